@@ -1,0 +1,9 @@
+#include <BaseRuntime/Progress/ProgressControllerStub.h>
+
+namespace Zelbor {
+namespace Core {
+
+ProgressControllerStub::~ProgressControllerStub() = default;
+
+}  // namespace Core
+}  // namespace Zelbor

@@ -1,0 +1,81 @@
+# One call adds a shared library from the folder's include/ and src/, its export header, its ALIAS
+# names, and, where the folder has them, its test executable (tests/*.cpp) and benchmark (bench/*.cpp).
+#
+#   glimmora_library(BaseRuntime
+#       ALIASES libBaseRuntime libDataIO
+#       LINKS Qt5::Core            # public
+#       PRIVATE_LINKS dl           # private
+#       TEST_LINKS Qt5::Widgets    # extra libraries of the test executable
+#       TEST_DEPENDS SomeModule)   # targets the tests need built first
+include(GenerateExportHeader)
+
+function(glimmora_library NAME)
+    cmake_parse_arguments(ARG "" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS" ${ARGN})
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp"
+         "${CMAKE_CURRENT_SOURCE_DIR}/src/*.h"
+         "${CMAKE_CURRENT_SOURCE_DIR}/include/*.h"
+         "${CMAKE_CURRENT_SOURCE_DIR}/src/*.qrc"
+         "${CMAKE_CURRENT_SOURCE_DIR}/src/*.ui")
+    add_library(${NAME} SHARED ${sources})
+
+    string(TOUPPER "${NAME}" upper)
+    generate_export_header(${NAME}
+        BASE_NAME ${upper}
+        EXPORT_FILE_NAME "${CMAKE_CURRENT_BINARY_DIR}/include/${NAME}/${NAME}Export.h")
+
+    target_include_directories(${NAME}
+        PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include" "${CMAKE_CURRENT_BINARY_DIR}/include"
+        PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    target_link_libraries(${NAME} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+
+    foreach(alias IN LISTS ARG_ALIASES)
+        add_library(${alias} ALIAS ${NAME})
+    endforeach()
+
+    glimmora_add_tests(${NAME} LINKS ${ARG_TEST_LINKS} DEPENDS ${ARG_TEST_DEPENDS})
+    glimmora_add_benchmarks(${NAME})
+endfunction()
+
+# Test executable <Target>Tests from tests/*.cpp, registered with CTest test by test.
+function(glimmora_add_tests TARGET)
+    cmake_parse_arguments(ARG "" "" "LINKS;DEPENDS" ${ARGN})
+    if(NOT GLIMMORA_BUILD_TESTS)
+        return()
+    endif()
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(NOT test_sources)
+        return()
+    endif()
+    add_executable(${TARGET}Tests ${test_sources})
+    target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_link_libraries(${TARGET}Tests PRIVATE ${TARGET} ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+    if(ARG_DEPENDS)
+        add_dependencies(${TARGET}Tests ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${TARGET}Tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# Benchmark executable <Target>Bench from bench/*.cpp (Google Benchmark); not run by CTest.
+function(glimmora_add_benchmarks TARGET)
+    if(NOT GLIMMORA_BUILD_BENCHMARKS)
+        return()
+    endif()
+    file(GLOB bench_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
+    if(NOT bench_sources)
+        return()
+    endif()
+    add_executable(${TARGET}Bench ${bench_sources})
+    target_link_libraries(${TARGET}Bench PRIVATE ${TARGET} benchmark::benchmark_main)
+endfunction()
+
+# A program in <build>/bin from the given sources.
+function(glimmora_program NAME)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${NAME} ${ARG_SOURCES})
+    target_link_libraries(${NAME} PRIVATE ${ARG_LINKS})
+endfunction()

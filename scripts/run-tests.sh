@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${GLIMMORA_BUILD_DIR:-$root/build}"
+start=$(date +%s)
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+echo "Build and tests took $(( $(date +%s) - start )) s."
+exit $status
