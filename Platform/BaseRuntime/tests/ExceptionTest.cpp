@@ -9,9 +9,9 @@
 #include <BaseRuntime/Exceptions/SettingsException.h>
 #include <BaseRuntime/Exceptions/TranscodingErrors.h>
 
+#include <gtest/gtest.h>
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/get_error_info.hpp>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
@@ -108,7 +108,8 @@ TEST(ExceptionTest, DiagnosticTextNamesTheThrowingLine)
     int line = 0;
     try {
         line = __LINE__ + 1;
-        BOOST_THROW_EXCEPTION(Proc::EffectException() << Proc::TagTranscodingErrorCode(Proc::SourceFrameTooSmall));
+        BOOST_THROW_EXCEPTION(Proc::EffectException()
+                              << Proc::TagTranscodingErrorCode(Proc::SourceFrameTooSmall));
     } catch (const Proc::EffectException& e) {
         const std::string diagnostic = boost::diagnostic_information(e);
         EXPECT_NE(diagnostic.find("(" + std::to_string(line) + ")"), std::string::npos) << diagnostic;

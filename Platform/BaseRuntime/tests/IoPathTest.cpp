@@ -1,9 +1,9 @@
 #include <BaseRuntime/Path/ioPath.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -28,7 +28,8 @@ const PathCase kPathCases[] = {
     {"a.tar.jpg", "a.tar.jpg", "a.tar.jpg", ".jpg", "", false, "a.tar.jpg/x.png"},
     {"noext", "noext", "noext", "", "", false, "noext/x.png"},
     {"/a/b/", "/a/b/", "", "", "/a/b", true, "/a/b/x.png"},
-    {std::string("dir/pic.png\0.exe", 16), "dir/pic.png", "pic.png", ".png", "dir", true, "dir/pic.png/x.png"},
+    {std::string("dir/pic.png\0.exe", 16), "dir/pic.png", "pic.png", ".png", "dir", true,
+     "dir/pic.png/x.png"},
     {"", "", "", "", "", false, "x.png"},
 };
 

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Core {
 
-CoreException::CoreException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-CoreException::~CoreException() = default;
+ZELBOR_DEFINE_EXCEPTION(CoreException);
 
 }  // namespace Core
 }  // namespace Zelbor

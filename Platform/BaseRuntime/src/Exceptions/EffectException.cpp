@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-EffectException::EffectException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-EffectException::~EffectException() = default;
+ZELBOR_DEFINE_EXCEPTION(EffectException);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-FilterException::FilterException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-FilterException::~FilterException() = default;
+ZELBOR_DEFINE_EXCEPTION(FilterException);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Core {
 
-MethodIsNotApplicable::MethodIsNotApplicable(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-MethodIsNotApplicable::~MethodIsNotApplicable() = default;
+ZELBOR_DEFINE_EXCEPTION(MethodIsNotApplicable);
 
 }  // namespace Core
 }  // namespace Zelbor

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-MuxerException::MuxerException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-MuxerException::~MuxerException() = default;
+ZELBOR_DEFINE_EXCEPTION(MuxerException);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-ProcException::ProcException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-ProcException::~ProcException() = default;
+ZELBOR_DEFINE_EXCEPTION(ProcException);
 
 }  // namespace Proc
 }  // namespace Zelbor

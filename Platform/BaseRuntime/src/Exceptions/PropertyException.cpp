@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Core {
 
-PropertyException::PropertyException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-PropertyException::~PropertyException() = default;
+ZELBOR_DEFINE_EXCEPTION(PropertyException);
 
 }  // namespace Core
 }  // namespace Zelbor

@@ -3,12 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-SettingsException::SettingsException(const std::string& description)
-{
-    *this << TagDescription(description);
-}
-
-SettingsException::~SettingsException() = default;
+ZELBOR_DEFINE_EXCEPTION(SettingsException);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -1,7 +1,7 @@
 #include <BaseRuntime/Util/ScopedFunctionCall.h>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 
 namespace Zelbor {
 namespace Core {

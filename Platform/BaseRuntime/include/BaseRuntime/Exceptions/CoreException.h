@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Core {
 
 // Failures of the runtime's core services.
-class BASERUNTIME_EXPORT CoreException : public virtual Zelbor::Exception
-{
-public:
-    CoreException() = default;
-    explicit CoreException(const std::string& description);
-    ~CoreException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, CoreException, Zelbor::Exception);
 
 }  // namespace Core
 }  // namespace Zelbor

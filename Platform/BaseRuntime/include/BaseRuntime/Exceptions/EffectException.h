@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Proc {
 
 // An effect could not run on its input.
-class BASERUNTIME_EXPORT EffectException : public virtual ProcException
-{
-public:
-    EffectException() = default;
-    explicit EffectException(const std::string& description);
-    ~EffectException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, EffectException, ProcException);
 
 }  // namespace Proc
 }  // namespace Zelbor

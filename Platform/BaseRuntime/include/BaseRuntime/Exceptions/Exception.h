@@ -34,3 +34,22 @@ public:
 };
 
 }  // namespace Zelbor
+
+// Declares an exception class that adds nothing but its place in the hierarchy: default
+// constructible, or made from a description (kept as TagDescription).
+#define ZELBOR_DECLARE_EXCEPTION(ExportMacro, Name, Base) \
+    class ExportMacro Name : public virtual Base          \
+    {                                                     \
+    public:                                               \
+        Name() = default;                                 \
+        explicit Name(const std::string& description);    \
+        ~Name() override;                                 \
+    }
+
+// Defines the members ZELBOR_DECLARE_EXCEPTION declares, in the class's namespace.
+#define ZELBOR_DEFINE_EXCEPTION(Name)                   \
+    Name::Name(const std::string& description)          \
+    {                                                   \
+        *this << ::Zelbor::TagDescription(description); \
+    }                                                   \
+    Name::~Name() = default

@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Proc {
 
 // A filter could not process a frame.
-class BASERUNTIME_EXPORT FilterException : public virtual ProcException
-{
-public:
-    FilterException() = default;
-    explicit FilterException(const std::string& description);
-    ~FilterException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, FilterException, ProcException);
 
 }  // namespace Proc
 }  // namespace Zelbor

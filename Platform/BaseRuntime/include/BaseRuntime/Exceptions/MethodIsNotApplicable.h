@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Core {
 
 // An operation was called on a property of a type it does not apply to.
-class BASERUNTIME_EXPORT MethodIsNotApplicable : public virtual CoreException
-{
-public:
-    MethodIsNotApplicable() = default;
-    explicit MethodIsNotApplicable(const std::string& description);
-    ~MethodIsNotApplicable() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, MethodIsNotApplicable, CoreException);
 
 }  // namespace Core
 }  // namespace Zelbor

@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Proc {
 
 // A media container could not be written.
-class BASERUNTIME_EXPORT MuxerException : public virtual ProcException
-{
-public:
-    MuxerException() = default;
-    explicit MuxerException(const std::string& description);
-    ~MuxerException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, MuxerException, ProcException);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Proc {
 
 // Failures of the processing runtime and its effects.
-class BASERUNTIME_EXPORT ProcException : public virtual Zelbor::Exception
-{
-public:
-    ProcException() = default;
-    explicit ProcException(const std::string& description);
-    ~ProcException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, ProcException, Zelbor::Exception);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Core {
 
 // A property tree was read as a type it does not hold, or a child is missing.
-class BASERUNTIME_EXPORT PropertyException : public virtual CoreException
-{
-public:
-    PropertyException() = default;
-    explicit PropertyException(const std::string& description);
-    ~PropertyException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, PropertyException, CoreException);
 
 }  // namespace Core
 }  // namespace Zelbor

@@ -6,13 +6,7 @@ namespace Zelbor {
 namespace Proc {
 
 // Effect settings that an effect cannot use.
-class BASERUNTIME_EXPORT SettingsException : public virtual ProcException
-{
-public:
-    SettingsException() = default;
-    explicit SettingsException(const std::string& description);
-    ~SettingsException() override;
-};
+ZELBOR_DECLARE_EXCEPTION(BASERUNTIME_EXPORT, SettingsException, ProcException);
 
 }  // namespace Proc
 }  // namespace Zelbor

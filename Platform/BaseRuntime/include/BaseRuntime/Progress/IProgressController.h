@@ -11,8 +11,9 @@ namespace Core {
 
 // How a long operation reports its progress and learns of a stop request, from any thread.
 // Its observer list is told of stop requests.
-class BASERUNTIME_EXPORT IProgressController : public virtual IRefCountable,
-                                               public virtual EventHandlerList<IProgressObserver, SyncExecutePolicy>
+class BASERUNTIME_EXPORT IProgressController
+    : public virtual IRefCountable,
+      public virtual EventHandlerList<IProgressObserver, SyncExecutePolicy>
 {
 public:
     virtual void Notify(NotifyEvent event) = 0;

@@ -28,13 +28,19 @@ private:
 
 // Implements AddRef, GetRefCount and Release of IRefCountable over a RefCountImpl member; Release
 // deletes the object through its virtual destructor when the count reaches 0.
-#define ZELBOR_REFCOUNT_FORWARD(counter)                                 \
-    long AddRef() const override { return (counter).AddRefImpl(); }     \
-    long GetRefCount() const override { return (counter).GetRefCountImpl(); } \
-    long Release() const override                                       \
-    {                                                                   \
-        const long left = (counter).ReleaseImpl();                      \
-        if (left == 0)                                                  \
-            delete this;                                                \
-        return left;                                                    \
+#define ZELBOR_REFCOUNT_FORWARD(counter)           \
+    long AddRef() const override                   \
+    {                                              \
+        return (counter).AddRefImpl();             \
+    }                                              \
+    long GetRefCount() const override              \
+    {                                              \
+        return (counter).GetRefCountImpl();        \
+    }                                              \
+    long Release() const override                  \
+    {                                              \
+        const long left = (counter).ReleaseImpl(); \
+        if (left == 0)                             \
+            delete this;                           \
+        return left;                               \
     }
