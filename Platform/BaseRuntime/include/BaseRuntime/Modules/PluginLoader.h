@@ -4,9 +4,9 @@
 #include <BaseRuntime/Modules/DyLib.h>
 #include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Path/ioPath.h>
+#include <BaseRuntime/Util/ToString.h>
 
 #include <glog/logging.h>
-#include <boost/algorithm/string/join.hpp>
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/scope_exit.hpp>
 
@@ -80,7 +80,7 @@ public:
     {
         using Entry = void(T*);
         try {
-            LOG(INFO) << "Plugins list to load: " << boost::algorithm::join(names, ", ");
+            LOG(INFO) << "Plugins list to load: " << Utils::ToString(names, ", ");
         } catch (...) {
             LOG(ERROR) << boost::current_exception_diagnostic_information(true);
         }
