@@ -38,13 +38,15 @@ function(glimmora_library NAME)
     glimmora_add_benchmarks(${NAME})
 endfunction()
 
-# Test executable <Target>Tests from tests/*.cpp, registered with CTest test by test.
+# Test executable <Target>Tests from tests/*.cpp (with tests/*.qrc resources), registered with CTest
+# test by test.
 function(glimmora_add_tests TARGET)
     cmake_parse_arguments(ARG "" "" "LINKS;DEPENDS" ${ARGN})
     if(NOT GLIMMORA_BUILD_TESTS)
         return()
     endif()
-    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
+         "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.qrc")
     if(NOT test_sources)
         return()
     endif()

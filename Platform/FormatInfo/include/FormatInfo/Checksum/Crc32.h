@@ -1,0 +1,18 @@
+#pragma once
+
+#include <FormatInfo/FormatInfoExport.h>
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+// The CRC-32 (as zlib and zip compute it) of the bytes.
+FORMATINFO_EXPORT std::uint32_t crc32(const QByteArray& bytes);
+FORMATINFO_EXPORT std::uint32_t crc32(const void* data, std::size_t size);
+
+}  // namespace RudidUtil
+}  // namespace Zelbor
