@@ -1,8 +1,8 @@
 #include <FormatInfo/Checksum/Crc32.h>
 
-#include <QString>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <QString>
 
 namespace Zelbor {
 namespace RudidUtil {

@@ -85,7 +85,8 @@ public:
         return *registry;
     }
 
-    void Register(const QString& channelName, QObject* object, const char* signature, bool flag, bool isEmitter)
+    void Register(const QString& channelName, QObject* object, const char* signature, bool flag,
+                  bool isEmitter)
     {
         const QByteArray normalised = Normalised(signature);
         if (!object || normalised.isEmpty() || (isEmitter && normalised[0] != '0' + QSIGNAL_CODE) ||
@@ -137,7 +138,8 @@ public:
     }
 
 private:
-    void Connect(const QString& channelName, Channel& channel, const Endpoint& emitter, const Endpoint& receiver)
+    void Connect(const QString& channelName, Channel& channel, const Endpoint& emitter,
+                 const Endpoint& receiver)
     {
         if (emitter.object == receiver.object)
             return;  // no echo
@@ -146,12 +148,14 @@ private:
                              receiver.signature.constData(), Qt::DirectConnection);
         if (!connection) {
             LOG(WARNING) << "Channel " << channelName.toStdString() << ": cannot connect "
-                         << emitter.object->metaObject()->className() << "::" << emitter.signature.mid(1).constData()
-                         << " to " << receiver.object->metaObject()->className()
+                         << emitter.object->metaObject()->className()
+                         << "::" << emitter.signature.mid(1).constData() << " to "
+                         << receiver.object->metaObject()->className()
                          << "::" << receiver.signature.mid(1).constData();
             return;
         }
-        channel.links.push_back(Link{emitter.object, emitter.signature, receiver.object, receiver.signature, connection});
+        channel.links.push_back(
+            Link{emitter.object, emitter.signature, receiver.object, receiver.signature, connection});
     }
 
     template <class Predicate>
@@ -186,8 +190,9 @@ private:
             channel.receivers.erase(std::remove_if(channel.receivers.begin(), channel.receivers.end(), gone),
                                     channel.receivers.end());
             auto& links = channel.links;
-            links.erase(std::remove_if(links.begin(), links.end(),
-                                       [object](const Link& l) { return l.emitter == object || l.receiver == object; }),
+            links.erase(std::remove_if(
+                            links.begin(), links.end(),
+                            [object](const Link& l) { return l.emitter == object || l.receiver == object; }),
                         links.end());
             if (channel.emitters.empty() && channel.receivers.empty())
                 it = m_channels.erase(it);
@@ -203,12 +208,14 @@ private:
 
 }  // namespace
 
-void ObjectsConnector::registerEmitter(const QString& channel, QObject* emitter, const char* signal, bool flag)
+void ObjectsConnector::registerEmitter(const QString& channel, QObject* emitter, const char* signal,
+                                       bool flag)
 {
     Registry::Instance().Register(channel, emitter, signal, flag, true);
 }
 
-void ObjectsConnector::registerReceiver(const QString& channel, QObject* receiver, const char* slot, bool flag)
+void ObjectsConnector::registerReceiver(const QString& channel, QObject* receiver, const char* slot,
+                                        bool flag)
 {
     Registry::Instance().Register(channel, receiver, slot, flag, false);
 }

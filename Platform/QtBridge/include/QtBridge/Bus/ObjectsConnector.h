@@ -22,8 +22,10 @@ namespace Util {
 class QTBRIDGE_EXPORT ObjectsConnector
 {
 public:
-    static void registerEmitter(const QString& channel, QObject* emitter, const char* signal, bool flag = false);
-    static void registerReceiver(const QString& channel, QObject* receiver, const char* slot, bool flag = false);
+    static void registerEmitter(const QString& channel, QObject* emitter, const char* signal,
+                                bool flag = false);
+    static void registerReceiver(const QString& channel, QObject* receiver, const char* slot,
+                                 bool flag = false);
     static void unregisterEmitter(const QString& channel, QObject* emitter, const char* signal);
     static void unregisterReceiver(const QString& channel, QObject* receiver, const char* slot);
 
