@@ -59,6 +59,7 @@ function(glimmora_add_tests TARGET)
     gtest_discover_tests(${TARGET}Tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 

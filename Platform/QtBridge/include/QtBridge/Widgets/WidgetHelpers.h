@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtBridge/QtBridgeExport.h>
+
+#include <QString>
+
+class QWidget;
+
+namespace Zelbor {
+namespace Util {
+
+// Sets the widget's dynamic property to the value and polishes the widget and everything inside it
+// again, so that style-sheet rules on the property (also rules on its descendants) take effect.
+// A null widget is ignored.
+QTBRIDGE_EXPORT void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property);
+
+// The widget's dynamic property as text; empty when it is not set or the widget is null.
+QTBRIDGE_EXPORT QString GetWidgetStyle(const QWidget* widget, const char* property);
+
+// Turns off the focus frame that the macOS style draws around editors and item views; other
+// platforms draw none, so there it only marks the widget.
+QTBRIDGE_EXPORT void RemoveMacFocusBorder(QWidget* widget);
+
+// Moves the mouse pointer to the point, in global screen coordinates.
+QTBRIDGE_EXPORT void setCursorPosition(int x, int y);
+
+}  // namespace Util
+}  // namespace Zelbor

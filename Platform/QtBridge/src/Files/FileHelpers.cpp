@@ -1,0 +1,170 @@
+#include <QtBridge/Files/FileHelpers.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <glog/logging.h>
+
+namespace Zelbor {
+namespace Util {
+namespace {
+
+const char* const FILE_MANAGER_SERVICE = "org.freedesktop.FileManager1";
+const char* const FILE_MANAGER_PATH = "/org/freedesktop/FileManager1";
+const char* const FILE_MANAGER_INTERFACE = "org.freedesktop.FileManager1";
+
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString FileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("FileHelpers", text);
+}
+
+// Whether a file can be made in the folder, found by making (and dropping) one.
+bool CanWriteInto(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.write-probe-XXXXXX"));
+    return probe.open();
+}
+
+// Opens the folder with the desktop's handler when the file manager did not answer.
+void OpenFolder(const QString& folder)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        LOG(WARNING) << "Cannot open the folder '" << folder.toStdString() << "'";
+}
+
+void AskFileManager(const QString& method, const QStringList& urls, const QString& fallbackFolder)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        VLOG(30) << "No session bus; opening the folder instead";
+        OpenFolder(fallbackFolder);
+        return;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(FILE_MANAGER_SERVICE), QLatin1String(FILE_MANAGER_PATH),
+                                       QLatin1String(FILE_MANAGER_INTERFACE), method);
+    call << urls << QString();  // no start-up notification id
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, [fallbackFolder](QDBusPendingCallWatcher* done) {
+            if (done->isError()) {
+                LOG(WARNING) << "File manager not available (" << done->error().message().toStdString()
+                             << "); opening the folder instead";
+                OpenFolder(fallbackFolder);
+            }
+            done->deleteLater();
+        });
+}
+
+}  // namespace
+
+std::int64_t GetAvailableDiskSpace(const ioPath& path)
+{
+    const QString text = path.innerTo<QString>();
+    if (text.isEmpty() || !QFileInfo::exists(text))
+        return -1;
+    const QStorageInfo storage(text);
+    if (!storage.isValid() || !storage.isReady())
+        return -1;
+    return storage.bytesAvailable();
+}
+
+bool IsThisPathValid(const QString& folder, QString* error)
+{
+    QString reason;
+    if (folder.trimmed().isEmpty()) {
+        reason = Tr("Please choose a folder.");
+    } else if (folder.contains(QChar(0))) {
+        reason = Tr("The folder name contains characters that are not allowed.");
+    } else if (QDir::isRelativePath(folder)) {
+        reason = Tr("Please give the full path of the folder.");
+    } else {
+        // The folder itself, or the nearest folder above it that exists.
+        const QString target = QDir::cleanPath(folder);
+        QString existing = target;
+        while (!QFileInfo::exists(existing) && !QDir(existing).isRoot())
+            existing = QFileInfo(existing).absolutePath();
+        const bool isTarget = existing == target;
+        const QFileInfo info(existing);
+        if (!info.isDir()) {
+            reason = Tr("There is a file with this name in place of a folder.");
+        } else if (!CanWriteInto(existing)) {
+            reason = isTarget ? Tr("You do not have permission to save files to this folder.")
+                              : Tr("The folder cannot be created here: permission denied.");
+        }
+    }
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
+bool RemoveFile(const ioPath& path)
+{
+    const QString text = path.innerTo<QString>();
+    const QFileInfo info(text);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    if (info.isDir() && !info.isSymLink()) {
+        LOG(WARNING) << "Not removing '" << path.utf8string() << "': it is a folder";
+        return false;
+    }
+    QFile file(text);
+    if (!file.remove()) {
+        LOG(WARNING) << "Cannot remove '" << path.utf8string() << "': " << file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QStringList FileManagerItemUrls(const ioPath& folder, const std::vector<ioPath>& items)
+{
+    const QString base = folder.innerTo<QString>();
+    QStringList urls;
+    for (const ioPath& item : items) {
+        const QString text = item.innerTo<QString>();
+        if (text.isEmpty())
+            continue;
+        const QString path = QDir::isAbsolutePath(text) ? text : QDir(base).filePath(text);
+        urls << FileUrl(AbsolutePath(path));
+    }
+    return urls;
+}
+
+void ExploreFile(const ioPath& path)
+{
+    const QString text = AbsolutePath(path.innerTo<QString>());
+    AskFileManager(QStringLiteral("ShowItems"), {FileUrl(text)}, QFileInfo(text).absolutePath());
+}
+
+void ExploreFile(const ioPath& folder, const std::vector<ioPath>& items)
+{
+    const QString folderText = AbsolutePath(folder.innerTo<QString>());
+    const QStringList urls = FileManagerItemUrls(folder, items);
+    if (urls.isEmpty())
+        AskFileManager(QStringLiteral("ShowFolders"), {FileUrl(folderText)}, folderText);
+    else
+        AskFileManager(QStringLiteral("ShowItems"), urls, folderText);
+}
+
+}  // namespace Util
+}  // namespace Zelbor
