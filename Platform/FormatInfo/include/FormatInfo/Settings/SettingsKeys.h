@@ -1,0 +1,45 @@
+#pragma once
+
+#include <FormatInfo/FormatInfoExport.h>
+
+#include <string>
+
+namespace Zelbor {
+namespace RudidUtil {
+namespace Settings {
+
+// Preference holding the temporary folder the user chose (UTF-8, with a trailing separator).
+FORMATINFO_EXPORT extern const std::string TEMP_DIR_PATH;
+// Prefix of the preference keys under which the last save settings of each format are kept.
+FORMATINFO_EXPORT extern const std::string FORMAT_SAVE_SETTINGS;
+
+// Keys of effect and preset records.
+namespace EffectInfo {
+FORMATINFO_EXPORT extern const std::string KEY_NAME;              // "name"
+FORMATINFO_EXPORT extern const std::string KEY_GROUP;             // a favourite's group name
+FORMATINFO_EXPORT extern const std::string TAG_SETTINGS;          // "settings"
+FORMATINFO_EXPORT extern const std::string TAG_SETTINGS_PREVIEW;  // "settings_preview"
+}  // namespace EffectInfo
+
+// Keys of configuration files.
+namespace ConfigData {
+FORMATINFO_EXPORT extern const std::string ITEMS;       // "items"
+FORMATINFO_EXPORT extern const std::string CONTROLLER;  // "controller"
+FORMATINFO_EXPORT extern const std::string INTENSITY;   // "intensity"
+FORMATINFO_EXPORT extern const std::string EDITABLE;    // a preset group holds user presets
+}  // namespace ConfigData
+
+// Save options of the formats that have them.
+namespace SaveOptions {
+namespace Tiff {
+FORMATINFO_EXPORT extern const std::string TAG_COMPRESSION_ALGORITHM;
+FORMATINFO_EXPORT extern const std::string VAL_COMPRESSION_ALGORITHM_RAW;  // no compression
+FORMATINFO_EXPORT extern const std::string VAL_COMPRESSION_ALGORITHM_PACKBITS;
+FORMATINFO_EXPORT extern const std::string VAL_COMPRESSION_ALGORITHM_LZW;
+FORMATINFO_EXPORT extern const std::string VAL_COMPRESSION_ALGORITHM_DEFLATE;  // ZIP
+}  // namespace Tiff
+}  // namespace SaveOptions
+
+}  // namespace Settings
+}  // namespace RudidUtil
+}  // namespace Zelbor

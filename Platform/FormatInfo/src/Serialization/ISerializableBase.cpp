@@ -1,0 +1,9 @@
+#include <FormatInfo/Serialization/ISerializableBase.h>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+ISerializableBase::~ISerializableBase() = default;
+
+}  // namespace RudidUtil
+}  // namespace Zelbor

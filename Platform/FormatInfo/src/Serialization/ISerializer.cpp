@@ -1,0 +1,9 @@
+#include <FormatInfo/Serialization/ISerializer.h>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+ISerializer::~ISerializer() = default;
+
+}  // namespace RudidUtil
+}  // namespace Zelbor

@@ -1,0 +1,9 @@
+#include <FormatInfo/Serialization/ISerializerCollection.h>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+ISerializerCollection::~ISerializerCollection() = default;
+
+}  // namespace RudidUtil
+}  // namespace Zelbor
