@@ -1,0 +1,9 @@
+#include <MediaCore/Effects/IEffectRegistry.h>
+
+namespace Zelbor {
+namespace Proc {
+
+IEffectRegistry::~IEffectRegistry() = default;
+
+}  // namespace Proc
+}  // namespace Zelbor

@@ -1,0 +1,9 @@
+#include <MediaCore/Effects/IOneInputEffect.h>
+
+namespace Zelbor {
+namespace Proc {
+
+IOneInputEffect::~IOneInputEffect() = default;
+
+}  // namespace Proc
+}  // namespace Zelbor

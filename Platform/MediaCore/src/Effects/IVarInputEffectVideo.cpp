@@ -1,0 +1,9 @@
+#include <MediaCore/Effects/IVarInputEffectVideo.h>
+
+namespace Zelbor {
+namespace Proc {
+
+IVarInputEffectVideo::~IVarInputEffectVideo() = default;
+
+}  // namespace Proc
+}  // namespace Zelbor
