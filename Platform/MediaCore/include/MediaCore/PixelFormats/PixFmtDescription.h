@@ -52,12 +52,12 @@ struct MEDIACORE_EXPORT PixFmtDescription
     static constexpr std::uint32_t FLAG_PALETTE = 0x2;      // plane 1 holds 256 32-bit palette entries
 
     int format = PIX_FMT_NONE;
-    const char* name = "";       // FFmpeg's name of the format ("yuv420p", "bgra", ...)
-    int components = 0;          // colour components, alpha included
-    int log2ChromaW = 0;         // chroma planes are width >> log2ChromaW wide (rounded up)
-    int log2ChromaH = 0;         // and height >> log2ChromaH high (rounded up)
+    const char* name = "";  // FFmpeg's name of the format ("yuv420p", "bgra", ...)
+    int components = 0;     // colour components, alpha included
+    int log2ChromaW = 0;    // chroma planes are width >> log2ChromaW wide (rounded up)
+    int log2ChromaH = 0;    // and height >> log2ChromaH high (rounded up)
     std::uint32_t flags = 0;
-    int planes = 0;              // planes of a frame (a palette counts as plane 1)
+    int planes = 0;                      // planes of a frame (a palette counts as plane 1)
     std::array<int, 4> bytesPerPixel{};  // per plane
 
     // The description of a format, or null for a format the runtime does not know.
@@ -69,6 +69,14 @@ struct MEDIACORE_EXPORT PixFmtDescription
     std::uint32_t GetPlaneHeight(std::uint32_t height, int plane) const;
 
     bool HasAlpha() const { return (flags & FLAG_ALPHA) != 0; }
+    // Whether the plane is subsampled by the chroma shifts (planes 1 and 2 of planar YUV formats).
+    bool IsChromaPlane(int plane) const
+    {
+        return (flags & FLAG_PLANAR_YUV) != 0 && (plane == 1 || plane == 2);
+    }
+    // The chroma shifts as they apply to a plane (0 for luma, alpha and packed planes).
+    int GetPlaneShiftW(int plane) const { return IsChromaPlane(plane) ? log2ChromaW : 0; }
+    int GetPlaneShiftH(int plane) const { return IsChromaPlane(plane) ? log2ChromaH : 0; }
 
     // Every known format, in numeric order.
     static const std::vector<PixFmtDescription> s_pixelFormatRecords;

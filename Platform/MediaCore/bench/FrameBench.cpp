@@ -1,0 +1,52 @@
+#include <MediaCore/Frames/FactoryDataVideo.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/Color.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace Zelbor;
+using namespace Zelbor::Proc;
+
+namespace {
+
+constexpr std::uint32_t WIDTH = 6000;
+constexpr std::uint32_t HEIGHT = 4000;
+constexpr std::size_t BYTES = std::size_t{WIDTH} * HEIGHT * 4;
+
+// A 24-megapixel BGRA photo: new frame, Fill, then Clone(CopyData).
+void BM_AllocateFillCopyFrame(benchmark::State& state)
+{
+    const SP<IFactoryDataVideo> factory(new FactoryDataVideo);
+    Conf::FrameInfo info;
+    info.width = WIDTH;
+    info.height = HEIGHT;
+    for (auto _ : state) {
+        const SP<IDataVideo> frame = factory->CreateDataVideo(PIX_FMT_BGRA, &info);
+        frame->Fill(Color(10, 20, 30, 255));
+        const SP<IDataVideo> copy = frame->Clone(IDataVideo::CopyData);
+        benchmark::DoNotOptimize(copy->GetPlane(0).data);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(BYTES));
+}
+BENCHMARK(BM_AllocateFillCopyFrame)->Unit(benchmark::kMillisecond);
+
+// The floor: one memcpy of the same bytes between buffers that are already in memory.
+void BM_MemcpySameBytes(benchmark::State& state)
+{
+    std::vector<std::uint8_t> source(BYTES, 1);
+    std::vector<std::uint8_t> target(BYTES, 0);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), BYTES);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(BYTES));
+}
+BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

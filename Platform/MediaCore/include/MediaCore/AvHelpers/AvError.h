@@ -1,0 +1,14 @@
+#pragma once
+
+#include <MediaCore/MediaCoreExport.h>
+
+#include <string>
+
+namespace Zelbor {
+namespace Proc {
+
+// FFmpeg's text for an error code (AVERROR(ENOSPC) gives "No space left on device").
+MEDIACORE_EXPORT std::string GetErrorDescriptionFFMPEG(int errorCode);
+
+}  // namespace Proc
+}  // namespace Zelbor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <MediaCore/MediaCoreExport.h>
+
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Conf {
+
+// The containers the muxer offers (IFormatFile::FORMAT_ names) whose FFmpeg muxer the installed
+// FFmpeg has, in a fixed order: video containers, audio containers, then still images.
+MEDIACORE_EXPORT std::vector<std::string> GetFormatList();
+
+// Whether the container holds one still image (JPEG, PNG, BMP, TIFF, and FFmpeg's image2 and
+// image2pipe).
+MEDIACORE_EXPORT bool IsImageContainer(const std::string& container);
+
+}  // namespace Conf
+}  // namespace Zelbor

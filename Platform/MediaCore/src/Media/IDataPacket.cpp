@@ -1,0 +1,9 @@
+#include <MediaCore/Media/IDataPacket.h>
+
+namespace Zelbor {
+namespace Proc {
+
+IDataPacket::~IDataPacket() = default;
+
+}  // namespace Proc
+}  // namespace Zelbor
