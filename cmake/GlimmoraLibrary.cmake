@@ -6,11 +6,12 @@
 #       LINKS Qt5::Core            # public
 #       PRIVATE_LINKS dl           # private
 #       TEST_LINKS Qt5::Widgets    # extra libraries of the test executable
-#       TEST_DEPENDS SomeModule)   # targets the tests need built first
+#       TEST_DEPENDS SomeModule    # targets the tests need built first
+#       TEST_QAPPLICATION)         # the tests run with one QApplication
 include(GenerateExportHeader)
 
 function(glimmora_library NAME)
-    cmake_parse_arguments(ARG "" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST_QAPPLICATION" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS" ${ARGN})
 
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp"
@@ -34,14 +35,18 @@ function(glimmora_library NAME)
         add_library(${alias} ALIAS ${NAME})
     endforeach()
 
-    glimmora_add_tests(${NAME} LINKS ${ARG_TEST_LINKS} DEPENDS ${ARG_TEST_DEPENDS})
+    set(qapplication)
+    if(ARG_TEST_QAPPLICATION)
+        set(qapplication QAPPLICATION)
+    endif()
+    glimmora_add_tests(${NAME} ${qapplication} LINKS ${ARG_TEST_LINKS} DEPENDS ${ARG_TEST_DEPENDS})
     glimmora_add_benchmarks(${NAME})
 endfunction()
 
 # Test executable <Target>Tests from tests/*.cpp (with tests/*.qrc resources), registered with CTest
 # test by test.
 function(glimmora_add_tests TARGET)
-    cmake_parse_arguments(ARG "" "" "LINKS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "QAPPLICATION" "" "LINKS;DEPENDS" ${ARGN})
     if(NOT GLIMMORA_BUILD_TESTS)
         return()
     endif()
@@ -49,6 +54,9 @@ function(glimmora_add_tests TARGET)
          "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.qrc")
     if(NOT test_sources)
         return()
+    endif()
+    if(ARG_QAPPLICATION)
+        list(APPEND test_sources "${PROJECT_SOURCE_DIR}/cmake/testing/QApplicationEnvironment.cpp")
     endif()
     add_executable(${TARGET}Tests ${test_sources})
     target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")

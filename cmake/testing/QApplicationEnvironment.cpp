@@ -1,13 +1,13 @@
-// Every test of this executable runs with one QApplication, offscreen unless told otherwise.
-#include <gtest/gtest.h>
-
+// Every test of an executable built with this file runs with one QApplication, offscreen unless the
+// environment names another platform.
 #include <QApplication>
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-class ImageQtTestEnvironment : public ::testing::Environment
+class QApplicationEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
@@ -15,7 +15,7 @@ public:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "ImageQtTests";
+        static char name[] = "GlimmoraTests";
         static char* argv[] = {name, nullptr};
         m_application = std::make_unique<QApplication>(argc, argv);
     }
@@ -26,6 +26,6 @@ private:
 };
 
 const ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ImageQtTestEnvironment);
+    ::testing::AddGlobalTestEnvironment(new QApplicationEnvironment);
 
 }  // namespace
