@@ -1,7 +1,7 @@
 // Every test of an executable built with this file runs with one QApplication, offscreen unless the
 // environment names another platform.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <memory>
 

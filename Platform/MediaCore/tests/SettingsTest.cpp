@@ -20,7 +20,6 @@
 #include <MediaCore/Settings/SettingsEffectRotate.h>
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
 #include <MediaCore/Settings/SettingsEffectTranspose.h>
-#include <MediaCore/Settings/SettingsEffectVideoIO.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/Exceptions/SettingsException.h>
@@ -193,15 +192,6 @@ std::vector<SettingsCase> AllCases()
         Case<SettingsEffectMidEqualizer>(
             "EFFECT_MID_EQUALIZER", [](SettingsEffectMidEqualizer& s) { s.Strength = 15; },
             [](const SettingsEffectMidEqualizer& s) { EXPECT_EQ(s.Strength, 0); }),
-        Case<SettingsEffectVideoIO>(
-            "EFFECT_VIDEO_IO", [](SettingsEffectVideoIO& s) { s.Text1 = "png"; },
-            [](const SettingsEffectVideoIO& s) {
-                EXPECT_EQ(s.Op, SettingsEffectVideoIO::OPERATION_NONE);
-                EXPECT_TRUE(s.Path.empty());
-                EXPECT_TRUE(s.Text1.empty());
-                EXPECT_TRUE(s.Text2.empty());
-                EXPECT_EQ(s.Flag, 1);
-            }),
     };
 }
 
@@ -369,24 +359,6 @@ TEST(SettingsConstructionTest, CallersArgumentOrders)
     EXPECT_EQ(pad.PadMode, SettingsEffectPad::PAD_MIRROR);
     EXPECT_EQ(pad.Crop, CropInfo(1, 2, 3, 4));
     EXPECT_EQ(pad.PadColor, OPAQUE_BLACK);
-
-    const SettingsEffectVideoIO io(SettingsEffectVideoIO::OPERATION_READ, "/tmp/a.jpg");
-    EXPECT_EQ(io.Op, SettingsEffectVideoIO::OPERATION_READ);
-    EXPECT_EQ(io.Path, "/tmp/a.jpg");
-    EXPECT_TRUE(io.Text1.empty());
-    EXPECT_TRUE(io.Text2.empty());
-    EXPECT_EQ(io.Flag, 1);
-}
-
-TEST(SettingsConstructionTest, VideoIOEqualityIgnoresText2AndFlag)
-{
-    const SettingsEffectVideoIO io(SettingsEffectVideoIO::OPERATION_READ, "a");
-    SettingsEffectVideoIO other = io;
-    other.Text2 = "options";
-    other.Flag = 0;
-    EXPECT_TRUE(io == other);
-    other.Text1 = "png";
-    EXPECT_FALSE(io == other);
 }
 
 TEST(SettingsTransposeTest, QuarterTurnsWrap)

@@ -18,7 +18,8 @@ IEffect::~IEffect() = default;
 
 void IEffect::SetProgressController(const SP<Core::IProgressController>& controller)
 {
-    m_progressController = controller ? controller : SP<Core::IProgressController>(new Core::ProgressControllerStub);
+    m_progressController =
+        controller ? controller : SP<Core::IProgressController>(new Core::ProgressControllerStub);
 }
 
 TimeToProgress& IEffect::GetProgress()

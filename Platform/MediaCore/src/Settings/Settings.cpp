@@ -12,13 +12,14 @@ Settings::~Settings() = default;
 
 bool Settings::IsEqualTo(const Settings&) const
 {
-    BOOST_THROW_EXCEPTION(AddStack(std::logic_error("Not implemented comparison for settings CLASS_ID=" + GetClassId())));
+    BOOST_THROW_EXCEPTION(
+        AddStack(std::logic_error("Not implemented comparison for settings CLASS_ID=" + GetClassId())));
 }
 
 void Settings::Deserialize(const std::string&)
 {
-    BOOST_THROW_EXCEPTION(
-        AddStack(SettingsException("Not implemented fill from string for settings CLASS_ID=" + GetClassId())));
+    BOOST_THROW_EXCEPTION(AddStack(
+        SettingsException("Not implemented fill from string for settings CLASS_ID=" + GetClassId())));
 }
 
 }  // namespace Proc

@@ -16,11 +16,14 @@ namespace Proc {
 class MEDIACORE_EXPORT IEffectFactory : public virtual IRefCountable
 {
 public:
-    virtual SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
+    virtual SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId,
+                                                          const std::string& implName,
                                                           const SP<IRefCountable>& extra) const = 0;
-    virtual SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
+    virtual SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId,
+                                                          const std::string& implName,
                                                           const SP<IRefCountable>& extra) const = 0;
-    virtual SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
+    virtual SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId,
+                                                          const std::string& implName,
                                                           const SP<IRefCountable>& extra) const = 0;
     // The implementation names registered for a class identifier, in registration order.
     virtual std::vector<std::string> GetImplementationNames(const std::string& classId) const = 0;

@@ -22,7 +22,8 @@ class MEDIACORE_EXPORT IEffectRegistry : public virtual IRefCountable
 {
 public:
     template <class Effect>
-    using Creator = std::function<SP<Effect>(const SP<const IEffectFactory>&, const SP<const IFactoryDataVideo>&)>;
+    using Creator =
+        std::function<SP<Effect>(const SP<const IEffectFactory>&, const SP<const IFactoryDataVideo>&)>;
     using OneInputCreator = Creator<IOneInputEffectVideo>;
     using TwoInputCreator = Creator<ITwoInputEffectVideo>;
     using VarInputCreator = Creator<IVarInputEffectVideo>;

@@ -20,7 +20,8 @@ struct PlaneTemplate
     std::uint32_t rows = 0;
 
     PlaneTemplate() = default;
-    PlaneTemplate(Byte* planeData, std::int32_t planeStride, std::uint32_t planeWidthBytes, std::uint32_t planeRows)
+    PlaneTemplate(Byte* planeData, std::int32_t planeStride, std::uint32_t planeWidthBytes,
+                  std::uint32_t planeRows)
         : data(planeData), stride(planeStride), widthBytes(planeWidthBytes), rows(planeRows)
     {
     }

@@ -1,4 +1,4 @@
-#include <MediaCore/Settings/SettingsEffectVideoIO.h>
+#include <PictureParams/SettingsEffectVideoIO.h>
 
 namespace Zelbor {
 namespace Proc {

@@ -1,0 +1,3 @@
+#include <ImageFx/Registrator.h>
+
+void Registrator(Zelbor::Proc::IEffectRegistry*) {}
