@@ -24,53 +24,33 @@
 
 #include <BaseRuntime/Exceptions/SettingsException.h>
 
+#include <Testing/SettingsContract.h>
+
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <typeinfo>
+#include <vector>
 
 namespace Zelbor {
 namespace Proc {
 namespace {
 
-// One settings class, type-erased: its identifier, a default object, a change of one field (none for
-// classes without fields) and the check of its defaults.
-struct SettingsCase
-{
-    std::string id;
-    const std::string* classId;
-    std::function<std::unique_ptr<Settings>()> make;
-    std::function<void(Settings&)> change;
-    std::function<void(const Settings&)> checkDefaults;
-};
-
-template <class T>
-SettingsCase Case(const std::string& id, std::function<void(T&)> change, std::function<void(const T&)> check)
-{
-    SettingsCase c;
-    c.id = id;
-    c.classId = &T::CLASS_ID;
-    c.make = [] { return std::unique_ptr<Settings>(new T()); };
-    if (change)
-        c.change = [change](Settings& s) { change(dynamic_cast<T&>(s)); };
-    c.checkDefaults = [check](const Settings& s) { check(dynamic_cast<const T&>(s)); };
-    return c;
-}
+using Testing::Case;
+using Testing::SettingsCase;
 
 const Color OPAQUE_BLACK(0, 0, 0, 255);
 
 std::vector<SettingsCase> AllCases()
 {
     return {
-        Case<SettingsResizer>(
-            "EFFECT_RESIZER", [](SettingsResizer& s) { s.Options = "x"; },
-            [](const SettingsResizer& s) {
+        Case<SettingsResizer>("EFFECT_RESIZER")
+            .Change([](auto& s) { s.Options = "x"; })
+            .Defaults([](const auto& s) {
                 EXPECT_TRUE(s.Options.empty());
                 EXPECT_EQ(s.Mode, 4);
                 EXPECT_EQ(s.Fit, 1);
@@ -83,66 +63,64 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_FALSE(s.ExactHeight);
                 EXPECT_EQ(s.Method, 2);
             }),
-        Case<SettingsColorspaceConverter>(
-            "EFFECT_COLORSPACE_CONVERTER", [](SettingsColorspaceConverter& s) { s.Formats.push_back(2); },
-            [](const SettingsColorspaceConverter& s) {
+        Case<SettingsColorspaceConverter>("EFFECT_COLORSPACE_CONVERTER")
+            .Change([](auto& s) { s.Formats.push_back(2); })
+            .Defaults([](const auto& s) {
                 EXPECT_TRUE(s.Formats.empty());
                 EXPECT_EQ(s.PadColor, OPAQUE_BLACK);
                 EXPECT_FALSE(s.PickNearest);
                 EXPECT_FALSE(s.FullRange);
                 EXPECT_FALSE(s.Dither);
             }),
-        Case<SettingsEffectImageBlender>(
-            "EFFECT_IMAGE_BLENDER", [](SettingsEffectImageBlender& s) { s.Y = 3; },
-            [](const SettingsEffectImageBlender& s) {
+        Case<SettingsEffectImageBlender>("EFFECT_IMAGE_BLENDER")
+            .Change([](auto& s) { s.Y = 3; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Opacity, 255);
                 EXPECT_EQ(s.X, 0);
                 EXPECT_EQ(s.Y, 0);
                 EXPECT_EQ(s.AlphaMode, SettingsEffectImageBlender::BLEND_ALPHA_OVER);
             }),
-        Case<SettingsEffectAlphaInserter>("EFFECT_ALPHA_INSERTER", nullptr,
-                                          [](const SettingsEffectAlphaInserter&) {}),
-        Case<SettingsEffectAlphaExtractor>("EFFECT_ALPHA_EXTRACTOR", nullptr,
-                                           [](const SettingsEffectAlphaExtractor&) {}),
-        Case<SettingsEffectExtraAlphaExtractor>(
-            "EFFECT_EXTRA_ALPHA_EXTRACTOR", [](SettingsEffectExtraAlphaExtractor& s) { s.Format = 2; },
-            [](const SettingsEffectExtraAlphaExtractor& s) { EXPECT_EQ(s.Format, -1); }),
-        Case<SettingsEffectPad>(
-            "EFFECT_PAD", [](SettingsEffectPad& s) { s.Crop.bottom = 1; },
-            [](const SettingsEffectPad& s) {
+        Case<SettingsEffectAlphaInserter>("EFFECT_ALPHA_INSERTER"),
+        Case<SettingsEffectAlphaExtractor>("EFFECT_ALPHA_EXTRACTOR"),
+        Case<SettingsEffectExtraAlphaExtractor>("EFFECT_EXTRA_ALPHA_EXTRACTOR")
+            .Change([](auto& s) { s.Format = 2; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Format, -1); }),
+        Case<SettingsEffectPad>("EFFECT_PAD")
+            .Change([](auto& s) { s.Crop.bottom = 1; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.PadMode, SettingsEffectPad::PAD_COLOR);
                 EXPECT_EQ(s.Crop, CropInfo(0, 0, 0, 0));
                 EXPECT_EQ(s.PadColor, OPAQUE_BLACK);
             }),
-        Case<SettingsEffectFlip>(
-            "EFFECT_FLIP", [](SettingsEffectFlip& s) { s.Vertical = true; },
-            [](const SettingsEffectFlip& s) {
+        Case<SettingsEffectFlip>("EFFECT_FLIP")
+            .Change([](auto& s) { s.Vertical = true; })
+            .Defaults([](const auto& s) {
                 EXPECT_FALSE(s.Horizontal);
                 EXPECT_FALSE(s.Vertical);
             }),
-        Case<SettingsEffectTranspose>(
-            "EFFECT_TRANSPOSE", [](SettingsEffectTranspose& s) { s.AddAngle90(); },
-            [](const SettingsEffectTranspose& s) { EXPECT_EQ(s.Angle, 0); }),
-        Case<SettingsEffectCrop>(
-            "EFFECT_CROP", [](SettingsEffectCrop& s) { s.Height = 5; },
-            [](const SettingsEffectCrop& s) {
+        Case<SettingsEffectTranspose>("EFFECT_TRANSPOSE")
+            .Change([](auto& s) { s.AddAngle90(); })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Angle, 0); }),
+        Case<SettingsEffectCrop>("EFFECT_CROP")
+            .Change([](auto& s) { s.Height = 5; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.X, 0u);
                 EXPECT_EQ(s.Y, 0u);
                 EXPECT_EQ(s.Width, 0u);
                 EXPECT_EQ(s.Height, 0u);
             }),
-        Case<SettingsEffectRotate>(
-            "EFFECT_ROTATE", [](SettingsEffectRotate& s) { s.FillColor.a = 0; },
-            [](const SettingsEffectRotate& s) {
+        Case<SettingsEffectRotate>("EFFECT_ROTATE")
+            .Change([](auto& s) { s.FillColor.a = 0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Angle, 0.0);
                 EXPECT_EQ(s.Method, 2);
                 EXPECT_EQ(s.Border, 0);
                 EXPECT_TRUE(s.AutoCrop);
                 EXPECT_EQ(s.FillColor, OPAQUE_BLACK);
             }),
-        Case<SettingsEffectBlur>(
-            "EFFECT_BLUR", [](SettingsEffectBlur& s) { s.ChromaSigmaY = 2.0; },
-            [](const SettingsEffectBlur& s) {
+        Case<SettingsEffectBlur>("EFFECT_BLUR")
+            .Change([](auto& s) { s.ChromaSigmaY = 2.0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Algorithm, SettingsEffectBlur::ALGORITHM_GAUSSIAN);
                 EXPECT_EQ(s.Steps, 1);
                 EXPECT_EQ(s.SigmaX, 1.0);
@@ -151,107 +129,51 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.ChromaSigmaX, 0.0);
                 EXPECT_EQ(s.ChromaSigmaY, 0.0);
             }),
-        Case<SettingsEffectColorBalance>(
-            "EFFECT_COLOR_BALANCE", [](SettingsEffectColorBalance& s) { s.GammaWeight = 0; },
-            [](const SettingsEffectColorBalance& s) {
+        Case<SettingsEffectColorBalance>("EFFECT_COLOR_BALANCE")
+            .Change([](auto& s) { s.GammaWeight = 0; })
+            .Defaults([](const auto& s) {
                 for (int v : {s.Brightness, s.Contrast, s.Saturation, s.Hue, s.Gamma, s.GammaRed,
                               s.GammaGreen, s.GammaBlue})
                     EXPECT_EQ(v, 0);
                 EXPECT_EQ(s.GammaWeight, 100);
             }),
-        Case<SettingsEffectSmartBlur>(
-            "EFFECT_SMART_BLUR", [](SettingsEffectSmartBlur& s) { s.ChromaThreshold = 9; },
-            [](const SettingsEffectSmartBlur& s) {
+        Case<SettingsEffectSmartBlur>("EFFECT_SMART_BLUR")
+            .Change([](auto& s) { s.ChromaThreshold = 9; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.LumaRadius, 1);
                 EXPECT_EQ(s.ChromaRadius, 1);
                 for (int v : {s.LumaBlur, s.ChromaBlur, s.LumaSharpen, s.ChromaSharpen, s.LumaThreshold,
                               s.ChromaThreshold})
                     EXPECT_EQ(v, 0);
             }),
-        Case<SettingsEffectNoiseVideo>(
-            "EFFECT_NOISE_VIDEO", [](SettingsEffectNoiseVideo& s) { s.Seed = 7; },
-            [](const SettingsEffectNoiseVideo& s) {
+        Case<SettingsEffectNoiseVideo>("EFFECT_NOISE_VIDEO")
+            .Change([](auto& s) { s.Seed = 7; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Strength, 0);
                 EXPECT_EQ(s.Method, 0);
                 EXPECT_EQ(s.Seed, 0u);
             }),
-        Case<SettingsEffectOilPaint>(
-            "EFFECT_OIL_PAINT", [](SettingsEffectOilPaint& s) { s.Sigma = 2.0f; },
-            [](const SettingsEffectOilPaint& s) {
+        Case<SettingsEffectOilPaint>("EFFECT_OIL_PAINT")
+            .Change([](auto& s) { s.Sigma = 2.0f; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 6);
                 EXPECT_EQ(s.Sigma, 1.0f);
             }),
-        Case<SettingsEffectPosterize>(
-            "EFFECT_POSTERIZE", [](SettingsEffectPosterize& s) { s.OutputIndices = true; },
-            [](const SettingsEffectPosterize& s) {
+        Case<SettingsEffectPosterize>("EFFECT_POSTERIZE")
+            .Change([](auto& s) { s.OutputIndices = true; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.ColorsNumber, 5);
                 EXPECT_FALSE(s.OutputIndices);
                 EXPECT_EQ(s.Channel, -1);
                 EXPECT_EQ(s.Gamma, 1.0f);
             }),
-        Case<SettingsEffectMidEqualizer>(
-            "EFFECT_MID_EQUALIZER", [](SettingsEffectMidEqualizer& s) { s.Strength = 15; },
-            [](const SettingsEffectMidEqualizer& s) { EXPECT_EQ(s.Strength, 0); }),
+        Case<SettingsEffectMidEqualizer>("EFFECT_MID_EQUALIZER")
+            .Change([](auto& s) { s.Strength = 15; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Strength, 0); }),
     };
 }
 
-class SettingsClassTest : public ::testing::TestWithParam<SettingsCase>
-{
-};
-
-TEST_P(SettingsClassTest, IdentifierIsTheExportedConstant)
-{
-    const SettingsCase& c = GetParam();
-    const auto settings = c.make();
-    EXPECT_EQ(settings->GetClassId(), c.id);
-    EXPECT_EQ(&settings->GetClassId(), c.classId);
-}
-
-TEST_P(SettingsClassTest, Defaults)
-{
-    GetParam().checkDefaults(*GetParam().make());
-}
-
-TEST_P(SettingsClassTest, CloneIsEqualAndIndependent)
-{
-    const SettingsCase& c = GetParam();
-    const auto original = c.make();
-    const std::unique_ptr<Settings> clone(original->Clone());
-    EXPECT_EQ(typeid(*clone), typeid(*original));
-    EXPECT_TRUE(original->IsEqualTo(*clone));
-    if (!c.change)
-        return;
-    c.change(*original);
-    EXPECT_FALSE(original->IsEqualTo(*clone));
-    EXPECT_FALSE(clone->IsEqualTo(*original));
-    EXPECT_TRUE(clone->IsEqualTo(*c.make()));
-}
-
-TEST_P(SettingsClassTest, ComparingWithAnotherClassThrowsBadCast)
-{
-    const std::vector<SettingsCase> cases = AllCases();
-    size_t index = 0;
-    while (cases[index].id != GetParam().id)
-        ++index;
-    const auto other = cases[(index + 1) % cases.size()].make();
-    EXPECT_THROW(GetParam().make()->IsEqualTo(*other), std::bad_cast);
-}
-
-TEST_P(SettingsClassTest, DeserializeIsNotImplemented)
-{
-    const auto settings = GetParam().make();
-    try {
-        settings->Deserialize("");
-        FAIL() << "no exception";
-    } catch (const SettingsException& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(*text, "Not implemented fill from string for settings CLASS_ID=" + GetParam().id);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllClasses, SettingsClassTest, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.id; });
+ZELBOR_SETTINGS_CONTRACT_TESTS(SettingsClassTest, AllCases);
 
 // A settings class that relies on the base for comparison and filling.
 class TestOnlySettings : public Settings

@@ -34,19 +34,21 @@
 #include <PictureParams/SettingsEffectSegmentation.h>
 #include <PictureParams/SettingsEffectVideoIO.h>
 
+#include <Testing/SettingsContract.h>
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace Zelbor {
 namespace Proc {
 namespace {
 
+using Testing::Case;
+using Testing::SettingsCase;
 using Point = Geometry::Point<int>;
 
 Face SomeFace(int shift = 0)
@@ -57,70 +59,6 @@ Face SomeFace(int shift = 0)
     face.mouth.first = {{18, 25}, {22, 25}};
     face.rectangle = {{8, 5}, {32, 32}};
     return face;
-}
-
-// One settings class, type-erased: how to build one, its operator==, a change of a compared field (none
-// when nothing is compared), a change of a field outside the comparison (none when every field counts),
-// and the check of its defaults.
-struct SettingsCase
-{
-    std::string id;
-    const std::string* classId = nullptr;
-    bool comparable = true;  // IsEqualTo is overridden
-    std::function<std::unique_ptr<Settings>()> make;
-    std::function<bool(const Settings&, const Settings&)> equal;
-    std::function<void(Settings&)> change;
-    std::function<void(Settings&)> ignoredChange;
-    std::function<void(const Settings&)> checkDefaults;
-};
-
-template <class T>
-struct CaseBuilder
-{
-    SettingsCase c;
-
-    CaseBuilder(const std::string& id, std::function<T()> make)
-    {
-        c.id = id;
-        c.classId = &T::CLASS_ID;
-        c.make = [make] { return std::unique_ptr<Settings>(new T(make())); };
-        c.equal = [](const Settings& a, const Settings& b) {
-            return dynamic_cast<const T&>(a) == dynamic_cast<const T&>(b);
-        };
-    }
-    CaseBuilder& Change(std::function<void(T&)> f)
-    {
-        c.change = [f](Settings& s) { f(dynamic_cast<T&>(s)); };
-        return *this;
-    }
-    CaseBuilder& Ignored(std::function<void(T&)> f)
-    {
-        c.ignoredChange = [f](Settings& s) { f(dynamic_cast<T&>(s)); };
-        return *this;
-    }
-    CaseBuilder& Defaults(std::function<void(const T&)> f)
-    {
-        c.checkDefaults = [f](const Settings& s) { f(dynamic_cast<const T&>(s)); };
-        return *this;
-    }
-    CaseBuilder& NotComparable()
-    {
-        c.comparable = false;
-        return *this;
-    }
-    operator SettingsCase() const { return c; }
-};
-
-template <class T>
-CaseBuilder<T> Case(const std::string& id)
-{
-    return CaseBuilder<T>(id, [] { return T(); });
-}
-
-template <class T>
-CaseBuilder<T> Case(const std::string& id, std::function<T()> make)
-{
-    return CaseBuilder<T>(id, make);
 }
 
 const Color OPAQUE_BLACK(0, 0, 0, 255);
@@ -419,99 +357,7 @@ std::vector<SettingsCase> AllCases()
     return all;
 }
 
-// A settings object of another class than the case's.
-std::unique_ptr<Settings> OtherClass(const SettingsCase& c)
-{
-    if (c.id == SettingsEffectMatting::CLASS_ID)
-        return std::make_unique<SettingsEffectInpaint>();
-    return std::make_unique<SettingsEffectMatting>();
-}
-
-std::string FirstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
-
-class SettingsFaceAndNeuralTest : public ::testing::TestWithParam<SettingsCase>
-{
-};
-
-TEST_P(SettingsFaceAndNeuralTest, IdentifierIsTheExportedConstant)
-{
-    const SettingsCase& c = GetParam();
-    const auto settings = c.make();
-    EXPECT_EQ(settings->GetClassId(), c.id);
-    EXPECT_EQ(&settings->GetClassId(), c.classId);
-}
-
-TEST_P(SettingsFaceAndNeuralTest, Defaults)
-{
-    const SettingsCase& c = GetParam();
-    if (c.checkDefaults)
-        c.checkDefaults(*c.make());
-}
-
-TEST_P(SettingsFaceAndNeuralTest, CloneIsEqualAndIndependent)
-{
-    const SettingsCase& c = GetParam();
-    const auto original = c.make();
-    if (c.ignoredChange)
-        c.ignoredChange(*original);
-    const std::unique_ptr<Settings> clone(original->Clone());
-    EXPECT_EQ(typeid(*clone), typeid(*original));
-    EXPECT_EQ(clone->GetClassId(), c.id);
-    EXPECT_TRUE(c.equal(*original, *clone));
-    if (c.comparable) {
-        EXPECT_TRUE(original->IsEqualTo(*clone));
-    }
-
-    if (!c.change)
-        return;
-    c.change(*original);
-    EXPECT_FALSE(c.equal(*original, *clone));
-    EXPECT_TRUE(c.equal(*c.make(), *clone));
-    if (c.comparable) {
-        EXPECT_FALSE(original->IsEqualTo(*clone));
-        EXPECT_FALSE(clone->IsEqualTo(*original));
-    }
-}
-
-TEST_P(SettingsFaceAndNeuralTest, FieldsOutsideTheComparisonDoNotCount)
-{
-    const SettingsCase& c = GetParam();
-    if (!c.ignoredChange)
-        return;
-    const auto plain = c.make();
-    const auto changed = c.make();
-    c.ignoredChange(*changed);
-    EXPECT_TRUE(c.equal(*plain, *changed));
-    if (c.comparable) {
-        EXPECT_TRUE(plain->IsEqualTo(*changed));
-    }
-}
-
-TEST_P(SettingsFaceAndNeuralTest, ComparisonWithAnotherClass)
-{
-    const SettingsCase& c = GetParam();
-    const auto settings = c.make();
-    const auto other = OtherClass(c);
-    if (c.comparable) {
-        EXPECT_THROW(settings->IsEqualTo(*other), std::bad_cast);
-        return;
-    }
-    // The base default: no comparison at all, whatever the argument.
-    for (const Settings* argument : {other.get(), settings.get()}) {
-        try {
-            settings->IsEqualTo(*argument);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::logic_error& e) {
-            EXPECT_EQ(FirstLine(e.what()), "Not implemented comparison for settings CLASS_ID=" + c.id);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(All, SettingsFaceAndNeuralTest, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.id; });
+ZELBOR_SETTINGS_CONTRACT_TESTS(SettingsFaceAndNeuralTest, AllCases);
 
 TEST(SettingsInpaintTest, ValueComparesStrictlyNear)
 {

@@ -1,5 +1,5 @@
-// The settings classes of (tone, colour and filter) and 11.103 (shape mask, blur, warp and
-// tiling), and the neural bases of.
+// The settings classes of tone, colour and filter, of shape mask, blur, warp and tiling, and the neural
+// bases.
 #include <PictureParams/BaseSettingsDeepNeuralModel.h>
 #include <PictureParams/BaseSettingsNeural.h>
 #include <PictureParams/SettingsEffectAcid.h>
@@ -53,12 +53,13 @@
 
 #include <BaseRuntime/Exceptions/SettingsException.h>
 
+#include <Testing/SettingsContract.h>
+
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -73,58 +74,12 @@ namespace Zelbor {
 namespace Proc {
 namespace {
 
+using Testing::Case;
+using Testing::SettingsCase;
+
 const Color BLACK(0, 0, 0, 255);
 const Color WHITE(255, 255, 255, 255);
 const std::string NOT_IMPLEMENTED_COMPARISON = "Not implemented comparison for settings CLASS_ID=";
-const std::string NOT_IMPLEMENTED_FILL = "Not implemented fill from string for settings CLASS_ID=";
-
-// How IsEqualTo answers for a class.
-enum class Comparison
-{
-    Fields,          // casts, then operator== on the fields
-    NeverEqual,      // casts, then false
-    AlwaysEqual,     // casts, then true
-    NotImplemented,  // the base default: std::logic_error
-};
-
-// One settings class, type-erased: its identifier, a first object, a change of one field (none for
-// classes without fields), the typed operator== and the check of its defaults.
-struct SettingsCase
-{
-    std::string id;
-    const std::string* classId = nullptr;
-    Comparison comparison = Comparison::Fields;
-    std::function<std::unique_ptr<Settings>()> make;
-    std::function<void(Settings&)> change;
-    std::function<bool(const Settings&, const Settings&)> equal;
-    std::function<void(const Settings&)> checkDefaults;
-};
-
-template <class T>
-SettingsCase Case(const std::string& id, std::function<T*()> make, std::function<void(T&)> change,
-                  std::function<void(const T&)> check, Comparison comparison = Comparison::Fields)
-{
-    SettingsCase c;
-    c.id = id;
-    c.classId = &T::CLASS_ID;
-    c.comparison = comparison;
-    c.make = [make] { return std::unique_ptr<Settings>(make()); };
-    if (change)
-        c.change = [change](Settings& s) { change(dynamic_cast<T&>(s)); };
-    c.equal = [](const Settings& a, const Settings& b) {
-        return dynamic_cast<const T&>(a) == dynamic_cast<const T&>(b);
-    };
-    c.checkDefaults = [check](const Settings& s) { check(dynamic_cast<const T&>(s)); };
-    return c;
-}
-
-template <class T>
-SettingsCase Case(const std::string& id, std::function<void(T&)> change, std::function<void(const T&)> check,
-                  Comparison comparison = Comparison::Fields)
-{
-    return Case<T>(
-        id, [] { return new T(); }, change, check, comparison);
-}
 
 void ExpectDefaultShapeMask(const SettingsEffectShapeMask& m, int foreground, int background)
 {
@@ -145,31 +100,31 @@ void ExpectDefaultShapeMask(const SettingsEffectShapeMask& m, int foreground, in
 std::vector<SettingsCase> AllCases()
 {
     return {
-        //
-        Case<BaseSettingsNeural>(
-            "BASE_NEURAL", [](BaseSettingsNeural& s) { s.modelPath = "/m"; },
-            [](const BaseSettingsNeural& s) { EXPECT_TRUE(s.modelPath.empty()); }),
-        //, tone and colour
-        Case<SettingsEffectAutoEnhance>(
-            "EFFECT_AUTO_ENHANCE", [](SettingsEffectAutoEnhance& s) { s.Strength = 50.0; },
-            [](const SettingsEffectAutoEnhance& s) { EXPECT_EQ(s.Strength, 100.0); }),
-        Case<SettingsEffectBalanceLuma>(
-            "EFFECT_BALANCE_LUMA", [](SettingsEffectBalanceLuma& s) { s.AutoContrast = true; },
-            [](const SettingsEffectBalanceLuma& s) {
+        // The neural base
+        Case<BaseSettingsNeural>("BASE_NEURAL")
+            .Change([](auto& s) { s.modelPath = "/m"; })
+            .Defaults([](const auto& s) { EXPECT_TRUE(s.modelPath.empty()); }),
+        // Tone and colour
+        Case<SettingsEffectAutoEnhance>("EFFECT_AUTO_ENHANCE")
+            .Change([](auto& s) { s.Strength = 50.0; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Strength, 100.0); }),
+        Case<SettingsEffectBalanceLuma>("EFFECT_BALANCE_LUMA")
+            .Change([](auto& s) { s.AutoContrast = true; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Shadows, 0);
                 EXPECT_EQ(s.Highlights, 0);
                 EXPECT_EQ(s.Exposure, 0);
                 EXPECT_FALSE(s.AutoContrast);
             }),
-        Case<SettingsEffectBiColorToning>(
-            "EFFECT_BI_COLOR_TONING", [](SettingsEffectBiColorToning& s) { s.ColorSecond.b = 0; },
-            [](const SettingsEffectBiColorToning& s) {
+        Case<SettingsEffectBiColorToning>("EFFECT_BI_COLOR_TONING")
+            .Change([](auto& s) { s.ColorSecond.b = 0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.ColorFirst, BLACK);
                 EXPECT_EQ(s.ColorSecond, WHITE);
             }),
-        Case<SettingsEffectBlackWhite>(
-            "EFFECT_BLACK_WHITE", [](SettingsEffectBlackWhite& s) { s.ColorLight.a = 0; },
-            [](const SettingsEffectBlackWhite& s) {
+        Case<SettingsEffectBlackWhite>("EFFECT_BLACK_WHITE")
+            .Change([](auto& s) { s.ColorLight.a = 0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Threshold, 0.5);
                 EXPECT_EQ(s.ColorDark, BLACK);
                 EXPECT_EQ(s.ColorLight, WHITE);
@@ -177,48 +132,47 @@ std::vector<SettingsCase> AllCases()
         Case<SettingsEffectBlendPalette>(
             "EFFECT_BLEND_PALETTE",
             [] {
-                return new SettingsEffectBlendPalette(SettingsEffectBlendPalette::PaletteMap{{3, WHITE}});
-            },
-            [](SettingsEffectBlendPalette& s) { s.Palette[4] = BLACK; },
-            [](const SettingsEffectBlendPalette& s) {
+                return SettingsEffectBlendPalette(SettingsEffectBlendPalette::PaletteMap{{3, WHITE}});
+            })
+            .Change([](auto& s) { s.Palette[4] = BLACK; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Palette, (SettingsEffectBlendPalette::PaletteMap{{3, WHITE}}));
                 EXPECT_EQ(s.Opacity, 255);
                 EXPECT_EQ(s.OffsetX, 0);
                 EXPECT_EQ(s.OffsetY, 0);
             }),
-        Case<SettingsEffectCLAHE>(
-            "EFFECT_CLAHE", [](SettingsEffectCLAHE& s) { s.ClipLimit = 2.0; },
-            [](const SettingsEffectCLAHE& s) { EXPECT_EQ(s.ClipLimit, 0.0); }),
-        Case<SettingsEffectColorBalanceAuto>(
-            "EFFECT_COLOR_BALANCE_AUTO", [](SettingsEffectColorBalanceAuto& s) { s.LumaStretch = true; },
-            [](const SettingsEffectColorBalanceAuto& s) {
+        Case<SettingsEffectCLAHE>("EFFECT_CLAHE")
+            .Change([](auto& s) { s.ClipLimit = 2.0; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.ClipLimit, 0.0); }),
+        Case<SettingsEffectColorBalanceAuto>("EFFECT_COLOR_BALANCE_AUTO")
+            .Change([](auto& s) { s.LumaStretch = true; })
+            .Defaults([](const auto& s) {
                 EXPECT_FALSE(s.ChannelStretch);
                 EXPECT_FALSE(s.LumaStretch);
                 EXPECT_EQ(s.Exposure, 0);
             }),
-        Case<SettingsEffectColorReduce>(
-            "EFFECT_COLOR_REDUCE", [](SettingsEffectColorReduce& s) { s.RatioThreshold = 1.3; },
-            [](const SettingsEffectColorReduce& s) {
+        Case<SettingsEffectColorReduce>("EFFECT_COLOR_REDUCE")
+            .Change([](auto& s) { s.RatioThreshold = 1.3; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.RatioThreshold, 1.2);
                 EXPECT_EQ(s.Channel, 0);
             }),
-        Case<SettingsEffectDetailsEnhance>(
-            "EFFECT_DETAILS", [](SettingsEffectDetailsEnhance& s) { s.SetStrength(40); },
-            [](const SettingsEffectDetailsEnhance& s) { EXPECT_EQ(s.GetStrength(), 0); }),
-        Case<SettingsEffectGradient>(
-            "EFFECT_GRADIENT", [](SettingsEffectGradient& s) { s.GRADIENTS[0] = BLACK; },
-            [](const SettingsEffectGradient& s) { EXPECT_TRUE(s.GRADIENTS.empty()); }),
-        Case<SettingsEffectGradientPosterize>(
-            "EFFECT_GRADIENT_POSTERIZE", [](SettingsEffectGradientPosterize& s) { s.ColorsNumber = 4; },
-            [](const SettingsEffectGradientPosterize& s) { EXPECT_EQ(s.ColorsNumber, 0); }),
+        Case<SettingsEffectDetailsEnhance>("EFFECT_DETAILS")
+            .Change([](auto& s) { s.SetStrength(40); })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.GetStrength(), 0); }),
+        Case<SettingsEffectGradient>("EFFECT_GRADIENT")
+            .Change([](auto& s) { s.GRADIENTS[0] = BLACK; })
+            .Defaults([](const auto& s) { EXPECT_TRUE(s.GRADIENTS.empty()); }),
+        Case<SettingsEffectGradientPosterize>("EFFECT_GRADIENT_POSTERIZE")
+            .Change([](auto& s) { s.ColorsNumber = 4; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.ColorsNumber, 0); }),
         Case<SettingsEffectGrayscale>(
-            "EFFECT_GRAYSCALE",
-            [] { return new SettingsEffectGrayscale(SettingsEffectGrayscale::METHOD_LUMA); },
-            [](SettingsEffectGrayscale& s) { s.Method = SettingsEffectGrayscale::METHOD_AVERAGE; },
-            [](const SettingsEffectGrayscale& s) { EXPECT_EQ(s.Method, 1); }),
-        Case<SettingsEffectHistogram>(
-            "EFFECT_HISTOGRAM", [](SettingsEffectHistogram& s) { s.Mask = 7; },
-            [](const SettingsEffectHistogram& s) {
+            "EFFECT_GRAYSCALE", [] { return SettingsEffectGrayscale(SettingsEffectGrayscale::METHOD_LUMA); })
+            .Change([](auto& s) { s.Method = SettingsEffectGrayscale::METHOD_AVERAGE; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Method, 1); }),
+        Case<SettingsEffectHistogram>("EFFECT_HISTOGRAM")
+            .Change([](auto& s) { s.Mask = 7; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Width, 256);
                 EXPECT_EQ(s.Height, 50);
                 EXPECT_EQ(s.ExtraHeight, 12);
@@ -226,10 +180,10 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.Mode, 2);
                 EXPECT_EQ(s.Mask, std::numeric_limits<std::uint64_t>::max());
             }),
-        Case<SettingsEffectReduceLocalLuma>(
-            "EFFECT_REDUCE_LOCAL_LUMA", [] { return new SettingsEffectReduceLocalLuma(1, 2, 3, 4, 0.5); },
-            [](SettingsEffectReduceLocalLuma& s) { s.Height = 5; },
-            [](const SettingsEffectReduceLocalLuma& s) {
+        Case<SettingsEffectReduceLocalLuma>("EFFECT_REDUCE_LOCAL_LUMA",
+                                            [] { return SettingsEffectReduceLocalLuma(1, 2, 3, 4, 0.5); })
+            .Change([](auto& s) { s.Height = 5; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.X, 1);
                 EXPECT_EQ(s.Y, 2);
                 EXPECT_EQ(s.Width, 3);
@@ -237,9 +191,9 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.Amount, 0.5);
             }),
         Case<SettingsEffectReplaceChroma>(
-            "EFFECT_REPLACE_CHROMA", [] { return new SettingsEffectReplaceChroma(Color(1, 2, 3, 4), WHITE); },
-            [](SettingsEffectReplaceChroma& s) { s.SampleY = 9; },
-            [](const SettingsEffectReplaceChroma& s) {
+            "EFFECT_REPLACE_CHROMA", [] { return SettingsEffectReplaceChroma(Color(1, 2, 3, 4), WHITE); })
+            .Change([](auto& s) { s.SampleY = 9; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.ReplacementColor, Color(1, 2, 3, 4));
                 EXPECT_EQ(s.KeyColor, WHITE);
                 EXPECT_EQ(s.BlendOpacity, 255);
@@ -253,112 +207,113 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.SampleX, 0);
                 EXPECT_EQ(s.SampleY, 0);
             }),
-        Case<SettingsEffectSepia>(
-            "EFFECT_SEPIA", [](SettingsEffectSepia& s) { s.Threshold = 0.8; },
-            [](const SettingsEffectSepia& s) { EXPECT_EQ(s.Threshold, 0.0); }),
-        Case<SettingsEffectSplitToning>(
-            "EFFECT_SPLIT_TONING", [](SettingsEffectSplitToning& s) { s.ColorFirst.r = 10; },
-            [](const SettingsEffectSplitToning& s) {
+        Case<SettingsEffectSepia>("EFFECT_SEPIA")
+            .Change([](auto& s) { s.Threshold = 0.8; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Threshold, 0.0); }),
+        Case<SettingsEffectSplitToning>("EFFECT_SPLIT_TONING")
+            .Change([](auto& s) { s.ColorFirst.r = 10; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.ColorFirst, BLACK);
                 EXPECT_EQ(s.ColorSecond, WHITE);
             }),
-        Case<SettingsEffectTintTemperature>(
-            "EFFECT_TINT_TEMPERATURE", [](SettingsEffectTintTemperature& s) { s.SetTemperature(-20); },
-            [](const SettingsEffectTintTemperature& s) {
+        Case<SettingsEffectTintTemperature>("EFFECT_TINT_TEMPERATURE")
+            .Change([](auto& s) { s.SetTemperature(-20); })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.GetTint(), 0);
                 EXPECT_EQ(s.GetTemperature(), 0);
             }),
-        Case<SettingsEffectVibrance>(
-            "EFFECT_VIBRANCE", [](SettingsEffectVibrance& s) { s.SetStrength(12); },
-            [](const SettingsEffectVibrance& s) { EXPECT_EQ(s.GetStrength(), 0); }),
-        Case<SettingsEffectWhiteBalance>(
-            "EFFECT_WHITE_BALANCE_RUDID", [](SettingsEffectWhiteBalance& s) { s.Color = WHITE; },
-            [](const SettingsEffectWhiteBalance& s) { EXPECT_EQ(s.Color, BLACK); }),
-        //, filter and stylise
-        Case<SettingsEffectAcid>(
-            "EFFECT_ACID", [](SettingsEffectAcid& s) { s.Radius = 2; },
-            [](const SettingsEffectAcid& s) {
+        Case<SettingsEffectVibrance>("EFFECT_VIBRANCE")
+            .Change([](auto& s) { s.SetStrength(12); })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.GetStrength(), 0); }),
+        Case<SettingsEffectWhiteBalance>("EFFECT_WHITE_BALANCE_RUDID")
+            .Change([](auto& s) { s.Color = WHITE; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Color, BLACK); }),
+        // Filter and stylise
+        Case<SettingsEffectAcid>("EFFECT_ACID")
+            .Change([](auto& s) { s.Radius = 2; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 0);
                 EXPECT_EQ(s.Sigma, 0.5);
             }),
-        Case<SettingsEffectCharcoal>(
-            "EFFECT_CHARCOAL", [](SettingsEffectCharcoal& s) { s.Sigma = 0.6; },
-            [](const SettingsEffectCharcoal& s) {
+        Case<SettingsEffectCharcoal>("EFFECT_CHARCOAL")
+            .Change([](auto& s) { s.Sigma = 0.6; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 0);
                 EXPECT_EQ(s.Sigma, 0.5);
             }),
-        Case<SettingsEffectColoredGlass>(
-            "EFFECT_COLORED_GLASS", [](SettingsEffectColoredGlass& s) { s.Strength = 3; },
-            [](const SettingsEffectColoredGlass& s) {
+        Case<SettingsEffectColoredGlass>("EFFECT_COLORED_GLASS")
+            .Change([](auto& s) { s.Strength = 3; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Color, BLACK);
                 EXPECT_EQ(s.Strength, 0);
             }),
         Case<SettingsEffectCompose>(
             "EFFECT_COMPOSE",
-            [] { return new SettingsEffectCompose(SettingsEffectCompose::OPERATOR_COLOR_DODGE); },
-            [](SettingsEffectCompose& s) { s.Operator = SettingsEffectCompose::OPERATOR_OVER; },
-            [](const SettingsEffectCompose& s) { EXPECT_EQ(s.Operator, 8); }),
-        Case<SettingsEffectCreateVideo>(
-            "EFFECT_CREATE_VIDEO", [](SettingsEffectCreateVideo& s) { s.Color.a = 254; },
-            [](const SettingsEffectCreateVideo& s) {
+            [] { return SettingsEffectCompose(SettingsEffectCompose::OPERATOR_COLOR_DODGE); })
+            .Change([](auto& s) { s.Operator = SettingsEffectCompose::OPERATOR_OVER; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Operator, 8); }),
+        Case<SettingsEffectCreateVideo>("EFFECT_CREATE_VIDEO")
+            .Change([](auto& s) { s.Color.a = 254; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Width, 0);
                 EXPECT_EQ(s.Height, 0);
                 EXPECT_EQ(s.Color, BLACK);
             }),
-        Case<SettingsEffectCustom>(
-            "EFFECT_CUSTOM", [](SettingsEffectCustom& s) { s.Function = [](SP<IDataVideo>&) {}; },
-            [](const SettingsEffectCustom& s) { EXPECT_FALSE(s.Function); }, Comparison::NeverEqual),
-        Case<SettingsEffectEmpty>(
-            "EFFECT_EMPTY", nullptr, [](const SettingsEffectEmpty& s) { EXPECT_TRUE(s.IsEmpty()); },
-            Comparison::AlwaysEqual),
-        Case<SettingsEffectGuidedFilter>(
-            "EFFECT_GUIDED_FILTER", [](SettingsEffectGuidedFilter& s) { s.Eps = 1e-3; },
-            [](const SettingsEffectGuidedFilter& s) {
+        Case<SettingsEffectCustom>("EFFECT_CUSTOM")
+            .Change([](auto& s) { s.Function = [](SP<IDataVideo>&) {}; })
+            .Defaults([](const auto& s) { EXPECT_FALSE(s.Function); })
+            .NeverEqual(),
+        Case<SettingsEffectEmpty>("EFFECT_EMPTY")
+            .Defaults([](const auto& s) { EXPECT_TRUE(s.IsEmpty()); })
+            .AlwaysEqual(),
+        Case<SettingsEffectGuidedFilter>("EFFECT_GUIDED_FILTER")
+            .Change([](auto& s) { s.Eps = 1e-3; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 0);
                 EXPECT_EQ(s.Option, 0);
                 EXPECT_EQ(s.Eps, 0.0);
             }),
-        Case<SettingsEffectInverseDiffusion>(
-            "EFFECT_INVERSE_DIFFUSION", [] { return new SettingsEffectInverseDiffusion(20.0); },
-            [](SettingsEffectInverseDiffusion& s) { s.SetAmplitude(30.0); },
-            [](const SettingsEffectInverseDiffusion& s) {
+        Case<SettingsEffectInverseDiffusion>("EFFECT_INVERSE_DIFFUSION",
+                                             [] { return SettingsEffectInverseDiffusion(20.0); })
+            .Change([](auto& s) { s.SetAmplitude(30.0); })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Algorithm, 0);
                 EXPECT_EQ(s.GetAmplitude(), 20.0);
                 EXPECT_EQ(s.Edge, 1.0);
                 EXPECT_EQ(s.Alpha, 0.0);
                 EXPECT_EQ(s.Sigma, 0.0);
-            },
-            Comparison::NotImplemented),
-        Case<SettingsEffectMorphology>(
-            "EFFECT_MORPHOLOGY",
-            [] {
-                return new SettingsEffectMorphology(SettingsEffectMorphology::OPERATION_DILATE, 3,
-                                                    SettingsEffectMorphology::KERNEL_RECT, 2);
-            },
-            [](SettingsEffectMorphology& s) { s.Iterations = 1; },
-            [](const SettingsEffectMorphology& s) {
+            })
+            .NotComparable(),
+        Case<SettingsEffectMorphology>("EFFECT_MORPHOLOGY",
+                                       [] {
+                                           return SettingsEffectMorphology(
+                                               SettingsEffectMorphology::OPERATION_DILATE, 3,
+                                               SettingsEffectMorphology::KERNEL_RECT, 2);
+                                       })
+            .Change([](auto& s) { s.Iterations = 1; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Operation, 2);
                 EXPECT_EQ(s.Size, 3);
                 EXPECT_EQ(s.Kernel, 0);
                 EXPECT_EQ(s.Iterations, 2);
             }),
-        Case<SettingsEffectPixelate>(
-            "EFFECT_PIXELATE", [](SettingsEffectPixelate& s) { s.MethodUpscale = 1; },
-            [](const SettingsEffectPixelate& s) {
+        Case<SettingsEffectPixelate>("EFFECT_PIXELATE")
+            .Change([](auto& s) { s.MethodUpscale = 1; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Strength, 0.0);
                 EXPECT_EQ(s.MethodDownscale, 1);
                 EXPECT_EQ(s.MethodUpscale, 4);
             }),
-        Case<SettingsEffectShade>(
-            "EFFECT_SHADE", [](SettingsEffectShade& s) { s.Value2 = 1.0; },
-            [](const SettingsEffectShade& s) {
+        Case<SettingsEffectShade>("EFFECT_SHADE")
+            .Change([](auto& s) { s.Value2 = 1.0; })
+            .Defaults([](const auto& s) {
                 EXPECT_FALSE(s.Flag);
                 EXPECT_EQ(s.Value1, 0.0);
                 EXPECT_EQ(s.Value2, 0.0);
             }),
-        Case<SettingsEffectSketch>(
-            "EFFECT_SKETCH", [](SettingsEffectSketch& s) { s.CHARCOAL.Radius = 4; },
-            [](const SettingsEffectSketch& s) {
+        Case<SettingsEffectSketch>("EFFECT_SKETCH")
+            .Change([](auto& s) { s.CHARCOAL.Radius = 4; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Color, BLACK);
                 EXPECT_EQ(s.NOISE, SettingsEffectNoiseVideo(100, 0));
                 EXPECT_EQ(s.MOTION.Mode, 1);
@@ -374,39 +329,39 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.CHARCOAL.GetClassId(), "EFFECT_CHARCOAL");
                 EXPECT_EQ(s.Compose.GetClassId(), "EFFECT_COMPOSE");
             }),
-        //
-        Case<SettingsEffectShapeMask>(
-            "EFFECT_SHAPE_MASK", [](SettingsEffectShapeMask& s) { s.BackgroundTilt = 0.1; },
-            [](const SettingsEffectShapeMask& s) { ExpectDefaultShapeMask(s, 255, 0); }),
-        Case<SettingsEffectTiltShift>(
-            "EFFECT_TILT_SHIFT", [](SettingsEffectTiltShift& s) { s.Mask.Threshold = 3.0; },
-            [](const SettingsEffectTiltShift& s) {
+        // Shape mask, blur, warp and tiling
+        Case<SettingsEffectShapeMask>("EFFECT_SHAPE_MASK")
+            .Change([](auto& s) { s.BackgroundTilt = 0.1; })
+            .Defaults([](const auto& s) { ExpectDefaultShapeMask(s, 255, 0); }),
+        Case<SettingsEffectTiltShift>("EFFECT_TILT_SHIFT")
+            .Change([](auto& s) { s.Mask.Threshold = 3.0; })
+            .Defaults([](const auto& s) {
                 ExpectDefaultShapeMask(s.Mask, 0, 255);
                 EXPECT_EQ(s.BLUR, 100);
                 EXPECT_EQ(s.SHARPEN, 0);
             }),
-        Case<SettingsEffectVignette>(
-            "EFFECT_VIGNETTE", [](SettingsEffectVignette& s) { s.Color = WHITE; },
-            [](const SettingsEffectVignette& s) {
+        Case<SettingsEffectVignette>("EFFECT_VIGNETTE")
+            .Change([](auto& s) { s.Color = WHITE; })
+            .Defaults([](const auto& s) {
                 ExpectDefaultShapeMask(s.Mask, 0, 255);
                 EXPECT_EQ(s.Color, BLACK);
             }),
-        Case<SettingsEffectBlurAdaptive>(
-            "EFFECT_BLUR_ADAPTIVE", [](SettingsEffectBlurAdaptive& s) { s.Sigma = 2.0; },
-            [](const SettingsEffectBlurAdaptive& s) {
+        Case<SettingsEffectBlurAdaptive>("EFFECT_BLUR_ADAPTIVE")
+            .Change([](auto& s) { s.Sigma = 2.0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 3.0);
                 EXPECT_EQ(s.Sigma, 1.0);
             }),
-        Case<SettingsEffectBlurMotion>(
-            "EFFECT_BLUR_MOTION", [](SettingsEffectBlurMotion& s) { s.Value1 = 2.0; },
-            [](const SettingsEffectBlurMotion& s) {
+        Case<SettingsEffectBlurMotion>("EFFECT_BLUR_MOTION")
+            .Change([](auto& s) { s.Value1 = 2.0; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Mode, 0);
                 EXPECT_EQ(s.Value1, 0.0);
                 EXPECT_EQ(s.Value2, 0.0);
             }),
-        Case<SettingsEffectBlurRadial>(
-            "EFFECT_BLUR_RADIAL", [](SettingsEffectBlurRadial& s) { s.X = 0.25; },
-            [](const SettingsEffectBlurRadial& s) {
+        Case<SettingsEffectBlurRadial>("EFFECT_BLUR_RADIAL")
+            .Change([](auto& s) { s.X = 0.25; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Mode, 0);
                 EXPECT_EQ(s.X, 0.5);
                 EXPECT_EQ(s.Y, 0.5);
@@ -414,9 +369,9 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.Angle, 0.0);
                 EXPECT_TRUE(s.Trace.empty());
             }),
-        Case<SettingsEffectBlurBokeh>(
-            "EFFECT_BLUR_BOKEH", [](SettingsEffectBlurBokeh& s) { s.Shape.Name = "heart"; },
-            [](const SettingsEffectBlurBokeh& s) {
+        Case<SettingsEffectBlurBokeh>("EFFECT_BLUR_BOKEH")
+            .Change([](auto& s) { s.Shape.Name = "heart"; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Shape.Prefix, SettingsEffectVideoGenerator::PREFIX_BOKEH);
                 EXPECT_EQ(s.Shape.Prefix, 2);
                 EXPECT_TRUE(s.Shape.Name.empty());
@@ -429,16 +384,16 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.Value6, 0.75);
                 EXPECT_EQ(s.Value7, 0.75);
             }),
-        Case<SettingsEffectVideoGenerator>(
-            "EFFECT_VIDEO_GENERATOR", [](SettingsEffectVideoGenerator& s) { s.Folder = "/textures"; },
-            [](const SettingsEffectVideoGenerator& s) {
+        Case<SettingsEffectVideoGenerator>("EFFECT_VIDEO_GENERATOR")
+            .Change([](auto& s) { s.Folder = "/textures"; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Prefix, 0);
                 EXPECT_TRUE(s.Name.empty());
                 EXPECT_TRUE(s.Folder.empty());
             }),
-        Case<SettingsEffectTexture>(
-            "EFFECT_TEXTURE", [](SettingsEffectTexture& s) { s.Transpose.AddAngle90(); },
-            [](const SettingsEffectTexture& s) {
+        Case<SettingsEffectTexture>("EFFECT_TEXTURE")
+            .Change([](auto& s) { s.Transpose.AddAngle90(); })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.ResizeMode, 0);
                 EXPECT_EQ(s.TEXTURE.Prefix, SettingsEffectVideoGenerator::PREFIX_TEXTURE);
                 EXPECT_TRUE(s.TEXTURE.Name.empty());
@@ -450,39 +405,37 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.PosY, 0.5);
             }),
         Case<SettingsEffectImplode>(
-            "EFFECT_IMPLODE",
-            [] { return new SettingsEffectImplode(50.0, SettingsEffectImplode::MODE_BULGE); },
-            [](SettingsEffectImplode& s) { s.Mode = SettingsEffectImplode::MODE_PINCH; },
-            [](const SettingsEffectImplode& s) {
+            "EFFECT_IMPLODE", [] { return SettingsEffectImplode(50.0, SettingsEffectImplode::MODE_BULGE); })
+            .Change([](auto& s) { s.Mode = SettingsEffectImplode::MODE_PINCH; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Amount, 50.0);
                 EXPECT_EQ(s.Mode, 1);
             }),
         Case<SettingsEffectDirectionalAreaDeformation>(
             "EFFECT_DIRECTIONAL_AREA_DEFORMATION",
-            [] { return new SettingsEffectDirectionalAreaDeformation(70.0); },
-            [](SettingsEffectDirectionalAreaDeformation& s) { s.Area[3] = 8; },
-            [](const SettingsEffectDirectionalAreaDeformation& s) {
+            [] { return SettingsEffectDirectionalAreaDeformation(70.0); })
+            .Change([](auto& s) { s.Area[3] = 8; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Amount, 70.0);
                 EXPECT_EQ(s.Area, (std::array<int, 4>{{0, 0, 0, 0}}));
                 EXPECT_EQ(s.Option, 0);
-            },
-            Comparison::NotImplemented),
-        Case<SettingsEffectRemapping>(
-            "EFFECT_REMAPPING",
-            [] {
-                return new SettingsEffectRemapping(
-                    [](int x, int y) { return std::make_pair(float(x) + 0.5f, float(y)); });
-            },
-            [](SettingsEffectRemapping& s) { s.Map = nullptr; },
-            [](const SettingsEffectRemapping& s) {
+            })
+            .NotComparable(),
+        Case<SettingsEffectRemapping>("EFFECT_REMAPPING",
+                                      [] {
+                                          return SettingsEffectRemapping([](int x, int y) {
+                                              return std::make_pair(float(x) + 0.5f, float(y));
+                                          });
+                                      })
+            .Change([](auto& s) { s.Map = nullptr; })
+            .Defaults([](const auto& s) {
                 ASSERT_TRUE(s.Map);
                 EXPECT_EQ(s.Map(2, 3), std::make_pair(2.5f, 3.0f));
-            },
-            Comparison::NeverEqual),
-        Case<SettingsEffectCutter>(
-            "EFFECT_CUTTER", [] { return new SettingsEffectCutter(256, 128, 16, 8); },
-            [](SettingsEffectCutter& s) { s.PadColor.g = 1; },
-            [](const SettingsEffectCutter& s) {
+            })
+            .NeverEqual(),
+        Case<SettingsEffectCutter>("EFFECT_CUTTER", [] { return SettingsEffectCutter(256, 128, 16, 8); })
+            .Change([](auto& s) { s.PadColor.g = 1; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.TileWidth, 256);
                 EXPECT_EQ(s.TileHeight, 128);
                 EXPECT_EQ(s.PaddedWidth, 16);
@@ -490,122 +443,17 @@ std::vector<SettingsCase> AllCases()
                 EXPECT_EQ(s.Option, 0);
                 EXPECT_EQ(s.PadColor, BLACK);
             }),
-        Case<SettingsEffectStitcher>(
-            "EFFECT_STITCHER", [] { return new SettingsEffectStitcher(1000, 800, 32, 16); },
-            [](SettingsEffectStitcher& s) { s.Extra[2] = 1; },
-            [](const SettingsEffectStitcher& s) {
+        Case<SettingsEffectStitcher>("EFFECT_STITCHER",
+                                     [] { return SettingsEffectStitcher(1000, 800, 32, 16); })
+            .Change([](auto& s) { s.Extra[2] = 1; })
+            .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Geometry, (std::array<int, 4>{{1000, 800, 32, 16}}));
                 EXPECT_EQ(s.Extra, (std::array<int, 4>{{0, 0, 0, 0}}));
             }),
     };
 }
 
-class ToneAndShapeClassTest : public ::testing::TestWithParam<SettingsCase>
-{
-};
-
-TEST_P(ToneAndShapeClassTest, IdentifierIsTheExportedConstant)
-{
-    const SettingsCase& c = GetParam();
-    const auto settings = c.make();
-    EXPECT_EQ(settings->GetClassId(), c.id);
-    EXPECT_EQ(&settings->GetClassId(), c.classId);
-}
-
-TEST_P(ToneAndShapeClassTest, Defaults)
-{
-    GetParam().checkDefaults(*GetParam().make());
-}
-
-TEST_P(ToneAndShapeClassTest, CloneIsEqualAndIndependent)
-{
-    const SettingsCase& c = GetParam();
-    const auto original = c.make();
-    const std::unique_ptr<Settings> clone(original->Clone());
-    ASSERT_NE(clone, nullptr);
-    EXPECT_NE(clone.get(), original.get());
-    EXPECT_EQ(typeid(*clone), typeid(*original));
-    EXPECT_EQ(clone->GetClassId(), c.id);
-
-    switch (c.comparison) {
-        case Comparison::Fields:
-            EXPECT_TRUE(original->IsEqualTo(*clone));
-            EXPECT_TRUE(clone->IsEqualTo(*original));
-            break;
-        case Comparison::NeverEqual:
-            EXPECT_FALSE(original->IsEqualTo(*clone));
-            EXPECT_FALSE(original->IsEqualTo(*original));
-            EXPECT_FALSE(c.equal(*original, *clone));
-            break;
-        case Comparison::AlwaysEqual:
-            EXPECT_TRUE(original->IsEqualTo(*clone));
-            break;
-        case Comparison::NotImplemented:
-            EXPECT_THROW(original->IsEqualTo(*clone), std::logic_error);
-            break;
-    }
-    if (c.comparison == Comparison::Fields || c.comparison == Comparison::NotImplemented) {
-        EXPECT_TRUE(c.equal(*original, *clone));
-    }
-
-    if (!c.change)
-        return;
-    c.change(*original);
-    // The clone keeps the values it was made with.
-    c.checkDefaults(*clone);
-    if (c.comparison == Comparison::Fields || c.comparison == Comparison::NotImplemented) {
-        EXPECT_FALSE(c.equal(*original, *clone));
-        EXPECT_FALSE(c.equal(*clone, *original));
-        EXPECT_TRUE(c.equal(*clone, *c.make()));
-    }
-    if (c.comparison == Comparison::Fields) {
-        EXPECT_FALSE(original->IsEqualTo(*clone));
-        EXPECT_FALSE(clone->IsEqualTo(*original));
-        EXPECT_TRUE(clone->IsEqualTo(*c.make()));
-    }
-}
-
-TEST_P(ToneAndShapeClassTest, ComparingWithAnotherClassThrowsBadCast)
-{
-    const std::vector<SettingsCase> cases = AllCases();
-    size_t index = 0;
-    while (cases[index].id != GetParam().id)
-        ++index;
-    const auto settings = GetParam().make();
-    for (size_t step = 1; step < cases.size(); ++step) {
-        const auto other = cases[(index + step) % cases.size()].make();
-        if (GetParam().comparison == Comparison::NotImplemented) {
-            // The base default throws before looking at the argument, naming this class.
-            try {
-                settings->IsEqualTo(*other);
-                ADD_FAILURE() << "no exception with " << other->GetClassId();
-            } catch (const std::logic_error& e) {
-                EXPECT_EQ(std::string(e.what()).rfind(NOT_IMPLEMENTED_COMPARISON + GetParam().id + "\n", 0),
-                          0u)
-                    << e.what();
-            }
-        } else if (dynamic_cast<const BaseSettingsNeural*>(settings.get()) == nullptr ||
-                   dynamic_cast<const BaseSettingsNeural*>(other.get()) == nullptr) {
-            EXPECT_THROW(settings->IsEqualTo(*other), std::bad_cast) << other->GetClassId();
-        }
-    }
-}
-
-TEST_P(ToneAndShapeClassTest, DeserializeIsNotImplemented)
-{
-    const auto settings = GetParam().make();
-    try {
-        settings->Deserialize("");
-        FAIL() << "no exception";
-    } catch (const SettingsException& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(*text, NOT_IMPLEMENTED_FILL + GetParam().id);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllClasses, ToneAndShapeClassTest, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.id; });
+ZELBOR_SETTINGS_CONTRACT_TESTS(ToneAndShapeClassTest, AllCases);
 
 TEST(ToneAndShapeIdentifiersTest, DepartFromTheNamingRule)
 {
@@ -1116,7 +964,7 @@ TEST(ToneAndShapeMaskTest, VignetteEmptiness)
     EXPECT_TRUE(vignette.IsEmpty());
 }
 
-// The neural bases of.
+// The neural bases.
 TEST(ToneAndShapeNeuralTest, BaseSettingsNeural)
 {
     BaseSettingsNeural settings;
