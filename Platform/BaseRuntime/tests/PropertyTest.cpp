@@ -9,6 +9,8 @@
 #include <BaseRuntime/Property/Statistics.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <Testing/CatchAs.h>
+
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 
@@ -24,23 +26,7 @@ namespace Core {
 namespace {
 
 using RatioType = Property::RatioType;
-
-// Runs action and returns the exception of type E it throws; a test failure when it throws nothing or
-// something else.
-template <class E>
-E CatchAs(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e;
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "Unexpected exception: " << e.what();
-        return E();
-    }
-    ADD_FAILURE() << "Nothing thrown";
-    return E();
-}
+using Testing::CatchAs;
 
 template <class Tag>
 std::string InfoOf(const boost::exception& e)

@@ -9,6 +9,8 @@
 #include <BaseRuntime/Property/Property.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <Testing/CatchAs.h>
+
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 #include <exiv2/exiv2.hpp>
@@ -39,6 +41,7 @@ using Bytes = std::vector<std::uint8_t>;
 using M = IImageMetadata;
 using Conf::IFormatCodecVideo;
 using Conf::IFormatFile;
+using Testing::CatchAs;
 
 // A width x height JPEG of a grey ramp, as FFmpeg's MJPEG encoder writes it.
 Bytes EncodeJpeg(int width, int height)
@@ -160,21 +163,6 @@ std::map<std::string, Core::Property> GroupOf(const Core::Property& info, const 
     for (std::size_t i = 0; i < group.Count(); ++i)
         entries.emplace(group[i][M::TAG_NAME].GetString(), group[i]);
     return entries;
-}
-
-template <class E>
-E CatchAs(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e;
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "Unexpected exception: " << e.what();
-        return E();
-    }
-    ADD_FAILURE() << "Nothing thrown";
-    return E();
 }
 
 std::string FilenameOf(const boost::exception& e)
