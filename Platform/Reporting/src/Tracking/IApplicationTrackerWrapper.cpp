@@ -1,0 +1,9 @@
+#include <Reporting/Tracking/IApplicationTrackerWrapper.h>
+
+namespace Zelbor {
+namespace Tracking {
+
+IApplicationTrackerWrapper::~IApplicationTrackerWrapper() = default;
+
+}  // namespace Tracking
+}  // namespace Zelbor
