@@ -287,12 +287,32 @@ void DownloadManager::OnTimeout(std::uint64_t id)
     Fail(id, TimedOut);
 }
 
+DownloadManager::Job* DownloadManager::FindJob(std::uint64_t id)
+{
+    const auto it = m_jobs.find(id);
+    return it == m_jobs.end() ? nullptr : it->second.get();
+}
+
+DownloadManager::Job* DownloadManager::FindJobAfterHeaders(std::uint64_t id)
+{
+    Job* job = FindJob(id);
+    if (job && !job->headersHandled) {
+        // Handling the headers may end the job, or the manager with it.
+        QPointer<DownloadManager> self(this);
+        OnMetaDataChanged(id);
+        if (!self)
+            return nullptr;
+        job = FindJob(id);
+    }
+    return job;
+}
+
 void DownloadManager::OnMetaDataChanged(std::uint64_t id)
 {
-    auto it = m_jobs.find(id);
-    if (it == m_jobs.end())
+    Job* found = FindJob(id);
+    if (!found)
         return;
-    Job& job = *it->second;
+    Job& job = *found;
     if (job.timer)
         job.timer->start();
     if (job.headersHandled || !job.reply)
@@ -357,16 +377,10 @@ bool DownloadManager::WriteAvailable(Job& job)
 
 void DownloadManager::OnReadyRead(std::uint64_t id)
 {
-    if (m_jobs.count(id) && !m_jobs[id]->headersHandled) {
-        QPointer<DownloadManager> self(this);
-        OnMetaDataChanged(id);
-        if (!self)
-            return;
-    }
-    auto it = m_jobs.find(id);
-    if (it == m_jobs.end())
+    Job* found = FindJobAfterHeaders(id);
+    if (!found)
         return;
-    Job& job = *it->second;
+    Job& job = *found;
     if (job.timer)
         job.timer->start();
     if (!WriteAvailable(job))
@@ -384,10 +398,10 @@ void DownloadManager::OnReadyRead(std::uint64_t id)
 
 void DownloadManager::OnRedirected(std::uint64_t id, const QUrl& to)
 {
-    auto it = m_jobs.find(id);
-    if (it == m_jobs.end())
+    Job* found = FindJob(id);
+    if (!found)
         return;
-    Job& job = *it->second;
+    Job& job = *found;
     if (job.timer)
         job.timer->start();
     const QUrl resolved = job.currentUrl.resolved(to);
@@ -402,17 +416,10 @@ void DownloadManager::OnRedirected(std::uint64_t id, const QUrl& to)
 
 void DownloadManager::OnFinished(std::uint64_t id)
 {
-    {
-        QPointer<DownloadManager> self(this);
-        if (m_jobs.count(id) && !m_jobs[id]->headersHandled)
-            OnMetaDataChanged(id);
-        if (!self)
-            return;
-    }
-    auto it = m_jobs.find(id);
-    if (it == m_jobs.end())
+    Job* found = FindJobAfterHeaders(id);
+    if (!found)
         return;
-    Job& job = *it->second;
+    Job& job = *found;
     if (job.timer)
         job.timer->stop();
     if (!WriteAvailable(job))

@@ -119,6 +119,10 @@ private:
     void OnRedirected(std::uint64_t id, const QUrl& target);
     void OnFinished(std::uint64_t id);
     void OnTimeout(std::uint64_t id);
+    // The job with the id, or null when it is gone.
+    Job* FindJob(std::uint64_t id);
+    // The job once its headers have been handled (which may end it), or null when it is gone.
+    Job* FindJobAfterHeaders(std::uint64_t id);
     // Takes the job out, stops its transfer and removes what it left; returns it for the caller's
     // last look.
     std::unique_ptr<Job> Discard(std::uint64_t id);
