@@ -41,6 +41,7 @@ namespace Proc {
 namespace {
 
 using Testing::Case;
+using Testing::NearCase;
 using Testing::SettingsCase;
 
 const Color OPAQUE_BLACK(0, 0, 0, 255);
@@ -214,14 +215,6 @@ TEST(SettingsBaseTest, IResizeIsRegisteredUnderTheResizerId)
 {
     EXPECT_EQ(&IResize::CLASS_ID, &SettingsResizer::CLASS_ID);
 }
-
-// Real numbers compare within 1e-5, both bounds included; NaN is never near.
-struct NearCase
-{
-    double a;
-    double b;
-    bool equal;
-};
 
 class SettingsToleranceTest : public ::testing::TestWithParam<NearCase>
 {

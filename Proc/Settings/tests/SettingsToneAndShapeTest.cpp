@@ -75,6 +75,7 @@ namespace Proc {
 namespace {
 
 using Testing::Case;
+using Testing::NearCase;
 using Testing::SettingsCase;
 
 const Color BLACK(0, 0, 0, 255);
@@ -483,14 +484,6 @@ TEST(ToneAndShapeDeserializeTest, EmptySettingsNameTheirIdentifier)
         EXPECT_EQ(*text, "Not implemented fill from string for settings CLASS_ID=EFFECT_EMPTY");
     }
 }
-
-// Real numbers compare within 1e-5, both bounds included; NaN is never near.
-struct NearCase
-{
-    double a;
-    double b;
-    bool equal;
-};
 
 class ToneAndShapeToleranceTest : public ::testing::TestWithParam<NearCase>
 {

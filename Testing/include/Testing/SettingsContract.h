@@ -23,6 +23,14 @@
 namespace Zelbor {
 namespace Testing {
 
+// Real numbers compare within 1e-5, both bounds included; NaN is never near.
+struct NearCase
+{
+    double a;
+    double b;
+    bool equal;
+};
+
 using Proc::Settings;
 
 // How IsEqualTo answers for a class.
