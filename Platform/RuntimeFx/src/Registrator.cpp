@@ -1,0 +1,12 @@
+#include <RuntimeFx/Registrator.h>
+
+#include "Registration.h"
+
+void Registrator(Zelbor::Proc::IEffectRegistry* registry)
+{
+    using namespace Zelbor::RuntimeFx;
+    RegisterGeometryEffects(*registry);
+    RegisterOperationEffects(*registry);
+    RegisterVideoIO(*registry);
+    RegisterFaceEffects(*registry);
+}
