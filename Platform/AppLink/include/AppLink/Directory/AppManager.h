@@ -2,6 +2,9 @@
 
 #include <AppLink/AppLinkExport.h>
 
+#include <AppFrame/Actions/ProductAppID.h>
+#include <AppFrame/Customization/ICustomizationManager.h>
+
 #include <BaseRuntime/Path/ioPath.h>
 
 #include <QString>
@@ -15,9 +18,6 @@
 
 namespace Zelbor {
 namespace App {
-
-class ICustomizationManager;
-class ProductAppID;
 
 // The directory of the maker's applications that may take part in the link.
 class APPLINK_EXPORT AppManager

@@ -1,0 +1,9 @@
+#include <AppFrame/Application/ISplash.h>
+
+namespace Zelbor {
+namespace App {
+
+ISplash::~ISplash() = default;
+
+}  // namespace App
+}  // namespace Zelbor

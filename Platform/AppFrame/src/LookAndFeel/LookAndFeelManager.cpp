@@ -1,0 +1,297 @@
+#include <AppFrame/LookAndFeel/LookAndFeelManager.h>
+
+#include <AppFrame/LookAndFeel/ILookAndFeelObserver.h>
+
+#include <glog/logging.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QResource>
+#include <QTranslator>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace Zelbor {
+namespace App {
+
+namespace {
+
+const QString RESOURCES_ROOT = QStringLiteral(":/resources");
+const QString THEMES_FOLDER = QStringLiteral("themes");
+const QString LOCALES_FOLDER = QStringLiteral("locales");
+const QString QT_MODULE = QStringLiteral("qt");
+
+bool IsLocaleName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool Contains(const std::list<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void AddIfFile(std::list<std::string>& list, const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        list.push_back(path.toStdString());
+}
+
+// Fonts and compiled resources stay registered for the process; each file is registered once.
+void RegisterOnce(const std::list<std::string>& files, std::set<std::string>& done,
+                  const std::function<bool(const QString&)>& registration)
+{
+    for (const std::string& file : files) {
+        if (done.count(file))
+            continue;
+        if (registration(QString::fromStdString(file)))
+            done.insert(file);
+        else
+            LOG(WARNING) << "Cannot register the theme file " << file;
+    }
+}
+
+}  // namespace
+
+const std::string LookAndFeelManager::SOURCE_LOCALE = "en_US";
+
+LookAndFeelManager::LookAndFeelManager(const ioPath& resourcesFolder, const std::string& themeKey,
+                                       const std::list<std::string>& modules,
+                                       const std::list<std::string>& offeredLocales)
+    : m_resourcesFolder(resourcesFolder.innerTo<QString>()),
+      m_themeKey(QString::fromStdString(themeKey)),
+      m_modules(modules),
+      m_offeredLocales(offeredLocales)
+{
+}
+
+LookAndFeelManager::~LookAndFeelManager()
+{
+    if (QCoreApplication::instance()) {
+        for (const auto& translator : m_translators)
+            QCoreApplication::removeTranslator(translator.get());
+    }
+}
+
+QStringList LookAndFeelManager::Places(const QString& relative) const
+{
+    QStringList places{RESOURCES_ROOT + QLatin1Char('/') + relative};
+    if (!m_resourcesFolder.isEmpty())
+        places.append(QDir(m_resourcesFolder).filePath(relative));
+    return places;
+}
+
+std::list<std::string> LookAndFeelManager::GetThemeNames() const
+{
+    std::set<std::string> names;
+    for (const QString& place : Places(THEMES_FOLDER)) {
+        for (const QString& name : QDir(place).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            names.insert(name.toStdString());
+    }
+    return std::list<std::string>(names.begin(), names.end());
+}
+
+void LookAndFeelManager::ApplyTheme(const std::string& name)
+{
+    if (!Contains(GetThemeNames(), name)) {
+        LOG(WARNING) << "There is no theme \"" << name << "\"";
+        return;
+    }
+    ThemeDescription description;
+    const QString theme = QString::fromStdString(name);
+    for (const std::string& moduleName : m_modules) {
+        const QString module = QString::fromStdString(moduleName);
+        for (const QString& place : Places(THEMES_FOLDER + QLatin1Char('/') + theme)) {
+            const QDir folder(place);
+            AddIfFile(description.styleSheets, folder.filePath(module + QStringLiteral("/style.qss")));
+            AddIfFile(description.styleSheets, folder.filePath(module + QStringLiteral("/fonts_linux.qss")));
+            const QDir fonts(folder.filePath(module + QStringLiteral("/fonts")));
+            for (const QString& font : fonts.entryList(QDir::Files, QDir::Name))
+                description.fonts.push_back(fonts.filePath(font).toStdString());
+            AddIfFile(description.resources, folder.filePath(module + QStringLiteral(".rcc")));
+        }
+    }
+    SetThemeDescription(description);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_theme = name;
+    }
+    if (QCoreApplication::instance() && !m_themeKey.isEmpty())
+        QCoreApplication::instance()->setProperty(m_themeKey.toUtf8().constData(), theme);
+    VLOG(30) << "Theme " << name << " applied";
+    for (ILookAndFeelObserver* observer : Observers())
+        observer->OnThemeChanged(name);
+}
+
+std::string LookAndFeelManager::GetCurrentTheme() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_theme;
+}
+
+std::list<std::string> LookAndFeelManager::GetAvailableLocales() const
+{
+    if (!m_offeredLocales.empty())
+        return m_offeredLocales;
+    std::set<std::string> found;
+    for (const QString& place : Places(LOCALES_FOLDER)) {
+        const QDir folder(place);
+        for (const std::string& moduleName : m_modules) {
+            const QString prefix = QString::fromStdString(moduleName) + QLatin1Char('_');
+            for (const QString& file : folder.entryList({prefix + QStringLiteral("*.qm")}, QDir::Files)) {
+                const QString locale = file.mid(prefix.size(), file.size() - prefix.size() - 3);
+                if (IsLocaleName(locale) && locale.toStdString() != SOURCE_LOCALE)
+                    found.insert(locale.toStdString());
+            }
+        }
+    }
+    std::list<std::string> locales{SOURCE_LOCALE};
+    locales.insert(locales.end(), found.begin(), found.end());
+    return locales;
+}
+
+void LookAndFeelManager::ApplyLocale(const std::string& locale)
+{
+    const std::list<std::string> available = GetAvailableLocales();
+    std::string chosen = locale;
+    if (!Contains(available, chosen)) {
+        const std::string system = QLocale::system().name().toStdString();
+        chosen = Contains(available, system) ? system : available.empty() ? SOURCE_LOCALE : available.front();
+    }
+
+    std::string previous;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        previous = m_locale;
+    }
+    if (chosen == previous)
+        return;
+
+    const bool translationsChanged = InstallTranslations(chosen);
+    QLocale::setDefault(QLocale(QString::fromStdString(chosen)));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_locale = chosen;
+    }
+    // Installing or removing a translation tells the application itself.
+    if (!translationsChanged && QCoreApplication::instance()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
+    VLOG(30) << "Interface language " << chosen;
+    for (ILookAndFeelObserver* observer : Observers())
+        observer->OnLocaleChanged(chosen);
+}
+
+bool LookAndFeelManager::InstallTranslations(const std::string& locale)
+{
+    if (!QCoreApplication::instance()) {
+        LOG(WARNING) << "No translations are installed without an application object";
+        return false;
+    }
+    const bool removed = !m_translators.empty();
+    for (const auto& translator : m_translators)
+        QCoreApplication::removeTranslator(translator.get());
+    m_translators.clear();
+    if (locale == SOURCE_LOCALE)
+        return removed;
+
+    const QString name = QString::fromStdString(locale);
+    for (const std::string& moduleName : m_modules) {
+        const QString module = QString::fromStdString(moduleName);
+        QStringList files;
+        if (module == QT_MODULE) {
+            files.append(QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                             .filePath(QStringLiteral("qtbase_") + QLocale(name).name().section('_', 0, 0) +
+                                       QStringLiteral(".qm")));
+        } else {
+            for (const QString& place : Places(LOCALES_FOLDER))
+                files.append(QDir(place).filePath(module + QLatin1Char('_') + name + QStringLiteral(".qm")));
+        }
+        for (const QString& file : files) {
+            auto translator = std::make_unique<QTranslator>();
+            if (QFileInfo(file).isFile() && translator->load(file)) {
+                QCoreApplication::installTranslator(translator.get());
+                m_translators.push_back(std::move(translator));
+                break;
+            }
+        }
+    }
+    return removed || !m_translators.empty();
+}
+
+std::string LookAndFeelManager::GetCurrentLocale() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_locale;
+}
+
+void LookAndFeelManager::SetThemeDescription(const ThemeDescription& description)
+{
+    static std::set<std::string> fontsAdded;
+    static std::set<std::string> resourcesAdded;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        RegisterOnce(description.fonts, fontsAdded,
+                     [](const QString& file) { return QFontDatabase::addApplicationFont(file) >= 0; });
+    }
+    RegisterOnce(description.resources, resourcesAdded,
+                 [](const QString& file) { return QResource::registerResource(file); });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_description = description;
+}
+
+ILookAndFeelManager::ThemeDescription LookAndFeelManager::GetThemeDescription() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_description;
+}
+
+std::string LookAndFeelManager::GetStyleSheet() const
+{
+    const ThemeDescription description = GetThemeDescription();
+    QByteArray sheet;
+    for (const std::string& path : description.styleSheets) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            LOG(WARNING) << "Cannot read the style sheet " << path;
+            continue;
+        }
+        if (!sheet.isEmpty())
+            sheet.append('\n');
+        sheet.append(file.readAll());
+    }
+    return sheet.toStdString();
+}
+
+void LookAndFeelManager::AddObserver(ILookAndFeelObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void LookAndFeelManager::RemoveObserver(ILookAndFeelObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+std::vector<ILookAndFeelObserver*> LookAndFeelManager::Observers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_observers;
+}
+
+}  // namespace App
+}  // namespace Zelbor

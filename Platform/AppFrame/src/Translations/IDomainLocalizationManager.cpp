@@ -1,0 +1,9 @@
+#include <AppFrame/Translations/IDomainLocalizationManager.h>
+
+namespace Zelbor {
+namespace Core {
+
+IDomainLocalizationManager::~IDomainLocalizationManager() = default;
+
+}  // namespace Core
+}  // namespace Zelbor

@@ -1,0 +1,9 @@
+#include <AppFrame/Translations/ILocalizationManager.h>
+
+namespace Zelbor {
+namespace Core {
+
+ILocalizationManager::~ILocalizationManager() = default;
+
+}  // namespace Core
+}  // namespace Zelbor
