@@ -41,6 +41,7 @@ function(glimmora_library NAME)
     endif()
     glimmora_add_tests(${NAME} ${qapplication} LINKS ${ARG_TEST_LINKS} DEPENDS ${ARG_TEST_DEPENDS})
     glimmora_add_benchmarks(${NAME})
+    glimmora_add_fuzzers(${NAME})
 endfunction()
 
 # Test executable <Target>Tests from tests/*.cpp (with tests/*.qrc resources), registered with CTest
@@ -83,6 +84,25 @@ function(glimmora_add_benchmarks TARGET)
     endif()
     add_executable(${TARGET}Bench ${bench_sources})
     target_link_libraries(${TARGET}Bench PRIVATE ${TARGET} benchmark::benchmark_main)
+endfunction()
+
+# One libFuzzer executable per fuzz/*.cpp, named after the file; built only with
+# GLIMMORA_BUILD_FUZZERS on clang.
+function(glimmora_add_fuzzers TARGET)
+    if(NOT GLIMMORA_BUILD_FUZZERS)
+        return()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
+    endif()
+    file(GLOB fuzz_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
+    foreach(source IN LISTS fuzz_sources)
+        get_filename_component(name "${source}" NAME_WE)
+        add_executable(${name} "${source}")
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+        target_link_libraries(${name} PRIVATE ${TARGET})
+    endforeach()
 endfunction()
 
 # A program in <build>/bin from the given sources.

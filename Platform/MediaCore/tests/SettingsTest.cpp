@@ -138,7 +138,7 @@ std::vector<SettingsCase> AllCases()
                     EXPECT_EQ(v, 0);
                 EXPECT_EQ(s.GammaWeight, 100);
             }),
-        Case<SettingsEffectSmartBlur>("EFFECT_SMART_BLUR")
+        Case<SettingsEffectSmartBlur>("EFFECT_SMARTBLUR")
             .Change([](auto& s) { s.ChromaThreshold = 9; })
             .Defaults([](const auto& s) {
                 EXPECT_EQ(s.LumaRadius, 1);

@@ -75,6 +75,17 @@ std::string ToUtf8(const QString& text)
     return text.toUtf8().toStdString();
 }
 
+// Opens a file as a plain local file: exiv2 would otherwise read "http://…", "-" (standard input) and
+// "data:" names as other sources.
+std::unique_ptr<Exiv2::Image> OpenFile(const std::string& filename)
+{
+    std::unique_ptr<Exiv2::Image> image(
+        Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(filename))).release());
+    if (!image)
+        throw Exiv2::Error(Exiv2::kerFileContainsUnknownImageType, filename);
+    return image;
+}
+
 std::string SubBlockOf(const Exiv2::Metadatum& datum)
 {
     std::string group = datum.groupName();
@@ -238,7 +249,7 @@ struct ImageMetadata::Impl
         if (bytes)
             return std::unique_ptr<Exiv2::Image>(
                 Exiv2::ImageFactory::open(bytes->data(), static_cast<long>(bytes->size())).release());
-        return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(filename, false).release());
+        return OpenFile(filename);
     }
 
     void Take(Exiv2::Image& image)
@@ -350,7 +361,7 @@ void ImageMetadata::WriteToFile(const ioPath& path) const
     const std::string& filename = path.utf8string();
     VLOG(30) << "Writing metadata into " << filename;
     try {
-        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(filename, false).release());
+        std::unique_ptr<Exiv2::Image> image = OpenFile(filename);
         // What the file has besides the tags (its colour profile, its comment) stays.
         image->readMetadata();
         image->setExifData(m_impl->exif);

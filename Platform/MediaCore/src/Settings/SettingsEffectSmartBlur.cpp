@@ -3,7 +3,7 @@
 namespace Zelbor {
 namespace Proc {
 
-const std::string SettingsEffectSmartBlur::CLASS_ID = "EFFECT_SMART_BLUR";
+const std::string SettingsEffectSmartBlur::CLASS_ID = "EFFECT_SMARTBLUR";
 
 bool SettingsEffectSmartBlur::operator==(const SettingsEffectSmartBlur& other) const
 {

@@ -1,0 +1,178 @@
+#include "ImageBlender.h"
+
+#include "AlphaReader.h"
+#include "MatFrames.h"
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Geometry {
+namespace {
+
+// Weights are opacity times alpha, 0 to 255 * 255.
+constexpr unsigned FULL_WEIGHT = 255u * 255u;
+// Rows a thread takes at a time; small planes stay on the caller's thread.
+constexpr int ROWS_PER_STRIPE = 64;
+constexpr std::int64_t PARALLEL_PIXELS = 1 << 18;
+
+// a moved toward b by weight / FULL_WEIGHT, rounded.
+inline std::uint8_t Lerp(unsigned a, unsigned b, unsigned weight)
+{
+    return static_cast<std::uint8_t>((a * (FULL_WEIGHT - weight) + b * weight + FULL_WEIGHT / 2) /
+                                     FULL_WEIGHT);
+}
+
+inline std::uint8_t ToByte(double value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+// Rounds down, also for negative positions.
+int FloorShift(int value, int shift)
+{
+    return value >= 0 ? value >> shift : -((-value + (1 << shift) - 1) >> shift);
+}
+
+struct PlaneBlend
+{
+    cv::Mat target;
+    cv::Mat source;
+    int offsetX = 0;
+    int offsetY = 0;
+    int bytes = 1;
+    int alphaByte = -1;    // alpha inside packed pixels of both frames
+    AlphaReader weight;    // the second frame's alpha
+    AlphaReader backdrop;  // the first frame's alpha when it is composited over; invalid otherwise
+};
+
+// Blends rows y0 to y1 of the second frame's plane into the first's. With a backdrop alpha the pixel is the
+// second composited over the first and, in packed pixels, the alpha byte becomes that of the composite.
+void BlendRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
+{
+    const int x0 = std::max(0, -blend.offsetX);
+    const int x1 = std::min(blend.source.cols, blend.target.cols - blend.offsetX);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* source = blend.source.ptr<std::uint8_t>(y);
+        std::uint8_t* target = blend.target.ptr<std::uint8_t>(y + blend.offsetY);
+        for (int x = x0; x < x1; ++x) {
+            const unsigned weight = opacity * blend.weight.At(x, y);
+            if (weight == 0)
+                continue;
+            const std::uint8_t* s = source + x * blend.bytes;
+            std::uint8_t* t = target + (x + blend.offsetX) * blend.bytes;
+            if (!blend.backdrop.IsValid()) {
+                for (int c = 0; c < blend.bytes; ++c) {
+                    if (c != blend.alphaByte)
+                        t[c] = Lerp(t[c], s[c], weight);
+                }
+                continue;
+            }
+            const double w = static_cast<double>(weight) / FULL_WEIGHT;
+            const double below = blend.backdrop.At(x + blend.offsetX, y + blend.offsetY) / 255.0 * (1.0 - w);
+            const double alpha = w + below;
+            if (alpha > 0.0) {
+                for (int c = 0; c < blend.bytes; ++c) {
+                    if (c != blend.alphaByte)
+                        t[c] = ToByte((s[c] * w + t[c] * below) / alpha);
+                }
+            }
+            if (blend.alphaByte >= 0)
+                t[blend.alphaByte] = ToByte(alpha * 255.0);
+        }
+    }
+}
+
+// The alpha plane of a planar frame composited over: the second's weight over the first's alpha.
+void BlendAlphaRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
+{
+    const int x0 = std::max(0, -blend.offsetX);
+    const int x1 = std::min(blend.source.cols, blend.target.cols - blend.offsetX);
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* target = blend.target.ptr<std::uint8_t>(y + blend.offsetY);
+        for (int x = x0; x < x1; ++x) {
+            const double w = static_cast<double>(opacity * blend.weight.At(x, y)) / FULL_WEIGHT;
+            std::uint8_t& alpha = target[x + blend.offsetX];
+            alpha = ToByte((w + alpha / 255.0 * (1.0 - w)) * 255.0);
+        }
+    }
+}
+
+// Runs rows(blend, opacity, first, end) over the rows where the frames overlap, split between threads
+// for large planes.
+void ForOverlap(const PlaneBlend& blend, unsigned opacity, void (*rows)(PlaneBlend, unsigned, int, int))
+{
+    const int y0 = std::max(0, -blend.offsetY);
+    const int y1 = std::min(blend.source.rows, blend.target.rows - blend.offsetY);
+    if (y1 <= y0)
+        return;
+    if (static_cast<std::int64_t>(y1 - y0) * blend.source.cols < PARALLEL_PIXELS) {
+        rows(blend, opacity, y0, y1);
+        return;
+    }
+    cv::parallel_for_(
+        cv::Range(y0, y1), [&](const cv::Range& range) { rows(blend, opacity, range.start, range.end); },
+        std::max(1.0, static_cast<double>(y1 - y0) / ROWS_PER_STRIPE));
+}
+
+}  // namespace
+
+void ImageBlender::Process(SP<Proc::IDataVideo>& frame, const SP<const Proc::IDataVideo>& second)
+{
+    VLOG(30) << GetEffectId() << " starts";
+    const Proc::PixFmtDescription& description = CheckFrame(frame.get(), GetEffectId());
+    CheckFrame(second.get(), GetEffectId());
+    if (second->GetPixelFormat() != description.format) {
+        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(
+            GetEffectId() + ": the frames differ in pixel format (" + std::to_string(description.format) +
+            " and " + std::to_string(second->GetPixelFormat()) + ")")));
+    }
+    if ((description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0)
+        BOOST_THROW_EXCEPTION(
+            AddStack(Proc::EffectException(GetEffectId() + ": palette frames cannot be blended")));
+
+    const Proc::SettingsEffectImageBlender& settings = GetCurrentSettings();
+    const unsigned opacity = static_cast<unsigned>(std::clamp(settings.Opacity, 0, 255));
+    if (opacity == 0) {
+        VLOG(30) << GetEffectId() << " is empty";
+        CountProcessed();
+        return;
+    }
+    const bool over = settings.AlphaMode == Proc::SettingsEffectImageBlender::BLEND_ALPHA_OVER;
+    const int alphaPlane = AlphaPlane(description);
+    const int alphaByte = PackedAlphaByte(description.format);
+
+    auto makeBlend = [&](int p) {
+        PlaneBlend blend;
+        blend.target = PlaneMat(*frame, p);
+        blend.source = ConstPlaneMat(*second, p);
+        blend.offsetX = FloorShift(settings.X, description.GetPlaneShiftW(p));
+        blend.offsetY = FloorShift(settings.Y, description.GetPlaneShiftH(p));
+        blend.bytes = description.bytesPerPixel[p];
+        blend.alphaByte = alphaByte;
+        blend.weight = AlphaReader::AnyAlpha(*second, description, p);
+        if (over)
+            blend.backdrop = AlphaReader::OwnAlpha(*frame, description, p);
+        return blend;
+    };
+
+    // Colour planes first: they read the first frame's alpha as it was.
+    for (int p = 0; p < description.planes; ++p) {
+        if (p != alphaPlane)
+            ForOverlap(makeBlend(p), opacity, &BlendRows);
+    }
+    if (alphaPlane >= 0 && over)
+        ForOverlap(makeBlend(alphaPlane), opacity, &BlendAlphaRows);
+    CountProcessed();
+    VLOG(30) << GetEffectId() << " done";
+}
+
+}  // namespace Geometry
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Geometry {
+
+// OpenCV's interpolation for a resizer method code (SettingsResizer::METHOD_...). Shrinking by more
+// than half turns the smoothing methods into pixel-area averaging, which does not alias.
+int ResizeInterpolation(int method, double scaleX, double scaleY);
+
+// OpenCV's interpolation for a warp with a resizer method code (area averaging has no warp form).
+int WarpInterpolation(int method);
+
+}  // namespace Geometry
+}  // namespace RuntimeFx
+}  // namespace Zelbor

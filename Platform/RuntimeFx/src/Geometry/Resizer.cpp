@@ -1,0 +1,59 @@
+#include "Resizer.h"
+
+#include "Interpolation.h"
+#include "MatFrames.h"
+
+#include <MediaCore/Codecs/IFormatCodecVideo.h>
+
+#include <glog/logging.h>
+#include <opencv2/imgproc.hpp>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Geometry {
+
+void Resizer::Process(SP<Proc::IDataVideo>& frame)
+{
+    VLOG(30) << GetEffectId() << " starts";
+    const Proc::PixFmtDescription& description = CheckFrame(frame.get(), GetEffectId());
+    const Conf::FrameInfo& input = *frame->GetFrameInfo();
+    const Conf::FrameInfo output = GetCurrentSettings().GetOutputFrameSize(input);
+    if (output == input) {
+        VLOG(30) << GetEffectId() << " keeps the size";
+        CountProcessed();
+        return;
+    }
+
+    SP<Proc::IDataVideo> result = CreateFrameLike(*GetFrameFactory(), *frame, description.format, output);
+    const double scaleX = static_cast<double>(output.width) / input.width;
+    const double scaleY = static_cast<double>(output.height) / input.height;
+    const bool palette = (description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0;
+    const int interpolation = palette ? static_cast<int>(cv::INTER_NEAREST)
+                                      : ResizeInterpolation(GetCurrentSettings().Method, scaleX, scaleY);
+    for (int p = 0; p < description.planes; ++p) {
+        if (IsPalettePlane(description, p))
+            continue;
+        const cv::Mat source = ConstPlaneMat(*frame, p);
+        cv::Mat target = PlaneMat(*result, p);
+        const void* data = target.data;
+        cv::resize(source, target, target.size(), 0.0, 0.0, interpolation);
+        CheckWroteInPlace(target, data);
+    }
+    CopyPalette(*frame, *result);
+    frame = result;
+    CountProcessed();
+    VLOG(30) << GetEffectId() << " done";
+}
+
+void Resizer::UpdateFormatCodec(SP<Conf::IFormatCodecVideo>& codec)
+{
+    if (!codec || !codec->HasTag(Conf::IFormatCodecVideo::TAG_WIDTH) ||
+        !codec->HasTag(Conf::IFormatCodecVideo::TAG_HEIGHT))
+        return;
+    const Conf::FrameInfo output = GetCurrentSettings().GetOutputFrameSize(codec->GetFrameInfo());
+    codec->InitByPixelAspect(output.width, output.height, output.aspectNum, output.aspectDen);
+}
+
+}  // namespace Geometry
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <MediaCore/Frames/IDataVideo.h>
+
+struct SwsContext;
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Geometry {
+
+// Pixel-format conversion of whole frames of one size through libswscale (BT.601). The scaling context
+// is kept while the formats, the size and the options stay the same.
+class SwsConversion
+{
+public:
+    SwsConversion() = default;
+    ~SwsConversion();
+
+    SwsConversion(const SwsConversion&) = delete;
+    SwsConversion& operator=(const SwsConversion&) = delete;
+
+    // Converts source into target, a frame of the same size. fullRange gives YUV targets the full
+    // 0..255 range; dither diffuses the error where precision is lost. Throws EffectException when
+    // libswscale cannot convert between the formats.
+    void Convert(const Proc::IDataVideo& source, Proc::IDataVideo& target, bool fullRange, bool dither);
+
+private:
+    struct Key
+    {
+        int width = 0;
+        int height = 0;
+        int from = -1;
+        int to = -1;
+        bool fullRange = false;
+        bool dither = false;
+
+        bool operator==(const Key& other) const
+        {
+            return width == other.width && height == other.height && from == other.from && to == other.to &&
+                   fullRange == other.fullRange && dither == other.dither;
+        }
+    };
+
+    SwsContext* m_context = nullptr;
+    Key m_key;
+};
+
+}  // namespace Geometry
+}  // namespace RuntimeFx
+}  // namespace Zelbor

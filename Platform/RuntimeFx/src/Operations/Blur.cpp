@@ -1,0 +1,81 @@
+#include "OperationCreators.h"
+#include "OperationOneInput.h"
+#include "PlaneMats.h"
+
+#include <MediaCore/Settings/SettingsEffectBlur.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectBlur;
+
+// Blurs every plane in place: the colour planes of RGB frames and the luma and alpha planes of YUV
+// frames with the first group of the settings, the chroma planes of YUV frames with the second (or
+// the first when the second has no steps). Edges repeat the border pixels, so a constant picture stays
+// constant. Box passes have the radius Sigma rounded to whole pixels; a pass whose radii are both 0,
+// or a Gaussian pass of no positive sigma, leaves the plane alone.
+class Blur : public OperationOneInput<SettingsEffectBlur>
+{
+public:
+    Blur(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectBlur(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectBlur& s = GetCurrentSettings();
+        if (s.Algorithm != SettingsEffectBlur::ALGORITHM_BOX &&
+            s.Algorithm != SettingsEffectBlur::ALGORITHM_GAUSSIAN)
+            ThrowEffectError(GetEffectId() + ": unknown blur algorithm " + std::to_string(s.Algorithm));
+        const Proc::PixFmtDescription& description = DescribeFormat(*frame);
+        for (int plane = 0; plane < PixelPlaneCount(description); ++plane) {
+            cv::Mat pixels = WrapPlane(*frame, plane);
+            if (pixels.empty())
+                continue;
+            if (description.IsChromaPlane(plane) && s.ChromaSteps > 0)
+                BlurPlane(pixels, s.Algorithm, s.ChromaSteps, s.ChromaSigmaX, s.ChromaSigmaY);
+            else
+                BlurPlane(pixels, s.Algorithm, s.Steps, s.SigmaX, s.SigmaY);
+        }
+    }
+
+private:
+    static void BlurPlane(cv::Mat& pixels, int algorithm, int steps, double sigmaX, double sigmaY)
+    {
+        sigmaX = LimitToExtent(sigmaX, pixels.size());
+        sigmaY = sigmaY <= 0.0 ? sigmaX : LimitToExtent(sigmaY, pixels.size());
+        for (int step = 0; step < steps; ++step) {
+            if (algorithm == SettingsEffectBlur::ALGORITHM_BOX) {
+                const int rx = static_cast<int>(std::lround(std::max(sigmaX, 0.0)));
+                const int ry = static_cast<int>(std::lround(std::max(sigmaY, 0.0)));
+                if (rx == 0 && ry == 0)
+                    return;
+                cv::blur(pixels, pixels, cv::Size(2 * rx + 1, 2 * ry + 1), cv::Point(-1, -1),
+                         cv::BORDER_REPLICATE);
+            } else {
+                if (sigmaX <= 0.0)
+                    return;
+                cv::GaussianBlur(pixels, pixels, cv::Size(), sigmaX, sigmaY, cv::BORDER_REPLICATE);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+OneInputEffect CreateBlur(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return OneInputEffect(new Blur(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

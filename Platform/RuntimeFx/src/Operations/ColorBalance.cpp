@@ -1,0 +1,132 @@
+#include "ColourFrame.h"
+#include "OperationCreators.h"
+#include "OperationOneInput.h"
+#include "PlaneMats.h"
+
+#include <MediaCore/Settings/SettingsEffectColorBalance.h>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectColorBalance;
+using Lut = std::array<std::uint8_t, 256>;
+
+constexpr double PI = 3.14159265358979323846;
+
+std::uint8_t Clamp(double value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+// The tone curve of one channel: gamma (a value g of -100..100 raises to the power 2^(-g/50), so that
+// positive values brighten), applied in the proportion of the weight, then contrast around the middle
+// grey and brightness (-100..100 shift by up to half the range).
+Lut MakeToneCurve(int gamma, int weight, int brightness, int contrast)
+{
+    const double exponent = std::pow(2.0, -gamma / 50.0);
+    const double mix = weight / 100.0;
+    const int limited = std::clamp(contrast, -100, 99);
+    const double factor = limited >= 0 ? 100.0 / (100.0 - limited) : (100.0 + limited) / 100.0;
+    const double shift = brightness * 1.275;
+    Lut lut{};
+    for (int v = 0; v < 256; ++v) {
+        const double toned = 255.0 * std::pow(v / 255.0, exponent);
+        const double weighted = v + (toned - v) * mix;
+        lut[static_cast<std::size_t>(v)] = Clamp((weighted - 127.5) * factor + 127.5 + shift);
+    }
+    return lut;
+}
+
+bool IsNeutral(const SettingsEffectColorBalance& s)
+{
+    return s.Brightness == 0 && s.Contrast == 0 && s.Saturation == 0 && s.Hue == 0 && s.Gamma == 0 &&
+           s.GammaRed == 0 && s.GammaGreen == 0 && s.GammaBlue == 0;
+}
+
+// Brightness, contrast, saturation, hue and gamma (overall and per channel) in place. Grey frames take
+// the overall gamma, brightness and contrast. Settings that are all 0 (the weight aside) leave the
+// frame as it is. Saturation scales the chroma by (100 + s) percent; hue turns it by its angle.
+class ColorBalance : public OperationOneInput<SettingsEffectColorBalance>
+{
+public:
+    ColorBalance(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectColorBalance(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectColorBalance& s = GetCurrentSettings();
+        if (IsNeutral(s))
+            return;
+        ColourFrame colours(*frame);
+        cv::Mat& pixels = colours.Pixels();
+        if (pixels.empty())
+            return;
+        if (pixels.channels() == 1) {
+            const Lut lut = MakeToneCurve(s.Gamma, s.GammaWeight, s.Brightness, s.Contrast);
+            cv::LUT(pixels, cv::Mat(1, 256, CV_8U, const_cast<std::uint8_t*>(lut.data())), pixels);
+            colours.Store();
+            return;
+        }
+
+        const std::array<Lut, 3> curves = {
+            MakeToneCurve(s.Gamma + s.GammaBlue, s.GammaWeight, s.Brightness, s.Contrast),
+            MakeToneCurve(s.Gamma + s.GammaGreen, s.GammaWeight, s.Brightness, s.Contrast),
+            MakeToneCurve(s.Gamma + s.GammaRed, s.GammaWeight, s.Brightness, s.Contrast)};
+        const bool chroma = s.Saturation != 0 || s.Hue != 0;
+        const double scale = (100.0 + s.Saturation) / 100.0;
+        const double cosine = std::cos(s.Hue * PI / 180.0) * scale;
+        const double sine = std::sin(s.Hue * PI / 180.0) * scale;
+        const int channels = pixels.channels();
+
+        cv::parallel_for_(cv::Range(0, pixels.rows), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                std::uint8_t* p = pixels.ptr<std::uint8_t>(y);
+                for (int x = 0; x < pixels.cols; ++x, p += channels) {
+                    const double b = curves[0][p[0]];
+                    const double g = curves[1][p[1]];
+                    const double r = curves[2][p[2]];
+                    if (!chroma) {
+                        p[0] = static_cast<std::uint8_t>(b);
+                        p[1] = static_cast<std::uint8_t>(g);
+                        p[2] = static_cast<std::uint8_t>(r);
+                        continue;
+                    }
+                    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+                    const double cb = 0.564 * (b - luma);
+                    const double cr = 0.713 * (r - luma);
+                    const double cb2 = cb * cosine - cr * sine;
+                    const double cr2 = cb * sine + cr * cosine;
+                    const double b2 = luma + cb2 / 0.564;
+                    const double r2 = luma + cr2 / 0.713;
+                    const double g2 = (luma - 0.299 * r2 - 0.114 * b2) / 0.587;
+                    p[0] = Clamp(b2);
+                    p[1] = Clamp(g2);
+                    p[2] = Clamp(r2);
+                }
+            }
+        });
+        colours.Store();
+    }
+};
+
+}  // namespace
+
+OneInputEffect CreateColorBalance(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return OneInputEffect(new ColorBalance(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

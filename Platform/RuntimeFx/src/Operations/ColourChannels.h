@@ -1,0 +1,33 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+
+// The grey (BT.601 luma) image of an image of ColourFrame's layout: a copy for a grey image.
+cv::Mat GreyOf(const cv::Mat& pixels);
+
+// Writes a grey image into every colour channel of an image of ColourFrame's layout; a fourth channel
+// keeps its bytes.
+void StoreGrey(const cv::Mat& grey, cv::Mat& pixels);
+
+// Applies operation to the whole image of ColourFrame's layout and then restores its fourth channel
+// (alpha or an unused byte) as it was, for whole-image OpenCV operations that would change it.
+template <class Operation>
+void KeepingFourthChannel(cv::Mat& pixels, Operation operation)
+{
+    if (pixels.channels() != 4) {
+        operation(pixels);
+        return;
+    }
+    cv::Mat fourth;
+    cv::extractChannel(pixels, fourth, 3);
+    operation(pixels);
+    cv::insertChannel(fourth, pixels, 3);
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,163 @@
+#include "ColourFrame.h"
+#include "OperationCreators.h"
+#include "OperationTwoInput.h"
+#include "PlaneMats.h"
+
+#include <PictureParams/SettingsEffectCompose.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectCompose;
+
+// The colours of an image of ColourFrame's layout as a grey (colours 1) or a three-channel image.
+cv::Mat MatchColours(const cv::Mat& source, int colours)
+{
+    if (source.channels() == colours)
+        return source;
+    cv::Mat matched;
+    if (colours == 1)
+        cv::cvtColor(source, matched, source.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    else if (source.channels() == 1)
+        cv::cvtColor(source, matched, cv::COLOR_GRAY2BGR);
+    else
+        cv::cvtColor(source, matched, cv::COLOR_BGRA2BGR);
+    return matched;
+}
+
+// Separable blend of a backdrop d and a source s, both 0 to 1.
+double Blend(SettingsEffectCompose::OperatorType op, double d, double s)
+{
+    switch (op) {
+        case SettingsEffectCompose::OPERATOR_MULTIPLY:
+            return d * s;
+        case SettingsEffectCompose::OPERATOR_SCREEN:
+            return d + s - d * s;
+        case SettingsEffectCompose::OPERATOR_COLOR_DODGE:
+            if (d <= 0.0)
+                return 0.0;
+            return s >= 1.0 ? 1.0 : std::min(1.0, d / (1.0 - s));
+        case SettingsEffectCompose::OPERATOR_COLOR_BURN:
+            if (d >= 1.0)
+                return 1.0;
+            return s <= 0.0 ? 0.0 : 1.0 - std::min(1.0, (1.0 - d) / s);
+        default:
+            return s;
+    }
+}
+
+// Composes the second frame onto the first (the backdrop), with its top-left corner on the first's,
+// over the area both cover, by the settings' operator: the Porter-Duff operators over, in, out, atop,
+// xor and plus, and the blend modes multiply, screen, colour dodge and colour burn laid over the
+// backdrop. Frames without alpha count as opaque; where the first frame cannot carry the resulting
+// coverage, the colour is laid over black. The first frame keeps its size and pixel format.
+class Compose : public OperationTwoInput<SettingsEffectCompose>
+{
+public:
+    Compose(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationTwoInput(OPENCV_IMPL, SettingsEffectCompose(SettingsEffectCompose::OPERATOR_OVER), effects,
+                            frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame, const SP<const Proc::IDataVideo>& second) override
+    {
+        if (!second)
+            ThrowEffectError(GetEffectId() + " needs a second frame");
+        const SettingsEffectCompose::OperatorType op = GetCurrentSettings().Operator;
+        if (op < SettingsEffectCompose::OPERATOR_OVER || op > SettingsEffectCompose::OPERATOR_COLOR_BURN)
+            ThrowEffectError(GetEffectId() + ": unknown operator " + std::to_string(static_cast<int>(op)));
+
+        ColourFrame backdrop(*frame);
+        cv::Mat& target = backdrop.Pixels();
+        bool sourceHasAlpha = false;
+        const cv::Mat read = ColourFrame::Read(*second, &sourceHasAlpha);
+        const int channels = target.channels();
+        const int colours = std::min(channels, 3);
+        const cv::Mat source = MatchColours(read, colours);
+        cv::Mat sourceAlpha;
+        if (sourceHasAlpha)
+            cv::extractChannel(read, sourceAlpha, 3);
+        const int width = std::min(target.cols, source.cols);
+        const int height = std::min(target.rows, source.rows);
+        if (width <= 0 || height <= 0)
+            return;
+        const bool targetAlpha = backdrop.HasAlpha();
+
+        cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                std::uint8_t* d = target.ptr<std::uint8_t>(y);
+                const std::uint8_t* s = source.ptr<std::uint8_t>(y);
+                const std::uint8_t* sa = sourceHasAlpha ? sourceAlpha.ptr<std::uint8_t>(y) : nullptr;
+                for (int x = 0; x < width; ++x, d += channels, s += colours) {
+                    const double ad = targetAlpha ? d[3] / 255.0 : 1.0;
+                    const double as = sa ? sa[x] / 255.0 : 1.0;
+                    double ao = 0.0;
+                    double colour[3] = {0.0, 0.0, 0.0};
+                    for (int c = 0; c < colours; ++c) {
+                        const double cd = d[c] / 255.0;
+                        const double cs = s[c] / 255.0;
+                        double premultiplied = 0.0;
+                        switch (op) {
+                            case SettingsEffectCompose::OPERATOR_OVER:
+                                ao = as + ad * (1.0 - as);
+                                premultiplied = cs * as + cd * ad * (1.0 - as);
+                                break;
+                            case SettingsEffectCompose::OPERATOR_IN:
+                                ao = as * ad;
+                                premultiplied = cs * ao;
+                                break;
+                            case SettingsEffectCompose::OPERATOR_OUT:
+                                ao = as * (1.0 - ad);
+                                premultiplied = cs * ao;
+                                break;
+                            case SettingsEffectCompose::OPERATOR_ATOP:
+                                ao = ad;
+                                premultiplied = cs * as * ad + cd * ad * (1.0 - as);
+                                break;
+                            case SettingsEffectCompose::OPERATOR_XOR:
+                                ao = as * (1.0 - ad) + ad * (1.0 - as);
+                                premultiplied = cs * as * (1.0 - ad) + cd * ad * (1.0 - as);
+                                break;
+                            case SettingsEffectCompose::OPERATOR_PLUS:
+                                ao = std::min(1.0, as + ad);
+                                premultiplied = std::min(1.0, cs * as + cd * ad);
+                                break;
+                            default:
+                                ao = as + ad * (1.0 - as);
+                                premultiplied =
+                                    cs * as * (1.0 - ad) + cd * ad * (1.0 - as) + as * ad * Blend(op, cd, cs);
+                                break;
+                        }
+                        colour[c] = premultiplied;
+                    }
+                    for (int c = 0; c < colours; ++c) {
+                        const double value = targetAlpha ? (ao > 0.0 ? colour[c] / ao : 0.0) : colour[c];
+                        d[c] = static_cast<std::uint8_t>(std::clamp(value * 255.0 + 0.5, 0.0, 255.0));
+                    }
+                    if (targetAlpha)
+                        d[3] = static_cast<std::uint8_t>(std::clamp(ao * 255.0 + 0.5, 0.0, 255.0));
+                }
+            }
+        });
+        backdrop.Store();
+    }
+};
+
+}  // namespace
+
+TwoInputEffect CreateCompose(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return TwoInputEffect(new Compose(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,71 @@
+#include "ColourChannels.h"
+#include "ColourFrame.h"
+#include "OperationCreators.h"
+#include "OperationOneInput.h"
+#include "PlaneMats.h"
+
+#include <PictureParams/SettingsEffectInverseDiffusion.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectInverseDiffusion;
+
+// Sharpening by running diffusion backwards: each sample moves away from its Gaussian-smoothed value
+// (standard deviation Edge, 1 pixel when Edge is not positive) by Amplitude / 50 times their
+// difference, so the adjust tool's slider (0 to 100) sharpens up to doubling the detail. Every
+// algorithm number sharpens this way. It works in place on the luma of YUV frames and on the colour
+// channels of the others; alpha is kept. An amplitude of 0 leaves the frame as it is.
+class InverseDiffusion : public OperationOneInput<SettingsEffectInverseDiffusion>
+{
+public:
+    InverseDiffusion(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectInverseDiffusion(0.0), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectInverseDiffusion& s = GetCurrentSettings();
+        if (Proc::Settings::IsNear(s.Amplitude, 0.0))
+            return;
+        const double gain = s.Amplitude / 50.0;
+        const double sigma = s.Edge > 0.0 ? LimitToExtent(s.Edge, FrameSize(*frame)) : 1.0;
+        auto sharpen = [gain, sigma](cv::Mat& pixels) {
+            cv::Mat smooth;
+            cv::GaussianBlur(pixels, smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+            cv::addWeighted(pixels, 1.0 + gain, smooth, -gain, 0.0, pixels);
+        };
+
+        const Proc::PixFmtDescription& description = DescribeFormat(*frame);
+        if ((description.flags & Proc::PixFmtDescription::FLAG_PLANAR_YUV) != 0) {
+            cv::Mat luma = WrapPlane(*frame, 0);
+            if (!luma.empty())
+                sharpen(luma);
+            return;
+        }
+        ColourFrame colours(*frame);
+        if (colours.Pixels().empty())
+            return;
+        KeepingFourthChannel(colours.Pixels(), sharpen);
+        colours.Store();
+    }
+};
+
+}  // namespace
+
+OneInputEffect CreateInverseDiffusion(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return OneInputEffect(new InverseDiffusion(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,87 @@
+#include "OperationCreators.h"
+#include "OperationOneInput.h"
+#include "PlaneMats.h"
+
+#include <PictureParams/SettingsEffectRemapping.h>
+
+#include <opencv2/imgproc.hpp>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+
+namespace {
+
+using Proc::SettingsEffectRemapping;
+
+// Remapping in place: pixel (x, y) of the frame takes the frame's content at the source position that
+// the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
+// nearest edge pixel. The function is called once per pixel, on the caller's thread, and the source
+// positions are collected into a map before cv::remap runs. Subsampled chroma planes use the function
+// at the matching luma position, scaled to the plane. The result is written back into the frame's own
+// pixels, so a frame narrowed to a region of a larger one changes that region.
+class Remapping : public OperationOneInput<SettingsEffectRemapping>
+{
+public:
+    Remapping(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectRemapping(SettingsEffectRemapping::MapFunction()),
+                            effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectRemapping::MapFunction& map = GetCurrentSettings().Map;
+        if (!map)
+            ThrowEffectError(GetEffectId() + " has no coordinate function");
+        const Proc::PixFmtDescription& description = DescribeFormat(*frame);
+        cv::Mat lumaMap;
+        for (int plane = 0; plane < PixelPlaneCount(description); ++plane) {
+            cv::Mat pixels = WrapPlane(*frame, plane);
+            if (pixels.empty())
+                continue;
+            const int shiftW = description.GetPlaneShiftW(plane);
+            const int shiftH = description.GetPlaneShiftH(plane);
+            cv::Mat positions;
+            if (shiftW == 0 && shiftH == 0) {
+                if (lumaMap.empty() || lumaMap.size() != pixels.size())
+                    lumaMap = MakeMap(map, pixels.size(), 0, 0);
+                positions = lumaMap;
+            } else {
+                positions = MakeMap(map, pixels.size(), shiftW, shiftH);
+            }
+            cv::Mat remapped;
+            cv::remap(pixels, remapped, positions, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+            remapped.copyTo(pixels);
+        }
+    }
+
+private:
+    static cv::Mat MakeMap(const SettingsEffectRemapping::MapFunction& map, const cv::Size& size, int shiftW,
+                           int shiftH)
+    {
+        cv::Mat positions(size, CV_32FC2);
+        const float scaleX = 1.0f / static_cast<float>(1 << shiftW);
+        const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
+        for (int y = 0; y < size.height; ++y) {
+            cv::Vec2f* row = positions.ptr<cv::Vec2f>(y);
+            for (int x = 0; x < size.width; ++x) {
+                const std::pair<float, float> source = map(x << shiftW, y << shiftH);
+                row[x] = cv::Vec2f(source.first * scaleX, source.second * scaleY);
+            }
+        }
+        return positions;
+    }
+};
+
+}  // namespace
+
+OneInputEffect CreateRemapping(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return OneInputEffect(new Remapping(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

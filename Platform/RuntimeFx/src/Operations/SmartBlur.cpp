@@ -1,0 +1,112 @@
+#include "ColourFrame.h"
+#include "OperationCreators.h"
+#include "OperationOneInput.h"
+#include "PlaneMats.h"
+
+#include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cstdlib>
+#include <vector>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectSmartBlur;
+
+// One channel: a Gaussian of sigma radius / 10 pixels; the channel moves toward it by
+// (blur - sharpen) percent, or away from it when sharpen is the larger. With a threshold, samples that
+// differ from their blurred value by more than it keep their value.
+void SmoothChannel(cv::Mat& channel, int radiusTenths, int blur, int sharpen, int threshold)
+{
+    const double amount = (blur - sharpen) / 100.0;
+    if (amount == 0.0 || radiusTenths <= 0 || channel.empty())
+        return;
+    cv::Mat blurred;
+    cv::GaussianBlur(channel, blurred, cv::Size(), LimitToExtent(radiusTenths / 10.0, channel.size()), 0.0,
+                     cv::BORDER_REPLICATE);
+    cv::Mat moved;
+    cv::addWeighted(channel, 1.0 - amount, blurred, amount, 0.0, moved);
+    if (threshold > 0) {
+        cv::Mat difference;
+        cv::absdiff(channel, blurred, difference);
+        moved.copyTo(channel, difference <= threshold);
+    } else {
+        moved.copyTo(channel);
+    }
+}
+
+// Smooths (or sharpens) luma and chroma apart: the planes of YUV frames where they lie, the luma of
+// grey frames, and the luma and chroma of an YCrCb image of RGB frames. Alpha is left alone.
+class SmartBlur : public OperationOneInput<SettingsEffectSmartBlur>
+{
+public:
+    SmartBlur(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectSmartBlur(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectSmartBlur& s = GetCurrentSettings();
+        if (s.IsEmpty())
+            return;
+        const Proc::PixFmtDescription& description = DescribeFormat(*frame);
+        if ((description.flags & Proc::PixFmtDescription::FLAG_PLANAR_YUV) != 0 ||
+            description.format == Proc::PIX_FMT_GRAY8) {
+            cv::Mat luma = WrapPlane(*frame, 0);
+            SmoothLuma(luma);
+            for (int plane = 1; plane <= 2 && plane < PixelPlaneCount(description); ++plane) {
+                cv::Mat chroma = WrapPlane(*frame, plane);
+                SmoothChroma(chroma);
+            }
+            return;
+        }
+
+        ColourFrame colours(*frame);
+        cv::Mat& pixels = colours.Pixels();
+        if (pixels.empty())
+            return;
+        cv::Mat ycrcb;
+        cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
+        std::vector<cv::Mat> channels;
+        cv::split(ycrcb, channels);
+        SmoothLuma(channels[0]);
+        SmoothChroma(channels[1]);
+        SmoothChroma(channels[2]);
+        cv::merge(channels, ycrcb);
+        cv::Mat bgr;
+        cv::cvtColor(ycrcb, bgr, cv::COLOR_YCrCb2BGR);
+        const int pairs[] = {0, 0, 1, 1, 2, 2};
+        cv::mixChannels(&bgr, 1, &pixels, 1, pairs, 3);
+        colours.Store();
+    }
+
+private:
+    void SmoothLuma(cv::Mat& luma) const
+    {
+        const SettingsEffectSmartBlur& s = GetCurrentSettings();
+        SmoothChannel(luma, s.LumaRadius, s.LumaBlur, s.LumaSharpen, s.LumaThreshold);
+    }
+
+    void SmoothChroma(cv::Mat& chroma) const
+    {
+        const SettingsEffectSmartBlur& s = GetCurrentSettings();
+        SmoothChannel(chroma, s.ChromaRadius, s.ChromaBlur, s.ChromaSharpen, s.ChromaThreshold);
+    }
+};
+
+}  // namespace
+
+OneInputEffect CreateSmartBlur(EffectFactoryRef effects, FrameFactoryRef frames)
+{
+    return OneInputEffect(new SmartBlur(effects, frames));
+}
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor

@@ -1,0 +1,1051 @@
+// The runtime's operation effects as callers use them: created through the effect factory from the
+// class identifier of their settings, given settings with ApplySettings, run on frames.
+
+#include "OperationEffectsTestSupport.h"
+
+#include <MediaCore/Settings/SettingsEffectBlur.h>
+#include <MediaCore/Settings/SettingsEffectColorBalance.h>
+#include <MediaCore/Settings/SettingsEffectMidEqualizer.h>
+#include <MediaCore/Settings/SettingsEffectNoiseVideo.h>
+#include <MediaCore/Settings/SettingsEffectOilPaint.h>
+#include <MediaCore/Settings/SettingsEffectPosterize.h>
+#include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+#include <PictureParams/SettingsEffectAcid.h>
+#include <PictureParams/SettingsEffectBlurAdaptive.h>
+#include <PictureParams/SettingsEffectCLAHE.h>
+#include <PictureParams/SettingsEffectCharcoal.h>
+#include <PictureParams/SettingsEffectCompose.h>
+#include <PictureParams/SettingsEffectDrawContours.h>
+#include <PictureParams/SettingsEffectDrawShape.h>
+#include <PictureParams/SettingsEffectFindContours.h>
+#include <PictureParams/SettingsEffectGrayscale.h>
+#include <PictureParams/SettingsEffectGuidedFilter.h>
+#include <PictureParams/SettingsEffectInpaint.h>
+#include <PictureParams/SettingsEffectInverseDiffusion.h>
+#include <PictureParams/SettingsEffectMorphology.h>
+#include <PictureParams/SettingsEffectRemapping.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
+#include <PictureParams/SettingsEffectSepia.h>
+#include <PictureParams/SettingsEffectShade.h>
+#include <PictureParams/SettingsEffectSplitToning.h>
+#include <PictureParams/SettingsEffectVibrance.h>
+
+#include <BaseRuntime/Exceptions/EffectException.h>
+#include <BaseRuntime/Progress/ProgressControllerStub.h>
+
+#include <opencv2/photo.hpp>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace OperationTests {
+namespace {
+
+using Geometry::Point;
+
+std::string DescribeFormat(int format)
+{
+    return PixFmtDescription::Find(format)->name;
+}
+
+// Every effect of the operations table, with settings that change a picture, and whether it keeps the
+// alpha of frames that carry one.
+struct OneInputCase
+{
+    std::string name;
+    std::function<std::unique_ptr<Settings>()> settings;
+    std::string impl;
+    bool keepsAlpha;
+};
+
+std::vector<OneInputCase> OneInputCases()
+{
+    return {
+        {"blur", [] { return std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_GAUSSIAN); },
+         ImplNames::DEFAULT, false},
+        {"box blur",
+         [] {
+             auto s = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_BOX);
+             s->SigmaX = 2.0;
+             return s;
+         },
+         ImplNames::DEFAULT, false},
+        {"smart blur",
+         [] {
+             auto s = std::make_unique<SettingsEffectSmartBlur>();
+             s->LumaRadius = 20;
+             s->ChromaRadius = 20;
+             s->LumaBlur = 80;
+             s->ChromaBlur = 80;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"colour balance",
+         [] {
+             auto s = std::make_unique<SettingsEffectColorBalance>();
+             s->Brightness = 20;
+             s->Contrast = 30;
+             s->Saturation = 40;
+             s->SetHue(30);
+             s->Gamma = -20;
+             s->GammaRed = 10;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"CLAHE",
+         [] {
+             auto s = std::make_unique<SettingsEffectCLAHE>();
+             s->ClipLimit = 2.0;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"vibrance",
+         [] {
+             auto s = std::make_unique<SettingsEffectVibrance>();
+             s->Strength = 60;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"split toning",
+         [] {
+             auto s = std::make_unique<SettingsEffectSplitToning>();
+             s->ColorFirst = Color(40, 0, 90);
+             s->ColorSecond = Color(255, 230, 120);
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"posterize", [] { return std::make_unique<SettingsEffectPosterize>(3, false, -1, 1.0f); },
+         ImplNames::DEFAULT, false},
+        {"grayscale",
+         [] { return std::make_unique<SettingsEffectGrayscale>(SettingsEffectGrayscale::METHOD_AVERAGE); },
+         ImplNames::DEFAULT, true},
+        {"noise",
+         [] {
+             return std::make_unique<SettingsEffectNoiseVideo>(30, SettingsEffectNoiseVideo::METHOD_GAUSSIAN,
+                                                               7);
+         },
+         ImplNames::DEFAULT, true},
+        {"charcoal",
+         [] {
+             auto s = std::make_unique<SettingsEffectCharcoal>();
+             s->Radius = 2;
+             s->Sigma = 0.7;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"inverse diffusion", [] { return std::make_unique<SettingsEffectInverseDiffusion>(60.0); },
+         ImplNames::DEFAULT, true},
+        {"sepia",
+         [] {
+             auto s = std::make_unique<SettingsEffectSepia>();
+             s->Threshold = 0.8;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"acid", [] { return std::make_unique<SettingsEffectAcid>(2, 1.0); }, ImplNames::DEFAULT, true},
+        {"shade",
+         [] {
+             auto s = std::make_unique<SettingsEffectShade>();
+             s->Value1 = 30.0;
+             s->Value2 = 45.0;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"oil paint", [] { return std::make_unique<SettingsEffectOilPaint>(2, 1.0f); }, IMAGEMAGICK, true},
+        {"morphology",
+         [] {
+             return std::make_unique<SettingsEffectMorphology>(SettingsEffectMorphology::OPERATION_DILATE, 1,
+                                                               SettingsEffectMorphology::KERNEL_RECT, 1);
+         },
+         ImplNames::DEFAULT, false},
+    };
+}
+
+const std::vector<int> FORMATS = {PIX_FMT_BGR24,    PIX_FMT_BGRA,    PIX_FMT_RGB24, PIX_FMT_ARGB,
+                                  PIX_FMT_RGB0,     PIX_FMT_GRAY8,   PIX_FMT_GBRP,  PIX_FMT_YUV420P,
+                                  PIX_FMT_YUVJ444P, PIX_FMT_YUVA420P};
+
+class OperationEffectsTest : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+};
+
+// Every operation keeps the size and pixel format of its frame, changes a picture, keeps the alpha where
+// it says so, and keeps the frame's time stamps.
+TEST_F(OperationEffectsTest, OperationsKeepSizeAndFormat)
+{
+    const cv::Mat picture = TestPicture(37, 22);
+    for (const OneInputCase& c : OneInputCases()) {
+        for (const int format : FORMATS) {
+            SCOPED_TRACE(c.name + " on " + DescribeFormat(format));
+            SP<IDataVideo> frame = FrameOfFormat(runtime, format, picture);
+            frame->SetPts(1234);
+            frame->SetTime(5678);
+            const std::vector<cv::Mat> before = PlanesOf(*frame);
+            const cv::Mat alphaBefore = AlphaOf(*frame);
+
+            runtime.One(*c.settings(), c.impl)->Process(frame);
+
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->GetPixelFormat(), format);
+            EXPECT_EQ(frame->GetFrameInfo()->width, 37u);
+            EXPECT_EQ(frame->GetFrameInfo()->height, 22u);
+            EXPECT_EQ(frame->GetPts(), 1234);
+            EXPECT_EQ(frame->GetTime(), 5678);
+            const bool colourOnly = c.name == "vibrance" || c.name == "grayscale";
+            if (!(colourOnly && format == PIX_FMT_GRAY8)) {
+                EXPECT_FALSE(SamePlanes(before, PlanesOf(*frame)));
+            }
+            if (c.keepsAlpha && !alphaBefore.empty()) {
+                EXPECT_TRUE(SamePixels(alphaBefore, AlphaOf(*frame)));
+            }
+        }
+    }
+}
+
+// Operations that leave their result in a new frame do not touch the frame they were handed, which
+// the callers still read (the edge removal reads the source after its grey conversion, the two-colour
+// toning blends the toned picture with its input, the details effect masks with the luma it
+// equalised).
+TEST_F(OperationEffectsTest, NewFrameOperationsLeaveTheirInputAlone)
+{
+    const cv::Mat picture = TestPicture(24, 16);
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Settings>()>>> cases = {
+        {"grayscale",
+         [] { return std::make_unique<SettingsEffectGrayscale>(SettingsEffectGrayscale::METHOD_LUMA); }},
+        {"split toning", [] { return std::make_unique<SettingsEffectSplitToning>(); }},
+        {"CLAHE",
+         [] {
+             auto s = std::make_unique<SettingsEffectCLAHE>();
+             s->ClipLimit = 3.0;
+             return s;
+         }},
+        {"posterize indices", [] { return std::make_unique<SettingsEffectPosterize>(4, true, -1, 1.0f); }},
+    };
+    for (const auto& c : cases) {
+        for (const int format : {PIX_FMT_BGR24, PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
+            SCOPED_TRACE(c.first + " on " + DescribeFormat(format));
+            const SP<IDataVideo> input = FrameOfFormat(runtime, format, picture);
+            const std::vector<cv::Mat> before = PlanesOf(*input);
+            SP<IDataVideo> handle = input;
+            runtime.One(*c.second())->Process(handle);
+            EXPECT_NE(handle.get(), input.get());
+            EXPECT_TRUE(SamePlanes(before, PlanesOf(*input)));
+        }
+    }
+
+    const SP<IDataVideo> object = FrameFrom(runtime, PIX_FMT_BGR24, picture);
+    const SP<IDataVideo> window =
+        FrameFrom(runtime, PIX_FMT_BGR24, cv::Mat(30, 40, CV_8UC3, cv::Scalar(220, 200, 180)));
+    const cv::Mat objectBefore = PlaneOf(*object, 0).clone();
+    SP<IDataVideo> handle = object;
+    runtime.Two(SettingsEffectMidEqualizer(15))->Process(handle, window);
+    EXPECT_NE(handle.get(), object.get());
+    EXPECT_TRUE(SamePixels(objectBefore, PlaneOf(*object, 0)));
+}
+
+// Operations work where the frame lies: on a frame narrowed to a region of a larger one they change
+// that region only (the face effects hand narrowed frames to them).
+TEST_F(OperationEffectsTest, NarrowedFramesChangeOnlyTheirRegion)
+{
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Settings>()>>> cases = {
+        {"blur", [] { return std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_GAUSSIAN); }},
+        {"morphology",
+         [] {
+             return std::make_unique<SettingsEffectMorphology>(SettingsEffectMorphology::OPERATION_ERODE, 1,
+                                                               SettingsEffectMorphology::KERNEL_RECT, 2);
+         }},
+        {"colour balance",
+         [] {
+             auto s = std::make_unique<SettingsEffectColorBalance>();
+             s->Brightness = 40;
+             return s;
+         }},
+        {"remapping",
+         [] {
+             return std::make_unique<SettingsEffectRemapping>([](int x, int y) {
+                 return std::make_pair(static_cast<float>(x + 3), static_cast<float>(y));
+             });
+         }},
+        {"draw contours",
+         [] {
+             auto s = std::make_unique<SettingsEffectDrawContours>(
+                 std::vector<Point<int>>{{-5, -5}, {40, -5}, {40, 40}, {-5, 40}}, Color(9, 9, 9));
+             return s;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const int format : {PIX_FMT_BGR24, PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
+            SCOPED_TRACE(c.first + " on " + DescribeFormat(format));
+            cv::Mat picture(32, 40, CV_8UC3);
+            cv::randu(picture, cv::Scalar::all(30), cv::Scalar::all(220));
+            const SP<IDataVideo> whole = FrameOfFormat(runtime, format, picture);
+            const cv::Mat lumaBefore = PlaneOf(*whole, 0).clone();
+            SP<IDataVideo> region = whole->Clone(IDataVideo::ShareData);
+            region->SetRegion(8, 6, 16, 12);
+
+            runtime.One(*c.second())->Process(region);
+
+            const cv::Mat lumaAfter = PlaneOf(*whole, 0);
+            const int bytes = lumaAfter.channels();
+            const cv::Rect inside(8, 6, 16, 12);
+            cv::Mat changed;
+            cv::compare(lumaBefore.reshape(1), lumaAfter.reshape(1), changed, cv::CMP_NE);
+            cv::Mat outside = changed.clone();
+            outside(cv::Rect(inside.x * bytes, inside.y, inside.width * bytes, inside.height)).setTo(0);
+            EXPECT_EQ(cv::countNonZero(outside), 0);
+            EXPECT_GT(cv::countNonZero(changed), 0);
+        }
+    }
+}
+
+// Working in place over the frame's own rows (a narrowed frame here, so rows are longer than the
+// picture) gives what OpenCV gives on a separate copy.
+TEST_F(OperationEffectsTest, InPlaceResultsMatchOpenCv)
+{
+    cv::Mat picture(30, 44, CV_8UC4);
+    cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(255));
+    const cv::Rect region(5, 4, 30, 21);
+    const cv::Mat source = picture(region).clone();
+
+    cv::Mat blurred;
+    cv::GaussianBlur(source, blurred, cv::Size(), 2.5, 2.5, cv::BORDER_REPLICATE);
+    cv::Mat dilated;
+    cv::dilate(source, dilated, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(5, 5)),
+               cv::Point(-1, -1), 2, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
+
+    auto blur = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_GAUSSIAN);
+    blur->SigmaX = 2.5;
+    const std::vector<std::pair<std::unique_ptr<Settings>, cv::Mat>> cases = [&] {
+        std::vector<std::pair<std::unique_ptr<Settings>, cv::Mat>> list;
+        list.emplace_back(std::move(blur), blurred);
+        list.emplace_back(
+            std::make_unique<SettingsEffectMorphology>(SettingsEffectMorphology::OPERATION_DILATE, 2,
+                                                       SettingsEffectMorphology::KERNEL_ELLIPSE, 2),
+            dilated);
+        return list;
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first->GetClassId());
+        const SP<IDataVideo> whole = FrameFrom(runtime, PIX_FMT_BGRA, picture);
+        SP<IDataVideo> narrowed = whole->Clone(IDataVideo::ShareData);
+        narrowed->SetRegion(static_cast<std::uint32_t>(region.x), static_cast<std::uint32_t>(region.y),
+                            static_cast<std::uint32_t>(region.width),
+                            static_cast<std::uint32_t>(region.height));
+        runtime.One(*c.first)->Process(narrowed);
+        EXPECT_TRUE(SamePixels(PlaneOf(*whole, 0)(region), c.second));
+    }
+}
+
+// A constant picture stays constant under the smoothing operations.
+TEST_F(OperationEffectsTest, ConstantPicturesStayConstant)
+{
+    const cv::Mat constant(25, 31, CV_8UC3, cv::Scalar(90, 140, 200));
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Settings>()>>> cases = {
+        {"blur",
+         [] {
+             auto s = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_GAUSSIAN);
+             s->Steps = 2;
+             s->SigmaX = 100.0;
+             return s;
+         }},
+        {"box blur",
+         [] {
+             auto s = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_BOX);
+             s->SigmaX = 3.0;
+             return s;
+         }},
+        {"CLAHE",
+         [] {
+             auto s = std::make_unique<SettingsEffectCLAHE>();
+             s->ClipLimit = 2.0;
+             return s;
+         }},
+        {"inverse diffusion", [] { return std::make_unique<SettingsEffectInverseDiffusion>(100.0); }},
+    };
+    for (const auto& c : cases) {
+        for (const int format : {PIX_FMT_BGR24, PIX_FMT_GRAY8, PIX_FMT_YUV444P}) {
+            SCOPED_TRACE(c.first + " on " + DescribeFormat(format));
+            SP<IDataVideo> frame = FrameOfFormat(runtime, format, constant);
+            runtime.One(*c.second())->Process(frame);
+            for (const cv::Mat& plane : PlanesOf(*frame)) {
+                double low = 0.0;
+                double high = 0.0;
+                cv::minMaxLoc(plane.reshape(1, plane.rows * plane.channels()).colRange(0, 1), &low, &high);
+                std::vector<cv::Mat> channels;
+                cv::split(plane, channels);
+                for (const cv::Mat& channel : channels) {
+                    cv::minMaxLoc(channel, &low, &high);
+                    EXPECT_EQ(low, high);
+                }
+            }
+        }
+    }
+
+    SettingsEffectGuidedFilter guided;
+    guided.Radius = 10;
+    guided.Option = -1;
+    guided.Eps = 1e-5;
+    for (const int guideFormat : {PIX_FMT_BGR24, PIX_FMT_BGRA, PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE("guide " + DescribeFormat(guideFormat));
+        SP<IDataVideo> alpha = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(25, 31, CV_8U, cv::Scalar(77)));
+        runtime.Two(guided)->Process(alpha, FrameOfFormat(runtime, guideFormat, constant));
+        EXPECT_TRUE(SamePixels(PlaneOf(*alpha, 0), cv::Mat(25, 31, CV_8U, cv::Scalar(77))));
+    }
+}
+
+// Morphology of a single dot in a mask: the kernel's shape grown by its radius and repeated.
+TEST_F(OperationEffectsTest, MorphologyOfASingleDot)
+{
+    using M = SettingsEffectMorphology;
+    struct Case
+    {
+        M::OperationType operation;
+        int size;
+        M::KernelType kernel;
+        int iterations;
+        std::vector<std::string> expected;  // the 7 x 7 centre, '#' for 255
+    };
+    const std::vector<Case> cases = {
+        {M::OPERATION_DILATE,
+         1,
+         M::KERNEL_RECT,
+         1,
+         {".......", ".......", "..###..", "..###..", "..###..", ".......", "......."}},
+        {M::OPERATION_DILATE,
+         1,
+         M::KERNEL_RECT,
+         2,
+         {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
+        {M::OPERATION_DILATE,
+         1,
+         M::KERNEL_CROSS,
+         1,
+         {".......", ".......", "...#...", "..###..", "...#...", ".......", "......."}},
+        {M::OPERATION_DILATE,
+         2,
+         M::KERNEL_RECT,
+         1,
+         {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
+        {M::OPERATION_ERODE,
+         1,
+         M::KERNEL_RECT,
+         1,
+         {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {M::OPERATION_OPEN,
+         1,
+         M::KERNEL_RECT,
+         1,
+         {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {M::OPERATION_CLOSE,
+         1,
+         M::KERNEL_RECT,
+         2,
+         {".......", ".......", ".......", "...#...", ".......", ".......", "......."}},
+        {M::OPERATION_NONE,
+         1,
+         M::KERNEL_RECT,
+         2,
+         {".......", ".......", ".......", "...#...", ".......", ".......", "......."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("operation " + std::to_string(c.operation) + " size " + std::to_string(c.size) +
+                     " kernel " + std::to_string(c.kernel) + " iterations " + std::to_string(c.iterations));
+        cv::Mat mask = cv::Mat::zeros(11, 11, CV_8U);
+        mask.at<std::uint8_t>(5, 5) = 255;
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, mask);
+        runtime.One(M(c.operation, c.size, c.kernel, c.iterations))->Process(frame);
+        const cv::Mat result = PlaneOf(*frame, 0);
+        EXPECT_EQ(cv::countNonZero(result(cv::Rect(2, 2, 7, 7))), cv::countNonZero(result));
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(result.at<std::uint8_t>(y + 2, x + 2), c.expected[y][x] == '#' ? 255 : 0)
+                    << x << ", " << y;
+        }
+    }
+}
+
+// A filled polygon, boundary included, takes the colour; finding the contours of the mask gives the
+// polygon back, with holes nested under their region when asked for the tree.
+TEST_F(OperationEffectsTest, FilledPolygonsComeBackAsContours)
+{
+    const std::vector<Point<int>> lShape = {{3, 2}, {16, 2}, {16, 12}, {9, 12}, {9, 17}, {3, 17}};
+    SP<IDataVideo> mask = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(20, 24, CV_8U, cv::Scalar(0)));
+    runtime.One(SettingsEffectDrawContours(lShape, Color::White(0)))->Process(mask);
+    cv::Mat pixels = PlaneOf(*mask, 0);
+    for (const Point<int>& corner : lShape)
+        EXPECT_EQ(pixels.at<std::uint8_t>(corner.y, corner.x), 255);
+    EXPECT_EQ(pixels.at<std::uint8_t>(15, 12), 0);
+    EXPECT_EQ(cv::countNonZero(pixels), 14 * 11 + 7 * 5);
+
+    const std::vector<Point<int>> rectangle = {{3, 2}, {16, 2}, {16, 12}, {3, 12}};
+    pixels.setTo(0);
+    runtime.One(SettingsEffectDrawContours(rectangle, Color::White(0)))->Process(mask);
+    SettingsEffectFindContours find({}, SettingsEffectFindContours::APPROX_SIMPLE);
+    find.Flag = 1;
+    const SP<IOneInputEffectVideo> finder = runtime.One(find);
+    const std::vector<cv::Mat> before = PlanesOf(*mask);
+    finder->Process(mask);
+    EXPECT_TRUE(SamePlanes(before, PlanesOf(*mask)));
+    const auto& found = dynamic_cast<const SettingsEffectFindContours&>(finder->GetSettingsBase());
+    ASSERT_EQ(found.Contours.size(), 1u);
+    std::vector<Point<int>> corners = found.Contours[0];
+    std::sort(corners.begin(), corners.end());
+    std::vector<Point<int>> expected = rectangle;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(corners, expected);
+    ASSERT_EQ(found.Hierarchy.size(), 1u);
+    EXPECT_EQ(found.Hierarchy[0], (std::array<int, 4>{-1, -1, -1, -1}));
+
+    // A hole: black drawn inside; the tree puts it under the region.
+    SettingsEffectDrawContours hole(std::vector<Point<int>>{{5, 4}, {12, 4}, {12, 9}, {5, 9}},
+                                    Color::Black(0));
+    runtime.One(hole)->Process(mask);
+    finder->Process(mask);
+    const auto& nested = dynamic_cast<const SettingsEffectFindContours&>(finder->GetSettingsBase());
+    ASSERT_EQ(nested.Contours.size(), 2u);
+    EXPECT_EQ(nested.Hierarchy[0][1], -1);
+    EXPECT_EQ(nested.Hierarchy[0][3], -1);
+    EXPECT_EQ(nested.Hierarchy[0][2], 1);
+    EXPECT_EQ(nested.Hierarchy[1][3], 0);
+
+    // Without the flag only the outer boundary.
+    SettingsEffectFindContours outer({}, SettingsEffectFindContours::APPROX_NONE);
+    const SP<IOneInputEffectVideo> outerFinder = runtime.One(outer);
+    outerFinder->Process(mask);
+    const auto& outerFound = dynamic_cast<const SettingsEffectFindContours&>(outerFinder->GetSettingsBase());
+    ASSERT_EQ(outerFound.Contours.size(), 1u);
+    EXPECT_EQ(outerFound.Contours[0].size(), static_cast<std::size_t>(2 * 13 + 2 * 10));
+}
+
+// Drawing paints the colour in the frame's format: grey (v, v, v) paints v into a mask, a colour its
+// bytes into a packed frame; an outline leaves the inside alone.
+TEST_F(OperationEffectsTest, DrawingUsesTheFramesFormat)
+{
+    const std::vector<Point<int>> square = {{2, 2}, {6, 2}, {6, 6}, {2, 6}};
+    SP<IDataVideo> labels = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(9, 9, CV_8U, cv::Scalar(0)));
+    runtime.One(SettingsEffectDrawContours(square, Color(3, 3, 3)))->Process(labels);
+    EXPECT_EQ(cv::countNonZero(PlaneOf(*labels, 0) == 3), 25);
+
+    SP<IDataVideo> photo = FrameFrom(runtime, PIX_FMT_BGRA, cv::Mat(9, 9, CV_8UC4, cv::Scalar(1, 2, 3, 4)));
+    SettingsEffectDrawContours outline(square, Color(200, 100, 50, 255));
+    outline.Thickness = 1;
+    runtime.One(outline)->Process(photo);
+    const cv::Mat pixels = PlaneOf(*photo, 0);
+    EXPECT_EQ(pixels.at<cv::Vec4b>(2, 4), cv::Vec4b(50, 100, 200, 255));
+    EXPECT_EQ(pixels.at<cv::Vec4b>(4, 4), cv::Vec4b(1, 2, 3, 4));
+
+    // A contour of one point marks that pixel (the face drawing draws eye points so).
+    SettingsEffectDrawContours point(std::vector<Point<int>>{{7, 1}}, Color(0, 0, 255, 255));
+    point.Thickness = 1;
+    point.Option = 1;
+    runtime.One(point)->Process(photo);
+    EXPECT_EQ(PlaneOf(*photo, 0).at<cv::Vec4b>(1, 7), cv::Vec4b(255, 0, 0, 255));
+
+    SettingsEffectDrawShape sector;
+    sector.Color = Color(2, 2, 2);
+    sector.CenterX = 10;
+    sector.CenterY = 10;
+    sector.AxisX = 6;
+    sector.AxisY = 5;
+    sector.StartAngle = 150.0;
+    sector.EndAngle = 390.0;
+    for (const int thickness : {1, -1}) {
+        SCOPED_TRACE("thickness " + std::to_string(thickness));
+        sector.Thickness = thickness;
+        SP<IDataVideo> mask = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(21, 21, CV_8U, cv::Scalar(0)));
+        runtime.One(sector)->Process(mask);
+        const cv::Mat drawn = PlaneOf(*mask, 0);
+        EXPECT_EQ(drawn.at<std::uint8_t>(5, 10), 2);   // top of the arc
+        EXPECT_EQ(drawn.at<std::uint8_t>(15, 10), 0);  // the bottom lies outside 150..390 degrees
+        EXPECT_EQ(drawn.at<std::uint8_t>(8, 10), thickness < 0 ? 2 : 0);
+    }
+
+    SettingsEffectDrawShape unknown;
+    unknown.Shape = 4;
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(0)));
+    EXPECT_THROW(runtime.One(unknown)->Process(frame), EffectException);
+}
+
+// Remapping: the identity keeps the picture; a shift by whole pixels moves it exactly, the edge pixels
+// repeating beyond it; subsampled chroma follows the luma.
+TEST_F(OperationEffectsTest, RemappingMovesPixels)
+{
+    const cv::Mat picture = TestPicture(20, 12);
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_BGRA, PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE(DescribeFormat(format));
+        SP<IDataVideo> frame = FrameOfFormat(runtime, format, picture);
+        const std::vector<cv::Mat> before = PlanesOf(*frame);
+        runtime
+            .One(SettingsEffectRemapping(
+                [](int x, int y) { return std::make_pair(static_cast<float>(x), static_cast<float>(y)); }))
+            ->Process(frame);
+        EXPECT_TRUE(SamePlanes(before, PlanesOf(*frame)));
+
+        runtime
+            .One(SettingsEffectRemapping([](int x, int y) {
+                return std::make_pair(static_cast<float>(x + 2), static_cast<float>(y - 2));
+            }))
+            ->Process(frame);
+        const std::vector<cv::Mat> after = PlanesOf(*frame);
+        for (std::size_t p = 0; p < after.size(); ++p) {
+            const int shift = after[p].cols < 20 ? 1 : 2;
+            const int rows = after[p].rows;
+            const int cols = after[p].cols;
+            EXPECT_TRUE(SamePixels(after[p](cv::Rect(0, shift, cols - shift, rows - shift)),
+                                   before[p](cv::Rect(shift, 0, cols - shift, rows - shift))))
+                << "plane " << p;
+            EXPECT_TRUE(SamePixels(after[p].row(0), after[p].row(shift))) << "plane " << p;
+        }
+    }
+
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(1)));
+    EXPECT_THROW(runtime.One(SettingsEffectRemapping(nullptr))->Process(frame), EffectException);
+}
+
+// A picture of two regions: dark red on the left, light blue on the right, with some texture.
+cv::Mat TwoRegions(int width, int height)
+{
+    cv::Mat picture(height, width, CV_8UC3);
+    cv::RNG generator(11);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int jitter = generator.uniform(-12, 13);
+            picture.at<cv::Vec3b>(y, x) = x < width / 2
+                                              ? cv::Vec3b(30, 40, static_cast<std::uint8_t>(150 + jitter))
+                                              : cv::Vec3b(static_cast<std::uint8_t>(210 + jitter), 190, 90);
+        }
+    }
+    return picture;
+}
+
+// Oil paint keeps two regions apart: away from their border every pixel stays with its own region's
+// colour.
+TEST_F(OperationEffectsTest, OilPaintKeepsTwoRegionsApart)
+{
+    const cv::Mat picture = TwoRegions(48, 30);
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_BGRA, PIX_FMT_GRAY8}) {
+        SCOPED_TRACE(DescribeFormat(format));
+        SP<IDataVideo> frame = FrameOfFormat(runtime, format, picture);
+        const cv::Mat reference = PlaneOf(*frame, 0).clone();
+        runtime.One(SettingsEffectOilPaint(3, 1.0f), IMAGEMAGICK)->Process(frame);
+        const cv::Mat painted = PlaneOf(*frame, 0);
+        const cv::Scalar left = cv::mean(reference(cv::Rect(0, 0, 20, 30)));
+        const cv::Scalar right = cv::mean(reference(cv::Rect(28, 0, 20, 30)));
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                if (x >= 20 && x < 28)
+                    continue;
+                const cv::Mat pixel = painted(cv::Rect(x, y, 1, 1));
+                const double toLeft = cv::norm(cv::mean(pixel) - left);
+                const double toRight = cv::norm(cv::mean(pixel) - right);
+                EXPECT_EQ(x < 24, toLeft < toRight) << x << ", " << y;
+            }
+        }
+        EXPECT_FALSE(SamePixels(reference, painted));
+    }
+}
+
+// GrabCut from a few hints separates the two regions; the mask carries the foreground value on the
+// object. The face mask hands the label mask as the frame and the picture second: the same answer.
+TEST_F(OperationEffectsTest, GrabCutSeparatesTwoRegions)
+{
+    const cv::Mat picture = TwoRegions(48, 30);
+    cv::Mat hints(30, 48, CV_8U, cv::Scalar(128));
+    hints.colRange(0, 3).setTo(200);
+    hints.colRange(45, 48).setTo(10);
+    SettingsEffectSegmentation settings;
+    settings.Mode = 1;
+    settings.Value1 = 200;
+    settings.Value2 = 10;
+
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, picture);
+    runtime.Two(settings, OPENCV)->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, hints));
+    ASSERT_EQ(frame->GetPixelFormat(), PIX_FMT_GRAY8);
+    cv::Mat expected(30, 48, CV_8U, cv::Scalar(10));
+    expected.colRange(0, 24).setTo(200);
+    EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), expected));
+
+    cv::Mat labels(30, 48, CV_8U, cv::Scalar(2));
+    labels.colRange(0, 3).setTo(1);
+    labels.colRange(45, 48).setTo(0);
+    settings.Value1 = 255;
+    settings.Value2 = 0;
+    SP<IDataVideo> swapped = FrameFrom(runtime, PIX_FMT_GRAY8, labels);
+    runtime.Two(settings, OPENCV)->Process(swapped, FrameFrom(runtime, PIX_FMT_BGRA, [&] {
+                                               cv::Mat bgra;
+                                               cv::cvtColor(picture, bgra, cv::COLOR_BGR2BGRA);
+                                               return bgra;
+                                           }()));
+    expected.colRange(0, 24).setTo(255);
+    expected.colRange(24, 48).setTo(0);
+    EXPECT_TRUE(SamePixels(PlaneOf(*swapped, 0), expected));
+
+    // Hints without background: the hints' own answer.
+    SP<IDataVideo> noBackground = FrameFrom(runtime, PIX_FMT_BGR24, picture);
+    runtime.Two(settings, OPENCV)
+        ->Process(noBackground, FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(30, 48, CV_8U, cv::Scalar(255))));
+    EXPECT_EQ(cv::countNonZero(PlaneOf(*noBackground, 0) == 255), 30 * 48);
+}
+
+class StopAtOnce : public Core::ProgressControllerStub
+{
+public:
+    bool CheckForStop() const override { return true; }
+};
+
+TEST_F(OperationEffectsTest, GrabCutStoppedLeavesTheFrame)
+{
+    SettingsEffectSegmentation settings;
+    settings.Mode = 1;
+    const SP<ITwoInputEffectVideo> effect = runtime.Two(settings, OPENCV);
+    effect->SetProgressController(SP<Core::IProgressController>(new StopAtOnce));
+    cv::Mat hints(10, 10, CV_8U, cv::Scalar(128));
+    hints.col(0).setTo(255);
+    hints.col(9).setTo(0);
+    const SP<IDataVideo> input = FrameFrom(runtime, PIX_FMT_BGR24, TwoRegions(10, 10));
+    SP<IDataVideo> frame = input;
+    effect->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, hints));
+    EXPECT_EQ(frame.get(), input.get());
+}
+
+// Inpainting fills a masked square from its surroundings and leaves the rest; working on the masked
+// box only gives what OpenCV gives for the whole picture.
+TEST_F(OperationEffectsTest, InpaintFillsAMaskedSquare)
+{
+    cv::Mat picture(40, 50, CV_8UC3);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x)
+            picture.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<std::uint8_t>(60 + 2 * x), 120, static_cast<std::uint8_t>(50 + 3 * y));
+    }
+    cv::Mat damaged = picture.clone();
+    damaged(cv::Rect(20, 15, 10, 10)).setTo(cv::Scalar(255, 0, 255));
+    cv::Mat mask = cv::Mat::zeros(40, 50, CV_8U);
+    mask(cv::Rect(20, 15, 10, 10)).setTo(255);
+
+    SettingsEffectInpaint settings;
+    settings.Value = 5.0;
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, damaged);
+    runtime.Two(settings)->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, mask));
+    const cv::Mat result = PlaneOf(*frame, 0);
+
+    cv::Mat direct;
+    cv::inpaint(damaged, mask, direct, 5.0, cv::INPAINT_TELEA);
+    EXPECT_TRUE(SamePixels(result, direct));
+    EXPECT_TRUE(SamePixels(result(cv::Rect(0, 0, 50, 15)), picture(cv::Rect(0, 0, 50, 15))));
+    cv::Mat difference;
+    cv::absdiff(result(cv::Rect(20, 15, 10, 10)), picture(cv::Rect(20, 15, 10, 10)), difference);
+    double worst = 0.0;
+    cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
+    EXPECT_LE(worst, 12.0);
+
+    // Alpha bytes and subsampled chroma are filled too; an empty mask changes nothing.
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE(DescribeFormat(format));
+        SP<IDataVideo> other = FrameOfFormat(runtime, format, damaged);
+        runtime.Two(settings)->Process(other, FrameFrom(runtime, PIX_FMT_GRAY8, mask));
+        SP<IDataVideo> clean = FrameOfFormat(runtime, format, picture);
+        const std::vector<cv::Mat> got = PlanesOf(*other);
+        const std::vector<cv::Mat> want = PlanesOf(*clean);
+        for (std::size_t p = 0; p < got.size(); ++p) {
+            cv::absdiff(got[p], want[p], difference);
+            cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
+            EXPECT_LE(worst, 14.0) << "plane " << p;
+        }
+        const std::vector<cv::Mat> before = PlanesOf(*other);
+        runtime.Two(settings)->Process(other,
+                                       FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat::zeros(40, 50, CV_8U)));
+        EXPECT_TRUE(SamePlanes(before, PlanesOf(*other)));
+    }
+
+    SP<IDataVideo> small = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat::zeros(4, 4, CV_8U));
+    EXPECT_THROW(runtime.Two(settings)->Process(small, FrameFrom(runtime, PIX_FMT_GRAY8, mask)),
+                 EffectException);
+}
+
+// Settings come from presets and project files: absurd radii and sizes are kept to the frame and
+// finish, or fail with EffectException; nothing asks for gigabytes or crashes.
+TEST_F(OperationEffectsTest, AbsurdSettingsFinishOrFailCleanly)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::unique_ptr<Settings>> oneInput;
+    auto blur = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_GAUSSIAN);
+    blur->SigmaX = 1e12;
+    blur->Steps = 3;
+    oneInput.push_back(std::move(blur));
+    auto box = std::make_unique<SettingsEffectBlur>(SettingsEffectBlur::ALGORITHM_BOX);
+    box->SigmaX = nan;
+    oneInput.push_back(std::move(box));
+    oneInput.push_back(std::make_unique<SettingsEffectMorphology>(
+        SettingsEffectMorphology::OPERATION_CLOSE, std::numeric_limits<int>::max(),
+        SettingsEffectMorphology::KERNEL_ELLIPSE, 1000));
+    auto charcoal = std::make_unique<SettingsEffectCharcoal>();
+    charcoal->Radius = 40000;
+    charcoal->Sigma = 1e300;
+    oneInput.push_back(std::move(charcoal));
+    oneInput.push_back(std::make_unique<SettingsEffectOilPaint>(40000, 1e9f));
+    oneInput.push_back(std::make_unique<SettingsEffectPosterize>(100000, false, -1, -3.0f));
+    auto sharpen = std::make_unique<SettingsEffectInverseDiffusion>(1e300);
+    sharpen->Edge = 1e300;
+    oneInput.push_back(std::move(sharpen));
+    for (const std::unique_ptr<Settings>& settings : oneInput) {
+        SCOPED_TRACE(settings->GetClassId());
+        SP<IDataVideo> frame = FrameOfFormat(runtime, PIX_FMT_BGRA, TestPicture(16, 12));
+        const std::string impl =
+            settings->GetClassId() == SettingsEffectOilPaint::CLASS_ID ? IMAGEMAGICK : ImplNames::DEFAULT;
+        try {
+            runtime.One(*settings, impl)->Process(frame);
+            EXPECT_EQ(frame->GetFrameInfo()->width, 16u);
+        } catch (const EffectException&) {
+        }
+    }
+
+    SettingsEffectInpaint inpaint;
+    inpaint.Value = 40000.0;
+    SettingsEffectGuidedFilter guided;
+    guided.Radius = 40000;
+    guided.Eps = nan;
+    cv::Mat mask = cv::Mat::zeros(12, 16, CV_8U);
+    mask(cv::Rect(4, 4, 3, 3)).setTo(255);
+    for (const Settings* settings : std::vector<const Settings*>{&inpaint, &guided}) {
+        SCOPED_TRACE(settings->GetClassId());
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, mask);
+        try {
+            runtime.Two(*settings)->Process(frame,
+                                            FrameOfFormat(runtime, PIX_FMT_BGR24, TestPicture(16, 12)));
+            EXPECT_EQ(frame->GetFrameInfo()->width, 16u);
+        } catch (const EffectException&) {
+        }
+    }
+}
+
+// Two-input operations that need their second frame say so instead of passing the frame on.
+TEST_F(OperationEffectsTest, MissingSecondFramesThrow)
+{
+    const std::vector<std::string> ids = {
+        SettingsEffectCompose::CLASS_ID, SettingsEffectGuidedFilter::CLASS_ID,
+        SettingsEffectMidEqualizer::CLASS_ID, SettingsEffectInpaint::CLASS_ID};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(9)));
+        EXPECT_THROW(runtime.Two(id)->Process(frame, nullptr), EffectException);
+    }
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(9)));
+    EXPECT_THROW(runtime.Two(SettingsEffectSegmentation::CLASS_ID, OPENCV)->Process(frame, nullptr),
+                 EffectException);
+}
+
+// The mid-equalizer moves the colours by its strength toward those of equal rank in the window.
+TEST_F(OperationEffectsTest, MidEqualizerMovesColoursTowardTheWindow)
+{
+    cv::Mat object(10, 10, CV_8UC3);
+    cv::randu(object, cv::Scalar(40, 40, 40), cv::Scalar(60, 60, 60));
+    const SP<IDataVideo> window =
+        FrameFrom(runtime, PIX_FMT_BGR24, cv::Mat(14, 12, CV_8UC3, cv::Scalar(240, 140, 40)));
+    for (const int strength : {0, 15, 100}) {
+        SCOPED_TRACE("strength " + std::to_string(strength));
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, object);
+        runtime.Two(SettingsEffectMidEqualizer(strength))->Process(frame, window);
+        const cv::Scalar mean = cv::mean(PlaneOf(*frame, 0));
+        const cv::Scalar before = cv::mean(object);
+        const cv::Scalar target(240, 140, 40);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(mean[c], before[c] + (target[c] - before[c]) * strength / 100.0, 1.0);
+    }
+}
+
+// Composition by operator, on grey frames.
+TEST_F(OperationEffectsTest, ComposeOperators)
+{
+    using C = SettingsEffectCompose;
+    struct Case
+    {
+        C::OperatorType op;
+        int backdrop;
+        int source;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {C::OPERATOR_OVER, 100, 30, 30},         {C::OPERATOR_MULTIPLY, 200, 128, 100},
+        {C::OPERATOR_SCREEN, 100, 100, 161},     {C::OPERATOR_COLOR_DODGE, 100, 155, 255},
+        {C::OPERATOR_COLOR_DODGE, 60, 51, 75},   {C::OPERATOR_COLOR_DODGE, 0, 200, 0},
+        {C::OPERATOR_COLOR_BURN, 200, 128, 145}, {C::OPERATOR_PLUS, 100, 100, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("operator " + std::to_string(c.op) + " on " + std::to_string(c.backdrop));
+        SP<IDataVideo> frame =
+            FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(3, 5, CV_8U, cv::Scalar(c.backdrop)));
+        runtime.Two(C(c.op))->Process(
+            frame, FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(3, 5, CV_8U, cv::Scalar(c.source))));
+        EXPECT_EQ(PlaneOf(*frame, 0).at<std::uint8_t>(1, 2), c.expected);
+    }
+
+    // A half-transparent source over an opaque colour frame.
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, cv::Mat(2, 2, CV_8UC3, cv::Scalar(0, 0, 200)));
+    runtime.Two(C(C::OPERATOR_OVER))
+        ->Process(frame,
+                  FrameFrom(runtime, PIX_FMT_BGRA, cv::Mat(2, 2, CV_8UC4, cv::Scalar(200, 0, 0, 128))));
+    EXPECT_EQ(PlaneOf(*frame, 0).at<cv::Vec3b>(0, 0), cv::Vec3b(100, 0, 100));
+}
+
+// Noise: equal settings give equal noise, another seed other noise; alpha stays.
+TEST_F(OperationEffectsTest, NoiseFollowsItsSeed)
+{
+    const cv::Mat picture = TestPicture(16, 16);
+    auto noisy = [&](std::uint32_t seed) {
+        SP<IDataVideo> frame = FrameOfFormat(runtime, PIX_FMT_BGRA, picture);
+        runtime.One(SettingsEffectNoiseVideo(40, SettingsEffectNoiseVideo::METHOD_UNIFORM, seed))
+            ->Process(frame);
+        return frame;
+    };
+    const SP<IDataVideo> a = noisy(5);
+    EXPECT_TRUE(SamePixels(PlaneOf(*a, 0), PlaneOf(*noisy(5), 0)));
+    EXPECT_FALSE(SamePixels(PlaneOf(*a, 0), PlaneOf(*noisy(6), 0)));
+    EXPECT_EQ(cv::countNonZero(AlphaOf(*a) != 200), 0);
+
+    SP<IDataVideo> frame = FrameOfFormat(runtime, PIX_FMT_BGR24, picture);
+    EXPECT_THROW(runtime.One(SettingsEffectNoiseVideo(10, 7))->Process(frame), EffectException);
+}
+
+// Posterize: values fall onto the level values; indices go to a new frame and stay below the count.
+TEST_F(OperationEffectsTest, PosterizeLevels)
+{
+    cv::Mat ramp(1, 256, CV_8U);
+    for (int v = 0; v < 256; ++v)
+        ramp.at<std::uint8_t>(v) = static_cast<std::uint8_t>(v);
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, ramp);
+    runtime.One(SettingsEffectPosterize(3, false, -1, 1.0f))->Process(frame);
+    const cv::Mat values = PlaneOf(*frame, 0);
+    EXPECT_EQ(values.at<std::uint8_t>(0), 0);
+    EXPECT_EQ(values.at<std::uint8_t>(84), 0);
+    EXPECT_EQ(values.at<std::uint8_t>(86), 128);
+    EXPECT_EQ(values.at<std::uint8_t>(255), 255);
+    EXPECT_EQ(cv::countNonZero((values != 0) & (values != 128) & (values != 255)), 0);
+
+    SP<IDataVideo> indices = FrameFrom(runtime, PIX_FMT_GRAY8, ramp);
+    runtime.One(SettingsEffectPosterize(5, true, -1, 1.0f))->Process(indices);
+    double highest = 0.0;
+    cv::minMaxLoc(PlaneOf(*indices, 0), nullptr, &highest);
+    EXPECT_EQ(highest, 4.0);
+
+    // One channel of a packed frame; a channel the frame lacks throws.
+    SP<IDataVideo> colour =
+        FrameFrom(runtime, PIX_FMT_BGR24, cv::Mat(2, 2, CV_8UC3, cv::Scalar(100, 100, 100)));
+    runtime.One(SettingsEffectPosterize(2, false, 1, 1.0f))->Process(colour);
+    EXPECT_EQ(PlaneOf(*colour, 0).at<cv::Vec3b>(0, 0), cv::Vec3b(100, 0, 100));
+    EXPECT_THROW(runtime.One(SettingsEffectPosterize(2, false, 3, 1.0f))->Process(colour), EffectException);
+}
+
+// Grey conversion by method, and colour effects that keep grey pixels grey.
+TEST_F(OperationEffectsTest, GreyConversionAndColourStrength)
+{
+    using G = SettingsEffectGrayscale;
+    const std::vector<std::pair<G::MethodType, int>> cases = {
+        {G::METHOD_AVERAGE, 100}, {G::METHOD_LUMA, 95}, {G::METHOD_LIGHTNESS, 125}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("method " + std::to_string(c.first));
+        SP<IDataVideo> frame =
+            FrameFrom(runtime, PIX_FMT_BGR24, cv::Mat(1, 1, CV_8UC3, cv::Scalar(50, 50, 200)));
+        runtime.One(G(c.first))->Process(frame);
+        EXPECT_EQ(PlaneOf(*frame, 0).at<cv::Vec3b>(0, 0), cv::Vec3b(c.second, c.second, c.second));
+    }
+
+    // Every layout of colours comes back grey at its own luma: red, green and blue found where each
+    // format keeps them, YUV samples read and written in their range.
+    const cv::Mat picture = TestPicture(12, 8);
+    cv::Mat luma;
+    cv::cvtColor(picture, luma, cv::COLOR_BGR2GRAY);
+    for (const int format : FORMATS) {
+        SCOPED_TRACE(DescribeFormat(format));
+        SP<IDataVideo> frame = FrameOfFormat(runtime, format, picture);
+        const cv::Mat yBefore = PlaneOf(*frame, 0).clone();
+        runtime.One(G(G::METHOD_LUMA))->Process(frame);
+        const PixFmtDescription* description = PixFmtDescription::Find(format);
+        cv::Mat difference;
+        double worst = 0.0;
+        if ((description->flags & PixFmtDescription::FLAG_PLANAR_YUV) != 0) {
+            cv::absdiff(PlaneOf(*frame, 0), yBefore, difference);
+            cv::minMaxLoc(difference, nullptr, &worst);
+            EXPECT_LE(worst, 2.0);
+            for (int plane = 1; plane <= 2; ++plane) {
+                cv::absdiff(PlaneOf(*frame, plane), cv::Scalar(128), difference);
+                cv::minMaxLoc(difference, nullptr, &worst);
+                EXPECT_LE(worst, 2.0) << "plane " << plane;
+            }
+            continue;
+        }
+        for (int plane = 0; plane < description->planes; ++plane) {
+            std::vector<cv::Mat> channels;
+            cv::split(PlaneOf(*frame, plane), channels);
+            const std::string name = description->name;
+            for (std::size_t c = 0; c < channels.size(); ++c) {
+                if (format != PIX_FMT_GBRP && (name[c] == 'a' || name[c] == '0'))
+                    continue;
+                cv::absdiff(channels[c], luma, difference);
+                cv::minMaxLoc(difference, nullptr, &worst);
+                EXPECT_LE(worst, 1.0) << "plane " << plane << " channel " << c;
+            }
+        }
+    }
+
+    cv::Mat colours(1, 3, CV_8UC3);
+    colours.at<cv::Vec3b>(0, 0) = cv::Vec3b(90, 90, 90);
+    colours.at<cv::Vec3b>(0, 1) = cv::Vec3b(80, 100, 120);
+    colours.at<cv::Vec3b>(0, 2) = cv::Vec3b(0, 20, 250);
+    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, colours);
+    SettingsEffectVibrance vibrance;
+    vibrance.Strength = 100;
+    runtime.One(vibrance)->Process(frame);
+    const cv::Mat result = PlaneOf(*frame, 0);
+    EXPECT_EQ(result.at<cv::Vec3b>(0, 0), cv::Vec3b(90, 90, 90));
+    const double dullGain = (result.at<cv::Vec3b>(0, 1)[2] - result.at<cv::Vec3b>(0, 1)[0]) / 40.0;
+    const double vividGain = (result.at<cv::Vec3b>(0, 2)[2] - result.at<cv::Vec3b>(0, 2)[0]) / 250.0;
+    EXPECT_GT(dullGain, 1.5);
+    EXPECT_LT(vividGain, 1.1);
+
+    // Neutral colour balance settings leave a picture as it is.
+    SP<IDataVideo> neutral = FrameFrom(runtime, PIX_FMT_BGR24, TestPicture(8, 8));
+    const cv::Mat before = PlaneOf(*neutral, 0).clone();
+    runtime.One(SettingsEffectColorBalance())->Process(neutral);
+    EXPECT_TRUE(SamePixels(before, PlaneOf(*neutral, 0)));
+}
+
+// Smart blur: equal blur and sharpen cancel out; blur smooths; a threshold protects strong detail.
+TEST_F(OperationEffectsTest, SmartBlurAmountsAndThreshold)
+{
+    auto run = [&](const cv::Mat& grey, int blur, int sharpen, int threshold) {
+        SettingsEffectSmartBlur s;
+        s.LumaRadius = s.ChromaRadius = 15;
+        s.LumaBlur = s.ChromaBlur = blur;
+        s.LumaSharpen = s.ChromaSharpen = sharpen;
+        s.LumaThreshold = s.ChromaThreshold = threshold;
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, grey);
+        runtime.One(s)->Process(frame);
+        return PlaneOf(*frame, 0).clone();
+    };
+    cv::Mat noisy(20, 20, CV_8U);
+    cv::randu(noisy, cv::Scalar::all(100), cv::Scalar::all(140));
+    EXPECT_TRUE(SamePixels(run(noisy, 40, 40, 0), noisy));
+    cv::Scalar mean;
+    cv::Scalar deviationBefore;
+    cv::Scalar deviationAfter;
+    cv::meanStdDev(noisy(cv::Rect(2, 2, 16, 16)), mean, deviationBefore);
+    cv::meanStdDev(run(noisy, 100, 0, 0)(cv::Rect(2, 2, 16, 16)), mean, deviationAfter);
+    EXPECT_LT(deviationAfter[0], deviationBefore[0] / 2);
+
+    cv::Mat step(20, 20, CV_8U, cv::Scalar(100));
+    step.colRange(10, 20).setTo(200);
+    const cv::Mat blurredEdge = run(step, 100, 0, 0);
+    EXPECT_GT(blurredEdge.at<std::uint8_t>(5, 9), 120);
+    const cv::Mat protectedEdge = run(step, 100, 0, 20);
+    EXPECT_TRUE(SamePixels(protectedEdge.colRange(9, 11), step.colRange(9, 11)));
+}
+
+}  // namespace
+}  // namespace OperationTests
