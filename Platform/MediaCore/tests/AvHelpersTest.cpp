@@ -1,11 +1,13 @@
 #include <MediaCore/AvHelpers/AvCodecParameters.h>
 #include <MediaCore/AvHelpers/AvError.h>
+#include <MediaCore/AvHelpers/AvFrames.h>
 #include <MediaCore/AvHelpers/AvIO.h>
 #include <MediaCore/AvHelpers/AvMetadata.h>
 #include <MediaCore/AvHelpers/AvTime.h>
 #include <MediaCore/Codecs/IFormatCodecAudio.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Frames/Blob.h>
+#include <MediaCore/Frames/FactoryDataVideo.h>
 #include <MediaCore/Media/DataPacket.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -19,6 +21,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 }
 
 #include <cerrno>
@@ -26,6 +30,7 @@ extern "C" {
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -356,6 +361,130 @@ TEST(DataPacketTest, PacketsOwnOrShareTheirBytesAndKeepTheirOwnTimes)
     EXPECT_EQ(shared->GetTime(), 1);
     EXPECT_EQ(shared->GetStreamIndex(), 2);
     EXPECT_TRUE(shared->IsKeyFrame());
+}
+
+// A decoded picture of FFmpeg's own buffers (rows padded to 64 bytes) filled with random bytes.
+FFmpeg::FramePtr MakeDecoded(AVPixelFormat format, int width, int height, std::uint32_t seed)
+{
+    FFmpeg::FramePtr decoded(av_frame_alloc());
+    decoded->format = format;
+    decoded->width = width;
+    decoded->height = height;
+    EXPECT_EQ(av_frame_get_buffer(decoded.get(), 64), 0);
+    std::mt19937 random(seed);
+    for (int i = 0; i < AV_NUM_DATA_POINTERS && decoded->buf[i]; ++i) {
+        for (std::size_t b = 0; b < decoded->buf[i]->size; ++b)
+            decoded->buf[i]->data[b] = static_cast<std::uint8_t>(random());
+    }
+    return decoded;
+}
+
+TEST(AvFramesTest, FrameInfoTakesTheSizeAndTheReducedPixelAspect)
+{
+    struct Case
+    {
+        AVRational aspect;
+        std::int32_t num;
+        std::int32_t den;
+    };
+    const Case cases[] = {
+        {{3937, 3937}, 1, 1}, {{4, 6}, 2, 3}, {{0, 1}, 1, 1}, {{1, 0}, 1, 1}, {{-2, 3}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.aspect.num) + "/" + std::to_string(c.aspect.den));
+        const FFmpeg::FramePtr decoded(av_frame_alloc());
+        decoded->width = 7;
+        decoded->height = 5;
+        decoded->sample_aspect_ratio = c.aspect;
+        const Conf::FrameInfo info = FrameInfoOfDecoded(*decoded);
+        EXPECT_EQ(info.width, 7u);
+        EXPECT_EQ(info.height, 5u);
+        EXPECT_EQ(info.aspectNum, c.num);
+        EXPECT_EQ(info.aspectDen, c.den);
+    }
+}
+
+// Formats the runtime knows keep their format and no converter is made; every row of every plane comes
+// over from FFmpeg's padded rows, and PAL8 brings its palette.
+TEST(AvFramesTest, KnownFormatsAreCopiedRowByRow)
+{
+    const FactoryDataVideo factory;
+    for (const AVPixelFormat format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_BGR24, AV_PIX_FMT_GRAY8,
+                                       AV_PIX_FMT_PAL8, AV_PIX_FMT_BGRA, AV_PIX_FMT_YUV422P}) {
+        SCOPED_TRACE(av_get_pix_fmt_name(format));
+        const FFmpeg::FramePtr decoded = MakeDecoded(format, 13, 7, static_cast<std::uint32_t>(format));
+        decoded->sample_aspect_ratio = AVRational{2, 4};
+        FFmpeg::ScalerPtr scaler;
+        const SP<IDataVideo> frame = FrameFromDecoded(*decoded, factory, scaler);
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(scaler);
+        ASSERT_EQ(ToFFmpegPixelFormat(frame->GetPixelFormat()), format);
+        EXPECT_EQ(*frame->GetFrameInfo(), FrameInfoOfDecoded(*decoded));
+        const PixFmtDescription& description = *PixFmtDescription::Find(frame->GetPixelFormat());
+        for (int p = 0; p < description.planes; ++p) {
+            const ConstPlane plane = static_cast<const IDataVideo&>(*frame).GetPlane(p);
+            const bool palette = (description.flags & PixFmtDescription::FLAG_PALETTE) != 0 && p == 1;
+            const std::size_t rowBytes =
+                palette ? AVPALETTE_SIZE : static_cast<std::size_t>(av_image_get_linesize(format, 13, p));
+            ASSERT_EQ(plane.widthBytes, rowBytes) << "plane " << p;
+            for (std::uint32_t y = 0; y < plane.rows; ++y) {
+                const std::uint8_t* source =
+                    decoded->data[p] + static_cast<std::ptrdiff_t>(y) * decoded->linesize[p];
+                ASSERT_EQ(std::memcmp(plane.GetOffsetPtr(0, y), source, rowBytes), 0)
+                    << "plane " << p << " row " << y;
+            }
+        }
+    }
+}
+
+// Formats the runtime does not know become BGRA when they carry alpha and RGB24 when not; the converter
+// is kept and follows a picture of another size and format.
+TEST(AvFramesTest, UnknownFormatsAreConvertedWithOrWithoutAlpha)
+{
+    const FactoryDataVideo factory;
+    FFmpeg::ScalerPtr scaler;
+
+    ASSERT_EQ(FromFFmpegPixelFormat(AV_PIX_FMT_GRAY16LE), PIX_FMT_NONE);
+    const FFmpeg::FramePtr grey = MakeDecoded(AV_PIX_FMT_GRAY16LE, 9, 4, 1);
+    for (int y = 0; y < 4; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(grey->data[0] + y * grey->linesize[0]);
+        std::fill(row, row + 9, std::uint16_t{0xFFFF});
+    }
+    const SP<IDataVideo> rgb = FrameFromDecoded(*grey, factory, scaler);
+    ASSERT_TRUE(rgb);
+    EXPECT_TRUE(scaler);
+    EXPECT_EQ(rgb->GetPixelFormat(), PIX_FMT_RGB24);
+    EXPECT_EQ(rgb->GetFrameInfo()->width, 9u);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 9 * 3; ++x)
+            ASSERT_GE(static_cast<const IDataVideo&>(*rgb).GetPlane(0).GetOffsetPtr(0, y)[x], 254)
+                << x << "," << y;
+    }
+
+    ASSERT_EQ(FromFFmpegPixelFormat(AV_PIX_FMT_RGBA64LE), PIX_FMT_NONE);
+    const FFmpeg::FramePtr red = MakeDecoded(AV_PIX_FMT_RGBA64LE, 6, 3, 2);
+    for (int y = 0; y < 3; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(red->data[0] + y * red->linesize[0]);
+        for (int x = 0; x < 6; ++x) {
+            row[x * 4] = 0xFFFF;
+            row[x * 4 + 1] = 0;
+            row[x * 4 + 2] = 0;
+            row[x * 4 + 3] = 0x8080;
+        }
+    }
+    const SP<IDataVideo> bgra = FrameFromDecoded(*red, factory, scaler);
+    ASSERT_TRUE(bgra);
+    EXPECT_EQ(bgra->GetPixelFormat(), PIX_FMT_BGRA);
+    EXPECT_EQ(bgra->GetFrameInfo()->height, 3u);
+    for (std::uint32_t y = 0; y < 3; ++y) {
+        const std::uint8_t* row = static_cast<const IDataVideo&>(*bgra).GetPlane(0).GetOffsetPtr(0, y);
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_LE(row[x * 4], 1);
+            EXPECT_LE(row[x * 4 + 1], 1);
+            EXPECT_GE(row[x * 4 + 2], 254);
+            EXPECT_NEAR(row[x * 4 + 3], 0x80, 1);
+        }
+    }
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <NetInference/InferenceException.h>
 
-#include "ModelLocation.h"
 #include "OnnxOutputNames.h"
 
 #include <MediaRuntime/Runtime/ComputingResourceManager.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Path/LibrariesFolders.h>
 
 #include <glog/logging.h>
 
@@ -39,6 +39,20 @@ constexpr qint64 MAX_MODEL_BYTES = std::numeric_limits<int>::max();
     if (!path.empty())
         error << TagFilename(path);
     BOOST_THROW_EXCEPTION(AddStack(error));
+}
+
+// The canonical path of a model file, which must lie inside the downloaded libraries (links resolved).
+std::string ResolveModelFile(const std::string& path)
+{
+    const Core::LibrariesFolders::Resolved resolved =
+        Core::LibrariesFolders::Resolve(path, Core::LibrariesFolders::Entry::File);
+    if (resolved.place != Core::LibrariesFolders::Place::Inside) {
+        const char* const description = resolved.place == Core::LibrariesFolders::Place::Missing
+                                            ? "Cannot find the model file"
+                                            : "The model file lies outside the downloaded libraries";
+        BOOST_THROW_EXCEPTION(AddStack(InferenceException(description) << TagFilename(path)));
+    }
+    return resolved.path;
 }
 
 std::vector<char> ReadModelFile(const std::string& path)
@@ -80,7 +94,7 @@ DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int widt
         ThrowModelError("Unusable model input size " + std::to_string(width) + "x" + std::to_string(height),
                         path);
 
-    m_impl->path = ModelLocation::Resolve(path);
+    m_impl->path = ResolveModelFile(path);
     m_impl->channels = channels;
     m_impl->width = width;
     m_impl->height = height;

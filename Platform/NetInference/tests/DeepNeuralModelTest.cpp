@@ -7,13 +7,14 @@
 #include <MediaRuntime/Runtime/ComputingResourceManager.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/TemporaryAppData.h>
+
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 
 #include <opencv2/core.hpp>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,16 +83,8 @@ class DeepNeuralModelTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dataHome.reset(new QTemporaryDir);
-        s_previousDataHome = qgetenv("XDG_DATA_HOME");
-        s_previousOrganization = QCoreApplication::organizationName();
-        s_previousApplication = QCoreApplication::applicationName();
-        qputenv("XDG_DATA_HOME", s_dataHome->path().toUtf8());
-        QCoreApplication::setOrganizationName(ORGANIZATION);
-        QCoreApplication::setApplicationName(APPLICATION);
-        s_libraries = s_dataHome->path().toStdString() + "/" + ORGANIZATION + "/" + APPLICATION +
-                      "/3/resources/libraries";
-        QDir().mkpath(QString::fromStdString(s_libraries));
+        s_appData.reset(new Testing::TemporaryAppData(ORGANIZATION, APPLICATION));
+        s_libraries = s_appData->MakeLibrariesFolder("3");
 
         QProcess script;
         script.start(PYTHON, QStringList{NETINFERENCE_MODEL_SCRIPT, QString::fromStdString(s_libraries)});
@@ -102,16 +95,7 @@ protected:
         }
     }
 
-    static void TearDownTestSuite()
-    {
-        QCoreApplication::setOrganizationName(s_previousOrganization);
-        QCoreApplication::setApplicationName(s_previousApplication);
-        if (s_previousDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", s_previousDataHome);
-        s_dataHome.reset();
-    }
+    static void TearDownTestSuite() { s_appData.reset(); }
 
     void SetUp() override
     {
@@ -147,18 +131,12 @@ protected:
         return file.readAll();
     }
 
-    static std::unique_ptr<QTemporaryDir> s_dataHome;
-    static QByteArray s_previousDataHome;
-    static QString s_previousOrganization;
-    static QString s_previousApplication;
+    static std::unique_ptr<Testing::TemporaryAppData> s_appData;
     static std::string s_libraries;
     static std::string s_unavailable;
 };
 
-std::unique_ptr<QTemporaryDir> DeepNeuralModelTest::s_dataHome;
-QByteArray DeepNeuralModelTest::s_previousDataHome;
-QString DeepNeuralModelTest::s_previousOrganization;
-QString DeepNeuralModelTest::s_previousApplication;
+std::unique_ptr<Testing::TemporaryAppData> DeepNeuralModelTest::s_appData;
 std::string DeepNeuralModelTest::s_libraries;
 std::string DeepNeuralModelTest::s_unavailable;
 

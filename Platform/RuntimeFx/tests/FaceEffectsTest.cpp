@@ -17,6 +17,8 @@
 
 #include <BaseRuntime/Exceptions/EffectException.h>
 
+#include <Testing/TemporaryAppData.h>
+
 #include <gtest/gtest.h>
 
 #include <opencv2/face.hpp>
@@ -210,29 +212,12 @@ class FaceEffectsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dataHome.reset(new QTemporaryDir);
-        s_previousDataHome = qgetenv("XDG_DATA_HOME");
-        s_previousOrganization = QCoreApplication::organizationName();
-        s_previousApplication = QCoreApplication::applicationName();
-        qputenv("XDG_DATA_HOME", s_dataHome->path().toUtf8());
-        QCoreApplication::setOrganizationName(ORGANIZATION);
-        QCoreApplication::setApplicationName(APPLICATION);
-        s_libraries = s_dataHome->path().toStdString() + "/" + ORGANIZATION + "/" + APPLICATION +
-                      "/7/resources/libraries";
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(s_libraries)));
+        s_appData.reset(new Testing::TemporaryAppData(ORGANIZATION, APPLICATION));
+        s_libraries = s_appData->MakeLibrariesFolder("7");
         TrainLandmarkModel(s_libraries + "/" + MODEL_NAME);
     }
 
-    static void TearDownTestSuite()
-    {
-        QCoreApplication::setOrganizationName(s_previousOrganization);
-        QCoreApplication::setApplicationName(s_previousApplication);
-        if (s_previousDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", s_previousDataHome);
-        s_dataHome.reset();
-    }
+    static void TearDownTestSuite() { s_appData.reset(); }
 
     void SetUp() override
     {
@@ -269,19 +254,13 @@ protected:
         return folder;
     }
 
-    static std::unique_ptr<QTemporaryDir> s_dataHome;
-    static QByteArray s_previousDataHome;
-    static QString s_previousOrganization;
-    static QString s_previousApplication;
+    static std::unique_ptr<Testing::TemporaryAppData> s_appData;
     static std::string s_libraries;
 
     SP<EffectFactory> m_effects;
 };
 
-std::unique_ptr<QTemporaryDir> FaceEffectsTest::s_dataHome;
-QByteArray FaceEffectsTest::s_previousDataHome;
-QString FaceEffectsTest::s_previousOrganization;
-QString FaceEffectsTest::s_previousApplication;
+std::unique_ptr<Testing::TemporaryAppData> FaceEffectsTest::s_appData;
 std::string FaceEffectsTest::s_libraries;
 
 const cv::Size PICTURE_SIZE(340, 330);

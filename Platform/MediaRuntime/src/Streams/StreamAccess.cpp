@@ -1,9 +1,9 @@
 #include <MediaRuntime/Streams/StreamAccess.h>
 
-#include <Streams/FFmpegPointers.h>
 #include <Streams/StreamRawFFmpeg.h>
 
 #include <MediaCore/AvHelpers/AvError.h>
+#include <MediaCore/AvHelpers/AvPointers.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/ProcException.h>
@@ -11,6 +11,8 @@
 #include <glog/logging.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
 

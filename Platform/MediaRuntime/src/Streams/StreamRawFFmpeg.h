@@ -1,11 +1,15 @@
 #pragma once
 
 #include <MediaRuntime/Streams/IStreamRaw.h>
-#include <Streams/FFmpegPointers.h>
 
+#include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/Codecs/IFormatCodec.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace Zelbor {
 namespace Proc {

@@ -1,8 +1,7 @@
 #include <Streams/StreamReaderFFmpeg.h>
 
-#include <MediaCore/PixelFormats/PixFmtDescription.h>
-
 #include <MediaCore/AvHelpers/AvError.h>
+#include <MediaCore/AvHelpers/AvFrames.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/ProcException.h>
@@ -10,14 +9,13 @@
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <utility>
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
 #include <libavutil/mathematics.h>
-#include <libavutil/pixdesc.h>
 }
 
 namespace Zelbor {
@@ -60,10 +58,7 @@ StreamReaderFFmpeg::StreamReaderFFmpeg(const SP<IStreamRaw>& stream, SP<const IF
     }
 }
 
-StreamReaderFFmpeg::~StreamReaderFFmpeg()
-{
-    sws_freeContext(m_scaler);
-}
+StreamReaderFFmpeg::~StreamReaderFFmpeg() = default;
 
 void StreamReaderFFmpeg::Configure(int threadCount, const SP<Core::IProgressController>& controller)
 {
@@ -158,30 +153,9 @@ void StreamReaderFFmpeg::UpdateFormatCodec(const IDataVideo& frame)
 
 SP<IDataVideo> StreamReaderFFmpeg::ToDataVideo(const AVFrame& decoded)
 {
-    Conf::FrameInfo info;
-    info.width = static_cast<std::uint32_t>(decoded.width);
-    info.height = static_cast<std::uint32_t>(decoded.height);
-    if (decoded.sample_aspect_ratio.num > 0 && decoded.sample_aspect_ratio.den > 0) {
-        // PNG gives its pixels per metre in both directions (3937/3937 for 100 dpi).
-        av_reduce(&info.aspectNum, &info.aspectDen, decoded.sample_aspect_ratio.num,
-                  decoded.sample_aspect_ratio.den, std::numeric_limits<std::int32_t>::max());
-    }
-
-    const int format = FromFFmpegPixelFormat(decoded.format);
-    SP<IDataVideo> frame;
-    if (format != PIX_FMT_NONE) {
-        frame = m_frameFactory->CreateDataVideo(format, &info);
-        CopyPlanes(decoded, *frame);
-    } else {
-        const AVPixFmtDescriptor* descriptor =
-            av_pix_fmt_desc_get(static_cast<AVPixelFormat>(decoded.format));
-        const bool alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
-        const int target = alpha ? PIX_FMT_BGRA : PIX_FMT_RGB24;
-        VLOG(30) << "Converting decoded " << (descriptor ? descriptor->name : "unknown") << " frame to "
-                 << (alpha ? "BGRA" : "RGB24");
-        frame = m_frameFactory->CreateDataVideo(target, &info);
-        Convert(decoded, target, *frame);
-    }
+    SP<IDataVideo> frame = FrameFromDecoded(decoded, *m_frameFactory, m_scaler);
+    if (!frame)
+        ThrowReaderError("Cannot convert decoded frames", m_stream->GetPath());
 
     const std::int64_t pts =
         decoded.best_effort_timestamp != AV_NOPTS_VALUE ? decoded.best_effort_timestamp : 0;
@@ -189,47 +163,6 @@ SP<IDataVideo> StreamReaderFFmpeg::ToDataVideo(const AVFrame& decoded)
     frame->SetTime(av_rescale_q(pts, m_stream->GetStream()->time_base, AVRational{1, 1000000}));
     UpdateFormatCodec(*frame);
     return frame;
-}
-
-void StreamReaderFFmpeg::CopyPlanes(const AVFrame& decoded, IDataVideo& frame) const
-{
-    const PixFmtDescription* description = PixFmtDescription::Find(frame.GetPixelFormat());
-    const int planes = description ? description->planes : 0;
-    for (int index = 0; index < planes && index < AV_NUM_DATA_POINTERS; ++index) {
-        const Plane plane = frame.GetPlane(index);
-        const std::uint8_t* source = decoded.data[index];
-        if (plane.IsEmpty() || !source)
-            continue;
-        std::size_t rowBytes = plane.widthBytes;
-        if ((description->flags & PixFmtDescription::FLAG_PALETTE) != 0 && index == 1) {
-            rowBytes = std::min<std::size_t>(rowBytes, AVPALETTE_SIZE);
-        } else {
-            const int lineBytes =
-                av_image_get_linesize(static_cast<AVPixelFormat>(decoded.format), decoded.width, index);
-            rowBytes =
-                std::min<std::size_t>(rowBytes, lineBytes > 0 ? static_cast<std::size_t>(lineBytes) : 0);
-        }
-        for (std::uint32_t y = 0; y < plane.rows; ++y)
-            std::memcpy(plane.GetOffsetPtr(0, y),
-                        source + static_cast<std::ptrdiff_t>(y) * decoded.linesize[index], rowBytes);
-    }
-}
-
-void StreamReaderFFmpeg::Convert(const AVFrame& decoded, int targetFormat, IDataVideo& frame)
-{
-    const AVPixelFormat target = static_cast<AVPixelFormat>(ToFFmpegPixelFormat(targetFormat));
-    m_scaler = sws_getCachedContext(m_scaler, decoded.width, decoded.height,
-                                    static_cast<AVPixelFormat>(decoded.format), decoded.width, decoded.height,
-                                    target, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                                    nullptr, nullptr);
-    if (!m_scaler)
-        ThrowReaderError("Cannot convert decoded frames", m_stream->GetPath());
-    std::uint8_t* planes[IDataVideo::MAX_PLANES] = {};
-    std::int32_t strides[IDataVideo::MAX_PLANES] = {};
-    frame.GetPlanes(planes, strides);
-    int lines[IDataVideo::MAX_PLANES] = {};
-    std::copy(std::begin(strides), std::end(strides), std::begin(lines));
-    sws_scale(m_scaler, decoded.data, decoded.linesize, 0, decoded.height, planes, lines);
 }
 
 }  // namespace Proc

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <MediaRuntime/Streams/IStreamReader.h>
-#include <Streams/FFmpegPointers.h>
 #include <Streams/StreamRawFFmpeg.h>
 
+#include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 
@@ -32,8 +32,6 @@ public:
 private:
     SP<IDataVideo> ToDataVideo(const AVFrame& decoded);
     void UpdateFormatCodec(const IDataVideo& frame);
-    void CopyPlanes(const AVFrame& decoded, IDataVideo& frame) const;
-    void Convert(const AVFrame& decoded, int ffmpegFormat, IDataVideo& frame);
 
     SP<StreamRawFFmpeg> m_stream;
     SP<const IFactoryDataVideo> m_frameFactory;
@@ -42,7 +40,7 @@ private:
     FFmpeg::CodecContextPtr m_decoder;
     FFmpeg::PacketPtr m_packet;
     FFmpeg::FramePtr m_decoded;
-    SwsContext* m_scaler = nullptr;  // cached between frames; freed with the reader
+    FFmpeg::ScalerPtr m_scaler;  // kept between frames
     bool m_draining = false;
     SP<const Conf::IFormatCodecVideo> m_codec;  // replaced, never changed, once handed out
     RefCountImpl m_refCount;

@@ -5,8 +5,6 @@
 
 #include <PictureParams/SettingsEffectFaceDetection.h>
 
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
 #include <memory>
 #include <string>
 
@@ -24,8 +22,6 @@ public:
     FaceDetectionImpl();
     ~FaceDetectionImpl() override;
 
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
 protected:
     // Throws EffectException for a models folder outside the downloaded libraries.
     void ProcessFrame(const Proc::IDataVideo& frame, Proc::SettingsEffectFaceDetection& settings) override;
@@ -36,7 +32,6 @@ private:
     std::string m_model;
     bool m_modelFailed = false;
     std::unique_ptr<FaceLandmarker> m_landmarker;
-    RefCountImpl m_refCount;
 };
 
 }  // namespace Faces

@@ -1,24 +1,19 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Faces {
 
-// Where the face models lie: the "libraries" folder of the downloadable resources, that is
-// <application data>/<product version>/resources/libraries, the application data folder being Qt's
-// writable application-local data location. A models folder named in settings (which may come from a
-// project file) is only used when it lies inside such a folder, links resolved.
+// Where the face models lie: a "libraries" folder of the downloadable resources
+// (Core::LibrariesFolders). A models folder named in settings (which may come from a project file) is
+// only used when it lies inside such a folder, links resolved.
 class FaceModelFolder
 {
 public:
     // The file name of the landmark model in a models folder.
     static const std::string LANDMARK_MODEL;
-
-    // The libraries folders that exist, canonical, the highest product version first.
-    static std::vector<std::string> GetLibrariesFolders();
 
     // The canonical models folder for a folder named in settings: empty names the libraries folder of
     // the highest product version that holds the landmark model (or the highest one, or "" when there

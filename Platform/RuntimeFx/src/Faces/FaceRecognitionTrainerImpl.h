@@ -4,8 +4,6 @@
 
 #include <PictureParams/SettingsEffectFaceRecognitionTrainer.h>
 
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Faces {
@@ -18,15 +16,10 @@ public:
     FaceRecognitionTrainerImpl();
     ~FaceRecognitionTrainerImpl() override;
 
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
 protected:
     // Throws EffectException for a face without eye landmarks; the result is then empty.
     void ProcessFrame(const Proc::IDataVideo& frame,
                       Proc::SettingsEffectFaceRecognitionTrainer& settings) override;
-
-private:
-    RefCountImpl m_refCount;
 };
 
 }  // namespace Faces

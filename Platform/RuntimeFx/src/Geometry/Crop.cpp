@@ -50,16 +50,11 @@ void Crop::Process(SP<Proc::IDataVideo>& frame)
     output.width = static_cast<std::uint32_t>(rect.width);
     output.height = static_cast<std::uint32_t>(rect.height);
     SP<Proc::IDataVideo> result = CreateFrameLike(*GetFrameFactory(), *frame, description.format, output);
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
-        const cv::Mat source = ConstPlaneMat(*frame, p);
-        cv::Mat target = PlaneMat(*result, p);
+    WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int p) {
         const cv::Rect planeRect(rect.x >> description.GetPlaneShiftW(p),
                                  rect.y >> description.GetPlaneShiftH(p), target.cols, target.rows);
         source(planeRect & cv::Rect(0, 0, source.cols, source.rows)).copyTo(target);
-        CheckWroteInPlace(target, result->GetPlane(p).data);
-    }
+    });
     CopyPalette(*frame, *result);
     frame = result;
     CountProcessed();

@@ -19,14 +19,7 @@ void Flip::Process(SP<Proc::IDataVideo>& frame)
     const Proc::PixFmtDescription& description = CheckFrame(frame.get(), GetEffectId());
     // OpenCV's codes: 1 around the vertical axis, 0 around the horizontal one, -1 both.
     const int code = settings.Horizontal && settings.Vertical ? -1 : (settings.Horizontal ? 1 : 0);
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
-        cv::Mat plane = PlaneMat(*frame, p);
-        const void* data = plane.data;
-        cv::flip(plane, plane, code);
-        CheckWroteInPlace(plane, data);
-    }
+    ChangePlanes(*frame, description, [code](cv::Mat& plane) { cv::flip(plane, plane, code); });
     CountProcessed();
     VLOG(30) << GetEffectId() << " done";
 }

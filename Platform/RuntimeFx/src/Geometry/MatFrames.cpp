@@ -1,6 +1,6 @@
 #include "MatFrames.h"
 
-#include <MediaCore/Frames/DataVideo.h>
+#include "FillSamples.h"
 
 #include <algorithm>
 
@@ -130,20 +130,7 @@ std::array<cv::Scalar, 4> ColorPlaneValues(const Proc::IDataVideo& frame, const 
         return values;
     }
 
-    // One block of the chroma grid filled by the frame's own rule, read back plane by plane.
-    Conf::FrameInfo info;
-    info.width = 1u << description->log2ChromaW;
-    info.height = 1u << description->log2ChromaH;
-    Proc::DataVideo sample(description->format, info);
-    sample.Fill(color);
-    for (int p = 0; p < description->planes && p < 4; ++p) {
-        const std::uint8_t* pixel = static_cast<const Proc::DataVideo&>(sample).GetPlane(p).data;
-        cv::Scalar value;
-        for (int c = 0; c < description->bytesPerPixel[p] && c < 4; ++c)
-            value[c] = pixel[c];
-        values[p] = value;
-    }
-    return values;
+    return FillSamples(*description, color);
 }
 
 void CopyPalette(const Proc::IDataVideo& source, Proc::IDataVideo& target)

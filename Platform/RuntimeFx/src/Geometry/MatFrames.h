@@ -45,6 +45,38 @@ SP<Proc::IDataVideo> CreateFrameLike(const Proc::IFactoryDataVideo& factory, con
 // the frame (a size or type that does not fit the plane).
 void CheckWroteInPlace(const cv::Mat& mat, const void* planeData);
 
+// Runs write(source plane, target plane, plane index) for every plane of the format that holds pixels
+// (not the palette of PAL8) over the planes of the two frames, and checks that it wrote into the target
+// frame's own pixels (CheckWroteInPlace).
+template <class Write>
+void WritePlanes(const Proc::IDataVideo& source, Proc::IDataVideo& target,
+                 const Proc::PixFmtDescription& description, Write write)
+{
+    for (int p = 0; p < description.planes; ++p) {
+        if (IsPalettePlane(description, p))
+            continue;
+        const cv::Mat from = ConstPlaneMat(source, p);
+        cv::Mat to = PlaneMat(target, p);
+        const void* data = to.data;
+        write(from, to, p);
+        CheckWroteInPlace(to, data);
+    }
+}
+
+// The same in place: change(plane) for every plane of the frame that holds pixels.
+template <class Change>
+void ChangePlanes(Proc::IDataVideo& frame, const Proc::PixFmtDescription& description, Change change)
+{
+    for (int p = 0; p < description.planes; ++p) {
+        if (IsPalettePlane(description, p))
+            continue;
+        cv::Mat plane = PlaneMat(frame, p);
+        const void* data = plane.data;
+        change(plane);
+        CheckWroteInPlace(plane, data);
+    }
+}
+
 // The bytes a colour takes in each plane of the frame's format (one pixel of the plane, channel by
 // channel). PAL8 frames get the index of the palette entry nearest to the colour.
 std::array<cv::Scalar, 4> ColorPlaneValues(const Proc::IDataVideo& frame, const Proc::Color& color);

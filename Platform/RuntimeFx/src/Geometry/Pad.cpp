@@ -66,19 +66,13 @@ void Pad::Process(SP<Proc::IDataVideo>& frame)
     CopyPalette(*frame, *result);
     const int border = BorderType(settings.PadMode);
     const std::array<cv::Scalar, 4> fill = ColorPlaneValues(*frame, settings.PadColor);
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
-        const cv::Mat source = ConstPlaneMat(*frame, p);
-        cv::Mat target = PlaneMat(*result, p);
-        const void* data = target.data;
+    WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int p) {
         const int left = static_cast<int>(settings.Crop.left >> description.GetPlaneShiftW(p));
         const int top = static_cast<int>(settings.Crop.top >> description.GetPlaneShiftH(p));
         const int right = target.cols - source.cols - left;
         const int bottom = target.rows - source.rows - top;
         cv::copyMakeBorder(source, target, top, bottom, left, right, border, fill[p < 4 ? p : 0]);
-        CheckWroteInPlace(target, data);
-    }
+    });
     frame = result;
     CountProcessed();
     VLOG(30) << GetEffectId() << " done";

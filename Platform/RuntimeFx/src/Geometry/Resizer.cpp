@@ -30,15 +30,9 @@ void Resizer::Process(SP<Proc::IDataVideo>& frame)
     const bool palette = (description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0;
     const int interpolation = palette ? static_cast<int>(cv::INTER_NEAREST)
                                       : ResizeInterpolation(GetCurrentSettings().Method, scaleX, scaleY);
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
-        const cv::Mat source = ConstPlaneMat(*frame, p);
-        cv::Mat target = PlaneMat(*result, p);
-        const void* data = target.data;
+    WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int) {
         cv::resize(source, target, target.size(), 0.0, 0.0, interpolation);
-        CheckWroteInPlace(target, data);
-    }
+    });
     CopyPalette(*frame, *result);
     frame = result;
     CountProcessed();

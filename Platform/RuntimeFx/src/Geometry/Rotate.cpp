@@ -107,19 +107,13 @@ void Rotate::Process(SP<Proc::IDataVideo>& frame)
     const int border = settings.Border == Proc::SettingsEffectRotate::BORDER_REPLICATE ? cv::BORDER_REPLICATE
                                                                                        : cv::BORDER_CONSTANT;
     const std::array<cv::Scalar, 4> fill = ColorPlaneValues(*frame, settings.FillColor);
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
+    WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int p) {
         const cv::Matx33d toFrame =
             PlaneToFrame(description.GetPlaneShiftW(p), description.GetPlaneShiftH(p));
         const cv::Matx33d planeTurn = toFrame.inv() * frameTurn * toFrame;
         const cv::Mat matrix = cv::Mat(planeTurn).rowRange(0, 2);
-        const cv::Mat source = ConstPlaneMat(*frame, p);
-        cv::Mat target = PlaneMat(*result, p);
-        const void* data = target.data;
         cv::warpAffine(source, target, matrix, target.size(), interpolation, border, fill[p]);
-        CheckWroteInPlace(target, data);
-    }
+    });
     frame = result;
     CountProcessed();
     VLOG(30) << GetEffectId() << " done";

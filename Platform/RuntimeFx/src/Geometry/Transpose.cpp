@@ -34,14 +34,7 @@ void Transpose::Process(SP<Proc::IDataVideo>& frame)
     const Proc::PixFmtDescription& description = CheckFrame(frame.get(), GetEffectId());
 
     if (turns == 2) {
-        for (int p = 0; p < description.planes; ++p) {
-            if (IsPalettePlane(description, p))
-                continue;
-            cv::Mat plane = PlaneMat(*frame, p);
-            const void* data = plane.data;
-            cv::flip(plane, plane, -1);
-            CheckWroteInPlace(plane, data);
-        }
+        ChangePlanes(*frame, description, [](cv::Mat& plane) { cv::flip(plane, plane, -1); });
         CountProcessed();
         VLOG(30) << GetEffectId() << " done";
         return;
@@ -55,12 +48,7 @@ void Transpose::Process(SP<Proc::IDataVideo>& frame)
     output.aspectDen = input.aspectNum;
     SP<Proc::IDataVideo> result = CreateFrameLike(*GetFrameFactory(), *frame, description.format, output);
     const int code = turns == 1 ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE;
-    for (int p = 0; p < description.planes; ++p) {
-        if (IsPalettePlane(description, p))
-            continue;
-        const cv::Mat source = ConstPlaneMat(*frame, p);
-        cv::Mat target = PlaneMat(*result, p);
-        const void* data = target.data;
+    WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int) {
         if (target.rows == source.cols && target.cols == source.rows) {
             cv::rotate(source, target, code);
         } else {
@@ -70,8 +58,7 @@ void Transpose::Process(SP<Proc::IDataVideo>& frame)
             cv::rotate(source, turned, code);
             cv::resize(turned, target, target.size(), 0.0, 0.0, cv::INTER_LINEAR);
         }
-        CheckWroteInPlace(target, data);
-    }
+    });
     CopyPalette(*frame, *result);
     frame = result;
     CountProcessed();

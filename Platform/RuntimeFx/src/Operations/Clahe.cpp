@@ -1,3 +1,4 @@
+#include "ColourChannels.h"
 #include "ColourFrame.h"
 #include "OperationCreators.h"
 #include "OperationOneInput.h"
@@ -61,16 +62,9 @@ protected:
         ColourFrame colours(*result);
         cv::Mat& pixels = colours.Pixels();
         if (!pixels.empty()) {
-            cv::Mat ycrcb;
-            cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
-            std::vector<cv::Mat> channels;
-            cv::split(ycrcb, channels);
+            std::vector<cv::Mat> channels = YCrCbOf(pixels);
             equalizer->apply(channels[0], channels[0]);
-            cv::merge(channels, ycrcb);
-            cv::Mat bgr;
-            cv::cvtColor(ycrcb, bgr, cv::COLOR_YCrCb2BGR);
-            const int pairs[] = {0, 0, 1, 1, 2, 2};
-            cv::mixChannels(&bgr, 1, &pixels, 1, pairs, 3);
+            StoreYCrCb(channels, pixels);
             colours.Store();
         }
         frame = result;

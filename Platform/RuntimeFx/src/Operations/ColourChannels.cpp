@@ -25,6 +25,25 @@ void StoreGrey(const cv::Mat& grey, cv::Mat& pixels)
     cv::mixChannels(&grey, 1, &pixels, 1, pairs, 3);
 }
 
+std::vector<cv::Mat> YCrCbOf(const cv::Mat& pixels)
+{
+    cv::Mat ycrcb;
+    cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
+    std::vector<cv::Mat> channels;
+    cv::split(ycrcb, channels);
+    return channels;
+}
+
+void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels)
+{
+    cv::Mat ycrcb;
+    cv::merge(channels, ycrcb);
+    cv::Mat bgr;
+    cv::cvtColor(ycrcb, bgr, cv::COLOR_YCrCb2BGR);
+    const int pairs[] = {0, 0, 1, 1, 2, 2};
+    cv::mixChannels(&bgr, 1, &pixels, 1, pairs, 3);
+}
+
 }  // namespace Operations
 }  // namespace RuntimeFx
 }  // namespace Zelbor

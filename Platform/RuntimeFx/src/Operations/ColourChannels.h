@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Operations {
@@ -12,6 +14,12 @@ cv::Mat GreyOf(const cv::Mat& pixels);
 // Writes a grey image into every colour channel of an image of ColourFrame's layout; a fourth channel
 // keeps its bytes.
 void StoreGrey(const cv::Mat& grey, cv::Mat& pixels);
+
+// The BT.601 YCrCb channels (luma, red difference, blue difference) of a colour image of ColourFrame's
+// layout with three or four channels, and the colours of changed ones written back; a fourth channel
+// keeps its bytes.
+std::vector<cv::Mat> YCrCbOf(const cv::Mat& pixels);
+void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels);
 
 // Applies operation to the whole image of ColourFrame's layout and then restores its fourth channel
 // (alpha or an unused byte) as it was, for whole-image OpenCV operations that would change it.

@@ -1,5 +1,6 @@
 #include "ColourFrame.h"
 
+#include "ColourChannels.h"
 #include "PlaneMats.h"
 
 #include <opencv2/imgproc.hpp>
@@ -151,10 +152,7 @@ void ColourFrame::Store()
         return;
     }
 
-    cv::Mat ycrcb;
-    cv::cvtColor(m_pixels, ycrcb, cv::COLOR_BGR2YCrCb);
-    std::vector<cv::Mat> channels;
-    cv::split(ycrcb, channels);
+    std::vector<cv::Mat> channels = YCrCbOf(m_pixels);
     if (!IsFullRangeYuv(description.format))
         CompressRange(channels[0], channels[1], channels[2]);
     channels[0].copyTo(WrapPlane(m_frame, 0));

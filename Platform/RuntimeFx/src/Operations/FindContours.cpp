@@ -88,15 +88,7 @@ private:
                                  std::to_string(size.height));
             return cv::Mat(size, CV_8U, const_cast<std::uint8_t*>(s.Mask.data()));
         }
-        const cv::Mat plane = WrapPlane(frame, 0);
-        if (plane.channels() == 1 || plane.empty())
-            return plane;
-        std::vector<cv::Mat> channels;
-        cv::split(plane, channels);
-        cv::Mat any = channels[0].clone();
-        for (std::size_t i = 1; i < channels.size(); ++i)
-            cv::bitwise_or(any, channels[i], any);
-        return any;
+        return AnyByteMask(frame);
     }
 };
 

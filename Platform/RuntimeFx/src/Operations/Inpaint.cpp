@@ -74,7 +74,7 @@ protected:
         const cv::Size size = FrameSize(*frame);
         if (FrameSize(*second) != size)
             ThrowEffectError(GetEffectId() + ": the mask differs in size from the frame");
-        const cv::Mat mask = MaskOf(*second);
+        const cv::Mat mask = AnyByteMask(*second);
         if (mask.empty())
             return;
         const cv::Rect box = cv::boundingRect(mask);
@@ -109,20 +109,6 @@ protected:
             cv::Mat region = pixels(planeArea);
             InpaintPlane(region, planeMask, radius);
         }
-    }
-
-private:
-    static cv::Mat MaskOf(const Proc::IDataVideo& maskFrame)
-    {
-        const cv::Mat plane = WrapPlane(maskFrame, 0);
-        if (plane.empty() || plane.channels() == 1)
-            return plane;
-        std::vector<cv::Mat> channels;
-        cv::split(plane, channels);
-        cv::Mat any = channels[0].clone();
-        for (std::size_t i = 1; i < channels.size(); ++i)
-            cv::bitwise_or(any, channels[i], any);
-        return any;
     }
 };
 

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "PlaneMats.h"
+#include "RuntimeEffect.h"
+
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
-#include <MediaCore/Settings/Settings.h>
 
-#include <BaseRuntime/Progress/PerformanceTimer.h>
-#include <BaseRuntime/Property/Property.h>
-#include <BaseRuntime/Property/Statistics.h>
-#include <BaseRuntime/RefCount/RefCountImpl.h>
 #include <BaseRuntime/RefCount/SP.h>
+
+#include <glog/logging.h>
+#include <opencv2/core.hpp>
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace Zelbor {
@@ -19,87 +21,62 @@ namespace RuntimeFx {
 namespace Operations {
 
 // The base of the runtime's operation effects: I is the effect interface, S the settings class. It
-// keeps both factories, the settings (the initial ones given at creation until SetSettings; several
-// settings classes have no default), the time spent and the count of processed frames. Concrete
-// effects derive through OperationOneInput or OperationTwoInput.
+// keeps both factories and measures the time its runs take. Concrete effects derive through
+// OperationOneInput or OperationTwoInput.
 template <class I, class S>
-class OperationEffect : public I
+class OperationEffect : public RuntimeEffect<I, S>
 {
 public:
-    using SettingsType = S;
-
     OperationEffect(std::string implName, const S& initial, SP<const Proc::IEffectFactory> effectFactory,
                     SP<const Proc::IFactoryDataVideo> frameFactory)
-        : m_implName(std::move(implName)),
-          m_initial(initial),
-          m_settings(initial),
+        : RuntimeEffect<I, S>(std::move(implName), initial),
           m_effectFactory(std::move(effectFactory)),
           m_frameFactory(std::move(frameFactory))
     {
     }
 
-    // Back to the initial settings; the processed count stays.
-    void Reset() override { m_settings = m_initial; }
-
-    Core::Property GetSettings() const override { return Core::Property(std::string()); }
-    void SetSettings(const Core::Property&) override {}
-
-    // std::bad_cast for settings of another class.
-    void SetSettings(const Proc::Settings& settings) override
-    {
-        SetTypedSettings(dynamic_cast<const S&>(settings));
-    }
-    const Proc::Settings& GetSettingsBase() const override { return m_settings; }
-
-    // Settings equal to the current ones change nothing; others reset the effect and are kept.
-    void SetTypedSettings(const S& settings)
-    {
-        if (m_settings == settings)
-            return;
-        Reset();
-        m_settings = settings;
-    }
-
-    Core::Property GetStatistic() const override
-    {
-        Core::Property statistic =
-            Core::MakeStatistics("GetStatistic", m_timer.GetMicroseconds(), m_processed);
-        statistic.SetChildT(Core::PerformanceTimer::IMPL_NAME, GetEffectId());
-        return statistic;
-    }
-
     // The operations keep the pixel format and the size of their frames.
     void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>&) override {}
 
-    // The settings class identifier, "_" and the implementation name.
-    std::string GetEffectId() const { return S::CLASS_ID + "_" + m_implName; }
-
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
 protected:
-    const S& GetCurrentSettings() const { return m_settings; }
-    // For effects that leave results in their settings.
-    S& GetMutableSettings() { return m_settings; }
     const SP<const Proc::IEffectFactory>& GetEffectFactory() const { return m_effectFactory; }
     const SP<const Proc::IFactoryDataVideo>& GetFrameFactory() const { return m_frameFactory; }
 
-    void StartTiming() { m_timer.Start(); }
-    void StopTiming()
+    // What Process does around every run: traces it (" starts", " done" at verbosity 30), refuses a null
+    // frame (std::bad_cast), measures the time run takes, turns OpenCV failures into EffectException,
+    // refuses a run that leaves no frame, gives the resulting frame the time stamps of the given one and
+    // counts it. run works on the frame in place or lets the reference hold a new frame.
+    template <class Run>
+    void ProcessWith(SP<Proc::IDataVideo>& frame, Run run)
     {
-        if (m_timer.IsRunning())
-            m_timer.Stop();
+        const std::string id = this->GetEffectId();
+        VLOG(30) << id << " starts";
+        if (!frame)
+            throw std::bad_cast();
+        const std::int64_t pts = frame->GetPts();
+        const std::int64_t time = frame->GetTime();
+        this->StartTiming();
+        try {
+            run();
+        } catch (const cv::Exception& e) {
+            this->StopTiming();
+            ThrowEffectError(id + " failed: " + e.what());
+        } catch (...) {
+            this->StopTiming();
+            throw;
+        }
+        this->StopTiming();
+        if (!frame)
+            ThrowEffectError(id + " gave no frame");
+        frame->SetPts(pts);
+        frame->SetTime(time);
+        this->CountProcessed();
+        VLOG(30) << id << " done";
     }
-    void CountProcessed() { ++m_processed; }
 
 private:
-    const std::string m_implName;
-    const S m_initial;
-    S m_settings;
     SP<const Proc::IEffectFactory> m_effectFactory;
     SP<const Proc::IFactoryDataVideo> m_frameFactory;
-    Core::PerformanceTimer m_timer;
-    std::uint64_t m_processed = 0;
-    RefCountImpl m_refCount;
 };
 
 }  // namespace Operations

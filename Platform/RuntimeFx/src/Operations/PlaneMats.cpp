@@ -1,20 +1,18 @@
 #include "PlaneMats.h"
 
+#include "FillSamples.h"
+
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Operations {
 namespace {
-
-std::uint8_t ToByte(double value)
-{
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-}
 
 template <class Frame>
 cv::Mat Wrap(Frame& frame, int plane)
@@ -65,6 +63,19 @@ cv::Size FrameSize(const Proc::IDataVideo& frame)
 {
     const Conf::FrameInfo* info = frame.GetFrameInfo();
     return info ? cv::Size(static_cast<int>(info->width), static_cast<int>(info->height)) : cv::Size();
+}
+
+cv::Mat AnyByteMask(const Proc::IDataVideo& frame)
+{
+    const cv::Mat plane = WrapPlane(frame, 0);
+    if (plane.empty() || plane.channels() == 1)
+        return plane;
+    std::vector<cv::Mat> channels;
+    cv::split(plane, channels);
+    cv::Mat any = channels[0].clone();
+    for (std::size_t i = 1; i < channels.size(); ++i)
+        cv::bitwise_or(any, channels[i], any);
+    return any;
 }
 
 bool GetPackedLayout(int format, PackedLayout& layout)
@@ -124,58 +135,14 @@ int LimitToExtent(int value, const cv::Size& size)
     return std::min(value, std::max({size.width, size.height, 1}));
 }
 
-std::uint8_t LumaOf(const Proc::Color& color)
-{
-    return ToByte(0.299 * color.r + 0.587 * color.g + 0.114 * color.b);
-}
-
 std::array<cv::Scalar, 4> ColourSamples(const Proc::PixFmtDescription& description, const Proc::Color& color)
 {
-    std::array<cv::Scalar, 4> samples{};
-    const double r = color.r;
-    const double g = color.g;
-    const double b = color.b;
     PackedLayout layout;
-    if (GetPackedLayout(description.format, layout)) {
-        cv::Scalar packed(255, 255, 255, 255);
-        packed[layout.red] = r;
-        packed[layout.green] = g;
-        packed[layout.blue] = b;
-        if (layout.alpha >= 0)
-            packed[layout.alpha] = color.a;
-        samples[0] = packed;
-        return samples;
-    }
-    if (description.format == Proc::PIX_FMT_GRAY8) {
-        samples[0] = cv::Scalar::all(LumaOf(color));
-        return samples;
-    }
-    if (description.format == Proc::PIX_FMT_GBRP) {
-        samples[0] = cv::Scalar::all(g);
-        samples[1] = cv::Scalar::all(b);
-        samples[2] = cv::Scalar::all(r);
-        return samples;
-    }
-    if ((description.flags & Proc::PixFmtDescription::FLAG_PLANAR_YUV) != 0) {
-        double luma = 0.0;
-        double cb = 0.0;
-        double cr = 0.0;
-        if (IsFullRangeYuv(description.format)) {
-            luma = 0.299 * r + 0.587 * g + 0.114 * b;
-            cb = 128.0 - 0.168736 * r - 0.331264 * g + 0.5 * b;
-            cr = 128.0 + 0.5 * r - 0.418688 * g - 0.081312 * b;
-        } else {
-            luma = 16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0;
-            cb = 128.0 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0;
-            cr = 128.0 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0;
-        }
-        samples[0] = cv::Scalar::all(ToByte(luma));
-        samples[1] = cv::Scalar::all(ToByte(cb));
-        samples[2] = cv::Scalar::all(ToByte(cr));
-        samples[3] = cv::Scalar::all(color.a);
-        return samples;
-    }
-    ThrowEffectError(std::string("Cannot draw in pixel format ") + description.name);
+    if (!GetPackedLayout(description.format, layout) && description.format != Proc::PIX_FMT_GRAY8 &&
+        description.format != Proc::PIX_FMT_GBRP &&
+        (description.flags & Proc::PixFmtDescription::FLAG_PLANAR_YUV) == 0)
+        ThrowEffectError(std::string("Cannot draw in pixel format ") + description.name);
+    return FillSamples(description, color);
 }
 
 }  // namespace Operations

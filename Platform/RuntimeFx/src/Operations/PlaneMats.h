@@ -34,6 +34,10 @@ cv::Mat WrapPlane(const Proc::IDataVideo& frame, int plane);
 // Width and height of the frame.
 cv::Size FrameSize(const Proc::IDataVideo& frame);
 
+// A mask frame as one byte per pixel: plane 0, where a pixel of a packed frame counts when any of its
+// bytes is non-zero (then a new image). Empty when the plane is.
+cv::Mat AnyByteMask(const Proc::IDataVideo& frame);
+
 // Where red, green, blue and alpha lie in a pixel of a packed RGB format (-1: not there); channels
 // is the number of bytes of a pixel.
 struct PackedLayout
@@ -51,9 +55,8 @@ bool GetPackedLayout(int format, PackedLayout& layout);
 // Whether the format is planar YUV with full-range samples (the YUVJ formats).
 bool IsFullRangeYuv(int format);
 
-// The samples that a colour becomes in each plane of the format, as Fill writes them: packed
-// formats in their byte order (unused bytes 255), GRAY8 the luma, YUV formats BT.601 values, alpha
-// planes the colour's alpha.
+// The samples that a colour becomes in each plane of the format, as Fill writes them (FillSamples);
+// EffectException for PAL8, whose frames are not drawn into.
 std::array<cv::Scalar, 4> ColourSamples(const Proc::PixFmtDescription& description, const Proc::Color& color);
 
 // Radii and standard deviations beyond the longer side of an image change nothing more; values that
@@ -61,9 +64,6 @@ std::array<cv::Scalar, 4> ColourSamples(const Proc::PixFmtDescription& descripti
 // gigabytes. NaN becomes 0.
 double LimitToExtent(double value, const cv::Size& size);
 int LimitToExtent(int value, const cv::Size& size);
-
-// BT.601 luma of an RGB colour, rounded; a grey (v, v, v) gives v.
-std::uint8_t LumaOf(const Proc::Color& color);
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,3 +1,4 @@
+#include "ColourChannels.h"
 #include "ColourFrame.h"
 #include "OperationCreators.h"
 #include "OperationOneInput.h"
@@ -71,18 +72,11 @@ protected:
         cv::Mat& pixels = colours.Pixels();
         if (pixels.empty())
             return;
-        cv::Mat ycrcb;
-        cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
-        std::vector<cv::Mat> channels;
-        cv::split(ycrcb, channels);
+        std::vector<cv::Mat> channels = YCrCbOf(pixels);
         SmoothLuma(channels[0]);
         SmoothChroma(channels[1]);
         SmoothChroma(channels[2]);
-        cv::merge(channels, ycrcb);
-        cv::Mat bgr;
-        cv::cvtColor(ycrcb, bgr, cv::COLOR_YCrCb2BGR);
-        const int pairs[] = {0, 0, 1, 1, 2, 2};
-        cv::mixChannels(&bgr, 1, &pixels, 1, pairs, 3);
+        StoreYCrCb(channels, pixels);
         colours.Store();
     }
 

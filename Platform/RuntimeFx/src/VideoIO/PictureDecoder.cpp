@@ -1,6 +1,8 @@
 #include "VideoIO/PictureDecoder.h"
 
 #include <MediaCore/AvHelpers/AvError.h>
+#include <MediaCore/AvHelpers/AvFrames.h>
+#include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -9,19 +11,12 @@
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
-#include <memory>
 #include <sstream>
 #include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/mathematics.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 namespace Zelbor {
@@ -78,31 +73,6 @@ std::int64_t SeekSource(void* opaque, std::int64_t offset, int whence)
     return position < 0 ? AVERROR(EINVAL) : position;
 }
 
-struct IOContextDeleter
-{
-    void operator()(AVIOContext* context) const
-    {
-        av_freep(&context->buffer);
-        avio_context_free(&context);
-    }
-};
-struct FormatContextDeleter
-{
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecContextDeleter
-{
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketDeleter
-{
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
 // The frames the decoder paints into directly, so that a decoded picture is not copied once more.
 struct DirectFrames
 {
@@ -118,18 +88,6 @@ void ReleaseDirectFrame(void* opaque, std::uint8_t*)
 std::int64_t AlignUp(std::int64_t value, std::int64_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
-}
-
-Conf::FrameInfo FrameInfoOf(const AVFrame& decoded)
-{
-    Conf::FrameInfo info;
-    info.width = static_cast<std::uint32_t>(decoded.width);
-    info.height = static_cast<std::uint32_t>(decoded.height);
-    if (decoded.sample_aspect_ratio.num > 0 && decoded.sample_aspect_ratio.den > 0) {
-        av_reduce(&info.aspectNum, &info.aspectDen, decoded.sample_aspect_ratio.num,
-                  decoded.sample_aspect_ratio.den, std::numeric_limits<std::int32_t>::max());
-    }
-    return info;
 }
 
 // Hands the decoder the planes of a runtime frame, a little larger than the picture so that the
@@ -148,7 +106,7 @@ int GetDirectBuffer(AVCodecContext* context, AVFrame* picture, int flags)
     int height = picture->height;
     int alignments[AV_NUM_DATA_POINTERS] = {};
     avcodec_align_dimensions2(context, &width, &height, alignments);
-    Conf::FrameInfo info = FrameInfoOf(*picture);
+    Conf::FrameInfo info = Proc::FrameInfoOfDecoded(*picture);
     info.width = static_cast<std::uint32_t>(AlignUp(std::int64_t{width} + ROW_SLACK, ROW_SLACK));
     info.height = static_cast<std::uint32_t>(height + EXTRA_ROWS);
     try {
@@ -182,33 +140,10 @@ int GetDirectBuffer(AVCodecContext* context, AVFrame* picture, int flags)
     }
 }
 
-void CopyPlanes(const AVFrame& decoded, Proc::IDataVideo& frame)
-{
-    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame.GetPixelFormat());
-    for (int index = 0; index < description->planes && index < AV_NUM_DATA_POINTERS; ++index) {
-        const Proc::Plane plane = frame.GetPlane(index);
-        const std::uint8_t* source = decoded.data[index];
-        if (plane.IsEmpty() || !source)
-            continue;
-        std::size_t rowBytes = plane.widthBytes;
-        if ((description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 && index == 1) {
-            rowBytes = std::min<std::size_t>(rowBytes, AVPALETTE_SIZE);
-        } else {
-            const int lineBytes =
-                av_image_get_linesize(static_cast<AVPixelFormat>(decoded.format), decoded.width, index);
-            rowBytes =
-                std::min<std::size_t>(rowBytes, lineBytes > 0 ? static_cast<std::size_t>(lineBytes) : 0);
-        }
-        for (std::uint32_t y = 0; y < plane.rows; ++y)
-            std::memcpy(plane.GetOffsetPtr(0, y),
-                        source + static_cast<std::ptrdiff_t>(y) * decoded.linesize[index], rowBytes);
-    }
-}
-
 // A frame of the runtime holding the decoded picture.
 SP<Proc::IDataVideo> ToFrame(const AVFrame& decoded, DirectFrames& direct, const PictureSource& source)
 {
-    const Conf::FrameInfo info = FrameInfoOf(decoded);
+    const Conf::FrameInfo info = Proc::FrameInfoOfDecoded(decoded);
     for (const SP<Proc::IDataVideo>& frame : direct.given) {
         if (decoded.data[0] == frame->GetPlane(0).data &&
             frame->GetFrameInfo()->aspectNum == info.aspectNum &&
@@ -217,33 +152,10 @@ SP<Proc::IDataVideo> ToFrame(const AVFrame& decoded, DirectFrames& direct, const
             return frame;
         }
     }
-
-    const int format = Proc::FromFFmpegPixelFormat(decoded.format);
-    if (format != Proc::PIX_FMT_NONE) {
-        SP<Proc::IDataVideo> frame = direct.factory->CreateDataVideo(format, &info);
-        CopyPlanes(decoded, *frame);
-        return frame;
-    }
-
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(decoded.format));
-    const bool alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
-    const int target = alpha ? Proc::PIX_FMT_BGRA : Proc::PIX_FMT_RGB24;
-    VLOG(30) << "Converting a decoded " << (descriptor ? descriptor->name : "unknown") << " picture to "
-             << (alpha ? "BGRA" : "RGB24");
-    SP<Proc::IDataVideo> frame = direct.factory->CreateDataVideo(target, &info);
-    SwsContext* scaler = sws_getContext(
-        decoded.width, decoded.height, static_cast<AVPixelFormat>(decoded.format), decoded.width,
-        decoded.height, static_cast<AVPixelFormat>(Proc::ToFFmpegPixelFormat(target)),
-        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
-    if (!scaler)
+    Proc::FFmpeg::ScalerPtr scaler;
+    SP<Proc::IDataVideo> frame = Proc::FrameFromDecoded(decoded, *direct.factory, scaler);
+    if (!frame)
         ThrowDecodeError("Cannot convert the decoded picture", source);
-    std::uint8_t* planes[Proc::IDataVideo::MAX_PLANES] = {};
-    std::int32_t strides[Proc::IDataVideo::MAX_PLANES] = {};
-    frame->GetPlanes(planes, strides);
-    int lines[Proc::IDataVideo::MAX_PLANES] = {};
-    std::copy(std::begin(strides), std::end(strides), std::begin(lines));
-    sws_scale(scaler, decoded.data, decoded.linesize, 0, decoded.height, planes, lines);
-    sws_freeContext(scaler);
     return frame;
 }
 
@@ -263,7 +175,7 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
     if (!ioBuffer)
         ThrowDecodeError("Not enough memory to read the picture", source);
-    std::unique_ptr<AVIOContext, IOContextDeleter> io(
+    Proc::FFmpeg::IOContextPtr io(
         avio_alloc_context(ioBuffer, IO_BUFFER_SIZE, 0, &source, ReadSource, nullptr, SeekSource));
     if (!io) {
         av_free(ioBuffer);
@@ -285,7 +197,7 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
             ThrowDecodeError("Cannot read the picture: " + Proc::GetErrorDescriptionFFMPEG(error), source);
         return {};
     }
-    std::unique_ptr<AVFormatContext, FormatContextDeleter> context(opened);
+    Proc::FFmpeg::FormatContextPtr context(opened);
 
     const AVCodec* codec = nullptr;
     const int streamIndex = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -297,9 +209,9 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
 
     DirectFrames direct;
     direct.factory = frames;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> decoder(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> decoded(av_frame_alloc());
+    Proc::FFmpeg::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    Proc::FFmpeg::PacketPtr packet(av_packet_alloc());
+    Proc::FFmpeg::FramePtr decoded(av_frame_alloc());
     if (!decoder || !packet || !decoded)
         ThrowDecodeError("Not enough memory to decode the picture", source);
     error = avcodec_parameters_to_context(decoder.get(), stream.codecpar);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <MediaCore/MediaCoreExport.h>
+
+#include <memory>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVIOContext;
+struct AVPacket;
+struct SwsContext;
+
+namespace Zelbor {
+namespace Proc {
+namespace FFmpeg {
+
+// Owners of FFmpeg objects, each freed with FFmpeg's own call for it.
+struct MEDIACORE_EXPORT FormatContextDeleter
+{
+    // avformat_close_input.
+    void operator()(AVFormatContext* context) const;
+};
+struct MEDIACORE_EXPORT CodecContextDeleter
+{
+    void operator()(AVCodecContext* context) const;
+};
+struct MEDIACORE_EXPORT PacketDeleter
+{
+    void operator()(AVPacket* packet) const;
+};
+struct MEDIACORE_EXPORT FrameDeleter
+{
+    void operator()(AVFrame* frame) const;
+};
+struct MEDIACORE_EXPORT ScalerDeleter
+{
+    void operator()(SwsContext* scaler) const;
+};
+// An IO context from avio_alloc_context: its buffer goes with it.
+struct MEDIACORE_EXPORT IOContextDeleter
+{
+    void operator()(AVIOContext* context) const;
+};
+
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using IOContextPtr = std::unique_ptr<AVIOContext, IOContextDeleter>;
+
+}  // namespace FFmpeg
+}  // namespace Proc
+}  // namespace Zelbor
