@@ -1,0 +1,76 @@
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneInt {
+namespace IObjectsConnectorID {
+
+const QString OPEN_FILE = QStringLiteral("OPEN_FILE");
+const QString SAVE_FILE = QStringLiteral("SAVE_FILE");
+const QString DRAG_MODE_ACTIVATED = QStringLiteral("DRAG_MODE_ACTIVATED");
+const QString LOCALE_CHANGED = QStringLiteral("LOCALE_CHANGED");
+const QString LOCALE_CHANGE_REQUEST = QStringLiteral("LOCALE_CHANGE_REQUEST");
+const QString REQUEST_TOOL_CHANGE = QStringLiteral("REQUEST_TOOL_CHANGE");
+const QString REQUEST_MENU_PROVIDER = QStringLiteral("REQUEST_MENU_PROVIDER");
+const QString ACTIVATE_TOOL_WIDGET = QStringLiteral("ACTIVATE_TOOL_WIDGET");
+const QString EMULATE_USERCLICK_TOOL = QStringLiteral("EMULATE_USERCLICK_TOOL");
+const QString UPDATE_SETTINGS = QStringLiteral("UPDATE_SETTINGS");
+const QString ABOUT_TO_SAVE_SESSION = QStringLiteral("ABOUT_TO_SAVE_SESSION");
+const QString SET_WORKSPACE_FOCUS = QStringLiteral("SET_WORKSPACE_FOCUS");
+const QString WORKSPACECONTROLLER_EMPTY = QStringLiteral("WORKSPACECONTROLLER_EMPTY");
+const QString BEFORE_RESET_WORKSPACECONTROLLER = QStringLiteral("BEFORE_RESET_WORKSPACECONTROLLER");
+const QString AFTER_RESET_WORKSPACECONTROLLER = QStringLiteral("AFTER_RESET_WORKSPACECONTROLLER");
+const QString GET_WORKSPACE_CONTROLLER = QStringLiteral("GET_WORKSPACE_CONTROLLER");
+const QString GET_TOOL_ID = QStringLiteral("GET_TOOL_ID");
+const QString THROW = QStringLiteral("THROW");
+const QString SAVE_FILE_BEFORE = QStringLiteral("SAVE_FILE_BEFORE");
+const QString SAVE_FILE_AFTER = QStringLiteral("SAVE_FILE_AFTER");
+const QString UI_CONTROL_USED = QStringLiteral("UI_CONTROL_USED");
+const QString UNHANDLED_KEY_EVENT = QStringLiteral("UNHANDLED_KEY_EVENT");
+const QString RESET_FRAME = QStringLiteral("RESET_FRAME");
+const QString STATISTIC_ERROR = QStringLiteral("STATISTIC_ERROR");
+const QString SHOW_IMAGE_WITH_MASK = QStringLiteral("SHOW_SCENE_ITEMS_WITH_MASK");
+const QString PROGRESS_DESCRIPTION_CHANGED = QStringLiteral("PROGRESS_DESCRIPTION_CHANGED");
+const QString DISABLE_REDO = QStringLiteral("DISABLE_REDO");
+const QString RENDERING_STARTED = QStringLiteral("RENDERING_STARTED");
+const QString CORE_DRAWER_LOCK = QStringLiteral("CORE_DRAWER_LOCK");
+const QString EDIT_MENU_ACTION_TRIGGERED = QStringLiteral("EDIT_MENU_ACTION_TRIGGERED");
+const QString EDIT_MENU_ACTION_COPY_ENABLE = QStringLiteral("EDIT_MENU_ACTION_COPY_ENABLE");
+const QString SELECTED_AREA_CLICKED_INSIDE = QStringLiteral("SELECTED_AREA_CLICKED_INSIDE");
+const QString TRACK_EVENT_STRING = QStringLiteral("TRACK_EVENT_STRING");
+const QString TRACK_ONCE_EVENT_STRING = QStringLiteral("TRACK_ONCE_EVENT_STRING");
+const QString COPY_FRAME_TO_CLIPBOARD = QStringLiteral("COPY_FRAME_TO_CLIPBOARD");
+const QString COPY_SELECTED_SCENE_ITEMS_TO_CLIPBOARD =
+    QStringLiteral("COPY_SELECTED_SCENE_ITEMS_TO_CLIPBOARD");
+const QString DRAWING_TOOL_CHANGED = QStringLiteral("DRAWING_TOOL_CHANGED");
+const QString PASTE_IMAGE = QStringLiteral("PASTE_IMAGE");
+const QString READY_FOR_DOWNLOADING_MEDIA = QStringLiteral("READY_FOR_DOWNLOADING_MEDIA");
+const QString RETRY_DOWNLOAD_ATTEMPT = QStringLiteral("RETRY_DOWNLOAD_ATTEMPT");
+const QString REQUEST_CURRENT_DRAWING_TOOL = QStringLiteral("REQUEST_CURRENT_DRAWING_TOOL");
+const QString BRUSH_SIZE_CHANGED = QStringLiteral("BRUSH_SIZE_CHANGED");
+const QString HOTKEY_ACTIVATED = QStringLiteral("HOTKEY_ACTIVATED");
+const QString ENABLE_MENU = QStringLiteral("ENABLE_MENU");
+const QString SET_FILE_DROP_ENABLED = QStringLiteral("SET_FILE_DROP_ENABLED");
+const QString SCALE_CANCHED = QStringLiteral("SCALE_CANCHED");
+const QString RESET_MODE_ACTIVATED = QStringLiteral("RESET_MODE_ACTIVATED");
+const QString GUIDE_WIDGET_ACTIVATED = QStringLiteral("GUIDE_WIDGET_ACTIVATED");
+const QString ADD_HELP_ACTION = QStringLiteral("ADD_HELP_ACTION");
+const QString REMOVE_HELP_ACTION = QStringLiteral("REMOVE_HELP_ACTION");
+const QString SCREEN_DPI_CHANGED = QStringLiteral("SCREEN_DPI_CHANGED");
+const QString HIDE_CUSTOM_TOOLTIPS = QStringLiteral("HIDE_CUSTOM_TOOLTIPS");
+const QString SET_PROGRESS_BAR_WIDGET = QStringLiteral("SET_PROGRESS_BAR_WIDGET");
+const QString SET_PROGRESS_BAR = QStringLiteral("SET_PROGRESS_BAR");
+const QString WIDGET_CREATED = QStringLiteral("WIDGET_CREATED");
+const QString COMPARE_IS_ACTIVE = QStringLiteral("COMPARE_IS_ACTIVE");
+const QString COMPARE_TOOL_ERROR_CREATE = QStringLiteral("COMPARE_TOOL_ERROR_CREATE");
+const QString REGISTER_PREVIEW_REQUEST = QStringLiteral("REGISTER_PREVIEW_REQUEST");
+const QString UNREGISTER_PREVIEW_REQUEST = QStringLiteral("UNREGISTER_PREVIEW_REQUEST");
+const QString RECENT_PROJECTS_CHANGED = QStringLiteral("RECENT_PROJECTS_CHANGED");
+const QString DEACTIVATE_COMPARE_BUTTONS = QStringLiteral("DEACTIVATE_COMPARE_BUTTONS");
+const QString ENABLE_OPEN_FILES = QStringLiteral("ENABLE_OPEN_FILES");
+const QString ENABLE_FILE_INFO_BUTTON = QStringLiteral("ENABLE_FILE_INFO_BUTTON");
+
+}  // namespace IObjectsConnectorID
+}  // namespace TirvaneInt
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,9 @@
+#include <TirvanePluginsInt/IScene.h>
+
+namespace Zelbor {
+namespace Tirvane {
+
+IScene::~IScene() = default;
+
+}  // namespace Tirvane
+}  // namespace Zelbor

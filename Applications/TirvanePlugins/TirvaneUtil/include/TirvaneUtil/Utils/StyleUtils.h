@@ -1,0 +1,23 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace StyleUtils {
+
+// Development aids for the look of the application; nothing of the application calls them.
+
+// Rebuilds the application style sheet of the current theme from the theme style sheets in the
+// application's resources (":/resources/themes/<theme>/<module>/", for every module of
+// Configuration::GetModuleNames in order) through the look-and-feel manager, applies it and polishes the
+// application again. Throws Core::CoreException when no application object runs.
+TIRVANEUTIL_EXPORT void ReloadStyleSheet();
+
+// Gives every dialog, when it is first shown, a context menu with "Reload stylesheets". Calling it again
+// changes nothing.
+TIRVANEUTIL_EXPORT void InstallReloadStylesheetsContextMenuHelper();
+
+}  // namespace StyleUtils
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/exception.hpp>
+#include <boost/exception_ptr.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+// One background thread that works through owned parameter records queued by the derived class.
+//
+// The derived class keeps the queue and decides its order (EnqueueImpl, DequeueImpl, ResetImpl and
+// IsReadyImpl run under the queue mutex); this class owns the thread, the locks and the loop. The thread
+// takes one record at a time, calls Work with no lock held and hands the result to ProcessResult. An
+// exception from either is logged as a warning and reported to ProcessError with the record; the loop
+// then goes on with the next record.
+//
+// A derived class calls WaitForStart at the end of its constructor, once its own members exist, and
+// WaitForStop first thing in its destructor, before its members go: the thread calls its virtual
+// operations. Records still queued at the stop are never worked; the derived class destroys them with its
+// queue.
+//
+// Lock order on the thread's side is the wait mutex, then the queue mutex; the owner takes the queue
+// mutex alone and then the wait mutex alone. Readiness is tested while the wait mutex is held and the
+// owner notifies while holding it, so a record enqueued between the test and the wait is not missed.
+template <class Param, class Result>
+class ThreadWorker
+{
+public:
+    using ParamPtr = std::unique_ptr<Param>;
+
+    // The scheduling wish of the thread. Every worker of the application runs with the default
+    // scheduling of a new thread, whatever it asks for.
+    enum class Priority
+    {
+        Normal,
+        Low,
+        High,
+    };
+
+    explicit ThreadWorker(std::string_view name) : m_name(name), m_running(true)
+    {
+        VLOG(30) << m_name << " created";
+    }
+    ThreadWorker(const ThreadWorker&) = delete;
+    ThreadWorker& operator=(const ThreadWorker&) = delete;
+
+    virtual ~ThreadWorker() { VLOG(30) << m_name << " dead"; }
+
+    // Starts the thread and returns once it has begun (ThreadFunctionInit may still be running). A thread
+    // that cannot be created throws std::system_error and nothing runs.
+    void WaitForStart(Priority priority = Priority::Normal)
+    {
+        VLOG(30) << m_name << " wait for thread start";
+        std::future<void> started = m_startPromise.get_future();
+        m_thread = std::thread(&ThreadWorker::ThreadFunction, this);
+        started.wait();
+        VLOG(30) << m_name << " thread started";
+    }
+
+    // Asks the thread to stop, wakes it and joins it: the record being worked on is finished, the rest of
+    // the queue is left alone.
+    void WaitForStop()
+    {
+        VLOG(30) << m_name << " wait for thread stop";
+        m_running.exchange(false);
+        {
+            std::lock_guard<std::mutex> lock(m_waitMutex);
+            m_condition.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        VLOG(30) << m_name << " thread stopped";
+    }
+
+    // Queues a record and wakes the thread.
+    void Enqueue(ParamPtr param)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            EnqueueImpl(std::move(param));
+        }
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        m_condition.notify_all();
+    }
+
+    // Empties the queue; a record being worked on is finished.
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        ResetImpl();
+    }
+
+    const std::string& GetName() const { return m_name; }
+
+protected:
+    // False once a stop is asked for; long work may end early then.
+    bool IsRunning() const { return m_running; }
+
+    // Adds the record to the queue (queue mutex held).
+    virtual void EnqueueImpl(ParamPtr param) const = 0;
+    // Takes the next record out of the queue into the argument, or leaves it empty (queue mutex held).
+    virtual void DequeueImpl(ParamPtr& param) const = 0;
+    // Empties the queue (queue mutex held).
+    virtual void ResetImpl() const = 0;
+    // True while the queue holds a record (queue mutex held).
+    virtual bool IsReadyImpl() const = 0;
+    // Does the work of one record; no lock held.
+    virtual Result Work(const Param& param) const = 0;
+    // Hands the result on; no lock held.
+    virtual void ProcessResult(Result result) = 0;
+    // Told of a record whose work raised the exception; no lock held.
+    virtual void ProcessError(ParamPtr param, boost::exception_ptr error) {}
+    // Called on the thread once at its start and once before it ends.
+    virtual void ThreadFunctionInit() {}
+    virtual void ThreadFunctionRelease() {}
+
+private:
+    void ThreadFunction()
+    {
+        m_startPromise.set_value();
+        ThreadFunctionInit();
+        while (m_running) {
+            {
+                std::unique_lock<std::mutex> wait(m_waitMutex);
+                while (m_running) {
+                    bool ready = false;
+                    {
+                        std::lock_guard<std::mutex> queue(m_queueMutex);
+                        ready = IsReadyImpl();
+                    }
+                    if (ready)
+                        break;
+                    m_condition.wait(wait);
+                }
+            }
+            if (!m_running)
+                break;
+
+            ParamPtr param;
+            {
+                std::lock_guard<std::mutex> queue(m_queueMutex);
+                DequeueImpl(param);
+            }
+            if (!param)
+                continue;
+            WorkOn(std::move(param));
+        }
+        ThreadFunctionRelease();
+    }
+
+    void WorkOn(ParamPtr param)
+    {
+        boost::exception_ptr error;
+        try {
+            ProcessResult(Work(*param));
+            return;
+        } catch (const boost::exception& e) {
+            LOG(WARNING) << m_name << ": " << boost::diagnostic_information(e);
+            error = boost::current_exception();
+        } catch (const std::exception& e) {
+            LOG(WARNING) << m_name << ": " << e.what();
+            error = boost::current_exception();
+        } catch (...) {
+            LOG(WARNING) << m_name << ": Unknown error";
+            error = boost::current_exception();
+        }
+        // Reported outside the handler: an exception of the report itself must not end the thread either.
+        try {
+            ProcessError(std::move(param), error);
+        } catch (...) {
+            LOG(WARNING) << m_name << ": the error report failed";
+        }
+    }
+
+    std::string m_name;
+    std::atomic<bool> m_running;
+    std::promise<void> m_startPromise;
+    std::mutex m_waitMutex;
+    std::mutex m_queueMutex;
+    std::condition_variable m_condition;
+    std::thread m_thread;
+};
+
+}  // namespace RudidUtil
+}  // namespace Zelbor

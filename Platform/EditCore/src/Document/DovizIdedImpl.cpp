@@ -1,0 +1,1059 @@
+#include "Document/DovizIdedImpl.h"
+
+#include "Document/DebugEngineImpl.h"
+#include "Render/FrameTools.h"
+#include "Render/ImageLoader.h"
+#include "Render/PerPixelEffects.h"
+#include "Render/RenderCancelled.h"
+
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Settings/SettingsKeys.h>
+
+#include <PictureParams/SettingsEffectEmpty.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Metadata/ImageMetadata.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <set>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Event>
+Event Stamped(const char* function, int line)
+{
+    Event event;
+    event.file = __FILE__;
+    event.function = function;
+    event.line = line;
+    return event;
+}
+
+#define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// An effects set that only ends its package: no name and nothing but EmptySettings.
+bool EndsPackage(const EffectsSettings& settings)
+{
+    if (!settings.GetPackage().GetName().empty() || settings.GetEffects().empty())
+        return false;
+    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
+        if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)
+            return false;
+    }
+    return true;
+}
+
+bool AllPerPixel(const EffectsSettings& settings)
+{
+    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
+        if (effect && !effect->IsEmpty() && !PerPixelEffects::Contains(effect->GetClassId()))
+            return false;
+    }
+    return true;
+}
+
+// The resolution a step's effects give the image; -1 when they leave it.
+double ResolutionOf(const EffectsSettings& settings)
+{
+    double resolution = -1.0;
+    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
+        const ResizeSettings* resize = dynamic_cast<const ResizeSettings*>(effect.get());
+        if (resize != nullptr && !resize->IsEmpty() && resize->GetResolution() > 0.0)
+            resolution = resize->GetResolution();
+    }
+    return resolution;
+}
+
+std::string DescriptionOf(const boost::exception_ptr& error)
+{
+    try {
+        boost::rethrow_exception(error);
+    } catch (const boost::exception& e) {
+        const std::string* text = boost::get_error_info<TagDescription>(e);
+        return text != nullptr ? *text : boost::diagnostic_information(e);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The current exception as the document reports it: memory shortages as NotEnoughMemory.
+boost::exception_ptr CurrentError()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return boost::copy_exception(DovizIdedException("Not enough memory")
+                                     << TagDovizIdedErrorCode(NotEnoughMemory)
+                                     << TagCallStack(GetCallStack()));
+    } catch (const Core::MemoryException& e) {
+        DovizIdedException error("Not enough memory");
+        error << TagDovizIdedErrorCode(NotEnoughMemory) << TagCallStack(GetCallStack());
+        return boost::copy_exception(error);
+    } catch (...) {
+        return boost::current_exception();
+    }
+}
+
+// The frame with the unselected pixels greyed (half way to mid grey).
+SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Proc::IDataVideo& mask)
+{
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    const Conf::FrameInfo& maskInfo = *mask.GetFrameInfo();
+    if (frame->GetPixelFormat() != FrameTools::WORKING_FORMAT ||
+        mask.GetPixelFormat() != Proc::PIX_FMT_GRAY8 || maskInfo.width != info.width ||
+        maskInfo.height != info.height)
+        return frame;
+    SP<Proc::IDataVideo> shown = FrameTools::CopyFrame(*frame);
+    const Proc::Plane pixels = shown->GetPlane(0);
+    const Proc::ConstPlane marks = mask.GetPlane(0);
+    FrameTools::ForEachBand(info.height, FrameTools::GetBandRows(pixels.widthBytes, info.height),
+                            [&](std::uint32_t first, std::uint32_t count) {
+                                for (std::uint32_t y = first; y < first + count; ++y) {
+                                    std::uint8_t* row = pixels.GetOffsetPtr(0, y);
+                                    const std::uint8_t* marked = marks.GetOffsetPtr(0, y);
+                                    for (std::uint32_t x = 0; x < info.width; ++x) {
+                                        if (marked[x] != 0)
+                                            continue;
+                                        for (int c = 0; c < 3; ++c)
+                                            row[4 * x + c] =
+                                                static_cast<std::uint8_t>((row[4 * x + c] + 128) / 2);
+                                    }
+                                }
+                            });
+    return shown;
+}
+
+}  // namespace
+
+struct DovizIdedImpl::Outcome
+{
+    // A wait event (true) went out; the false one follows when the work ends.
+    bool waiting = false;
+    std::vector<StatisticSettings> statistics;
+};
+
+SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
+{
+    SP<DovizIdedImpl> document;
+    try {
+        document = SP<DovizIdedImpl>(new DovizIdedImpl(initializer));
+    } catch (const std::bad_alloc&) {
+        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot create a document", 0)));
+    }
+    document->Open();
+    return document;
+}
+
+DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(initializer)
+{
+    m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
+                                            initializer.tempNameGenerator);
+    m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
+                                                    initializer.statisticsHandler);
+    m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
+}
+
+DovizIdedImpl::~DovizIdedImpl()
+{
+    m_events.Flush();
+}
+
+void DovizIdedImpl::Open()
+{
+    const Initializer& init = m_initializer;
+    SP<Proc::IDataVideo> frame;
+    SP<Proc::IImageMetadata> metadata;
+    double resolution = -1.0;
+    try {
+        // Nothing opens without the processing runtime.
+        Core::CoreManager::Instance().GetEffectFactory();
+        if (init.initialFrame) {
+            frame = FrameTools::ToWorkingFormat(init.initialFrame);
+            metadata = SP<Proc::IImageMetadata>(new Proc::ImageMetadata());
+        } else {
+            if (ioPath(init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).exists())
+                LOG(INFO) << "The saved session " << init.sessionId
+                          << " is not restored; its image is opened";
+            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath));
+            frame = loaded.frame;
+            metadata = loaded.metadata;
+            resolution = loaded.resolution;
+        }
+        if (!frame || frame->GetFrameInfo()->width == 0 || frame->GetFrameInfo()->height == 0)
+            BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("The image is empty")));
+    } catch (const Core::MemoryException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + init.filePath, 0)));
+    } catch (...) {
+        const std::string reason = DescriptionOf(boost::current_exception());
+        LOG(WARNING) << "Cannot open " << init.filePath << ": " << reason;
+        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot open the image: " + reason))
+                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(init.filePath));
+    }
+
+    // The picture is the document's now (in the working format it may be a copy the caller does not hold).
+    m_initializer.initialFrame = nullptr;
+
+    HistoryStep opened;
+    opened.settings.GetPassThroughSettings().SetResolution(resolution);
+    m_history.Reset(std::move(opened));
+    m_frames->Put(0, frame);
+    m_io = std::make_unique<IOEngineImpl>(init.sessionId, init.tempFolder, ioPath(init.filePath),
+                                          init.imageSource, metadata, [this] {
+                                              std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                                              return m_history.At(m_history.Current()).id;
+                                          });
+    m_io->SetSavedStep(m_history.At(0).id);
+}
+
+// IDovizIded
+
+void DovizIdedImpl::SetColorspaceConverterSettings(const Proc::SettingsColorspaceConverter& settings)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_outputFormats = settings.Formats;
+    m_outputPickNearest = settings.PickNearest;
+    m_outputPad = settings.PadColor;
+}
+
+SP<IDovizIdedDrawer> DovizIdedImpl::GetDrawer() const
+{
+    return SP<IDovizIdedDrawer>(const_cast<DovizIdedImpl*>(this));
+}
+
+SP<IDovizIdedUndoBase> DovizIdedImpl::GetUndoEngine() const
+{
+    return SP<IDovizIdedUndoBase>(const_cast<DovizIdedImpl*>(this));
+}
+
+void DovizIdedImpl::SetProgressController(const SP<Core::IProgressController>& controller)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_progress = controller;
+}
+
+SP<RudidUtil::ISerializer> DovizIdedImpl::GetSerializeEngine() const
+{
+    return m_serializer;
+}
+
+IDovizIdedEventRegistration& DovizIdedImpl::GetEventRegistration()
+{
+    return *this;
+}
+
+IDovizIdedIOEngine& DovizIdedImpl::GetIOEngine()
+{
+    return *m_io;
+}
+
+const IDovizIdedIOEngine& DovizIdedImpl::GetIOEngine() const
+{
+    return *m_io;
+}
+
+IDovizIdedTrackerEngine& DovizIdedImpl::GetTrackerEngine()
+{
+    return *m_tracker;
+}
+
+void DovizIdedImpl::SetLocale(const std::string& locale)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_locale = locale;
+}
+
+std::string DovizIdedImpl::GetLocale() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_locale;
+}
+
+void DovizIdedImpl::GetFrameSize(int step, std::uint32_t& width, std::uint32_t& height) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const Conf::FrameInfo& info = m_history.At(m_history.Resolve(step)).frameInfo;
+    width = info.width;
+    height = info.height;
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame(const Proc::CropInfo& region) const
+{
+    return GetFrame(region);
+}
+
+IDovizIded::AlphaInfo DovizIdedImpl::GetAlphaInfo(const SP<Proc::IDataVideo>& frame) const
+{
+    AlphaInfo info;
+    if (!frame)
+        return info;
+    info.hasAlpha = FrameTools::HasAlpha(*frame);
+    info.level = FrameTools::GetMinAlpha(*frame);
+    return info;
+}
+
+// IToolsId
+
+const IToolsId& DovizIdedImpl::GetCurrentTool() const
+{
+    return m_tool;
+}
+
+IToolsId::Value DovizIdedImpl::GetCurrentToolID() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_tool.GetCurrentToolID();
+}
+
+void DovizIdedImpl::SetCurrentTool(const IToolsId& other)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_tool.SetCurrentTool(other);
+}
+
+void DovizIdedImpl::SetCurrentTool(Value value)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_tool.SetCurrentTool(value);
+}
+
+bool DovizIdedImpl::GetPreserveToolIdOnUndo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_tool.GetPreserveToolIdOnUndo();
+}
+
+void DovizIdedImpl::SetPreserveToolIdOnUndo(bool preserve)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_tool.SetPreserveToolIdOnUndo(preserve);
+}
+
+// Frame descriptions
+
+DocumentFrameInfo DovizIdedImpl::GetFrameInfo(int step) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const HistoryStep& record = m_history.At(m_history.Resolve(step));
+    DocumentFrameInfo info;
+    static_cast<Conf::FrameInfo&>(info) = record.frameInfo;
+    info.resolution = record.settings.GetPassThroughSettings().GetResolution();
+    info.filePath = m_io->GetFileName();
+    return info;
+}
+
+void DovizIdedImpl::SetFrameInfo(const DocumentFrameInfo& info)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_drawableInfo = info;
+    m_drawableInfoSet = true;
+}
+
+DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_drawableInfoSet ? m_drawableInfo : GetFrameInfo(-1);
+}
+
+// Applying
+
+void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
+{
+    ApplyImpl(settings, nullptr);
+}
+
+void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
+{
+    ApplyImpl(settings.GetEffectsSettings(), &settings);
+}
+
+void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings)
+{
+    Outcome outcome;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        try {
+            const bool wasSaved = IsSavedLocked();
+            SP<EffectsSettings> own = settings.Clone();
+            EffectsSettingsPackage& package = own->GetPackage();
+            const int current = m_history.Current();
+            const HistoryStep& currentStep = m_history.At(current);
+
+            HistoryStep step;
+            int truncateTo = -1;
+            if (EndsPackage(*own)) {
+                step.kind = HistoryStep::Kind::Identity;
+                step.source = current;
+            } else {
+                step.kind = HistoryStep::Kind::Effects;
+                const int index = package.GetIndex();
+                const EffectsSettingsPackage& currentPackage =
+                    currentStep.settings.GetEffectsSettings().GetPackage();
+                if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
+                    // The package in use gives way: its steps and everything after them are dropped.
+                    truncateTo = index;
+                    step.source = index;
+                } else if (index >= 0) {
+                    step.source = std::min(index, current);
+                } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
+                           currentPackage.GetName() == package.GetName()) {
+                    step.source = currentStep.source;
+                } else {
+                    step.source = current;
+                }
+            }
+            package.SetIndex(step.source);
+            step.tool =
+                package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
+            step.selectionMask = currentStep.selectionMask;
+
+            const HistoryStep& sourceStep = m_history.At(step.source);
+            double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
+            if (frameSettings != nullptr) {
+                step.settings = *frameSettings;
+                if (frameSettings->GetPassThroughSettings().HasResolution())
+                    resolution = frameSettings->GetPassThroughSettings().GetResolution();
+            }
+            if (ResolutionOf(*own) > 0.0)
+                resolution = ResolutionOf(*own);
+            step.settings.GetPassThroughSettings().SetResolution(resolution);
+            step.settings.SetEffectsSettings(*own);
+
+            SP<Proc::IDataVideo> base = FrameAt(step.source, outcome);
+            SP<Proc::IDataVideo> frame = base;
+            if (step.kind == HistoryStep::Kind::Effects) {
+                if (!AllPerPixel(*own) && !outcome.waiting) {
+                    outcome.waiting = true;
+                    m_events.Post([this] { m_coreEvents.Wait(true); });
+                }
+                EffectRunner::Context context = RenderContext();
+                const Clock::time_point start = Clock::now();
+                frame = m_historyRunner.Run(*own, base, context);
+                step.renderSeconds = SecondsSince(start);
+            }
+
+            std::vector<std::uint64_t> dropped;
+            if (truncateTo >= 0)
+                dropped = m_history.TruncateAfter(truncateTo);
+            const std::vector<std::uint64_t> redone = m_history.Append(std::move(step));
+            dropped.insert(dropped.end(), redone.begin(), redone.end());
+            m_frames->Forget(dropped);
+            m_frames->Put(m_history.Current(), frame);
+            m_frames->Trim();
+            if (outcome.waiting)
+                m_events.Post([this] { m_coreEvents.Wait(false); });
+            outcome.waiting = false;
+            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+            outcome.statistics.push_back(own->GetStatisticSettings());
+        } catch (const RenderCancelled&) {
+            LOG(INFO) << "Applying effects was stopped";
+        } catch (...) {
+            PostThrow(CurrentError());
+        }
+        if (outcome.waiting)
+            m_events.Post([this] { m_coreEvents.Wait(false); });
+    }
+    Finish(outcome);
+}
+
+void DovizIdedImpl::ApplyEffectsSettings()
+{
+    Outcome outcome;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        try {
+            const bool wasSaved = IsSavedLocked();
+            const int current = m_history.Current();
+            const HistoryStep& currentStep = m_history.At(current);
+            SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+            HistoryStep step;
+            step.kind = HistoryStep::Kind::Identity;
+            step.source = current;
+            step.tool = m_tool;
+            step.selectionMask = currentStep.selectionMask;
+            step.settings.GetPassThroughSettings().SetResolution(
+                currentStep.settings.GetPassThroughSettings().GetResolution());
+            step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+            m_frames->Forget(m_history.Append(std::move(step)));
+            m_frames->Put(m_history.Current(), frame);
+            m_frames->Trim();
+            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+        } catch (const RenderCancelled&) {
+            LOG(INFO) << "Applying was stopped";
+        } catch (...) {
+            PostThrow(CurrentError());
+        }
+        if (outcome.waiting)
+            m_events.Post([this] { m_coreEvents.Wait(false); });
+    }
+    Finish(outcome);
+}
+
+void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
+                                    const ToolsId& tool, const PaintRecord& paint)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const bool wasSaved = IsSavedLocked();
+    const int current = m_history.Current();
+    HistoryStep step;
+    step.kind = HistoryStep::Kind::Frame;
+    step.source = current;
+    step.settings = settings;
+    step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
+    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
+    step.paint = paint;
+    step.selectionMask = m_history.At(current).selectionMask;
+    m_frames->Forget(m_history.Append(std::move(step)));
+    m_frames->Put(m_history.Current(), FrameTools::ToWorkingFormat(frame));
+    m_frames->Trim();
+    QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+}
+
+void DovizIdedImpl::Finish(Outcome& outcome)
+{
+    for (const StatisticSettings& statistics : outcome.statistics)
+        m_tracker->TrackPackage(statistics);
+}
+
+// Queries
+
+int DovizIdedImpl::FindEffectsPackage(const std::string& name) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int step = m_history.FindLatestPackage(name);
+    return step < 0 ? -1 : m_history.At(step).settings.GetEffectsSettings().GetPackage().GetIndex();
+}
+
+int DovizIdedImpl::GetNextEffectsPackageIndex() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_history.Current();
+}
+
+SettingsCore DovizIdedImpl::GetSettingsCore(int step) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const HistoryStep& record = m_history.At(m_history.Resolve(step));
+    SettingsCore settings = record.settings;
+    settings.SetEffectsSettings(*record.settings.GetEffectsSettings().Clone());
+    return settings;
+}
+
+unsigned DovizIdedImpl::GetStepCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<unsigned>(m_history.Current());
+}
+
+unsigned DovizIdedImpl::GetFrameCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<unsigned>(m_history.Current()) + 1;
+}
+
+int DovizIdedImpl::GetCurrentPosition() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_history.Current();
+}
+
+void DovizIdedImpl::GetImageSize(int step, std::int32_t& width, std::int32_t& height) const
+{
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    GetFrameSize(step, w, h);
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+}
+
+PaintRecord DovizIdedImpl::GetPaintRecord(int step) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_history.At(m_history.Resolve(step)).paint;
+}
+
+bool DovizIdedImpl::HasAnythingToReset() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (int index : m_history.LiveChain()) {
+        const HistoryStep::Kind kind = m_history.At(index).kind;
+        if (kind == HistoryStep::Kind::Effects || kind == HistoryStep::Kind::Frame)
+            return true;
+    }
+    return false;
+}
+
+IEffectSettings::Ptr DovizIdedImpl::GetEffectSettings(const std::string& classId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (int index : m_history.LiveChain()) {
+        const HistoryStep& step = m_history.At(index);
+        if (step.kind != HistoryStep::Kind::Effects && step.kind != HistoryStep::Kind::Frame)
+            continue;
+        const IEffectSettings::List& effects = step.settings.GetEffectsSettings().GetEffects();
+        for (auto effect = effects.rbegin(); effect != effects.rend(); ++effect) {
+            if (*effect && (*effect)->GetClassId() == classId)
+                return (*effect)->Clone();
+        }
+    }
+    return nullptr;
+}
+
+// Frames
+
+SP<Proc::IDataVideo> DovizIdedImpl::FrameAt(int index, Outcome& outcome)
+{
+    return m_frames->Get(index, RenderContext(), [this, &outcome] {
+        if (!outcome.waiting)
+            m_events.Post([this] { m_coreEvents.Wait(true); });
+        outcome.waiting = true;
+    });
+}
+
+EffectRunner::Context DovizIdedImpl::RenderContext() const
+{
+    EffectRunner::Context context;
+    context.selectionMask = m_history.At(m_history.Current()).selectionMask;
+    context.progress = m_progress;
+    return context;
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
+{
+    Outcome outcome;
+    SP<Proc::IDataVideo> frame = const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.Current(), outcome);
+    m_frames->Trim();
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+    return frame;
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) const
+{
+    if (!frame)
+        return frame;
+    std::vector<int> formats;
+    bool pickNearest = true;
+    Proc::Color pad;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        formats = m_outputFormats;
+        pickNearest = m_outputPickNearest;
+        pad = m_outputPad;
+    }
+    return FrameTools::Convert(frame, formats, pickNearest, pad);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Outcome outcome;
+    return HandOut(const_cast<DovizIdedImpl*>(this)->FrameAt(0, outcome));
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return HandOut(CurrentFrameLocked());
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetFrame(const Proc::CropInfo& region) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
+    if (region == Proc::CropInfo())
+        return HandOut(frame);
+    if (region.IsEmpty())
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("An empty region of the frame was asked for")));
+    return HandOut(FrameTools::ShareRegion(*frame, region.left, region.top, region.Width(), region.Height()));
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int step = m_history.FindLatestPackage(name);
+    if (step < 0)
+        return HandOut(CurrentFrameLocked());
+    Outcome outcome;
+    SP<Proc::IDataVideo> frame =
+        const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.At(step).source, outcome);
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+    return HandOut(frame);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
+{
+    return GetCurrentFrame();
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetVideoWithMask() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
+    const SP<Proc::IDataVideo>& mask = m_history.At(m_history.Current()).selectionMask;
+    return HandOut(mask ? WithMaskOverlay(frame, *mask) : frame);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::LoadImage(const ioPath& path) const
+{
+    try {
+        return HandOut(ImageLoader::Load(path).frame);
+    } catch (const Core::MemoryException&) {
+        throw;
+    } catch (...) {
+        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescriptionOf(boost::current_exception())))
+                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path.utf8string()));
+    }
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::ScaleFrame(const SP<Proc::IDataVideo>& frame,
+                                               const Conf::FrameInfo& request) const
+{
+    if (!frame)
+        return frame;
+    return HandOut(PreviewScaler::ScaleInside(frame, request.width, request.height));
+}
+
+IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                           const SettingsCore& settings, bool)
+{
+    EffectRunner::Context context;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        context = RenderContext();
+    }
+    context.writeBack = true;
+    try {
+        std::vector<SP<Proc::IDataVideo>> results;
+        results.reserve(frames.size());
+        for (const SP<Proc::IDataVideo>& frame : frames)
+            results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
+                                    : frame);
+        frames.swap(results);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Processing frames was stopped";
+    } catch (...) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        PostThrow(CurrentError());
+    }
+    return ShapeFrames();
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,
+                                                  const Conf::FrameInfo& request, const PreviewPolicy& policy,
+                                                  int packageIndex)
+{
+    SP<Proc::IDataVideo> source;
+    std::uint64_t key = 0;
+    EffectRunner::Context context;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const int index = packageIndex == -1 ? m_history.Current() : m_history.Resolve(packageIndex);
+        Outcome outcome;
+        source = FrameAt(index, outcome);
+        m_frames->Trim();
+        if (outcome.waiting)
+            m_events.Post([this] { m_coreEvents.Wait(false); });
+        key = m_history.At(index).id;
+        context = RenderContext();
+    }
+    SP<Proc::IDataVideo> preview;
+    if (policy.exactEffects) {
+        preview = PreviewScaler::Fit(m_previewRunner.Run(settings, source, context), request, policy);
+    } else {
+        SP<Proc::IDataVideo> small = m_previews.FitCached(key, source, request, policy);
+        preview = m_previewRunner.Run(settings, small, context);
+    }
+    return HandOut(preview);
+}
+
+SP<IDovizIdedDebugEngine> DovizIdedImpl::GetDebugEngine() const
+{
+    return SP<IDovizIdedDebugEngine>(new DebugEngineImpl(SP<const DovizIdedImpl>(this)));
+}
+
+Core::Property DovizIdedImpl::DescribeHistory() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Core::Property history("history");
+    history.SetChildT("current", m_history.Current());
+    history.SetChildT("memory", MemorySize());
+    Core::Property& steps = history.Add(Core::Property("steps"));
+    steps.MakeContainer();
+    static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};
+    for (int i = 0; i <= m_history.Last(); ++i) {
+        const HistoryStep& step = m_history.At(i);
+        Core::Property item("step");
+        item.SetChildT("kind", std::string(kinds[static_cast<int>(step.kind)]));
+        item.SetChildT("source", step.source);
+        item.SetChildT("package", step.settings.GetEffectsSettings().GetPackage().GetName());
+        item.SetChildT("index", step.settings.GetEffectsSettings().GetPackage().GetIndex());
+        item.SetChildT("tool", static_cast<int>(step.tool.GetCurrentToolID()));
+        item.SetChildT("keyframe", step.keyframe);
+        item.SetChildT("inMemory", m_frames->InMemory(step.id));
+        steps.Add(item);
+    }
+    return history;
+}
+
+// Undo
+
+bool DovizIdedImpl::CanUndo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_history.UndoTarget() >= 0;
+}
+
+bool DovizIdedImpl::CanRedo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_history.RedoTarget() >= 0;
+}
+
+void DovizIdedImpl::Undo()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int target = m_history.UndoTarget();
+    if (target < 0)
+        return;
+    Outcome outcome;
+    try {
+        const bool wasSaved = IsSavedLocked();
+        const int undone = m_history.Current();
+        FrameAt(target, outcome);
+        m_history.SetCurrent(target);
+        m_frames->Trim();
+        QueueMove(m_history.At(undone), IDrawerEventHandler::FrameUndo, wasSaved);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Undo was stopped";
+    } catch (...) {
+        PostThrow(CurrentError());
+    }
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+}
+
+void DovizIdedImpl::Redo()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int target = m_history.RedoTarget();
+    if (target < 0)
+        return;
+    Outcome outcome;
+    try {
+        const bool wasSaved = IsSavedLocked();
+        FrameAt(target, outcome);
+        m_history.SetCurrent(target);
+        m_frames->Trim();
+        QueueMove(m_history.At(target), IDrawerEventHandler::FrameRedo, wasSaved);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Redo was stopped";
+    } catch (...) {
+        PostThrow(CurrentError());
+    }
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+}
+
+std::uint64_t DovizIdedImpl::MemorySize() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::uint64_t bytes = m_frames->MemorySize() + m_previews.MemorySize();
+    std::set<const Proc::IDataVideo*> masks;
+    for (int i = 0; i <= m_history.Last(); ++i) {
+        const SP<Proc::IDataVideo>& mask = m_history.At(i).selectionMask;
+        if (mask && masks.insert(mask.get()).second)
+            bytes += FrameTools::GetFrameBytes(*mask);
+    }
+    return bytes;
+}
+
+void DovizIdedImpl::BeginGroup()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_history.BeginGroup();
+}
+
+void DovizIdedImpl::EndGroup()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_history.EndGroup();
+}
+
+void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int index = std::max(0, static_cast<int>(request.index));
+    const int current = m_history.Current();
+    if (index > (request.asUndo ? m_history.Last() : current))
+        BOOST_THROW_EXCEPTION(
+            AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
+    Outcome outcome;
+    try {
+        const bool wasSaved = IsSavedLocked();
+        SP<Proc::IDataVideo> frame = FrameAt(index, outcome);
+        if (request.asUndo) {
+            const int crossed = index < current ? current : index;
+            m_history.SetCurrent(index);
+            m_frames->Trim();
+            if (index != current)
+                QueueMove(m_history.At(crossed), IDrawerEventHandler::FrameReset, wasSaved);
+            else
+                QueueFrame(IDrawerEventHandler::FrameReset, wasSaved);
+        } else {
+            const HistoryStep& currentStep = m_history.At(current);
+            HistoryStep step;
+            step.kind = HistoryStep::Kind::Reset;
+            step.source = index;
+            step.tool = request.toolsId;
+            step.selectionMask = request.keepSelection ? currentStep.selectionMask : SP<Proc::IDataVideo>();
+            step.settings.GetPassThroughSettings().SetResolution(
+                m_history.At(index).settings.GetPassThroughSettings().GetResolution());
+            EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
+            package.SetIndex(current);
+            package.SetResetIndex(index);
+            package.SetCurrentTool(request.toolsId);
+            step.settings.GetEffectsSettings().SetPackage(package);
+            m_frames->Forget(m_history.Append(std::move(step)));
+            m_frames->Put(m_history.Current(), frame);
+            m_frames->Trim();
+            QueueFrame(index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset,
+                       wasSaved);
+        }
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Returning to step " << index << " was stopped";
+    } catch (...) {
+        PostThrow(CurrentError());
+    }
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+}
+
+// Events
+
+void DovizIdedImpl::RegisterCoreEventHandler(ICoreEventHandler* handler)
+{
+    m_coreEvents.RegisterEventHandler(handler);
+}
+
+void DovizIdedImpl::UnregisterCoreEventHandler(ICoreEventHandler* handler)
+{
+    m_coreEvents.UnregisterEventHandler(handler);
+}
+
+void DovizIdedImpl::RegisterDrawerEventHandler(IDrawerEventHandler* handler)
+{
+    if (handler == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_drawerEvents.RegisterEventHandler(handler);
+    if (!m_openAnnounced) {
+        m_openAnnounced = true;
+        const auto frame = [](std::int32_t kind) {
+            IDrawerEventHandler::DrawerEventFrame event = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
+            event.kind = kind;
+            return event;
+        };
+        const IDrawerEventHandler::DrawerEventFrame opened = frame(IDrawerEventHandler::FrameRefresh);
+        const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
+        Post([opened](IDrawerEventHandler& handlers) { handlers.HandleFrame(opened); });
+        Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
+    }
+}
+
+void DovizIdedImpl::UnregisterDrawerEventHandler(IDrawerEventHandler* handler)
+{
+    m_drawerEvents.UnregisterEventHandler(handler);
+}
+
+void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delivery)
+{
+    m_events.Post([this, delivery] { delivery(m_drawerEvents); });
+}
+
+void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
+{
+    IDrawerEventHandler::DrawerEventFrame frame = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
+    frame.kind = kind;
+    const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
+    Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
+    Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
+    if (IsSavedLocked() != wasSaved) {
+        const IDrawerEventHandler::DrawerEventChangeToSave change =
+            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
+        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
+    }
+}
+
+void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
+{
+    const IToolsId::Value tool = crossed.tool.GetCurrentToolID();
+    if (tool != IToolsId::NoTool && !crossed.tool.GetPreserveToolIdOnUndo() &&
+        tool != m_tool.GetCurrentToolID()) {
+        m_tool.SetCurrentTool(tool);
+        IDrawerEventHandler::DrawerEventToolIdChange change = ZELBOR_DRAWER_EVENT(DrawerEventToolIdChange);
+        change.toolId = tool;
+        Post([change](IDrawerEventHandler& handlers) { handlers.HandleToolIdChange(change); });
+    }
+    QueueFrame(kind, wasSaved);
+}
+
+void DovizIdedImpl::PostThrow(const boost::exception_ptr& error, const std::string& eventName)
+{
+    LOG(WARNING) << "Document error: " << DescriptionOf(error);
+    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
+    m_events.Post([this, event] { m_coreEvents.Throw(event); });
+}
+
+void DovizIdedImpl::ThrowNow(const boost::exception_ptr& error, const std::string& eventName)
+{
+    LOG(WARNING) << "Document error: " << DescriptionOf(error);
+    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
+    m_events.DeliverNow([this, &event] { m_coreEvents.Throw(event); });
+}
+
+void DovizIdedImpl::MarkSaved()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const bool wasSaved = IsSavedLocked();
+    m_io->SetSavedStep(m_history.At(m_history.Current()).id);
+    if (!wasSaved) {
+        const IDrawerEventHandler::DrawerEventChangeToSave change =
+            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
+        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
+    }
+}
+
+bool DovizIdedImpl::IsSavedLocked() const
+{
+    return m_io->GetSavedStep() == m_history.At(m_history.Current()).id;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

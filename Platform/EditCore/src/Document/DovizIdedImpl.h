@@ -1,0 +1,193 @@
+#pragma once
+
+#include "Dispatch/EventDispatcher.h"
+#include "Document/IOEngineImpl.h"
+#include "Document/TrackerEngineImpl.h"
+#include "History/FrameCache.h"
+#include "History/History.h"
+#include "Render/EffectRunner.h"
+#include "Render/PreviewScaler.h"
+
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Events/CoreEventForwarder.h>
+#include <EditCore/Events/DrawerEventForwarder.h>
+
+#include <FormatInfo/Serialization/SerializerProperty.h>
+
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// The document: one object that is the document, its drawer, its undo engine and its event
+// registration.
+//
+// Every operation takes the document's lock; renders run under it on the calling thread (spread over the
+// runtime's CPU budget), so a call sees the result of the calls before it. Events are queued under the
+// lock and delivered on the event thread (EventDispatcher); statistics go out after the lock is released.
+class DovizIdedImpl : public virtual IDovizIded,
+                      public virtual IDovizIdedDrawer,
+                      public virtual IDovizIdedUndoBase,
+                      public virtual IDovizIdedEventRegistration
+{
+public:
+    // Opens the document as IDovizIded::Create describes.
+    static SP<DovizIdedImpl> Create(const Initializer& initializer);
+    ~DovizIdedImpl() override;
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+    // IDovizIded
+    void SetColorspaceConverterSettings(const Proc::SettingsColorspaceConverter& settings) override;
+    SP<IDovizIdedDrawer> GetDrawer() const override;
+    SP<IDovizIdedUndoBase> GetUndoEngine() const override;
+    void SetProgressController(const SP<Core::IProgressController>& controller) override;
+    SP<RudidUtil::ISerializer> GetSerializeEngine() const override;
+    IDovizIdedEventRegistration& GetEventRegistration() override;
+    IDovizIdedIOEngine& GetIOEngine() override;
+    const IDovizIdedIOEngine& GetIOEngine() const override;
+    IDovizIdedTrackerEngine& GetTrackerEngine() override;
+    void SetLocale(const std::string& locale) override;
+    std::string GetLocale() const override;
+    void GetFrameSize(int step, std::uint32_t& width, std::uint32_t& height) const override;
+    SP<Proc::IDataVideo> GetCurrentFrame(const Proc::CropInfo& region) const override;
+    AlphaInfo GetAlphaInfo(const SP<Proc::IDataVideo>& frame) const override;
+
+    // IToolsId
+    const IToolsId& GetCurrentTool() const override;
+    Value GetCurrentToolID() const override;
+    void SetCurrentTool(const IToolsId& other) override;
+    void SetCurrentTool(Value value) override;
+    bool GetPreserveToolIdOnUndo() const override;
+    void SetPreserveToolIdOnUndo(bool preserve) override;
+
+    // IDovizIdedVideoInfoProvider, IDrawableItemHandler
+    DocumentFrameInfo GetFrameInfo(int step) const override;
+    void SetFrameInfo(const DocumentFrameInfo& info) override;
+    DocumentFrameInfo GetFrameInfo() const override;
+
+    // IDovizIdedDrawer
+    void ApplyEffectsSettings(const EffectsSettings& settings,
+                              const std::map<std::string, int>& parameters) override;
+    void ApplyEffectsSettings() override;
+    void ApplySettingsCore(const SettingsCore& settings,
+                           const std::map<std::string, int>& parameters) override;
+    int FindEffectsPackage(const std::string& name) const override;
+    int GetNextEffectsPackageIndex() const override;
+    SettingsCore GetSettingsCore(int step) const override;
+    unsigned GetStepCount() const override;
+    unsigned GetFrameCount() const override;
+    int GetCurrentPosition() const override;
+    void GetImageSize(int step, std::int32_t& width, std::int32_t& height) const override;
+    PaintRecord GetPaintRecord(int step) const override;
+    bool HasAnythingToReset() const override;
+    IEffectSettings::Ptr GetEffectSettings(const std::string& classId) const override;
+    SP<Proc::IDataVideo> GetUneditedFrame() const override;
+    SP<Proc::IDataVideo> GetCurrentFrame() const override;
+    SP<Proc::IDataVideo> GetFrame(const Proc::CropInfo& region) const override;
+    SP<Proc::IDataVideo> GetPackageFrame(const std::string& name) const override;
+    SP<Proc::IDataVideo> GetVideo() const override;
+    SP<Proc::IDataVideo> GetVideoWithMask() const override;
+    SP<Proc::IDataVideo> LoadImage(const ioPath& path) const override;
+    SP<Proc::IDataVideo> ScaleFrame(const SP<Proc::IDataVideo>& frame,
+                                    const Conf::FrameInfo& request) const override;
+    ShapeFrames ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames, const SettingsCore& settings,
+                              bool flag) override;
+    SP<Proc::IDataVideo> RenderPreview(const EffectsSettings& settings, const Conf::FrameInfo& request,
+                                       const PreviewPolicy& policy, int packageIndex) override;
+    SP<IDovizIdedDebugEngine> GetDebugEngine() const override;
+
+    // IDovizIdedUndoBase
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    void Undo() override;
+    void Redo() override;
+    std::uint64_t MemorySize() const override;
+    void BeginGroup() override;
+    void EndGroup() override;
+    void ResetEffectsPackage(const ResetPackageRequest& request) override;
+
+    // IDovizIdedEventRegistration
+    void RegisterCoreEventHandler(ICoreEventHandler* handler) override;
+    void UnregisterCoreEventHandler(ICoreEventHandler* handler) override;
+    void RegisterDrawerEventHandler(IDrawerEventHandler* handler) override;
+    void UnregisterDrawerEventHandler(IDrawerEventHandler* handler) override;
+
+    // For the painter, the shapes and the input and output of the document, which add steps or report
+    // errors of their own.
+    //
+    // Appends a step whose frame is given (kept as a keyframe; never rendered again) and reports it like
+    // an apply.
+    void AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings, const ToolsId& tool,
+                         const PaintRecord& paint);
+    // Marks the current step as saved (change-to-save reported when the saved state flips).
+    void MarkSaved();
+    // An error of an operation, delivered on the event thread.
+    void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string());
+    // An error a caller must see before its call returns (a synchronous save): delivered on the calling
+    // thread once the events queued before have gone out. Must not be called with the document's lock held.
+    void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string());
+    // The history state as the debug engine reports it.
+    Core::Property DescribeHistory() const;
+
+private:
+    explicit DovizIdedImpl(const Initializer& initializer);
+
+    // What an operation leaves to be done once the lock is released.
+    struct Outcome;
+
+    void Open();
+    void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings);
+    void Finish(Outcome& outcome);
+    // The frame of a history index, rendered as needed; reports a long render with wait events.
+    SP<Proc::IDataVideo> FrameAt(int index, Outcome& outcome);
+    EffectRunner::Context RenderContext() const;
+    SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const;
+    SP<Proc::IDataVideo> CurrentFrameLocked() const;
+    bool IsSavedLocked() const;
+    // Queues the events of a position change: the tool of the step crossed (when it changes the current
+    // tool), the frame of the given kind, the undo event and the change to save.
+    void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved);
+    void QueueFrame(std::int32_t kind, bool wasSaved);
+    void Post(const std::function<void(IDrawerEventHandler&)>& delivery);
+
+    RefCountImpl m_refCount;
+    Initializer m_initializer;
+    mutable std::recursive_mutex m_mutex;
+
+    // The event lists outlive the dispatcher, which delivers what is queued when it ends.
+    mutable CoreEventForwarder m_coreEvents;
+    DrawerEventForwarder m_drawerEvents;
+    bool m_openAnnounced = false;
+
+    History m_history;
+    // One runner per kind of render, so that their effect caches do not evict each other.
+    mutable EffectRunner m_historyRunner;
+    EffectRunner m_previewRunner;
+    EffectRunner m_processRunner;
+    mutable std::unique_ptr<FrameCache> m_frames;
+    mutable PreviewScaler m_previews;
+
+    std::unique_ptr<IOEngineImpl> m_io;
+    std::unique_ptr<TrackerEngineImpl> m_tracker;
+    SP<RudidUtil::SerializerProperty> m_serializer;
+    SP<Core::IProgressController> m_progress;
+    ToolsId m_tool;
+    DocumentFrameInfo m_drawableInfo;
+    bool m_drawableInfoSet = false;
+    std::string m_locale;
+    std::vector<int> m_outputFormats;
+    bool m_outputPickNearest = true;
+    Proc::Color m_outputPad{0, 0, 0, 255};
+
+    mutable EventDispatcher m_events;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,22 @@
+#include <EditCore/Effects/BalanceLumaSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+BalanceLumaSettings::BalanceLumaSettings() = default;
+
+BalanceLumaSettings::BalanceLumaSettings(const Proc::SettingsEffectBalanceLuma& settings)
+    : EffectSettingsOneInputReflection(settings)
+{
+}
+
+BalanceLumaSettings::~BalanceLumaSettings() = default;
+
+bool BalanceLumaSettings::IsEmpty() const
+{
+    const Proc::SettingsEffectBalanceLuma& s = GetSettings();
+    return s.Shadows == 0 && s.Highlights == 0 && s.Exposure == 0 && !s.AutoContrast;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,23 @@
+#include <EditCore/Effects/ColorBalanceSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+ColorBalanceSettings::ColorBalanceSettings() = default;
+
+ColorBalanceSettings::ColorBalanceSettings(const Proc::SettingsEffectColorBalance& settings)
+    : EffectSettingsOneInputReflection(settings)
+{
+}
+
+ColorBalanceSettings::~ColorBalanceSettings() = default;
+
+bool ColorBalanceSettings::IsEmpty() const
+{
+    const Proc::SettingsEffectColorBalance& s = GetSettings();
+    return s.Brightness == 0 && s.Contrast == 0 && s.Saturation == 0 && s.Hue == 0 && s.Gamma == 0 &&
+           s.GammaRed == 0 && s.GammaGreen == 0 && s.GammaBlue == 0;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

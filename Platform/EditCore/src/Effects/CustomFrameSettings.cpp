@@ -1,0 +1,23 @@
+#include <EditCore/Effects/CustomFrameSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+CustomFrameSettings::CustomFrameSettings() = default;
+
+CustomFrameSettings::CustomFrameSettings(const SettingsEffectCustomFrame& settings)
+    : EffectSettingsOneInput(settings)
+{
+}
+
+CustomFrameSettings::~CustomFrameSettings() = default;
+
+CustomFrameSettings::CustomFrameSettings(int pixelFormat, const Conf::FrameInfo& frameInfo,
+                                         const Proc::Color& color, const std::string& name,
+                                         const std::string& fileName)
+    : EffectSettingsOneInput(SettingsEffectCustomFrame(pixelFormat, frameInfo, color, name, fileName))
+{
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

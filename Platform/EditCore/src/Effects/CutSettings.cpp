@@ -1,0 +1,23 @@
+#include <EditCore/Effects/CutSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+CutSettings::CutSettings() = default;
+
+CutSettings::CutSettings(const SettingsEffectCut& settings) : EffectSettingsOneInput(settings) {}
+
+CutSettings::~CutSettings() = default;
+
+SP<CutSettings> CutSettings::Create(const SP<const IMaskContours>& contours)
+{
+    return Create(contours ? contours->GetContours(0, 0, 0) : IMaskContours::Contours());
+}
+
+SP<CutSettings> CutSettings::Create(const std::vector<SettingsEffectCut::Contour>& contours)
+{
+    return SP<CutSettings>(new CutSettings(SettingsEffectCut(contours)));
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

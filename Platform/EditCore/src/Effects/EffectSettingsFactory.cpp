@@ -1,0 +1,247 @@
+#include <EditCore/Effects/EffectSettingsFactory.h>
+
+#include <EditCore/Effects/AlphaExtractorSettings.h>
+#include <EditCore/Effects/AutoEnhanceSettings.h>
+#include <EditCore/Effects/AutoGlareRemoveSettings.h>
+#include <EditCore/Effects/BalanceLumaSettings.h>
+#include <EditCore/Effects/BlurSettings.h>
+#include <EditCore/Effects/ColorBalanceAutoSettings.h>
+#include <EditCore/Effects/ColorBalanceSettings.h>
+#include <EditCore/Effects/ColorReduceSettings.h>
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
+#include <EditCore/Effects/CropSettings.h>
+#include <EditCore/Effects/CustomFrameSettings.h>
+#include <EditCore/Effects/CutSettings.h>
+#include <EditCore/Effects/DeepColorizerSettings.h>
+#include <EditCore/Effects/DeepDenoiserSettings.h>
+#include <EditCore/Effects/DeepEnhancerSettings.h>
+#include <EditCore/Effects/DeepRestorerSettings.h>
+#include <EditCore/Effects/DetailsEnhanceSettings.h>
+#include <EditCore/Effects/DirectionalAreaDeformationSettings.h>
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/EmptySettings.h>
+#include <EditCore/Effects/EyeExtendingSettings.h>
+#include <EditCore/Effects/FaceDetectionSettings.h>
+#include <EditCore/Effects/FacePackageSettings.h>
+#include <EditCore/Effects/FaceThinningSettings.h>
+#include <EditCore/Effects/FlipSettings.h>
+#include <EditCore/Effects/ImplodeSettings.h>
+#include <EditCore/Effects/InpaintSettings.h>
+#include <EditCore/Effects/InverseDiffusionSettings.h>
+#include <EditCore/Effects/ReduceLocalLumaSettings.h>
+#include <EditCore/Effects/ReflectedEffectSettings.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
+#include <EditCore/Effects/ReplaceChromaSettings.h>
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Effects/RotateSettings.h>
+#include <EditCore/Effects/SegmentationSettings.h>
+#include <EditCore/Effects/SmartBlurSettings.h>
+#include <EditCore/Effects/TintTemperatureSettings.h>
+#include <EditCore/Effects/TransposeSettings.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Effects/WhiteBalanceSettings.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+
+#include <PictureParams/SettingsEffectAcid.h>
+#include <PictureParams/SettingsEffectBiColorToning.h>
+#include <PictureParams/SettingsEffectBlackWhite.h>
+#include <PictureParams/SettingsEffectBlendPalette.h>
+#include <PictureParams/SettingsEffectBlurAdaptive.h>
+#include <PictureParams/SettingsEffectBlurBokeh.h>
+#include <PictureParams/SettingsEffectBlurMotion.h>
+#include <PictureParams/SettingsEffectBlurRadial.h>
+#include <PictureParams/SettingsEffectCLAHE.h>
+#include <PictureParams/SettingsEffectCharcoal.h>
+#include <PictureParams/SettingsEffectColoredGlass.h>
+#include <PictureParams/SettingsEffectCompose.h>
+#include <PictureParams/SettingsEffectCreateVideo.h>
+#include <PictureParams/SettingsEffectCutter.h>
+#include <PictureParams/SettingsEffectDeepAdjuster.h>
+#include <PictureParams/SettingsEffectDeepAligner.h>
+#include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
+#include <PictureParams/SettingsEffectDeepNeuralProcessor.h>
+#include <PictureParams/SettingsEffectDeepSuperResolutor.h>
+#include <PictureParams/SettingsEffectDrawContours.h>
+#include <PictureParams/SettingsEffectDrawShape.h>
+#include <PictureParams/SettingsEffectEdgeRemove.h>
+#include <PictureParams/SettingsEffectFaceMask.h>
+#include <PictureParams/SettingsEffectFloodFill.h>
+#include <PictureParams/SettingsEffectGradient.h>
+#include <PictureParams/SettingsEffectGradientPosterize.h>
+#include <PictureParams/SettingsEffectGrayscale.h>
+#include <PictureParams/SettingsEffectGuidedFilter.h>
+#include <PictureParams/SettingsEffectHistogram.h>
+#include <PictureParams/SettingsEffectMatting.h>
+#include <PictureParams/SettingsEffectMorphology.h>
+#include <PictureParams/SettingsEffectPixelate.h>
+#include <PictureParams/SettingsEffectSepia.h>
+#include <PictureParams/SettingsEffectShade.h>
+#include <PictureParams/SettingsEffectShapeMask.h>
+#include <PictureParams/SettingsEffectSketch.h>
+#include <PictureParams/SettingsEffectSplitToning.h>
+#include <PictureParams/SettingsEffectStitcher.h>
+#include <PictureParams/SettingsEffectTexture.h>
+#include <PictureParams/SettingsEffectTiltShift.h>
+#include <PictureParams/SettingsEffectVideoGenerator.h>
+#include <PictureParams/SettingsEffectVignette.h>
+
+#include <MediaCore/Settings/SettingsEffectMidEqualizer.h>
+#include <MediaCore/Settings/SettingsEffectNoiseVideo.h>
+#include <MediaCore/Settings/SettingsEffectOilPaint.h>
+#include <MediaCore/Settings/SettingsEffectPosterize.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+
+namespace {
+
+using Creator = std::function<IEffectSettings::Ptr()>;
+using Entry = std::pair<std::string, Creator>;
+
+// A wrapper of the library, by the class id of the settings it wraps.
+template <class F>
+Entry Named()
+{
+    return {F::SettingsType::CLASS_ID, [] { return IEffectSettings::Ptr(new F()); }};
+}
+
+// The reflected wrapper of a settings class, over its default value (or the value make gives for classes
+// without a default constructor).
+template <class P>
+Entry Reflected(std::function<P()> make = [] { return P(); })
+{
+    return {P::CLASS_ID, [make] { return IEffectSettings::Ptr(new ReflectedEffectSettings<P>(make())); }};
+}
+
+const std::map<std::string, Creator>& Creators()
+{
+    static const std::map<std::string, Creator> creators = {
+        Named<AlphaExtractorSettings>(),
+        Named<AutoEnhanceSettings>(),
+        Named<AutoGlareRemoveSettings>(),
+        Named<BalanceLumaSettings>(),
+        Named<BlurSettings>(),
+        Named<ColorBalanceAutoSettings>(),
+        Named<ColorBalanceSettings>(),
+        Named<ColorReduceSettings>(),
+        Named<ColorspaceConverterSettings>(),
+        Named<CropSettings>(),
+        Named<CustomFrameSettings>(),
+        Named<CutSettings>(),
+        Named<DeepColorizerSettings>(),
+        Named<DeepDenoiserSettings>(),
+        Named<DeepEnhancerSettings>(),
+        Named<DeepRestorerSettings>(),
+        Named<DetailsEnhanceSettings>(),
+        Named<DirectionalAreaDeformationSettings>(),
+        Named<EffectsPackageWithBrushSettings>(),
+        Named<EmptySettings>(),
+        Named<EyeExtendingSettings>(),
+        Named<FaceDetectionSettings>(),
+        Named<FacePackageSettings>(),
+        Named<FaceThinningSettings>(),
+        Named<FlipSettings>(),
+        Named<ImplodeSettings>(),
+        Named<InpaintSettings>(),
+        Named<InverseDiffusionSettings>(),
+        Named<ReduceLocalLumaSettings>(),
+        Named<RemoveBackgroundSettings>(),
+        Named<ReplaceChromaSettings>(),
+        Named<ResizeSettings>(),
+        Named<RotateSettings>(),
+        Named<SegmentationSettings>(),
+        Named<SmartBlurSettings>(),
+        Named<TintTemperatureSettings>(),
+        Named<TransposeSettings>(),
+        Named<VibranceSettings>(),
+        Named<WhiteBalanceSettings>(),
+        Reflected<Proc::SettingsEffectAcid>(),
+        Reflected<Proc::SettingsEffectBiColorToning>(),
+        Reflected<Proc::SettingsEffectBlackWhite>(),
+        Reflected<Proc::SettingsEffectBlendPalette>(
+            [] { return Proc::SettingsEffectBlendPalette(Proc::SettingsEffectBlendPalette::PaletteMap()); }),
+        Reflected<Proc::SettingsEffectCLAHE>(),
+        Reflected<Proc::SettingsEffectCharcoal>(),
+        Reflected<Proc::SettingsEffectColoredGlass>(),
+        Reflected<Proc::SettingsEffectCompose>(
+            [] { return Proc::SettingsEffectCompose(Proc::SettingsEffectCompose::OPERATOR_OVER); }),
+        Reflected<Proc::SettingsEffectCreateVideo>(),
+        Reflected<Proc::SettingsEffectGradient>(),
+        Reflected<Proc::SettingsEffectGradientPosterize>(),
+        Reflected<Proc::SettingsEffectGrayscale>(
+            [] { return Proc::SettingsEffectGrayscale(Proc::SettingsEffectGrayscale::METHOD_AVERAGE); }),
+        Reflected<Proc::SettingsEffectGuidedFilter>(),
+        Reflected<Proc::SettingsEffectHistogram>(),
+        Reflected<Proc::SettingsEffectMorphology>([] {
+            return Proc::SettingsEffectMorphology(Proc::SettingsEffectMorphology::OPERATION_NONE, 0,
+                                                  Proc::SettingsEffectMorphology::KERNEL_RECT, 0);
+        }),
+        Reflected<Proc::SettingsEffectPixelate>(),
+        Reflected<Proc::SettingsEffectSepia>(),
+        Reflected<Proc::SettingsEffectShade>(),
+        Reflected<Proc::SettingsEffectSketch>(),
+        Reflected<Proc::SettingsEffectSplitToning>(),
+        Reflected<Proc::SettingsEffectShapeMask>(),
+        Reflected<Proc::SettingsEffectTiltShift>(),
+        Reflected<Proc::SettingsEffectVignette>(),
+        Reflected<Proc::SettingsEffectBlurAdaptive>(),
+        Reflected<Proc::SettingsEffectBlurMotion>(),
+        Reflected<Proc::SettingsEffectBlurRadial>(),
+        Reflected<Proc::SettingsEffectBlurBokeh>(),
+        Reflected<Proc::SettingsEffectVideoGenerator>(),
+        Reflected<Proc::SettingsEffectTexture>(),
+        Reflected<Proc::SettingsEffectCutter>([] { return Proc::SettingsEffectCutter(0, 0, 0, 0); }),
+        Reflected<Proc::SettingsEffectStitcher>([] { return Proc::SettingsEffectStitcher(0, 0, 0, 0); }),
+        Reflected<Proc::SettingsEffectFaceMask>(),
+        Reflected<Proc::SettingsEffectDrawShape>(),
+        Reflected<Proc::SettingsEffectMatting>(),
+        Reflected<Proc::SettingsEffectEdgeRemove>(),
+        Reflected<Proc::SettingsEffectDrawContours>([] {
+            return Proc::SettingsEffectDrawContours(std::vector<std::vector<Proc::Geometry::Point<int>>>(),
+                                                    Proc::Color());
+        }),
+        Reflected<Proc::SettingsEffectFloodFill>(),
+        Reflected<Proc::SettingsEffectDeepNeuralProcessor>(),
+        Reflected<Proc::SettingsEffectDeepLumaUpscaler>(),
+        Reflected<Proc::SettingsEffectDeepAdjuster>(),
+        Reflected<Proc::SettingsEffectDeepAligner>(),
+        Reflected<Proc::SettingsEffectDeepSuperResolutor>(),
+        Reflected<Proc::SettingsEffectNoiseVideo>(),
+        Reflected<Proc::SettingsEffectMidEqualizer>(),
+        Reflected<Proc::SettingsEffectPosterize>(),
+        Reflected<Proc::SettingsEffectOilPaint>(),
+    };
+    return creators;
+}
+
+}  // namespace
+
+IEffectSettings::Ptr EffectSettingsFactory::Create(const std::string& classId)
+{
+    const auto found = Creators().find(classId);
+    if (found == Creators().end())
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No effect settings for the class " + classId)));
+    return found->second();
+}
+
+bool EffectSettingsFactory::IsKnown(const std::string& classId)
+{
+    return Creators().count(classId) != 0;
+}
+
+std::vector<std::string> EffectSettingsFactory::GetClassIds()
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : Creators())
+        ids.push_back(entry.first);
+    return ids;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,26 @@
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+
+#include <algorithm>
+
+namespace Zelbor {
+namespace DovizIded {
+
+EffectsPackageWithBrushSettings::EffectsPackageWithBrushSettings() = default;
+
+EffectsPackageWithBrushSettings::EffectsPackageWithBrushSettings(const SettingsEffectMaskBlender& settings)
+    : EffectSettingsOneInput(settings)
+{
+}
+
+EffectsPackageWithBrushSettings::~EffectsPackageWithBrushSettings() = default;
+
+bool EffectsPackageWithBrushSettings::IsEmpty() const
+{
+    const auto empty = [](const IEffectSettings::ConstPtr& effect) { return !effect || effect->IsEmpty(); };
+    const SettingsEffectMaskBlender& s = GetSettings();
+    return std::all_of(s.PreEffects.begin(), s.PreEffects.end(), empty) &&
+           std::all_of(s.Effects.begin(), s.Effects.end(), empty);
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,28 @@
+#include <EditCore/Effects/FlipSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+FlipSettings::FlipSettings() = default;
+
+FlipSettings::FlipSettings(const Proc::SettingsEffectFlip& settings)
+    : EffectSettingsOneInputReflection(settings)
+{
+}
+
+FlipSettings::~FlipSettings() = default;
+
+bool FlipSettings::IsAdditive() const
+{
+    return true;
+}
+
+void FlipSettings::Add(const FlipSettings& other)
+{
+    Proc::SettingsEffectFlip& s = GetSettings();
+    s.Horizontal = s.Horizontal != other.GetSettings().Horizontal;
+    s.Vertical = s.Vertical != other.GetSettings().Vertical;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

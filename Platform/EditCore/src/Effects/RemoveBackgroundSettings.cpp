@@ -1,0 +1,16 @@
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+RemoveBackgroundSettings::RemoveBackgroundSettings() = default;
+
+RemoveBackgroundSettings::RemoveBackgroundSettings(const Proc::SettingsEffectRemoveBackground& settings)
+    : EffectSettingsTwoInputReflection(settings)
+{
+}
+
+RemoveBackgroundSettings::~RemoveBackgroundSettings() = default;
+
+}  // namespace DovizIded
+}  // namespace Zelbor

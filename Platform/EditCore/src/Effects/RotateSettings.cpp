@@ -1,0 +1,27 @@
+#include <EditCore/Effects/RotateSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+RotateSettings::RotateSettings() = default;
+
+RotateSettings::RotateSettings(const Proc::SettingsEffectRotate& settings)
+    : EffectSettingsOneInputReflection(settings)
+{
+}
+
+RotateSettings::~RotateSettings() = default;
+
+bool RotateSettings::IsAdditive() const
+{
+    return true;
+}
+
+void RotateSettings::Add(const RotateSettings& other)
+{
+    Proc::SettingsEffectRotate& s = GetSettings();
+    s.Angle += other.GetSettings().Angle;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

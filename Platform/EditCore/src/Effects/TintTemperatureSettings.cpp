@@ -1,0 +1,22 @@
+#include <EditCore/Effects/TintTemperatureSettings.h>
+
+namespace Zelbor {
+namespace DovizIded {
+
+TintTemperatureSettings::TintTemperatureSettings() = default;
+
+TintTemperatureSettings::TintTemperatureSettings(const Proc::SettingsEffectTintTemperature& settings)
+    : EffectSettingsOneInputReflection(settings)
+{
+}
+
+TintTemperatureSettings::~TintTemperatureSettings() = default;
+
+bool TintTemperatureSettings::IsEmpty() const
+{
+    const Proc::SettingsEffectTintTemperature& s = GetSettings();
+    return s.Tint == 0 && s.Temperature == 0;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,204 @@
+#include "History/FrameCache.h"
+
+#include "Render/FrameTools.h"
+#include "Render/PerPixelEffects.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <glog/logging.h>
+
+#include <chrono>
+#include <set>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+bool AllPerPixel(const HistoryStep& step)
+{
+    for (const IEffectSettings::Ptr& effect : step.settings.GetEffectsSettings().GetEffects()) {
+        if (effect && !effect->IsEmpty() && !PerPixelEffects::Contains(effect->GetClassId()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FrameCache::FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+                       std::function<std::string()> nameGenerator)
+    : m_history(history), m_runner(runner), m_store(std::move(store)), m_names(std::move(nameGenerator))
+{
+}
+
+SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& context,
+                                     const LongWorkNotice& notice)
+{
+    bool told = false;
+    const std::function<void()> tell = [&] {
+        if (!told && notice)
+            notice();
+        told = true;
+    };
+    return Render(index, context, tell, 0);
+}
+
+SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& context,
+                                        const std::function<void()>& notice, int depth)
+{
+    HistoryStep& step = m_history.At(index);
+    const auto held = m_frames.find(step.id);
+    if (held != m_frames.end())
+        return held->second;
+    const auto spilled = m_spilled.find(step.id);
+    if (spilled != m_spilled.end()) {
+        notice();
+        SP<Proc::IDataVideo> frame = m_store.Read(spilled->second);
+        m_frames[step.id] = frame;
+        m_keyframe = step.id;
+        return frame;
+    }
+    switch (step.kind) {
+        case HistoryStep::Kind::Opened:
+        case HistoryStep::Kind::Frame:
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The frame of step " + std::to_string(index) +
+                                                              " is no longer available")));
+        case HistoryStep::Kind::Identity:
+        case HistoryStep::Kind::Reset: {
+            SP<Proc::IDataVideo> frame = Render(step.source, context, notice, depth + 1);
+            if (depth == 0)
+                m_frames[step.id] = frame;
+            return frame;
+        }
+        case HistoryStep::Kind::Effects:
+            break;
+    }
+    SP<Proc::IDataVideo> base = Render(step.source, context, notice, depth + 1);
+    if (depth > 0 || !AllPerPixel(step))
+        notice();
+    VLOG(30) << "Rendering step " << index << " again";
+    SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, context);
+    // Frames passed through on the way are let go at once, so a replay holds two frames at most.
+    if (depth == 0)
+        m_frames[step.id] = frame;
+    return frame;
+}
+
+void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
+{
+    HistoryStep& step = m_history.At(index);
+    m_frames[step.id] = frame;
+    step.frameInfo = *frame->GetFrameInfo();
+    bool keyframe = false;
+    switch (step.kind) {
+        case HistoryStep::Kind::Opened:
+            step.replaySeconds = 0.0;
+            break;
+        case HistoryStep::Kind::Frame:
+            keyframe = true;
+            break;
+        case HistoryStep::Kind::Identity:
+        case HistoryStep::Kind::Reset:
+            step.replaySeconds = ReplaySecondsOf(step);
+            break;
+        case HistoryStep::Kind::Effects:
+            step.replaySeconds = ReplaySecondsOf(step);
+            keyframe = step.renderSeconds >= EXPENSIVE_SECONDS || step.replaySeconds > REPLAY_SECONDS;
+            break;
+    }
+    if (keyframe) {
+        step.keyframe = true;
+        step.replaySeconds = 0.0;
+        m_keyframe = step.id;
+    }
+}
+
+double FrameCache::ReplaySecondsOf(const HistoryStep& step) const
+{
+    double seconds = step.kind == HistoryStep::Kind::Effects ? step.renderSeconds : 0.0;
+    if (step.source >= 0) {
+        const HistoryStep& source = m_history.At(step.source);
+        if (!IsAnchor(source))
+            seconds += source.replaySeconds;
+    }
+    return seconds;
+}
+
+bool FrameCache::IsAnchor(const HistoryStep& step) const
+{
+    return step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame || step.keyframe;
+}
+
+bool FrameCache::InMemory(std::uint64_t id) const
+{
+    return m_frames.count(id) != 0;
+}
+
+void FrameCache::Forget(const std::vector<std::uint64_t>& ids)
+{
+    for (std::uint64_t id : ids) {
+        m_frames.erase(id);
+        const auto spilled = m_spilled.find(id);
+        if (spilled != m_spilled.end()) {
+            KeyframeStore::Remove(spilled->second);
+            m_spilled.erase(spilled);
+        }
+        if (m_keyframe == id)
+            m_keyframe = 0;
+    }
+}
+
+void FrameCache::Trim()
+{
+    const HistoryStep& current = m_history.At(m_history.Current());
+    std::set<std::uint64_t> keep{m_history.At(0).id, current.id};
+    if (current.kind == HistoryStep::Kind::Effects && current.source >= 0)
+        keep.insert(m_history.At(current.source).id);
+    if (m_keyframe != 0)
+        keep.insert(m_keyframe);
+
+    std::map<std::uint64_t, const HistoryStep*> steps;
+    for (int i = 0; i <= m_history.Last(); ++i)
+        steps[m_history.At(i).id] = &m_history.At(i);
+
+    for (auto entry = m_frames.begin(); entry != m_frames.end();) {
+        if (keep.count(entry->first) != 0) {
+            ++entry;
+            continue;
+        }
+        const auto step = steps.find(entry->first);
+        if (step != steps.end() && step->second->keyframe && m_spilled.count(entry->first) == 0) {
+            try {
+                Spill(*step->second, entry->second);
+            } catch (const std::exception& e) {
+                LOG(WARNING) << "A keyframe stays in memory: " << e.what();
+                ++entry;
+                continue;
+            }
+        }
+        entry = m_frames.erase(entry);
+    }
+}
+
+void FrameCache::Spill(const HistoryStep& step, const SP<Proc::IDataVideo>& frame)
+{
+    const std::string name = m_names ? m_names() : "keyframe-" + std::to_string(step.id);
+    m_spilled[step.id] = m_store.Write(*frame, name);
+}
+
+std::uint64_t FrameCache::MemorySize() const
+{
+    std::set<const std::uint8_t*> counted;
+    std::uint64_t bytes = 0;
+    for (const auto& entry : m_frames) {
+        const std::uint8_t* pixels = entry.second->GetPlane(0).data;
+        if (counted.insert(pixels).second)
+            bytes += FrameTools::GetFrameBytes(*entry.second);
+    }
+    return bytes;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

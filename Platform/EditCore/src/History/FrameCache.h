@@ -1,0 +1,73 @@
+#pragma once
+
+#include "History/History.h"
+#include "Memory/KeyframeStore.h"
+#include "Render/EffectRunner.h"
+
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// The frames of a history. Steps are recipes; only a few frames are held in memory: the image as opened,
+// the current frame, the basic frame of the current package and one keyframe. Any other frame is
+// rebuilt from the nearest frame held (in memory or on disk) by replaying the recipes after it.
+//
+// Keyframes: a step whose own rendering took EXPENSIVE_SECONDS or more, a step with a given frame, and
+// a step whose replay would take more than REPLAY_SECONDS. A keyframe that leaves memory is written,
+// compressed, into the session folder, so that it is read back instead of rendered again.
+class FrameCache
+{
+public:
+    static constexpr double EXPENSIVE_SECONDS = 1.0;
+    static constexpr double REPLAY_SECONDS = 0.5;
+
+    // Called once, before the first long stretch of work of a Get (a replay, a read from disk or an effect
+    // that is not per-pixel).
+    using LongWorkNotice = std::function<void()>;
+
+    FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+               std::function<std::string()> nameGenerator);
+
+    // The frame of a step (an index of the history), rendered or read as needed.
+    SP<Proc::IDataVideo> Get(int index, const EffectRunner::Context& context, const LongWorkNotice& notice);
+    // Holds frame as the frame of the step at index and settles whether the step is a keyframe.
+    void Put(int index, const SP<Proc::IDataVideo>& frame);
+    // Whether the frame of the step is held in memory.
+    bool InMemory(std::uint64_t id) const;
+    // Lets go of the frames of these steps (dropped from the history), files included.
+    void Forget(const std::vector<std::uint64_t>& ids);
+    // Keeps in memory only the frames the current position needs (see above), writing keyframes that
+    // leave memory to disk first.
+    void Trim();
+    // Bytes of the frames held in memory, each buffer counted once.
+    std::uint64_t MemorySize() const;
+
+private:
+    // The seconds a replay of the step would take from the nearest frame kept.
+    double ReplaySecondsOf(const HistoryStep& step) const;
+    SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
+                                const std::function<void()>& notice, int depth);
+    bool IsAnchor(const HistoryStep& step) const;
+    void Spill(const HistoryStep& step, const SP<Proc::IDataVideo>& frame);
+
+    History& m_history;
+    EffectRunner& m_runner;
+    KeyframeStore m_store;
+    std::function<std::string()> m_names;
+    std::map<std::uint64_t, SP<Proc::IDataVideo>> m_frames;
+    std::map<std::uint64_t, ioPath> m_spilled;
+    // The keyframe held in memory besides the frames the position needs.
+    std::uint64_t m_keyframe = 0;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/Path/ioPath.h>
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// Frames the document keeps out of memory: each one zstd-compressed into a file of its own in a folder
+// (the document's session folder). A file holds a small header (format, size, pixel aspect, byte count)
+// and the rows of every plane without their padding. Reading checks the header and the byte count, so
+// a damaged or foreign file gives an exception, never a frame of wrong pixels.
+class KeyframeStore
+{
+public:
+    // The extension of the files.
+    static const std::string EXTENSION;
+
+    explicit KeyframeStore(ioPath folder);
+
+    // Writes the frame into the file named name (plus EXTENSION) in the folder, which is made when it
+    // is missing (without a folder, in the process's private temporary folder), and returns the file's
+    // path. Core::CoreException when the file cannot be written.
+    ioPath Write(const Proc::IDataVideo& frame, const std::string& name) const;
+    // The frame of a file Write made. Core::CoreException when the file cannot be read or is damaged,
+    // Core::MemoryException when the pixels cannot be had.
+    SP<Proc::IDataVideo> Read(const ioPath& file) const;
+    // Deletes a file Write made; a missing file is no error.
+    static void Remove(const ioPath& file);
+
+    const ioPath& GetFolder() const { return m_folder; }
+
+private:
+    ioPath m_folder;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

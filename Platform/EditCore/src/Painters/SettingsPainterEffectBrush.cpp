@@ -1,0 +1,46 @@
+#include <EditCore/Painters/SettingsPainterEffectBrush.h>
+
+#include "Painters/PainterParts.h"
+
+namespace Zelbor {
+namespace DovizIded {
+
+namespace {
+
+const std::string KEY_PACKAGE_NAME = "packageName";
+const std::string KEY_ITEM_NAME = "itemName";
+const std::string KEY_STEP_INDEX = "stepIndex";
+
+}  // namespace
+
+ZELBOR_DEFINE_PAINTER_CLASS(SettingsPainterEffectBrush, "SettingsPainterEffectBrush")
+
+SettingsPainterEffectBrush::SettingsPainterEffectBrush() = default;
+
+SettingsPainterEffectBrush::~SettingsPainterEffectBrush() = default;
+
+void SettingsPainterEffectBrush::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
+{
+    SerializePainter(serializer);
+    serializer->WriteString(KEY_PACKAGE_NAME, m_packageName);
+    serializer->WriteString(KEY_ITEM_NAME, m_itemName);
+    serializer->WriteInt(KEY_STEP_INDEX, m_stepIndex);
+}
+
+void SettingsPainterEffectBrush::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)
+{
+    DeserializePainter(serializer);
+    m_packageName = serializer->ReadString(KEY_PACKAGE_NAME, m_packageName);
+    m_itemName = serializer->ReadString(KEY_ITEM_NAME, m_itemName);
+    m_stepIndex = serializer->ReadInt(KEY_STEP_INDEX, m_stepIndex);
+}
+
+bool SettingsPainterEffectBrush::IsEqualTo(const ISettingsPainter& other) const
+{
+    const auto& painter = PainterParts::SameClass(*this, other);
+    return EqualsPainter(painter) && m_packageName == painter.m_packageName &&
+           m_itemName == painter.m_itemName && m_stepIndex == painter.m_stepIndex;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

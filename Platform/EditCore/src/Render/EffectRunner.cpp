@@ -1,0 +1,351 @@
+#include "Render/EffectRunner.h"
+
+#include "Render/FrameTools.h"
+#include "Render/PerPixelEffects.h"
+#include "Render/RenderCancelled.h"
+
+#include <EditCore/Helpers/HelperSettings.h>
+
+#include <PictureParams/SettingsEffectEmpty.h>
+
+#include <MediaRuntime/Effects/ApplySettings.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsEffectCrop.h>
+#include <MediaCore/Settings/SettingsEffectPad.h>
+#include <MediaCore/Settings/SettingsEffectRotate.h>
+#include <MediaCore/Settings/SettingsEffectTranspose.h>
+#include <MediaCore/Settings/SettingsResizer.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+// Effects that always hand back a frame of their own (or the frame untouched), never writing into the
+// one they get: they may run on the source's pixels without a copy first.
+bool ProducesNewFrame(const std::string& classId)
+{
+    static const std::set<std::string> ids = {
+        Proc::SettingsResizer::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
+        Proc::SettingsEffectRotate::CLASS_ID, Proc::SettingsEffectCrop::CLASS_ID,
+        Proc::SettingsEffectPad::CLASS_ID};
+    return ids.count(classId) != 0;
+}
+
+// Whether the first plane of a lies inside the pixels of b (a view of b, or b itself).
+bool SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
+{
+    const Proc::ConstPlane pa = a.GetPlane(0);
+    const Proc::ConstPlane pb = b.GetPlane(0);
+    if (pa.data == nullptr || pb.data == nullptr)
+        return false;
+    const std::uint8_t* begin = pb.data;
+    const std::uint8_t* end = pb.data + static_cast<std::ptrdiff_t>(std::abs(pb.stride)) * pb.rows;
+    return pa.data >= begin && pa.data < end;
+}
+
+const std::string& ImplNameOf(const IEffectSettings& effect)
+{
+    return effect.GetImplName().empty() ? Proc::ImplNames::DEFAULT : effect.GetImplName();
+}
+
+void CheckStop(const EffectRunner::Context& context)
+{
+    if ((context.stop && context.stop()) || (context.progress && context.progress->CheckForStop()))
+        BOOST_THROW_EXCEPTION(AddStack(RenderCancelled("The render was stopped")));
+}
+
+SP<Proc::IDataVideo> Scaled(const SP<Proc::IDataVideo>& frame, std::uint32_t width, std::uint32_t height)
+{
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    if (info.width == width && info.height == height)
+        return frame;
+    Proc::SettingsResizer settings;
+    settings.Mode = Proc::SettingsResizer::MODE_SIZE;
+    settings.Fit = Proc::SettingsResizer::FIT_EXACT;
+    settings.Width = static_cast<int>(width);
+    settings.Height = static_cast<int>(height);
+    settings.ExactWidth = true;
+    settings.ExactHeight = true;
+    SP<Proc::IDataVideo> result = frame->Clone(Proc::IDataVideo::ShareData);
+    FrameTools::RunEffect(settings, result);
+    return result;
+}
+
+SP<Proc::IDataVideo> FullMask(const Conf::FrameInfo& info)
+{
+    SP<Proc::IDataVideo> mask = FrameTools::CreateFrame(Proc::PIX_FMT_GRAY8, info);
+    mask->Fill(Proc::Color{255, 255, 255, 255});
+    return mask;
+}
+
+}  // namespace
+
+// The runtime effects of one position of the list. One-input effects are kept in a pool, so that the
+// bands of a per-pixel effect each run on an instance of their own.
+class EffectRunner::Slot
+{
+public:
+    Slot(const IEffectSettings& effect)
+        : m_classId(effect.GetClassId()), m_implName(ImplNameOf(effect)), m_inputType(effect.GetInputType())
+    {
+    }
+
+    bool Serves(const IEffectSettings& effect) const
+    {
+        return m_classId == effect.GetClassId() && m_implName == ImplNameOf(effect) &&
+               m_inputType == effect.GetInputType();
+    }
+
+    SP<Proc::IOneInputEffectVideo> AcquireOne(const Proc::Settings& settings,
+                                              const SP<Core::IProgressController>& progress)
+    {
+        SP<Proc::IOneInputEffectVideo> effect;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_idle.empty()) {
+                effect = m_idle.back();
+                m_idle.pop_back();
+            }
+        }
+        if (!effect)
+            effect = Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+                m_classId, m_implName, nullptr);
+        Proc::ApplySettings(*effect, settings);
+        if (progress)
+            effect->SetProgressController(progress);
+        return effect;
+    }
+
+    void ReleaseOne(const SP<Proc::IOneInputEffectVideo>& effect)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_idle.push_back(effect);
+    }
+
+    Proc::ITwoInputEffectVideo& GetTwo(const Proc::Settings& settings,
+                                       const SP<Core::IProgressController>& progress)
+    {
+        if (!m_two)
+            m_two = Core::CoreManager::Instance().GetEffectFactory()->CreateTwoInputEffect(
+                m_classId, m_implName, nullptr);
+        Proc::ApplySettings(*m_two, settings);
+        if (progress)
+            m_two->SetProgressController(progress);
+        return *m_two;
+    }
+
+private:
+    std::string m_classId;
+    std::string m_implName;
+    int m_inputType;
+    std::mutex m_mutex;
+    std::vector<SP<Proc::IOneInputEffectVideo>> m_idle;
+    SP<Proc::ITwoInputEffectVideo> m_two;
+};
+
+EffectRunner::EffectRunner() = default;
+EffectRunner::~EffectRunner() = default;
+
+void EffectRunner::SetCoreStage(const std::string& classId, CoreStage stage)
+{
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    m_stages[classId] = std::move(stage);
+}
+
+SP<Proc::IDataVideo> EffectRunner::Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
+                                       const Context& context)
+{
+    SP<Proc::IDataVideo> result = Run(package.GetEffects(), source, context);
+    const int blend = std::clamp(package.GetPackage().GetBlendValue(), 0, 255);
+    if (blend == 0 || result.get() == source.get())
+        return result;
+    if (blend == 255)
+        return source;
+    const Conf::FrameInfo& a = *result->GetFrameInfo();
+    const Conf::FrameInfo& b = *source->GetFrameInfo();
+    if (result->GetPixelFormat() != source->GetPixelFormat() || a.width != b.width || a.height != b.height) {
+        LOG(WARNING) << "The blend value of package " << package.GetPackage().GetName()
+                     << " is not applied: its effects changed the frame's size or format";
+        return result;
+    }
+    if (SharesPixels(*result, *source))
+        result = FrameTools::CopyFrame(*result);
+    Blend(*result, *source, blend);
+    return result;
+}
+
+SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
+                                       const SP<Proc::IDataVideo>& source, const Context& context)
+{
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    SP<Proc::IDataVideo> frame = source;
+    bool owned = false;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const IEffectSettings::Ptr& effect = effects[i];
+        if (!effect || effect->IsEmpty() || effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID)
+            continue;
+        CheckStop(context);
+        frame = RunOne(i, *effect, frame, owned, context);
+        if (!frame)
+            BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(effect->GetClassId() + " gave no frame")));
+    }
+    if (m_slots.size() > effects.size())
+        m_slots.resize(effects.size());
+    return frame;
+}
+
+EffectRunner::Slot& EffectRunner::SlotFor(std::size_t index, const IEffectSettings& effect)
+{
+    if (m_slots.size() <= index)
+        m_slots.resize(index + 1);
+    std::unique_ptr<Slot>& slot = m_slots[index];
+    if (!slot || !slot->Serves(effect))
+        slot = std::make_unique<Slot>(effect);
+    return *slot;
+}
+
+SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& effect,
+                                          const SP<Proc::IDataVideo>& input, bool& owned,
+                                          const Context& context)
+{
+    const std::string& classId = effect.GetClassId();
+    const auto stage = m_stages.find(classId);
+    if (stage != m_stages.end()) {
+        SP<Proc::IDataVideo> result = stage->second(effect, input, owned, context);
+        owned = owned || (result && !SharesPixels(*result, *input));
+        return result;
+    }
+
+    SP<Proc::IDataVideo> frame = input;
+    const Blender::IBlender::Initializer& blender = effect.HelperSetting().GetBlenderInitializer();
+    if (blender.HasTargetSize()) {
+        SP<Proc::IDataVideo> scaled = Scaled(frame, static_cast<std::uint32_t>(blender.GetTargetWidth()),
+                                             static_cast<std::uint32_t>(blender.GetTargetHeight()));
+        if (scaled.get() != frame.get()) {
+            frame = scaled;
+            owned = true;
+        }
+    }
+
+    Slot& slot = SlotFor(index, effect);
+    const Proc::Settings& settings = effect.GetEffectSettingsRef();
+    const Conf::FrameInfo info = *frame->GetFrameInfo();
+
+    if (effect.GetInputType() == IEffectSettings::TwoInputs) {
+        SP<Proc::IDataVideo> mask = effect.HelperSetting().GetMaskInfo().GetMask();
+        if (!mask)
+            mask = context.selectionMask;
+        if (!mask)
+            mask = FullMask(info);
+        else if (mask->GetFrameInfo()->width != info.width || mask->GetFrameInfo()->height != info.height)
+            mask = Scaled(mask, info.width, info.height);
+        if (!owned)
+            frame = FrameTools::CopyFrame(*frame);
+        Proc::ITwoInputEffectVideo& runtimeEffect = slot.GetTwo(settings, context.progress);
+        runtimeEffect.Process(frame, mask);
+        owned = true;
+        if (context.writeBack)
+            effect.SetEffectSettings(runtimeEffect.GetSettingsBase());
+        return frame;
+    }
+
+    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
+    const bool banded = PerPixelEffects::Contains(classId) && description != nullptr &&
+                        (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0 &&
+                        !context.writeBack;
+    if (!banded) {
+        const bool direct = !owned && ProducesNewFrame(classId);
+        SP<Proc::IDataVideo> work = owned    ? frame
+                                    : direct ? frame->Clone(Proc::IDataVideo::ShareData)
+                                             : FrameTools::CopyFrame(*frame);
+        SP<Proc::IOneInputEffectVideo> runtimeEffect = slot.AcquireOne(settings, context.progress);
+        try {
+            runtimeEffect->Process(work);
+        } catch (...) {
+            slot.ReleaseOne(runtimeEffect);
+            throw;
+        }
+        if (context.writeBack)
+            effect.SetEffectSettings(runtimeEffect->GetSettingsBase());
+        slot.ReleaseOne(runtimeEffect);
+        owned = owned || !direct || (work && !SharesPixels(*work, *input));
+        return work;
+    }
+
+    // Band by band: each band is copied from the input (unless the run owns it) and processed in place by
+    // an effect instance of its own.
+    SP<Proc::IDataVideo> target = owned ? frame : FrameTools::CreateFrame(frame->GetPixelFormat(), info);
+    const Proc::ConstPlane first = frame->GetPlane(0);
+    const std::uint32_t bandRows = FrameTools::GetBandRows(first.widthBytes, info.height);
+    FrameTools::ForEachBand(
+        info.height, bandRows,
+        [&](std::uint32_t row, std::uint32_t count) {
+            if (!owned)
+                FrameTools::CopyRows(*frame, *target, row, count);
+            SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
+            SP<Proc::IDataVideo> band = view;
+            SP<Proc::IOneInputEffectVideo> runtimeEffect = slot.AcquireOne(settings, nullptr);
+            try {
+                runtimeEffect->Process(band);
+            } catch (...) {
+                slot.ReleaseOne(runtimeEffect);
+                throw;
+            }
+            slot.ReleaseOne(runtimeEffect);
+            if (band.get() != view.get()) {
+                const Conf::FrameInfo& out = *band->GetFrameInfo();
+                if (out.width != info.width || out.height != count)
+                    BOOST_THROW_EXCEPTION(
+                        AddStack(Proc::EffectException(classId + " changed the size of a band")));
+                Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
+            }
+        },
+        context.stop);
+    CheckStop(context);
+    target->SetPts(frame->GetPts());
+    target->SetTime(frame->GetTime());
+    owned = true;
+    return target;
+}
+
+void EffectRunner::Blend(Proc::IDataVideo& result, const Proc::IDataVideo& source, int b)
+{
+    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(result.GetPixelFormat());
+    if (description == nullptr)
+        return;
+    const int keep = 255 - b;
+    const std::uint32_t height = result.GetFrameInfo()->height;
+    FrameTools::ForEachBand(
+        height, FrameTools::GetBandRows(result.GetPlane(0).widthBytes, height),
+        [&](std::uint32_t first, std::uint32_t count) {
+            for (int p = 0; p < description->planes; ++p) {
+                const Proc::Plane to = result.GetPlane(p);
+                const Proc::ConstPlane from = source.GetPlane(p);
+                const int shift = description->GetPlaneShiftH(p);
+                const std::uint32_t begin = first >> shift;
+                const std::uint32_t end = std::min(to.rows, (first + count + (1u << shift) - 1) >> shift);
+                for (std::uint32_t y = begin; y < end; ++y) {
+                    std::uint8_t* out = to.GetOffsetPtr(0, y);
+                    const std::uint8_t* in = from.GetOffsetPtr(0, y);
+                    for (std::uint32_t x = 0; x < to.widthBytes; ++x)
+                        out[x] = static_cast<std::uint8_t>((out[x] * keep + in[x] * b + 127) / 255);
+                }
+            }
+        });
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

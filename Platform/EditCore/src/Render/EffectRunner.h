@@ -1,0 +1,90 @@
+#pragma once
+
+#include <EditCore/Effects/IEffectSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
+
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Effects/ITwoInputEffectVideo.h>
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/Progress/IProgressController.h>
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// Runs lists of effect settings on frames through the processing runtime. Each position of the list is a
+// slot that keeps the runtime effects it made while the position holds an effect of the same class and
+// implementation, so that settings equal to the last ones leave the effect's own caches alone.
+//
+// Effects are skipped when null, empty (IsEmpty) or the package-ending EmptySettings. Two-input effects
+// get the image and a mask: their own (helper record), else the context's selection mask, else a mask
+// that selects everything. An effect whose helper record gives a target size runs on the image scaled to
+// that size. Per-pixel effects (PerPixelEffects) run band by band in parallel; the others on the whole
+// frame. The frame given to Run is never written; the stop test of the context is asked between bands
+// and between effects and ends the run with RenderCancelled.
+//
+// One run at a time per runner; the document keeps a runner per kind of render so that their caches do
+// not evict each other.
+class EffectRunner
+{
+public:
+    struct Context
+    {
+        // The mask of two-input effects that bring none; null selects the whole image.
+        SP<Proc::IDataVideo> selectionMask;
+        // True stops the run.
+        std::function<bool()> stop;
+        // Handed to the runtime effects for their progress.
+        SP<Core::IProgressController> progress;
+        // Copy the runtime effects' settings back into the effect objects after they ran, so that
+        // effects that report results (face detection) hand them to the caller.
+        bool writeBack = false;
+    };
+
+    // An effect the document renders itself: gets the effect, the frame, whether the frame belongs to
+    // the run (and may be changed in place) and the context; returns the result.
+    using CoreStage = std::function<SP<Proc::IDataVideo>(
+        IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool owned, const Context& context)>;
+
+    EffectRunner();
+    ~EffectRunner();
+    EffectRunner(const EffectRunner&) = delete;
+    EffectRunner& operator=(const EffectRunner&) = delete;
+
+    // Effects of classId are rendered by stage instead of the runtime.
+    void SetCoreStage(const std::string& classId, CoreStage stage);
+
+    // The effects in order on source; source itself when none of them ran.
+    SP<Proc::IDataVideo> Run(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& source,
+                             const Context& context);
+    // The effects of a package, then the package's blend value: out = (result * (255 - b) + source * b) /
+    // 255.
+    SP<Proc::IDataVideo> Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
+                             const Context& context);
+
+    // Blends source into result in place by b (0 keeps result, 255 gives source); both of one format and
+    // size.
+    static void Blend(Proc::IDataVideo& result, const Proc::IDataVideo& source, int b);
+
+private:
+    class Slot;
+
+    SP<Proc::IDataVideo> RunOne(std::size_t index, IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
+                                bool& owned, const Context& context);
+    Slot& SlotFor(std::size_t index, const IEffectSettings& effect);
+
+    std::mutex m_runMutex;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::map<std::string, CoreStage> m_stages;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,163 @@
+#include "Render/ImageLoader.h"
+
+#include "Render/FrameTools.h"
+
+#include <PictureParams/SettingsEffectVideoIO.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Codecs/IFormatCodecVideo.h>
+#include <MediaCore/Effects/IEffectVideoIO.h>
+#include <MediaCore/Metadata/ImageMetadata.h>
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsEffectFlip.h>
+#include <MediaCore/Settings/SettingsEffectTranspose.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <glog/logging.h>
+#include <boost/exception/get_error_info.hpp>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+std::string DescribeCurrentException()
+{
+    try {
+        throw;
+    } catch (const boost::exception& e) {
+        const std::string* text = boost::get_error_info<TagDescription>(e);
+        if (text != nullptr)
+            return *text;
+        const std::exception* standard = dynamic_cast<const std::exception*>(&e);
+        return standard != nullptr ? standard->what() : "unknown error";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+ImageLoader::Result ImageLoader::Load(const ioPath& path)
+{
+    const SP<Proc::IEffectFactory> factory = Core::CoreManager::Instance().GetEffectFactory();
+    std::vector<std::string> names{Proc::ImplNames::DEFAULT};
+    for (const std::string& name : factory->GetImplementationNames(Proc::SettingsEffectVideoIO::CLASS_ID)) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+
+    Result result;
+    SP<Conf::IFormatCodecVideo> codec;
+    for (std::size_t i = 0; i < names.size() && !result.frame; ++i) {
+        try {
+            SP<Proc::IOneInputEffectVideo> effect =
+                factory->CreateOneInputEffect(Proc::SettingsEffectVideoIO::CLASS_ID, names[i], nullptr);
+            Proc::IEffectVideoIO* reader = dynamic_cast<Proc::IEffectVideoIO*>(effect.get());
+            if (reader == nullptr)
+                continue;
+            SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
+            reader->SetMetadata(metadata);
+            reader->SetSettings(
+                Proc::SettingsEffectVideoIO(Proc::SettingsEffectVideoIO::OPERATION_READ, path.utf8string()));
+            SP<Proc::IDataVideo> frame;
+            reader->Process(frame);
+            if (!frame)
+                continue;
+            codec = Conf::IFormatCodecVideo::Create();
+            reader->UpdateFormatCodec(codec);
+            result.frame = frame;
+            result.metadata = metadata;
+        } catch (const Core::MemoryException&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot decode " + path.utf8string(), 0)));
+        } catch (...) {
+            LOG(WARNING) << path.utf8string() << ": " << DescribeCurrentException();
+        }
+    }
+    if (!result.frame)
+        BOOST_THROW_EXCEPTION(
+            AddStack(Proc::EffectException("Cannot load frame from \"" + path.utf8string() + "\"")));
+
+    if (codec && codec->HasTag(Conf::IFormatCodecVideo::TAG_DPI_X)) {
+        try {
+            const std::int64_t dpi = codec->GetProperty()[Conf::IFormatCodecVideo::TAG_DPI_X].GetInt();
+            if (dpi > 0)
+                result.resolution = static_cast<double>(dpi);
+        } catch (...) {
+            result.resolution = -1.0;
+        }
+    }
+    try {
+        result.frame = FrameTools::ToWorkingFormat(result.frame);
+        Orient(result.frame, GetOrientation(*result.metadata));
+    } catch (const std::bad_alloc&) {
+        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot convert " + path.utf8string(), 0)));
+    }
+    return result;
+}
+
+int ImageLoader::GetOrientation(const Proc::IImageMetadata& metadata)
+{
+    try {
+        const Core::Property tag =
+            metadata.GetTag(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_IMAGE,
+                            Proc::IImageMetadata::TAG_ORIENTATION);
+        if (tag.GetType() == Core::Property::Empty || !tag.ChildExists(Proc::IImageMetadata::TEXT_VALUE))
+            return 0;
+        return std::stoi(tag[Proc::IImageMetadata::TEXT_VALUE].GetString());
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ImageLoader::Orient(SP<Proc::IDataVideo>& frame, int orientation)
+{
+    Proc::SettingsEffectFlip flip;
+    Proc::SettingsEffectTranspose turn;
+    switch (orientation) {
+        case 2:
+            flip.Horizontal = true;
+            break;
+        case 3:
+            turn.AddAngle90();
+            turn.AddAngle90();
+            break;
+        case 4:
+            flip.Vertical = true;
+            break;
+        case 5:
+            flip.Vertical = true;
+            turn.AddAngle90();
+            break;
+        case 6:
+            turn.AddAngle90();
+            break;
+        case 7:
+            flip.Vertical = true;
+            turn.SubAngle90();
+            break;
+        case 8:
+            turn.SubAngle90();
+            break;
+        default:
+            return;
+    }
+    if (!flip.IsEmpty())
+        FrameTools::RunEffect(flip, frame);
+    if (!turn.IsEmpty())
+        FrameTools::RunEffect(turn, frame);
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,9 @@
+#include <ImageReader/RudidUtilException.h>
+
+namespace Zelbor {
+namespace RudidUtil {
+
+ZELBOR_DEFINE_EXCEPTION(RudidUtilException);
+
+}  // namespace RudidUtil
+}  // namespace Zelbor
