@@ -4,6 +4,7 @@
 // with a chosen orientation text, and small pictures.
 
 #include <Testing/CatchAs.h>
+#include <Testing/LogCapture.h>
 
 #include <ImageQt/Images/ImageUtils.h>
 
@@ -32,30 +33,10 @@ namespace Zelbor {
 namespace Testing {
 
 // Warning lines logged while it exists.
-class WarningCapture : public google::LogSink
+class WarningCapture : public LogCapture
 {
 public:
-    WarningCapture() { google::AddLogSink(this); }
-    ~WarningCapture() override { google::RemoveLogSink(this); }
-
-    using google::LogSink::send;
-    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
-              const char* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (severity == google::GLOG_WARNING)
-            m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
+    std::vector<std::string> Lines() const { return LogCapture::Lines(google::GLOG_WARNING); }
 };
 
 // Starts the runtime with the named effect plug-ins (from the library folder) for the life of the

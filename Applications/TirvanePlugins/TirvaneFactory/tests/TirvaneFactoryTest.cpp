@@ -1,3 +1,4 @@
+#include <Testing/LogCapture.h>
 #include <TirvaneFactory/TirvaneFactory.h>
 
 #include <TirvanePluginsInt/IPaintToolsRegistrator.h>
@@ -35,38 +36,11 @@ ioPath FixtureFolder()
 }
 
 // Info and error lines logged while it exists.
-class LogCapture : public google::LogSink
+class LogCapture : public Testing::LogCapture
 {
 public:
-    LogCapture() { google::AddLogSink(this); }
-    ~LogCapture() override { google::RemoveLogSink(this); }
-
-    using google::LogSink::send;
-    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
-              const char* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (severity == google::GLOG_INFO)
-            m_info.emplace_back(message, length);
-        else if (severity == google::GLOG_ERROR)
-            m_errors.emplace_back(message, length);
-    }
-
-    std::vector<std::string> Info() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_info;
-    }
-    std::vector<std::string> Errors() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_errors;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_info;
-    std::vector<std::string> m_errors;
+    std::vector<std::string> Info() const { return Lines(google::GLOG_INFO); }
+    std::vector<std::string> Errors() const { return Lines(google::GLOG_ERROR); }
 };
 
 class TestPlugin : public IRudidPlugin

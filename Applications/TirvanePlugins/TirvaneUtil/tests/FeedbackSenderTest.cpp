@@ -1,3 +1,4 @@
+#include <Testing/LogCapture.h>
 #include "TirvaneUtilTestEnvironment.h"
 
 #include <TirvaneUtil/Utils/FeedbackSenderWrapper.h>
@@ -25,31 +26,11 @@ using App::Feedback::FeedbackPacket;
 const std::string FEEDBACK_WAS_LEFT = "FEEDBACK_WAS_LEFT";
 
 // Info lines logged while it exists.
-class InfoCapture : public google::LogSink
+class InfoCapture : public Testing::LogCapture
 {
 public:
-    InfoCapture() { google::AddLogSink(this); }
-    ~InfoCapture() override { google::RemoveLogSink(this); }
-
-    using google::LogSink::send;
-    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
-              const char* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (severity == google::GLOG_INFO)
-            m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-    bool Has(const std::string& line) const
-    {
-        const auto lines = Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
+    std::vector<std::string> Lines() const { return LogCapture::Lines(google::GLOG_INFO); }
+    bool Has(const std::string& line) const { return LogCapture::Has(google::GLOG_INFO, line); }
     bool Mentions(const QString& text) const
     {
         for (const std::string& line : Lines()) {
@@ -58,10 +39,6 @@ public:
         }
         return false;
     }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
 // Keeps the requests instead of running them.

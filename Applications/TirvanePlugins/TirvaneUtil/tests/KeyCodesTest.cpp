@@ -1,3 +1,4 @@
+#include <Testing/LogCapture.h>
 #include <TirvaneUtil/Utils/KeyCodes.h>
 
 #include <glog/logging.h>
@@ -14,30 +15,10 @@ namespace Tirvane {
 namespace {
 
 // Error lines logged while it exists.
-class ErrorCapture : public google::LogSink
+class ErrorCapture : public Testing::LogCapture
 {
 public:
-    ErrorCapture() { google::AddLogSink(this); }
-    ~ErrorCapture() override { google::RemoveLogSink(this); }
-
-    using google::LogSink::send;
-    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
-              const char* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (severity == google::GLOG_ERROR)
-            m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
+    std::vector<std::string> Lines() const { return LogCapture::Lines(google::GLOG_ERROR); }
 };
 
 // XKB key codes are Linux input event codes plus 8.

@@ -1,3 +1,4 @@
+#include <Testing/LogCapture.h>
 #include <TirvaneUtil/Utils/ThreadWorker.h>
 
 #include <BaseRuntime/Exceptions/Exception.h>
@@ -22,30 +23,10 @@ namespace RudidUtil {
 namespace {
 
 // Collects the warnings logged while it lives.
-class WarningSink : public google::LogSink
+class WarningSink : public Testing::LogCapture
 {
 public:
-    WarningSink() { google::AddLogSink(this); }
-    ~WarningSink() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, const char*, const char*, int, const struct ::tm*,
-              const char* message, size_t length) override
-    {
-        if (severity != google::GLOG_WARNING)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_warnings.emplace_back(message, length);
-    }
-
-    std::vector<std::string> Warnings() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_warnings;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_warnings;
+    std::vector<std::string> Warnings() const { return Lines(google::GLOG_WARNING); }
 };
 
 struct Record
