@@ -47,8 +47,7 @@ ioPath GetResourcePath(const std::string& name)
 {
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     const QString folder = QStringLiteral("%1/%2").arg(location).arg(RunningProductVersion());
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    QDir().mkpath(folder);
     ioPath path;
     path.innerFrom(folder + QLatin1Char('/') + QString::fromStdString(name));
     return path;

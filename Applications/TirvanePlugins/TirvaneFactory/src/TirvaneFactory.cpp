@@ -77,22 +77,17 @@ boost::intrusive_ptr<IPluginFactory> TirvaneFactory::Create(const std::vector<st
 {
     std::lock_guard<std::mutex> lock(g_factoryGuard);
 
-    TirvaneFactory* factory = new TirvaneFactory;
-    intrusive_ptr_add_ref(factory);
-    try {
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        const std::string folder = loader.GetPluginFolder();
-        if (PluginFolderIsInLibraryFolder(folder)) {
-            loader.Load(LoadableNames(names), kEntryPoint, static_cast<IPluginFactoryRegistrator*>(factory));
-        } else {
-            LOG(ERROR) << "Plugin folder '" << folder
-                       << "' is not inside the application's library folder; no plugins are loaded.";
-        }
-    } catch (...) {
-        intrusive_ptr_release(factory);
-        throw;
+    const boost::intrusive_ptr<TirvaneFactory> factory(new TirvaneFactory);
+    Core::PluginLoader& loader = Core::PluginLoader::Instance();
+    const std::string folder = loader.GetPluginFolder();
+    if (PluginFolderIsInLibraryFolder(folder)) {
+        loader.Load(LoadableNames(names), kEntryPoint,
+                    static_cast<IPluginFactoryRegistrator*>(factory.get()));
+    } else {
+        LOG(ERROR) << "Plugin folder '" << folder
+                   << "' is not inside the application's library folder; no plugins are loaded.";
     }
-    return boost::intrusive_ptr<IPluginFactory>(factory, false);
+    return factory;
 }
 
 std::map<std::string, boost::intrusive_ptr<IRudidPlugin>> TirvaneFactory::CreatePluginsCollection(

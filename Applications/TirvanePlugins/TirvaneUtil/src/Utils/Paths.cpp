@@ -110,8 +110,7 @@ std::string GetTempDirPath(bool withProductFolder)
         return stored;
 
     const QString working = AddTempDirPathProductIdSuffix(QString::fromStdString(stored));
-    if (!QFileInfo::exists(working))
-        QDir().mkpath(working);
+    QDir().mkpath(working);
     return working.toStdString();
 }
 
