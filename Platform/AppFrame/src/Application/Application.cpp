@@ -123,7 +123,9 @@ void Application::OnStart()
     if (m_impl->splash)
         m_impl->splash->Hide();
     if (NeedOpenUrlThankForInstall())
-        GetLinksManager()->OpenUrl(GetLaunchType() == 2 ? THANK_FOR_REINSTALL_URL : THANK_FOR_INSTALL_URL);
+        GetLinksManager()->OpenUrl(GetLaunchType() == SessionTracker::LAUNCH_NEW_VERSION
+                                       ? THANK_FOR_REINSTALL_URL
+                                       : THANK_FOR_INSTALL_URL);
     m_impl->autoUpdateTimer.start();
     RunInEventLoop([this]() { emit ApplicationStarted(); });
 }
