@@ -111,10 +111,8 @@ DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int widt
 
     // The model's own order of its outputs; OpenCV lists the unconnected ones by name.
     m_impl->outputs = OnnxOutputNames(bytes.data(), bytes.size());
-    if (m_impl->outputs.empty()) {
-        for (const std::string& name : m_impl->net.getUnconnectedOutLayersNames())
-            m_impl->outputs.push_back(name);
-    }
+    if (m_impl->outputs.empty())
+        m_impl->outputs = m_impl->net.getUnconnectedOutLayersNames();
     if (m_impl->outputs.empty())
         ThrowModelError("The model has no outputs", path);
 
