@@ -6,6 +6,21 @@
 
 namespace Zelbor {
 namespace DovizIded {
+namespace {
+
+// The first step of the live chain whose effects package matches; -1 when none.
+template <typename Match>
+int FindEffects(const History& history, const Match& match)
+{
+    for (int s : history.LiveChain()) {
+        const HistoryStep& step = history.At(s);
+        if (step.kind == HistoryStep::Kind::Effects && match(step.settings.GetEffectsSettings().GetPackage()))
+            return s;
+    }
+    return -1;
+}
+
+}  // namespace
 
 History::History() = default;
 
@@ -71,25 +86,15 @@ std::vector<int> History::LiveChain() const
 
 int History::FindPackage(const std::string& name, int index) const
 {
-    for (int s : LiveChain()) {
-        const HistoryStep& step = At(s);
-        const EffectsSettingsPackage& package = step.settings.GetEffectsSettings().GetPackage();
-        if (step.kind == HistoryStep::Kind::Effects && package.GetName() == name &&
-            package.GetIndex() == index)
-            return s;
-    }
-    return -1;
+    return FindEffects(*this, [&](const EffectsSettingsPackage& package) {
+        return package.GetName() == name && package.GetIndex() == index;
+    });
 }
 
 int History::FindLatestPackage(const std::string& name) const
 {
-    for (int s : LiveChain()) {
-        const HistoryStep& step = At(s);
-        if (step.kind == HistoryStep::Kind::Effects &&
-            step.settings.GetEffectsSettings().GetPackage().GetName() == name)
-            return s;
-    }
-    return -1;
+    return FindEffects(*this,
+                       [&](const EffectsSettingsPackage& package) { return package.GetName() == name; });
 }
 
 int History::UndoTarget() const
