@@ -1,5 +1,7 @@
 #pragma once
 
+#include <EditCore/EditCoreExport.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,7 +18,7 @@ namespace DovizIded {
 //
 // A delivery that throws is logged and the next one runs. The destructor delivers what is queued, then
 // ends the thread.
-class EventDispatcher
+class EDITCORE_EXPORT EventDispatcher
 {
 public:
     using Delivery = std::function<void()>;

@@ -3,10 +3,12 @@
 #include "Document/DebugEngineImpl.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
+#include "Render/MaskBlender.h"
 #include "Render/PerPixelEffects.h"
 #include "Render/RenderCancelled.h"
 
 #include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 #include <EditCore/Settings/SettingsKeys.h>
@@ -149,13 +151,6 @@ SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Pr
 
 }  // namespace
 
-struct DovizIdedImpl::Outcome
-{
-    // A wait event (true) went out; the false one follows when the work ends.
-    bool waiting = false;
-    std::vector<StatisticSettings> statistics;
-};
-
 SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 {
     SP<DovizIdedImpl> document;
@@ -170,15 +165,20 @@ SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 
 DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(initializer)
 {
+    // Effects blended through the selection are rendered by the document itself.
+    for (EffectRunner* runner : {&m_historyRunner, &m_previewRunner, &m_processRunner})
+        runner->SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
+    m_paint = std::make_unique<PaintEngine>(*this);
 }
 
 DovizIdedImpl::~DovizIdedImpl()
 {
+    m_paint->Shutdown();
     m_events.Flush();
 }
 
@@ -384,15 +384,16 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
 {
-    ApplyImpl(settings, nullptr);
+    ApplyImpl(settings, nullptr, nullptr);
 }
 
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
-    ApplyImpl(settings.GetEffectsSettings(), &settings);
+    ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
 }
 
-void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings)
+void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                              const PaintedStep* paint)
 {
     Outcome outcome;
     {
@@ -431,6 +432,12 @@ void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCor
             step.tool =
                 package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
             step.selectionMask = currentStep.selectionMask;
+            step.selectionRecord = currentStep.selectionRecord;
+            if (paint != nullptr) {
+                step.paint = paint->record;
+                step.selectionMask = paint->selectionMask;
+                step.selectionRecord = paint->selectionRecord;
+            }
 
             const HistoryStep& sourceStep = m_history.At(step.source);
             double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
@@ -452,6 +459,7 @@ void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCor
                     m_events.Post([this] { m_coreEvents.Wait(true); });
                 }
                 EffectRunner::Context context = RenderContext();
+                context.selectionMask = step.selectionMask;
                 const Clock::time_point start = Clock::now();
                 frame = m_historyRunner.Run(*own, base, context);
                 step.renderSeconds = SecondsSince(start);
@@ -496,6 +504,7 @@ void DovizIdedImpl::ApplyEffectsSettings()
             step.source = current;
             step.tool = m_tool;
             step.selectionMask = currentStep.selectionMask;
+            step.selectionRecord = currentStep.selectionRecord;
             step.settings.GetPassThroughSettings().SetResolution(
                 currentStep.settings.GetPassThroughSettings().GetResolution());
             step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
@@ -528,10 +537,39 @@ void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const Set
     step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
     step.paint = paint;
     step.selectionMask = m_history.At(current).selectionMask;
+    step.selectionRecord = m_history.At(current).selectionRecord;
     m_frames->Forget(m_history.Append(std::move(step)));
     m_frames->Put(m_history.Current(), FrameTools::ToWorkingFormat(frame));
     m_frames->Trim();
     QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+}
+
+void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
+                                        const PaintRecord& paint)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const bool wasSaved = IsSavedLocked();
+    const int current = m_history.Current();
+    const HistoryStep& currentStep = m_history.At(current);
+    Outcome outcome;
+    SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+    HistoryStep step;
+    step.kind = HistoryStep::Kind::Identity;
+    step.source = current;
+    step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
+    step.paint = paint;
+    step.selectionMask = mask;
+    step.selectionRecord = record;
+    step.selectionRecord.SetMask(mask);
+    step.settings.GetPassThroughSettings().SetResolution(
+        currentStep.settings.GetPassThroughSettings().GetResolution());
+    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+    m_frames->Forget(m_history.Append(std::move(step)));
+    m_frames->Put(m_history.Current(), frame);
+    m_frames->Trim();
+    if (outcome.waiting)
+        m_events.Post([this] { m_coreEvents.Wait(false); });
+    QueueFrame(IDrawerEventHandler::FrameMaskChanged, wasSaved);
 }
 
 void DovizIdedImpl::Finish(Outcome& outcome)
@@ -824,6 +862,164 @@ Core::Property DovizIdedImpl::DescribeHistory() const
 
 // Undo
 
+// Painter and selection
+
+SP<const SettingsBrush> DovizIdedImpl::GetBrush() const
+{
+    return m_paint->GetBrush();
+}
+
+void DovizIdedImpl::SetBrush(const SP<const SettingsBrush>& brush)
+{
+    m_paint->SetBrush(brush);
+}
+
+void DovizIdedImpl::SetSettingsPainter(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask)
+{
+    m_paint->SetSettingsPainter(painter, mask);
+}
+
+void DovizIdedImpl::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
+{
+    m_paint->SetSelectionMask(mask, record);
+}
+
+SP<ISettingsPainter> DovizIdedImpl::GetSettingsPainter() const
+{
+    return m_paint->GetSettingsPainter();
+}
+
+IDovizIdedDrawerPainter::PaintPatch DovizIdedImpl::PaintStart(int x, int y)
+{
+    return m_paint->PaintStart(x, y);
+}
+
+IDovizIdedDrawerPainter::PaintPatch DovizIdedImpl::Paint(int x, int y)
+{
+    return m_paint->Paint(x, y);
+}
+
+void DovizIdedImpl::PaintEffect(const EffectsSettings& settings, bool exact)
+{
+    m_paint->PaintEffect(settings, exact);
+}
+
+void DovizIdedImpl::PaintStop(int x, int y, bool onlyPrepare)
+{
+    m_paint->PaintStop(x, y, onlyPrepare);
+}
+
+void DovizIdedImpl::Cancel(bool notify)
+{
+    m_paint->Cancel(notify);
+}
+
+bool DovizIdedImpl::NeedsWaitCursor() const
+{
+    return m_paint->NeedsWaitCursor();
+}
+
+void DovizIdedImpl::ClearMask(bool withEdge)
+{
+    m_paint->ClearMask(withEdge);
+}
+
+void DovizIdedImpl::InvertMask()
+{
+    m_paint->InvertMask();
+}
+
+void DovizIdedImpl::Restore(int selectionIndex)
+{
+    m_paint->Restore(selectionIndex);
+}
+
+bool DovizIdedImpl::HasMarks(const std::vector<int>& indices) const
+{
+    return m_paint->HasMarks(indices);
+}
+
+Proc::Color DovizIdedImpl::GetSettingsColor() const
+{
+    return m_paint->GetSettingsColor();
+}
+
+Proc::Color DovizIdedImpl::GetColorAt(int x, int y) const
+{
+    return m_paint->GetColorAt(x, y);
+}
+
+bool DovizIdedImpl::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
+{
+    return m_paint->GetPaintedAreas(areas);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetSelectionMask(int step) const
+{
+    return m_paint->GetSelectionMask(step);
+}
+
+MaskInfo::MaskInfoEx DovizIdedImpl::GetMaskInfo(int step) const
+{
+    return m_paint->GetMaskInfo(step);
+}
+
+SP<IMaskContours> DovizIdedImpl::GetMask(const std::vector<int>& indices) const
+{
+    return m_paint->GetMask(indices);
+}
+
+int DovizIdedImpl::GetSelectionIndex() const
+{
+    return m_paint->GetSelectionIndex();
+}
+
+IMaskContours::Contours DovizIdedImpl::GetSelectionContours(int smoothing, int foregroundIndex,
+                                                            int backgroundIndex) const
+{
+    return m_paint->GetSelectionContours(smoothing, foregroundIndex, backgroundIndex);
+}
+
+void DovizIdedImpl::ChangeSelection(int direction)
+{
+    m_paint->ChangeSelection(direction);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetSelectedArea() const
+{
+    return m_paint->GetSelectedArea();
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetAlphaFrame() const
+{
+    return m_paint->GetAlphaFrame();
+}
+
+void DovizIdedImpl::ClearBrushSelection()
+{
+    m_paint->ClearBrushSelection();
+}
+
+bool DovizIdedImpl::HasSelectedArea() const
+{
+    return m_paint->HasSelectedArea();
+}
+
+bool DovizIdedImpl::CanInvertSelection() const
+{
+    return m_paint->CanInvertSelection();
+}
+
+SP<IMaskContours> DovizIdedImpl::CreateMaskContours(const IMaskContours::Contour& polygon) const
+{
+    return m_paint->CreateMaskContours(polygon);
+}
+
+SP<IMaskContours> DovizIdedImpl::CreateMaskContours(int left, int right, int top, int bottom) const
+{
+    return m_paint->CreateMaskContours(left, right, top, bottom);
+}
+
 bool DovizIdedImpl::CanUndo() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -932,7 +1128,10 @@ void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
             step.kind = HistoryStep::Kind::Reset;
             step.source = index;
             step.tool = request.toolsId;
-            step.selectionMask = request.keepSelection ? currentStep.selectionMask : SP<Proc::IDataVideo>();
+            if (request.keepSelection) {
+                step.selectionMask = currentStep.selectionMask;
+                step.selectionRecord = currentStep.selectionRecord;
+            }
             step.settings.GetPassThroughSettings().SetResolution(
                 m_history.At(index).settings.GetPassThroughSettings().GetResolution());
             EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);

@@ -5,6 +5,7 @@
 #include "Document/TrackerEngineImpl.h"
 #include "History/FrameCache.h"
 #include "History/History.h"
+#include "Paint/PaintEngine.h"
 #include "Render/EffectRunner.h"
 #include "Render/PreviewScaler.h"
 
@@ -103,6 +104,44 @@ public:
                                        const PreviewPolicy& policy, int packageIndex) override;
     SP<IDovizIdedDebugEngine> GetDebugEngine() const override;
 
+    // IDovizIdedBrush
+    SP<const SettingsBrush> GetBrush() const override;
+    void SetBrush(const SP<const SettingsBrush>& brush) override;
+
+    // IDovizIdedDrawerPainter
+    void SetSettingsPainter(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask) override;
+    void SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record) override;
+    SP<ISettingsPainter> GetSettingsPainter() const override;
+    PaintPatch PaintStart(int x, int y) override;
+    PaintPatch Paint(int x, int y) override;
+    void PaintEffect(const EffectsSettings& settings, bool exact) override;
+    void PaintStop(int x, int y, bool onlyPrepare) override;
+    void Cancel(bool notify) override;
+    bool NeedsWaitCursor() const override;
+    void ClearMask(bool withEdge) override;
+    void InvertMask() override;
+    void Restore(int selectionIndex) override;
+    bool HasMarks(const std::vector<int>& indices) const override;
+    Proc::Color GetSettingsColor() const override;
+    Proc::Color GetColorAt(int x, int y) const override;
+    bool GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const override;
+
+    // IDovizIdedSelection
+    SP<Proc::IDataVideo> GetSelectionMask(int step) const override;
+    MaskInfo::MaskInfoEx GetMaskInfo(int step) const override;
+    SP<IMaskContours> GetMask(const std::vector<int>& indices) const override;
+    int GetSelectionIndex() const override;
+    IMaskContours::Contours GetSelectionContours(int smoothing, int foregroundIndex,
+                                                 int backgroundIndex) const override;
+    void ChangeSelection(int direction) override;
+    SP<Proc::IDataVideo> GetSelectedArea() const override;
+    SP<Proc::IDataVideo> GetAlphaFrame() const override;
+    void ClearBrushSelection() override;
+    bool HasSelectedArea() const override;
+    bool CanInvertSelection() const override;
+    SP<IMaskContours> CreateMaskContours(const IMaskContours::Contour& polygon) const override;
+    SP<IMaskContours> CreateMaskContours(int left, int right, int top, int bottom) const override;
+
     // IDovizIdedUndoBase
     bool CanUndo() const override;
     bool CanRedo() const override;
@@ -126,6 +165,10 @@ public:
     // an apply.
     void AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings, const ToolsId& tool,
                          const PaintRecord& paint);
+    // Appends a step that keeps the image and carries a new selection (null: none), reported by a frame
+    // event of kind FrameMaskChanged.
+    void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
+                             const PaintRecord& paint);
     // Marks the current step as saved (change-to-save reported when the saved state flips).
     void MarkSaved();
     // An error of an operation, delivered on the event thread.
@@ -137,13 +180,29 @@ public:
     Core::Property DescribeHistory() const;
 
 private:
+    friend class PaintEngine;
+
     explicit DovizIdedImpl(const Initializer& initializer);
 
     // What an operation leaves to be done once the lock is released.
-    struct Outcome;
+    struct Outcome
+    {
+        // A wait event (true) went out; the false one follows when the work ends.
+        bool waiting = false;
+        std::vector<StatisticSettings> statistics;
+    };
 
     void Open();
-    void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings);
+    // What a painter run gives the step it ends with.
+    struct PaintedStep
+    {
+        PaintRecord record;
+        SP<Proc::IDataVideo> selectionMask;
+        MaskInfo::MaskInfoEx selectionRecord;
+    };
+
+    void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                   const PaintedStep* paint);
     void Finish(Outcome& outcome);
     // The frame of a history index, rendered as needed; reports a long render with wait events.
     SP<Proc::IDataVideo> FrameAt(int index, Outcome& outcome);
@@ -187,6 +246,8 @@ private:
     Proc::Color m_outputPad{0, 0, 0, 255};
 
     mutable EventDispatcher m_events;
+    // Declared last: its preview worker ends before the rest of the document goes.
+    std::unique_ptr<PaintEngine> m_paint;
 };
 
 }  // namespace DovizIded

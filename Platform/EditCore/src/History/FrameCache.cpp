@@ -79,7 +79,10 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     if (depth > 0 || !AllPerPixel(step))
         notice();
     VLOG(30) << "Rendering step " << index << " again";
-    SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, context);
+    // The step's effects see the selection the step was made with, not the current one.
+    EffectRunner::Context own = context;
+    own.selectionMask = step.selectionMask;
+    SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, own);
     // Frames passed through on the way are let go at once, so a replay holds two frames at most.
     if (depth == 0)
         m_frames[step.id] = frame;

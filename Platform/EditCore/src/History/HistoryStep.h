@@ -1,6 +1,7 @@
 #pragma once
 
 #include <EditCore/Drawer/PaintRecord.h>
+#include <EditCore/Helpers/MaskInfo.h>
 #include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Tools/ToolsId.h>
 
@@ -54,6 +55,8 @@ struct HistoryStep
     bool keyframe = false;
     // The selection mask of the step (one byte a pixel); null for none.
     SP<Proc::IDataVideo> selectionMask;
+    // The record of the selection: its box, the painter that made it and its blender set-up.
+    MaskInfo::MaskInfoEx selectionRecord;
 };
 
 }  // namespace DovizIded

@@ -56,6 +56,12 @@ bool SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
     return pa.data >= begin && pa.data < end;
 }
 
+// Null, empty and package-ending effects do not run.
+bool Skipped(const IEffectSettings::Ptr& effect)
+{
+    return !effect || effect->IsEmpty() || effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID;
+}
+
 const std::string& ImplNameOf(const IEffectSettings& effect)
 {
     return effect.GetImplName().empty() ? Proc::ImplNames::DEFAULT : effect.GetImplName();
@@ -168,7 +174,14 @@ void EffectRunner::SetCoreStage(const std::string& classId, CoreStage stage)
 SP<Proc::IDataVideo> EffectRunner::Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
                                        const Context& context)
 {
-    SP<Proc::IDataVideo> result = Run(package.GetEffects(), source, context);
+    return ApplyBlendValue(package, Run(package.GetEffects(), source, context), source);
+}
+
+SP<Proc::IDataVideo> EffectRunner::ApplyBlendValue(const EffectsSettings& package,
+                                                   const SP<Proc::IDataVideo>& computed,
+                                                   const SP<Proc::IDataVideo>& source)
+{
+    SP<Proc::IDataVideo> result = computed;
     const int blend = std::clamp(package.GetPackage().GetBlendValue(), 0, 255);
     if (blend == 0 || result.get() == source.get())
         return result;
@@ -195,7 +208,7 @@ SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
     bool owned = false;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const IEffectSettings::Ptr& effect = effects[i];
-        if (!effect || effect->IsEmpty() || effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID)
+        if (Skipped(effect))
             continue;
         CheckStop(context);
         frame = RunOne(i, *effect, frame, owned, context);
@@ -205,6 +218,62 @@ SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
     if (m_slots.size() > effects.size())
         m_slots.resize(effects.size());
     return frame;
+}
+
+bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
+{
+    return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
+        return Skipped(effect) || (PerPixelEffects::Contains(effect->GetClassId()) &&
+                                   effect->GetInputType() == IEffectSettings::OneInput &&
+                                   !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
+    });
+}
+
+void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
+                            const BandStep& prepare, const BandStep& finish, const Context& context)
+{
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    CheckStop(context);
+    // The slots are made before the bands start; the bands only take effect instances from their pools.
+    std::vector<std::pair<Slot*, const Proc::Settings*>> chain;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (Skipped(effects[i]))
+            continue;
+        chain.emplace_back(&SlotFor(i, *effects[i]), &effects[i]->GetEffectSettingsRef());
+    }
+    if (m_slots.size() > effects.size())
+        m_slots.resize(effects.size());
+
+    const Conf::FrameInfo info = *target->GetFrameInfo();
+    FrameTools::ForEachBand(
+        info.height, FrameTools::GetBandRows(target->GetPlane(0).widthBytes, info.height),
+        [&](std::uint32_t row, std::uint32_t count) {
+            if (prepare)
+                prepare(row, count);
+            const SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
+            for (const auto& link : chain) {
+                SP<Proc::IDataVideo> band = view;
+                SP<Proc::IOneInputEffectVideo> runtimeEffect = link.first->AcquireOne(*link.second, nullptr);
+                try {
+                    runtimeEffect->Process(band);
+                } catch (...) {
+                    link.first->ReleaseOne(runtimeEffect);
+                    throw;
+                }
+                link.first->ReleaseOne(runtimeEffect);
+                if (band.get() != view.get()) {
+                    const Conf::FrameInfo& out = *band->GetFrameInfo();
+                    if (out.width != info.width || out.height != count)
+                        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(link.second->GetClassId() +
+                                                                             " changed the size of a band")));
+                    Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
+                }
+            }
+            if (finish)
+                finish(row, count);
+        },
+        context.stop);
+    CheckStop(context);
 }
 
 EffectRunner::Slot& EffectRunner::SlotFor(std::size_t index, const IEffectSettings& effect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EditCore/EditCoreExport.h>
 #include <EditCore/Effects/IEffectSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
 
@@ -10,6 +11,7 @@
 #include <BaseRuntime/Progress/IProgressController.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +35,7 @@ namespace DovizIded {
 //
 // One run at a time per runner; the document keeps a runner per kind of render so that their caches do
 // not evict each other.
-class EffectRunner
+class EDITCORE_EXPORT EffectRunner
 {
 public:
     struct Context
@@ -53,6 +55,8 @@ public:
     // the run (and may be changed in place) and the context; returns the result.
     using CoreStage = std::function<SP<Proc::IDataVideo>(
         IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool owned, const Context& context)>;
+    // Work on the rows [first, first + count) of a band.
+    using BandStep = std::function<void(std::uint32_t first, std::uint32_t count)>;
 
     EffectRunner();
     ~EffectRunner();
@@ -70,6 +74,23 @@ public:
     SP<Proc::IDataVideo> Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
                              const Context& context);
 
+    // Whether RunBands takes the effects: every one that runs is per-pixel (PerPixelEffects), of one
+    // input and without a target size.
+    static bool AllPerPixel(const IEffectSettings::List& effects);
+    // The effects (AllPerPixel) in place on target, band by band in parallel as Run does, each band on
+    // effect instances of its own: prepare fills a band's rows before the effects run on them and finish
+    // follows them in the same task, so that a caller reads and writes every row once. target is a
+    // frame the caller owns, not a palette format. Throws RenderCancelled when the stop test turns true.
+    void RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
+                  const BandStep& prepare, const BandStep& finish, const Context& context);
+
+    // The package's blend value applied to the result of its effects on source (Run(package, ...)): result
+    // when the value is 0 or result is source, source at 255, otherwise a blend of the two (result is
+    // blended in place unless it shares source's pixels). A result of another size or format is kept as
+    // it is, with a warning.
+    static SP<Proc::IDataVideo> ApplyBlendValue(const EffectsSettings& package,
+                                                const SP<Proc::IDataVideo>& result,
+                                                const SP<Proc::IDataVideo>& source);
     // Blends source into result in place by b (0 keeps result, 255 gives source); both of one format and
     // size.
     static void Blend(Proc::IDataVideo& result, const Proc::IDataVideo& source, int b);

@@ -3,6 +3,8 @@
 #include <EditCore/Document/DocumentFrameInfo.h>
 #include <EditCore/Document/IDovizIdedDebugEngine.h>
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
+#include <EditCore/Drawer/IDovizIdedSelection.h>
 #include <EditCore/Drawer/IDovizIdedVideoInfoProvider.h>
 #include <EditCore/Drawer/IDrawableItemHandler.h>
 #include <EditCore/Drawer/PaintRecord.h>
@@ -31,8 +33,9 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The document as the tools change it: its history of steps, its frames, its effect packages and its
-// current tool (IToolsId). Steps are numbered from 0, the image as opened; -1 names the current step.
+// The document as the tools change it (its painter and its selection are the same object): its history of
+// steps, its frames, its effect packages and its current tool (IToolsId). Steps are numbered from 0, the
+// image as opened; -1 names the current step.
 //
 // Effect packages. Every applied EffectsSettings carries a package header (EffectsSettingsPackage). A
 // step of a package renders its effects on the package's basic frame (the step the package began on,
@@ -51,6 +54,8 @@ class EDITCORE_EXPORT IDovizIdedDrawer : public virtual IRefCountable,
                                          public virtual IToolsId,
                                          public virtual IDovizIdedVideoInfoProvider,
                                          public virtual IDrawableItemHandler,
+                                         public virtual IDovizIdedDrawerPainter,
+                                         public virtual IDovizIdedSelection,
                                          public DrawerConstants
 {
 public:

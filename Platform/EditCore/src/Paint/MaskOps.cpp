@@ -1,0 +1,265 @@
+#include "Paint/MaskOps.h"
+
+#include "Render/FrameTools.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+constexpr int MAX_SMOOTHING = 10;
+
+void CheckMaskFormat(const Proc::IDataVideo& frame)
+{
+    if (frame.GetPixelFormat() != Proc::PIX_FMT_GRAY8)
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("A mask frame must be GRAY8, not pixel format " +
+                                                          std::to_string(frame.GetPixelFormat()))));
+}
+
+void CheckMaskMat(const cv::Mat& mask, const char* what)
+{
+    if (!mask.empty() && mask.type() != CV_8UC1)
+        BOOST_THROW_EXCEPTION(
+            AddStack(DovizIdedException(std::string(what) + " must have one byte a pixel")));
+}
+
+cv::Mat PlaneView(std::uint8_t* data, std::int32_t stride, std::uint32_t width, std::uint32_t rows)
+{
+    if (data == nullptr || width == 0 || rows == 0)
+        return cv::Mat();
+    return cv::Mat(static_cast<int>(rows), static_cast<int>(width), CV_8UC1, data,
+                   static_cast<std::size_t>(stride));
+}
+
+bool IsByteIndex(int index)
+{
+    return index > 0 && index <= 255;
+}
+
+}  // namespace
+
+cv::Mat MaskOps::View(Proc::IDataVideo& frame)
+{
+    CheckMaskFormat(frame);
+    const Proc::Plane plane = frame.GetPlane(0);
+    return PlaneView(plane.data, plane.stride, plane.widthBytes, plane.rows);
+}
+
+cv::Mat MaskOps::View(const Proc::IDataVideo& frame)
+{
+    CheckMaskFormat(frame);
+    const Proc::ConstPlane plane = frame.GetPlane(0);
+    return PlaneView(const_cast<std::uint8_t*>(plane.data), plane.stride, plane.widthBytes, plane.rows);
+}
+
+SP<Proc::IDataVideo> MaskOps::CreateMask(std::uint32_t width, std::uint32_t height)
+{
+    Conf::FrameInfo info;
+    info.width = width;
+    info.height = height;
+    SP<Proc::IDataVideo> mask = FrameTools::CreateFrame(Proc::PIX_FMT_GRAY8, info);
+    cv::Mat pixels = View(*mask);
+    if (!pixels.empty())
+        pixels.setTo(cv::Scalar::all(0));
+    return mask;
+}
+
+SP<Proc::IDataVideo> MaskOps::CopyMask(const Proc::IDataVideo& mask)
+{
+    const cv::Mat from = View(mask);
+    SP<Proc::IDataVideo> copy = FrameTools::CreateFrame(Proc::PIX_FMT_GRAY8, *mask.GetFrameInfo());
+    cv::Mat to = View(*copy);
+    if (!from.empty())
+        from.copyTo(to);
+    copy->SetTime(mask.GetTime());
+    copy->SetPts(mask.GetPts());
+    return copy;
+}
+
+SP<Proc::IDataVideo> MaskOps::FromMat(const cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    SP<Proc::IDataVideo> frame =
+        CreateMask(static_cast<std::uint32_t>(mask.cols), static_cast<std::uint32_t>(mask.rows));
+    cv::Mat to = View(*frame);
+    if (!mask.empty())
+        mask.copyTo(to);
+    return frame;
+}
+
+cv::Mat MaskOps::SelectionTable(const std::vector<int>& indices)
+{
+    cv::Mat table(1, 256, CV_8UC1, cv::Scalar::all(0));
+    std::uint8_t* entries = table.ptr<std::uint8_t>(0);
+    if (indices.empty()) {
+        std::fill(entries + 1, entries + 256, std::uint8_t{255});
+        return table;
+    }
+    for (const int index : indices)
+        if (index >= 0 && index <= 255)
+            entries[index] = 255;
+    return table;
+}
+
+cv::Mat MaskOps::Select(const cv::Mat& mask, const std::vector<int>& indices)
+{
+    CheckMaskMat(mask, "A mask");
+    if (mask.empty())
+        return cv::Mat();
+    cv::Mat selected;
+    cv::LUT(mask, SelectionTable(indices), selected);
+    return selected;
+}
+
+bool MaskOps::HasMarks(const cv::Mat& mask, const std::vector<int>& indices)
+{
+    CheckMaskMat(mask, "A mask");
+    const cv::Mat table = SelectionTable(indices);
+    const std::uint8_t* entries = table.ptr<std::uint8_t>(0);
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+        for (int x = 0; x < mask.cols; ++x)
+            if (entries[row[x]] != 0)
+                return true;
+    }
+    return false;
+}
+
+MaskInfo MaskOps::BoundingBox(const cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    if (mask.empty())
+        return MaskInfo();
+    // The largest value of every row and of every column.
+    cv::Mat rows;
+    cv::Mat columns;
+    cv::reduce(mask, rows, 1, cv::REDUCE_MAX);
+    cv::reduce(mask, columns, 0, cv::REDUCE_MAX);
+    const auto firstLast = [](const cv::Mat& line) {
+        const cv::Mat flat = line.reshape(1, 1);
+        const std::uint8_t* values = flat.ptr<std::uint8_t>(0);
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < flat.cols; ++i) {
+            if (values[i] != 0) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        return MaskInfo::Range(first, last);
+    };
+    const MaskInfo::Range yRange = firstLast(rows);
+    if (yRange.first < 0)
+        return MaskInfo();
+    return MaskInfo(firstLast(columns), yRange);
+}
+
+void MaskOps::Invert(cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    if (!mask.empty())
+        cv::compare(mask, cv::Scalar::all(0), mask, cv::CMP_EQ);
+}
+
+void MaskOps::GrowShrink(cv::Mat& mask, int direction)
+{
+    CheckMaskMat(mask, "A mask");
+    if (mask.empty() || (direction != 1 && direction != -1))
+        return;
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+    const cv::Mat unmarked = mask == 0;
+    if (direction > 0) {
+        // Marked pixels keep their values; an unmarked pixel takes the largest around it.
+        cv::Mat grown;
+        cv::dilate(mask, grown, kernel);
+        grown.copyTo(mask, unmarked);
+    } else {
+        // Every pixel with an unmarked neighbour; the outside of the image counts as marked.
+        cv::Mat nearUnmarked;
+        cv::dilate(unmarked, nearUnmarked, kernel, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+                   cv::Scalar::all(0));
+        mask.setTo(cv::Scalar::all(0), nearUnmarked);
+    }
+}
+
+bool MaskOps::CoversAll(const cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    return !mask.empty() && cv::countNonZero(mask) == static_cast<int>(mask.total());
+}
+
+IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat& values, int smoothing,
+                                          int foregroundIndex, int backgroundIndex)
+{
+    CheckMaskMat(selected, "A selected area");
+    CheckMaskMat(values, "A mask");
+    if (!selected.empty() && !values.empty() && selected.size() != values.size())
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The area and its mask differ in size")));
+    const cv::Size size = !selected.empty() ? selected.size() : values.size();
+    if (size.empty())
+        return {};
+
+    cv::Mat region;
+    if (!selected.empty())
+        region = selected != 0;
+    else
+        region = cv::Mat::zeros(size, CV_8UC1);
+    if (!values.empty() && IsByteIndex(foregroundIndex))
+        region.setTo(cv::Scalar::all(255), values == foregroundIndex);
+    if (!values.empty() && IsByteIndex(backgroundIndex))
+        region.setTo(cv::Scalar::all(0), values == backgroundIndex);
+
+    smoothing = std::clamp(smoothing, 0, MAX_SMOOTHING);
+    if (smoothing > 0) {
+        // A blur of the region cut at half its height: the half level stays on straight edges, corners
+        // round off and lone dots and thin slivers go.
+        cv::GaussianBlur(region, region, cv::Size(4 * smoothing + 1, 4 * smoothing + 1), smoothing, smoothing,
+                         cv::BORDER_REPLICATE);
+        cv::threshold(region, region, 127, 255, cv::THRESH_BINARY);
+    }
+
+    std::vector<std::vector<cv::Point>> found;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(region, found, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    IMaskContours::Contours contours;
+    contours.reserve(found.size());
+    for (const std::vector<cv::Point>& outline : found) {
+        IMaskContours::Contour contour;
+        contour.reserve(outline.size());
+        for (const cv::Point& point : outline)
+            contour.emplace_back(point.x, point.y);
+        contours.push_back(std::move(contour));
+    }
+    return contours;
+}
+
+void MaskOps::DrawLassos(cv::Mat& mask, const std::vector<LassoInfoDetails::Lasso>& lassos,
+                         std::uint8_t value)
+{
+    CheckMaskMat(mask, "mask");
+    for (const LassoInfoDetails::Lasso& lasso : lassos) {
+        if (lasso.points.size() < 3)
+            continue;
+        std::vector<cv::Point> outline;
+        outline.reserve(lasso.points.size());
+        for (const LassoInfoDetails::Point& point : lasso.points)
+            outline.emplace_back(point.x, point.y);
+        const cv::Scalar colour(lasso.minus ? 0 : value);
+        cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{outline}, colour);
+        cv::polylines(mask, outline, true, colour);
+    }
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

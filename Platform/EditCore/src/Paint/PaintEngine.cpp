@@ -1,0 +1,950 @@
+#include "Paint/PaintEngine.h"
+
+#include "Document/DovizIdedImpl.h"
+#include "Paint/LivePreview.h"
+#include "Paint/MaskContours.h"
+#include "Paint/MaskOps.h"
+#include "Paint/PreviewRender.h"
+#include "Paint/StrokeRaster.h"
+#include "Render/EffectRunner.h"
+#include "Render/FrameTools.h"
+#include "Render/MaskBlender.h"
+#include "Render/RenderCancelled.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Painters/SettingsPainterClone.h>
+#include <EditCore/Painters/SettingsPainterEdgeRemove.h>
+#include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
+#include <EditCore/Painters/SettingsPainterEffectBlenderWithErase.h>
+#include <EditCore/Painters/SettingsPainterEffectBrush.h>
+#include <EditCore/Painters/SettingsPainterFace.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectLasso.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectPolygon.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+#include <EditCore/Painters/SettingsPainterSelBrush.h>
+#include <EditCore/Painters/SettingsPainterSelBrushBackgroundRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelBrushNonIndexed.h>
+#include <EditCore/Painters/SettingsPainterSelBrushRefineRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelEraser.h>
+#include <EditCore/Painters/SettingsPainterSelEraserRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelLasso.h>
+#include <EditCore/Painters/SettingsPainterSelPolygon.h>
+#include <EditCore/Painters/SettingsPainterSelSmooth.h>
+#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundErase.h>
+#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
+#include <EditCore/Painters/SettingsPainterSelWand.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <glog/logging.h>
+#include <boost/exception/all.hpp>
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using Patch = IDovizIdedDrawerPainter::PaintPatch;
+
+constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
+
+// What the strokes of a painter do.
+enum class StrokeKind
+{
+    // No strokes: the run only carries effects (PaintEffect) and mask operations.
+    None,
+    // Brush dabs into the selection.
+    Dab,
+    // A closed outline through the points, filled into the selection at the end.
+    Polygon,
+    // The rectangle from the first to the last point, filled into the selection.
+    Rectangle,
+    // A colour-similarity fill from the first point into the selection.
+    Wand,
+    // The clone stamp: the image is painted over from the source offset.
+    Clone,
+    // The run's effects are blended into the image through the painted area.
+    EffectBrush,
+};
+
+struct StrokeStyle
+{
+    StrokeKind kind = StrokeKind::None;
+    // The selection value written (an index or the plain selection).
+    std::uint8_t value = SettingsBrush::PLAIN_SELECTION;
+    bool erase = false;
+    // The object is found again from the object and background marks after the stroke.
+    bool findObject = false;
+};
+
+template <class T>
+bool Is(const ISettingsPainter& painter)
+{
+    return dynamic_cast<const T*>(&painter) != nullptr;
+}
+
+StrokeStyle StyleOf(const ISettingsPainter& painter, const SettingsBrush& brush)
+{
+    StrokeStyle style;
+    style.value = brush.GetTargetIndex();
+    if (Is<SettingsPainterClone>(painter)) {
+        style.kind = StrokeKind::Clone;
+    } else if (Is<SettingsPainterEffectBlenderBase>(painter) || Is<SettingsPainterEffectBrush>(painter) ||
+               Is<SettingsPainterFace>(painter) || Is<SettingsPainterEdgeRemove>(painter)) {
+        style.kind = StrokeKind::EffectBrush;
+        style.erase = Is<SettingsPainterEffectBlenderWithErase>(painter);
+    } else if (Is<SettingsPainterSelWand>(painter)) {
+        style.kind = StrokeKind::Wand;
+    } else if (Is<SettingsPainterOneInputEffectRectangle>(painter)) {
+        style.kind = StrokeKind::Rectangle;
+    } else if (Is<SettingsPainterOneInputEffectLasso>(painter) ||
+               Is<SettingsPainterOneInputEffectPolygon>(painter) || Is<SettingsPainterSelLasso>(painter) ||
+               Is<SettingsPainterSelPolygon>(painter)) {
+        style.kind = StrokeKind::Polygon;
+    } else if (Is<SettingsPainterOneInputEffectStub>(painter)) {
+        style.kind = StrokeKind::None;
+    } else if (Is<SettingsPainterSelBrushForegroundRemoveBackground>(painter)) {
+        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOREGROUND, false, true};
+    } else if (Is<SettingsPainterSelBrushBackgroundRemoveBackground>(painter)) {
+        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_BACKGROUND, false, true};
+    } else if (Is<SettingsPainterSelEraserRemoveBackground>(painter)) {
+        // Erases marks; what was found is found again from the marks left.
+        style = {StrokeKind::Dab, SettingsBrush::PLAIN_SELECTION, true, true};
+    } else if (Is<SettingsPainterSelBrushRefineRemoveBackground>(painter)) {
+        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_REFINE_EDGE, false, false};
+    } else if (Is<SettingsPainterSelSmoothRemoveBackgroundSelect>(painter)) {
+        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOUND, false, false};
+    } else if (Is<SettingsPainterSelSmoothRemoveBackgroundErase>(painter)) {
+        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOUND, true, false};
+    } else if (Is<SettingsPainterSelEraser>(painter)) {
+        style.kind = StrokeKind::Dab;
+        style.erase = true;
+    } else if (const auto* smooth = dynamic_cast<const SettingsPainterSelSmooth*>(&painter)) {
+        style.kind = StrokeKind::Dab;
+        style.erase = smooth->IsErase();
+    } else if (Is<SettingsPainterSelBrush>(painter) || Is<SettingsPainterSelBrushNonIndexed>(painter)) {
+        style.kind = StrokeKind::Dab;
+    }
+    return style;
+}
+
+cv::Mat View4(const Proc::IDataVideo& frame)
+{
+    const Proc::ConstPlane plane = frame.GetPlane(0);
+    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4,
+                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
+}
+
+cv::Rect ImageRect(const Proc::IDataVideo& frame)
+{
+    const Conf::FrameInfo& info = *frame.GetFrameInfo();
+    return cv::Rect(0, 0, static_cast<int>(info.width), static_cast<int>(info.height));
+}
+
+Proc::CropInfo ToCrop(const cv::Rect& rect)
+{
+    if (rect.empty())
+        return Proc::CropInfo::Empty();
+    Proc::CropInfo crop;
+    crop.left = rect.x;
+    crop.right = rect.x + rect.width;
+    crop.top = rect.y;
+    crop.bottom = rect.y + rect.height;
+    return crop;
+}
+
+// A patch of the given pixels (BGRA) at rect.
+Patch MakePatch(const cv::Mat& pixels, const cv::Rect& rect)
+{
+    Patch patch;
+    if (rect.empty())
+        return patch;
+    patch.left = static_cast<std::uint32_t>(rect.x);
+    patch.right = static_cast<std::uint32_t>(rect.x + rect.width);
+    patch.top = static_cast<std::uint32_t>(rect.y);
+    patch.bottom = static_cast<std::uint32_t>(rect.y + rect.height);
+    if (pixels.empty())
+        return patch;
+    Conf::FrameInfo info;
+    info.width = static_cast<std::uint32_t>(rect.width);
+    info.height = static_cast<std::uint32_t>(rect.height);
+    patch.frame = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, info);
+    pixels(rect).copyTo(View4(*patch.frame));
+    return patch;
+}
+
+// The image under rect with the selection shown in colour over it: what a selection stroke adds.
+cv::Mat SelectionOverlay(const cv::Mat& image, const cv::Mat& mask, const cv::Rect& rect,
+                         const Proc::Color& color)
+{
+    cv::Mat out = image.clone();
+    if (rect.empty())
+        return out;
+    const int alpha = color.a == 0 ? 120 : color.a;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint8_t* m = mask.ptr<std::uint8_t>(y);
+        cv::Vec4b* p = out.ptr<cv::Vec4b>(y);
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            if (m[x] == 0)
+                continue;
+            const int w = alpha * (m[x] > BrushConstants::INDEX_SELECT_REFINE_EDGE ? m[x] : 255) / 255;
+            const int colour[3] = {color.b, color.g, color.r};
+            for (int c = 0; c < 3; ++c)
+                p[x][c] = static_cast<std::uint8_t>((p[x][c] * (255 - w) + colour[c] * w + 127) / 255);
+        }
+    }
+    return out;
+}
+
+// Blends over into base at rect through weights (255 = over).
+void BlendRect(cv::Mat& target, const cv::Mat& base, const cv::Mat& over, const cv::Mat& weights,
+               const cv::Rect& rect)
+{
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint8_t* w = weights.ptr<std::uint8_t>(y);
+        const cv::Vec4b* b = base.ptr<cv::Vec4b>(y);
+        const cv::Vec4b* o = over.ptr<cv::Vec4b>(y);
+        cv::Vec4b* t = target.ptr<cv::Vec4b>(y);
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                t[x][c] = static_cast<std::uint8_t>((b[x][c] * (255 - w[x]) + o[x][c] * w[x] + 127) / 255);
+    }
+}
+
+MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
+                               int maskType)
+{
+    MaskInfo::MaskInfoEx record;
+    if (mask) {
+        const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
+        record.SetXRange(box.GetXRange());
+        record.SetYRange(box.GetYRange());
+    }
+    record.SetMask(mask);
+    record.SetSettingsPainter(painter);
+    Blender::IBlender::Initializer initializer;
+    if (painter) {
+        if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
+            initializer = setter->GetBlenderInitializer();
+    }
+    initializer.SetMaskType(maskType);
+    record.SetBlenderInitializer(initializer);
+    return record;
+}
+
+}  // namespace
+
+struct PaintEngine::State
+{
+    explicit State(DovizIdedImpl& document) : document(document) {}
+
+    // An open run.
+    struct Run
+    {
+        SP<ISettingsPainter> painter;
+        StrokeStyle style;
+        // Started at (MAX_POS, MAX_POS).
+        bool pointless = false;
+        // The image when the run began.
+        SP<Proc::IDataVideo> base;
+        // The selection as the run leaves it; shared with the history until the run first changes it.
+        SP<Proc::IDataVideo> selection;
+        bool selectionOwned = false;
+        bool selectionChanged = false;
+        MaskInfo::MaskInfoEx selectionRecord;
+        // Clone stamp and effect brushes: the image being painted, and the area painted (effect brushes).
+        SP<Proc::IDataVideo> canvas;
+        cv::Mat painted;
+        // Effect brushes: the run's effects over the base image.
+        SP<Proc::IDataVideo> effectResult;
+        std::vector<cv::Point> points;
+        cv::Point last;
+        cv::Rect area;
+        SP<EffectsSettings> effects;
+        bool exact = false;
+        bool previewSent = false;
+    };
+
+    DovizIdedImpl& document;
+    SP<SettingsBrush> brush{new SettingsBrush()};
+    SP<ISettingsPainter> painter;
+    std::unique_ptr<Run> run;
+    // The effects of effect brushes, rendered under the document's lock.
+    EffectRunner brushRunner;
+    // Renders of the preview worker only.
+    EffectRunner liveRunner;
+    std::unique_ptr<LivePreview> preview;
+
+    std::recursive_mutex& Mutex() { return document.m_mutex; }
+    const HistoryStep& Current() const { return document.m_history.At(document.m_history.Current()); }
+    const HistoryStep& StepAt(int step) const
+    {
+        const int index = step < 0 ? document.m_history.Current() : step;
+        if (index < 0 || index > document.m_history.Current())
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No step " + std::to_string(step))));
+        return document.m_history.At(index);
+    }
+    SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
+    // The selection in effect now: the open run's, else the current step's.
+    SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
+
+    // The run's selection, made the run's own to change.
+    cv::Mat WritableSelection()
+    {
+        Run& r = *run;
+        if (!r.selectionOwned) {
+            if (r.selection) {
+                r.selection = MaskOps::CopyMask(*r.selection);
+            } else {
+                const Conf::FrameInfo& info = *r.base->GetFrameInfo();
+                r.selection = MaskOps::CreateMask(info.width, info.height);
+            }
+            r.selectionOwned = true;
+        }
+        r.selectionChanged = true;
+        return MaskOps::View(*r.selection);
+    }
+
+    void OpenRun(bool pointless)
+    {
+        auto opened = std::make_unique<Run>();
+        opened->painter = painter;
+        opened->style = painter ? StyleOf(*painter, *brush) : StrokeStyle();
+        opened->pointless = pointless;
+        opened->base = CurrentFrame();
+        opened->selection = Current().selectionMask;
+        opened->selectionRecord = Current().selectionRecord;
+        // Blenders carry their own effects; a PaintEffect replaces them for the run.
+        if (const auto* blender = dynamic_cast<const SettingsPainterEffectBlenderBase*>(painter.get())) {
+            if (!blender->GetEffectsSettings().GetEffects().empty())
+                opened->effects = blender->GetEffectsSettings().Clone();
+        }
+        run = std::move(opened);
+    }
+
+    // Drops the open run; notify: listeners are told to show the current frame again.
+    void CancelRun(bool notify)
+    {
+        if (!run)
+            return;
+        preview->Advance();
+        const bool sent = run->previewSent;
+        run.reset();
+        if (notify && sent) {
+            IDrawerEventHandler::DrawerEventFrame frame;
+            frame.file = __FILE__;
+            frame.function = __func__;
+            frame.line = __LINE__;
+            frame.kind = IDrawerEventHandler::FrameReset;
+            document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
+        }
+    }
+
+    // The effects of an effect brush over the base image (or, erasing, the image before the package).
+    void PrepareEffectResult()
+    {
+        Run& r = *run;
+        if (r.effectResult)
+            return;
+        if (r.style.erase) {
+            const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
+            const int latest = name.empty() ? -1 : document.m_history.FindLatestPackage(name);
+            const int basic =
+                latest < 0
+                    ? -1
+                    : document.m_history.At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
+            if (basic < 0) {
+                r.effectResult = r.base;
+                return;
+            }
+            DovizIdedImpl::Outcome outcome;
+            r.effectResult = document.FrameAt(basic, outcome);
+            if (outcome.waiting)
+                document.m_events.Post([this] { document.m_coreEvents.Wait(false); });
+            return;
+        }
+        if (!r.effects) {
+            r.effectResult = r.base;
+            return;
+        }
+        EffectRunner::Context context;
+        context.selectionMask = r.selection;
+        r.effectResult = brushRunner.Run(*r.effects, r.base, context);
+        const Conf::FrameInfo& a = *r.effectResult->GetFrameInfo();
+        const Conf::FrameInfo& b = *r.base->GetFrameInfo();
+        if (a.width != b.width || a.height != b.height ||
+            r.effectResult->GetPixelFormat() != r.base->GetPixelFormat())
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The brush's effects changed the image size")));
+    }
+
+    // One point of the open run's stroke; first: the point that starts it.
+    Patch Stroke(cv::Point point, bool first)
+    {
+        Run& r = *run;
+        const cv::Rect image = ImageRect(*r.base);
+        const SettingsBrush& b = *brush;
+        cv::Rect changed;
+        switch (r.style.kind) {
+            case StrokeKind::None:
+                break;
+            case StrokeKind::Dab: {
+                cv::Mat mask = WritableSelection();
+                changed = first ? StrokeRaster::Dab(mask, point, b, r.style.value, r.style.erase)
+                                : StrokeRaster::Line(mask, r.last, point, b, r.style.value, r.style.erase);
+                r.last = point;
+                r.area |= changed;
+                return MakePatch(SelectionOverlay(View4(*r.base), mask, changed, GetColor(r.painter)),
+                                 changed);
+            }
+            case StrokeKind::Polygon:
+            case StrokeKind::Rectangle: {
+                if (r.style.kind == StrokeKind::Rectangle && r.points.size() > 1)
+                    r.points.back() = point;
+                else
+                    r.points.push_back(point);
+                const cv::Point from = first ? point : r.last;
+                r.last = point;
+                changed = cv::Rect(std::min(from.x, point.x), std::min(from.y, point.y),
+                                   std::abs(point.x - from.x) + 1, std::abs(point.y - from.y) + 1) &
+                          image;
+                Patch patch;
+                if (!changed.empty())
+                    patch = MakePatch(cv::Mat(), changed);
+                return patch;
+            }
+            case StrokeKind::Wand: {
+                if (!first)
+                    return Patch();
+                const SettingsPainterSelWand& wand = dynamic_cast<const SettingsPainterSelWand&>(*r.painter);
+                cv::Mat mask = WritableSelection();
+                changed = StrokeRaster::Wand(View4(*r.base), mask, point, wand.GetTolerance(),
+                                             wand.GetCleanupMorphology(), wand.GetConnectivity(), b,
+                                             r.style.value, r.style.erase);
+                r.area |= changed;
+                return MakePatch(SelectionOverlay(View4(*r.base), mask, changed, GetColor(r.painter)),
+                                 changed);
+            }
+            case StrokeKind::Clone: {
+                if (!r.canvas)
+                    r.canvas = FrameTools::CopyFrame(*r.base);
+                const SettingsPainterClone& clone = dynamic_cast<const SettingsPainterClone&>(*r.painter);
+                const cv::Point offset(clone.GetSourceOffsetX(), clone.GetSourceOffsetY());
+                cv::Mat canvas = View4(*r.canvas);
+                const cv::Mat source = View4(*r.base);
+                const cv::Point from = first ? point : r.last;
+                const int spacing = std::max(1, static_cast<int>(b.GetSize()) / 4);
+                const cv::Point delta = point - from;
+                const int steps =
+                    first ? 0 : std::max(1, std::max(std::abs(delta.x), std::abs(delta.y)) / spacing);
+                for (int i = first ? 0 : 1; i <= steps; ++i) {
+                    const cv::Point at = steps == 0 ? point : from + delta * i / steps;
+                    changed |= StrokeRaster::CloneDab(canvas, source, at, offset, b, clone.GetIntensity());
+                }
+                r.last = point;
+                r.area |= changed;
+                return MakePatch(canvas, changed);
+            }
+            case StrokeKind::EffectBrush: {
+                PrepareEffectResult();
+                if (!r.canvas)
+                    r.canvas = FrameTools::CopyFrame(*r.base);
+                if (r.painted.empty())
+                    r.painted = cv::Mat::zeros(image.height, image.width, CV_8UC1);
+                SettingsBrush plain(b);
+                plain.SetTargetIndex(SettingsBrush::PLAIN_SELECTION);
+                changed =
+                    first ? StrokeRaster::Dab(r.painted, point, plain, SettingsBrush::PLAIN_SELECTION, false)
+                          : StrokeRaster::Line(r.painted, r.last, point, plain,
+                                               SettingsBrush::PLAIN_SELECTION, false);
+                r.last = point;
+                r.area |= changed;
+                cv::Mat canvas = View4(*r.canvas);
+                BlendRect(canvas, View4(*r.base), View4(*r.effectResult), r.painted, changed);
+                return MakePatch(canvas, changed);
+            }
+        }
+        return Patch();
+    }
+
+    static Proc::Color GetColor(const SP<ISettingsPainter>& painter)
+    {
+        if (painter) {
+            if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
+                return setter->GetBlenderInitializer().GetColor();
+        }
+        return Proc::Color(0, 0, 0, 0);
+    }
+
+    PaintRecord RecordOf(const Run& r) const
+    {
+        PaintRecord record;
+        if (r.painter)
+            record.toolsId = ToolsId(r.painter->GetCurrentToolID());
+        record.rect = ToCrop(r.area);
+        record.painter = r.painter;
+        return record;
+    }
+
+    // Ends the selection changes of a run outside one as their own step.
+    void CommitSelection(const SP<Proc::IDataVideo>& mask, const SP<ISettingsPainter>& by)
+    {
+        SP<Proc::IDataVideo> kept = mask && MaskOps::HasMarks(MaskOps::View(*mask), {}) ? mask : nullptr;
+        PaintRecord record;
+        if (by)
+            record.toolsId = ToolsId(by->GetCurrentToolID());
+        record.painter = by;
+        document.AppendSelectionStep(kept, RecordFor(by, kept, 0), record);
+    }
+
+    // Runs change on the selection in effect: inside a run as part of it, outside as one step when it
+    // changes anything.
+    template <class Change>
+    void ChangeMask(Change change)
+    {
+        if (run) {
+            cv::Mat mask = WritableSelection();
+            change(mask);
+            return;
+        }
+        const SP<Proc::IDataVideo>& current = Current().selectionMask;
+        SP<Proc::IDataVideo> mask;
+        if (current) {
+            mask = MaskOps::CopyMask(*current);
+        } else {
+            SP<Proc::IDataVideo> frame = CurrentFrame();
+            const Conf::FrameInfo& info = *frame->GetFrameInfo();
+            mask = MaskOps::CreateMask(info.width, info.height);
+        }
+        cv::Mat view = MaskOps::View(*mask);
+        const cv::Mat before = view.clone();
+        change(view);
+        if (cv::countNonZero(before != view) == 0)
+            return;
+        CommitSelection(mask, painter);
+    }
+};
+
+PaintEngine::PaintEngine(DovizIdedImpl& document) : m_state(std::make_unique<State>(document))
+{
+    m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+    m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+    State* state = m_state.get();
+    m_state->preview =
+        std::make_unique<LivePreview>([state](std::uint64_t generation, const SP<Proc::IDataVideo>& frame) {
+            std::lock_guard<std::recursive_mutex> lock(state->Mutex());
+            if (!state->run || !state->preview->IsCurrent(generation))
+                return;
+            state->run->previewSent = true;
+            IDrawerEventHandler::DrawerEventFrameTemporary event;
+            event.file = __FILE__;
+            event.function = "PaintEffect";
+            event.line = __LINE__;
+            event.frame = frame;
+            state->document.Post(
+                [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
+        });
+}
+
+PaintEngine::~PaintEngine() = default;
+
+void PaintEngine::Shutdown()
+{
+    m_state->preview.reset();
+}
+
+SP<const SettingsBrush> PaintEngine::GetBrush() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    return SP<const SettingsBrush>(new SettingsBrush(*m_state->brush));
+}
+
+void PaintEngine::SetBrush(const SP<const SettingsBrush>& brush)
+{
+    if (!brush)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->brush = SP<SettingsBrush>(new SettingsBrush(*brush));
+}
+
+void PaintEngine::SetSettingsPainter(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->painter = painter;
+    if (mask)
+        SetSelectionMask(mask, RecordFor(painter, mask, 0));
+}
+
+void PaintEngine::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    SP<Proc::IDataVideo> own;
+    if (mask) {
+        const Conf::FrameInfo& size = *m_state->CurrentFrame()->GetFrameInfo();
+        const Conf::FrameInfo& info = *mask->GetFrameInfo();
+        if (mask->GetPixelFormat() != Proc::PIX_FMT_GRAY8 || info.width != size.width ||
+            info.height != size.height)
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The mask does not fit the image"))
+                                  << TagDovizIdedErrorCode(IncorrectSizeSelection));
+        own = MaskOps::CopyMask(*mask);
+    }
+    m_state->CancelRun(true);
+    PaintRecord paint;
+    paint.painter = record.GetSettingsPainter();
+    if (paint.painter)
+        paint.toolsId = ToolsId(paint.painter->GetCurrentToolID());
+    m_state->document.AppendSelectionStep(own, record, paint);
+}
+
+SP<ISettingsPainter> PaintEngine::GetSettingsPainter() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    return m_state->painter;
+}
+
+IDovizIdedDrawerPainter::PaintPatch PaintEngine::PaintStart(int x, int y)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    if (!m_state->painter)
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("Painting needs a settings painter")));
+    // A run still open is given up: the new start begins again.
+    m_state->CancelRun(false);
+    const bool pointless = x == MAX_POS && y == MAX_POS;
+    m_state->OpenRun(pointless);
+    if (pointless)
+        return Patch();
+    try {
+        return m_state->Stroke(cv::Point(x, y), true);
+    } catch (...) {
+        m_state->run.reset();
+        throw;
+    }
+}
+
+IDovizIdedDrawerPainter::PaintPatch PaintEngine::Paint(int x, int y)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    if (!m_state->run || m_state->run->pointless || x == MAX_POS || y == MAX_POS)
+        return Patch();
+    return m_state->Stroke(cv::Point(x, y), false);
+}
+
+void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    if (!m_state->run)
+        m_state->OpenRun(true);
+    State::Run& run = *m_state->run;
+    run.effects = settings.Clone();
+    run.exact = exact;
+    run.effectResult = nullptr;
+    if (run.style.kind == StrokeKind::EffectBrush && !run.pointless) {
+        // Effect brushes show their effects where they have painted; the next stroke point uses them.
+        m_state->preview->Advance();
+        return;
+    }
+    SP<EffectsSettings> effects = run.effects->Clone();
+    SP<Proc::IDataVideo> base = run.base;
+    SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
+    EffectRunner* runner = &m_state->liveRunner;
+    m_state->preview->Submit([runner, effects, base, selection, exact](const std::function<bool()>& stop) {
+        EffectRunner::Context context;
+        context.selectionMask = selection;
+        context.stop = stop;
+        return PreviewRender::Render(*runner, *effects, base, context, exact);
+    });
+}
+
+void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
+{
+    std::unique_lock<std::recursive_mutex> lock(m_state->Mutex());
+    if (!m_state->run)
+        return;
+    if (x == -1 && y == -1) {
+        m_state->CancelRun(true);
+        return;
+    }
+    // From here no preview of this run reaches the listeners: the final frame event comes last.
+    m_state->preview->Advance();
+    State::Run& run = *m_state->run;
+    if (onlyPrepare && run.pointless) {
+        // Edge refinement works on the selection as it is: its record says it is prepared.
+        HistoryStep& current = m_state->document.m_history.At(m_state->document.m_history.Current());
+        Blender::IBlender::Initializer initializer = current.selectionRecord.GetBlenderInitializer();
+        initializer.SetMaskType(1);
+        current.selectionRecord.SetBlenderInitializer(initializer);
+        if (run.painter)
+            current.selectionRecord.SetSettingsPainter(run.painter);
+        m_state->run.reset();
+        return;
+    }
+    std::unique_ptr<State::Run> ended;
+    try {
+        if (!run.pointless && x != MAX_POS && y != MAX_POS)
+            m_state->Stroke(cv::Point(x, y), false);
+        switch (run.style.kind) {
+            case StrokeKind::Polygon:
+                if (run.points.size() >= 3) {
+                    cv::Mat mask = m_state->WritableSelection();
+                    run.area |= StrokeRaster::Polygon(mask, run.points, *m_state->brush, run.style.value,
+                                                      run.style.erase);
+                }
+                break;
+            case StrokeKind::Rectangle:
+                if (!run.points.empty()) {
+                    cv::Mat mask = m_state->WritableSelection();
+                    run.area |= StrokeRaster::RoundedRectangle(
+                        mask, run.points.front(), run.points.back(),
+                        dynamic_cast<const SettingsPainterOneInputEffectRectangle&>(*run.painter).GetRadius(),
+                        *m_state->brush, run.style.value, run.style.erase);
+                }
+                break;
+            case StrokeKind::Dab:
+                if (run.style.findObject && run.selectionChanged) {
+                    cv::Mat mask = m_state->WritableSelection();
+                    StrokeRaster::FindObject(View4(*run.base), mask);
+                }
+                break;
+            default:
+                break;
+        }
+        ended = std::move(m_state->run);
+    } catch (...) {
+        m_state->run.reset();
+        throw;
+    }
+
+    const PaintRecord record = m_state->RecordOf(*ended);
+    if (!ended->pointless &&
+        (ended->style.kind == StrokeKind::Clone || ended->style.kind == StrokeKind::EffectBrush)) {
+        SettingsCore settings;
+        if (ended->effects)
+            settings.SetEffectsSettings(*ended->effects);
+        SP<Proc::IDataVideo> frame = ended->canvas ? ended->canvas : ended->base;
+        m_state->document.AppendFrameStep(frame, settings, record.toolsId, record);
+        return;
+    }
+    const bool hasEffects = ended->effects && !ended->effects->GetEffects().empty();
+    if (ended->pointless && hasEffects) {
+        DovizIdedImpl::PaintedStep painted;
+        painted.record = record;
+        painted.selectionMask = ended->selection;
+        painted.selectionRecord =
+            ended->selectionChanged ? RecordFor(ended->painter, ended->selection, 0) : ended->selectionRecord;
+        SP<EffectsSettings> effects = ended->effects;
+        ended.reset();
+        lock.unlock();
+        m_state->document.ApplyImpl(*effects, nullptr, &painted);
+        return;
+    }
+    if (ended->selectionChanged || !ended->pointless) {
+        SP<Proc::IDataVideo> mask = ended->selection;
+        if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
+            mask = nullptr;
+        m_state->document.AppendSelectionStep(mask, RecordFor(ended->painter, mask, 0), record);
+        return;
+    }
+    if (ended->previewSent)
+        m_state->CancelRun(true);
+}
+
+void PaintEngine::Cancel(bool notify)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->CancelRun(notify);
+}
+
+bool PaintEngine::NeedsWaitCursor() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const State::Run* run = m_state->run.get();
+    if (!run)
+        return false;
+    if (run->style.findObject || run->style.kind == StrokeKind::Clone ||
+        run->style.kind == StrokeKind::EffectBrush)
+        return true;
+    return run->effects && !PreviewRender::IsFullSize(*run->effects);
+}
+
+void PaintEngine::ClearMask(bool withEdge)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->ChangeMask([withEdge](cv::Mat& mask) {
+        if (withEdge)
+            mask.setTo(0);
+        else
+            mask.setTo(0, mask != BrushConstants::INDEX_SELECT_REFINE_EDGE);
+    });
+}
+
+void PaintEngine::InvertMask()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->ChangeMask([](cv::Mat& mask) { MaskOps::Invert(mask); });
+}
+
+void PaintEngine::Restore(int selectionIndex)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->ChangeMask([selectionIndex](cv::Mat& mask) {
+        if (selectionIndex == 0)
+            mask.setTo(0);
+        else
+            mask.setTo(0, mask != selectionIndex);
+    });
+}
+
+bool PaintEngine::HasMarks(const std::vector<int>& indices) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> mask = m_state->Selection();
+    return mask && MaskOps::HasMarks(MaskOps::View(*mask), indices);
+}
+
+Proc::Color PaintEngine::GetSettingsColor() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    return State::GetColor(m_state->painter);
+}
+
+Proc::Color PaintEngine::GetColorAt(int x, int y) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
+    if (!ImageRect(*frame).contains(cv::Point(x, y)))
+        return Proc::Color(0, 0, 0, 0);
+    const cv::Vec4b pixel = View4(*frame).at<cv::Vec4b>(y, x);
+    return Proc::Color(pixel[2], pixel[1], pixel[0], pixel[3]);
+}
+
+bool PaintEngine::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    areas.clear();
+    if (m_state->run && !m_state->run->area.empty())
+        areas.push_back(ToCrop(m_state->run->area));
+    const Proc::CropInfo& last = m_state->Current().paint.rect;
+    if (last.right > last.left && last.bottom > last.top)
+        areas.push_back(last);
+    return !areas.empty();
+}
+
+SP<Proc::IDataVideo> PaintEngine::GetSelectionMask(int step) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    if (step < 0 && m_state->run)
+        return m_state->run->selection;
+    return m_state->StepAt(step).selectionMask;
+}
+
+MaskInfo::MaskInfoEx PaintEngine::GetMaskInfo(int step) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const HistoryStep& at = m_state->StepAt(step);
+    MaskInfo::MaskInfoEx record = at.selectionRecord;
+    record.SetMask(at.selectionMask);
+    return record;
+}
+
+SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
+    const SP<Proc::IDataVideo> mask = m_state->Selection();
+    if (!mask) {
+        const cv::Rect image = ImageRect(*frame);
+        return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
+    }
+    const cv::Mat values = MaskOps::View(*mask).clone();
+    return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
+}
+
+int PaintEngine::GetSelectionIndex() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    return m_state->brush->GetTargetIndex();
+}
+
+IMaskContours::Contours PaintEngine::GetSelectionContours(int smoothing, int foregroundIndex,
+                                                          int backgroundIndex) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> mask = m_state->Selection();
+    if (!mask)
+        return {};
+    const cv::Mat values = MaskOps::View(*mask);
+    return MaskOps::Contours(MaskOps::Select(values, {}), values, smoothing, foregroundIndex,
+                             backgroundIndex);
+}
+
+void PaintEngine::ChangeSelection(int direction)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    if (!m_state->Selection() || (direction != 1 && direction != -1))
+        return;
+    m_state->ChangeMask([direction](cv::Mat& mask) { MaskOps::GrowShrink(mask, direction); });
+}
+
+SP<Proc::IDataVideo> PaintEngine::GetSelectedArea() const
+{
+    const SP<IMaskContours> area = GetMask({});
+    const SP<const Proc::IDataVideo> image = area->GetAreaImage();
+    if (!area->HasArea() || !image)
+        return nullptr;
+    return FrameTools::CopyFrame(*image);
+}
+
+SP<Proc::IDataVideo> PaintEngine::GetAlphaFrame() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const Conf::FrameInfo& info = *m_state->CurrentFrame()->GetFrameInfo();
+    return MaskOps::CreateMask(info.width, info.height);
+}
+
+void PaintEngine::ClearBrushSelection()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->ChangeMask(
+        [](cv::Mat& mask) { mask.setTo(0, mask <= BrushConstants::INDEX_SELECT_REFINE_EDGE); });
+}
+
+bool PaintEngine::HasSelectedArea() const
+{
+    return HasMarks({});
+}
+
+bool PaintEngine::CanInvertSelection() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> mask = m_state->Selection();
+    if (!mask)
+        return false;
+    const cv::Mat view = MaskOps::View(*mask);
+    return MaskOps::HasMarks(view, {}) && !MaskOps::CoversAll(view);
+}
+
+SP<IMaskContours> PaintEngine::CreateMaskContours(const IMaskContours::Contour& polygon) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    return MaskContours::FromPolygon(polygon, info.width, info.height, frame);
+}
+
+SP<IMaskContours> PaintEngine::CreateMaskContours(int left, int right, int top, int bottom) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    return MaskContours::FromRectangle(left, right, top, bottom, info.width, info.height, frame);
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

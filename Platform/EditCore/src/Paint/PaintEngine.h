@@ -1,0 +1,70 @@
+#pragma once
+
+#include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
+#include <EditCore/Drawer/IDovizIdedSelection.h>
+
+#include <memory>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class DovizIdedImpl;
+
+// The painter and the selection of a document: painter runs, their live previews and the selection
+// mask operations. Works under the document's lock, except the preview renders, which run on the
+// preview worker and only take the lock to hand their frame over.
+class PaintEngine
+{
+public:
+    explicit PaintEngine(DovizIdedImpl& document);
+    ~PaintEngine();
+    PaintEngine(const PaintEngine&) = delete;
+    PaintEngine& operator=(const PaintEngine&) = delete;
+
+    // Stops the preview worker; no preview is delivered after it returns. Called before the document
+    // goes.
+    void Shutdown();
+
+    SP<const SettingsBrush> GetBrush() const;
+    void SetBrush(const SP<const SettingsBrush>& brush);
+
+    void SetSettingsPainter(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask);
+    void SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record);
+    SP<ISettingsPainter> GetSettingsPainter() const;
+    IDovizIdedDrawerPainter::PaintPatch PaintStart(int x, int y);
+    IDovizIdedDrawerPainter::PaintPatch Paint(int x, int y);
+    void PaintEffect(const EffectsSettings& settings, bool exact);
+    void PaintStop(int x, int y, bool onlyPrepare);
+    void Cancel(bool notify);
+    bool NeedsWaitCursor() const;
+    void ClearMask(bool withEdge);
+    void InvertMask();
+    void Restore(int selectionIndex);
+    bool HasMarks(const std::vector<int>& indices) const;
+    Proc::Color GetSettingsColor() const;
+    Proc::Color GetColorAt(int x, int y) const;
+    bool GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const;
+
+    SP<Proc::IDataVideo> GetSelectionMask(int step) const;
+    MaskInfo::MaskInfoEx GetMaskInfo(int step) const;
+    SP<IMaskContours> GetMask(const std::vector<int>& indices) const;
+    int GetSelectionIndex() const;
+    IMaskContours::Contours GetSelectionContours(int smoothing, int foregroundIndex,
+                                                 int backgroundIndex) const;
+    void ChangeSelection(int direction);
+    SP<Proc::IDataVideo> GetSelectedArea() const;
+    SP<Proc::IDataVideo> GetAlphaFrame() const;
+    void ClearBrushSelection();
+    bool HasSelectedArea() const;
+    bool CanInvertSelection() const;
+    SP<IMaskContours> CreateMaskContours(const IMaskContours::Contour& polygon) const;
+    SP<IMaskContours> CreateMaskContours(int left, int right, int top, int bottom) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

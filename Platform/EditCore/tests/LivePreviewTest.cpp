@@ -1,0 +1,353 @@
+#include "DocumentTestSupport.h"
+
+#include "Paint/LivePreview.h"
+#include "Paint/PreviewRender.h"
+#include "Render/EffectRunner.h"
+#include "Render/MaskBlender.h"
+
+#include <EditCore/Effects/BlurSettings.h>
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/VibranceSettings.h>
+
+#include <PictureParams/ImplRudidNames.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using namespace Testing;
+using Clock = std::chrono::steady_clock;
+
+// A one-pixel frame that carries a number.
+SP<Proc::IDataVideo> Tagged(std::int64_t tag)
+{
+    StartRuntime();
+    Conf::FrameInfo info;
+    info.width = 1;
+    info.height = 1;
+    SP<Proc::IDataVideo> frame =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    frame->SetPts(tag);
+    return frame;
+}
+
+// Records what the worker delivers.
+struct Deliveries
+{
+    std::mutex mutex;
+    std::vector<std::int64_t> tags;
+
+    LivePreview::Deliver Recorder()
+    {
+        return [this](std::uint64_t, const SP<Proc::IDataVideo>& frame) {
+            std::lock_guard<std::mutex> lock(mutex);
+            tags.push_back(frame->GetPts());
+        };
+    }
+    std::vector<std::int64_t> Get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return tags;
+    }
+};
+
+// A job that works for up to duration, giving up when stopped, and returns a frame with the tag.
+LivePreview::Job Working(std::int64_t tag, std::chrono::microseconds duration)
+{
+    return [tag, duration](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
+        const Clock::time_point end = Clock::now() + duration;
+        while (Clock::now() < end) {
+            if (stop())
+                return Tagged(tag);
+            std::this_thread::yield();
+        }
+        return Tagged(tag);
+    };
+}
+
+// Submits faster than the jobs run: jobs not yet started are replaced, so fewer run than were submitted,
+// and the last job's frame is the last delivered.
+TEST(LivePreviewTest, LatestJobWins)
+{
+    Deliveries deliveries;
+    LivePreview preview(deliveries.Recorder());
+    std::uint64_t last = 0;
+    for (int i = 0; i < 100; ++i)
+        last = preview.Submit(Working(i, std::chrono::microseconds(500)));
+    preview.WaitIdle();
+    const std::vector<std::int64_t> tags = deliveries.Get();
+    EXPECT_TRUE(preview.IsCurrent(last));
+    EXPECT_LE(tags.size(), preview.RendersStarted());
+    EXPECT_LE(preview.RendersStarted(), 100u);
+    ASSERT_FALSE(tags.empty());
+    EXPECT_EQ(tags.back(), 99);
+}
+
+// The document's protocol: deliver re-checks IsCurrent under the document's mutex, and Advance is called
+// under the same mutex; then nothing is delivered after Advance has returned, however the two race.
+TEST(LivePreviewTest, NothingDeliveredAfterAdvance)
+{
+    std::mutex document;
+    bool advanced = false;
+    int late = 0;
+    int delivered = 0;
+    std::unique_ptr<LivePreview> preview;
+    preview = std::make_unique<LivePreview>([&](std::uint64_t generation, const SP<Proc::IDataVideo>&) {
+        std::lock_guard<std::mutex> lock(document);
+        if (!preview->IsCurrent(generation))
+            return;
+        ++delivered;
+        if (advanced)
+            ++late;
+    });
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(document);
+            advanced = false;
+        }
+        preview->Submit(Working(i, std::chrono::microseconds(i % 7 * 50)));
+        if (i % 3 != 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(i % 11 * 20));
+        {
+            std::lock_guard<std::mutex> lock(document);
+            preview->Advance();
+            advanced = true;
+        }
+        preview->WaitIdle();
+    }
+    preview.reset();
+    EXPECT_EQ(late, 0);
+    EXPECT_LT(delivered, 1000);
+}
+
+// A job that throws delivers nothing, and the worker runs the next job.
+TEST(LivePreviewTest, ThrowingJobDeliversNothing)
+{
+    Deliveries deliveries;
+    LivePreview preview(deliveries.Recorder());
+    preview.Submit([](const std::function<bool()>&) -> SP<Proc::IDataVideo> {
+        throw std::runtime_error("the render failed");
+    });
+    preview.WaitIdle();
+    EXPECT_TRUE(deliveries.Get().empty());
+    preview.Submit([](const std::function<bool()>&) -> SP<Proc::IDataVideo> { return nullptr; });
+    preview.WaitIdle();
+    EXPECT_TRUE(deliveries.Get().empty());
+    preview.Submit(Working(7, std::chrono::microseconds(0)));
+    preview.WaitIdle();
+    EXPECT_EQ(deliveries.Get(), std::vector<std::int64_t>{7});
+    EXPECT_EQ(preview.RendersStarted(), 3u);
+}
+
+// Destroying the worker while a job runs stops the job and returns; nothing is delivered.
+TEST(LivePreviewTest, DestructorStopsRunningJob)
+{
+    Deliveries deliveries;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    std::atomic<bool> sawStop{false};
+    auto preview = std::make_unique<LivePreview>(deliveries.Recorder());
+    preview->Submit([&](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            started = true;
+        }
+        changed.notify_all();
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (!stop() && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawStop = stop();
+        return Tagged(1);
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return started; }));
+    }
+    preview.reset();
+    EXPECT_TRUE(sawStop);
+    EXPECT_TRUE(deliveries.Get().empty());
+}
+
+IEffectSettings::Ptr Vibrance(int strength)
+{
+    Proc::SettingsEffectVibrance settings;
+    settings.Strength = strength;
+    SP<VibranceSettings> effect(new VibranceSettings(settings));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+IEffectSettings::Ptr Blur(double sigma)
+{
+    Proc::SettingsEffectBlur settings;
+    settings.SigmaX = sigma;
+    SP<BlurSettings> effect(new BlurSettings(settings));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+IEffectSettings::Ptr Blended(const IEffectSettings::Ptr& effect, bool useSelection,
+                             const IEffectSettings::Ptr& preEffect = nullptr)
+{
+    SettingsEffectMaskBlender blender;
+    blender.UseSelection = useSelection;
+    blender.Effects = {effect};
+    if (preEffect)
+        blender.PreEffects = {preEffect};
+    return IEffectSettings::Ptr(new EffectsPackageWithBrushSettings(blender));
+}
+
+EffectsSettings PackageOf(const IEffectSettings::List& effects, int blendValue = 0)
+{
+    EffectsSettings package;
+    package.GetEffects() = effects;
+    package.GetPackage().SetBlendValue(blendValue);
+    return package;
+}
+
+// A smooth BGRA picture (gradients, no hard edges), larger than the proxy.
+SP<Proc::IDataVideo> SmoothPicture(std::uint32_t width, std::uint32_t height)
+{
+    SP<Proc::IDataVideo> frame = MakePicture(width, height);
+    cv::Mat pixels = PixelsOf(*frame);
+    for (int y = 0; y < pixels.rows; ++y) {
+        cv::Vec4b* row = pixels.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < pixels.cols; ++x)
+            row[x] = cv::Vec4b(static_cast<std::uint8_t>(x * 200 / pixels.cols + 20),
+                               static_cast<std::uint8_t>(y * 200 / pixels.rows + 20),
+                               static_cast<std::uint8_t>(128 + 100 * std::sin(x / 90.0 + y / 70.0)), 255);
+    }
+    return frame;
+}
+
+// A runner that renders mask blenders, as the document's do.
+std::unique_ptr<EffectRunner> StageRunner()
+{
+    auto runner = std::make_unique<EffectRunner>();
+    runner->SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+    return runner;
+}
+
+TEST(PreviewRenderTest, FullSizeRule)
+{
+    StartRuntime();
+    const struct
+    {
+        const char* name;
+        IEffectSettings::List effects;
+        bool fullSize;
+    } cases[] = {
+        {"nothing", {}, true},
+        {"a colour effect", {Vibrance(20)}, true},
+        {"a blur", {Vibrance(20), Blur(2.0)}, false},
+        {"a blender of colour effects", {Blended(Vibrance(20), true, Vibrance(-10))}, true},
+        {"a blender of a blur", {Blended(Blur(2.0), true)}, false},
+        {"a blender with a blur before", {Blended(Vibrance(20), true, Blur(2.0))}, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(PreviewRender::IsFullSize(PackageOf(test.effects)), test.fullSize) << test.name;
+}
+
+// Per-pixel packages are previewed at full size: the same bytes as a full render.
+TEST(PreviewRenderTest, PerPixelPackageEqualsFullRender)
+{
+    const SP<Proc::IDataVideo> source = MakePicture(2600, 700, 2);
+    EffectRunner::Context context;
+    context.selectionMask = nullptr;
+    for (const EffectsSettings& package :
+         {PackageOf({Vibrance(60)}), PackageOf({Blended(Vibrance(60), false)}, 90)}) {
+        const auto previewRunner = StageRunner();
+        const auto fullRunner = StageRunner();
+        const SP<Proc::IDataVideo> preview =
+            PreviewRender::Render(*previewRunner, package, source, context, false);
+        const SP<Proc::IDataVideo> full = fullRunner->Run(package, source, context);
+        EXPECT_EQ(Checksum(*preview), Checksum(*full));
+    }
+}
+
+// A blur is previewed on a copy scaled to PROXY_SIDE and scaled back: the preview has the source's size
+// and is close to the exact render; through a mask blender the pixels outside the selection keep the
+// source's exactly; the package's blend value 255 gives the source.
+TEST(PreviewRenderTest, BlurPreviewedOnProxy)
+{
+    const std::uint32_t width = 3000;
+    const std::uint32_t height = 900;
+    const SP<Proc::IDataVideo> source = SmoothPicture(width, height);
+    Conf::FrameInfo info;
+    info.width = width;
+    info.height = height;
+    SP<Proc::IDataVideo> selection =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    selection->Fill(Proc::Color{0, 0, 0, 0});
+    const Proc::Plane marks = selection->GetPlane(0);
+    for (std::uint32_t y = 0; y < height; ++y)
+        std::memset(marks.GetOffsetPtr(0, y), 255, width / 2);
+    EffectRunner::Context context;
+    context.selectionMask = selection;
+
+    const auto exactRunner = StageRunner();
+    const auto previewRunner = StageRunner();
+    for (const EffectsSettings& package : {PackageOf({Blur(3.0)}), PackageOf({Blended(Blur(3.0), true)})}) {
+        const SP<Proc::IDataVideo> exact =
+            PreviewRender::Render(*exactRunner, package, source, context, true);
+        const SP<Proc::IDataVideo> preview =
+            PreviewRender::Render(*previewRunner, package, source, context, false);
+        ASSERT_EQ(preview->GetFrameInfo()->width, width);
+        ASSERT_EQ(preview->GetFrameInfo()->height, height);
+        ASSERT_NE(Checksum(*exact), Checksum(*source));
+        cv::Mat difference;
+        cv::absdiff(PixelsOf(*preview), PixelsOf(*exact), difference);
+        const cv::Scalar mean = cv::mean(difference);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LT(mean[c], 1.5) << "channel " << c;
+    }
+
+    const SP<Proc::IDataVideo> blended =
+        PreviewRender::Render(*previewRunner, PackageOf({Blended(Blur(3.0), true)}), source, context, false);
+    const cv::Rect outside(width / 2, 0, width / 2, height);
+    EXPECT_EQ(cv::norm(PixelsOf(*blended)(outside), PixelsOf(*source)(outside), cv::NORM_INF), 0.0);
+
+    const SP<Proc::IDataVideo> kept =
+        PreviewRender::Render(*previewRunner, PackageOf({Blur(3.0)}, 255), source, context, false);
+    EXPECT_EQ(Checksum(*kept), Checksum(*source));
+}
+
+TEST(PreviewRenderTest, StopCancels)
+{
+    const SP<Proc::IDataVideo> source = MakePicture(2600, 300);
+    EffectRunner::Context context;
+    context.stop = [] { return true; };
+    const auto runner = StageRunner();
+    for (const EffectsSettings& package :
+         {PackageOf({Vibrance(20)}), PackageOf({Blended(Blur(2.0), false)})}) {
+        // RenderCancelled stays inside the library: its type is known here by name only.
+        std::string thrown = "nothing";
+        try {
+            PreviewRender::Render(*runner, package, source, context, false);
+        } catch (const std::exception& e) {
+            thrown = typeid(e).name();
+        }
+        EXPECT_NE(thrown.find("RenderCancelled"), std::string::npos) << thrown;
+    }
+}
+
+}  // namespace
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,544 @@
+#include "DocumentTestSupport.h"
+
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Painters/SettingsPainterClone.h>
+#include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+#include <EditCore/Painters/SettingsPainterSelBrush.h>
+#include <EditCore/Painters/SettingsPainterSelEraser.h>
+#include <EditCore/Painters/SettingsPainterSelLasso.h>
+#include <EditCore/Painters/SettingsPainterSelWand.h>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using namespace Testing;
+using Patch = IDovizIdedDrawerPainter::PaintPatch;
+
+constexpr int MAX = PainterConstants::MAX_POS;
+
+// A selection mask of the given size with rect marked by value.
+SP<Proc::IDataVideo> MakeMask(std::uint32_t width, std::uint32_t height, const cv::Rect& rect,
+                              std::uint8_t value)
+{
+    Conf::FrameInfo info;
+    info.width = width;
+    info.height = height;
+    SP<Proc::IDataVideo> mask =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    const Proc::Plane plane = mask->GetPlane(0);
+    cv::Mat view(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1, plane.data,
+                 static_cast<std::size_t>(plane.stride));
+    view.setTo(0);
+    view(rect).setTo(value);
+    return mask;
+}
+
+cv::Mat MaskOf(const SP<Proc::IDataVideo>& mask)
+{
+    const Proc::ConstPlane plane = mask->GetPlane(0);
+    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1,
+                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride))
+        .clone();
+}
+
+// The package of the adjust slider: the effect blended through the selection (whole image without one).
+EffectsSettings Blended(const IEffectSettings::Ptr& effect, bool useSelection = true)
+{
+    SettingsEffectMaskBlender blender;
+    blender.Effects.push_back(effect);
+    blender.UseSelection = useSelection;
+    blender.WholeImageWithoutSelection = true;
+    EffectsSettings settings;
+    settings.GetEffects().push_back(
+        SP<EffectsPackageWithBrushSettings>(new EffectsPackageWithBrushSettings(blender)));
+    settings.GetPackage().SetName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    return settings;
+}
+
+SP<SettingsBrush> Brush(std::uint32_t size, std::uint8_t index)
+{
+    SP<SettingsBrush> brush(new SettingsBrush());
+    brush->SetSize(size);
+    brush->SetTargetIndex(index);
+    return brush;
+}
+
+// A picture whose left half (x < 32) is dark blue and right half light grey, 64 x 48.
+SP<Proc::IDataVideo> TwoHalves()
+{
+    SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    cv::Mat pixels = PixelsOf(*picture);
+    pixels(cv::Rect(0, 0, 32, 48)).setTo(cv::Scalar(120, 20, 20, 255));
+    pixels(cv::Rect(32, 0, 32, 48)).setTo(cv::Scalar(200, 200, 200, 255));
+    return picture;
+}
+
+// Each kind of stroke marks its region of the selection as one step, and the first patch reports the
+// bounds of what the start changed.
+TEST(PainterTest, StrokesMarkTheirRegionAsOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<SP<ISettingsPainter>()> painter;
+        std::uint8_t index;
+        std::vector<cv::Point> points;  // start, paints, stop
+        std::vector<cv::Point> inside;
+        std::vector<cv::Point> outside;
+        std::uint8_t value;
+    };
+    const std::vector<Case> cases = {
+        {"brush dab into an index",
+         [] { return SettingsPainterSelBrush::Create(); },
+         BrushConstants::INDEX_SELECT_BACKGROUND,
+         {{20, 20}, {20, 20}},
+         {{20, 20}, {16, 20}},
+         {{30, 20}, {0, 0}},
+         BrushConstants::INDEX_SELECT_BACKGROUND},
+        {"brush line",
+         [] { return SettingsPainterSelBrush::Create(); },
+         SettingsBrush::PLAIN_SELECTION,
+         {{10, 10}, {30, 10}, {50, 10}},
+         {{10, 10}, {20, 10}, {40, 10}, {50, 10}},
+         {{10, 30}},
+         255},
+        {"lasso",
+         [] { return SettingsPainterSelLasso::Create(); },
+         SettingsBrush::PLAIN_SELECTION,
+         {{10, 10}, {50, 10}, {50, 40}, {10, 40}},
+         {{30, 25}, {12, 12}},
+         {{5, 5}, {55, 25}},
+         255},
+        {"rectangle",
+         [] { return SettingsPainterOneInputEffectRectangle::Create(); },
+         SettingsBrush::PLAIN_SELECTION,
+         {{30, 20}, {20, 15}, {10, 10}},
+         {{10, 10}, {30, 20}, {20, 15}},
+         {{9, 10}, {31, 20}, {20, 21}},
+         255},
+        {"wand",
+         [] { return SettingsPainterSelWand::Create(); },
+         BrushConstants::INDEX_SELECT_BACKGROUND,
+         {{5, 5}, {5, 5}},
+         {{0, 0}, {31, 47}, {10, 40}},
+         {{32, 0}, {63, 47}},
+         BrushConstants::INDEX_SELECT_BACKGROUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentFixture f(TwoHalves());
+        IDovizIdedDrawer& drawer = f.Drawer();
+        drawer.SetBrush(Brush(8, c.index));
+        drawer.SetSettingsPainter(c.painter(), nullptr);
+        const unsigned steps = drawer.GetStepCount();
+
+        const Patch first = drawer.PaintStart(c.points.front().x, c.points.front().y);
+        EXPECT_LE(first.left, first.right);
+        EXPECT_LE(first.top, first.bottom);
+        for (std::size_t i = 1; i + 1 < c.points.size(); ++i)
+            drawer.Paint(c.points[i].x, c.points[i].y);
+        drawer.PaintStop(c.points.back().x, c.points.back().y, false);
+
+        EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+        const SP<Proc::IDataVideo> mask = drawer.GetSelectionMask(-1);
+        ASSERT_TRUE(mask);
+        const cv::Mat marks = MaskOf(mask);
+        for (const cv::Point& p : c.inside)
+            EXPECT_EQ(marks.at<std::uint8_t>(p), c.value) << p;
+        for (const cv::Point& p : c.outside)
+            EXPECT_EQ(marks.at<std::uint8_t>(p), 0) << p;
+        EXPECT_TRUE(drawer.HasMarks({}));
+
+        // The selection belongs to the step: undo drops it, redo brings it back.
+        f.Undo().Undo();
+        EXPECT_FALSE(drawer.GetSelectionMask(-1));
+        f.Undo().Redo();
+        EXPECT_TRUE(drawer.GetSelectionMask(-1));
+    }
+}
+
+TEST(PainterTest, ABrushDabPatchHasTheBoundsOfWhatItMarked)
+{
+    DocumentFixture f(MakePicture(64, 48));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetBrush(Brush(10, SettingsBrush::PLAIN_SELECTION));
+    drawer.SetSettingsPainter(SettingsPainterSelBrush::Create(), nullptr);
+    const Patch patch = drawer.PaintStart(20, 20);
+    drawer.PaintStop(20, 20, false);
+
+    const cv::Rect box = cv::boundingRect(MaskOf(drawer.GetSelectionMask(-1)));
+    EXPECT_EQ(patch.left, static_cast<std::uint32_t>(box.x));
+    EXPECT_EQ(patch.right, static_cast<std::uint32_t>(box.x + box.width));
+    EXPECT_EQ(patch.top, static_cast<std::uint32_t>(box.y));
+    EXPECT_EQ(patch.bottom, static_cast<std::uint32_t>(box.y + box.height));
+    ASSERT_TRUE(patch.frame);
+    EXPECT_EQ(patch.frame->GetFrameInfo()->width, patch.right - patch.left);
+    EXPECT_EQ(patch.frame->GetFrameInfo()->height, patch.bottom - patch.top);
+
+    // A dab at a corner is clipped to the image.
+    drawer.SetSettingsPainter(SettingsPainterSelBrush::Create(), nullptr);
+    const Patch corner = drawer.PaintStart(0, 0);
+    drawer.PaintStop(0, 0, false);
+    EXPECT_EQ(corner.left, 0u);
+    EXPECT_EQ(corner.top, 0u);
+    EXPECT_LE(corner.right, 6u);
+}
+
+TEST(PainterTest, RunsWithoutAPainterOrCancelledLeaveNoStep)
+{
+    DocumentFixture f(MakePicture(32, 32));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    EXPECT_THROW(drawer.PaintStart(5, 5), DovizIdedException);
+
+    drawer.SetSettingsPainter(SettingsPainterSelBrush::Create(), nullptr);
+    const unsigned steps = drawer.GetStepCount();
+    drawer.PaintStart(5, 5);
+    drawer.Paint(10, 10);
+    drawer.Cancel(true);
+    drawer.PaintStart(5, 5);
+    drawer.PaintStop(-1, -1, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps);
+    EXPECT_FALSE(drawer.GetSelectionMask(-1));
+
+    // A start while a run is open begins again; an effect without a start opens a run.
+    drawer.PaintStart(5, 5);
+    drawer.PaintStart(20, 20);
+    drawer.PaintStop(20, 20, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_EQ(MaskOf(drawer.GetSelectionMask(-1)).at<std::uint8_t>(5, 5), 0);
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    drawer.PaintEffect(Blended(Shift(5), false), false);
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 2);
+}
+
+// A slider drag: every value gives previews, the stop one step that holds the last value, and no preview
+// arrives after the stop's frame event.
+TEST(PainterTest, EffectRunShowsTheLastValueAndEndsAsOneStep)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(48, 32);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    EventRecorder recorder;
+    f.Document().GetEventRegistration().RegisterDrawerEventHandler(&recorder);
+    recorder.WaitFor(2);
+
+    struct Preview : EventRecorder
+    {
+        void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            last = event.frame;
+            ++count;
+            EventRecorder::HandleFrameTemporary(event);
+        }
+        std::mutex mutex;
+        SP<Proc::IDataVideo> last;
+        int count = 0;
+    } previews;
+    f.Document().GetEventRegistration().RegisterDrawerEventHandler(&previews);
+
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    const unsigned steps = drawer.GetStepCount();
+    drawer.PaintStart(MAX, MAX);
+    for (int value = 1; value <= 100; ++value)
+        drawer.PaintEffect(Blended(Shift(value)), false);
+
+    const SP<Proc::IDataVideo> expected = CopyOf(*picture);
+    ShiftPixels(*expected, 100);
+    const std::uint32_t wanted = Checksum(*expected);
+    for (int i = 0; i < 600; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(previews.mutex);
+            if (previews.last && Checksum(*previews.last) == wanted)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    {
+        std::lock_guard<std::mutex> lock(previews.mutex);
+        ASSERT_TRUE(previews.last);
+        EXPECT_EQ(Checksum(*previews.last), wanted) << "the last preview shows the last value";
+        EXPECT_LE(previews.count, 100);
+        EXPECT_EQ(previews.last->GetFrameInfo()->width, 48u);
+    }
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_EQ(f.CurrentChecksum(), wanted);
+    EXPECT_EQ(drawer.GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName(),
+              DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&previews);
+    f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&recorder);
+}
+
+// Runs whose preview renders race their stop: each run shifts by its own amount, and no preview of a run
+// arrives after that run's frame event.
+TEST(PainterTest, NoPreviewOfARunArrivesAfterItsFrameEvent)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(24, 16);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+
+    // The events in order: -1 for a new step, the preview's shift for a preview.
+    struct Order : IDrawerEventHandler
+    {
+        void HandleUndo(const DrawerEventUndo&) override {}
+        void HandleFrame(const DrawerEventFrame& event) override
+        {
+            if (event.kind == FrameNewStep)
+                Add(-1);
+        }
+        void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+        void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+        {
+            Add(PixelsOf(*event.frame).at<cv::Vec4b>(0, 0)[0] - baseValue);
+        }
+        void HandleForeground(const DrawerEventForeground&) override {}
+        void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+        void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+        void Add(int value)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            sequence.push_back(value);
+            steps += value == -1 ? 1 : 0;
+        }
+
+        std::mutex mutex;
+        int baseValue = 0;
+        std::vector<int> sequence;
+        int steps = 0;
+    } order;
+    order.baseValue = PixelsOf(*picture).at<cv::Vec4b>(0, 0)[0];
+    f.Document().GetEventRegistration().RegisterDrawerEventHandler(&order);
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+
+    const int runs = 1000;
+    const auto amount = [](int run) { return run % 90 + 1; };
+    for (int run = 0; run < runs; ++run) {
+        drawer.PaintStart(MAX, MAX);
+        drawer.PaintEffect(Blended(Shift(amount(run))), false);
+        if (run % 3 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(run % 200));
+        drawer.PaintStop(MAX, MAX, false);
+        f.Undo().Undo();
+    }
+    for (int i = 0; i < 600; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(order.mutex);
+            if (order.steps == runs)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&order);
+
+    std::lock_guard<std::mutex> lock(order.mutex);
+    ASSERT_EQ(order.steps, runs);
+    int finished = 0;
+    int previews = 0;
+    for (int value : order.sequence) {
+        if (value == -1) {
+            ++finished;
+            continue;
+        }
+        ++previews;
+        EXPECT_EQ(value, amount(finished)) << "a preview after the frame event of run " << finished - 1;
+    }
+    EXPECT_LE(previews, runs);
+}
+
+// The blender: outside the selection the image stays, inside it takes the effect; a package blend value
+// of 255 gives the source.
+TEST(PainterTest, BlendedEffectsChangeOnlyTheSelection)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(40, 30);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const cv::Rect selected(10, 5, 12, 9);
+    drawer.SetSelectionMask(MakeMask(40, 30, selected, 255), MaskInfo::MaskInfoEx());
+
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintEffect(Blended(Shift(20)), false);
+    drawer.PaintStop(MAX, MAX, false);
+
+    const cv::Mat before = PixelsOf(*picture);
+    const cv::Mat after = PixelsOf(*drawer.GetCurrentFrame()).clone();
+    cv::Mat shifted;
+    cv::add(before, cv::Scalar(20, 20, 20, 0), shifted);
+    EXPECT_EQ(cv::norm(after(selected), shifted(selected), cv::NORM_INF), 0.0);
+    cv::Mat difference;
+    cv::absdiff(after, before, difference);
+    difference(selected).setTo(0);
+    EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0) << "no pixel outside the selection changed";
+
+    // The same package again takes the place of the first value: blended fully towards the source, it
+    // gives the image as it was before the package.
+    EffectsSettings source = Blended(Shift(20));
+    source.GetPackage().SetBlendValue(255);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintEffect(source, false);
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(f.CurrentChecksum(), Checksum(*picture));
+}
+
+TEST(PainterTest, MaskOperationsOnAKnownSelection)
+{
+    DocumentFixture f(MakePicture(20, 10));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    EXPECT_FALSE(drawer.HasSelectedArea());
+    EXPECT_FALSE(drawer.CanInvertSelection());
+    EXPECT_TRUE(drawer.GetSelectionContours(0, 0, 0).empty());
+
+    SP<Proc::IDataVideo> mask =
+        MakeMask(20, 10, cv::Rect(2, 2, 6, 4), BrushConstants::INDEX_SELECT_FOREGROUND);
+    {
+        const Proc::Plane plane = mask->GetPlane(0);
+        plane.data[plane.stride * 8 + 15] = BrushConstants::INDEX_SELECT_BACKGROUND;
+    }
+    drawer.SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOUND}));
+    EXPECT_TRUE(drawer.CanInvertSelection());
+    const MaskInfo::MaskInfoEx record = drawer.GetMaskInfo(-1);
+    EXPECT_TRUE(record.GetMask());
+
+    const SP<IMaskContours> foreground = drawer.GetMask({BrushConstants::INDEX_SELECT_FOREGROUND});
+    EXPECT_TRUE(foreground->HasArea());
+    EXPECT_TRUE(foreground->Contains(2, 2));
+    EXPECT_FALSE(foreground->Contains(15, 8));
+    EXPECT_EQ(foreground->GetContours(0, 0, 0).size(), 1u);
+
+    // Restore keeps one index; undo brings the other back.
+    const unsigned steps = drawer.GetStepCount();
+    drawer.Restore(BrushConstants::INDEX_SELECT_FOREGROUND);
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    f.Undo().Undo();
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+
+    drawer.InvertMask();
+    const cv::Mat inverted = MaskOf(drawer.GetSelectionMask(-1));
+    EXPECT_EQ(inverted.at<std::uint8_t>(3, 3), 0);
+    EXPECT_NE(inverted.at<std::uint8_t>(0, 0), 0);
+
+    drawer.ChangeSelection(-1);
+    EXPECT_EQ(MaskOf(drawer.GetSelectionMask(-1)).at<std::uint8_t>(3, 1), 0) << "shrinking frees the edge";
+    EXPECT_NE(MaskOf(drawer.GetSelectionMask(-1)).at<std::uint8_t>(3, 0), 0);
+
+    drawer.ClearMask(true);
+    EXPECT_FALSE(drawer.GetSelectionMask(-1));
+    EXPECT_FALSE(drawer.HasSelectedArea());
+    const unsigned cleared = drawer.GetStepCount();
+    drawer.ClearMask(true);
+    EXPECT_EQ(drawer.GetStepCount(), cleared) << "clearing nothing adds no step";
+
+    // Inside a run the mask changes belong to the run's one step.
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.InvertMask();
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetStepCount(), cleared + 1);
+    EXPECT_FALSE(drawer.CanInvertSelection()) << "everything is selected";
+}
+
+TEST(PainterTest, AreasFromOutlinesAndTheSelectedImage)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(30, 20);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const SP<IMaskContours> rectangle = drawer.CreateMaskContours(5, 11, 4, 9);
+    EXPECT_TRUE(rectangle->Contains(5, 4));
+    EXPECT_TRUE(rectangle->Contains(10, 8));
+    EXPECT_FALSE(rectangle->Contains(11, 8));
+    const SP<const Proc::IDataVideo> area = rectangle->GetAreaImage();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->GetFrameInfo()->width, 6u);
+    EXPECT_EQ(area->GetFrameInfo()->height, 5u);
+
+    const SP<IMaskContours> triangle =
+        drawer.CreateMaskContours(IMaskContours::Contour{{0, 0}, {20, 0}, {0, 15}});
+    EXPECT_TRUE(triangle->Contains(2, 2));
+    EXPECT_FALSE(triangle->Contains(19, 14));
+
+    EXPECT_FALSE(drawer.GetSelectedArea());
+    drawer.SetSelectionMask(MakeMask(30, 20, cv::Rect(3, 4, 5, 6), 255), MaskInfo::MaskInfoEx());
+    const SP<Proc::IDataVideo> selected = drawer.GetSelectedArea();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->GetFrameInfo()->width, 5u);
+    EXPECT_EQ(selected->GetFrameInfo()->height, 6u);
+    const SP<Proc::IDataVideo> alpha = drawer.GetAlphaFrame();
+    EXPECT_EQ(cv::countNonZero(MaskOf(alpha)), 0);
+    EXPECT_EQ(alpha->GetFrameInfo()->width, 30u);
+}
+
+// Preparing edge refinement changes neither the pixels nor the history; the record says it is prepared.
+TEST(PainterTest, EdgePreparationAddsNoStep)
+{
+    DocumentFixture f(MakePicture(20, 20));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetSelectionMask(MakeMask(20, 20, cv::Rect(4, 4, 8, 8), BrushConstants::INDEX_SELECT_FOUND),
+                            MaskInfo::MaskInfoEx());
+    const unsigned steps = drawer.GetStepCount();
+    const std::uint32_t pixels = f.CurrentChecksum();
+    drawer.SetSettingsPainter(SettingsPainter::Create(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintStop(MAX, MAX, true);
+    EXPECT_EQ(drawer.GetStepCount(), steps);
+    EXPECT_EQ(f.CurrentChecksum(), pixels);
+    EXPECT_EQ(drawer.GetMaskInfo(-1).GetBlenderInitializer().GetMaskType(), 1);
+}
+
+// The clone stamp and the effect brush change pixels where they paint, as one step each.
+TEST(PainterTest, CloneAndEffectBrushesPaintPixels)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetBrush(Brush(6, SettingsBrush::PLAIN_SELECTION));
+
+    SP<SettingsPainterClone> clone = SettingsPainterClone::Create();
+    clone->SetSourceOffset(20, 0);
+    drawer.SetSettingsPainter(clone, nullptr);
+    const unsigned steps = drawer.GetStepCount();
+    const Patch patch = drawer.PaintStart(40, 20);
+    EXPECT_TRUE(patch.frame);
+    drawer.PaintStop(40, 20, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    const cv::Mat source = PixelsOf(*picture);
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(20, 40), source.at<cv::Vec4b>(20, 20));
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(40, 5), source.at<cv::Vec4b>(40, 5));
+
+    SP<SettingsPainterEffectBlenderWithBrush> brush = SettingsPainterEffectBlenderWithBrush::Create();
+    brush->SetEffectsSettings(Package(Shift(30), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RETOUCH));
+    drawer.SetSettingsPainter(brush, nullptr);
+    const cv::Vec4b before = PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(10, 10);
+    drawer.PaintStart(10, 10);
+    drawer.PaintEffect(Package(Shift(30), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RETOUCH), false);
+    drawer.Paint(12, 10);
+    std::vector<Proc::CropInfo> areas;
+    EXPECT_TRUE(drawer.GetPaintedAreas(areas));
+    drawer.PaintStop(12, 10, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 2);
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(10, 12)[0], before[0] + 30);
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(40, 40),
+              PixelsOf(*picture).at<cv::Vec4b>(40, 40));
+    EXPECT_TRUE(drawer.GetPaintedAreas(areas));
+}
+
+}  // namespace
+}  // namespace DovizIded
+}  // namespace Zelbor
