@@ -97,6 +97,10 @@ TEST(PainterTest, StrokesMarkTheirRegionAsOneStep)
         std::vector<cv::Point> inside;
         std::vector<cv::Point> outside;
         std::uint8_t value;
+        // The bounds of the first patch (left, right, top, bottom); empty: the bounds of the final mask.
+        std::vector<std::uint32_t> firstPatch;
+        // A selection the stroke starts from.
+        cv::Rect selected;
     };
     const std::vector<Case> cases = {
         {"brush dab into an index",
@@ -105,47 +109,66 @@ TEST(PainterTest, StrokesMarkTheirRegionAsOneStep)
          {{20, 20}, {20, 20}},
          {{20, 20}, {16, 20}},
          {{30, 20}, {0, 0}},
-         BrushConstants::INDEX_SELECT_BACKGROUND},
+         BrushConstants::INDEX_SELECT_BACKGROUND,
+         {},
+         {}},
         {"brush line",
          [] { return SettingsPainterSelBrush::Create(); },
          SettingsBrush::PLAIN_SELECTION,
          {{10, 10}, {30, 10}, {50, 10}},
          {{10, 10}, {20, 10}, {40, 10}, {50, 10}},
          {{10, 30}},
-         255},
+         255,
+         {6, 15, 6, 15},
+         {}},
+        {"eraser",
+         [] { return SettingsPainterSelEraser::Create(); },
+         SettingsBrush::PLAIN_SELECTION,
+         {{20, 20}, {20, 20}},
+         {{10, 10}, {29, 29}},
+         {{20, 20}, {17, 20}},
+         255,
+         {16, 25, 16, 25},
+         cv::Rect(10, 10, 20, 20)},
         {"lasso",
          [] { return SettingsPainterSelLasso::Create(); },
          SettingsBrush::PLAIN_SELECTION,
          {{10, 10}, {50, 10}, {50, 40}, {10, 40}},
          {{30, 25}, {12, 12}},
          {{5, 5}, {55, 25}},
-         255},
+         255,
+         {10, 11, 10, 11},
+         {}},
         {"rectangle",
          [] { return SettingsPainterOneInputEffectRectangle::Create(); },
          SettingsBrush::PLAIN_SELECTION,
          {{30, 20}, {20, 15}, {10, 10}},
          {{10, 10}, {30, 20}, {20, 15}},
          {{9, 10}, {31, 20}, {20, 21}},
-         255},
+         255,
+         {30, 31, 20, 21},
+         {}},
         {"wand",
          [] { return SettingsPainterSelWand::Create(); },
          BrushConstants::INDEX_SELECT_BACKGROUND,
          {{5, 5}, {5, 5}},
          {{0, 0}, {31, 47}, {10, 40}},
          {{32, 0}, {63, 47}},
-         BrushConstants::INDEX_SELECT_BACKGROUND},
+         BrushConstants::INDEX_SELECT_BACKGROUND,
+         {0, 32, 0, 48},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentFixture f(TwoHalves());
         IDovizIdedDrawer& drawer = f.Drawer();
+        if (!c.selected.empty())
+            drawer.SetSelectionMask(MakeMask(64, 48, c.selected, 255), MaskInfo::MaskInfoEx());
         drawer.SetBrush(Brush(8, c.index));
         drawer.SetSettingsPainter(c.painter(), nullptr);
         const unsigned steps = drawer.GetStepCount();
 
         const Patch first = drawer.PaintStart(c.points.front().x, c.points.front().y);
-        EXPECT_LE(first.left, first.right);
-        EXPECT_LE(first.top, first.bottom);
         for (std::size_t i = 1; i + 1 < c.points.size(); ++i)
             drawer.Paint(c.points[i].x, c.points[i].y);
         drawer.PaintStop(c.points.back().x, c.points.back().y, false);
@@ -159,12 +182,21 @@ TEST(PainterTest, StrokesMarkTheirRegionAsOneStep)
         for (const cv::Point& p : c.outside)
             EXPECT_EQ(marks.at<std::uint8_t>(p), 0) << p;
         EXPECT_TRUE(drawer.HasMarks({}));
+        std::vector<std::uint32_t> bounds = c.firstPatch;
+        if (bounds.empty()) {
+            const cv::Rect box = cv::boundingRect(marks);
+            bounds = {static_cast<std::uint32_t>(box.x), static_cast<std::uint32_t>(box.x + box.width),
+                      static_cast<std::uint32_t>(box.y), static_cast<std::uint32_t>(box.y + box.height)};
+        }
+        EXPECT_EQ((std::vector<std::uint32_t>{first.left, first.right, first.top, first.bottom}), bounds);
 
-        // The selection belongs to the step: undo drops it, redo brings it back.
+        // The selection belongs to the step: undo goes back to the one before, redo brings it back.
+        const std::uint32_t after = Checksum(*mask);
         f.Undo().Undo();
-        EXPECT_FALSE(drawer.GetSelectionMask(-1));
+        EXPECT_EQ(static_cast<bool>(drawer.GetSelectionMask(-1)), !c.selected.empty());
         f.Undo().Redo();
-        EXPECT_TRUE(drawer.GetSelectionMask(-1));
+        ASSERT_TRUE(drawer.GetSelectionMask(-1));
+        EXPECT_EQ(Checksum(*drawer.GetSelectionMask(-1)), after);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Render/PerPixelEffects.h"
 #include "Render/RenderCancelled.h"
 
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
@@ -165,9 +166,13 @@ SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 
 DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(initializer)
 {
-    // Effects blended through the selection are rendered by the document itself.
-    for (EffectRunner* runner : {&m_historyRunner, &m_previewRunner, &m_processRunner})
+    m_shapes = std::make_unique<ShapeStore>(*this);
+    // Effects blended through the selection, and removals of the background, are rendered by the document
+    // itself.
+    for (EffectRunner* runner : {&m_historyRunner, &m_previewRunner, &m_processRunner}) {
         runner->SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+        runner->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
+    }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
@@ -179,6 +184,8 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
 DovizIdedImpl::~DovizIdedImpl()
 {
     m_paint->Shutdown();
+    if (m_io)
+        m_io->Shutdown();
     m_events.Flush();
 }
 
@@ -223,7 +230,7 @@ void DovizIdedImpl::Open()
     opened.settings.GetPassThroughSettings().SetResolution(resolution);
     m_history.Reset(std::move(opened));
     m_frames->Put(0, frame);
-    m_io = std::make_unique<IOEngineImpl>(init.sessionId, init.tempFolder, ioPath(init.filePath),
+    m_io = std::make_unique<IOEngineImpl>(*this, init.sessionId, init.tempFolder, ioPath(init.filePath),
                                           init.imageSource, metadata, [this] {
                                               std::lock_guard<std::recursive_mutex> lock(m_mutex);
                                               return m_history.At(m_history.Current()).id;
@@ -389,7 +396,8 @@ void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const 
 
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
-    ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
+    // A removal of the background is laid over the settings' background by the shapes.
+    m_shapes->ApplySettingsCore(settings);
 }
 
 void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
@@ -683,6 +691,9 @@ EffectRunner::Context DovizIdedImpl::RenderContext() const
 
 SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
 {
+    // While a shape renderer runs, the image it renders on.
+    if (m_shapes->WorkingFrame())
+        return m_shapes->WorkingFrame();
     Outcome outcome;
     SP<Proc::IDataVideo> frame = const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.Current(), outcome);
     m_frames->Trim();
@@ -779,7 +790,7 @@ SP<Proc::IDataVideo> DovizIdedImpl::ScaleFrame(const SP<Proc::IDataVideo>& frame
 }
 
 IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
-                                                           const SettingsCore& settings, bool)
+                                                           const SettingsCore& settings, bool flag)
 {
     EffectRunner::Context context;
     {
@@ -793,7 +804,10 @@ IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::
         for (const SP<Proc::IDataVideo>& frame : frames)
             results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
                                     : frame);
+        ShapeFrames shapes =
+            m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
         frames.swap(results);
+        return shapes;
     } catch (const RenderCancelled&) {
         LOG(INFO) << "Processing frames was stopped";
     } catch (...) {
@@ -1080,7 +1094,7 @@ void DovizIdedImpl::Redo()
 std::uint64_t DovizIdedImpl::MemorySize() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::uint64_t bytes = m_frames->MemorySize() + m_previews.MemorySize();
+    std::uint64_t bytes = m_frames->MemorySize() + m_previews.MemorySize() + m_shapes->MemorySize();
     std::set<const Proc::IDataVideo*> masks;
     for (int i = 0; i <= m_history.Last(); ++i) {
         const SP<Proc::IDataVideo>& mask = m_history.At(i).selectionMask;
@@ -1154,6 +1168,162 @@ void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
         m_events.Post([this] { m_coreEvents.Wait(false); });
 }
 
+// Shapes
+
+std::vector<ShapeInfo> DovizIdedImpl::GetShapes(std::int32_t mask) const
+{
+    return m_shapes->GetShapes(mask, false);
+}
+
+std::vector<ShapeInfo> DovizIdedImpl::GetAllShapes(std::int32_t mask) const
+{
+    return m_shapes->GetShapes(mask, true);
+}
+
+int DovizIdedImpl::GetShapeCount(std::int32_t mask) const
+{
+    return m_shapes->GetShapeCount(mask);
+}
+
+ShapeInfoBase::Ptr DovizIdedImpl::FindShape(std::int32_t mask) const
+{
+    return m_shapes->FindShape(mask);
+}
+
+ShapeInfo DovizIdedImpl::GetShape(std::int32_t id, int step) const
+{
+    return m_shapes->GetShape(id, step);
+}
+
+int DovizIdedImpl::GetShapeRevisionCount(std::int32_t imageId) const
+{
+    return m_shapes->GetShapeRevisionCount(imageId);
+}
+
+ShapeInfo DovizIdedImpl::GetShapeRevision(std::int32_t imageId, int n) const
+{
+    return m_shapes->GetShapeRevision(imageId, n);
+}
+
+void DovizIdedImpl::StoreShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
+{
+    stored = m_shapes->Apply(shape);
+}
+
+void DovizIdedImpl::ApplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
+{
+    stored = m_shapes->Apply(shape);
+}
+
+void DovizIdedImpl::ReapplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
+{
+    stored = m_shapes->Apply(shape);
+}
+
+void DovizIdedImpl::ApplyShapes(const std::vector<ShapeInfo>& shapes)
+{
+    m_shapes->Store(shapes, true);
+}
+
+void DovizIdedImpl::ChangeShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame)
+{
+    m_shapes->ChangeShape(shape, frame);
+}
+
+void DovizIdedImpl::ChangeShapes(const std::vector<ShapeInfo>& shapes)
+{
+    m_shapes->Store(shapes, true);
+}
+
+void DovizIdedImpl::RemoveShapes(std::int32_t mask)
+{
+    m_shapes->RemoveShapes(mask);
+}
+
+void DovizIdedImpl::AddShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame,
+                             ShapeInfoBase::Ptr& stored)
+{
+    stored = m_shapes->AddShape(shape, frame);
+}
+
+void DovizIdedImpl::ApplyShapeWithFrames(const ShapeInfo& shape,
+                                         const std::vector<SP<Proc::IDataVideo>>& frames)
+{
+    m_shapes->ApplyShapeWithFrames(shape, frames);
+}
+
+int DovizIdedImpl::GetShapeImageRevision(std::int32_t id, int step) const
+{
+    return m_shapes->GetShapeImageRevision(id, step);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetShapeImage(std::int32_t id, int step) const
+{
+    return m_shapes->GetShapeImage(id, step);
+}
+
+void DovizIdedImpl::RemoveShapeImage(const ShapeInfo& shape)
+{
+    m_shapes->RemoveShapeImage(shape);
+}
+
+DocumentFrameInfo DovizIdedImpl::GetFrameInfoAt(int step) const
+{
+    return GetFrameInfo(step);
+}
+
+IDovizIdedShape::ShapeFrames DovizIdedImpl::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                         const IEffectSettings::Ptr& settings,
+                                                         bool withShapes)
+{
+    return m_shapes->RenderFrames(frames, settings, withShapes);
+}
+
+void DovizIdedImpl::ApplyShapeRenderer(const IShapeRenderer& renderer)
+{
+    m_shapes->ApplyShapeRenderer(renderer);
+}
+
+void DovizIdedImpl::PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes)
+{
+    m_shapes->PutCustomFrame(settings, shapes);
+}
+
+int DovizIdedImpl::GetCustomFrameIndex(const std::string& name) const
+{
+    return m_shapes->GetCustomFrameIndex(name);
+}
+
+void DovizIdedImpl::ReturnToPosition(const ResetPackageRequest& request)
+{
+    ResetEffectsPackage(request);
+}
+
+void DovizIdedImpl::SetDrawable(IDrawable* drawable)
+{
+    m_shapes->SetDrawable(drawable);
+}
+
+bool DovizIdedImpl::IsShownFrameToFlatten() const
+{
+    return m_shapes->IsShownFrameToFlatten();
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetFrameToFlatten() const
+{
+    return m_shapes->GetFrameToFlatten();
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetFlattenedFrame()
+{
+    return m_shapes->Flatten(true);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::FlattenedFrame()
+{
+    return m_shapes->Flatten(false);
+}
+
 // Events
 
 void DovizIdedImpl::RegisterCoreEventHandler(ICoreEventHandler* handler)
@@ -1208,6 +1378,8 @@ void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
             ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
         Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
     }
+    // The shapes of the step now current, and the shape events of what changed.
+    m_shapes->OnFrameQueued(kind);
 }
 
 void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
@@ -1230,11 +1402,21 @@ void DovizIdedImpl::PostThrow(const boost::exception_ptr& error, const std::stri
     m_events.Post([this, event] { m_coreEvents.Throw(event); });
 }
 
+void DovizIdedImpl::PostSaved(const ICoreEventHandler::SavedEvent& event)
+{
+    m_events.Post([this, event] { m_coreEvents.Saved(event); });
+}
+
 void DovizIdedImpl::ThrowNow(const boost::exception_ptr& error, const std::string& eventName)
 {
     LOG(WARNING) << "Document error: " << DescriptionOf(error);
     const ICoreEventHandler::ThrowEvent event(error, eventName, {});
     m_events.DeliverNow([this, &event] { m_coreEvents.Throw(event); });
+}
+
+void DovizIdedImpl::PostCurrentError()
+{
+    PostThrow(CurrentError());
 }
 
 void DovizIdedImpl::MarkSaved()

@@ -8,6 +8,7 @@
 #include "Paint/PaintEngine.h"
 #include "Render/EffectRunner.h"
 #include "Render/PreviewScaler.h"
+#include "Shapes/ShapeStore.h"
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Events/CoreEventForwarder.h>
@@ -142,6 +143,40 @@ public:
     SP<IMaskContours> CreateMaskContours(const IMaskContours::Contour& polygon) const override;
     SP<IMaskContours> CreateMaskContours(int left, int right, int top, int bottom) const override;
 
+    // IDovizIdedShape
+    std::vector<ShapeInfo> GetShapes(std::int32_t mask) const override;
+    std::vector<ShapeInfo> GetAllShapes(std::int32_t mask) const override;
+    int GetShapeCount(std::int32_t mask) const override;
+    ShapeInfoBase::Ptr FindShape(std::int32_t mask) const override;
+    ShapeInfo GetShape(std::int32_t id, int step) const override;
+    int GetShapeRevisionCount(std::int32_t imageId) const override;
+    ShapeInfo GetShapeRevision(std::int32_t imageId, int n) const override;
+    void StoreShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored) override;
+    void ApplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored) override;
+    void ReapplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored) override;
+    void ApplyShapes(const std::vector<ShapeInfo>& shapes) override;
+    void ChangeShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame) override;
+    void ChangeShapes(const std::vector<ShapeInfo>& shapes) override;
+    void RemoveShapes(std::int32_t mask) override;
+    void AddShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame,
+                  ShapeInfoBase::Ptr& stored) override;
+    void ApplyShapeWithFrames(const ShapeInfo& shape,
+                              const std::vector<SP<Proc::IDataVideo>>& frames) override;
+    int GetShapeImageRevision(std::int32_t id, int step) const override;
+    SP<Proc::IDataVideo> GetShapeImage(std::int32_t id, int step) const override;
+    void RemoveShapeImage(const ShapeInfo& shape) override;
+    DocumentFrameInfo GetFrameInfoAt(int step) const override;
+    ShapeFrames RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames, const IEffectSettings::Ptr& settings,
+                             bool withShapes) override;
+    void ApplyShapeRenderer(const IShapeRenderer& renderer) override;
+    void PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes) override;
+    int GetCustomFrameIndex(const std::string& name) const override;
+    void ReturnToPosition(const ResetPackageRequest& request) override;
+    void SetDrawable(IDrawable* drawable) override;
+    bool IsShownFrameToFlatten() const override;
+    SP<Proc::IDataVideo> GetFrameToFlatten() const override;
+    SP<Proc::IDataVideo> GetFlattenedFrame() override;
+
     // IDovizIdedUndoBase
     bool CanUndo() const override;
     bool CanRedo() const override;
@@ -173,14 +208,25 @@ public:
     void MarkSaved();
     // An error of an operation, delivered on the event thread.
     void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string());
+    // A finished encoding, delivered on the event thread.
+    void PostSaved(const ICoreEventHandler::SavedEvent& event);
     // An error a caller must see before its call returns (a synchronous save): delivered on the calling
     // thread once the events queued before have gone out. Must not be called with the document's lock held.
     void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string());
+    // PostThrow of the exception being handled, a memory shortage reported as NotEnoughMemory. Only inside
+    // a catch block.
+    void PostCurrentError();
+    // The image to encode: the current frame with what the scene draws over it (texts, balloons, pasted
+    // images, borders and collages not yet applied), flattened through the drawable set with SetDrawable
+    // on the calling thread (which must be the thread the scene lives on); the current frame when no such
+    // shape is shown or no drawable is set. Must not be called with the document's lock held.
+    SP<Proc::IDataVideo> FlattenedFrame();
     // The history state as the debug engine reports it.
     Core::Property DescribeHistory() const;
 
 private:
     friend class PaintEngine;
+    friend class ShapeStore;
 
     explicit DovizIdedImpl(const Initializer& initializer);
 
@@ -245,6 +291,8 @@ private:
     bool m_outputPickNearest = true;
     Proc::Color m_outputPad{0, 0, 0, 255};
 
+    // The shapes of every step with their pictures, and the stage the runners render removals with.
+    std::unique_ptr<ShapeStore> m_shapes;
     mutable EventDispatcher m_events;
     // Declared last: its preview worker ends before the rest of the document goes.
     std::unique_ptr<PaintEngine> m_paint;

@@ -1,18 +1,161 @@
 #include "Document/IOEngineImpl.h"
 
+#include "Document/AtomicFileWriter.h"
+#include "Document/DovizIdedImpl.h"
+#include "Document/EncodeRequest.h"
+#include "Document/ImageEncoder.h"
+#include "Paint/MaskOps.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Exceptions/SaveFileExceptionTirvane.h>
+
+#include <MediaCore/Frames/Blob.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <FormatInfo/Format/FormatHelper.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+
 namespace Zelbor {
 namespace DovizIded {
+namespace {
 
-IOEngineImpl::IOEngineImpl(std::string sessionId, ioPath sessionFolder, ioPath sourcePath, ImageSource source,
-                           SP<Proc::IImageMetadata> metadata, std::function<std::uint64_t()> currentStep)
-    : m_sessionId(std::move(sessionId)),
+const std::string PROJECTS_NOT_HERE = "Projects are saved by the project writer";
+
+// The bytes of a PNG file's signature, and the largest selection file read: twice the bytes of the
+// image's mask and a megabyte (an 8-bit grey PNG that stores its rows uncompressed is a little larger than
+// the mask).
+const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint64_t SELECTION_FILE_MARGIN = 1 << 20;
+
+std::string DescriptionOf(const boost::exception_ptr& error)
+{
+    try {
+        boost::rethrow_exception(error);
+    } catch (const boost::exception& e) {
+        const std::string* text = boost::get_error_info<TagDescription>(e);
+        return text != nullptr ? *text : boost::diagnostic_information(e);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The current exception as a save reports it: the core's own exceptions as they are, memory shortages
+// as NotEnoughMemory, anything else as a SaveFileExceptionTirvane.
+boost::exception_ptr SaveFailure(const std::string& target)
+{
+    try {
+        throw;
+    } catch (const DovizIdedException&) {
+        return boost::current_exception();
+    } catch (const std::bad_alloc&) {
+    } catch (const Core::MemoryException&) {
+    } catch (const std::exception& e) {
+        std::string text = e.what();
+        if (const boost::exception* error = dynamic_cast<const boost::exception*>(&e)) {
+            if (const std::string* description = boost::get_error_info<TagDescription>(*error))
+                text = *description;
+        }
+        return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target + ": " + text)
+                                     << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
+                                     << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+    } catch (...) {
+        return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target)
+                                     << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
+                                     << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+    }
+    return boost::copy_exception(DovizIdedException("Not enough memory to save " + target)
+                                 << TagFilename(target) << TagDovizIdedErrorCode(NotEnoughMemory)
+                                 << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+}
+
+[[noreturn]] void FailProject(const std::string& target)
+{
+    BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane(PROJECTS_NOT_HERE))
+                          << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
+                          << TagLevelID(MessageLevelError));
+}
+
+[[noreturn]] void FailSelection(const std::string& path, const std::string& description)
+{
+    BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(description))
+                          << TagFilename(path) << TagDovizIdedErrorCode(OpenFileError)
+                          << TagLevelID(MessageLevelError));
+}
+
+[[noreturn]] void FailSelectionSize(const std::string& path, std::uint64_t width, std::uint64_t height,
+                                    std::uint32_t imageWidth, std::uint32_t imageHeight)
+{
+    BOOST_THROW_EXCEPTION(
+        AddStack(DovizIdedException("The selection is " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " pixels, the image " +
+                                    std::to_string(imageWidth) + " x " + std::to_string(imageHeight)))
+        << TagFilename(path) << TagDovizIdedErrorCode(IncorrectSizeSelection)
+        << TagLevelID(MessageLevelError));
+}
+
+std::uint32_t BigEndian32(const QByteArray& bytes, int offset)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + offset;
+    return (static_cast<std::uint32_t>(data[0]) << 24) | (static_cast<std::uint32_t>(data[1]) << 16) |
+           (static_cast<std::uint32_t>(data[2]) << 8) | data[3];
+}
+
+// The codec of the file by its extension; none for a picture.
+SP<Conf::IFormatCodecVideo> CodecDescriptionOf(const ioPath& path, ImageSource source)
+{
+    std::string codec;
+    if (source == ImageSourceFile)
+        codec = RudidUtil::FormatHelper::GetFormatDescriptionForExtension(
+                    QFileInfo(path.innerTo<QString>()).suffix().toStdString(), true)
+                    .second.codec;
+    SP<Conf::IFormatCodecVideo> description = Conf::IFormatCodecVideo::Create();
+    description->SetTag(Conf::IFormatCodec::TAG_CODEC_ID,
+                        codec.empty() ? Conf::IFormatCodec::CODEC_ID_NONE : codec);
+    return description;
+}
+
+}  // namespace
+
+IOEngineImpl::IOEngineImpl(DovizIdedImpl& document, std::string sessionId, ioPath sessionFolder,
+                           ioPath sourcePath, ImageSource source, SP<Proc::IImageMetadata> metadata,
+                           std::function<std::uint64_t()> currentStep)
+    : m_document(document),
+      m_sessionId(std::move(sessionId)),
       m_sessionFolder(std::move(sessionFolder)),
       m_sourcePath(std::move(sourcePath)),
       m_source(source),
-      m_metadata(std::move(metadata)),
+      m_sourceCodec(CodecDescriptionOf(m_sourcePath, m_source)),
       m_currentStep(std::move(currentStep)),
+      m_metadata(metadata, m_sourceCodec->GetCodecId()),
       m_fileName(m_sourcePath)
 {
+    const std::string extension = QFileInfo(m_sourcePath.innerTo<QString>()).suffix().toStdString();
+    m_settingsSave.path = m_sourcePath.utf8string();
+    m_settingsSave.extension = extension;
+    m_settingsSave.codec =
+        RudidUtil::FormatHelper::GetFormatDescriptionForExtension(extension, true).second.codec;
+    m_settingsSave.metadata = m_metadata;
 }
 
 IOEngineImpl::~IOEngineImpl() = default;
@@ -30,6 +173,11 @@ ioPath IOEngineImpl::GetSessionFolder() const
 const ioPath& IOEngineImpl::GetSourcePath() const
 {
     return m_sourcePath;
+}
+
+SP<const Conf::IFormatCodecVideo> IOEngineImpl::GetSourceCodec() const
+{
+    return m_sourceCodec;
 }
 
 ioPath IOEngineImpl::GetFileName() const
@@ -51,14 +199,275 @@ bool IOEngineImpl::IsSaved() const
     return current == m_savedStep;
 }
 
+bool IOEngineImpl::HasChanged() const
+{
+    return !IsSaved();
+}
+
 ImageSource IOEngineImpl::GetImageSource() const
 {
     return m_source;
 }
 
-SP<Proc::IImageMetadata> IOEngineImpl::GetImageMetadata() const
+bool IOEngineImpl::IsImageReduced() const
+{
+    return false;
+}
+
+const MetadataSettings& IOEngineImpl::GetMetadataSettings() const
 {
     return m_metadata;
+}
+
+MetadataSettings& IOEngineImpl::MetadataSettings()
+{
+    return m_metadata;
+}
+
+SP<Proc::IImageMetadata> IOEngineImpl::GetImageMetadata() const
+{
+    return m_metadata.GetImageMetadata();
+}
+
+const SettingsSave& IOEngineImpl::GetSettingsSave() const
+{
+    return m_settingsSave;
+}
+
+SettingsSave& IOEngineImpl::GetSettingsSave()
+{
+    return m_settingsSave;
+}
+
+void IOEngineImpl::SetSettingsSave(const SettingsSave& settings)
+{
+    m_settingsSave = settings;
+}
+
+int IOEngineImpl::Save(const SettingsSave& settings)
+{
+    const std::string& target = settings.path;
+    VLOG(30) << "Saving " << target;
+    try {
+        if (!settings.IsEncodeMode())
+            FailProject(target);
+        if (target.empty())
+            BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane("No file to save to"))
+                                  << TagDovizIdedErrorCode(CannotSaveFile));
+        const ImageEncoder::Format format = ImageEncoder::FindFormat(settings);
+        const SP<Proc::IDataVideo> frame = ImageEncoder::Process(m_document.GetCurrentFrame(), settings);
+        const std::vector<std::uint8_t> bytes =
+            ImageEncoder::EncodePixels(frame, format, settings.formatSettings);
+        const SP<Proc::IImageMetadata> metadata =
+            ImageEncoder::PrepareMetadata(settings, format, CurrentResolution());
+        AtomicFileWriter::Finish finish;
+        if (metadata) {
+            finish = [&](const ioPath& temporary) {
+                try {
+                    ImageEncoder::WriteMetadata(temporary, *metadata, frame);
+                } catch (const IOExceptionTirvane&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    std::string text = e.what();
+                    if (const boost::exception* error = dynamic_cast<const boost::exception*>(&e)) {
+                        if (const std::string* description = boost::get_error_info<TagDescription>(*error))
+                            text = *description;
+                    }
+                    BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("Cannot write " + target + ": " + text))
+                                          << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
+                                          << TagLevelID(MessageLevelError));
+                }
+            };
+        }
+        AtomicFileWriter::Write(ioPath(target), bytes.data(), bytes.size(), finish);
+    } catch (...) {
+        const boost::exception_ptr error = SaveFailure(target);
+        LOG(WARNING) << "Saving " << target << " failed: " << DescriptionOf(error);
+        if (settings.reportErrors)
+            m_document.ThrowNow(error);
+        return SAVE_FAILED;
+    }
+    if (settings.rememberTarget) {
+        SetFileName(ioPath(target));
+        m_settingsSave.path = target;
+        m_settingsSave.extension = settings.extension;
+        m_settingsSave.codec = settings.codec;
+        m_document.MarkSaved();
+    }
+    VLOG(30) << "Saved " << target;
+    return SAVE_OK;
+}
+
+SP<IEncodeRequest> IOEngineImpl::Encode(const SP<const Proc::IDataVideo>& frame, const SettingsSave& settings)
+{
+    const SP<IEncodeRequest> request(new EncodeRequest(settings));
+    std::lock_guard<std::mutex> lock(m_jobsMutex);
+    m_jobs.remove_if([](Job& job) {
+        if (!job.done->load())
+            return false;
+        job.thread.join();
+        return true;
+    });
+    Job job;
+    job.done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        job.thread = std::thread([this, frame, request, done = job.done] {
+            RunEncoding(frame, request);
+            *done = true;
+        });
+    } catch (const std::system_error& e) {
+        LOG(WARNING) << "No thread for an encoding: " << e.what() << "; it runs now";
+        RunEncoding(frame, request);
+        return request;
+    }
+    m_jobs.push_back(std::move(job));
+    return request;
+}
+
+void IOEngineImpl::RunEncoding(const SP<const Proc::IDataVideo>& frame, const SP<IEncodeRequest>& request)
+{
+    const SettingsSave& requested = request->GetSettingsSave();
+    ICoreEventHandler::SavedEvent event;
+    event.request = request;
+    try {
+        if (!frame)
+            BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane("There is no image to encode"))
+                                  << TagDovizIdedErrorCode(CannotSaveFile));
+        event.data = SP<const Proc::IBlob>(new Proc::Blob(EncodeToMemory(frame, requested)));
+        event.succeeded = true;
+    } catch (...) {
+        const boost::exception_ptr error = SaveFailure(requested.path);
+        LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescriptionOf(error);
+        if (requested.reportErrors)
+            m_document.PostThrow(error);
+    }
+    m_document.PostSaved(event);
+}
+
+void IOEngineImpl::Shutdown()
+{
+    std::list<Job> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        jobs.swap(m_jobs);
+    }
+    for (Job& job : jobs)
+        job.thread.join();
+}
+
+std::vector<std::uint8_t> IOEngineImpl::EncodeToMemory(const SP<const Proc::IDataVideo>& frame,
+                                                       const SettingsSave& settings) const
+{
+    if (!settings.IsEncodeMode())
+        FailProject(settings.path);
+    const ImageEncoder::Format format = ImageEncoder::FindFormat(settings);
+    const SP<Proc::IDataVideo> processed = ImageEncoder::Process(frame, settings);
+    std::vector<std::uint8_t> bytes = ImageEncoder::EncodePixels(processed, format, settings.formatSettings);
+    const SP<Proc::IImageMetadata> metadata =
+        ImageEncoder::PrepareMetadata(settings, format, CurrentResolution());
+    if (!metadata)
+        return bytes;
+
+    // exiv2 writes into files: the metadata goes in through a scratch file.
+    const QString sessionFolder = m_sessionFolder.innerTo<QString>();
+    const QString folder = QFileInfo(sessionFolder).isDir() ? sessionFolder : QDir::tempPath();
+    QTemporaryFile scratch(
+        QDir(folder).filePath("encode-XXXXXX." + QString::fromStdString(format.record.extensions.front())));
+    if (!scratch.open() ||
+        scratch.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !scratch.flush())
+        BOOST_THROW_EXCEPTION(
+            AddStack(IOExceptionTirvane("Cannot write a scratch file in " + folder.toStdString() + ": " +
+                                        scratch.errorString().toStdString()))
+            << TagFilename(scratch.fileName().toStdString()) << TagDovizIdedErrorCode(CannotSaveFile));
+    scratch.close();
+    ioPath scratchPath;
+    scratchPath.innerFrom(scratch.fileName());
+    ImageEncoder::WriteMetadata(scratchPath, *metadata, processed);
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        BOOST_THROW_EXCEPTION(
+            AddStack(IOExceptionTirvane("Cannot read the scratch file " + scratch.fileName().toStdString()))
+            << TagFilename(scratch.fileName().toStdString()) << TagDovizIdedErrorCode(CannotSaveFile));
+    const QByteArray data = written.readAll();
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+double IOEngineImpl::CurrentResolution() const
+{
+    return m_document.GetSettingsCore(-1).GetPassThroughSettings().GetResolution();
+}
+
+void IOEngineImpl::LoadSelection(const ioPath& path)
+{
+    const SP<Proc::IDataVideo> mask = ReadSelection(path);
+    MaskInfo::MaskInfoEx record;
+    const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
+    record.SetXRange(box.GetXRange());
+    record.SetYRange(box.GetYRange());
+    record.SetMask(mask);
+    m_document.SetSelectionMask(mask, record);
+}
+
+SP<Proc::IDataVideo> IOEngineImpl::ReadSelection(const ioPath& path) const
+{
+    const std::string name = path.utf8string();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    m_document.GetFrameSize(-1, width, height);
+
+    QFile file(path.innerTo<QString>());
+    if (!file.open(QIODevice::ReadOnly))
+        FailSelection(name,
+                      "Cannot open the selection file " + name + ": " + file.errorString().toStdString());
+    const std::uint64_t limit = 2 * static_cast<std::uint64_t>(width) * height + SELECTION_FILE_MARGIN;
+    if (static_cast<std::uint64_t>(file.size()) > limit)
+        FailSelection(name, "The selection file " + name + " is too large for the image");
+    const QByteArray bytes = file.readAll();
+    // The signature, then the header chunk: length 13, "IHDR", width, height, bit depth, colour type.
+    if (bytes.size() < 33 || std::memcmp(bytes.constData(), PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) != 0 ||
+        std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0)
+        FailSelection(name, "The file " + name + " is no selection (a PNG picture of one grey channel)");
+    if (static_cast<unsigned char>(bytes[24]) != 8 || static_cast<unsigned char>(bytes[25]) != 0)
+        FailSelection(name, "The selection file " + name + " is no 8-bit grey picture");
+    const std::uint32_t fileWidth = BigEndian32(bytes, 16);
+    const std::uint32_t fileHeight = BigEndian32(bytes, 20);
+    if (fileWidth != width || fileHeight != height)
+        FailSelectionSize(name, fileWidth, fileHeight, width, height);
+
+    cv::Mat pixels;
+    try {
+        pixels = cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData())),
+                              cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception& e) {
+        FailSelection(name, "Cannot read the selection file " + name + ": " + e.what());
+    }
+    if (pixels.type() != CV_8UC1 || pixels.cols != static_cast<int>(width) ||
+        pixels.rows != static_cast<int>(height))
+        FailSelection(name, "Cannot read the selection file " + name);
+    return MaskOps::FromMat(pixels);
+}
+
+void IOEngineImpl::WriteSelection(const ioPath& path, const SP<Proc::IDataVideo>& mask)
+{
+    const std::string name = path.utf8string();
+    const SP<Proc::IDataVideo> selection = mask ? mask : m_document.GetSelectionMask(-1);
+    if (!selection)
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("There is no selection to save"))
+                              << TagFilename(name) << TagDovizIdedErrorCode(TooSmallSelection)
+                              << TagLevelID(MessageLevelError));
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    m_document.GetFrameSize(-1, width, height);
+    const Conf::FrameInfo& info = *selection->GetFrameInfo();
+    if (selection->GetPixelFormat() != Proc::PIX_FMT_GRAY8 || info.width != width || info.height != height)
+        FailSelectionSize(name, info.width, info.height, width, height);
+    std::vector<std::uint8_t> bytes;
+    if (!cv::imencode(".png", MaskOps::View(*selection), bytes))
+        BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("Cannot encode the selection for " + name))
+                              << TagFilename(name) << TagDovizIdedErrorCode(CannotSaveFile));
+    AtomicFileWriter::Write(path, bytes.data(), bytes.size());
 }
 
 void IOEngineImpl::SetSavedStep(std::uint64_t id)

@@ -181,27 +181,29 @@ Patch MakePatch(const cv::Mat& pixels, const cv::Rect& rect)
     return patch;
 }
 
-// The image under rect with the selection shown in colour over it: what a selection stroke adds.
-cv::Mat SelectionOverlay(const cv::Mat& image, const cv::Mat& mask, const cv::Rect& rect,
-                         const Proc::Color& color)
+// The patch of a selection stroke: the image under rect with the selection shown in colour over it.
+Patch SelectionPatch(const cv::Mat& image, const cv::Mat& mask, const cv::Rect& rect,
+                     const Proc::Color& color)
 {
-    cv::Mat out = image.clone();
-    if (rect.empty())
-        return out;
+    Patch patch = MakePatch(image, rect);
+    if (!patch.frame)
+        return patch;
+    cv::Mat out = View4(*patch.frame);
     const int alpha = color.a == 0 ? 120 : color.a;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const std::uint8_t* m = mask.ptr<std::uint8_t>(y);
+    const int colour[3] = {color.b, color.g, color.r};
+    for (int y = 0; y < rect.height; ++y) {
+        const std::uint8_t* m = mask.ptr<std::uint8_t>(rect.y + y) + rect.x;
         cv::Vec4b* p = out.ptr<cv::Vec4b>(y);
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        for (int x = 0; x < rect.width; ++x) {
             if (m[x] == 0)
                 continue;
+            // Soft plain selections show their cover, index marks show fully.
             const int w = alpha * (m[x] > BrushConstants::INDEX_SELECT_REFINE_EDGE ? m[x] : 255) / 255;
-            const int colour[3] = {color.b, color.g, color.r};
             for (int c = 0; c < 3; ++c)
                 p[x][c] = static_cast<std::uint8_t>((p[x][c] * (255 - w) + colour[c] * w + 127) / 255);
         }
     }
-    return out;
+    return patch;
 }
 
 // Blends over into base at rect through weights (255 = over).
@@ -401,8 +403,7 @@ struct PaintEngine::State
                                 : StrokeRaster::Line(mask, r.last, point, b, r.style.value, r.style.erase);
                 r.last = point;
                 r.area |= changed;
-                return MakePatch(SelectionOverlay(View4(*r.base), mask, changed, GetColor(r.painter)),
-                                 changed);
+                return SelectionPatch(View4(*r.base), mask, changed, GetColor(r.painter));
             }
             case StrokeKind::Polygon:
             case StrokeKind::Rectangle: {
@@ -429,8 +430,7 @@ struct PaintEngine::State
                                              wand.GetCleanupMorphology(), wand.GetConnectivity(), b,
                                              r.style.value, r.style.erase);
                 r.area |= changed;
-                return MakePatch(SelectionOverlay(View4(*r.base), mask, changed, GetColor(r.painter)),
-                                 changed);
+                return SelectionPatch(View4(*r.base), mask, changed, GetColor(r.painter));
             }
             case StrokeKind::Clone: {
                 if (!r.canvas)
@@ -557,6 +557,10 @@ PaintEngine::~PaintEngine() = default;
 
 void PaintEngine::Shutdown()
 {
+    // The worker may be handing a frame over (it takes the document's lock, which the caller does not
+    // hold): it finishes before the preview goes.
+    m_state->preview->Advance();
+    m_state->preview->WaitIdle();
     m_state->preview.reset();
 }
 
@@ -739,9 +743,21 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         painted.selectionRecord =
             ended->selectionChanged ? RecordFor(ended->painter, ended->selection, 0) : ended->selectionRecord;
         SP<EffectsSettings> effects = ended->effects;
+        const bool previewSent = ended->previewSent;
+        const std::uint64_t before = m_state->Current().id;
         ended.reset();
         lock.unlock();
         m_state->document.ApplyImpl(*effects, nullptr, &painted);
+        // A failed render adds no step: listeners still drop the previews and show the current frame.
+        lock.lock();
+        if (previewSent && m_state->Current().id == before) {
+            IDrawerEventHandler::DrawerEventFrame frame;
+            frame.file = __FILE__;
+            frame.function = __func__;
+            frame.line = __LINE__;
+            frame.kind = IDrawerEventHandler::FrameReset;
+            m_state->document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
+        }
         return;
     }
     if (ended->selectionChanged || !ended->pointless) {

@@ -5,6 +5,7 @@
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Drawer/IDovizIdedSelection.h>
+#include <EditCore/Drawer/IDovizIdedShape.h>
 #include <EditCore/Drawer/IDovizIdedVideoInfoProvider.h>
 #include <EditCore/Drawer/IDrawableItemHandler.h>
 #include <EditCore/Drawer/PaintRecord.h>
@@ -33,9 +34,9 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The document as the tools change it (its painter and its selection are the same object): its history of
-// steps, its frames, its effect packages and its current tool (IToolsId). Steps are numbered from 0, the
-// image as opened; -1 names the current step.
+// The document as the tools change it (its painter, its selection and its shapes are the same object): its
+// history of steps, its frames, its effect packages and its current tool (IToolsId). Steps are numbered from
+// 0, the image as opened; -1 names the current step.
 //
 // Effect packages. Every applied EffectsSettings carries a package header (EffectsSettingsPackage). A
 // step of a package renders its effects on the package's basic frame (the step the package began on,
@@ -56,12 +57,13 @@ class EDITCORE_EXPORT IDovizIdedDrawer : public virtual IRefCountable,
                                          public virtual IDrawableItemHandler,
                                          public virtual IDovizIdedDrawerPainter,
                                          public virtual IDovizIdedSelection,
+                                         public virtual IDovizIdedShape,
                                          public DrawerConstants
 {
 public:
+    using IDovizIdedShape::ShapeFrames;
     using IDovizIdedVideoInfoProvider::GetFrameInfo;
     using IDrawableItemHandler::GetFrameInfo;
-    using ShapeFrames = std::vector<std::pair<ShapeInfo, SP<Proc::IDataVideo>>>;
 
     // Applies a package (see above); parameters are not used by the document.
     virtual void ApplyEffectsSettings(const EffectsSettings& settings,

@@ -38,7 +38,7 @@ public:
     };
 
     // A finished encoding: the encoded bytes, the request with the settings it was made with, and whether
-    // the encoding succeeded (a failure also arrives as a ThrowEvent).
+    // the encoding succeeded (a failure also arrives as a ThrowEvent when the settings report errors).
     struct EDITCORE_EXPORT SavedEvent
     {
         SP<const Proc::IBlob> data;

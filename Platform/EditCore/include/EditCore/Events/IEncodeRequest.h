@@ -1,14 +1,12 @@
 #pragma once
 
+#include <EditCore/Document/SettingsSave.h>
 #include <EditCore/EditCoreExport.h>
 
 #include <BaseRuntime/RefCount/IRefCountable.h>
 
 namespace Zelbor {
 namespace DovizIded {
-
-// The save settings of the document's input and output.
-class SettingsSave;
 
 // A request to encode a frame, as the input and output of the document hands it back with the finished
 // encoding (ICoreEventHandler::SavedEvent).

@@ -1,0 +1,369 @@
+#include "Document/ImageEncoder.h"
+
+#include "Render/FrameTools.h"
+
+#include <EditCore/Exceptions/SaveFileExceptionTirvane.h>
+#include <EditCore/Packages/PassThroughSettings.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <FormatInfo/Format/JpegFormatSettings.h>
+#include <FormatInfo/Format/TiffFormatSettings.h>
+#include <FormatInfo/Settings/SettingsKeys.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <glog/logging.h>
+#include <tiffio.h>
+#include <exiv2/exiv2.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using RudidUtil::FormatHelper;
+namespace Tiff = RudidUtil::Settings::SaveOptions::Tiff;
+
+// The box an embedded thumbnail is fitted into, and its JPEG quality in percent.
+constexpr int THUMBNAIL_SIZE = 160;
+constexpr int THUMBNAIL_QUALITY = 80;
+
+const Proc::Color WHITE{255, 255, 255, 255};
+
+const std::string EXIF_THUMBNAIL_GROUP = "Thumbnail";
+// Tags that describe how a TIFF file lays out its pixels. A TIFF file is written with its own; in any
+// other file they would describe the file the image came from, not the one written.
+const char* const TIFF_LAYOUT_TAGS[] = {
+    "ImageWidth",          "ImageLength",  "BitsPerSample",   "Compression",  "PhotometricInterpretation",
+    "FillOrder",           "StripOffsets", "SamplesPerPixel", "RowsPerStrip", "StripByteCounts",
+    "PlanarConfiguration", "Predictor",    "ExtraSamples",    "SampleFormat", "TileWidth",
+    "TileLength",          "TileOffsets",  "TileByteCounts"};
+const std::string TAG_PIXEL_X_DIMENSION = "PixelXDimension";
+const std::string TAG_PIXEL_Y_DIMENSION = "PixelYDimension";
+const std::string TAG_JPEG_INTERCHANGE_FORMAT = "JPEGInterchangeFormat";
+
+[[noreturn]] void FailEncoding(const std::string& description)
+{
+    BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane(description))
+                          << TagDovizIdedErrorCode(CannotSaveFile) << TagLevelID(MessageLevelError));
+}
+
+template <class Settings>
+const Settings* FindSettings(const RudidUtil::IFormatSettings::List& list)
+{
+    for (const SP<RudidUtil::IFormatSettings>& entry : list) {
+        if (entry && entry->GetClassId() == Settings::CLASS_ID)
+            return dynamic_cast<const Settings*>(entry.get());
+    }
+    return nullptr;
+}
+
+bool KeepsAlpha(const Proc::IDataVideo& frame)
+{
+    return FrameTools::HasAlpha(frame) && FrameTools::GetMinAlpha(frame) < 255;
+}
+
+// The frame's pixels in one of the packed 8-bit formats as a matrix of its own (channels: 1, 3 or 4).
+cv::Mat MatrixOf(const SP<Proc::IDataVideo>& frame, int format, const Proc::Color& pad)
+{
+    const SP<Proc::IDataVideo> converted = FrameTools::Convert(frame, {format}, false, pad);
+    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(format);
+    const int channels = description->bytesPerPixel[0];
+    const Conf::FrameInfo& info = *converted->GetFrameInfo();
+    cv::Mat pixels(static_cast<int>(info.height), static_cast<int>(info.width), CV_8UC(channels));
+    const Proc::ConstPlane plane = converted->GetPlane(0);
+    const std::size_t rowBytes = static_cast<std::size_t>(info.width) * channels;
+    for (std::uint32_t y = 0; y < info.height; ++y)
+        std::memcpy(pixels.ptr(static_cast<int>(y)), plane.GetOffsetPtr(0, y), rowBytes);
+    return pixels;
+}
+
+std::vector<std::uint8_t> Encode(const std::string& extension, const cv::Mat& pixels,
+                                 const std::vector<int>& parameters, const std::string& format)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        if (cv::imencode(extension, pixels, bytes, parameters))
+            return bytes;
+    } catch (const cv::Exception& e) {
+        FailEncoding("Cannot encode the image as " + format + ": " + e.what());
+    }
+    FailEncoding("Cannot encode the image as " + format);
+}
+
+// A TIFF file in memory for libtiff.
+struct MemoryFile
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t position = 0;
+    std::string errors;
+};
+
+tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size)
+{
+    MemoryFile& file = *static_cast<MemoryFile*>(handle);
+    if (size < 0 || file.position >= file.bytes.size())
+        return 0;
+    const std::uint64_t count =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), file.bytes.size() - file.position);
+    std::memcpy(buffer, file.bytes.data() + file.position, static_cast<std::size_t>(count));
+    file.position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t WriteMemory(thandle_t handle, void* buffer, tmsize_t size)
+{
+    MemoryFile& file = *static_cast<MemoryFile*>(handle);
+    if (size < 0)
+        return -1;
+    const std::uint64_t end = file.position + static_cast<std::uint64_t>(size);
+    try {
+        if (end > file.bytes.size())
+            file.bytes.resize(static_cast<std::size_t>(end));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(file.bytes.data() + file.position, buffer, static_cast<std::size_t>(size));
+    file.position = end;
+    return size;
+}
+
+toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
+{
+    MemoryFile& file = *static_cast<MemoryFile*>(handle);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file.position;
+    else if (whence == SEEK_END)
+        base = file.bytes.size();
+    file.position = base + offset;
+    return file.position;
+}
+
+int CloseMemory(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeOfMemory(thandle_t handle)
+{
+    return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+
+int MapMemory(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void UnmapMemory(thandle_t, void*, toff_t) {}
+
+int CollectTiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    std::string& errors = static_cast<MemoryFile*>(userData)->errors;
+    if (!errors.empty())
+        errors += "; ";
+    errors += (module != nullptr ? std::string(module) + ": " : std::string()) + text;
+    return 1;
+}
+
+int LogTiffWarning(TIFF*, void*, const char* module, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    VLOG(10) << "libtiff: " << (module != nullptr ? module : "") << ": " << text;
+    return 1;
+}
+
+std::uint16_t TiffCompressionOf(const std::string& compression)
+{
+    if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_RAW)
+        return COMPRESSION_NONE;
+    if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_LZW)
+        return COMPRESSION_LZW;
+    if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_DEFLATE)
+        return COMPRESSION_ADOBE_DEFLATE;
+    if (compression != Tiff::VAL_COMPRESSION_ALGORITHM_PACKBITS)
+        LOG(WARNING) << "Unknown TIFF compression \"" << compression << "\"; PackBits is used";
+    return COMPRESSION_PACKBITS;
+}
+
+// pixels: RGB or RGBA.
+std::vector<std::uint8_t> EncodeTiff(const cv::Mat& pixels, std::uint16_t compression)
+{
+    MemoryFile file;
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                         &TIFFOpenOptionsFree);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &CollectTiffError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &LogTiffWarning, nullptr);
+    TIFF* tiff = TIFFClientOpenExt("image.tif", "w", &file, &ReadMemory, &WriteMemory, &SeekMemory,
+                                   &CloseMemory, &SizeOfMemory, &MapMemory, &UnmapMemory, options.get());
+    if (tiff == nullptr)
+        FailEncoding("Cannot encode the image as TIFF: " + file.errors);
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tiff, &TIFFClose);
+    const int channels = pixels.channels();
+    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.cols)) &&
+              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.rows)) &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
+              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
+              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    if (ok && channels == 4) {
+        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        ok = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (ok && (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE))
+        ok = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    if (ok)
+        ok = TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    for (int y = 0; ok && y < pixels.rows; ++y) {
+        // libtiff may change the row it is given (the predictor works in place): hand it a copy.
+        std::vector<std::uint8_t> row(pixels.ptr(y), pixels.ptr(y) + pixels.cols * channels);
+        ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+    }
+    if (ok)
+        ok = TIFFWriteDirectory(tiff) == 1;
+    if (!ok)
+        FailEncoding("Cannot encode the image as TIFF: " + file.errors);
+    return std::move(file.bytes);
+}
+
+bool HasTag(const Proc::IImageMetadata& metadata, const std::string& subBlock, const std::string& tag)
+{
+    const Core::Property entry = metadata.GetTag(Proc::IImageMetadata::EXIF, subBlock, tag);
+    return entry.GetType() != Core::Property::Empty;
+}
+
+std::vector<std::uint8_t> ThumbnailOf(const SP<Proc::IDataVideo>& frame)
+{
+    const cv::Mat pixels = MatrixOf(frame, Proc::PIX_FMT_BGR24, WHITE);
+    const double scale =
+        std::min(1.0, static_cast<double>(THUMBNAIL_SIZE) / std::max(pixels.cols, pixels.rows));
+    cv::Mat small;
+    cv::resize(pixels, small,
+               cv::Size(std::max(1, static_cast<int>(pixels.cols * scale + 0.5)),
+                        std::max(1, static_cast<int>(pixels.rows * scale + 0.5))),
+               0, 0, cv::INTER_AREA);
+    return Encode(".jpg", small, {cv::IMWRITE_JPEG_QUALITY, THUMBNAIL_QUALITY}, "JPEG");
+}
+
+void ReplaceThumbnail(const std::string& filename, const std::vector<std::uint8_t>& thumbnail)
+{
+    try {
+        std::unique_ptr<Exiv2::Image> image(
+            Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(filename))).release());
+        image->readMetadata();
+        Exiv2::ExifThumb(image->exifData())
+            .setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
+        image->writeMetadata();
+    } catch (const Exiv2::AnyError& e) {
+        FailEncoding("Cannot write the thumbnail into " + filename + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+ImageEncoder::Format ImageEncoder::FindFormat(const SettingsSave& settings)
+{
+    const FormatHelper::FormatDescription description =
+        settings.codec.empty() ? FormatHelper::GetFormatDescriptionForExtension(settings.extension, true)
+                               : FormatHelper::GetFormatDescriptionForCodec(settings.codec, true);
+    const std::string& key = description.first;
+    if (key != FormatHelper::FORMAT_JPEG && key != FormatHelper::FORMAT_PNG &&
+        key != FormatHelper::FORMAT_BMP && key != FormatHelper::FORMAT_TIFF) {
+        const std::string named = settings.codec.empty() ? settings.extension : settings.codec;
+        FailEncoding("Images cannot be saved as \"" + (key.empty() ? named : key) + "\"");
+    }
+    return Format{key, description.second};
+}
+
+int ImageEncoder::JpegQualityPercent(int quality)
+{
+    using RudidUtil::JpegFormatSettings;
+    const int clamped =
+        std::clamp(quality, JpegFormatSettings::BEST_QUALITY, JpegFormatSettings::LOWEST_QUALITY);
+    return static_cast<int>((clamped - 32) * -99.0 / 31.0 + 1.0);
+}
+
+SP<Proc::IDataVideo> ImageEncoder::Process(const SP<const Proc::IDataVideo>& frame,
+                                           const SettingsSave& settings)
+{
+    SP<Proc::IDataVideo> copy = FrameTools::CopyFrame(*frame);
+    for (const std::shared_ptr<Proc::Settings>& step : settings.processing) {
+        if (step)
+            FrameTools::RunEffect(*step, copy);
+    }
+    return copy;
+}
+
+std::vector<std::uint8_t> ImageEncoder::EncodePixels(const SP<Proc::IDataVideo>& frame, const Format& format,
+                                                     const RudidUtil::IFormatSettings::List& settings)
+{
+    if (format.key == FormatHelper::FORMAT_JPEG) {
+        const auto* jpeg = FindSettings<RudidUtil::JpegFormatSettings>(settings);
+        const int quality =
+            jpeg != nullptr ? jpeg->GetQuality() : RudidUtil::JpegFormatSettings::DEFAULT_QUALITY;
+        return Encode(".jpg", MatrixOf(frame, Proc::PIX_FMT_BGR24, WHITE),
+                      {cv::IMWRITE_JPEG_QUALITY, JpegQualityPercent(quality)}, format.key);
+    }
+    if (format.key == FormatHelper::FORMAT_BMP)
+        return Encode(".bmp", MatrixOf(frame, Proc::PIX_FMT_BGR24, WHITE), {}, format.key);
+    const bool alpha = KeepsAlpha(*frame);
+    if (format.key == FormatHelper::FORMAT_PNG)
+        return Encode(".png", MatrixOf(frame, alpha ? Proc::PIX_FMT_BGRA : Proc::PIX_FMT_BGR24, WHITE), {},
+                      format.key);
+    const auto* tiff = FindSettings<RudidUtil::TiffFormatSettings>(settings);
+    const std::string compression = tiff != nullptr
+                                        ? tiff->GetCompressionAlgorithm()
+                                        : RudidUtil::TiffFormatSettings().GetCompressionAlgorithm();
+    return EncodeTiff(MatrixOf(frame, alpha ? Proc::PIX_FMT_RGBA : Proc::PIX_FMT_RGB24, WHITE),
+                      TiffCompressionOf(compression));
+}
+
+SP<Proc::IImageMetadata> ImageEncoder::PrepareMetadata(const SettingsSave& settings, const Format& format,
+                                                       double resolution)
+{
+    if (!format.record.metadata)
+        return nullptr;
+    SP<Proc::IImageMetadata> metadata = settings.metadata.GetImageMetadata()->Clone();
+    if (HasTag(*metadata, Proc::IImageMetadata::BLOCK_IMAGE, Proc::IImageMetadata::TAG_ORIENTATION))
+        metadata->SetTag(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_IMAGE,
+                         Proc::IImageMetadata::TAG_ORIENTATION, Proc::IImageMetadata::VAL_ORIENTATION_NORMAL);
+    PassThroughSettings(resolution).FillMetadataSettings(*metadata);
+    if (format.key != FormatHelper::FORMAT_TIFF) {
+        for (const char* tag : TIFF_LAYOUT_TAGS)
+            metadata->RemoveTags(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_IMAGE, tag, {});
+    }
+    return metadata;
+}
+
+void ImageEncoder::WriteMetadata(const ioPath& path, Proc::IImageMetadata& metadata,
+                                 const SP<Proc::IDataVideo>& frame)
+{
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    const std::pair<const std::string*, std::uint32_t> dimensions[] = {{&TAG_PIXEL_X_DIMENSION, info.width},
+                                                                       {&TAG_PIXEL_Y_DIMENSION, info.height}};
+    for (const auto& dimension : dimensions) {
+        if (HasTag(metadata, Proc::IImageMetadata::BLOCK_RUDID, *dimension.first))
+            metadata.SetTag(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_RUDID, *dimension.first,
+                            std::to_string(dimension.second));
+    }
+    metadata.WriteToFile(path);
+    // The thumbnail of the photo the document was opened from shows what may have been edited away.
+    if (HasTag(metadata, EXIF_THUMBNAIL_GROUP, TAG_JPEG_INTERCHANGE_FORMAT))
+        ReplaceThumbnail(path.utf8string(), ThumbnailOf(frame));
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,320 @@
+#include "Shapes/ShapePictures.h"
+
+#include "Paint/MaskOps.h"
+#include "Render/FrameTools.h"
+
+#include <EditCore/Drawer/BrushConstants.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+constexpr std::int64_t MAX_SIDE = 32767;
+
+cv::Mat View4(Proc::IDataVideo& frame)
+{
+    const Proc::Plane plane = frame.GetPlane(0);
+    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4, plane.data,
+                   static_cast<std::size_t>(plane.stride));
+}
+
+cv::Mat View4(const Proc::IDataVideo& frame)
+{
+    const Proc::ConstPlane plane = frame.GetPlane(0);
+    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4,
+                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
+}
+
+Conf::FrameInfo SizeOf(int width, int height)
+{
+    Conf::FrameInfo info;
+    info.width = static_cast<std::uint32_t>(width);
+    info.height = static_cast<std::uint32_t>(height);
+    return info;
+}
+
+SP<Proc::IDataVideo> FromMat(const cv::Mat& pixels)
+{
+    SP<Proc::IDataVideo> frame =
+        FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, SizeOf(pixels.cols, pixels.rows));
+    pixels.copyTo(View4(*frame));
+    return frame;
+}
+
+// The object's coverage for each selection value.
+cv::Mat CoverageTable()
+{
+    cv::Mat table(1, 256, CV_8U);
+    for (int v = 0; v < 256; ++v) {
+        std::uint8_t coverage = static_cast<std::uint8_t>(v);
+        if (v == BrushConstants::INDEX_SELECT_FOREGROUND || v == BrushConstants::INDEX_SELECT_FOUND)
+            coverage = 255;
+        else if (v == BrushConstants::INDEX_SELECT_BACKGROUND)
+            coverage = 0;
+        else if (v == BrushConstants::INDEX_SELECT_REFINE_EDGE)
+            coverage = 128;
+        table.at<std::uint8_t>(v) = coverage;
+    }
+    return table;
+}
+
+// src over dst (both BGRA, one size), in place; weights (CV_8U, same size) scale src's alpha when given.
+void BlendOver(cv::Mat& dst, const cv::Mat& src, const cv::Mat& weights = cv::Mat())
+{
+    for (int y = 0; y < dst.rows; ++y) {
+        cv::Vec4b* d = dst.ptr<cv::Vec4b>(y);
+        const cv::Vec4b* s = src.ptr<cv::Vec4b>(y);
+        const std::uint8_t* w = weights.empty() ? nullptr : weights.ptr<std::uint8_t>(y);
+        for (int x = 0; x < dst.cols; ++x) {
+            int a = s[x][3];
+            if (w != nullptr)
+                a = a * w[x] / 255;
+            if (a == 0)
+                continue;
+            if (a == 255) {
+                d[x] = s[x];
+                continue;
+            }
+            const int da = d[x][3];
+            const int outA = a + da * (255 - a) / 255;
+            if (outA == 0) {
+                d[x] = cv::Vec4b(0, 0, 0, 0);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                d[x][c] = static_cast<std::uint8_t>((s[x][c] * a + d[x][c] * da * (255 - a) / 255) / outA);
+            d[x][3] = static_cast<std::uint8_t>(outA);
+        }
+    }
+}
+
+// A cell-sized weight mask: 255 inside the rectangle with rounded corners of that radius.
+cv::Mat RoundedMask(int width, int height, double radius)
+{
+    cv::Mat mask(height, width, CV_8U, cv::Scalar(0));
+    const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(width, height) / 2);
+    if (r == 0) {
+        mask.setTo(255);
+        return mask;
+    }
+    cv::rectangle(mask, cv::Rect(r, 0, width - 2 * r, height), cv::Scalar(255), cv::FILLED);
+    cv::rectangle(mask, cv::Rect(0, r, width, height - 2 * r), cv::Scalar(255), cv::FILLED);
+    for (const cv::Point& centre : {cv::Point(r, r), cv::Point(width - 1 - r, r),
+                                    cv::Point(r, height - 1 - r), cv::Point(width - 1 - r, height - 1 - r)})
+        cv::circle(mask, centre, r, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    return mask;
+}
+
+}  // namespace
+
+SP<Proc::IDataVideo> ShapePictures::Filled(const Conf::FrameInfo& size, const Proc::Color& color)
+{
+    SP<Proc::IDataVideo> frame = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, size);
+    View4(*frame).setTo(cv::Scalar(color.b, color.g, color.r, color.a));
+    return frame;
+}
+
+SP<Proc::IDataVideo> ShapePictures::CutOut(const Proc::IDataVideo& frame, const SP<Proc::IDataVideo>& mask,
+                                           int edgeBlur, int edgeShift)
+{
+    const cv::Mat pixels = View4(frame);
+    cv::Mat coverage;
+    if (mask && mask->GetFrameInfo()->width == static_cast<std::uint32_t>(pixels.cols) &&
+        mask->GetFrameInfo()->height == static_cast<std::uint32_t>(pixels.rows)) {
+        static const cv::Mat table = CoverageTable();
+        cv::LUT(MaskOps::View(*mask), table, coverage);
+    } else {
+        coverage = cv::Mat(pixels.rows, pixels.cols, CV_8U, cv::Scalar(255));
+    }
+    if (edgeShift != 0) {
+        const int size = 2 * std::abs(edgeShift) + 1;
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size));
+        if (edgeShift > 0)
+            cv::dilate(coverage, coverage, kernel);
+        else
+            cv::erode(coverage, coverage, kernel);
+    }
+    if (edgeBlur > 0)
+        cv::GaussianBlur(coverage, coverage, cv::Size(0, 0), edgeBlur / 2.0);
+    const cv::Rect box = cv::boundingRect(coverage);
+    if (box.empty())
+        return nullptr;
+    cv::Mat object = pixels(box).clone();
+    const cv::Mat cover = coverage(box);
+    for (int y = 0; y < object.rows; ++y) {
+        cv::Vec4b* p = object.ptr<cv::Vec4b>(y);
+        const std::uint8_t* c = cover.ptr<std::uint8_t>(y);
+        for (int x = 0; x < object.cols; ++x)
+            p[x][3] = static_cast<std::uint8_t>(p[x][3] * c[x] / 255);
+    }
+    return FromMat(object);
+}
+
+SP<Proc::IDataVideo> ShapePictures::Background(const Conf::FrameInfo& size, const Proc::Color& color,
+                                               const SP<Proc::IDataVideo>& image)
+{
+    if (!image)
+        return Filled(size, color);
+    SP<Proc::IDataVideo> frame = Filled(size, Proc::Color(0, 0, 0, 0));
+    const cv::Mat source = View4(*FrameTools::ToWorkingFormat(image));
+    if (source.empty())
+        return frame;
+    const double cover = std::max(static_cast<double>(size.width) / source.cols,
+                                  static_cast<double>(size.height) / source.rows);
+    const int width = std::max(1, static_cast<int>(std::ceil(source.cols * cover)));
+    const int height = std::max(1, static_cast<int>(std::ceil(source.rows * cover)));
+    cv::Mat scaled;
+    cv::resize(source, scaled, cv::Size(width, height), 0, 0,
+               cover < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    const cv::Rect shown((width - static_cast<int>(size.width)) / 2,
+                         (height - static_cast<int>(size.height)) / 2, static_cast<int>(size.width),
+                         static_cast<int>(size.height));
+    scaled(shown & cv::Rect(0, 0, width, height)).copyTo(View4(*frame));
+    return frame;
+}
+
+void ShapePictures::LayOver(Proc::IDataVideo& canvas, const Proc::IDataVideo& object,
+                            const Proc::SettingsEffectRemoveBackground& values, double angle)
+{
+    cv::Mat target = View4(canvas);
+    cv::Mat pixels = View4(object).clone();
+    const double radians = angle * CV_PI / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double sx = values.ScaleX;
+    const double sy = values.ScaleY;
+    const double ox = pixels.cols / 2.0;
+    const double oy = pixels.rows / 2.0;
+    const double tx = values.PositionX * target.cols;
+    const double ty = values.PositionY * target.rows;
+    // Scale about the object's centre, turn it clockwise (y grows downwards), put the centre at (tx, ty).
+    const cv::Matx23d transform(c * sx, -s * sy, tx - (c * sx * ox - s * sy * oy),  //
+                                s * sx, c * sy, ty - (s * sx * ox + c * sy * oy));
+
+    if (values.Value3 > 0) {
+        // The canvas under each pixel of the object.
+        cv::Mat under(pixels.size(), CV_8UC4);
+        cv::warpAffine(target, under, cv::Mat(transform), pixels.size(),
+                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        std::vector<cv::Mat> channels;
+        cv::split(pixels, channels);
+        const cv::Mat inside = channels[3] > 0;
+        if (cv::countNonZero(inside) > 0) {
+            const cv::Scalar objectMean = cv::mean(pixels, inside);
+            const cv::Scalar groundMean = cv::mean(under, inside);
+            const double k = std::min(values.Value3, 100) / 100.0;
+            const cv::Scalar shift((groundMean[0] - objectMean[0]) * k, (groundMean[1] - objectMean[1]) * k,
+                                   (groundMean[2] - objectMean[2]) * k, 0.0);
+            cv::add(pixels, shift, pixels, inside);
+        }
+    }
+
+    cv::Mat placed(target.size(), CV_8UC4);
+    cv::warpAffine(pixels, placed, cv::Mat(transform), target.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(0, 0, 0, 0));
+    BlendOver(target, placed);
+}
+
+std::vector<cv::Rect> ShapePictures::CollageCells(const CollageInfoDetails::RenderingType& collage, int width,
+                                                  int height)
+{
+    std::vector<cv::Rect> cells;
+    if (collage.Rows <= 0 || collage.Cols <= 0 || width <= 0 || height <= 0)
+        return cells;
+    const double spacing = std::ceil(std::min(width, height) * collage.Width / 10.0);
+    const double unitWidth = (width - 2 * spacing - (collage.Cols - 1) * spacing) / collage.Cols;
+    const double unitHeight = (height - 2 * spacing - (collage.Rows - 1) * spacing) / collage.Rows;
+    for (const std::vector<int>& units : collage.Cells) {
+        if (units.empty() || units.front() < 0 || units.back() < 0) {
+            cells.emplace_back();
+            continue;
+        }
+        const int c0 = units.front() % collage.Cols;
+        const int r0 = units.front() / collage.Cols;
+        const int c1 = units.back() % collage.Cols;
+        const int r1 = units.back() / collage.Cols;
+        const double x = spacing + c0 * (unitWidth + spacing);
+        const double y = spacing + r0 * (unitHeight + spacing);
+        const double w = (c1 - c0 + 1) * unitWidth + (c1 - c0) * spacing;
+        const double h = (r1 - r0 + 1) * unitHeight + (r1 - r0) * spacing;
+        const cv::Rect cell(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                            static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+        cells.push_back(cell & cv::Rect(0, 0, width, height));
+    }
+    return cells;
+}
+
+void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDetails::RenderingType& collage,
+                                   const std::vector<CellPicture>& cells)
+{
+    cv::Mat target = View4(canvas);
+    target.setTo(cv::Scalar(collage.Color.b, collage.Color.g, collage.Color.r, collage.Color.a));
+    const std::vector<cv::Rect> rects = CollageCells(collage, target.cols, target.rows);
+    for (const CellPicture& cell : cells) {
+        if (cell.placement == nullptr || !cell.picture || cell.placement->CellIndex >= rects.size())
+            continue;
+        const cv::Rect& rect = rects[cell.placement->CellIndex];
+        const cv::Mat photo = View4(*FrameTools::ToWorkingFormat(cell.picture));
+        if (rect.empty() || photo.empty())
+            continue;
+        const double cover = std::max(static_cast<double>(rect.width) / photo.cols,
+                                      static_cast<double>(rect.height) / photo.rows);
+        const double scale = cover * (cell.placement->Scale > 0.0 ? cell.placement->Scale : 1.0);
+        const bool placed = cell.placement->IsPlaced();
+        const double cx = placed ? cell.placement->CenterX : photo.cols * scale / 2.0;
+        const double cy = placed ? cell.placement->CenterY : photo.rows * scale / 2.0;
+        // The photograph's pixel (u, v) lands at (u * scale + left, v * scale + top) of the cell.
+        const cv::Matx23d transform(scale, 0.0, rect.width / 2.0 - cx, 0.0, scale, rect.height / 2.0 - cy);
+        cv::Mat shown(rect.size(), CV_8UC4);
+        cv::warpAffine(photo, shown, cv::Mat(transform), rect.size(),
+                       scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar(0, 0, 0, 0));
+        cv::Mat area = target(rect);
+        BlendOver(
+            area, shown,
+            RoundedMask(rect.width, rect.height, std::min(rect.width, rect.height) * collage.Radius * 0.5));
+    }
+}
+
+SP<Proc::IDataVideo> ShapePictures::Place(const Proc::IDataVideo& image, const IShapeRenderer::Result& result,
+                                          int& dx, int& dy)
+{
+    const cv::Mat source = View4(image);
+    const std::int64_t x = result.x;
+    const std::int64_t y = result.y;
+    const std::int64_t left = std::min<std::int64_t>(0, x);
+    const std::int64_t top = std::min<std::int64_t>(0, y);
+    const std::int64_t right = std::max<std::int64_t>(source.cols, x + result.width);
+    const std::int64_t bottom = std::max<std::int64_t>(source.rows, y + result.height);
+    if (right - left > MAX_SIDE || bottom - top > MAX_SIDE)
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The rendered shape makes the image too large"))
+                              << TagDovizIdedErrorCode(NotEnoughMemory));
+    dx = static_cast<int>(-left);
+    dy = static_cast<int>(-top);
+    const cv::Size size(static_cast<int>(right - left), static_cast<int>(bottom - top));
+    SP<Proc::IDataVideo> canvas = Filled(SizeOf(size.width, size.height), Proc::Color(0, 0, 0, 0));
+    cv::Mat target = View4(*canvas);
+    source.copyTo(target(cv::Rect(dx, dy, source.cols, source.rows)));
+
+    cv::Mat rendered = View4(*FrameTools::ToWorkingFormat(result.frame));
+    const cv::Rect rect(static_cast<int>(x - left), static_cast<int>(y - top), result.width, result.height);
+    if (rendered.size() != rect.size()) {
+        cv::Mat scaled;
+        cv::resize(rendered, scaled, rect.size(), 0, 0, cv::INTER_LINEAR);
+        rendered = scaled;
+    }
+    rendered.copyTo(target(rect));
+    return canvas;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

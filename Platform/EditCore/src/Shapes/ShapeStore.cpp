@@ -1,0 +1,1168 @@
+#include "Shapes/ShapeStore.h"
+
+#include "Document/DovizIdedImpl.h"
+#include "History/History.h"
+#include "Paint/MaskOps.h"
+#include "Render/FrameTools.h"
+#include "Render/ImageLoader.h"
+#include "Render/RenderCancelled.h"
+#include "Shapes/ShapePictures.h"
+
+#include <EditCore/Drawer/BrushConstants.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Shapes/CollageInfo.h>
+#include <EditCore/Shapes/ForegroundInfo.h>
+#include <EditCore/Shapes/LassoInfo.h>
+#include <EditCore/Shapes/TranscalableImageInfo.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+constexpr double NEAR = 1e-5;
+constexpr std::int64_t MAX_CUSTOM_FRAME_SIDE = 32767;
+// The kinds the scene does not draw over the picture: the lasso selection and the cut-out object (which
+// lies in the image).
+constexpr std::int32_t NOT_DRAWN = ShapeTypeLasso | ShapeTypeForeground;
+
+using Lock = std::unique_lock<std::recursive_mutex>;
+
+IDrawerEventHandler::DrawerEventShapeItem ShapeEvent(const char* function, int line)
+{
+    IDrawerEventHandler::DrawerEventShapeItem event;
+    event.file = __FILE__;
+    event.function = function;
+    event.line = line;
+    return event;
+}
+
+bool IsKind(const ShapeInfoBase& record, std::int32_t mask)
+{
+    return (static_cast<std::int32_t>(record.GetShapeType()) & mask) != 0;
+}
+
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) <= NEAR;
+}
+
+// The background removal of an effects set (not empty); null without one.
+IEffectSettings::Ptr FindRemoval(const EffectsSettings& effects)
+{
+    for (const IEffectSettings::Ptr& effect : effects.GetEffects()) {
+        if (effect && !effect->IsEmpty() && dynamic_cast<const RemoveBackgroundSettings*>(effect.get()))
+            return effect;
+    }
+    return nullptr;
+}
+
+const Proc::SettingsEffectRemoveBackground& ValuesOf(const IEffectSettings& removal)
+{
+    return dynamic_cast<const RemoveBackgroundSettings&>(removal).GetSettings();
+}
+
+MaskInfo::MaskInfoEx SelectionRecord(const SP<Proc::IDataVideo>& mask)
+{
+    MaskInfo::MaskInfoEx record;
+    if (mask) {
+        const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
+        record.SetXRange(box.GetXRange());
+        record.SetYRange(box.GetYRange());
+    }
+    record.SetMask(mask);
+    return record;
+}
+
+}  // namespace
+
+ShapeStore::ShapeStore(DovizIdedImpl& document)
+    : m_document(document), m_reported(std::make_shared<const Table>())
+{
+}
+
+ShapeStore::~ShapeStore() = default;
+
+// Tables
+
+ShapeStore::TablePtr ShapeStore::TableAt(int index) const
+{
+    static const TablePtr empty = std::make_shared<const Table>();
+    const History& history = m_document.m_history;
+    for (int i = index; i >= 0;) {
+        const HistoryStep& step = history.At(i);
+        const auto own = m_steps.find(step.id);
+        if (own != m_steps.end())
+            return own->second.table;
+        if (step.kind == HistoryStep::Kind::Opened)
+            return empty;
+        i = step.kind == HistoryStep::Kind::Reset ? std::min(step.source, i - 1) : i - 1;
+    }
+    return empty;
+}
+
+ShapeStore::TablePtr ShapeStore::CurrentTable() const
+{
+    return TableAt(m_document.m_history.Current());
+}
+
+int ShapeStore::Find(const Table& table, std::int32_t id)
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].record->id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ShapeStore::SameEntry(const Entry& a, const Entry& b)
+{
+    return a.frame.get() == b.frame.get() && a.revision == b.revision &&
+           (a.record.get() == b.record.get() || *a.record == *b.record);
+}
+
+bool ShapeStore::SameTable(const Table& a, const Table& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].record->id != b[i].record->id || !SameEntry(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool ShapeStore::SameLassos(const Table& a, const Table& b)
+{
+    const auto lassos = [](const Table& table) {
+        std::vector<ShapeInfoBase::ConstPtr> records;
+        for (const Entry& entry : table) {
+            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeLasso))
+                records.push_back(entry.record);
+        }
+        return records;
+    };
+    const std::vector<ShapeInfoBase::ConstPtr> first = lassos(a);
+    const std::vector<ShapeInfoBase::ConstPtr> second = lassos(b);
+    return std::equal(
+        first.begin(), first.end(), second.begin(), second.end(),
+        [](const ShapeInfoBase::ConstPtr& x, const ShapeInfoBase::ConstPtr& y) { return *x == *y; });
+}
+
+// Queries
+
+std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo) const
+{
+    Lock lock(m_document.m_mutex);
+    std::vector<ShapeInfo> shapes;
+    for (const Entry& entry : *CurrentTable()) {
+        if (IsKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
+            shapes.emplace_back(entry.record->Clone());
+    }
+    return shapes;
+}
+
+int ShapeStore::GetShapeCount(std::int32_t mask) const
+{
+    Lock lock(m_document.m_mutex);
+    const TablePtr table = CurrentTable();
+    return static_cast<int>(std::count_if(table->begin(), table->end(), [mask](const Entry& entry) {
+        return entry.record->IsSaved() && IsKind(*entry.record, mask);
+    }));
+}
+
+ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
+{
+    Lock lock(m_document.m_mutex);
+    for (const Entry& entry : *CurrentTable()) {
+        if (entry.record->IsSaved() && IsKind(*entry.record, mask))
+            return entry.record->Clone();
+    }
+    return nullptr;
+}
+
+ShapeInfo ShapeStore::GetShape(std::int32_t id, int step) const
+{
+    Lock lock(m_document.m_mutex);
+    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    const int at = Find(*table, id);
+    return at < 0 ? ShapeInfo() : ShapeInfo((*table)[static_cast<std::size_t>(at)].record->Clone());
+}
+
+std::vector<ShapeInfoBase::ConstPtr> ShapeStore::Revisions(std::int32_t imageId, int last) const
+{
+    std::vector<ShapeInfoBase::ConstPtr> revisions;
+    const ShapeInfoBase* previous = nullptr;
+    for (int i = 0; i <= last; ++i) {
+        const TablePtr table = TableAt(i);
+        const int at = Find(*table, imageId);
+        const ShapeInfoBase::ConstPtr record =
+            at < 0 ? nullptr : (*table)[static_cast<std::size_t>(at)].record;
+        if (record && record.get() != previous)
+            revisions.push_back(record);
+        previous = record.get();
+    }
+    return revisions;
+}
+
+int ShapeStore::GetShapeRevisionCount(std::int32_t imageId) const
+{
+    Lock lock(m_document.m_mutex);
+    return static_cast<int>(Revisions(imageId, m_document.m_history.Current()).size());
+}
+
+ShapeInfo ShapeStore::GetShapeRevision(std::int32_t imageId, int n) const
+{
+    Lock lock(m_document.m_mutex);
+    const std::vector<ShapeInfoBase::ConstPtr> revisions = Revisions(imageId, m_document.m_history.Last());
+    if (n < 1 || n > static_cast<int>(revisions.size()))
+        return ShapeInfo();
+    return ShapeInfo(revisions[static_cast<std::size_t>(n - 1)]->Clone());
+}
+
+int ShapeStore::GetShapeImageRevision(std::int32_t id, int step) const
+{
+    Lock lock(m_document.m_mutex);
+    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    const int at = Find(*table, id);
+    return at < 0 ? 0 : (*table)[static_cast<std::size_t>(at)].revision;
+}
+
+SP<Proc::IDataVideo> ShapeStore::GetShapeImage(std::int32_t id, int step) const
+{
+    Lock lock(m_document.m_mutex);
+    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    const int at = Find(*table, id);
+    return at < 0 ? nullptr : m_document.HandOut((*table)[static_cast<std::size_t>(at)].frame);
+}
+
+// Storing
+
+std::shared_ptr<ShapeStore::Table> ShapeStore::Changed(const Table& table, const std::vector<Change>& changes,
+                                                       std::vector<ShapeInfoBase::Ptr>& stored)
+{
+    auto changed = std::make_shared<Table>(table);
+    for (const Entry& entry : table)
+        m_nextId = std::max(m_nextId, entry.record->id + 1);
+    for (const Change& change : changes) {
+        if (change.record.IsEmpty())
+            continue;
+        ShapeInfoBase::Ptr record = change.record->Clone();
+        record->changeRole = 0;
+        int at = change.forceNew || record->id < 0 ? -1 : Find(*changed, record->id);
+        if (at < 0) {
+            if (!record->IsSaved())
+                continue;
+            record->id = m_nextId++;
+            changed->emplace_back();
+            at = static_cast<int>(changed->size()) - 1;
+        }
+        record->imageId = record->id;
+        Entry& entry = (*changed)[static_cast<std::size_t>(at)];
+        entry.record = record;
+        if (change.setFrame) {
+            entry.frame = change.frame ? FrameTools::ToWorkingFormat(change.frame) : nullptr;
+            entry.revision = entry.frame ? m_nextRevision++ : 0;
+        }
+        m_roles[record->id] = change.record->changeRole;
+        stored.push_back(record->Clone());
+    }
+    return changed;
+}
+
+std::vector<ShapeInfoBase::Ptr> ShapeStore::Commit(const std::vector<Change>& changes, bool reportUnchanged)
+{
+    Lock lock(m_document.m_mutex);
+    std::vector<ShapeInfoBase::Ptr> stored;
+    try {
+        const TablePtr current = CurrentTable();
+        m_roles.clear();
+        const std::shared_ptr<Table> table = Changed(*current, changes, stored);
+        if (SameTable(*current, *table)) {
+            if (reportUnchanged) {
+                for (const ShapeInfoBase::Ptr& record : stored)
+                    QueueShapeEvent(*record, IDrawerEventHandler::ShapeChanged, false);
+            }
+            m_roles.clear();
+            return stored;
+        }
+        const ToolsId tool(stored.empty() ? IToolsId::NoTool : stored.front()->GetCurrentToolID());
+        AppendShapeStep(table, tool, !SameLassos(*current, *table));
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Storing shapes was stopped";
+        Abandon();
+    } catch (...) {
+        Abandon();
+        m_document.PostCurrentError();
+    }
+    return stored;
+}
+
+void ShapeStore::Abandon()
+{
+    m_pending.reset();
+    m_pendingClears = false;
+    m_roles.clear();
+    m_working = nullptr;
+}
+
+void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged)
+{
+    DovizIdedImpl& document = m_document;
+    History& history = document.m_history;
+    const bool wasSaved = document.IsSavedLocked();
+    const int current = history.Current();
+    DovizIdedImpl::Outcome outcome;
+    SP<Proc::IDataVideo> frame = document.FrameAt(current, outcome);
+    const HistoryStep& currentStep = history.At(current);
+    HistoryStep step;
+    step.kind = HistoryStep::Kind::Identity;
+    step.source = current;
+    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.m_tool;
+    step.selectionMask = currentStep.selectionMask;
+    step.selectionRecord = currentStep.selectionRecord;
+    if (lassosChanged) {
+        step.selectionMask = LassoSelection(*table);
+        step.selectionRecord = SelectionRecord(step.selectionMask);
+    }
+    step.settings.GetPassThroughSettings().SetResolution(
+        currentStep.settings.GetPassThroughSettings().GetResolution());
+    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+    m_pending = table;
+    m_pendingClears = false;
+    document.m_frames->Forget(history.Append(std::move(step)));
+    document.m_frames->Put(history.Current(), frame);
+    document.m_frames->Trim();
+    if (outcome.waiting)
+        document.m_events.Post([&document] { document.m_coreEvents.Wait(false); });
+    document.QueueFrame(
+        lassosChanged ? IDrawerEventHandler::FrameMaskChanged : IDrawerEventHandler::FrameNewStep, wasSaved);
+    m_pending.reset();
+}
+
+void ShapeStore::AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
+                                     const TablePtr& table, bool clearsCustomFrames)
+{
+    DovizIdedImpl& document = m_document;
+    const Conf::FrameInfo before = document.m_history.At(document.m_history.Current()).frameInfo;
+    m_pending = table;
+    m_pendingClears = clearsCustomFrames;
+    document.AppendFrameStep(frame, settings, ToolsId(IToolsId::NoTool), PaintRecord());
+    m_pending.reset();
+    m_pendingClears = false;
+    HistoryStep& step = document.m_history.At(document.m_history.Current());
+    if (step.frameInfo.width != before.width || step.frameInfo.height != before.height) {
+        // A selection of the old size marks nothing of the new image.
+        step.selectionMask = nullptr;
+        step.selectionRecord = MaskInfo::MaskInfoEx();
+    }
+}
+
+SP<Proc::IDataVideo> ShapeStore::LassoSelection(const Table& table) const
+{
+    const Conf::FrameInfo& info = m_document.m_history.At(m_document.m_history.Current()).frameInfo;
+    SP<Proc::IDataVideo> mask;
+    for (const Entry& entry : table) {
+        const ShapeInfoBase::ConstPtr& record = entry.record;
+        if (!record->IsSaved() || !IsKind(*record, ShapeTypeLasso))
+            continue;
+        if (!mask)
+            mask = MaskOps::CreateMask(info.width, info.height);
+        cv::Mat view = MaskOps::View(*mask);
+        MaskOps::DrawLassos(view, record->ToLassoInfo().RenderingSettings().lassos,
+                            BrushConstants::INDEX_SELECT_FOREGROUND);
+    }
+    if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
+        return nullptr;
+    return mask;
+}
+
+std::vector<ShapeInfoBase::Ptr> ShapeStore::Store(const std::vector<ShapeInfo>& shapes, bool reportUnchanged)
+{
+    std::vector<Change> changes;
+    for (const ShapeInfo& shape : shapes) {
+        Change change;
+        change.record = shape;
+        changes.push_back(change);
+    }
+    return Commit(changes, reportUnchanged);
+}
+
+ShapeInfoBase::Ptr ShapeStore::Apply(const ShapeInfo& shape)
+{
+    if (shape.IsEmpty())
+        return nullptr;
+    if (ApplyRemovalOf(*shape)) {
+        Lock lock(m_document.m_mutex);
+        const TablePtr table = CurrentTable();
+        const int at = Find(*table, shape->id);
+        return at < 0 ? FindShape(ShapeTypeForeground)
+                      : (*table)[static_cast<std::size_t>(at)].record->Clone();
+    }
+    const std::vector<ShapeInfoBase::Ptr> stored = Store({shape}, true);
+    return stored.empty() ? nullptr : stored.front();
+}
+
+void ShapeStore::ChangeShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame)
+{
+    Change change;
+    change.record = shape;
+    change.setFrame = static_cast<bool>(frame);
+    change.frame = frame;
+    Commit({change}, true);
+}
+
+ShapeInfoBase::Ptr ShapeStore::AddShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame)
+{
+    Change change;
+    change.record = shape;
+    change.setFrame = true;
+    change.frame = frame;
+    change.forceNew = true;
+    const std::vector<ShapeInfoBase::Ptr> stored = Commit({change}, true);
+    return stored.empty() ? nullptr : stored.front();
+}
+
+void ShapeStore::RemoveShapes(std::int32_t mask)
+{
+    Lock lock(m_document.m_mutex);
+    std::vector<Change> changes;
+    for (const Entry& entry : *CurrentTable()) {
+        if (!entry.record->IsSaved() || !IsKind(*entry.record, mask))
+            continue;
+        ShapeInfoBase::Ptr removed = entry.record->Clone();
+        removed->SetSaved(false);
+        Change change;
+        change.record = ShapeInfo(removed);
+        changes.push_back(change);
+    }
+    if (!changes.empty())
+        Commit(changes, false);
+}
+
+void ShapeStore::RemoveShapeImage(const ShapeInfo& shape)
+{
+    if (shape.IsEmpty())
+        return;
+    Lock lock(m_document.m_mutex);
+    const TablePtr table = CurrentTable();
+    const int at = Find(*table, shape->id);
+    if (at < 0 || !(*table)[static_cast<std::size_t>(at)].frame)
+        return;
+    Change change;
+    change.record = ShapeInfo((*table)[static_cast<std::size_t>(at)].record->Clone());
+    change.setFrame = true;
+    Commit({change}, false);
+}
+
+void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<SP<Proc::IDataVideo>>& frames)
+{
+    if (shape.IsEmpty() || ApplyRemovalOf(*shape))
+        return;
+    if (frames.empty() || !frames.front())
+        return;
+    Lock lock(m_document.m_mutex);
+    try {
+        ShapeInfoBase::Ptr gone = shape->Clone();
+        gone->SetSaved(false);
+        Change change;
+        change.record = ShapeInfo(gone);
+        std::vector<ShapeInfoBase::Ptr> stored;
+        m_roles.clear();
+        const std::shared_ptr<Table> table = Changed(*CurrentTable(), {change}, stored);
+        AppendFrameStepWith(frames.front(), SettingsCore(), table, false);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Applying a shape with its frame was stopped";
+        Abandon();
+    } catch (...) {
+        Abandon();
+        m_document.PostCurrentError();
+    }
+}
+
+// Events
+
+void ShapeStore::QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed)
+{
+    IDrawerEventHandler::DrawerEventShapeItem event = ShapeEvent(__func__, __LINE__);
+    ShapeInfoBase::Ptr copy = record.Clone();
+    if (removed)
+        copy->SetSaved(false);
+    const auto role = m_roles.find(copy->id);
+    if (role != m_roles.end())
+        copy->changeRole = role->second;
+    event.shapeInfo = ShapeInfo(copy);
+    event.changeKind = code;
+    m_document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleChangeShapeItem(event); });
+}
+
+void ShapeStore::QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh)
+{
+    for (const Entry& entry : after) {
+        const int at = Find(before, entry.record->id);
+        const Entry* old = at < 0 ? nullptr : &before[static_cast<std::size_t>(at)];
+        if (old != nullptr && SameEntry(*old, entry))
+            continue;
+        std::int32_t kind = code;
+        if (fresh) {
+            const bool was = old != nullptr && old->record->IsSaved();
+            if (entry.record->IsSaved())
+                kind = was ? IDrawerEventHandler::ShapeChanged : IDrawerEventHandler::ShapeAdded;
+            else
+                kind = was ? IDrawerEventHandler::ShapeRemoved : IDrawerEventHandler::ShapeChanged;
+        }
+        QueueShapeEvent(*entry.record, kind, false);
+    }
+    for (const Entry& entry : before) {
+        if (Find(after, entry.record->id) < 0)
+            QueueShapeEvent(*entry.record, fresh ? IDrawerEventHandler::ShapeRemoved : code, true);
+    }
+}
+
+void ShapeStore::OnFrameQueued(std::int32_t frameKind)
+{
+    History& history = m_document.m_history;
+    HistoryStep& current = history.At(history.Current());
+    const bool fresh = m_steps.find(current.id) == m_steps.end();
+    if (fresh) {
+        StepShapes state;
+        if (m_pending) {
+            state.table = m_pending;
+            state.clearsCustomFrames = m_pendingClears;
+        } else if (current.kind == HistoryStep::Kind::Opened) {
+            state.table = std::make_shared<const Table>();
+        } else if (current.kind == HistoryStep::Kind::Reset) {
+            state.table = TableAt(current.source);
+        } else {
+            state.table = m_reported;
+            if (frameKind == IDrawerEventHandler::FrameNewStep ||
+                frameKind == IDrawerEventHandler::FrameMaskChanged) {
+                try {
+                    state.table = SettleRemoval(current, state.table);
+                } catch (const std::exception& e) {
+                    LOG(WARNING) << "The cut-out object of step " << history.Current()
+                                 << " could not be made: " << e.what();
+                }
+            }
+        }
+        m_steps[current.id] = state;
+    }
+    Prune();
+
+    const TablePtr after = m_steps[current.id].table;
+    std::int32_t code = IDrawerEventHandler::ShapeChanged;
+    bool added = false;
+    switch (frameKind) {
+        case IDrawerEventHandler::FrameUndo:
+            code = IDrawerEventHandler::ShapeUndo;
+            break;
+        case IDrawerEventHandler::FrameRedo:
+            code = IDrawerEventHandler::ShapeRedo;
+            break;
+        case IDrawerEventHandler::FrameReset:
+        case IDrawerEventHandler::FrameRefresh:
+            code = IDrawerEventHandler::ShapeReset;
+            break;
+        default:
+            added = true;
+            break;
+    }
+    QueueDifferences(*m_reported, *after, code, added);
+    m_reported = after;
+    m_roles.clear();
+    UpdateCurrentScene(current, *after);
+}
+
+void ShapeStore::Prune()
+{
+    const History& history = m_document.m_history;
+    std::set<std::uint64_t> alive;
+    for (int i = 0; i <= history.Last(); ++i)
+        alive.insert(history.At(i).id);
+    for (auto step = m_steps.begin(); step != m_steps.end();)
+        step = alive.count(step->first) != 0 ? std::next(step) : m_steps.erase(step);
+    std::lock_guard<std::mutex> lock(m_removalMutex);
+    m_scenes.erase(
+        std::remove_if(m_scenes.begin(), m_scenes.end(),
+                       [&alive](const SceneOfEffect& scene) { return alive.count(scene.step) == 0; }),
+        m_scenes.end());
+}
+
+std::uint64_t ShapeStore::MemorySize() const
+{
+    Lock lock(m_document.m_mutex);
+    std::set<const std::uint8_t*> counted;
+    std::uint64_t bytes = 0;
+    for (const auto& step : m_steps) {
+        for (const Entry& entry : *step.second.table) {
+            if (entry.frame && counted.insert(entry.frame->GetPlane(0).data).second)
+                bytes += FrameTools::GetFrameBytes(*entry.frame);
+        }
+    }
+    return bytes;
+}
+
+// Rendering
+
+IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                      const IEffectSettings::Ptr& settings, bool withShapes)
+{
+    if (!settings)
+        return ShapeFrames();
+    DovizIdedImpl& document = m_document;
+    EffectsSettings effects{IEffectSettings::ConstPtr(settings)};
+    EffectRunner::Context context;
+    {
+        Lock lock(document.m_mutex);
+        context = document.RenderContext();
+    }
+    context.writeBack = true;
+    try {
+        std::vector<SP<Proc::IDataVideo>> results;
+        results.reserve(frames.size());
+        for (const SP<Proc::IDataVideo>& frame : frames)
+            results.push_back(frame ? document.m_processRunner.Run(effects, frame, context) : frame);
+        ShapeFrames shapes = RenderedShapes(effects, withShapes, document.m_processRunner, context);
+        frames.swap(results);
+        return shapes;
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Rendering frames was stopped";
+    } catch (...) {
+        Lock lock(document.m_mutex);
+        document.PostCurrentError();
+    }
+    return ShapeFrames();
+}
+
+IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
+                                                        EffectRunner& runner,
+                                                        const EffectRunner::Context& context)
+{
+    ShapeFrames shapes;
+    TablePtr table;
+    {
+        Lock lock(m_document.m_mutex);
+        table = CurrentTable();
+    }
+    const IEffectSettings::Ptr removal = FindRemoval(effects);
+    if (removal) {
+        SP<Proc::IDataVideo> cut;
+        {
+            std::lock_guard<std::mutex> lock(m_removalMutex);
+            if (m_lastCutEffect == removal.get())
+                cut = m_lastCut;
+        }
+        ShapeInfoBase::Ptr record;
+        for (const Entry& entry : *table) {
+            if (IsKind(*entry.record, ShapeTypeForeground)) {
+                record = entry.record->Clone();
+                break;
+            }
+        }
+        if (!record)
+            record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
+        SetRemovalValues(*record, ValuesOf(*removal), record->position.angle);
+        shapes.emplace_back(ShapeInfo(record), m_document.HandOut(cut));
+    }
+    if (withShapes) {
+        for (const Entry& entry : *table) {
+            if (entry.record->IsSaved() && entry.frame)
+                shapes.emplace_back(ShapeInfo(entry.record->Clone()),
+                                    m_document.HandOut(runner.Run(effects, entry.frame, context)));
+        }
+    }
+    return shapes;
+}
+
+void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
+{
+    Lock lock(m_document.m_mutex);
+    try {
+        const TablePtr table = CurrentTable();
+        SP<Proc::IDataVideo> image = FinishedFrame(*table);
+        const Conf::FrameInfo original = *image->GetFrameInfo();
+        m_working = image;
+        std::set<std::int32_t> rendered;
+        bool collage = false;
+        int dx = 0;
+        int dy = 0;
+        for (const Entry& entry : *table) {
+            if (!entry.record->IsSaved())
+                continue;
+            const IShapeRenderer::Result result =
+                renderer.Render(SP<const Proc::IDataVideo>(image), ShapeInfo(entry.record->Clone()));
+            if (!result.IsHandled())
+                continue;
+            int x = 0;
+            int y = 0;
+            image = ShapePictures::Place(*image, result, x, y);
+            m_working = image;
+            dx += x;
+            dy += y;
+            rendered.insert(entry.record->id);
+            collage = collage || IsKind(*entry.record, ShapeTypeCollage);
+        }
+        m_working = nullptr;
+        if (rendered.empty())
+            return;
+
+        const Conf::FrameInfo& now = *image->GetFrameInfo();
+        const bool moved = dx != 0 || dy != 0 || now.width != original.width || now.height != original.height;
+        const ROI region{-dx, -dy, static_cast<std::int32_t>(now.width),
+                         static_cast<std::int32_t>(now.height)};
+        auto changed = std::make_shared<Table>(*table);
+        for (Entry& entry : *changed) {
+            if (!entry.record->IsSaved())
+                continue;
+            const bool gone = rendered.count(entry.record->id) != 0 ||
+                              (collage && IsKind(*entry.record, ShapeTypeTranscalableImage));
+            if (!gone && !moved)
+                continue;
+            ShapeInfoBase::Ptr record = entry.record->Clone();
+            if (gone)
+                record->SetSaved(false);
+            else
+                record->Crop(original, region);
+            entry.record = record;
+        }
+        AppendFrameStepWith(image, SettingsCore(), changed, collage);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Rendering shapes was stopped";
+        Abandon();
+    } catch (...) {
+        Abandon();
+        m_document.PostCurrentError();
+    }
+}
+
+SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
+{
+    SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
+    const Entry* collage = nullptr;
+    std::vector<ShapePictures::CellPicture> cells;
+    for (const Entry& entry : table) {
+        if (!entry.record->IsSaved())
+            continue;
+        if (collage == nullptr && IsKind(*entry.record, ShapeTypeCollage))
+            collage = &entry;
+        else if (entry.frame && IsKind(*entry.record, ShapeTypeTranscalableImage))
+            cells.push_back({&entry.record->ToTranscalableImageInfo().RenderingSettings(), entry.frame});
+    }
+    if (collage == nullptr)
+        return frame;
+    SP<Proc::IDataVideo> canvas = FrameTools::CopyFrame(*FrameTools::ToWorkingFormat(frame));
+    ShapePictures::ComposeCollage(*canvas, collage->record->ToCollageInfo().RenderingSettings(), cells);
+    return canvas;
+}
+
+// Custom frames
+
+void ShapeStore::PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes)
+{
+    const SettingsEffectCustomFrame& values = settings.GetSettings();
+    if (values.FrameInfo.width == 0 || values.FrameInfo.height == 0 ||
+        values.FrameInfo.width > MAX_CUSTOM_FRAME_SIDE || values.FrameInfo.height > MAX_CUSTOM_FRAME_SIDE)
+        BOOST_THROW_EXCEPTION(
+            AddStack(DovizIdedException("A custom frame needs a size from 1 to 32767 pixels")));
+    Lock lock(m_document.m_mutex);
+    try {
+        const SP<Proc::IDataVideo> canvas = ShapePictures::Filled(values.FrameInfo, values.Color);
+        std::vector<Change> changes;
+        for (const ShapeInfo& shape : shapes) {
+            Change change;
+            change.record = shape;
+            changes.push_back(change);
+        }
+        std::vector<ShapeInfoBase::Ptr> stored;
+        m_roles.clear();
+        const std::shared_ptr<Table> table = Changed(*CurrentTable(), changes, stored);
+        SettingsCore step;
+        step.GetEffectsSettings().GetEffects().push_back(settings.Clone());
+        AppendFrameStepWith(canvas, step, table, false);
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << "Putting a custom frame was stopped";
+        Abandon();
+    } catch (...) {
+        Abandon();
+        m_document.PostCurrentError();
+    }
+}
+
+int ShapeStore::GetCustomFrameIndex(const std::string& name) const
+{
+    Lock lock(m_document.m_mutex);
+    const History& history = m_document.m_history;
+    for (int index : history.LiveChain()) {
+        const HistoryStep& step = history.At(index);
+        const auto own = m_steps.find(step.id);
+        if (own != m_steps.end() && own->second.clearsCustomFrames)
+            return -1;
+        for (const IEffectSettings::Ptr& effect : step.settings.GetEffectsSettings().GetEffects()) {
+            const auto* custom = dynamic_cast<const CustomFrameSettings*>(effect.get());
+            if (custom != nullptr && custom->GetSettings().Name == name)
+                return index;
+        }
+    }
+    return -1;
+}
+
+// Flattening
+
+void ShapeStore::SetDrawable(IDrawable* drawable)
+{
+    Lock lock(m_document.m_mutex);
+    m_drawable = drawable;
+}
+
+bool ShapeStore::IsShownFrameToFlatten() const
+{
+    Lock lock(m_document.m_mutex);
+    return !m_flattening;
+}
+
+SP<Proc::IDataVideo> ShapeStore::GetFrameToFlatten() const
+{
+    Lock lock(m_document.m_mutex);
+    return m_flattening ? m_flattenFrame : m_document.HandOut(m_document.CurrentFrameLocked());
+}
+
+SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
+{
+    IDrawable* drawable = nullptr;
+    SP<Proc::IDataVideo> frame;
+    {
+        Lock lock(m_document.m_mutex);
+        frame = m_document.HandOut(m_document.CurrentFrameLocked());
+        if (m_drawable == nullptr)
+            return frame;
+        if (!force) {
+            const TablePtr table = CurrentTable();
+            const bool drawn = std::any_of(table->begin(), table->end(), [](const Entry& entry) {
+                return entry.record->IsSaved() && !IsKind(*entry.record, NOT_DRAWN);
+            });
+            if (!drawn)
+                return frame;
+        }
+        drawable = m_drawable;
+        m_flattening = true;
+        m_flattenFrame = frame;
+    }
+    const auto finish = [this] {
+        Lock lock(m_document.m_mutex);
+        m_flattening = false;
+        m_flattenFrame = nullptr;
+    };
+    SP<Proc::IDataVideo> flat;
+    try {
+        flat = drawable->GetVideo(Proc::CropInfo());
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return flat ? flat : frame;
+}
+
+// The cut-out object
+
+void ShapeStore::SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEffectRemoveBackground& values,
+                                  double angle)
+{
+    record.position.x = values.PositionX;
+    record.position.y = values.PositionY;
+    record.position.angle = angle;
+    record.scale.X = values.ScaleX;
+    record.scale.Y = values.ScaleY;
+    ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
+    rendering.edgeBlur = values.Value1;
+    rendering.edgeShift = values.Value2;
+    rendering.adaptation = values.Value3;
+    // The document rendered the object for the record.
+    rendering.renderByDrawer = false;
+}
+
+ShapeStore::TablePtr ShapeStore::SettleRemoval(HistoryStep& step, const TablePtr& table)
+{
+    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
+    const auto foreground = std::find_if(table->begin(), table->end(), [](const Entry& entry) {
+        return IsKind(*entry.record, ShapeTypeForeground);
+    });
+    if (!removal) {
+        if (step.settings.GetEffectsSettings().GetPackage().GetName() ==
+            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND)
+            return table;
+        // The removal package ended: the object now lies in the image.
+        auto changed = std::make_shared<Table>(*table);
+        bool any = false;
+        for (Entry& entry : *changed) {
+            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeForeground)) {
+                ShapeInfoBase::Ptr record = entry.record->Clone();
+                record->SetSaved(false);
+                entry.record = record;
+                any = true;
+            }
+        }
+        return any ? changed : table;
+    }
+
+    RemovalScene scene;
+    ShapeInfoBase::ConstPtr wanted;
+    SP<Proc::IDataVideo> cut;
+    bool haveCut = false;
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
+            scene = m_pendingRemoval->scene;
+            wanted = m_pendingRemoval->foreground;
+        } else {
+            scene = m_currentScene;
+            if (foreground != table->end())
+                scene.angle = foreground->record->position.angle;
+        }
+        if (step.settings.GetBackgroundSettings())
+            scene.background = step.settings.GetBackgroundSettings();
+        m_scenes.push_back({removal, step.id, scene});
+        if (m_lastCutEffect == removal.get()) {
+            cut = m_lastCut;
+            haveCut = true;
+        }
+    }
+    // The step carries the background it shows, also when a painter made it.
+    if (!step.settings.GetBackgroundSettings() && scene.background)
+        step.settings.SetBackgroundSettings(scene.background);
+    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
+    if (!haveCut) {
+        DovizIdedImpl::Outcome outcome;
+        const SP<Proc::IDataVideo> basic = m_document.FrameAt(step.source, outcome);
+        if (outcome.waiting)
+            m_document.m_events.Post([this] { m_document.m_coreEvents.Wait(false); });
+        cut = ShapePictures::CutOut(*FrameTools::ToWorkingFormat(basic), step.selectionMask, values.Value1,
+                                    values.Value2);
+    }
+
+    auto changed = std::make_shared<Table>(*table);
+    ShapeInfoBase::Ptr record;
+    if (wanted)
+        record = wanted->Clone();
+    else if (foreground != table->end())
+        record = foreground->record->Clone();
+    else
+        record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
+    const int at = foreground == table->end() ? -1 : static_cast<int>(foreground - table->begin());
+    for (const Entry& entry : *changed)
+        m_nextId = std::max(m_nextId, entry.record->id + 1);
+    record->id = at < 0 ? m_nextId++ : (*table)[static_cast<std::size_t>(at)].record->id;
+    record->imageId = record->id;
+    record->changeRole = 0;
+    record->SetSaved(true);
+    SetRemovalValues(*record, values, scene.angle);
+    if (at < 0) {
+        changed->emplace_back();
+    }
+    Entry& entry = at < 0 ? changed->back() : (*changed)[static_cast<std::size_t>(at)];
+    entry.record = record;
+    entry.frame = cut;
+    entry.revision = cut ? m_nextRevision++ : 0;
+    return changed;
+}
+
+void ShapeStore::UpdateCurrentScene(const HistoryStep& step, const Table& table)
+{
+    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
+    std::lock_guard<std::mutex> lock(m_removalMutex);
+    if (removal) {
+        for (const SceneOfEffect& scene : m_scenes) {
+            if (scene.effect.get() == removal.get()) {
+                m_currentScene = scene.scene;
+                return;
+            }
+        }
+    }
+    m_currentScene.background = step.settings.GetBackgroundSettings();
+    m_currentScene.angle = 0.0;
+    for (const Entry& entry : table) {
+        if (IsKind(*entry.record, ShapeTypeForeground)) {
+            m_currentScene.angle = entry.record->position.angle;
+            break;
+        }
+    }
+}
+
+EffectRunner::CoreStage ShapeStore::RemovalStage()
+{
+    return [this](IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool,
+                  const EffectRunner::Context& context) { return RenderRemoval(effect, frame, context); };
+}
+
+SP<Proc::IDataVideo> ShapeStore::RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
+                                               const EffectRunner::Context& context)
+{
+    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(effect);
+    RemovalScene scene;
+    bool replay = false;
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        const auto known =
+            std::find_if(m_scenes.begin(), m_scenes.end(),
+                         [&effect](const SceneOfEffect& scene) { return scene.effect.get() == &effect; });
+        if (known != m_scenes.end()) {
+            scene = known->scene;
+            replay = true;
+        } else if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
+            scene = m_pendingRemoval->scene;
+        } else {
+            scene = m_currentScene;
+        }
+    }
+    const SP<Proc::IDataVideo> source = FrameTools::ToWorkingFormat(frame);
+    const Conf::FrameInfo& size = *source->GetFrameInfo();
+    SP<Proc::IDataVideo> cut =
+        ShapePictures::CutOut(*source, context.selectionMask, values.Value1, values.Value2);
+    const SP<Proc::IDataVideo> image = scene.background ? BackgroundImage(*scene.background) : nullptr;
+    SP<Proc::IDataVideo> result = ShapePictures::Background(
+        size, scene.background ? scene.background->GetColor() : Proc::Color(0, 0, 0, 0), image);
+    if (cut)
+        ShapePictures::LayOver(*result, *cut, values, scene.angle);
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        m_lastCutEffect = &effect;
+        m_lastCut = cut;
+    }
+    if (!replay && cut) {
+        IDrawerEventHandler::DrawerEventForeground event;
+        event.file = __FILE__;
+        event.function = __func__;
+        event.line = __LINE__;
+        event.frame = cut;
+        m_document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleForeground(event); });
+    }
+    return result;
+}
+
+SP<Proc::IDataVideo> ShapeStore::BackgroundImage(const BackgroundSettings& background)
+{
+    const std::string& path = background.GetImagePath();
+    if (path.empty())
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        if (path == m_backgroundPath && m_backgroundImage)
+            return m_backgroundImage;
+    }
+    SP<Proc::IDataVideo> image;
+    try {
+        image = FrameTools::ToWorkingFormat(ImageLoader::Load(ioPath(path)).frame);
+    } catch (const Core::MemoryException&) {
+        throw;
+    } catch (const std::exception& e) {
+        BOOST_THROW_EXCEPTION(
+            AddStack(OpenExceptionTirvane(std::string("Cannot read the background image: ") + e.what()))
+            << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path));
+    }
+    std::lock_guard<std::mutex> lock(m_removalMutex);
+    m_backgroundPath = path;
+    m_backgroundImage = image;
+    return image;
+}
+
+void ShapeStore::ApplySettingsCore(const SettingsCore& settings)
+{
+    const IEffectSettings::Ptr removal = FindRemoval(settings.GetEffectsSettings());
+    if (!removal) {
+        m_document.ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
+        return;
+    }
+    RemovalScene scene;
+    {
+        Lock lock(m_document.m_mutex);
+        std::lock_guard<std::mutex> removalLock(m_removalMutex);
+        scene = m_currentScene;
+    }
+    scene.background = settings.GetBackgroundSettings();
+    // A background image that cannot be read fails the call before anything changes.
+    if (scene.background)
+        BackgroundImage(*scene.background);
+    ApplyRemoval(settings, scene, nullptr);
+}
+
+void ShapeStore::ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,
+                              const ShapeInfoBase::ConstPtr& foreground)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        m_pendingRemoval.reset(new PendingRemoval{std::this_thread::get_id(), scene, foreground});
+    }
+    const auto finish = [this] {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        m_pendingRemoval.reset();
+    };
+    try {
+        m_document.ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+bool ShapeStore::ApplyRemovalOf(const ShapeInfoBase& record)
+{
+    if (!IsKind(record, ShapeTypeForeground) || !record.IsSaved())
+        return false;
+    Lock lock(m_document.m_mutex);
+    const HistoryStep& current = m_document.m_history.At(m_document.m_history.Current());
+    const IEffectSettings::Ptr removal = FindRemoval(current.settings.GetEffectsSettings());
+    if (!removal)
+        return false;
+    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
+    const ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
+    RemovalScene scene;
+    {
+        std::lock_guard<std::mutex> removalLock(m_removalMutex);
+        scene = m_currentScene;
+    }
+    const bool same = Near(record.position.x, values.PositionX) &&
+                      Near(record.position.y, values.PositionY) && Near(record.scale.X, values.ScaleX) &&
+                      Near(record.scale.Y, values.ScaleY) && Near(record.position.angle, scene.angle) &&
+                      rendering.edgeBlur == values.Value1 && rendering.edgeShift == values.Value2 &&
+                      rendering.adaptation == values.Value3 && !rendering.renderByDrawer;
+    if (same)
+        return false;
+
+    SettingsCore settings = m_document.GetSettingsCore(-1);
+    for (IEffectSettings::Ptr& effect : settings.GetEffectsSettings().GetEffects()) {
+        if (!effect || !dynamic_cast<RemoveBackgroundSettings*>(effect.get()))
+            continue;
+        Proc::SettingsEffectRemoveBackground& moved =
+            dynamic_cast<RemoveBackgroundSettings&>(*effect).GetSettings();
+        moved.Value1 = rendering.edgeBlur;
+        moved.Value2 = rendering.edgeShift;
+        moved.Value3 = rendering.adaptation;
+        moved.PositionX = record.position.x;
+        moved.PositionY = record.position.y;
+        moved.ScaleX = record.scale.X;
+        moved.ScaleY = record.scale.Y;
+        break;
+    }
+    if (!settings.GetBackgroundSettings())
+        settings.SetBackgroundSettings(scene.background);
+    scene.background = settings.GetBackgroundSettings();
+    scene.angle = record.position.angle;
+    lock.unlock();
+    ApplyRemoval(settings, scene, record.Clone());
+    return true;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

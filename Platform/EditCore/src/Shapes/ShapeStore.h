@@ -1,0 +1,231 @@
+#pragma once
+
+#include "Render/EffectRunner.h"
+
+#include <EditCore/Drawer/IDovizIdedShape.h>
+#include <EditCore/Packages/BackgroundSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
+
+#include <PictureParams/SettingsEffectRemoveBackground.h>
+
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class DovizIdedImpl;
+struct HistoryStep;
+
+// The shapes of a document (IDovizIdedShape describes what callers see): a table of records and their
+// pictures for every history step, the shape steps, the renderers, the custom frames, the cut-out object
+// of the background removal and the flattening through the scene.
+//
+// Tables are immutable and shared: a step that changes no shape shares the table of the step it was
+// made on, a changed table is a copy that shares the unchanged records and pictures. The document tells
+// the store of every new position (OnFrameQueued, from the place every step and every move is reported);
+// the store then gives a new step its table and reports the shapes that differ from those reported last.
+//
+// Works under the document's lock, except the cut-out stage, which the effect runners call on any thread
+// (the preview worker too) and which only takes the store's own lock for the removal scenes.
+class ShapeStore
+{
+public:
+    using ShapeFrames = IDovizIdedShape::ShapeFrames;
+
+    explicit ShapeStore(DovizIdedImpl& document);
+    ~ShapeStore();
+    ShapeStore(const ShapeStore&) = delete;
+    ShapeStore& operator=(const ShapeStore&) = delete;
+
+    std::vector<ShapeInfo> GetShapes(std::int32_t mask, bool removedToo) const;
+    int GetShapeCount(std::int32_t mask) const;
+    ShapeInfoBase::Ptr FindShape(std::int32_t mask) const;
+    ShapeInfo GetShape(std::int32_t id, int step) const;
+    int GetShapeRevisionCount(std::int32_t imageId) const;
+    ShapeInfo GetShapeRevision(std::int32_t imageId, int n) const;
+
+    // Stores records as one step (see IDovizIdedShape); an unchanged table adds no step and, with
+    // reportUnchanged, reports the records again. Returns copies of the records as stored.
+    std::vector<ShapeInfoBase::Ptr> Store(const std::vector<ShapeInfo>& shapes, bool reportUnchanged);
+    // ApplyShape and ReapplyShape: a changed cut-out object is rendered again, anything else stored.
+    ShapeInfoBase::Ptr Apply(const ShapeInfo& shape);
+    void ChangeShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame);
+    void RemoveShapes(std::int32_t mask);
+    ShapeInfoBase::Ptr AddShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame);
+    void ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<SP<Proc::IDataVideo>>& frames);
+
+    int GetShapeImageRevision(std::int32_t id, int step) const;
+    SP<Proc::IDataVideo> GetShapeImage(std::int32_t id, int step) const;
+    void RemoveShapeImage(const ShapeInfo& shape);
+
+    ShapeFrames RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames, const IEffectSettings::Ptr& settings,
+                             bool withShapes);
+    void ApplyShapeRenderer(const IShapeRenderer& renderer);
+
+    void PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes);
+    int GetCustomFrameIndex(const std::string& name) const;
+
+    void SetDrawable(IDrawable* drawable);
+    bool IsShownFrameToFlatten() const;
+    SP<Proc::IDataVideo> GetFrameToFlatten() const;
+    // force: ask the drawable even when no shape of the document is drawn by it.
+    SP<Proc::IDataVideo> Flatten(bool force);
+
+    // ApplySettingsCore of the document: a removal of the background is laid over the settings'
+    // background; OpenExceptionTirvane, before anything changes, for a background image that cannot be
+    // read.
+    void ApplySettingsCore(const SettingsCore& settings);
+    // The shapes that effects render (the cut-out object of a removal; with withShapes also the
+    // pictures of the saved shapes, through the effects), after a run of runner with context.
+    ShapeFrames RenderedShapes(const EffectsSettings& effects, bool withShapes, EffectRunner& runner,
+                               const EffectRunner::Context& context);
+    // The stage the effect runners render RemoveBackgroundSettings with.
+    EffectRunner::CoreStage RemovalStage();
+
+    // The document reports a position: a new step (FrameNewStep, FrameMaskChanged) or a move (FrameUndo,
+    // FrameRedo, FrameReset, FrameRefresh). Called under the document's lock.
+    void OnFrameQueued(std::int32_t frameKind);
+    // The frame the document answers as its current one while a renderer runs; null otherwise.
+    const SP<Proc::IDataVideo>& WorkingFrame() const { return m_working; }
+    // Bytes of the shapes' pictures held by the history, each picture counted once.
+    std::uint64_t MemorySize() const;
+
+private:
+    struct Entry
+    {
+        ShapeInfoBase::ConstPtr record;
+        SP<Proc::IDataVideo> frame;
+        // Changes whenever the picture does; 0 without one.
+        int revision = 0;
+    };
+    using Table = std::vector<Entry>;
+    using TablePtr = std::shared_ptr<const Table>;
+
+    struct StepShapes
+    {
+        TablePtr table;
+        // The step renders the custom frames of the image into it: they can no longer be returned from.
+        bool clearsCustomFrames = false;
+    };
+
+    // One record to store, with or without a new picture.
+    struct Change
+    {
+        ShapeInfo record;
+        bool setFrame = false;
+        SP<Proc::IDataVideo> frame;
+        bool forceNew = false;
+    };
+
+    // What the cut-out object is laid over: the background and the object's rotation.
+    struct RemovalScene
+    {
+        SP<BackgroundSettings> background;
+        double angle = 0.0;
+    };
+    struct SceneOfEffect
+    {
+        IEffectSettings::ConstPtr effect;
+        std::uint64_t step = 0;
+        RemovalScene scene;
+    };
+    struct PendingRemoval
+    {
+        std::thread::id thread;
+        RemovalScene scene;
+        ShapeInfoBase::ConstPtr foreground;
+    };
+
+    static int Find(const Table& table, std::int32_t id);
+    static bool SameEntry(const Entry& a, const Entry& b);
+    static bool SameTable(const Table& a, const Table& b);
+    // The saved lasso records of the two tables are equal, in order.
+    static bool SameLassos(const Table& a, const Table& b);
+    // Sets the values of a removal (and the rotation) on a cut-out object record.
+    static void SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEffectRemoveBackground& values,
+                                 double angle);
+
+    TablePtr CurrentTable() const;
+    // The table of the step at a history index (a step the store has not seen shares the table it was
+    // made on).
+    TablePtr TableAt(int index) const;
+    // The records shape imageId had in the steps up to last, one for each change.
+    std::vector<ShapeInfoBase::ConstPtr> Revisions(std::int32_t imageId, int last) const;
+    // The table with the changes made; copies of the records as stored go to stored.
+    std::shared_ptr<Table> Changed(const Table& table, const std::vector<Change>& changes,
+                                   std::vector<ShapeInfoBase::Ptr>& stored);
+    std::vector<ShapeInfoBase::Ptr> Commit(const std::vector<Change>& changes, bool reportUnchanged);
+    // Forgets what a failed operation had prepared.
+    void Abandon();
+    // Appends a step that keeps the image and carries table (and, when lasso records changed, their
+    // selection).
+    void AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged);
+    // Appends a step with a frame of its own, carrying table; a frame of another size drops the
+    // selection.
+    void AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
+                             const TablePtr& table, bool clearsCustomFrames);
+    // The selection the saved lasso records of table make; null without marks.
+    SP<Proc::IDataVideo> LassoSelection(const Table& table) const;
+    void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);
+    void QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed);
+    // The table of a new step made by others: with its cut-out object when the step removes the
+    // background, without it outside the removal package.
+    TablePtr SettleRemoval(HistoryStep& step, const TablePtr& table);
+    void UpdateCurrentScene(const HistoryStep& step, const Table& table);
+    void Prune();
+    // The current frame with the collage of table composed over its canvas; the current frame without a
+    // collage.
+    SP<Proc::IDataVideo> FinishedFrame(const Table& table) const;
+    // Renders the removal again for a changed object record; false when the record is not one to render.
+    bool ApplyRemovalOf(const ShapeInfoBase& record);
+    void ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,
+                      const ShapeInfoBase::ConstPtr& foreground);
+    // The background image of a scene (read once, then kept); null without one. OpenExceptionTirvane
+    // when it cannot be read.
+    SP<Proc::IDataVideo> BackgroundImage(const BackgroundSettings& background);
+    // The cut-out stage: the object of frame laid over the scene of effect.
+    SP<Proc::IDataVideo> RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
+                                       const EffectRunner::Context& context);
+
+    DovizIdedImpl& m_document;
+    std::map<std::uint64_t, StepShapes> m_steps;
+    TablePtr m_reported;
+    // The table and flag the next new step gets (a step the store appends itself).
+    TablePtr m_pending;
+    bool m_pendingClears = false;
+    // changeRole of the records being stored, for their events.
+    std::map<std::int32_t, std::int32_t> m_roles;
+    std::int32_t m_nextId = 0;
+    int m_nextRevision = 1;
+    SP<Proc::IDataVideo> m_working;
+
+    IDrawable* m_drawable = nullptr;
+    bool m_flattening = false;
+    SP<Proc::IDataVideo> m_flattenFrame;
+
+    // Guards what the cut-out stage reads.
+    mutable std::mutex m_removalMutex;
+    std::vector<SceneOfEffect> m_scenes;
+    RemovalScene m_currentScene;
+    std::unique_ptr<PendingRemoval> m_pendingRemoval;
+    // The last object the stage cut out, for the effect it rendered.
+    const IEffectSettings* m_lastCutEffect = nullptr;
+    SP<Proc::IDataVideo> m_lastCut;
+    // The last background image read.
+    std::string m_backgroundPath;
+    SP<Proc::IDataVideo> m_backgroundImage;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor
