@@ -666,17 +666,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const boost::exception_ptr& error) {
                         return IsIOError(error) && ErrorCodeOf(error) == LowDiskSpace;
                     },
-                    [](const std::string&) { AtomicFileWriter::SetFailureAfterBytes(-1); }},
-        FailureCase{"Project", [](const std::string&) { return true; },
-                    [](const std::string& path) {
-                        SettingsSave settings = SettingsFor(path, FormatHelper::FORMAT_PROJECT);
-                        return settings;
-                    },
-                    [](const boost::exception_ptr& error) {
-                        return IsA<SaveFileExceptionTirvane>(error) &&
-                               DescriptionIn(error) == "Projects are saved by the project writer";
-                    },
-                    [](const std::string&) {}}),
+                    [](const std::string&) { AtomicFileWriter::SetFailureAfterBytes(-1); }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The saved state: saved as opened, changed by an edit, saved by a save that remembers its target (not by

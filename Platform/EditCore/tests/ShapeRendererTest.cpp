@@ -2,6 +2,7 @@
 
 #include "Paint/MaskOps.h"
 
+#include <EditCore/Document/SettingsSave.h>
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/CustomFrameSettings.h>
@@ -12,7 +13,12 @@
 #include <EditCore/Shapes/ForegroundInfo.h>
 #include <EditCore/Shapes/TranscalableImageInfo.h>
 
+#include <FormatInfo/Format/FormatHelper.h>
+
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <QTemporaryDir>
 
 #include <functional>
 #include <new>
@@ -460,6 +466,36 @@ TEST(ShapeRendererTest, FlatteningAsksTheSceneForWhatItDraws)
         EXPECT_TRUE(d.Drawer().IsShownFrameToFlatten());
         d.Drawer().SetDrawable(nullptr);
     }
+}
+
+// A saved file holds what the scene draws over the image once a shape the scene draws (a text) is shown.
+TEST(ShapeRendererTest, SavingFlattensTheShapesTheSceneDraws)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(40, 30);
+    RecordedDocument d(picture);
+    FakeScene scene(d.Drawer(), true);
+    d.Drawer().SetDrawable(&scene);
+    QTemporaryDir folder;
+    const auto save = [&](const std::string& name) {
+        const RudidUtil::FormatHelper::FormatDescription format =
+            RudidUtil::FormatHelper::GetFormatDescription(RudidUtil::FormatHelper::FORMAT_PNG, true);
+        SettingsSave settings;
+        settings.path = folder.path().toStdString() + "/" + name;
+        settings.extension = format.second.extensions.front();
+        settings.codec = format.second.codec;
+        EXPECT_EQ(d.fixture.Document().GetIOEngine().Save(settings), 0);
+        return cv::imread(settings.path, cv::IMREAD_COLOR);
+    };
+    const cv::Mat plain = save("plain.png");
+    EXPECT_EQ(scene.calls, 0) << "without shapes the image is saved as it is";
+
+    ShapeInfoBase::Ptr stored;
+    d.Drawer().StoreShape(Text(0.5, 0.5), stored);
+    const cv::Mat flattened = save("flattened.png");
+    EXPECT_EQ(scene.calls, 1);
+    ASSERT_FALSE(flattened.empty());
+    EXPECT_NE(cv::norm(plain, flattened, cv::NORM_INF), 0.0);
+    d.Drawer().SetDrawable(nullptr);
 }
 
 }  // namespace

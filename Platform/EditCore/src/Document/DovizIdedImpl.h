@@ -2,6 +2,7 @@
 
 #include "Dispatch/EventDispatcher.h"
 #include "Document/IOEngineImpl.h"
+#include "Document/SessionArchive.h"
 #include "Document/TrackerEngineImpl.h"
 #include "History/FrameCache.h"
 #include "History/History.h"
@@ -223,6 +224,10 @@ public:
     SP<Proc::IDataVideo> FlattenedFrame();
     // The history state as the debug engine reports it.
     Core::Property DescribeHistory() const;
+    // Writes the session into the session folder (IDovizIdedIOEngine::SaveSession).
+    void SaveSession();
+    // Writes the document as a project file and makes the step saved current (IDovizIdedIOEngine::Save).
+    void SaveProject(const ioPath& target);
 
 private:
     friend class PaintEngine;
@@ -239,6 +244,14 @@ private:
     };
 
     void Open();
+    // Opens a saved session (project false) or a project file instead of an image.
+    void OpenSaved(bool project);
+    // What rebuilds the document (a project: saved as the current step), with the id of the current
+    // step.
+    SessionArchive::Content CaptureSession(bool project, std::uint64_t& currentId);
+    // Rebuilds history, frames, selections, position, saved state and serializer tree from what
+    // CaptureSession gave; OpenExceptionTirvane for content that does not hold together.
+    void RestoreSession(const SessionArchive::Content& content, bool project);
     // What a painter run gives the step it ends with.
     struct PaintedStep
     {
@@ -280,6 +293,8 @@ private:
     mutable PreviewScaler m_previews;
 
     std::unique_ptr<IOEngineImpl> m_io;
+    // The entry files of the last session saved or restored (removed by the next session save).
+    std::vector<std::string> m_sessionFiles;
     std::unique_ptr<TrackerEngineImpl> m_tracker;
     SP<RudidUtil::SerializerProperty> m_serializer;
     SP<Core::IProgressController> m_progress;

@@ -170,6 +170,11 @@ ioPath IOEngineImpl::GetSessionFolder() const
     return m_sessionFolder;
 }
 
+void IOEngineImpl::SaveSession()
+{
+    m_document.SaveSession();
+}
+
 const ioPath& IOEngineImpl::GetSourcePath() const
 {
     return m_sourcePath;
@@ -249,13 +254,16 @@ int IOEngineImpl::Save(const SettingsSave& settings)
     const std::string& target = settings.path;
     VLOG(30) << "Saving " << target;
     try {
-        if (!settings.IsEncodeMode())
-            FailProject(target);
         if (target.empty())
             BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane("No file to save to"))
                                   << TagDovizIdedErrorCode(CannotSaveFile));
+        if (!settings.IsEncodeMode()) {
+            m_document.SaveProject(ioPath(target));
+            VLOG(30) << "Saved the project " << target;
+            return SAVE_OK;
+        }
         const ImageEncoder::Format format = ImageEncoder::FindFormat(settings);
-        const SP<Proc::IDataVideo> frame = ImageEncoder::Process(m_document.GetCurrentFrame(), settings);
+        const SP<Proc::IDataVideo> frame = ImageEncoder::Process(m_document.FlattenedFrame(), settings);
         const std::vector<std::uint8_t> bytes =
             ImageEncoder::EncodePixels(frame, format, settings.formatSettings);
         const SP<Proc::IImageMetadata> metadata =

@@ -11,6 +11,8 @@
 
 #include <MediaCore/Frames/IDataVideo.h>
 
+#include <FormatInfo/Serialization/ISerializer.h>
+
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <cstdint>
@@ -100,6 +102,16 @@ public:
     const SP<Proc::IDataVideo>& WorkingFrame() const { return m_working; }
     // Bytes of the shapes' pictures held by the history, each picture counted once.
     std::uint64_t MemorySize() const;
+
+    // The shapes of a saved document: node gets every record once, every table once (entries naming
+    // their record, picture and revision) and the history indices of the steps with a table of their
+    // own; the pictures go into frames, each picture once, under names beginning with "shape-".
+    void Save(const SP<RudidUtil::ISerializer>& node,
+              std::map<std::string, SP<Proc::IDataVideo>>& frames) const;
+    // Takes back what Save wrote, once the document's history is rebuilt with the same steps. Everything
+    // is checked before the store changes; OpenExceptionTirvane for what does not hold together.
+    void Load(const SP<const RudidUtil::ISerializer>& node,
+              const std::map<std::string, SP<Proc::IDataVideo>>& frames);
 
 private:
     struct Entry

@@ -42,7 +42,8 @@ public:
         std::string appVersion;
         // The session the document works in; its folder is tempFolder.
         std::string sessionId;
-        // The image file (UTF-8); for a picture, the name the new image is known by.
+        // The image file (UTF-8); for a picture, the name the new image is known by. A project file
+        // (its extension, or a zip archive) is opened as the document it holds, history and all.
         std::string filePath;
         // The session folder, ending with the session id and a separator. A saved session there (its
         // settings file, session id + Settings::SAVE_PROPERTY_EXTENTION) is restored instead of opening
@@ -64,8 +65,10 @@ public:
         std::uint8_t level = 255;
     };
 
-    // Opens the document. Core::MemoryException when memory runs out; any other failure to open is an
-    // OpenExceptionTirvane with error code 10 (OpenFileError).
+    // Opens the document: a saved session of the initializer's session, else a project file, else the
+    // image. Core::MemoryException when memory runs out; any other failure to open is an
+    // OpenExceptionTirvane with error code 10 (OpenFileError), also for a saved session or project that
+    // is damaged or was written by another major version.
     static SP<IDovizIded> Create(const Initializer& initializer);
 
     // The formats the frames handed out are in (PickNearest: a frame already in one of them stays as it

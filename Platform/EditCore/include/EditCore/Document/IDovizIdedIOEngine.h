@@ -24,9 +24,10 @@ namespace DovizIded {
 // Saving writes the current image of the document (Save) or a given frame (Encode) as the save settings
 // ask; the settings' processing list runs on a copy of the image first. A file is replaced as one step
 // (a temporary file in the target's folder, flushed, then renamed over the target), so a save that fails
-// or is interrupted leaves the old file as it was. JPEG, PNG, BMP and TIFF are written; projects are not
-// written here. The metadata of the settings goes into JPEG, PNG and TIFF files, with the orientation
-// normal (the pixels are upright); the document's own metadata is not changed by a save.
+// or is interrupted leaves the old file as it was. JPEG, PNG, BMP and TIFF are written, and projects
+// (settings that are not in the encode mode): the whole document as a session holds it, in one file that
+// IDovizIded::Create opens again. The metadata of the settings goes into JPEG, PNG and TIFF files, with the
+// orientation normal (the pixels are upright); the document's own metadata is not changed by a save.
 //
 // The save settings, the metadata settings and the file name are meant for the interface thread; Encode
 // may be called from any thread.
@@ -41,6 +42,14 @@ public:
     virtual const std::string& GetSessionId() const = 0;
     // The folder of the session; its text ends with a separator.
     virtual ioPath GetSessionFolder() const = 0;
+    // Saves the session into its folder: the image as opened, the history with the frames that cannot be
+    // rendered again, the selections, the position, the saved state and the serializer tree, with the
+    // session settings file (session id + Settings::SAVE_PROPERTY_EXTENTION, holding
+    // Settings::VERSION_NUMBER) written last. A document made later with the same session id and folder
+    // restores that state. The files of the session before are replaced only once the new ones are
+    // complete, so a save broken off leaves the previous session readable. IOExceptionTirvane when the
+    // session cannot be written.
+    virtual void SaveSession() = 0;
     // The file the document was opened from; for a picture, the name it was given.
     virtual const ioPath& GetSourcePath() const = 0;
     // The codec of the source file's format as its extension names it (TAG_CODEC_ID, an FFmpeg codec id
@@ -79,9 +88,9 @@ public:
     // failure is also reported, before Save returns, as a Throw to the core-event listeners when the
     // settings ask for that (reportErrors): IOExceptionTirvane for a file that cannot be written
     // (PermissionDenied, LowDiskSpace or CannotSaveFile, TagFilename the target), SaveFileExceptionTirvane
-    // (CannotSaveFile) for a format that cannot be written, a project ("Projects are saved by the project
-    // writer") or an image that cannot be encoded. With rememberTarget a successful save makes the target
-    // the document's file name and the document saved.
+    // (CannotSaveFile) for a format that cannot be written or an image that cannot be encoded. With
+    // rememberTarget a successful save makes the target the document's file name and the document saved;
+    // a successful project save always makes the document saved.
     virtual int Save(const SettingsSave& settings) = 0;
     // Encodes the frame as Save would write it, on a thread of its own, and returns at once. The encoded
     // bytes go to every core-event listener once, in a Saved event with the returned request (the

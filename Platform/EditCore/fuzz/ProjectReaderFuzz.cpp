@@ -1,0 +1,56 @@
+// libFuzzer target: arbitrary bytes handed to the project reader as a project file held in memory. Every
+// input must end in the content of a project or an OpenExceptionTirvane (memory shortages aside); any
+// other exception, a crash or a sanitizer report is a fault.
+//
+// Built with clang when GLIMMORA_BUILD_FUZZERS is on (CXX=clang++ cmake -DGLIMMORA_BUILD_FUZZERS=ON …);
+// run it with a folder of seed projects (files saved by the editor).
+
+#include "Document/SessionArchive.h"
+
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace {
+
+using namespace Zelbor;
+
+// The frames the reader makes come from the runtime's frame factory; no effects are needed.
+void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        manager.Initialize(nullptr, Core::CoreManager::Config(), nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    StartRuntime();
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        __builtin_trap();
+    try {
+        DovizIded::SessionArchive::ReadProject(buffer, "fuzz.glimmora");
+    } catch (const DovizIded::OpenExceptionTirvane&) {
+        // Refusing the data is the answer expected.
+    } catch (const Core::MemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
+}

@@ -1,0 +1,456 @@
+#include "Document/SessionArchive.h"
+
+#include "Document/AtomicFileWriter.h"
+#include "Memory/KeyframeStore.h"
+#include "Paint/MaskOps.h"
+
+#include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Settings/SettingsKeys.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <FormatInfo/Format/FormatHelper.h>
+
+#include <BaseRuntime/DataIO/DataInputString.h>
+#include <BaseRuntime/DataIO/DataOutputString.h>
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Property/PropertySerializer.h>
+
+#include <glog/logging.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+const std::string MASK_EXTENSION = ".png";
+const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The keyframe header starts with its magic, pixel format, width and height (32 bits each).
+constexpr std::size_t KEYFRAME_SIZE_END = 16;
+// What a whole project may unpack to.
+constexpr std::uint64_t MAX_PROJECT_BYTES = std::uint64_t(1) << 33;
+constexpr qint64 CHUNK = 1 << 20;
+
+std::string DescriptionOfCurrent()
+{
+    try {
+        throw;
+    } catch (const boost::exception& e) {
+        const std::string* text = boost::get_error_info<TagDescription>(e);
+        return text != nullptr ? *text : boost::diagnostic_information(e);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+[[noreturn]] void FailWrite(const std::string& name, const std::string& description)
+{
+    BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane(description))
+                          << TagFilename(name) << TagDovizIdedErrorCode(CannotSaveFile)
+                          << TagLevelID(MessageLevelError));
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A plain file name: letters, digits, '-', '_' and '.', not starting with '.'.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name.size() > 200 || name[0] == '.')
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString InFolder(const ioPath& folder, const std::string& name)
+{
+    return QDir(folder.innerTo<QString>()).filePath(QString::fromStdString(name));
+}
+
+// The whole file, at most limit bytes.
+QByteArray ReadBounded(const QString& path, std::uint64_t limit)
+{
+    QFile file(path);
+    const std::string name = path.toStdString();
+    if (!file.exists())
+        SessionArchive::Fail(name, "The file " + name + " is missing");
+    if (!file.open(QIODevice::ReadOnly))
+        SessionArchive::Fail(name, "Cannot open " + name + ": " + file.errorString().toStdString());
+    if (static_cast<std::uint64_t>(file.size()) > limit)
+        SessionArchive::Fail(name, "The file " + name + " is too large");
+    return file.readAll();
+}
+
+std::uint32_t BigEndian32(const QByteArray& bytes, int offset)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + offset;
+    return (static_cast<std::uint32_t>(data[0]) << 24) | (static_cast<std::uint32_t>(data[1]) << 16) |
+           (static_cast<std::uint32_t>(data[2]) << 8) | data[3];
+}
+
+SP<Proc::IDataVideo> ReadFrame(const QString& path)
+{
+    const std::string name = path.toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        SessionArchive::Fail(name, "Cannot open " + name + ": " + file.errorString().toStdString());
+    const QByteArray head = file.read(KEYFRAME_SIZE_END);
+    if (head.size() != static_cast<int>(KEYFRAME_SIZE_END))
+        SessionArchive::Fail(name, "The frame file " + name + " is truncated");
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::memcpy(&width, head.constData() + 8, sizeof(width));
+    std::memcpy(&height, head.constData() + 12, sizeof(height));
+    if (static_cast<std::uint64_t>(width) * height > SessionArchive::MAX_PIXELS)
+        SessionArchive::Fail(name, "The frame file " + name + " gives too large a frame");
+    file.close();
+    ioPath location;
+    location.innerFrom(path);
+    return KeyframeStore(ioPath()).Read(location);
+}
+
+SP<Proc::IDataVideo> ReadMask(const QString& path)
+{
+    const std::string name = path.toStdString();
+    const QByteArray bytes = ReadBounded(path, 2 * SessionArchive::MAX_PIXELS);
+    // The signature, then the header chunk: length 13, "IHDR", width, height, bit depth, colour type.
+    if (bytes.size() < 33 || std::memcmp(bytes.constData(), PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) != 0 ||
+        std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0 || static_cast<unsigned char>(bytes[24]) != 8 ||
+        static_cast<unsigned char>(bytes[25]) != 0)
+        SessionArchive::Fail(name, "The mask file " + name + " is no 8-bit grey PNG picture");
+    const std::uint64_t width = BigEndian32(bytes, 16);
+    const std::uint64_t height = BigEndian32(bytes, 20);
+    if (width == 0 || height == 0 || width * height > SessionArchive::MAX_PIXELS)
+        SessionArchive::Fail(name, "The mask file " + name + " gives a wrong size");
+    cv::Mat pixels;
+    try {
+        pixels = cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData())),
+                              cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception& e) {
+        SessionArchive::Fail(name, "Cannot read the mask file " + name + ": " + e.what());
+    }
+    if (pixels.type() != CV_8UC1 || static_cast<std::uint64_t>(pixels.cols) != width ||
+        static_cast<std::uint64_t>(pixels.rows) != height)
+        SessionArchive::Fail(name, "Cannot read the mask file " + name);
+    return MaskOps::FromMat(pixels);
+}
+
+std::string NewGeneration()
+{
+    static std::atomic<unsigned> counter{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return "s" + std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + "x" +
+           std::to_string(counter++);
+}
+
+void RemoveQuietly(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::u8path(path.toStdString()), error);
+}
+
+std::string MajorOf(const std::string& version)
+{
+    return version.substr(0, version.find('.'));
+}
+
+}  // namespace
+
+const std::string SessionArchive::PROJECT_SETTINGS = "project.settings";
+const std::string SessionArchive::FORMAT_KEY = "SessionFormat";
+const std::string SessionArchive::STEPS = "steps";
+const std::string SessionArchive::FILES = "files";
+const std::string SessionArchive::SERIALIZER = "serializer";
+
+void SessionArchive::Fail(const std::string& name, const std::string& description)
+{
+    BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(description))
+                          << TagFilename(name) << TagDovizIdedErrorCode(OpenFileError)
+                          << TagLevelID(MessageLevelError));
+}
+
+std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const std::string& settingsName,
+                                                     const Content& content,
+                                                     const std::vector<std::string>& previous)
+{
+    if (!IsPlainName(settingsName))
+        FailWrite(settingsName, "The session name " + settingsName + " is no plain file name");
+    const QString folderText = folder.innerTo<QString>();
+    if (!QDir().mkpath(folderText))
+        FailWrite(folder.utf8string(), "Cannot make the session folder " + folder.utf8string());
+    const std::string generation = NewGeneration();
+    std::vector<std::string> written;
+    Core::Property tree = content.tree;
+    Core::Property files(FILES);
+    files.MakeContainer();
+    try {
+        const KeyframeStore store(folder);
+        for (const auto& entry : content.frames) {
+            const std::string file = generation + "-" + entry.first + KeyframeStore::EXTENSION;
+            store.Write(*entry.second, generation + "-" + entry.first);
+            written.push_back(file);
+            files.Add(Core::Property(entry.first, file));
+        }
+        for (const auto& entry : content.masks) {
+            const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
+            std::vector<std::uint8_t> bytes;
+            if (!cv::imencode(".png", MaskOps::View(*entry.second), bytes))
+                FailWrite(file, "Cannot encode the selection mask " + entry.first);
+            ioPath target;
+            target.innerFrom(InFolder(folder, file));
+            AtomicFileWriter::Write(target, bytes.data(), bytes.size());
+            written.push_back(file);
+            files.Add(Core::Property(entry.first, file));
+        }
+        tree.Add(files);
+        Core::DataOutputString output;
+        Core::PropertySerializer::Serialize(tree, output, false);
+        ioPath target;
+        target.innerFrom(InFolder(folder, settingsName));
+        AtomicFileWriter::Write(target, output.GetString().data(), output.GetString().size());
+    } catch (...) {
+        for (const std::string& file : written)
+            RemoveQuietly(InFolder(folder, file));
+        try {
+            throw;
+        } catch (const IOExceptionTirvane&) {
+            throw;
+        } catch (...) {
+            FailWrite(folder.utf8string(), "Cannot save the session: " + DescriptionOfCurrent());
+        }
+    }
+    const std::set<std::string> kept(written.begin(), written.end());
+    for (const std::string& file : previous) {
+        if (IsPlainName(file) && kept.count(file) == 0)
+            RemoveQuietly(InFolder(folder, file));
+    }
+    return written;
+}
+
+std::vector<std::string> SessionArchive::FilesOf(const Core::Property& tree)
+{
+    std::vector<std::string> names;
+    try {
+        if (!tree.ChildExists(FILES))
+            return names;
+        const Core::Property& files = tree[FILES];
+        for (std::size_t i = 0; i < files.Count() && i < MAX_ENTRIES; ++i)
+            names.push_back(files[i].GetString());
+    } catch (...) {
+        names.clear();
+    }
+    return names;
+}
+
+SessionArchive::Content SessionArchive::ReadFolder(const ioPath& folder, const std::string& settingsName)
+{
+    const QString settingsPath = InFolder(folder, settingsName);
+    const std::string name = settingsPath.toStdString();
+    if (!IsPlainName(settingsName))
+        Fail(settingsName, "The session name " + settingsName + " is no plain file name");
+    try {
+        Content content;
+        const QByteArray bytes = ReadBounded(settingsPath, MAX_SETTINGS_BYTES);
+        Core::DataInputString input(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        Core::PropertySerializer::Deserialize(input, content.tree, true);
+        if (!content.tree.ChildExists(FILES))
+            Fail(name, "The session settings " + name + " name no files");
+        const Core::Property& files = content.tree[FILES];
+        if (files.Count() > MAX_ENTRIES)
+            Fail(name, "The session settings " + name + " name too many files");
+        for (std::size_t i = 0; i < files.Count(); ++i) {
+            const std::string entry = files[i].GetName();
+            const std::string file = files[i].GetString();
+            if (!IsPlainName(entry) || !IsPlainName(file))
+                Fail(name, "The session settings " + name + " name a file that is not in the session");
+            if (content.frames.count(entry) != 0 || content.masks.count(entry) != 0)
+                Fail(name, "The session settings " + name + " name the entry " + entry + " twice");
+            if (EndsWith(file, KeyframeStore::EXTENSION))
+                content.frames[entry] = ReadFrame(InFolder(folder, file));
+            else if (EndsWith(file, MASK_EXTENSION))
+                content.masks[entry] = ReadMask(InFolder(folder, file));
+            else
+                Fail(name, "The session file " + file + " is of no known kind");
+        }
+        return content;
+    } catch (const OpenExceptionTirvane&) {
+        throw;
+    } catch (...) {
+        Fail(name, "Cannot read the session " + name + ": " + DescriptionOfCurrent());
+    }
+}
+
+void SessionArchive::WriteProject(const ioPath& target, const Content& content)
+{
+    const std::string name = target.utf8string();
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        FailWrite(name, "Cannot make a scratch folder for " + name);
+    ioPath folder;
+    folder.innerFrom(scratch.path() + "/");
+    std::vector<std::string> files = WriteFolder(folder, PROJECT_SETTINGS, content, {});
+    files.insert(files.begin(), PROJECT_SETTINGS);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate))
+            FailWrite(name, "Cannot start the project archive " + name);
+        for (const std::string& file : files) {
+            QFile in(scratch.filePath(QString::fromStdString(file)));
+            if (!in.open(QIODevice::ReadOnly))
+                FailWrite(name, "Cannot read back " + file + " for " + name);
+            QuaZipFile out(&zip);
+            // Keyframes are compressed already; they are stored as they are.
+            const int method = EndsWith(file, KeyframeStore::EXTENSION) ? 0 : Z_DEFLATED;
+            if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromStdString(file)), nullptr, 0,
+                          method))
+                FailWrite(name, "Cannot add " + file + " to " + name);
+            while (!in.atEnd()) {
+                const QByteArray chunk = in.read(CHUNK);
+                if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+                    FailWrite(name, "Cannot add " + file + " to " + name);
+            }
+            out.close();
+            if (out.getZipError() != UNZ_OK)
+                FailWrite(name, "Cannot add " + file + " to " + name);
+        }
+        zip.close();
+        if (zip.getZipError() != UNZ_OK)
+            FailWrite(name, "Cannot finish the project archive " + name);
+    }
+    const QByteArray& bytes = buffer.data();
+    AtomicFileWriter::Write(target, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+SessionArchive::Content SessionArchive::ReadProject(const ioPath& path)
+{
+    const std::string name = path.utf8string();
+    QFile file(path.innerTo<QString>());
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(name, "Cannot open the project " + name + ": " + file.errorString().toStdString());
+    return ReadProject(file, name);
+}
+
+SessionArchive::Content SessionArchive::ReadProject(QIODevice& device, const std::string& name)
+{
+    try {
+        QTemporaryDir scratch;
+        if (!scratch.isValid())
+            Fail(name, "Cannot make a scratch folder to open " + name);
+        QuaZip zip(&device);
+        if (!zip.open(QuaZip::mdUnzip))
+            Fail(name, "The file " + name + " is no project (not a zip archive)");
+        const int count = zip.getEntriesCount();
+        if (count <= 0 || static_cast<std::size_t>(count) > MAX_ENTRIES + 1)
+            Fail(name, "The project " + name + " holds a wrong number of entries");
+        std::set<std::string> seen;
+        std::uint64_t total = 0;
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            const std::string entry = zip.getCurrentFileName().toStdString();
+            if (!IsPlainName(entry) || !seen.insert(entry).second || seen.size() > MAX_ENTRIES + 1)
+                Fail(name, "The project " + name + " holds an entry of a wrong name");
+            const std::uint64_t limit = entry == PROJECT_SETTINGS ? MAX_SETTINGS_BYTES : MAX_ENTRY_BYTES;
+            QuaZipFile in(&zip);
+            if (!in.open(QIODevice::ReadOnly))
+                Fail(name, "Cannot read the entry " + entry + " of the project " + name);
+            QFile out(scratch.filePath(QString::fromStdString(entry)));
+            if (!out.open(QIODevice::WriteOnly))
+                Fail(name, "Cannot unpack the project " + name + ": " + out.errorString().toStdString());
+            std::uint64_t size = 0;
+            for (;;) {
+                const QByteArray chunk = in.read(CHUNK);
+                if (chunk.isEmpty())
+                    break;
+                size += static_cast<std::uint64_t>(chunk.size());
+                total += static_cast<std::uint64_t>(chunk.size());
+                if (size > limit || total > MAX_PROJECT_BYTES)
+                    Fail(name, "The entry " + entry + " of the project " + name + " is too large");
+                if (out.write(chunk) != chunk.size())
+                    Fail(name, "Cannot unpack the project " + name + ": " + out.errorString().toStdString());
+            }
+            out.close();
+            in.close();
+            if (in.getZipError() != UNZ_OK)
+                Fail(name, "The entry " + entry + " of the project " + name + " is damaged");
+        }
+        if (zip.getZipError() != UNZ_OK)
+            Fail(name, "The project " + name + " is damaged");
+        if (seen.count(PROJECT_SETTINGS) == 0)
+            Fail(name, "The file " + name + " is no project (it holds no " + PROJECT_SETTINGS + ")");
+        ioPath folder;
+        folder.innerFrom(scratch.path() + "/");
+        return ReadFolder(folder, PROJECT_SETTINGS);
+    } catch (const OpenExceptionTirvane&) {
+        throw;
+    } catch (...) {
+        Fail(name, "Cannot read the project " + name + ": " + DescriptionOfCurrent());
+    }
+}
+
+bool SessionArchive::IsProject(const ioPath& path)
+{
+    const QString text = path.innerTo<QString>();
+    const std::vector<std::string> extensions =
+        RudidUtil::FormatHelper::GetFormatDescription(RudidUtil::FormatHelper::FORMAT_PROJECT, true)
+            .second.extensions;
+    for (const std::string& extension : extensions) {
+        if (QFileInfo(text).suffix().compare(QString::fromStdString(extension), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    QFile file(text);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
+void SessionArchive::CheckVersion(const Core::Property& tree, const std::string& appVersion)
+{
+    std::string stored;
+    std::int64_t format = 0;
+    try {
+        stored = tree[Settings::VERSION_NUMBER].GetString();
+        format = tree[FORMAT_KEY].GetInt();
+    } catch (...) {
+        Fail(std::string(), "The saved document holds no version number");
+    }
+    if (stored.empty())
+        Fail(std::string(), "The saved document holds no version number");
+    if (MajorOf(stored) != MajorOf(appVersion))
+        Fail(std::string(),
+             "The saved document was written by version " + stored + ", this is version " + appVersion);
+    if (format != FORMAT)
+        Fail(std::string(), "The saved document is in format " + std::to_string(format) +
+                                ", this version reads " + std::to_string(FORMAT));
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,413 @@
+// Saved sessions: a document saved into its session folder comes back, history and all, when a document is
+// made with the same session; damaged or foreign sessions are refused with OpenExceptionTirvane.
+
+#include "Document/AtomicFileWriter.h"
+#include "DocumentTestSupport.h"
+#include "ShapeTestSupport.h"
+
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Painters/SettingsBrush.h>
+#include <EditCore/Painters/SettingsPainterClone.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <EditCore/Shapes/PixmapInfo.h>
+
+#include <BaseRuntime/DataIO/DataInputFile.h>
+#include <BaseRuntime/DataIO/DataOutputString.h>
+#include <BaseRuntime/Property/PropertySerializer.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using namespace Testing;
+
+const std::string VERSION = "3.1.0";
+constexpr std::uint32_t WIDTH = 64;
+constexpr std::uint32_t HEIGHT = 48;
+
+SP<Proc::IDataVideo> MakeMask(const cv::Rect& rect)
+{
+    Conf::FrameInfo info;
+    info.width = WIDTH;
+    info.height = HEIGHT;
+    SP<Proc::IDataVideo> mask =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    const Proc::Plane plane = mask->GetPlane(0);
+    cv::Mat view(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1, plane.data,
+                 static_cast<std::size_t>(plane.stride));
+    view.setTo(0);
+    view(rect).setTo(255);
+    return mask;
+}
+
+// A root folder with one session folder per session id.
+class Sessions
+{
+public:
+    IDovizIded::Initializer Init(const std::string& sessionId, const SP<Proc::IDataVideo>& picture,
+                                 const std::string& version = VERSION)
+    {
+        StartRuntime();
+        IDovizIded::Initializer init;
+        init.productId = "product";
+        init.appVersion = version;
+        init.sessionId = sessionId;
+        init.filePath = "Image_1.png";
+        init.tempFolder = ioPath(FolderOf(sessionId).toStdString() + "/");
+        init.tempNameGenerator = [this] { return "kept-" + std::to_string(++m_names); };
+        init.initialFrame = picture;
+        init.imageSource = ImageSourcePaste;
+        return init;
+    }
+
+    QString FolderOf(const std::string& sessionId) const
+    {
+        return m_root.filePath(QString::fromStdString(sessionId));
+    }
+    QString SettingsOf(const std::string& sessionId) const
+    {
+        return FolderOf(sessionId) + "/" +
+               QString::fromStdString(sessionId + Settings::SAVE_PROPERTY_EXTENTION);
+    }
+
+private:
+    QTemporaryDir m_root;
+    int m_names = 0;
+};
+
+// What a document shows: position, steps, pixels, selection, redo, saved state and the panels' tree.
+struct State
+{
+    int position = 0;
+    unsigned steps = 0;
+    std::uint32_t pixels = 0;
+    std::uint32_t selection = 0;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool changed = false;
+    std::string panel;
+
+    static State Of(IDovizIded& document)
+    {
+        const SP<IDovizIdedDrawer> drawer = document.GetDrawer();
+        State state;
+        state.position = drawer->GetCurrentPosition();
+        state.steps = drawer->GetStepCount();
+        state.pixels = Checksum(*drawer->GetCurrentFrame());
+        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+        state.selection = mask ? Checksum(*mask) : 0;
+        state.canUndo = document.GetUndoEngine()->CanUndo();
+        state.canRedo = document.GetUndoEngine()->CanRedo();
+        state.changed = document.GetIOEngine().HasChanged();
+        state.panel = document.GetSerializeEngine()->ReadString("panel", std::string());
+        return state;
+    }
+
+    bool operator==(const State& o) const
+    {
+        return position == o.position && steps == o.steps && pixels == o.pixels && selection == o.selection &&
+               canUndo == o.canUndo && canRedo == o.canRedo && changed == o.changed && panel == o.panel;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const State& s)
+{
+    return out << "{position " << s.position << ", steps " << s.steps << ", pixels " << s.pixels
+               << ", selection " << s.selection << ", undo " << s.canUndo << ", redo " << s.canRedo
+               << ", changed " << s.changed << ", panel " << s.panel << "}";
+}
+
+// Edits of every kind: an effect, a selection, a painted frame (clone brush), a group of two effects that
+// is then undone; the panels' tree gets a value. Returns the states from the last undo backwards.
+std::vector<State> Edit(IDovizIded& document)
+{
+    const SP<IDovizIdedDrawer> drawer = document.GetDrawer();
+    const SP<IDovizIdedUndoBase> undo = document.GetUndoEngine();
+    document.GetSerializeEngine()->WriteString("panel", "remembered");
+    drawer->ApplyEffectsSettings(Package(Shift(10), "A", drawer->GetNextEffectsPackageIndex()), {});
+    drawer->SetSelectionMask(MakeMask(cv::Rect(8, 8, 20, 16)), MaskInfo::MaskInfoEx());
+    SP<SettingsBrush> brush(new SettingsBrush());
+    brush->SetSize(6);
+    brush->SetTargetIndex(SettingsBrush::PLAIN_SELECTION);
+    drawer->SetBrush(brush);
+    SP<SettingsPainterClone> clone = SettingsPainterClone::Create();
+    clone->SetSourceOffset(20, 0);
+    drawer->SetSettingsPainter(clone, nullptr);
+    drawer->PaintStart(40, 20);
+    drawer->PaintStop(40, 20, false);
+    undo->BeginGroup();
+    drawer->ApplyEffectsSettings(Package(Shift(5), "B", -1), {});
+    drawer->ApplyEffectsSettings(Package(Shift(7), "B", -1), {});
+    undo->EndGroup();
+    undo->Undo();
+    std::vector<State> states;
+    while (true) {
+        states.push_back(State::Of(document));
+        if (!undo->CanUndo())
+            break;
+        undo->Undo();
+    }
+    while (undo->CanRedo() && drawer->GetCurrentPosition() < states.front().position)
+        undo->Redo();
+    return states;
+}
+
+// Undoes to the start, comparing every state on the way.
+void ExpectUndoWalk(IDovizIded& document, const std::vector<State>& states)
+{
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("undo " + std::to_string(i));
+        EXPECT_EQ(State::Of(document), states[i]);
+        if (i + 1 < states.size())
+            document.GetUndoEngine()->Undo();
+    }
+}
+
+TEST(SessionTest, RestoresHistorySelectionTreeAndVersion)
+{
+    Sessions sessions;
+    const IDovizIded::Initializer init = sessions.Init("s1", MakePicture(WIDTH, HEIGHT));
+    std::vector<State> states;
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(init);
+        states = Edit(*document);
+        ASSERT_EQ(State::Of(*document), states.front());
+        ASSERT_GE(states.size(), 4u);
+        document->GetIOEngine().SaveSession();
+    }
+
+    // The settings file is a property tree that the last-session page can read.
+    Core::Property tree;
+    const SP<Core::IDataInput> input =
+        Core::DataInputFile::Create(ioPath(sessions.SettingsOf("s1").toStdString()));
+    Core::PropertySerializer::Deserialize(*input, tree, true);
+    EXPECT_EQ(tree[Settings::VERSION_NUMBER].GetString(), VERSION);
+
+    // Another picture is given: the session wins.
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s1", MakePicture(WIDTH, HEIGHT, 9)));
+    EXPECT_EQ(restored->GetIOEngine().GetSessionId(), "s1");
+    EXPECT_EQ(restored->GetSerializeEngine()->ReadString("panel", ""), "remembered");
+    ASSERT_TRUE(restored->GetUndoEngine()->CanRedo());
+    restored->GetUndoEngine()->Redo();
+    const State redone = State::Of(*restored);
+    EXPECT_EQ(redone.position, states.front().position + 2) << "the group is redone as a whole";
+    restored->GetUndoEngine()->Undo();
+    ExpectUndoWalk(*restored, states);
+}
+
+// A second save replaces the first one's files; a save that breaks off leaves the previous session as it
+// was.
+TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
+{
+    Sessions sessions;
+    const IDovizIded::Initializer init = sessions.Init("s2", MakePicture(WIDTH, HEIGHT));
+    const SP<IDovizIded> document = IDovizIded::Create(init);
+    const std::vector<State> states = Edit(*document);
+    document->GetIOEngine().SaveSession();
+    const QStringList first = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
+    document->GetIOEngine().SaveSession();
+    const QStringList second = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
+    // The same number of session files, none of the first save's entries left but the settings.
+    EXPECT_EQ(second.size(), first.size());
+    for (const QString& name : first) {
+        if (!name.startsWith("kept-") && !name.endsWith(".settings"))
+            EXPECT_FALSE(second.contains(name)) << name.toStdString();
+    }
+
+    document->GetUndoEngine()->Undo();
+    AtomicFileWriter::SetFailureAfterBytes(10);
+    EXPECT_THROW(document->GetIOEngine().SaveSession(), IOExceptionTirvane);
+    AtomicFileWriter::SetFailureAfterBytes(-1);
+    EXPECT_EQ(QDir(sessions.FolderOf("s2")).entryList(QDir::Files), second);
+
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s2", nullptr));
+    EXPECT_EQ(State::Of(*restored), states.front());
+}
+
+// Shapes come back with their steps: records, pictures and their revisions, at every step of the history.
+TEST(SessionTest, RestoresShapesStepByStep)
+{
+    Sessions sessions;
+    struct Shapes
+    {
+        int count = 0;
+        double x = 0.0;
+        std::uint32_t picture = 0;
+        int revision = 0;
+        bool operator==(const Shapes& o) const
+        {
+            return count == o.count && x == o.x && picture == o.picture && revision == o.revision;
+        }
+    };
+    std::int32_t text = -1;
+    std::int32_t pixmap = -1;
+    const auto shapesOf = [&](IDovizIded& document) {
+        const SP<IDovizIdedDrawer> drawer = document.GetDrawer();
+        Shapes shapes;
+        shapes.count = drawer->GetShapeCount(ShapeTypeMask::ALL);
+        const ShapeInfo shape = drawer->GetShape(text, -1);
+        shapes.x = shape ? shape->position.x : -1.0;
+        const SP<Proc::IDataVideo> picture = drawer->GetShapeImage(pixmap, -1);
+        shapes.picture = picture ? Checksum(*picture) : 0;
+        shapes.revision = drawer->GetShapeImageRevision(pixmap, -1);
+        return shapes;
+    };
+    std::vector<Shapes> expected;
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s4", MakePicture(WIDTH, HEIGHT)));
+        const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+        ShapeInfoBase::Ptr stored;
+        drawer->StoreShape(Text(0.5, 0.5), stored);
+        ASSERT_TRUE(stored);
+        text = stored->id;
+        drawer->ApplyShape(Changed(drawer->GetShape(text, -1), [](ShapeInfoBase& r) { r.position.x = 0.25; }),
+                           stored);
+        drawer->AddShape(ShapeInfo(PixmapInfo(IToolsId::CopyPaste)), MakePicture(20, 10, 1), stored);
+        ASSERT_TRUE(stored);
+        pixmap = stored->id;
+        drawer->ChangeShape(drawer->GetShape(pixmap, -1), MakePicture(12, 16, 2));
+        while (true) {
+            expected.push_back(shapesOf(*document));
+            if (!document->GetUndoEngine()->CanUndo())
+                break;
+            document->GetUndoEngine()->Undo();
+        }
+        while (document->GetUndoEngine()->CanRedo())
+            document->GetUndoEngine()->Redo();
+        document->GetIOEngine().SaveSession();
+    }
+    ASSERT_GE(expected.size(), 4u);
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s4", nullptr));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("undo " + std::to_string(i));
+        const Shapes shapes = shapesOf(*restored);
+        EXPECT_TRUE(shapes == expected[i]) << shapes.count << " " << shapes.x << " " << shapes.picture;
+        if (i + 1 < expected.size())
+            restored->GetUndoEngine()->Undo();
+    }
+    // A new shape gets an id of its own.
+    ShapeInfoBase::Ptr stored;
+    restored->GetDrawer()->StoreShape(Text(0.1, 0.1), stored);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->id, text);
+    EXPECT_NE(stored->id, pixmap);
+}
+
+// Damages of the settings file or of the files it names: each one refused with OpenExceptionTirvane.
+TEST(SessionTest, DamagedSessionsAreRefused)
+{
+    using Damage = std::function<void(const QString& folder, const QString& settings, Core::Property& tree)>;
+    const auto truncate = [](const QString& path, double fraction) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(static_cast<qint64>(file.size() * fraction)));
+    };
+    const auto fileOf = [](const Core::Property& tree, const std::string& suffix) {
+        const Core::Property& files = tree["files"];
+        for (std::size_t i = 0; i < files.Count(); ++i)
+            if (QString::fromStdString(files[i].GetString()).endsWith(QString::fromStdString(suffix)))
+                return QString::fromStdString(files[i].GetString());
+        return QString();
+    };
+    const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    struct Case
+    {
+        const char* name;
+        bool rewritesTree;
+        Damage damage;
+    };
+    const std::vector<Case> cases = {
+        {"settings truncated", false,
+         [&](const QString&, const QString& settings, Core::Property&) { truncate(settings, 0.5); }},
+        {"settings empty", false,
+         [&](const QString&, const QString& settings, Core::Property&) { truncate(settings, 0.0); }},
+        {"settings garbage", false,
+         [&](const QString&, const QString& settings, Core::Property&) {
+             overwrite(settings, QByteArray("\x01\xff{garbage", 10));
+         }},
+        {"another major version", true,
+         [](const QString&, const QString&, Core::Property& tree) {
+             tree[Settings::VERSION_NUMBER].SetValue(std::string("4.0.0"));
+         }},
+        {"no version", true,
+         [](const QString&, const QString&, Core::Property& tree) {
+             tree[Settings::VERSION_NUMBER].SetValue(std::string());
+         }},
+        {"another format", true,
+         [](const QString&, const QString&, Core::Property& tree) { tree["SessionFormat"].SetValue(2); }},
+        {"position out of the history", true,
+         [](const QString&, const QString&, Core::Property& tree) { tree["current"].SetValue(1000); }},
+        {"a file outside the session", true,
+         [](const QString&, const QString&, Core::Property& tree) {
+             tree["files"][0].SetValue(std::string("../s0.settings"));
+         }},
+        {"frame file truncated", false,
+         [&](const QString& folder, const QString&, Core::Property& tree) {
+             truncate(folder + "/" + fileOf(tree, ".keyframe"), 0.5);
+         }},
+        {"frame file missing", false,
+         [&](const QString& folder, const QString&, Core::Property& tree) {
+             QFile::remove(folder + "/" + fileOf(tree, ".keyframe"));
+         }},
+        {"frame file of a huge size", false,
+         [&](const QString& folder, const QString&, Core::Property& tree) {
+             QFile file(folder + "/" + fileOf(tree, ".keyframe"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const std::uint32_t side = 1u << 17;
+             file.seek(8);
+             file.write(reinterpret_cast<const char*>(&side), sizeof(side));
+             file.write(reinterpret_cast<const char*>(&side), sizeof(side));
+         }},
+        {"mask garbage", false,
+         [&](const QString& folder, const QString&, Core::Property& tree) {
+             overwrite(folder + "/" + fileOf(tree, ".png"), QByteArray(100, 'x'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sessions sessions;
+        {
+            const SP<IDovizIded> document =
+                IDovizIded::Create(sessions.Init("s3", MakePicture(WIDTH, HEIGHT)));
+            Edit(*document);
+            document->GetIOEngine().SaveSession();
+        }
+        Core::Property tree;
+        {
+            const SP<Core::IDataInput> input =
+                Core::DataInputFile::Create(ioPath(sessions.SettingsOf("s3").toStdString()));
+            Core::PropertySerializer::Deserialize(*input, tree, true);
+        }
+        c.damage(sessions.FolderOf("s3"), sessions.SettingsOf("s3"), tree);
+        if (c.rewritesTree) {
+            Core::DataOutputString output;
+            Core::PropertySerializer::Serialize(tree, output, false);
+            QFile file(sessions.SettingsOf("s3"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(output.GetString().data(), static_cast<qint64>(output.GetString().size()));
+        }
+        EXPECT_THROW(IDovizIded::Create(sessions.Init("s3", MakePicture(WIDTH, HEIGHT))),
+                     OpenExceptionTirvane);
+    }
+}
+
+}  // namespace
+}  // namespace DovizIded
+}  // namespace Zelbor
