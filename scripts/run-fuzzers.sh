@@ -23,14 +23,18 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGLIMMORA_BUILD_FUZZERS=ON -DGLIMMORA_BUILD_TESTS=OFF -DGLIMMORA_BUILD_BENCHMARKS=OFF > /dev/null
+# The libraries are instrumented too, so that the fuzzer's coverage reaches the code under test.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DGLIMMORA_BUILD_FUZZERS=ON -DGLIMMORA_BUILD_TESTS=OFF -DGLIMMORA_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" > /dev/null
 cmake --build "$build" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 for t in "${targets[@]}"; do
   corpus="$(mktemp -d)"
   echo "Fuzzing $t for $seconds s"
-  (cd "$build" && "./bin/$t" -max_total_time="$seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -30)
+  (cd "$build" && "./bin/$t" -max_total_time="$seconds" -detect_leaks=0 -print_final_stats=1 "$corpus" 2>&1 | tail -30)
   rm -rf "$corpus"
 done

@@ -1,8 +1,10 @@
 // Speed of the document on a 24-megapixel photo: applying one per-pixel colour effect against copying
 // the frame once, undoing and redoing that step, and a 1920x1280 preview.
 //
-// Two effects are measured: the runtime's vibrance (floating-point work per pixel) and a table lookup
-// registered here (one read and one write per byte, the cheapest a colour effect gets).
+// Two effects are measured: the runtime's vibrance (floating-point work per pixel) and the benchmarks'
+// table lookup (one read and one write per byte, the cheapest a colour effect gets).
+
+#include "BenchSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Drawer/DrawerConstants.h>
@@ -37,81 +39,7 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-constexpr std::uint32_t WIDTH = 6000;
-constexpr std::uint32_t HEIGHT = 4000;
-const std::string LOOKUP = "BENCH_LOOKUP";
-
-// Adds the strength to blue, green and red through a table.
-class LookupEffect : public virtual Proc::IOneInputEffectVideo
-{
-public:
-    Core::Property GetSettings() const override { return Core::Property(); }
-    void SetSettings(const Core::Property&) override {}
-    void Reset() override {}
-    Core::Property GetStatistic() const override { return Core::Property(); }
-    void SetSettings(const Proc::Settings& settings) override
-    {
-        m_settings = dynamic_cast<const Proc::SettingsEffectVibrance&>(settings);
-        for (int v = 0; v < 256; ++v)
-            m_table[v] = static_cast<std::uint8_t>(std::min(255, std::max(0, v + m_settings.Strength)));
-    }
-    const Proc::Settings& GetSettingsBase() const override { return m_settings; }
-    void Process(SP<Proc::IDataVideo>& frame) override
-    {
-        const Proc::Plane plane = frame->GetPlane(0);
-        for (std::uint32_t y = 0; y < plane.rows; ++y) {
-            std::uint8_t* row = plane.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < plane.widthBytes; x += 4) {
-                row[x] = m_table[row[x]];
-                row[x + 1] = m_table[row[x + 1]];
-                row[x + 2] = m_table[row[x + 2]];
-            }
-        }
-    }
-    void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>&) override {}
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
-private:
-    Proc::SettingsEffectVibrance m_settings;
-    std::array<std::uint8_t, 256> m_table{};
-    RefCountImpl m_refCount;
-};
-
-void StartRuntime()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        google::SetStderrLogging(google::GLOG_WARNING);
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-        manager.GetEffectRegistry()->RegisterOneInputEffect(
-            Proc::SettingsEffectVibrance::CLASS_ID, LOOKUP,
-            [](const auto&, const auto&) { return SP<Proc::IOneInputEffectVideo>(new LookupEffect()); }, 0);
-    });
-}
-
-SP<Proc::IDataVideo> MakePhoto()
-{
-    Conf::FrameInfo info;
-    info.width = WIDTH;
-    info.height = HEIGHT;
-    SP<Proc::IDataVideo> frame =
-        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
-    const Proc::Plane plane = frame->GetPlane(0);
-    for (std::uint32_t y = 0; y < HEIGHT; ++y) {
-        std::uint8_t* row = plane.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < WIDTH; ++x) {
-            row[4 * x] = static_cast<std::uint8_t>(x * 7 + y);
-            row[4 * x + 1] = static_cast<std::uint8_t>(x + y * 3);
-            row[4 * x + 2] = static_cast<std::uint8_t>(x ^ y);
-            row[4 * x + 3] = 255;
-        }
-    }
-    return frame;
-}
+using namespace Bench;
 
 struct Document
 {

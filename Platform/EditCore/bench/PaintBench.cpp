@@ -1,9 +1,12 @@
 // Live preview of a dragged slider on a 24-megapixel photo: the adjust tool's painter run (PaintStart
 // without a point, one PaintEffect per slider value, PaintStop), with a mask blender over the runtime's
-// vibrance. Each PaintEffect waits for its temporary frame before the next, as a slider moved at about
-// 60 Hz would be paced; the counters are the median and 95th percentile of the time from the call to its
-// temporary frame, and the time from PaintStop to its frame event. Run once over the whole image and
-// once with a selection of the top half set first, so that the blend by weights is measured too.
+// vibrance or the benchmarks' table lookup. Each PaintEffect waits for its temporary frame before the next,
+// as a slider moved at about 60 Hz would be paced; the counters are the median and 95th percentile of the
+// time from the call to its temporary frame, and the time from PaintStop to its frame event. Run once over
+// the whole image and once with a selection of the top half set first, so that the blend by weights is
+// measured too.
+
+#include "BenchSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Drawer/DrawerConstants.h>
@@ -42,51 +45,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t WIDTH = 6000;
-constexpr std::uint32_t HEIGHT = 4000;
+using namespace Bench;
+
 constexpr int MOVES = 60;
 constexpr auto PACE = std::chrono::microseconds(16667);
 constexpr auto TIMEOUT = std::chrono::seconds(10);
-
-void StartRuntime()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        google::SetStderrLogging(google::GLOG_WARNING);
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        // Other benchmarks of the executable may have started it.
-        if (manager.IsInitialized())
-            return;
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
-}
-
-SP<Proc::IDataVideo> MakeFrame(int format)
-{
-    Conf::FrameInfo info;
-    info.width = WIDTH;
-    info.height = HEIGHT;
-    return Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(format, &info);
-}
-
-SP<Proc::IDataVideo> MakePhoto()
-{
-    SP<Proc::IDataVideo> frame = MakeFrame(Proc::PIX_FMT_BGRA);
-    const Proc::Plane plane = frame->GetPlane(0);
-    for (std::uint32_t y = 0; y < HEIGHT; ++y) {
-        std::uint8_t* row = plane.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < WIDTH; ++x) {
-            row[4 * x] = static_cast<std::uint8_t>(x * 7 + y);
-            row[4 * x + 1] = static_cast<std::uint8_t>(x + y * 3);
-            row[4 * x + 2] = static_cast<std::uint8_t>(x ^ y);
-            row[4 * x + 3] = 255;
-        }
-    }
-    return frame;
-}
 
 // A selection of the top half.
 SP<Proc::IDataVideo> MakeTopHalf()
@@ -151,12 +114,12 @@ private:
 
 // What the adjust tool sends for a slider value: a mask blender over vibrance, limited to the selection
 // when there is one.
-EffectsSettings Drag(int strength)
+EffectsSettings Drag(bool lookup, int strength)
 {
     Proc::SettingsEffectVibrance vibrance;
     vibrance.Strength = strength;
     SP<VibranceSettings> effect(new VibranceSettings(vibrance));
-    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    effect->SetImplName(lookup ? LOOKUP : Proc::ImplRudidNames::OPENCV);
     SettingsEffectMaskBlender blender;
     blender.UseSelection = true;
     blender.WholeImageWithoutSelection = true;
@@ -183,11 +146,13 @@ double Percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-// arg 0: over the whole image; 1: with a selection of the top half set first.
+// First arg 0: over the whole image; 1: with a selection of the top half set first. Second arg 0: the
+// runtime's vibrance; 1: the table lookup.
 void BM_SliderDrag(benchmark::State& state)
 {
     StartRuntime();
     const bool withSelection = state.range(0) != 0;
+    const bool lookup = state.range(1) != 0;
     QTemporaryDir folder;
     IDovizIded::Initializer initializer;
     initializer.sessionId = "bench";
@@ -209,7 +174,7 @@ void BM_SliderDrag(benchmark::State& state)
         for (int move = 0; move < MOVES; ++move) {
             const std::size_t seen = clock.Temporaries();
             const Clock::time_point start = Clock::now();
-            drawer->PaintEffect(Drag(move % 2 == 0 ? 10 + move : -10 - move), false);
+            drawer->PaintEffect(Drag(lookup, move % 2 == 0 ? 10 + move : -10 - move), false);
             Clock::time_point arrived;
             if (clock.WaitTemporary(seen + 1, arrived))
                 previews.push_back(Milliseconds(arrived - start));
@@ -231,9 +196,10 @@ void BM_SliderDrag(benchmark::State& state)
     state.counters["preview_p95_ms"] = Percentile(previews, 0.95);
     state.counters["stop_ms"] = Percentile(stops, 0.5);
     state.counters["timeouts"] = timeouts;
-    state.SetLabel(withSelection ? "selection of the top half" : "whole image");
+    state.SetLabel(std::string(lookup ? "lookup, " : "vibrance, ") +
+                   (withSelection ? "selection of the top half" : "whole image"));
 }
-BENCHMARK(BM_SliderDrag)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderDrag)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace DovizIded

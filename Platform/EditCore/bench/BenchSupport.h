@@ -1,0 +1,115 @@
+#pragma once
+
+// What the document benchmarks share: the processing runtime with a table-lookup colour effect of the
+// benchmarks' own, and a 24-megapixel photo.
+//
+// The lookup effect (implementation LOOKUP under the vibrance class id) adds the strength to blue, green
+// and red through a table: one read and one write per byte, the cheapest a colour effect gets.
+
+#include <PictureParams/SettingsEffectVibrance.h>
+
+#include <MediaRuntime/Effects/EffectRegistry.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace Bench {
+
+constexpr std::uint32_t WIDTH = 6000;
+constexpr std::uint32_t HEIGHT = 4000;
+inline const std::string LOOKUP = "BENCH_LOOKUP";
+
+class LookupEffect : public virtual Proc::IOneInputEffectVideo
+{
+public:
+    Core::Property GetSettings() const override { return Core::Property(); }
+    void SetSettings(const Core::Property&) override {}
+    void Reset() override {}
+    Core::Property GetStatistic() const override { return Core::Property(); }
+    void SetSettings(const Proc::Settings& settings) override
+    {
+        m_settings = dynamic_cast<const Proc::SettingsEffectVibrance&>(settings);
+        for (int v = 0; v < 256; ++v)
+            m_table[v] = static_cast<std::uint8_t>(std::min(255, std::max(0, v + m_settings.Strength)));
+    }
+    const Proc::Settings& GetSettingsBase() const override { return m_settings; }
+    void Process(SP<Proc::IDataVideo>& frame) override
+    {
+        const Proc::Plane plane = frame->GetPlane(0);
+        for (std::uint32_t y = 0; y < plane.rows; ++y) {
+            std::uint8_t* row = plane.GetOffsetPtr(0, y);
+            for (std::uint32_t x = 0; x < plane.widthBytes; x += 4) {
+                row[x] = m_table[row[x]];
+                row[x + 1] = m_table[row[x + 1]];
+                row[x + 2] = m_table[row[x + 2]];
+            }
+        }
+    }
+    void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>&) override {}
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+private:
+    Proc::SettingsEffectVibrance m_settings;
+    std::array<std::uint8_t, 256> m_table{};
+    RefCountImpl m_refCount;
+};
+
+// Starts the runtime once per process (the benchmarks of one executable share it) with LOOKUP added.
+inline void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        google::SetStderrLogging(google::GLOG_WARNING);
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        Core::CoreManager::Config config;
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+        manager.GetEffectRegistry()->RegisterOneInputEffect(
+            Proc::SettingsEffectVibrance::CLASS_ID, LOOKUP,
+            [](const auto&, const auto&) { return SP<Proc::IOneInputEffectVideo>(new LookupEffect()); }, 0);
+    });
+}
+
+inline SP<Proc::IDataVideo> MakeFrame(int format)
+{
+    Conf::FrameInfo info;
+    info.width = WIDTH;
+    info.height = HEIGHT;
+    return Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(format, &info);
+}
+
+// A BGRA photo with a pattern in every channel, opaque.
+inline SP<Proc::IDataVideo> MakePhoto()
+{
+    SP<Proc::IDataVideo> frame = MakeFrame(Proc::PIX_FMT_BGRA);
+    const Proc::Plane plane = frame->GetPlane(0);
+    for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+        std::uint8_t* row = plane.GetOffsetPtr(0, y);
+        for (std::uint32_t x = 0; x < WIDTH; ++x) {
+            row[4 * x] = static_cast<std::uint8_t>(x * 7 + y);
+            row[4 * x + 1] = static_cast<std::uint8_t>(x + y * 3);
+            row[4 * x + 2] = static_cast<std::uint8_t>(x ^ y);
+            row[4 * x + 3] = 255;
+        }
+    }
+    return frame;
+}
+
+}  // namespace Bench
+}  // namespace DovizIded
+}  // namespace Zelbor
