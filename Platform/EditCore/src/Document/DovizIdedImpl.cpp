@@ -1,10 +1,10 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Render/MaskBlender.h"
-#include "Render/PerPixelEffects.h"
 #include "Render/RenderCancelled.h"
 
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
@@ -68,15 +68,6 @@ bool EndsPackage(const EffectsSettings& settings)
         return false;
     for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
         if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)
-            return false;
-    }
-    return true;
-}
-
-bool AllPerPixel(const EffectsSettings& settings)
-{
-    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
-        if (effect && !effect->IsEmpty() && !PerPixelEffects::Contains(effect->GetClassId()))
             return false;
     }
     return true;
@@ -795,7 +786,7 @@ void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCor
             SP<Proc::IDataVideo> base = FrameAt(step.source, outcome);
             SP<Proc::IDataVideo> frame = base;
             if (step.kind == HistoryStep::Kind::Effects) {
-                if (!AllPerPixel(*own) && !outcome.waiting) {
+                if (!PreviewRender::IsFullSize(*own) && !outcome.waiting) {
                     outcome.waiting = true;
                     m_events.Post([this] { m_coreEvents.Wait(true); });
                 }

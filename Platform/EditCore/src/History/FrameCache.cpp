@@ -1,7 +1,7 @@
 #include "History/FrameCache.h"
 
+#include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
-#include "Render/PerPixelEffects.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
 
@@ -14,19 +14,6 @@
 
 namespace Zelbor {
 namespace DovizIded {
-namespace {
-
-bool AllPerPixel(const HistoryStep& step)
-{
-    for (const IEffectSettings::Ptr& effect : step.settings.GetEffectsSettings().GetEffects()) {
-        if (effect && !effect->IsEmpty() && !PerPixelEffects::Contains(effect->GetClassId()))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 FrameCache::FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
                        std::function<std::string()> nameGenerator)
     : m_history(history), m_runner(runner), m_store(std::move(store)), m_names(std::move(nameGenerator))
@@ -76,7 +63,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
             break;
     }
     SP<Proc::IDataVideo> base = Render(step.source, context, notice, depth + 1);
-    if (depth > 0 || !AllPerPixel(step))
+    if (depth > 0 || !PreviewRender::IsFullSize(step.settings.GetEffectsSettings()))
         notice();
     VLOG(30) << "Rendering step " << index << " again";
     // The step's effects see the selection the step was made with, not the current one.
