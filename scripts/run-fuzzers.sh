@@ -23,11 +23,12 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
-# The libraries are instrumented too, so that the fuzzer's coverage reaches the code under test.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The libraries are instrumented too, so that the fuzzer's coverage reaches the code under test. The
+# build type of its own adds no flags of CMake's: -O1 keeps the extra build short.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
   -DGLIMMORA_BUILD_FUZZERS=ON -DGLIMMORA_BUILD_TESTS=OFF -DGLIMMORA_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
+  -DCMAKE_C_FLAGS="-O1 -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" > /dev/null
 cmake --build "$build" --target "${targets[@]}"
 

@@ -1,5 +1,7 @@
 #include "Paint/LivePreview.h"
 
+#include "Render/RenderCancelled.h"
+
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
 
@@ -93,6 +95,9 @@ void LivePreview::Work()
         SP<Proc::IDataVideo> frame;
         try {
             frame = job([this, generation] { return !IsCurrent(generation); });
+        } catch (const RenderCancelled&) {
+            // A newer job or the end of the run made this one stale.
+            frame = nullptr;
         } catch (...) {
             LOG(WARNING) << "A live preview failed: " << boost::current_exception_diagnostic_information();
             frame = nullptr;
