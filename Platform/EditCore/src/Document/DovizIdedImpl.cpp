@@ -828,21 +828,12 @@ void DovizIdedImpl::ApplyEffectsSettings()
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         try {
             const bool wasSaved = IsSavedLocked();
-            const int current = m_history.Current();
-            const HistoryStep& currentStep = m_history.At(current);
-            SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+            const HistoryStep& currentStep = m_history.At(m_history.Current());
             HistoryStep step;
-            step.kind = HistoryStep::Kind::Identity;
-            step.source = current;
             step.tool = m_tool;
             step.selectionMask = currentStep.selectionMask;
             step.selectionRecord = currentStep.selectionRecord;
-            step.settings.GetPassThroughSettings().SetResolution(
-                currentStep.settings.GetPassThroughSettings().GetResolution());
-            step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-            m_frames->Forget(m_history.Append(std::move(step)));
-            m_frames->Put(m_history.Current(), frame);
-            m_frames->Trim();
+            AppendIdentityStep(std::move(step), outcome);
             QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
         } catch (const RenderCancelled&) {
             LOG(INFO) << "Applying was stopped";
@@ -876,29 +867,33 @@ void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const Set
     QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
 }
 
+void DovizIdedImpl::AppendIdentityStep(HistoryStep step, Outcome& outcome)
+{
+    const int current = m_history.Current();
+    SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+    step.kind = HistoryStep::Kind::Identity;
+    step.source = current;
+    step.settings.GetPassThroughSettings().SetResolution(
+        m_history.At(current).settings.GetPassThroughSettings().GetResolution());
+    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+    m_frames->Forget(m_history.Append(std::move(step)));
+    m_frames->Put(m_history.Current(), frame);
+    m_frames->Trim();
+}
+
 void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                                         const PaintRecord& paint)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
-    const int current = m_history.Current();
-    const HistoryStep& currentStep = m_history.At(current);
     Outcome outcome;
-    SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
     HistoryStep step;
-    step.kind = HistoryStep::Kind::Identity;
-    step.source = current;
     step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
     step.paint = paint;
     step.selectionMask = mask;
     step.selectionRecord = record;
     step.selectionRecord.SetMask(mask);
-    step.settings.GetPassThroughSettings().SetResolution(
-        currentStep.settings.GetPassThroughSettings().GetResolution());
-    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-    m_frames->Forget(m_history.Append(std::move(step)));
-    m_frames->Put(m_history.Current(), frame);
-    m_frames->Trim();
+    AppendIdentityStep(std::move(step), outcome);
     if (outcome.waiting)
         m_events.Post([this] { m_coreEvents.Wait(false); });
     QueueFrame(IDrawerEventHandler::FrameMaskChanged, wasSaved);

@@ -263,6 +263,9 @@ private:
     void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
                    const PaintedStep* paint);
     void Finish(Outcome& outcome);
+    // Appends a step that keeps the current image; step brings its tool, paint record and selection, the
+    // rest (kind, source, resolution, package index) is filled here. The caller queues the frame event.
+    void AppendIdentityStep(HistoryStep step, Outcome& outcome);
     // The frame of a history index, rendered as needed; reports a long render with wait events.
     SP<Proc::IDataVideo> FrameAt(int index, Outcome& outcome);
     EffectRunner::Context RenderContext() const;

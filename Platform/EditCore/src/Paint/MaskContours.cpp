@@ -22,14 +22,6 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-// A BGRA header over plane 0 of a frame (no copy).
-cv::Mat PixelsOf(const Proc::IDataVideo& frame)
-{
-    const Proc::ConstPlane plane = frame.GetPlane(0);
-    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4,
-                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
-}
-
 int Saturate(std::int64_t value)
 {
     return static_cast<int>(
@@ -155,8 +147,8 @@ SP<const Proc::IDataVideo> MaskContours::GetAreaImage() const
     info.width = static_cast<std::uint32_t>(box.width);
     info.height = static_cast<std::uint32_t>(box.height);
     SP<Proc::IDataVideo> area = FrameTools::CreateFrame(Proc::PIX_FMT_BGRA, info);
-    cv::Mat pixels = PixelsOf(*area);
-    PixelsOf (*m_image)(box).copyTo(pixels);
+    cv::Mat pixels = FrameTools::PixelView(*area);
+    FrameTools::PixelView (*m_image)(box).copyTo(pixels);
     // Alpha is the smaller of the image's alpha and the area's coverage.
     cv::Mat alpha;
     cv::extractChannel(pixels, alpha, 3);

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace Zelbor {
@@ -124,15 +125,27 @@ cv::Mat MaskOps::Select(const cv::Mat& mask, const std::vector<int>& indices)
 bool MaskOps::HasMarks(const cv::Mat& mask, const std::vector<int>& indices)
 {
     CheckMaskMat(mask, "A mask");
+    if (mask.empty())
+        return false;
     const cv::Mat table = SelectionTable(indices);
     const std::uint8_t* entries = table.ptr<std::uint8_t>(0);
-    for (int y = 0; y < mask.rows; ++y) {
-        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
-        for (int x = 0; x < mask.cols; ++x)
-            if (entries[row[x]] != 0)
-                return true;
-    }
-    return false;
+    // Bands in parallel; each stops once any band has found a mark.
+    std::atomic<bool> found{false};
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(mask.rows),
+        FrameTools::GetBandRows(static_cast<std::uint64_t>(mask.cols), static_cast<std::uint32_t>(mask.rows)),
+        [&](std::uint32_t first, std::uint32_t count) {
+            for (std::uint32_t y = first; y < first + count && !found.load(std::memory_order_relaxed); ++y) {
+                const std::uint8_t* row = mask.ptr<std::uint8_t>(static_cast<int>(y));
+                for (int x = 0; x < mask.cols; ++x) {
+                    if (entries[row[x]] != 0) {
+                        found = true;
+                        return;
+                    }
+                }
+            }
+        });
+    return found.load();
 }
 
 MaskInfo MaskOps::BoundingBox(const cv::Mat& mask)

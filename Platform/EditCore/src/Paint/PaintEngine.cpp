@@ -136,13 +136,6 @@ StrokeStyle StyleOf(const ISettingsPainter& painter, const SettingsBrush& brush)
     return style;
 }
 
-cv::Mat View4(const Proc::IDataVideo& frame)
-{
-    const Proc::ConstPlane plane = frame.GetPlane(0);
-    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4,
-                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
-}
-
 cv::Rect ImageRect(const Proc::IDataVideo& frame)
 {
     const Conf::FrameInfo& info = *frame.GetFrameInfo();
@@ -177,7 +170,7 @@ Patch MakePatch(const cv::Mat& pixels, const cv::Rect& rect)
     info.width = static_cast<std::uint32_t>(rect.width);
     info.height = static_cast<std::uint32_t>(rect.height);
     patch.frame = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, info);
-    pixels(rect).copyTo(View4(*patch.frame));
+    pixels(rect).copyTo(FrameTools::PixelView(*patch.frame));
     return patch;
 }
 
@@ -188,7 +181,7 @@ Patch SelectionPatch(const cv::Mat& image, const cv::Mat& mask, const cv::Rect& 
     Patch patch = MakePatch(image, rect);
     if (!patch.frame)
         return patch;
-    cv::Mat out = View4(*patch.frame);
+    cv::Mat out = FrameTools::PixelView(*patch.frame);
     const int alpha = color.a == 0 ? 120 : color.a;
     const int colour[3] = {color.b, color.g, color.r};
     for (int y = 0; y < rect.height; ++y) {
@@ -340,14 +333,19 @@ struct PaintEngine::State
         preview->Advance();
         const bool sent = run->previewSent;
         run.reset();
-        if (notify && sent) {
-            IDrawerEventHandler::DrawerEventFrame frame;
-            frame.file = __FILE__;
-            frame.function = __func__;
-            frame.line = __LINE__;
-            frame.kind = IDrawerEventHandler::FrameReset;
-            document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-        }
+        if (notify && sent)
+            PostShowCurrent(__func__, __LINE__);
+    }
+
+    // Tells listeners to drop a run's previews and show the current frame again.
+    void PostShowCurrent(const char* function, int line)
+    {
+        IDrawerEventHandler::DrawerEventFrame frame;
+        frame.file = __FILE__;
+        frame.function = function;
+        frame.line = line;
+        frame.kind = IDrawerEventHandler::FrameReset;
+        document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
     }
 
     // The effects of an effect brush over the base image (or, erasing, the image before the package).
@@ -403,7 +401,7 @@ struct PaintEngine::State
                                 : StrokeRaster::Line(mask, r.last, point, b, r.style.value, r.style.erase);
                 r.last = point;
                 r.area |= changed;
-                return SelectionPatch(View4(*r.base), mask, changed, GetColor(r.painter));
+                return SelectionPatch(FrameTools::PixelView(*r.base), mask, changed, GetColor(r.painter));
             }
             case StrokeKind::Polygon:
             case StrokeKind::Rectangle: {
@@ -426,19 +424,19 @@ struct PaintEngine::State
                     return Patch();
                 const SettingsPainterSelWand& wand = dynamic_cast<const SettingsPainterSelWand&>(*r.painter);
                 cv::Mat mask = WritableSelection();
-                changed = StrokeRaster::Wand(View4(*r.base), mask, point, wand.GetTolerance(),
+                changed = StrokeRaster::Wand(FrameTools::PixelView(*r.base), mask, point, wand.GetTolerance(),
                                              wand.GetCleanupMorphology(), wand.GetConnectivity(), b,
                                              r.style.value, r.style.erase);
                 r.area |= changed;
-                return SelectionPatch(View4(*r.base), mask, changed, GetColor(r.painter));
+                return SelectionPatch(FrameTools::PixelView(*r.base), mask, changed, GetColor(r.painter));
             }
             case StrokeKind::Clone: {
                 if (!r.canvas)
                     r.canvas = FrameTools::CopyFrame(*r.base);
                 const SettingsPainterClone& clone = dynamic_cast<const SettingsPainterClone&>(*r.painter);
                 const cv::Point offset(clone.GetSourceOffsetX(), clone.GetSourceOffsetY());
-                cv::Mat canvas = View4(*r.canvas);
-                const cv::Mat source = View4(*r.base);
+                cv::Mat canvas = FrameTools::PixelView(*r.canvas);
+                const cv::Mat source = FrameTools::PixelView(*r.base);
                 const cv::Point from = first ? point : r.last;
                 const int spacing = std::max(1, static_cast<int>(b.GetSize()) / 4);
                 const cv::Point delta = point - from;
@@ -466,8 +464,9 @@ struct PaintEngine::State
                                                SettingsBrush::PLAIN_SELECTION, false);
                 r.last = point;
                 r.area |= changed;
-                cv::Mat canvas = View4(*r.canvas);
-                BlendRect(canvas, View4(*r.base), View4(*r.effectResult), r.painted, changed);
+                cv::Mat canvas = FrameTools::PixelView(*r.canvas);
+                BlendRect(canvas, FrameTools::PixelView(*r.base), FrameTools::PixelView(*r.effectResult),
+                          r.painted, changed);
                 return MakePatch(canvas, changed);
             }
         }
@@ -713,7 +712,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
             case StrokeKind::Dab:
                 if (run.style.findObject && run.selectionChanged) {
                     cv::Mat mask = m_state->WritableSelection();
-                    StrokeRaster::FindObject(View4(*run.base), mask);
+                    StrokeRaster::FindObject(FrameTools::PixelView(*run.base), mask);
                 }
                 break;
             default:
@@ -750,14 +749,8 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         m_state->document.ApplyImpl(*effects, nullptr, &painted);
         // A failed render adds no step: listeners still drop the previews and show the current frame.
         lock.lock();
-        if (previewSent && m_state->Current().id == before) {
-            IDrawerEventHandler::DrawerEventFrame frame;
-            frame.file = __FILE__;
-            frame.function = __func__;
-            frame.line = __LINE__;
-            frame.kind = IDrawerEventHandler::FrameReset;
-            m_state->document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-        }
+        if (previewSent && m_state->Current().id == before)
+            m_state->PostShowCurrent(__func__, __LINE__);
         return;
     }
     if (ended->selectionChanged || !ended->pointless) {
@@ -836,7 +829,7 @@ Proc::Color PaintEngine::GetColorAt(int x, int y) const
     const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
     if (!ImageRect(*frame).contains(cv::Point(x, y)))
         return Proc::Color(0, 0, 0, 0);
-    const cv::Vec4b pixel = View4(*frame).at<cv::Vec4b>(y, x);
+    const cv::Vec4b pixel = FrameTools::PixelView(*frame).at<cv::Vec4b>(y, x);
     return Proc::Color(pixel[2], pixel[1], pixel[0], pixel[3]);
 }
 
@@ -878,7 +871,8 @@ SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
         const cv::Rect image = ImageRect(*frame);
         return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
     }
-    const cv::Mat values = MaskOps::View(*mask).clone();
+    // FromMask keeps copies of its own.
+    const cv::Mat values = MaskOps::View(*mask);
     return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
 }
 

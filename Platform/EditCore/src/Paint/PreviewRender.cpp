@@ -59,16 +59,6 @@ bool SameShape(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
            a.GetFrameInfo()->height == b.GetFrameInfo()->height;
 }
 
-// A header over the pixels of a packed frame.
-cv::Mat View(const Proc::IDataVideo& frame)
-{
-    const Proc::ConstPlane plane = frame.GetPlane(0);
-    const std::uint32_t width = frame.GetFrameInfo()->width;
-    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(width),
-                   CV_8UC(static_cast<int>(plane.widthBytes / width)), const_cast<std::uint8_t*>(plane.data),
-                   static_cast<std::size_t>(plane.stride));
-}
-
 SP<Proc::IDataVideo> Scale(const Proc::IDataVideo& frame, std::uint32_t width, std::uint32_t height,
                            int interpolation)
 {
@@ -76,8 +66,8 @@ SP<Proc::IDataVideo> Scale(const Proc::IDataVideo& frame, std::uint32_t width, s
     info.width = width;
     info.height = height;
     SP<Proc::IDataVideo> scaled = FrameTools::CreateFrame(frame.GetPixelFormat(), info);
-    cv::Mat target = View(*scaled);
-    cv::resize(View(frame), target, target.size(), 0.0, 0.0, interpolation);
+    cv::Mat target = FrameTools::PixelView(*scaled);
+    cv::resize(FrameTools::PixelView(frame), target, target.size(), 0.0, 0.0, interpolation);
     scaled->SetPts(frame.GetPts());
     scaled->SetTime(frame.GetTime());
     return scaled;

@@ -77,6 +77,22 @@ SP<Proc::IDataVideo> FrameTools::CopyFrame(const Proc::IDataVideo& frame)
     return copy;
 }
 
+cv::Mat FrameTools::PixelView(const Proc::IDataVideo& frame)
+{
+    const Proc::ConstPlane plane = frame.GetPlane(0);
+    const std::uint32_t width = frame.GetFrameInfo()->width;
+    if (plane.data == nullptr || width == 0)
+        return cv::Mat();
+    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(width),
+                   CV_8UC(static_cast<int>(plane.widthBytes / width)), const_cast<std::uint8_t*>(plane.data),
+                   static_cast<std::size_t>(plane.stride));
+}
+
+cv::Mat FrameTools::PixelView(Proc::IDataVideo& frame)
+{
+    return PixelView(static_cast<const Proc::IDataVideo&>(frame));
+}
+
 void FrameTools::CopyRows(const Proc::IDataVideo& src, Proc::IDataVideo& dst, std::uint32_t first,
                           std::uint32_t count)
 {

@@ -7,6 +7,8 @@
 
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <opencv2/core.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,6 +29,10 @@ public:
     static SP<Proc::IDataVideo> CreateFrame(int pixelFormat, const Conf::FrameInfo& info);
     // A copy of every pixel, made band by band on the runtime's threads.
     static SP<Proc::IDataVideo> CopyFrame(const Proc::IDataVideo& frame);
+    // A header over the pixels of plane 0 of a packed frame (no copy): one element a pixel, as many
+    // channels as the pixel has bytes. The const form is for reading only.
+    static cv::Mat PixelView(Proc::IDataVideo& frame);
+    static cv::Mat PixelView(const Proc::IDataVideo& frame);
     // Copies the rows [first, first + count) of every plane of src into dst; both frames have one format
     // and one size. Rows of subsampled planes follow the chroma grid.
     static void CopyRows(const Proc::IDataVideo& src, Proc::IDataVideo& dst, std::uint32_t first,

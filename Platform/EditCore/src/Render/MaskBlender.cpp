@@ -1,5 +1,7 @@
 #include "Render/MaskBlender.h"
 
+#include "Paint/MaskOps.h"
+
 #include "Render/FrameTools.h"
 
 #include <PictureParams/SettingsEffectEmpty.h>
@@ -52,30 +54,6 @@ cv::Mat SelectionView(const Proc::IDataVideo& selection)
         return cv::Mat();
     return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1,
                    const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
-}
-
-// Some byte of the mask is not 0; bands stop looking once one has found a mark.
-bool HasMarks(const cv::Mat& mask)
-{
-    std::atomic<bool> found{false};
-    FrameTools::ForEachBand(
-        static_cast<std::uint32_t>(mask.rows),
-        FrameTools::GetBandRows(static_cast<std::uint64_t>(mask.cols), static_cast<std::uint32_t>(mask.rows)),
-        [&](std::uint32_t first, std::uint32_t count) {
-            for (std::uint32_t y = first; y < first + count; ++y) {
-                if (found.load(std::memory_order_relaxed))
-                    return;
-                const std::uint8_t* row = mask.ptr<std::uint8_t>(static_cast<int>(y));
-                std::uint8_t any = 0;
-                for (int x = 0; x < mask.cols; ++x)
-                    any |= row[x];
-                if (any != 0) {
-                    found = true;
-                    return;
-                }
-            }
-        });
-    return found.load();
 }
 
 // The weights of one blender for one frame size, made row by row: the selection and shape-mask rules of
@@ -159,7 +137,7 @@ private:
         if (!blender.UseSelection)
             return;
         const cv::Mat view = selection ? SelectionView(*selection) : cv::Mat();
-        if (view.empty() || !HasMarks(view)) {
+        if (view.empty() || !MaskOps::HasMarks(view, {})) {
             m_selectionValue = blender.WholeImageWithoutSelection ? FULL : 0;
             m_selectionOfByte.fill(static_cast<std::uint8_t>(m_selectionValue));
             return;

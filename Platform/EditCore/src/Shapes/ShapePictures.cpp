@@ -20,20 +20,6 @@ namespace {
 
 constexpr std::int64_t MAX_SIDE = 32767;
 
-cv::Mat View4(Proc::IDataVideo& frame)
-{
-    const Proc::Plane plane = frame.GetPlane(0);
-    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4, plane.data,
-                   static_cast<std::size_t>(plane.stride));
-}
-
-cv::Mat View4(const Proc::IDataVideo& frame)
-{
-    const Proc::ConstPlane plane = frame.GetPlane(0);
-    return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes / 4), CV_8UC4,
-                   const_cast<std::uint8_t*>(plane.data), static_cast<std::size_t>(plane.stride));
-}
-
 Conf::FrameInfo SizeOf(int width, int height)
 {
     Conf::FrameInfo info;
@@ -46,7 +32,7 @@ SP<Proc::IDataVideo> FromMat(const cv::Mat& pixels)
 {
     SP<Proc::IDataVideo> frame =
         FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, SizeOf(pixels.cols, pixels.rows));
-    pixels.copyTo(View4(*frame));
+    pixels.copyTo(FrameTools::PixelView(*frame));
     return frame;
 }
 
@@ -119,14 +105,14 @@ cv::Mat RoundedMask(int width, int height, double radius)
 SP<Proc::IDataVideo> ShapePictures::Filled(const Conf::FrameInfo& size, const Proc::Color& color)
 {
     SP<Proc::IDataVideo> frame = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, size);
-    View4(*frame).setTo(cv::Scalar(color.b, color.g, color.r, color.a));
+    FrameTools::PixelView(*frame).setTo(cv::Scalar(color.b, color.g, color.r, color.a));
     return frame;
 }
 
 SP<Proc::IDataVideo> ShapePictures::CutOut(const Proc::IDataVideo& frame, const SP<Proc::IDataVideo>& mask,
                                            int edgeBlur, int edgeShift)
 {
-    const cv::Mat pixels = View4(frame);
+    const cv::Mat pixels = FrameTools::PixelView(frame);
     cv::Mat coverage;
     if (mask && mask->GetFrameInfo()->width == static_cast<std::uint32_t>(pixels.cols) &&
         mask->GetFrameInfo()->height == static_cast<std::uint32_t>(pixels.rows)) {
@@ -165,7 +151,7 @@ SP<Proc::IDataVideo> ShapePictures::Background(const Conf::FrameInfo& size, cons
     if (!image)
         return Filled(size, color);
     SP<Proc::IDataVideo> frame = Filled(size, Proc::Color(0, 0, 0, 0));
-    const cv::Mat source = View4(*FrameTools::ToWorkingFormat(image));
+    const cv::Mat source = FrameTools::PixelView(*FrameTools::ToWorkingFormat(image));
     if (source.empty())
         return frame;
     const double cover = std::max(static_cast<double>(size.width) / source.cols,
@@ -178,15 +164,15 @@ SP<Proc::IDataVideo> ShapePictures::Background(const Conf::FrameInfo& size, cons
     const cv::Rect shown((width - static_cast<int>(size.width)) / 2,
                          (height - static_cast<int>(size.height)) / 2, static_cast<int>(size.width),
                          static_cast<int>(size.height));
-    scaled(shown & cv::Rect(0, 0, width, height)).copyTo(View4(*frame));
+    scaled(shown & cv::Rect(0, 0, width, height)).copyTo(FrameTools::PixelView(*frame));
     return frame;
 }
 
 void ShapePictures::LayOver(Proc::IDataVideo& canvas, const Proc::IDataVideo& object,
                             const Proc::SettingsEffectRemoveBackground& values, double angle)
 {
-    cv::Mat target = View4(canvas);
-    cv::Mat pixels = View4(object).clone();
+    cv::Mat target = FrameTools::PixelView(canvas);
+    cv::Mat pixels = FrameTools::PixelView(object).clone();
     const double radians = angle * CV_PI / 180.0;
     const double c = std::cos(radians);
     const double s = std::sin(radians);
@@ -256,14 +242,14 @@ std::vector<cv::Rect> ShapePictures::CollageCells(const CollageInfoDetails::Rend
 void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDetails::RenderingType& collage,
                                    const std::vector<CellPicture>& cells)
 {
-    cv::Mat target = View4(canvas);
+    cv::Mat target = FrameTools::PixelView(canvas);
     target.setTo(cv::Scalar(collage.Color.b, collage.Color.g, collage.Color.r, collage.Color.a));
     const std::vector<cv::Rect> rects = CollageCells(collage, target.cols, target.rows);
     for (const CellPicture& cell : cells) {
         if (cell.placement == nullptr || !cell.picture || cell.placement->CellIndex >= rects.size())
             continue;
         const cv::Rect& rect = rects[cell.placement->CellIndex];
-        const cv::Mat photo = View4(*FrameTools::ToWorkingFormat(cell.picture));
+        const cv::Mat photo = FrameTools::PixelView(*FrameTools::ToWorkingFormat(cell.picture));
         if (rect.empty() || photo.empty())
             continue;
         const double cover = std::max(static_cast<double>(rect.width) / photo.cols,
@@ -288,7 +274,7 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
 SP<Proc::IDataVideo> ShapePictures::Place(const Proc::IDataVideo& image, const IShapeRenderer::Result& result,
                                           int& dx, int& dy)
 {
-    const cv::Mat source = View4(image);
+    const cv::Mat source = FrameTools::PixelView(image);
     const std::int64_t x = result.x;
     const std::int64_t y = result.y;
     const std::int64_t left = std::min<std::int64_t>(0, x);
@@ -302,10 +288,10 @@ SP<Proc::IDataVideo> ShapePictures::Place(const Proc::IDataVideo& image, const I
     dy = static_cast<int>(-top);
     const cv::Size size(static_cast<int>(right - left), static_cast<int>(bottom - top));
     SP<Proc::IDataVideo> canvas = Filled(SizeOf(size.width, size.height), Proc::Color(0, 0, 0, 0));
-    cv::Mat target = View4(*canvas);
+    cv::Mat target = FrameTools::PixelView(*canvas);
     source.copyTo(target(cv::Rect(dx, dy, source.cols, source.rows)));
 
-    cv::Mat rendered = View4(*FrameTools::ToWorkingFormat(result.frame));
+    cv::Mat rendered = FrameTools::PixelView(*FrameTools::ToWorkingFormat(result.frame));
     const cv::Rect rect(static_cast<int>(x - left), static_cast<int>(y - top), result.width, result.height);
     if (rendered.size() != rect.size()) {
         cv::Mat scaled;
