@@ -1,3 +1,5 @@
+#include "TirvaneUtilTestEnvironment.h"
+
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <EditCore/Events/DrawerEventForwarder.h>
@@ -7,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,15 +25,7 @@ namespace {
 
 using DovizIded::IDrawerEventHandler;
 
-// Runs the interface thread's event loop until done() holds or ten seconds have passed.
-bool ProcessEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using Testing::WaitFor;
 
 // Records every hook it gets, with the thread it ran on.
 class RecordingListener : public DrawerEventHandlerUI
@@ -125,7 +117,7 @@ TEST(DrawerEventHandlerUITest, EventsFromACoreThreadRunTheHooksOnTheInterfaceThr
     core.join();
     EXPECT_TRUE(listener.Log().empty());
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return listener.Log().size() == 7; }));
+    ASSERT_TRUE(WaitFor([&] { return listener.Log().size() == 7; }));
     EXPECT_EQ(listener.Log(), (std::vector<std::string>{"undo Undo", "frame 7", "change", "temporary",
                                                         "foreground", "tool 12", "shape 5"}));
     EXPECT_TRUE(listener.AllOnInterfaceThread());
@@ -149,7 +141,7 @@ TEST(DrawerEventHandlerUITest, ListenerDestroyedBeforeItsEventsRunIsNeverCalled)
     forwarder.UnregisterEventHandler(gone.get());
     gone.reset();
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return staying.Log().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return staying.Log().size() == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(goneCalls.load(), 0);
     forwarder.UnregisterEventHandler(&staying);
@@ -177,7 +169,7 @@ TEST(DrawerEventHandlerUITest, ListenersComingAndGoingWhileTheCoreSends)
         auto listener = std::make_unique<RecordingListener>(&sink, &calls);
         const int atStart = calls.load();
         forwarder.RegisterEventHandler(listener.get());
-        ASSERT_TRUE(ProcessEventsUntil([&] { return calls.load() > atStart; }));
+        ASSERT_TRUE(WaitFor([&] { return calls.load() > atStart; }));
         forwarder.UnregisterEventHandler(listener.get());
         const int before = calls.load();
         listener.reset();
@@ -191,7 +183,7 @@ TEST(DrawerEventHandlerUITest, ListenersComingAndGoingWhileTheCoreSends)
     RecordingListener last;
     forwarder.RegisterEventHandler(&last);
     forwarder.HandleChangeToSave({});
-    ASSERT_TRUE(ProcessEventsUntil([&] { return last.Log().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return last.Log().size() == 1; }));
     forwarder.UnregisterEventHandler(&last);
 }
 

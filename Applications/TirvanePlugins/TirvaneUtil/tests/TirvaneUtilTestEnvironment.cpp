@@ -5,15 +5,21 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/SettingsManager.h>
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace Zelbor {
 namespace Testing {
@@ -68,6 +74,33 @@ App::Application& TestApplication()
     auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
     EXPECT_NE(application, nullptr) << "the test environment runs no application object";
     return *application;
+}
+
+void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
+        Core::CoreManager::Config config;
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 }  // namespace Testing

@@ -255,8 +255,9 @@ TEST(WorkspaceMetadataTest, StatisticsReportTheChanges)
         EXPECT_EQ(parameters[Statistics::KEY_SAVING_IMAGE_DEL_METADATA_CHHANGED], c.metadataValue);
         EXPECT_EQ(parameters.count(Statistics::KEY_SAVING_IMAGE_DEL_GPS_DATA_CHANGED),
                   c.locationValue.empty() ? 0u : 1u);
-        if (!c.locationValue.empty())
+        if (!c.locationValue.empty()) {
             EXPECT_EQ(parameters[Statistics::KEY_SAVING_IMAGE_DEL_GPS_DATA_CHANGED], c.locationValue);
+        }
         EXPECT_EQ(parameters[Statistics::KEY_SAVING_IMAGE_AUTHOR_CHANGED], c.authorValue);
         EXPECT_EQ(parameters[Statistics::KEY_SAVING_IMAGE_DESCRIPTION_CHANGED], c.commentValue);
     }

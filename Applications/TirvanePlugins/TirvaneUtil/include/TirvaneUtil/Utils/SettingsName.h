@@ -18,6 +18,9 @@ inline std::string Name(const std::string& first, const std::string& second, con
     return name;
 }
 
+// The product preference that keeps the last document's session for the next start (default on).
+inline const std::string SHOW_LAST_SESSION = "SHOW_LAST_SESSION";
+
 }  // namespace Settings
 }  // namespace RudidUtil
 }  // namespace Zelbor

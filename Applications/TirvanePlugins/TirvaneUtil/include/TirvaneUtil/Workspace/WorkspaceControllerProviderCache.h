@@ -1,0 +1,128 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
+
+#include <EditCore/Document/IDovizIded.h>
+
+#include <FormatInfo/Serialization/ISerializable.h>
+#include <FormatInfo/Serialization/ISerializer.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The core provider's table of editing-core documents by normalized path. Each document works in a
+// session folder of its own (the temporary documents folder + its session id). The cache keeps the
+// documents with their session ids and recorded memory sizes, marks the current document's folder with
+// a lock file that holds the process id (so that other running instances leave it alone), evicts
+// documents to stay within the budget, saves and forgets documents that are pushed aside, and at the end
+// deletes the folders nobody needs and stores the current session id for the next start.
+//
+// With keepEditedDocuments it also keeps edited documents and their folders across document switches,
+// and stores an index of them (path and session id) in the preferences, read back at the next start.
+//
+// Lock order: documentsMutex, then sessionIdsMutex or recordedSizesMutex; never the reverse.
+class TIRVANEUTIL_EXPORT WorkspaceControllerProvider::Cache : public virtual RudidUtil::ISerializable
+{
+public:
+    static const std::string CLASS_ID;
+
+    explicit Cache(bool keepEditedDocuments);
+    ~Cache() override;
+    Cache(const Cache&) = delete;
+    Cache& operator=(const Cache&) = delete;
+
+    const std::string& GetClassId() const override;
+    void Serialize(const SP<RudidUtil::ISerializer>& serializer) const override;
+    void Deserialize(const SP<const RudidUtil::ISerializer>& serializer) override;
+
+    // Caches the document under the path with its session id and memory size.
+    void Set(const std::string& path, const SP<DovizIded::IDovizIded>& document);
+    // Drops every document that is neither current nor kept, then evicts kept ones from the back of the
+    // list while the bytes in use exceed the budget. Returns the bytes in use: startSize (the current
+    // document's size) plus the recorded sizes of the other cached documents.
+    std::uint64_t Cleanup(std::uint64_t startSize, const std::vector<std::string>& keep);
+    // start plus the recorded sizes of the cached documents except the current one.
+    std::uint64_t GetSize(std::uint64_t start) const;
+    // Makes the path the current document's: the previous one loses its lock (and, without
+    // keepEditedDocuments, its document and folder), the new one's folder gets the lock file.
+    void SetCurrentPath(const std::string& path);
+    // The same for the document just handed out, which is cached again first when a cleanup on the
+    // preload thread let it go meanwhile: the current document is always cached and its folder locked.
+    void SetCurrentPath(const std::string& path, const SP<DovizIded::IDovizIded>& document);
+    // Saves the current document's session and keeps it aside: it leaves the cache (its session id and
+    // recorded size stay) and its path goes onto the stack of pushed paths. Its folder stays locked.
+    void Push();
+    // Takes the last pushed path off the stack and marks the cache as restoring it; false when nothing
+    // is pushed.
+    bool Pop(std::string& path);
+    // Forgets the path's document with its session id and recorded size; false when it is not cached.
+    bool Reset(const std::string& path);
+    // Deletes the session folders that hold no lock file and are not remembered for a later run.
+    void RemoveUnused();
+
+    // The temporary documents folder + session id + separator + "lock".
+    static QString GetLockFileName(const QString& sessionId);
+    // Whether a session id can name a folder: not empty, not "." or "..", no separator, no NUL.
+    static bool IsUsableSessionId(const std::string& sessionId);
+
+    // Lookups for the provider.
+    SP<DovizIded::IDovizIded> Find(const std::string& path) const;
+    bool IsRestoringPushed() const;
+    // The usable session id known for the path; empty when there is none.
+    std::string GetSessionId(const std::string& path) const;
+    // 0 when none is recorded.
+    std::uint64_t GetRecordedSize(const std::string& path) const;
+    std::string GetCurrentPath() const;
+    std::vector<std::string> GetCachedPaths() const;
+    std::vector<std::string> GetPushedPaths() const;
+
+    // The last tool id received over ACTIVATE_TOOL_WIDGET (-1 none); interface thread only.
+    int GetCurrentToolId() const;
+    void SetCurrentToolId(int toolId);
+
+private:
+    using Documents = std::map<std::string, SP<DovizIded::IDovizIded>>;
+
+    // Called with documentsMutex held.
+    Documents::iterator Remove(Documents::iterator entry, bool force);
+    std::uint64_t GetSizeLocked(std::uint64_t start) const;
+    void SetCurrentPathLocked(const std::string& path);
+    std::string SessionIdOf(const std::string& path) const;
+    void Forget(const std::string& path);
+    void TakeLock(const std::string& path, const std::string& sessionId);
+    // Moves the current lock file to the pushed locks of the path.
+    void KeepPushedLock(const std::string& path);
+    static void ReleaseLock(std::unique_ptr<QFile>& lock);
+
+    const bool m_keepEditedDocuments;
+    Documents m_documents;
+    mutable std::mutex m_documentsMutex;
+    std::map<std::string, std::string> m_sessionIds;
+    mutable std::mutex m_sessionIdsMutex;
+    std::string m_currentPath;
+    std::map<std::string, std::uint64_t> m_recordedSizes;
+    mutable std::mutex m_recordedSizesMutex;
+    std::vector<std::string> m_rememberedPaths;
+    std::unique_ptr<QFile> m_lockFile;
+    std::vector<std::string> m_pushedPaths;
+    // The lock files of pushed documents, by path, until the document is current again.
+    std::map<std::string, std::unique_ptr<QFile>> m_pushedLocks;
+    bool m_restoringPushed = false;
+    int m_currentToolId = -1;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,387 @@
+#include "PreviewRequestManagerInternal.h"
+
+#include <EditCore/Document/MetadataSettings.h>
+
+#include <FormatInfo/Format/FormatHelper.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Effects/IEffectFactory.h>
+#include <MediaCore/Frames/IBlob.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsColorspaceConverter.h>
+#include <MediaCore/Settings/SettingsResizer.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace {
+
+// The formats the image reader converts decoded files to, the first that fits chosen.
+const std::vector<int> READER_FORMATS = {Proc::PIX_FMT_BGR0, Proc::PIX_FMT_BGRA, Proc::PIX_FMT_RGB24,
+                                         Proc::PIX_FMT_RGB0, Proc::PIX_FMT_RGBA, Proc::PIX_FMT_GRAY8};
+
+// Linux keeps at most 15 bytes of a thread's name.
+constexpr std::size_t THREAD_NAME_LENGTH = 15;
+
+SP<Proc::IOneInputEffectVideo> CreateEffect(const std::string& classId)
+{
+    const SP<Proc::IOneInputEffectVideo> effect =
+        Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            classId, Proc::ImplNames::DEFAULT, SP<IRefCountable>());
+    if (!effect)
+        throw std::runtime_error("The processing runtime has no effect " + classId);
+    return effect;
+}
+
+Proc::SettingsResizer ResizeTo(std::uint32_t width, std::uint32_t height, const Conf::FrameInfo& aspect)
+{
+    Proc::SettingsResizer settings;
+    settings.Mode = Proc::SettingsResizer::MODE_SIZE;
+    settings.Fit = Proc::SettingsResizer::FIT_EXACT;
+    settings.Width = static_cast<int>(width);
+    settings.Height = static_cast<int>(height);
+    settings.AspectNum = aspect.aspectNum;
+    settings.AspectDen = aspect.aspectDen;
+    settings.ExactWidth = true;
+    settings.ExactHeight = true;
+    settings.Method = Proc::SettingsResizer::METHOD_BICUBIC;
+    return settings;
+}
+
+std::uint32_t RoundDownTo(std::uint32_t value, int log2Step)
+{
+    return (value >> log2Step) << log2Step;
+}
+
+std::string CurrentError()
+{
+    return boost::current_exception_diagnostic_information();
+}
+
+// A JPEG much larger than what is made of it is decoded at a reduced scale (libjpeg scales by 1/2, 1/4 or
+// 1/8 while decoding), turned upright by its Exif orientation. The reduction keeps at least twice the
+// covering size of the preview and twice the short side of the cache frame, so that both are still made
+// by shrinking. upright receives the size of the whole picture, upright. Null when the file is no JPEG,
+// is not large enough to gain from it, or does not decode so; the caller then decodes it in full.
+SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright)
+{
+    QImageReader reader(QString::fromStdString(path.utf8string()));
+    if (reader.format() != "jpeg")
+        return SP<Proc::IDataVideo>();
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.width() <= 0 || stored.height() <= 0)
+        return SP<Proc::IDataVideo>();
+    const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    const std::uint64_t w = static_cast<std::uint64_t>(turned ? stored.height() : stored.width());
+    const std::uint64_t h = static_cast<std::uint64_t>(turned ? stored.width() : stored.height());
+    const std::uint64_t needW =
+        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(width), PREVIEW_CACHE_SIDE);
+    const std::uint64_t needH =
+        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(height), PREVIEW_CACHE_SIDE);
+    int denominator = 1;
+    for (int candidate : {8, 4, 2}) {
+        if (w / candidate >= needW && h / candidate >= needH) {
+            denominator = candidate;
+            break;
+        }
+    }
+    if (denominator == 1)
+        return SP<Proc::IDataVideo>();
+    // libjpeg rounds the reduced size up.
+    reader.setScaledSize(QSize((stored.width() + denominator - 1) / denominator,
+                               (stored.height() + denominator - 1) / denominator));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return SP<Proc::IDataVideo>();
+    upright.width = static_cast<std::uint32_t>(w);
+    upright.height = static_cast<std::uint32_t>(h);
+    upright.aspectNum = 1;
+    upright.aspectDen = 1;
+    return Util::ImageUtils::ImageToFrame(image);
+}
+
+}  // namespace
+
+int PreviewWorkerCount(int cpuResources)
+{
+    return std::max(1, cpuResources / 2);
+}
+
+Conf::FrameInfo PreviewCacheFrameSize(const Conf::FrameInfo& picture)
+{
+    Conf::FrameInfo size = picture;
+    const std::uint32_t w = picture.width;
+    const std::uint32_t h = picture.height;
+    if (std::min(w, h) > PREVIEW_CACHE_SIDE) {
+        if (w > h) {
+            size.width = static_cast<std::uint32_t>(std::uint64_t{w} * PREVIEW_CACHE_SIDE / h);
+            size.height = PREVIEW_CACHE_SIDE;
+        } else {
+            size.width = PREVIEW_CACHE_SIDE;
+            size.height = static_cast<std::uint32_t>(std::uint64_t{h} * PREVIEW_CACHE_SIDE / w);
+        }
+    }
+    return size;
+}
+
+SP<Proc::IDataVideo> ScaleAndCrop(const Conf::FrameInfo& target, const SP<const Proc::IDataVideo>& frame,
+                                  Proc::IOneInputEffectVideo& resizer)
+{
+    if (!frame || !frame->GetFrameInfo())
+        throw std::invalid_argument("No frame to scale");
+    const std::uint64_t w = frame->GetFrameInfo()->width;
+    const std::uint64_t h = frame->GetFrameInfo()->height;
+    const std::uint64_t targetW = target.width;
+    const std::uint64_t targetH = target.height;
+    if (w == 0 || h == 0 || targetW == 0 || targetH == 0)
+        throw std::invalid_argument("An empty frame or an empty preview size");
+
+    // Scaled to cover the target. The products are taken in 64 bits so that large pictures cannot wrap.
+    const bool wider = w * targetH > h * targetW;
+    const std::uint64_t scaledW = wider ? std::max<std::uint64_t>(targetW, w * targetH / h) : targetW;
+    const std::uint64_t scaledH = wider ? targetH : std::max<std::uint64_t>(targetH, h * targetW / w);
+
+    SP<Proc::IDataVideo> scaled = frame->Clone(Proc::IDataVideo::ShareData);
+    resizer.SetSettings(
+        ResizeTo(static_cast<std::uint32_t>(scaledW), static_cast<std::uint32_t>(scaledH), target));
+    resizer.Process(scaled);
+
+    const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(scaled->GetPixelFormat());
+    const int shiftW = format ? format->log2ChromaW : 0;
+    const int shiftH = format ? format->log2ChromaH : 0;
+    const std::uint32_t x =
+        wider ? RoundDownTo(static_cast<std::uint32_t>((scaledW - targetW) / 2), shiftW) : 0;
+    const std::uint32_t y =
+        wider ? 0 : RoundDownTo(static_cast<std::uint32_t>((scaledH - targetH) / 2), shiftH);
+    scaled->SetRegion(x, y, static_cast<std::uint32_t>(targetW), static_cast<std::uint32_t>(targetH));
+    return scaled;
+}
+
+QPixmap GetPixmap(const Conf::FrameInfo& target, const SP<const Proc::IDataVideo>& frame,
+                  Proc::IOneInputEffectVideo& resizer, const Util::ImageUtils& imageUtils)
+{
+    return imageUtils.FrameToPixmap(ScaleAndCrop(target, frame, resizer));
+}
+
+std::int64_t PreviewLastWriteTime(const ioPath& path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(std::filesystem::u8path(path.utf8string()), error);
+    if (error)
+        return 0;
+    return static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
+PreviewRequestManagerInternal::PreviewRequestManagerInternal(
+    const std::string& name, const PreviewRegistry* registry, std::mutex* registryMutex,
+    RudidUtil::IPreviewSimpleSource::CacheItems* pending, std::mutex* pendingMutex, ResultCallback callback)
+    : ThreadWorker(name),
+      m_registry(registry),
+      m_registryMutex(registryMutex),
+      m_pending(pending),
+      m_pendingMutex(pendingMutex),
+      m_callback(std::move(callback))
+{
+    Proc::SettingsColorspaceConverter target(READER_FORMATS, true);
+    target.SetPadColor(0, 0, 0);
+    m_reader = std::make_unique<RudidUtil::ImageReader>(m_timer, target);
+    m_previewResizer = CreateEffect(Proc::SettingsResizer::CLASS_ID);
+    m_cacheResizer = CreateEffect(Proc::SettingsResizer::CLASS_ID);
+    m_converter = CreateEffect(Proc::SettingsColorspaceConverter::CLASS_ID);
+    WaitForStart();
+}
+
+PreviewRequestManagerInternal::~PreviewRequestManagerInternal()
+{
+    WaitForStop();
+}
+
+void PreviewRequestManagerInternal::RegisterRequest(std::uint64_t id, std::uint64_t ticket,
+                                                    const QString& idData, const ioPath& path, int width,
+                                                    int height, WorkModeType mode)
+{
+    ParamPtr param = std::make_unique<ThreadWorkerParameter>();
+    param->id = id;
+    param->ticket = ticket;
+    param->idData = idData;
+    param->path = path;
+    param->width = width;
+    param->height = height;
+    param->mode = mode;
+    const auto format =
+        RudidUtil::FormatHelper::GetFormatDescriptionForExtension(path.extension().utf8string(), false);
+    param->deferred = format.first == RudidUtil::FormatHelper::FORMAT_RAW ? 1 : 0;
+    Enqueue(std::move(param));
+}
+
+void PreviewRequestManagerInternal::PlaceJob(Queue& queue, ParamPtr job)
+{
+    if (job->deferred != 0) {
+        for (ParamPtr& place : queue) {
+            if (place->deferred < job->deferred) {
+                ParamPtr displaced = std::move(place);
+                place = std::move(job);
+                queue.push_back(std::move(displaced));
+                return;
+            }
+        }
+    }
+    queue.push_back(std::move(job));
+}
+
+void PreviewRequestManagerInternal::EnqueueImpl(ParamPtr param) const
+{
+    PlaceJob(m_queue, std::move(param));
+}
+
+void PreviewRequestManagerInternal::DequeueImpl(ParamPtr& param) const
+{
+    if (m_queue.empty())
+        return;
+    ParamPtr next = std::move(m_queue.back());
+    m_queue.pop_back();
+    std::lock_guard<std::mutex> lock(*m_registryMutex);
+    const auto found = m_registry->find(next->id);
+    if (found != m_registry->end() && found->second.ticket == next->ticket)
+        param = std::move(next);
+}
+
+void PreviewRequestManagerInternal::ResetImpl() const
+{
+    m_queue.clear();
+}
+
+bool PreviewRequestManagerInternal::IsReadyImpl() const
+{
+    return !m_queue.empty();
+}
+
+ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParameter& param) const
+{
+    ThreadWorkerResult result;
+    result.id = param.id;
+    result.ticket = param.ticket;
+    result.idData = param.idData;
+    result.path = param.path;
+    result.width = param.width;
+    result.height = param.height;
+    result.status = ThreadWorkerResult::Failed;
+    if (!param.path.exists())
+        return result;
+    result.lastWriteTime = PreviewLastWriteTime(param.path);
+
+    DovizIded::MetadataSettings metadataSettings;
+    metadataSettings.CreateMetadata(param.path);
+    const SP<Proc::IImageMetadata> metadata = metadataSettings.GetImageMetadata();
+
+    SP<Proc::IDataVideo> frame;
+    SP<const Conf::IFormatCodecVideo> codec;
+    // The size of the whole picture, when the frame was decoded at a reduced scale.
+    Conf::FrameInfo upright;
+    const SP<Proc::IBlob> embedded =
+        param.mode == PreferEmbedded && metadata ? metadata->GetPreviewImage() : SP<Proc::IBlob>();
+    if (embedded) {
+        result.status = ThreadWorkerResult::Interim;
+        try {
+            frame = m_reader->LoadFrame(embedded, codec, metadata);
+        } catch (...) {
+            LOG(WARNING) << GetName() << ": the embedded preview of " << param.path.utf8string()
+                         << " did not decode: " << CurrentError();
+            frame = SP<Proc::IDataVideo>();
+        }
+    } else {
+        try {
+            frame = DecodeReducedJpeg(param.path, param.width, param.height, upright);
+            if (!frame)
+                frame = m_reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
+        } catch (...) {
+            LOG(WARNING) << GetName() << ": " << param.path.utf8string()
+                         << " did not decode: " << CurrentError();
+            frame = SP<Proc::IDataVideo>();
+        }
+        if (frame)
+            result.status =
+                param.mode == Refresh ? ThreadWorkerResult::FinalNotCached : ThreadWorkerResult::FinalCached;
+    }
+    if (!frame)
+        return result;
+
+    Conf::FrameInfo target;
+    target.width = static_cast<std::uint32_t>(std::max(0, param.width));
+    target.height = static_cast<std::uint32_t>(std::max(0, param.height));
+    // The picture is copied so that nothing of the decoded frame travels to the interface thread.
+    result.image = m_imageUtils.FrameToImage(ScaleAndCrop(target, frame, *m_previewResizer)).copy();
+
+    if (result.status == ThreadWorkerResult::FinalCached)
+        MakeCacheFrame(param, frame, upright.width != 0 ? upright : *frame->GetFrameInfo(), result);
+    return result;
+}
+
+void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& param,
+                                                   const SP<Proc::IDataVideo>& frame,
+                                                   const Conf::FrameInfo& picture,
+                                                   ThreadWorkerResult& result) const
+{
+    const Conf::FrameInfo size = PreviewCacheFrameSize(picture);
+    SP<Proc::IDataVideo> reduced = frame->Clone(Proc::IDataVideo::CopyData);
+    m_cacheResizer->SetSettings(ResizeTo(size.width, size.height, *frame->GetFrameInfo()));
+    m_cacheResizer->Process(reduced);
+    result.cacheFrame = reduced;
+
+    const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(reduced->GetPixelFormat());
+    const bool alpha = format && (format->flags & Proc::PixFmtDescription::FLAG_ALPHA) != 0;
+    Proc::SettingsColorspaceConverter yuv({alpha ? Proc::PIX_FMT_YUVA420P : Proc::PIX_FMT_YUV420P}, true);
+    yuv.SetPadColor(0, 0, 0);
+    SP<Proc::IDataVideo> compact = reduced->Clone(Proc::IDataVideo::CopyData);
+    m_converter->SetSettings(yuv);
+    m_converter->Process(compact);
+
+    std::lock_guard<std::mutex> lock(*m_pendingMutex);
+    m_pending->emplace_back(param.idData, param.path, compact);
+}
+
+void PreviewRequestManagerInternal::ProcessResult(ThreadWorkerResult result)
+{
+    m_forwarder.Forward([callback = m_callback, result = std::move(result)]() { callback(result); });
+}
+
+void PreviewRequestManagerInternal::ProcessError(ParamPtr param, boost::exception_ptr)
+{
+    ThreadWorkerResult result;
+    result.id = param->id;
+    result.ticket = param->ticket;
+    result.idData = param->idData;
+    result.path = param->path;
+    result.width = param->width;
+    result.height = param->height;
+    result.status = ThreadWorkerResult::Failed;
+    ProcessResult(std::move(result));
+}
+
+void PreviewRequestManagerInternal::ThreadFunctionInit()
+{
+    pthread_setname_np(pthread_self(), GetName().substr(0, THREAD_NAME_LENGTH).c_str());
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,214 @@
+#include "PreviewTestSupport.h"
+
+#include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+using Mode = RudidUtil::IPreviewRequester::Mode;
+using Testing::RecordingRequester;
+using Testing::RecordingSource;
+using Testing::WaitFor;
+
+class PreviewRequestManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StartRuntime();
+        m_source = std::make_shared<RecordingSource>();
+        m_cache = PreviewRequestManager::Create(m_source);
+        m_manager = dynamic_cast<PreviewRequestManager*>(m_cache.get());
+        ASSERT_NE(m_manager, nullptr);
+    }
+
+    ioPath Plain(const QString& name)
+    {
+        const QString path = m_folder.filePath(name);
+        EXPECT_TRUE(Testing::WriteJpeg(path, Testing::ColumnImage(400, 300)));
+        return ioPath(path.toStdString());
+    }
+
+    ioPath PathOf(const QString& name) const { return ioPath(m_folder.filePath(name).toStdString()); }
+
+    std::size_t AddedItems() const
+    {
+        std::size_t count = 0;
+        for (const auto& batch : m_source->added)
+            count += batch.size();
+        return count;
+    }
+
+    QTemporaryDir m_folder;
+    std::shared_ptr<RecordingSource> m_source;
+    std::unique_ptr<RudidUtil::ICache> m_cache;
+    PreviewRequestManager* m_manager = nullptr;
+};
+
+TEST_F(PreviewRequestManagerTest, DeliveriesFollowTheFile)
+{
+    const QString embedded = m_folder.filePath("embedded.jpg");
+    ASSERT_TRUE(Testing::WriteJpeg(embedded, Testing::ColumnImage(400, 300), Testing::ColumnImage(160, 120)));
+    const ioPath plain = Plain("plain.jpg");
+    QFile broken(m_folder.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
+
+    struct Case
+    {
+        ioPath path;
+        std::vector<Mode> modes;
+    };
+    const std::vector<Case> cases = {
+        {ioPath(embedded.toStdString()), {Mode::Preliminary, Mode::Final}},
+        {plain, {Mode::Final}},
+        {PathOf("broken.jpg"), {Mode::Failed}},
+    };
+    std::vector<std::unique_ptr<RecordingRequester>> requesters;
+    for (const Case& c : cases) {
+        requesters.push_back(std::make_unique<RecordingRequester>());
+        requesters.back()->RegisterPreviewRequest(QStringLiteral("name"), c.path, 40, 30);
+    }
+    RecordingRequester missing;
+    missing.RegisterPreviewRequest(QStringLiteral("name"), PathOf("missing.jpg"), 40, 30);
+
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& requester : requesters)
+            if (!requester->HasFinal())
+                return false;
+        return true;
+    }));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const RecordingRequester& requester = *requesters[i];
+        EXPECT_EQ(requester.Modes(), cases[i].modes) << cases[i].path.utf8string();
+        const QPixmap& last = requester.deliveries.back().second;
+        if (cases[i].modes.back() == Mode::Failed)
+            EXPECT_TRUE(last.isNull());
+        else
+            EXPECT_EQ(last.size(), QSize(40, 30));
+    }
+    EXPECT_TRUE(missing.deliveries.empty());
+
+    // A failed request is released: the same requester is served again.
+    requesters[2]->RegisterPreviewRequest(QStringLiteral("name"), Plain("other.jpg"), 20, 20);
+    ASSERT_TRUE(WaitFor([&] { return requesters[2]->deliveries.size() == 2; }));
+    EXPECT_EQ(requesters[2]->deliveries.back().first, Mode::Final);
+    EXPECT_EQ(requesters[2]->deliveries.back().second.size(), QSize(20, 20));
+}
+
+TEST_F(PreviewRequestManagerTest, AWithdrawnRequestIsNeverDecoded)
+{
+    const ioPath withdrawn = Plain("withdrawn.jpg");
+    const ioPath kept = Plain("kept.jpg");
+    RecordingRequester first;
+    first.RegisterPreviewRequest(QStringLiteral("withdrawn"), withdrawn, 40, 30);
+    first.UnregisterPreviewRequest();
+    RecordingRequester second;
+    second.RegisterPreviewRequest(QStringLiteral("kept"), kept, 40, 30);
+
+    ASSERT_TRUE(WaitFor([&] { return second.HasFinal() && !m_source->added.empty(); }));
+    Testing::RunEventsFor(1500);
+    EXPECT_TRUE(first.deliveries.empty());
+    ASSERT_EQ(AddedItems(), 1u);
+    EXPECT_EQ(m_source->added[0][0].path, kept);
+}
+
+TEST_F(PreviewRequestManagerTest, ASecondRequestWhilePendingIsIgnored)
+{
+    RecordingRequester requester;
+    requester.RegisterPreviewRequest(QStringLiteral("a"), Plain("a.jpg"), 40, 30);
+    requester.RegisterPreviewRequest(QStringLiteral("b"), Plain("b.jpg"), 20, 20);
+    ASSERT_TRUE(WaitFor([&] { return requester.HasFinal(); }));
+    Testing::RunEventsFor(300);
+    ASSERT_EQ(requester.deliveries.size(), 1u);
+    EXPECT_EQ(requester.deliveries[0].second.size(), QSize(40, 30));
+}
+
+TEST_F(PreviewRequestManagerTest, MemoryCacheServesUnchangedAndDeletedFilesOnly)
+{
+    const ioPath path = Plain("photo.jpg");
+    RecordingRequester decode;
+    decode.RegisterPreviewRequest(QStringLiteral("photo"), path, 40, 30);
+    ASSERT_TRUE(WaitFor([&] { return decode.HasFinal(); }));
+
+    RecordingRequester cached;
+    cached.RegisterPreviewRequest(QStringLiteral("photo"), path, 30, 30);
+    ASSERT_EQ(cached.Modes(), std::vector<Mode>{Mode::Cached});
+    EXPECT_EQ(cached.deliveries[0].second.size(), QSize(30, 30));
+
+    // A changed file is decoded again.
+    QFile file(QString::fromStdString(path.utf8string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    file.close();
+    RecordingRequester changed;
+    changed.RegisterPreviewRequest(QStringLiteral("photo"), path, 40, 30);
+    EXPECT_TRUE(changed.deliveries.empty());
+    ASSERT_TRUE(WaitFor([&] { return changed.HasFinal(); }));
+    EXPECT_EQ(changed.Modes(), std::vector<Mode>{Mode::Final});
+
+    // A deleted file is still served from the cache; a fresh decode is not attempted.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path.utf8string())));
+    RecordingRequester deleted(true);
+    deleted.RegisterPreviewRequest(QStringLiteral("photo"), path, 40, 30);
+    Testing::RunEventsFor(200);
+    EXPECT_EQ(deleted.Modes(), std::vector<Mode>{Mode::Cached});
+
+    // Reset empties the memory cache.
+    m_cache->Reset();
+    RecordingRequester afterReset;
+    afterReset.RegisterPreviewRequest(QStringLiteral("photo"), path, 40, 30);
+    EXPECT_TRUE(afterReset.deliveries.empty());
+}
+
+TEST_F(PreviewRequestManagerTest, CachedResultsReachTheStoreInOneBatch)
+{
+    std::vector<std::unique_ptr<RecordingRequester>> requesters;
+    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"}) {
+        requesters.push_back(std::make_unique<RecordingRequester>());
+        requesters.back()->RegisterPreviewRequest(QString::fromLatin1(name), Plain(QString::fromLatin1(name)),
+                                                  40, 30);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& requester : requesters)
+            if (!requester->HasFinal())
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(m_source->added.empty());
+    ASSERT_TRUE(WaitFor([&] { return !m_source->added.empty(); }, 3000));
+    ASSERT_EQ(m_source->added.size(), 1u);
+    EXPECT_EQ(m_source->added[0].size(), 3u);
+}
+
+TEST_F(PreviewRequestManagerTest, CleanupCacheTouchesTheStoreOnlyForExistingFiles)
+{
+    m_manager->CleanupCache({PathOf("gone.jpg"), PathOf("also-gone.jpg")});
+    EXPECT_TRUE(m_source->deleted.empty());
+
+    const ioPath path = Plain("saved.jpg");
+    RecordingRequester decode;
+    decode.RegisterPreviewRequest(QStringLiteral("saved"), path, 40, 30);
+    ASSERT_TRUE(WaitFor([&] { return decode.HasFinal(); }));
+    m_manager->CleanupCache({path, PathOf("gone.jpg")});
+    ASSERT_EQ(m_source->deleted.size(), 1u);
+    EXPECT_EQ(m_source->deleted[0], std::vector<ioPath>{path});
+    RecordingRequester again;
+    again.RegisterPreviewRequest(QStringLiteral("saved"), path, 40, 30);
+    EXPECT_TRUE(again.deliveries.empty());
+}
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor
