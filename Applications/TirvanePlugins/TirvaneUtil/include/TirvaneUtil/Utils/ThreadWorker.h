@@ -5,6 +5,8 @@
 #include <boost/exception/exception.hpp>
 #include <boost/exception_ptr.hpp>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -130,6 +132,8 @@ protected:
 private:
     void ThreadFunction()
     {
+        // The system keeps at most 15 bytes of a thread's name.
+        pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
         m_startPromise.set_value();
         ThreadFunctionInit();
         while (m_running) {

@@ -22,8 +22,6 @@
 #include <QSize>
 #include <QString>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -38,9 +36,6 @@ namespace {
 // The formats the image reader converts decoded files to, the first that fits chosen.
 const std::vector<int> READER_FORMATS = {Proc::PIX_FMT_BGR0, Proc::PIX_FMT_BGRA, Proc::PIX_FMT_RGB24,
                                          Proc::PIX_FMT_RGB0, Proc::PIX_FMT_RGBA, Proc::PIX_FMT_GRAY8};
-
-// Linux keeps at most 15 bytes of a thread's name.
-constexpr std::size_t THREAD_NAME_LENGTH = 15;
 
 SP<Proc::IOneInputEffectVideo> CreateEffect(const std::string& classId)
 {
@@ -376,11 +371,6 @@ void PreviewRequestManagerInternal::ProcessError(ParamPtr param, boost::exceptio
     result.height = param->height;
     result.status = ThreadWorkerResult::Failed;
     ProcessResult(std::move(result));
-}
-
-void PreviewRequestManagerInternal::ThreadFunctionInit()
-{
-    pthread_setname_np(pthread_self(), GetName().substr(0, THREAD_NAME_LENGTH).c_str());
 }
 
 }  // namespace Tirvane

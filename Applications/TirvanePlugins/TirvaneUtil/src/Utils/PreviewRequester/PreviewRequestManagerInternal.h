@@ -87,7 +87,6 @@ protected:
     void ProcessResult(ThreadWorkerResult result) override;
     // A job whose work threw: reported as failed so that its request is released.
     void ProcessError(ParamPtr param, boost::exception_ptr error) override;
-    void ThreadFunctionInit() override;
 
 private:
     // picture: the size of the whole picture, of which the frame may be a reduced decode.
