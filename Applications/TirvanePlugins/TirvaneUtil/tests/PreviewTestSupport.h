@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -96,7 +97,11 @@ class RecordingRequester : public PreviewRequester
 {
 public:
     explicit RecordingRequester(bool nonCached = false) : m_nonCached(nonCached) {}
-    void SetPixmap(Mode mode, const QPixmap& pixmap) override { deliveries.emplace_back(mode, pixmap); }
+    void SetPixmap(Mode mode, const QPixmap& pixmap) override
+    {
+        deliveries.emplace_back(mode, pixmap);
+        lastDelivery = std::chrono::steady_clock::now();
+    }
     bool NonCachedRequired() const override { return m_nonCached; }
 
     bool HasFinal() const
@@ -115,6 +120,7 @@ public:
     }
 
     std::vector<std::pair<Mode, QPixmap>> deliveries;
+    std::chrono::steady_clock::time_point lastDelivery;
 
 private:
     bool m_nonCached;

@@ -105,6 +105,22 @@ TEST_F(PreviewFrameTest, AWideImageIsCroppedFromItsCentre)
     EXPECT_EQ(GetPixmap(target, frame, *m_resizer, utils).size(), QSize(100, 100));
 }
 
+// A very long picture is cut to the target's shape before it is scaled: scaling it to cover the target
+// first would make a picture of some 10^9 pixels.
+TEST_F(PreviewFrameTest, AVeryLongPictureIsCutBeforeItIsScaled)
+{
+    const SP<Proc::IDataVideo> frame = Util::ImageUtils::ImageToFrame(Testing::ColumnImage(40000, 2));
+    Conf::FrameInfo target;
+    target.width = 160;
+    target.height = 120;
+    const SP<Proc::IDataVideo> preview = ScaleAndCrop(target, frame, *m_resizer);
+    ASSERT_EQ(preview->GetFrameInfo()->width, 160u);
+    ASSERT_EQ(preview->GetFrameInfo()->height, 120u);
+    // Only the middle columns (about 19999 and 20000) are left.
+    const QImage image = Util::ImageUtils::FrameToImage(preview);
+    EXPECT_NEAR(qGreen(image.pixel(80, 60)), 20000 / 256, 1);
+}
+
 TEST_F(PreviewFrameTest, EmptySizesAreRefused)
 {
     const SP<Proc::IDataVideo> frame = Util::ImageUtils::ImageToFrame(Testing::ColumnImage(40, 10));

@@ -8,6 +8,8 @@
 #include <BaseRuntime/Property/PropertySerializer.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -142,10 +144,16 @@ TEST_F(WorkspaceControllerProviderCacheTest, ADocumentLetGoBeforeItBecameCurrent
     provider.GetCache().Cleanup(0, {});
     ASSERT_EQ(provider.GetCache().GetCachedPaths(), std::vector<std::string>{a});
 
+    // A later preload pass loads b again, in a session of its own.
+    const SP<DovizIded::IDovizIded> reloaded = Load(provider, b);
+    ASSERT_NE(SessionOf(reloaded), SessionOf(document));
+
     provider.GetCache().SetCurrentPath(b, document);
     EXPECT_EQ(provider.GetCache().GetCachedPaths(), std::vector<std::string>{b});
     EXPECT_EQ(provider.GetCache().Find(b).get(), document.get());
+    EXPECT_EQ(provider.GetCache().GetSessionId(b), SessionOf(document));
     EXPECT_TRUE(QFileInfo::exists(LockOf(SessionOf(document))));
+    EXPECT_FALSE(QFileInfo::exists(LockOf(SessionOf(reloaded))));
 }
 
 TEST_F(WorkspaceControllerProviderCacheTest, OverBudgetTheKeepListIsEvictedFromItsBack)
@@ -254,8 +262,11 @@ TEST_F(WorkspaceControllerProviderCacheTest, SessionIndexRoundTripSkipsGoneAndUn
 
 TEST_F(WorkspaceControllerProviderCacheTest, EndOfRunKeepsTheCurrentFolderOnlyWhileTheLastSessionIsShown)
 {
-    for (const bool show : {true, false}) {
-        SCOPED_TRACE(show);
+    // The open file may have been reset (changed outside) during the run: its document still works in
+    // its folder, which is the last session.
+    for (const auto& [show, resetOpenFile] :
+         std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {true, true}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << "show " << show << ", reset " << resetOpenFile);
         MainSettings().SetBool(RudidUtil::Settings::SHOW_LAST_SESSION, show);
         // Another instance's folder, locked, and a folder nobody locks.
         ASSERT_TRUE(QDir().mkpath(SessionFolder("foreign")));
@@ -269,6 +280,8 @@ TEST_F(WorkspaceControllerProviderCacheTest, EndOfRunKeepsTheCurrentFolderOnlyWh
         {
             WorkspaceControllerProvider provider(false, nullptr, false);
             session = SessionOf(Open(provider, Image("a", 1)));
+            if (resetOpenFile)
+                provider.OnResetWorkspaceControllerCache(Image("a", 1));
         }
         EXPECT_EQ(QFileInfo(SessionFolder(session)).isDir(), show);
         EXPECT_FALSE(QFileInfo::exists(LockOf(session)));

@@ -189,8 +189,14 @@ TEST_F(WorkspaceControllerProviderTest, ThePreloadThreadLoadsTheFilesAheadAndDro
             return provider.GetQueue().empty() &&
                    AsSet(provider.GetCache().GetCachedPaths()) == c.cachedBefore;
         }));
-        if (c.to < 0)
+        if (c.to < 0) {
+            // The thread takes queues one at a time: once it has taken the same queue again, the pass
+            // over the first one has ended, whatever it loaded.
+            emit peer.fileIndexChanged(c.from);
+            EXPECT_TRUE(WaitFor([&] { return provider.GetQueue().empty(); }));
+            EXPECT_EQ(AsSet(provider.GetCache().GetCachedPaths()), c.cachedBefore);
             continue;
+        }
         emit peer.fileIndexChanged(c.to);
         EXPECT_TRUE(WaitFor([&] { return AsSet(provider.GetCache().GetCachedPaths()) == c.cachedAfter; }));
     }

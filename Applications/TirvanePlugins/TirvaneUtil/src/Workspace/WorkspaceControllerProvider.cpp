@@ -184,16 +184,18 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::GetCore(const ioPath& pat
     if (retry)
         document = GetCoreImpl(path, sessionName, pixmap, source);
 
+    // The document becomes current before the alert below runs the event loop, so that a preload pass
+    // meanwhile leaves it and its folder alone.
     DovizIded::IDovizIdedIOEngine& io = document->GetIOEngine();
+    m_cache->SetCurrentPath(GetPlatformFileName(io.GetSettingsSave().path), document);
+    m_currentDocumentSize = document->GetUndoEngine()->MemorySize();
+
     if (!retry && io.IsImageReduced()) {
         Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
                            tr("Due to memory limitation image was resized for processing"), QMessageBox::Ok,
                            GetApplication().GetMainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         box.Exec();
     }
-
-    m_cache->SetCurrentPath(GetPlatformFileName(io.GetSettingsSave().path), document);
-    m_currentDocumentSize = document->GetUndoEngine()->MemorySize();
 
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetDrawer();
     if (drawer->GetCurrentToolID() == DovizIded::IToolsId::NoTool)
@@ -455,6 +457,9 @@ void WorkspaceControllerProvider::UpdateThread()
             queue.swap(m_queue->paths);
             generation = m_queue->generation;
         }
+        // The cache knows files by their normalized paths.
+        for (std::string& path : queue)
+            path = GetPlatformFileName(path);
         try {
             const std::uint64_t total = m_cache->Cleanup(m_currentDocumentSize, queue);
             if (queue.size() < 3)

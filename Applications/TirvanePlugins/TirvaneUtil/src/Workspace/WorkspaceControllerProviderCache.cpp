@@ -156,12 +156,19 @@ WorkspaceControllerProvider::Cache::~Cache()
 
     try {
         if (!currentPath.empty()) {
-            RemoveUnused();
             std::string sessionId;
             {
                 std::lock_guard<std::mutex> lock(m_documentsMutex);
-                ReleaseLock(m_lockFile);
                 sessionId = SessionIdOf(currentPath);
+                // A reset of the open file forgets its session id (so that opening it again reads the
+                // file), but the document goes on in its folder: the lock names that folder.
+                if (sessionId.empty() && m_lockFile)
+                    sessionId = QFileInfo(m_lockFile->fileName()).dir().dirName().toStdString();
+            }
+            RemoveUnused();
+            {
+                std::lock_guard<std::mutex> lock(m_documentsMutex);
+                ReleaseLock(m_lockFile);
             }
             GetApplication().GetSettingsManager()->SetString(CurrentSessionKey(), sessionId);
         }
@@ -311,7 +318,7 @@ std::uint64_t WorkspaceControllerProvider::Cache::Cleanup(std::uint64_t startSiz
 
     std::uint64_t total = GetSizeLocked(startSize);
     for (auto path = keep.rbegin(); path != keep.rend() && total > CACHE_BUDGET; ++path) {
-        if (*path == m_currentPath)
+        if (*path == m_currentPath || Contains(m_pushedPaths, *path))
             continue;
         const auto entry = m_documents.find(*path);
         if (entry == m_documents.end())
@@ -354,16 +361,19 @@ void WorkspaceControllerProvider::Cache::SetCurrentPath(const std::string& path,
                                                         const SP<DovizIded::IDovizIded>& document)
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
-    if (!path.empty() && document && m_documents.find(path) == m_documents.end()) {
-        m_documents[path] = document;
-        const std::string sessionId = document->GetIOEngine().GetSessionId();
-        {
-            std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
-            m_sessionIds[path] = sessionId;
+    // The document handed out is the path's document, whatever the preload thread did to the table
+    // meanwhile (dropped it, or loaded the file again in another session): its folder is the one to lock.
+    if (!path.empty() && document) {
+        const auto found = m_documents.find(path);
+        if (found == m_documents.end() || found->second != document) {
+            m_documents[path] = document;
+            const std::uint64_t size = MemorySizeOf(document);
+            std::lock_guard<std::mutex> sizes(m_recordedSizesMutex);
+            m_recordedSizes[path] = size;
         }
-        const std::uint64_t size = MemorySizeOf(document);
-        std::lock_guard<std::mutex> sizes(m_recordedSizesMutex);
-        m_recordedSizes[path] = size;
+        const std::string sessionId = document->GetIOEngine().GetSessionId();
+        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+        m_sessionIds[path] = sessionId;
     }
     SetCurrentPathLocked(path);
 }

@@ -68,7 +68,6 @@ void PreviewRequestManager::Impl::RegisterRequest(IPreviewRequester* requester, 
         }
     }
 
-    WorkModeType mode = PreferEmbedded;
     if (cached) {
         QPixmap pixmap;
         bool made = true;
@@ -83,12 +82,17 @@ void PreviewRequestManager::Impl::RegisterRequest(IPreviewRequester* requester, 
             made = false;
         }
         if (made) {
-            // Asked before the delivery: a requester may be gone once it has its picture.
-            const bool refresh = requester->NonCachedRequired();
+            // The requester may be gone once it has its picture: everything it is asked is asked before,
+            // and a fresh decode is registered before, so that its going withdraws it.
+            const bool wantsFresh = requester->NonCachedRequired();
+            const std::uint64_t id = requester->GetId();
+            const std::uint64_t ticket = wantsFresh && exists ? Register(requester, id) : 0;
+            if (wantsFresh && !exists)
+                VLOG(20) << path.utf8string() << " not found";
             requester->SetPixmap(IPreviewRequester::Cached, pixmap);
-            if (!refresh)
-                return;
-            mode = Refresh;
+            if (ticket != 0)
+                ScheduleDispatch(id, ticket, idData, path, width, height, Refresh);
+            return;
         }
     }
 
@@ -96,17 +100,27 @@ void PreviewRequestManager::Impl::RegisterRequest(IPreviewRequester* requester, 
         VLOG(20) << path.utf8string() << " not found";
         return;
     }
-
-    std::uint64_t ticket = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_registryMutex);
-        const std::uint64_t id = requester->GetId();
-        if (m_registry.count(id) != 0)
-            return;
-        ticket = ++m_ticketCounter;
-        m_registry[id] = PreviewRegistration{requester, ticket};
-    }
     const std::uint64_t id = requester->GetId();
+    const std::uint64_t ticket = Register(requester, id);
+    if (ticket != 0)
+        ScheduleDispatch(id, ticket, idData, path, width, height, PreferEmbedded);
+}
+
+std::uint64_t PreviewRequestManager::Impl::Register(IPreviewRequester* requester, std::uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_registryMutex);
+    // A second request of a requester whose request is pending is ignored.
+    if (m_registry.count(id) != 0)
+        return 0;
+    const std::uint64_t ticket = ++m_ticketCounter;
+    m_registry[id] = PreviewRegistration{requester, ticket};
+    return ticket;
+}
+
+void PreviewRequestManager::Impl::ScheduleDispatch(std::uint64_t id, std::uint64_t ticket,
+                                                   const QString& idData, const ioPath& path, int width,
+                                                   int height, WorkModeType mode)
+{
     QTimer::singleShot(DISPATCH_DELAY_MS, m_owner, [this, id, ticket, idData, path, width, height, mode]() {
         Dispatch(id, ticket, idData, path, width, height, mode);
     });

@@ -58,6 +58,11 @@ private:
         std::list<ioPath>::iterator recent;
     };
 
+    // Registers the request of the requester; the ticket of the registration, 0 when one is pending.
+    std::uint64_t Register(RudidUtil::IPreviewRequester* requester, std::uint64_t id);
+    // Dispatches the request after the dispatch delay, unless it is withdrawn by then.
+    void ScheduleDispatch(std::uint64_t id, std::uint64_t ticket, const QString& idData, const ioPath& path,
+                          int width, int height, WorkModeType mode);
     void Dispatch(std::uint64_t id, std::uint64_t ticket, const QString& idData, const ioPath& path,
                   int width, int height, WorkModeType mode);
     void SendToNextWorker(std::uint64_t id, std::uint64_t ticket, const QString& idData, const ioPath& path,

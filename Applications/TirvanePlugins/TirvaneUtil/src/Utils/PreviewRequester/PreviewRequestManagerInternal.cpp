@@ -151,24 +151,24 @@ SP<Proc::IDataVideo> ScaleAndCrop(const Conf::FrameInfo& target, const SP<const 
     if (w == 0 || h == 0 || targetW == 0 || targetH == 0)
         throw std::invalid_argument("An empty frame or an empty preview size");
 
-    // Scaled to cover the target. The products are taken in 64 bits so that large pictures cannot wrap.
+    // The centre of the picture in the target's shape (the offset rounded down to the format's chroma
+    // subsampling), scaled to exactly the target: the picture scaled to cover the target and cropped,
+    // without ever making the covering picture, which for a very long image would be huge. The products
+    // are taken in 64 bits so that large pictures cannot wrap.
     const bool wider = w * targetH > h * targetW;
-    const std::uint64_t scaledW = wider ? std::max<std::uint64_t>(targetW, w * targetH / h) : targetW;
-    const std::uint64_t scaledH = wider ? targetH : std::max<std::uint64_t>(targetH, h * targetW / w);
-
-    SP<Proc::IDataVideo> scaled = frame->Clone(Proc::IDataVideo::ShareData);
-    resizer.SetSettings(
-        ResizeTo(static_cast<std::uint32_t>(scaledW), static_cast<std::uint32_t>(scaledH), target));
-    resizer.Process(scaled);
-
-    const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(scaled->GetPixelFormat());
+    const std::uint64_t cropW = wider ? std::max<std::uint64_t>(1, h * targetW / targetH) : w;
+    const std::uint64_t cropH = wider ? h : std::max<std::uint64_t>(1, w * targetH / targetW);
+    const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
     const int shiftW = format ? format->log2ChromaW : 0;
     const int shiftH = format ? format->log2ChromaH : 0;
-    const std::uint32_t x =
-        wider ? RoundDownTo(static_cast<std::uint32_t>((scaledW - targetW) / 2), shiftW) : 0;
-    const std::uint32_t y =
-        wider ? 0 : RoundDownTo(static_cast<std::uint32_t>((scaledH - targetH) / 2), shiftH);
-    scaled->SetRegion(x, y, static_cast<std::uint32_t>(targetW), static_cast<std::uint32_t>(targetH));
+    const std::uint32_t x = RoundDownTo(static_cast<std::uint32_t>((w - cropW) / 2), shiftW);
+    const std::uint32_t y = RoundDownTo(static_cast<std::uint32_t>((h - cropH) / 2), shiftH);
+
+    SP<Proc::IDataVideo> scaled = frame->Clone(Proc::IDataVideo::ShareData);
+    scaled->SetRegion(x, y, static_cast<std::uint32_t>(cropW), static_cast<std::uint32_t>(cropH));
+    resizer.SetSettings(
+        ResizeTo(static_cast<std::uint32_t>(targetW), static_cast<std::uint32_t>(targetH), target));
+    resizer.Process(scaled);
     return scaled;
 }
 
