@@ -1,4 +1,5 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/FilterException.h>
 #include <BaseRuntime/Exceptions/JsonException.h>
@@ -159,6 +160,38 @@ TEST(ExceptionTest, AddStackOnStandardExceptionsAppendsTheStackToTheText)
         ASSERT_NE(located, nullptr);
         EXPECT_NE(boost::get_error_info<boost::throw_line>(*located), nullptr);
     }
+}
+
+// What an error reads as in a log line: the description, the standard text (also through an
+// exception_ptr, which wraps it), or "unknown error".
+TEST(ExceptionTest, DescribeExceptionPrefersTheDescription)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> thrower;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"described", [] { throw Exception("the description"); }, "the description"},
+        {"standard", [] { throw std::runtime_error("the text"); }, "the text"},
+        {"anything else", [] { throw 7; }, "unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::exception_ptr error;
+        std::string current;
+        try {
+            c.thrower();
+        } catch (...) {
+            error = boost::current_exception();
+            current = DescribeCurrentException();
+        }
+        const std::string described = DescribeException(error);
+        EXPECT_EQ(described, current);
+        EXPECT_EQ(described, c.expected);
+    }
+    EXPECT_EQ(DescribeException(boost::exception_ptr()), "unknown error");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // checksums, reference pixel operations and a recorder of the document's events.
 
 #include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Effects/BlurSettings.h>
 #include <EditCore/Effects/DeepColorizerSettings.h>
 #include <EditCore/Effects/DeepDenoiserSettings.h>
 #include <EditCore/Effects/FaceDetectionSettings.h>
@@ -13,6 +14,7 @@
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 
+#include <PictureParams/ImplRudidNames.h>
 #include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectFaceDetection.h>
@@ -266,6 +268,51 @@ inline EffectsSettings Package(const IEffectSettings::Ptr& effect, const std::st
     settings.GetPackage().SetName(name);
     settings.GetPackage().SetIndex(index);
     return settings;
+}
+
+// The runtime's own vibrance and blur, as the live preview and the blender run them.
+inline IEffectSettings::Ptr Vibrance(int strength)
+{
+    Proc::SettingsEffectVibrance settings;
+    settings.Strength = strength;
+    SP<VibranceSettings> effect(new VibranceSettings(settings));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+inline IEffectSettings::Ptr Blur(double sigma)
+{
+    Proc::SettingsEffectBlur settings;
+    settings.SigmaX = sigma;
+    SP<BlurSettings> effect(new BlurSettings(settings));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+// A GRAY8 selection whose byte at (x, y) is value(x, y).
+inline SP<Proc::IDataVideo> MakeSelection(std::uint32_t width, std::uint32_t height,
+                                          const std::function<int(int, int)>& value)
+{
+    StartRuntime();
+    Conf::FrameInfo info;
+    info.width = width;
+    info.height = height;
+    SP<Proc::IDataVideo> mask =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    const Proc::Plane plane = mask->GetPlane(0);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            *plane.GetOffsetPtr(x, y) =
+                static_cast<std::uint8_t>(value(static_cast<int>(x), static_cast<int>(y)));
+    return mask;
+}
+
+// A GRAY8 selection mask of the given size with rect marked by value.
+inline SP<Proc::IDataVideo> MakeMask(std::uint32_t width, std::uint32_t height, const cv::Rect& rect,
+                                     std::uint8_t value)
+{
+    return MakeSelection(width, height,
+                         [&](int x, int y) { return rect.contains(cv::Point(x, y)) ? value : 0; });
 }
 
 // A BGRA picture with a smooth pattern whose blue, green and red stay at or below 160, opaque.

@@ -196,24 +196,6 @@ TEST(LivePreviewTest, DestructorStopsRunningJob)
     EXPECT_TRUE(deliveries.Get().empty());
 }
 
-IEffectSettings::Ptr Vibrance(int strength)
-{
-    Proc::SettingsEffectVibrance settings;
-    settings.Strength = strength;
-    SP<VibranceSettings> effect(new VibranceSettings(settings));
-    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
-    return effect;
-}
-
-IEffectSettings::Ptr Blur(double sigma)
-{
-    Proc::SettingsEffectBlur settings;
-    settings.SigmaX = sigma;
-    SP<BlurSettings> effect(new BlurSettings(settings));
-    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
-    return effect;
-}
-
 IEffectSettings::Ptr Blended(const IEffectSettings::Ptr& effect, bool useSelection,
                              const IEffectSettings::Ptr& preEffect = nullptr)
 {

@@ -29,24 +29,6 @@ using namespace Testing;
 constexpr std::uint32_t WIDTH = 600;
 constexpr std::uint32_t HEIGHT = 1000;
 
-IEffectSettings::Ptr Vibrance(int strength)
-{
-    Proc::SettingsEffectVibrance settings;
-    settings.Strength = strength;
-    SP<VibranceSettings> effect(new VibranceSettings(settings));
-    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
-    return effect;
-}
-
-IEffectSettings::Ptr Blur(double sigma)
-{
-    Proc::SettingsEffectBlur settings;
-    settings.SigmaX = sigma;
-    SP<BlurSettings> effect(new BlurSettings(settings));
-    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
-    return effect;
-}
-
 IEffectSettings::Ptr BlenderEffect(const SettingsEffectMaskBlender& blender)
 {
     return IEffectSettings::Ptr(new EffectsPackageWithBrushSettings(blender));
@@ -58,24 +40,6 @@ SP<Proc::IDataVideo> RunList(EffectRunner& runner, const IEffectSettings::List& 
                              const EffectRunner::Context& context = EffectRunner::Context())
 {
     return runner.Run(effects, source, context);
-}
-
-// A GRAY8 selection whose byte at (x, y) is value(x, y).
-SP<Proc::IDataVideo> MakeSelection(std::uint32_t width, std::uint32_t height,
-                                   const std::function<int(int, int)>& value)
-{
-    StartRuntime();
-    Conf::FrameInfo info;
-    info.width = width;
-    info.height = height;
-    SP<Proc::IDataVideo> mask =
-        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
-    const Proc::Plane plane = mask->GetPlane(0);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x)
-            *plane.GetOffsetPtr(x, y) =
-                static_cast<std::uint8_t>(value(static_cast<int>(x), static_cast<int>(y)));
-    return mask;
 }
 
 // A runner that renders mask blenders with the stage, as the document's do.

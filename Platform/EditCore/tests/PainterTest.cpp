@@ -27,23 +27,6 @@ using Patch = IDovizIdedDrawerPainter::PaintPatch;
 
 constexpr int MAX = PainterConstants::MAX_POS;
 
-// A selection mask of the given size with rect marked by value.
-SP<Proc::IDataVideo> MakeMask(std::uint32_t width, std::uint32_t height, const cv::Rect& rect,
-                              std::uint8_t value)
-{
-    Conf::FrameInfo info;
-    info.width = width;
-    info.height = height;
-    SP<Proc::IDataVideo> mask =
-        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
-    const Proc::Plane plane = mask->GetPlane(0);
-    cv::Mat view(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1, plane.data,
-                 static_cast<std::size_t>(plane.stride));
-    view.setTo(0);
-    view(rect).setTo(value);
-    return mask;
-}
-
 cv::Mat MaskOf(const SP<Proc::IDataVideo>& mask)
 {
     const Proc::ConstPlane plane = mask->GetPlane(0);

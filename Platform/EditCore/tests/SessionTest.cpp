@@ -38,21 +38,6 @@ const std::string VERSION = "3.1.0";
 constexpr std::uint32_t WIDTH = 64;
 constexpr std::uint32_t HEIGHT = 48;
 
-SP<Proc::IDataVideo> MakeMask(const cv::Rect& rect)
-{
-    Conf::FrameInfo info;
-    info.width = WIDTH;
-    info.height = HEIGHT;
-    SP<Proc::IDataVideo> mask =
-        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
-    const Proc::Plane plane = mask->GetPlane(0);
-    cv::Mat view(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes), CV_8UC1, plane.data,
-                 static_cast<std::size_t>(plane.stride));
-    view.setTo(0);
-    view(rect).setTo(255);
-    return mask;
-}
-
 // A root folder with one session folder per session id.
 class Sessions
 {
@@ -138,7 +123,7 @@ std::vector<State> Edit(IDovizIded& document)
     const SP<IDovizIdedUndoBase> undo = document.GetUndoEngine();
     document.GetSerializeEngine()->WriteString("panel", "remembered");
     drawer->ApplyEffectsSettings(Package(Shift(10), "A", drawer->GetNextEffectsPackageIndex()), {});
-    drawer->SetSelectionMask(MakeMask(cv::Rect(8, 8, 20, 16)), MaskInfo::MaskInfoEx());
+    drawer->SetSelectionMask(MakeMask(WIDTH, HEIGHT, cv::Rect(8, 8, 20, 16), 255), MaskInfo::MaskInfoEx());
     SP<SettingsBrush> brush(new SettingsBrush());
     brush->SetSize(6);
     brush->SetTargetIndex(SettingsBrush::PLAIN_SELECTION);
@@ -223,8 +208,9 @@ TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
     // The same number of session files, none of the first save's entries left but the settings.
     EXPECT_EQ(second.size(), first.size());
     for (const QString& name : first) {
-        if (!name.startsWith("kept-") && !name.endsWith(".settings"))
+        if (!name.startsWith("kept-") && !name.endsWith(".settings")) {
             EXPECT_FALSE(second.contains(name)) << name.toStdString();
+        }
     }
 
     document->GetUndoEngine()->Undo();

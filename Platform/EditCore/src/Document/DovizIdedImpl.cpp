@@ -26,11 +26,10 @@
 #include <FormatInfo/Serialization/ISerializerCollection.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -83,20 +82,6 @@ double ResolutionOf(const EffectsSettings& settings)
             resolution = resize->GetResolution();
     }
     return resolution;
-}
-
-std::string DescriptionOf(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const boost::exception& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        return text != nullptr ? *text : boost::diagnostic_information(e);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
@@ -219,7 +204,7 @@ void DovizIdedImpl::Open()
     } catch (const std::bad_alloc&) {
         BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + init.filePath, 0)));
     } catch (...) {
-        const std::string reason = DescriptionOf(boost::current_exception());
+        const std::string reason = DescribeCurrentException();
         LOG(WARNING) << "Cannot open " << init.filePath << ": " << reason;
         BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot open the image: " + reason))
                               << TagDovizIdedErrorCode(OpenFileError) << TagFilename(init.filePath));
@@ -308,7 +293,7 @@ void DovizIdedImpl::OpenSaved(bool project)
     } catch (const std::bad_alloc&) {
         BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + name, 0)));
     } catch (...) {
-        const std::string reason = DescriptionOf(boost::current_exception());
+        const std::string reason = DescribeCurrentException();
         LOG(WARNING) << "Cannot restore " << name << ": " << reason;
         BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot restore the saved document: " + reason))
                               << TagDovizIdedErrorCode(OpenFileError) << TagFilename(name));
@@ -1095,7 +1080,7 @@ SP<Proc::IDataVideo> DovizIdedImpl::LoadImage(const ioPath& path) const
     } catch (const Core::MemoryException&) {
         throw;
     } catch (...) {
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescriptionOf(boost::current_exception())))
+        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescribeCurrentException()))
                               << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path.utf8string()));
     }
 }
@@ -1716,7 +1701,7 @@ void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, boo
 
 void DovizIdedImpl::PostThrow(const boost::exception_ptr& error, const std::string& eventName)
 {
-    LOG(WARNING) << "Document error: " << DescriptionOf(error);
+    LOG(WARNING) << "Document error: " << DescribeException(error);
     const ICoreEventHandler::ThrowEvent event(error, eventName, {});
     m_events.Post([this, event] { m_coreEvents.Throw(event); });
 }
@@ -1728,7 +1713,7 @@ void DovizIdedImpl::PostSaved(const ICoreEventHandler::SavedEvent& event)
 
 void DovizIdedImpl::ThrowNow(const boost::exception_ptr& error, const std::string& eventName)
 {
-    LOG(WARNING) << "Document error: " << DescriptionOf(error);
+    LOG(WARNING) << "Document error: " << DescribeException(error);
     const ICoreEventHandler::ThrowEvent event(error, eventName, {});
     m_events.DeliverNow([this, &event] { m_coreEvents.Throw(event); });
 }

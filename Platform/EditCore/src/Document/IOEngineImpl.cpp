@@ -17,11 +17,10 @@
 #include <FormatInfo/Format/FormatHelper.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <QDir>
@@ -46,20 +45,6 @@ const std::string PROJECTS_NOT_HERE = "Projects are saved by the project writer"
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint64_t SELECTION_FILE_MARGIN = 1 << 20;
 
-std::string DescriptionOf(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const boost::exception& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        return text != nullptr ? *text : boost::diagnostic_information(e);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // The current exception as a save reports it: the core's own exceptions as they are, memory shortages
 // as NotEnoughMemory, anything else as a SaveFileExceptionTirvane.
 boost::exception_ptr SaveFailure(const std::string& target)
@@ -70,12 +55,8 @@ boost::exception_ptr SaveFailure(const std::string& target)
         return boost::current_exception();
     } catch (const std::bad_alloc&) {
     } catch (const Core::MemoryException&) {
-    } catch (const std::exception& e) {
-        std::string text = e.what();
-        if (const boost::exception* error = dynamic_cast<const boost::exception*>(&e)) {
-            if (const std::string* description = boost::get_error_info<TagDescription>(*error))
-                text = *description;
-        }
+    } catch (const std::exception&) {
+        const std::string text = DescribeCurrentException();
         return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target + ": " + text)
                                      << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
                                      << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
@@ -275,12 +256,8 @@ int IOEngineImpl::Save(const SettingsSave& settings)
                     ImageEncoder::WriteMetadata(temporary, *metadata, frame);
                 } catch (const IOExceptionTirvane&) {
                     throw;
-                } catch (const std::exception& e) {
-                    std::string text = e.what();
-                    if (const boost::exception* error = dynamic_cast<const boost::exception*>(&e)) {
-                        if (const std::string* description = boost::get_error_info<TagDescription>(*error))
-                            text = *description;
-                    }
+                } catch (const std::exception&) {
+                    const std::string text = DescribeCurrentException();
                     BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("Cannot write " + target + ": " + text))
                                           << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
                                           << TagLevelID(MessageLevelError));
@@ -290,7 +267,7 @@ int IOEngineImpl::Save(const SettingsSave& settings)
         AtomicFileWriter::Write(ioPath(target), bytes.data(), bytes.size(), finish);
     } catch (...) {
         const boost::exception_ptr error = SaveFailure(target);
-        LOG(WARNING) << "Saving " << target << " failed: " << DescriptionOf(error);
+        LOG(WARNING) << "Saving " << target << " failed: " << DescribeException(error);
         if (settings.reportErrors)
             m_document.ThrowNow(error);
         return SAVE_FAILED;
@@ -345,7 +322,7 @@ void IOEngineImpl::RunEncoding(const SP<const Proc::IDataVideo>& frame, const SP
         event.succeeded = true;
     } catch (...) {
         const boost::exception_ptr error = SaveFailure(requested.path);
-        LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescriptionOf(error);
+        LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescribeException(error);
         if (requested.reportErrors)
             m_document.PostThrow(error);
     }

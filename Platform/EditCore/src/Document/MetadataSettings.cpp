@@ -6,10 +6,10 @@
 #include <FormatInfo/Format/TiffFormatSettings.h>
 #include <FormatInfo/Settings/SettingsKeys.h>
 
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/Exception.h>
 
 #include <glog/logging.h>
-#include <boost/exception/get_error_info.hpp>
 
 #include <QFileInfo>
 
@@ -60,13 +60,6 @@ RudidUtil::IFormatSettings::List FormatSettingsOf(const Proc::IImageMetadata& me
     return settings;
 }
 
-std::string DescriptionOf(const std::exception& error)
-{
-    if (const std::string* text = boost::get_error_info<TagDescription>(error))
-        return *text;
-    return error.what();
-}
-
 }  // namespace
 
 MetadataSettings::MetadataSettings() : m_metadata(new Proc::ImageMetadata()) {}
@@ -102,8 +95,8 @@ void MetadataSettings::CreateMetadata(const ioPath& path, const SP<const Conf::I
     if (QFileInfo(QString::fromStdString(filename)).isFile()) {
         try {
             metadata->ReadFromFile(path);
-        } catch (const Exception& e) {
-            LOG(WARNING) << "No metadata read from " << filename << ": " << DescriptionOf(e);
+        } catch (const Exception&) {
+            LOG(WARNING) << "No metadata read from " << filename << ": " << DescribeCurrentException();
         }
     } else {
         LOG(WARNING) << "No metadata read from " << filename << ": there is no such file";

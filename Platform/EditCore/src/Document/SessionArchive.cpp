@@ -15,14 +15,13 @@
 #include <BaseRuntime/DataIO/DataInputString.h>
 #include <BaseRuntime/DataIO/DataOutputString.h>
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 
 #include <glog/logging.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <QBuffer>
@@ -48,20 +47,6 @@ constexpr std::size_t KEYFRAME_SIZE_END = 16;
 // What a whole project may unpack to.
 constexpr std::uint64_t MAX_PROJECT_BYTES = std::uint64_t(1) << 33;
 constexpr qint64 CHUNK = 1 << 20;
-
-std::string DescriptionOfCurrent()
-{
-    try {
-        throw;
-    } catch (const boost::exception& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        return text != nullptr ? *text : boost::diagnostic_information(e);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 [[noreturn]] void FailWrite(const std::string& name, const std::string& description)
 {
@@ -243,7 +228,7 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
         } catch (const IOExceptionTirvane&) {
             throw;
         } catch (...) {
-            FailWrite(folder.utf8string(), "Cannot save the session: " + DescriptionOfCurrent());
+            FailWrite(folder.utf8string(), "Cannot save the session: " + DescribeCurrentException());
         }
     }
     const std::set<std::string> kept(written.begin(), written.end());
@@ -303,7 +288,7 @@ SessionArchive::Content SessionArchive::ReadFolder(const ioPath& folder, const s
     } catch (const OpenExceptionTirvane&) {
         throw;
     } catch (...) {
-        Fail(name, "Cannot read the session " + name + ": " + DescriptionOfCurrent());
+        Fail(name, "Cannot read the session " + name + ": " + DescribeCurrentException());
     }
 }
 
@@ -412,7 +397,7 @@ SessionArchive::Content SessionArchive::ReadProject(QIODevice& device, const std
     } catch (const OpenExceptionTirvane&) {
         throw;
     } catch (...) {
-        Fail(name, "Cannot read the project " + name + ": " + DescriptionOfCurrent());
+        Fail(name, "Cannot read the project " + name + ": " + DescribeCurrentException());
     }
 }
 

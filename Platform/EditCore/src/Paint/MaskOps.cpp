@@ -178,6 +178,18 @@ MaskInfo MaskOps::BoundingBox(const cv::Mat& mask)
     return MaskInfo(firstLast(columns), yRange);
 }
 
+MaskInfo::MaskInfoEx MaskOps::SelectionRecord(const SP<Proc::IDataVideo>& mask)
+{
+    MaskInfo::MaskInfoEx record;
+    if (mask) {
+        const MaskInfo box = BoundingBox(View(*mask));
+        record.SetXRange(box.GetXRange());
+        record.SetYRange(box.GetYRange());
+    }
+    record.SetMask(mask);
+    return record;
+}
+
 void MaskOps::Invert(cv::Mat& mask)
 {
     CheckMaskMat(mask, "A mask");

@@ -43,6 +43,9 @@ public:
     static bool HasMarks(const cv::Mat& mask, const std::vector<int>& indices);
     // The columns and rows of the non-zero pixels, both ends included; an empty box without any.
     static MaskInfo BoundingBox(const cv::Mat& mask);
+    // The record of a selection step made with the mask: the mask and its bounding box (an empty record
+    // for a null mask).
+    static MaskInfo::MaskInfoEx SelectionRecord(const SP<Proc::IDataVideo>& mask);
     // Unmarked pixels become 255, every marked one 0.
     static void Invert(cv::Mat& mask);
     // +1 grows the marked area by one pixel (3x3 neighbourhood), a new pixel taking the largest value

@@ -217,13 +217,7 @@ void BlendRect(cv::Mat& target, const cv::Mat& base, const cv::Mat& over, const 
 MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
                                int maskType)
 {
-    MaskInfo::MaskInfoEx record;
-    if (mask) {
-        const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
-        record.SetXRange(box.GetXRange());
-        record.SetYRange(box.GetYRange());
-    }
-    record.SetMask(mask);
+    MaskInfo::MaskInfoEx record = MaskOps::SelectionRecord(mask);
     record.SetSettingsPainter(painter);
     Blender::IBlender::Initializer initializer;
     if (painter) {

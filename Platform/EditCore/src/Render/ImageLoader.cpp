@@ -14,11 +14,11 @@
 #include <MediaCore/Settings/SettingsEffectTranspose.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
-#include <boost/exception/get_error_info.hpp>
 
 #include <algorithm>
 #include <new>
@@ -26,26 +26,6 @@
 
 namespace Zelbor {
 namespace DovizIded {
-namespace {
-
-std::string DescribeCurrentException()
-{
-    try {
-        throw;
-    } catch (const boost::exception& e) {
-        const std::string* text = boost::get_error_info<TagDescription>(e);
-        if (text != nullptr)
-            return *text;
-        const std::exception* standard = dynamic_cast<const std::exception*>(&e);
-        return standard != nullptr ? standard->what() : "unknown error";
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-}  // namespace
 
 ImageLoader::Result ImageLoader::Load(const ioPath& path)
 {

@@ -75,18 +75,6 @@ const Proc::SettingsEffectRemoveBackground& ValuesOf(const IEffectSettings& remo
     return dynamic_cast<const RemoveBackgroundSettings&>(removal).GetSettings();
 }
 
-MaskInfo::MaskInfoEx SelectionRecord(const SP<Proc::IDataVideo>& mask)
-{
-    MaskInfo::MaskInfoEx record;
-    if (mask) {
-        const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
-        record.SetXRange(box.GetXRange());
-        record.SetYRange(box.GetYRange());
-    }
-    record.SetMask(mask);
-    return record;
-}
-
 }  // namespace
 
 ShapeStore::ShapeStore(DovizIdedImpl& document)
@@ -336,7 +324,7 @@ void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, boo
     step.selectionRecord = currentStep.selectionRecord;
     if (lassosChanged) {
         step.selectionMask = LassoSelection(*table);
-        step.selectionRecord = SelectionRecord(step.selectionMask);
+        step.selectionRecord = MaskOps::SelectionRecord(step.selectionMask);
     }
     step.settings.GetPassThroughSettings().SetResolution(
         currentStep.settings.GetPassThroughSettings().GetResolution());

@@ -26,13 +26,12 @@
 #include <FormatInfo/Format/FormatHelper.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 #include <BaseRuntime/Files/TempFiles.h>
 #include <BaseRuntime/Property/Property.h>
 
 #include <glog/logging.h>
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 #include <boost/throw_exception.hpp>
 
 #include <QCoreApplication>
@@ -174,9 +173,8 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::GetCore(const ioPath& pat
     bool retry = false;
     try {
         document = GetCoreImpl(path, sessionName, pixmap, source);
-    } catch (const Core::MemoryException& e) {
-        const std::string* description = boost::get_error_info<TagDescription>(e);
-        LOG(WARNING) << (description != nullptr ? *description : boost::diagnostic_information(e));
+    } catch (const Core::MemoryException&) {
+        LOG(WARNING) << DescribeCurrentException();
         VLOG(30) << "Trying to cleanup the cache and load again";
         m_cache->Cleanup(0, std::vector<std::string>());
         retry = true;
@@ -326,12 +324,8 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     SP<DovizIded::IDovizIded> document;
     try {
         document = DovizIded::IDovizIded::Create(initializer);
-    } catch (const boost::exception& e) {
-        const std::string* description = boost::get_error_info<TagDescription>(e);
-        VLOG(30) << (description != nullptr ? *description : boost::diagnostic_information(e));
-        throw;
-    } catch (const std::exception& e) {
-        VLOG(30) << e.what();
+    } catch (...) {
+        VLOG(30) << DescribeCurrentException();
         throw;
     }
 

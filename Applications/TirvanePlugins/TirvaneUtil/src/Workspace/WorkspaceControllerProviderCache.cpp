@@ -16,14 +16,12 @@
 
 #include <BaseRuntime/DataIO/DataInputString.h>
 #include <BaseRuntime/DataIO/DataOutputString.h>
-#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Files/FileOperations.h>
 #include <BaseRuntime/Property/Property.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 
 #include <glog/logging.h>
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,12 +89,8 @@ void SaveSessionOf(const std::string& path, const SP<DovizIded::IDovizIded>& doc
     try {
         document->GetIOEngine().SaveSession();
         saved = true;
-    } catch (const boost::exception& e) {
-        const std::string* description = boost::get_error_info<TagDescription>(e);
-        LOG(ERROR) << "The session of " << path << " was not saved: "
-                   << (description != nullptr ? *description : boost::diagnostic_information(e));
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "The session of " << path << " was not saved: " << e.what();
+    } catch (...) {
+        LOG(ERROR) << "The session of " << path << " was not saved: " << DescribeCurrentException();
     }
 }
 
