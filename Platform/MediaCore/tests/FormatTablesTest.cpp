@@ -227,19 +227,19 @@ TEST(FormatListTest, EveryFormatNameIsWrittenByAMuxerOfTheInstalledFFmpeg)
         EXPECT_NE(av_guess_format(muxer->c_str(), nullptr, nullptr), nullptr) << *muxer;
 }
 
-TEST(FormatListTest, ListOffersKnownContainersOnce)
+TEST(FormatListTest, ListOffersTheMuxerContainersInOrder)
 {
-    const std::vector<std::string> list = GetFormatList();
-    ASSERT_FALSE(list.empty());
-    EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
-    const std::vector<std::string>& names = AllFormatNames();
-    for (const std::string& name : list) {
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-        EXPECT_NE(av_guess_format(FFmpegMuxerOf(name).c_str(), nullptr, nullptr), nullptr) << name;
-    }
-    for (const std::string* expected :
-         {&IFormatFile::FORMAT_MP4, &IFormatFile::FORMAT_JPEG, &IFormatFile::FORMAT_PNG})
-        EXPECT_NE(std::find(list.begin(), list.end(), *expected), list.end()) << *expected;
+    using F = IFormatFile;
+    const std::vector<std::string> expected = {
+        F::FORMAT_MP4,     F::FORMAT_MOV,  F::FORMAT_PSP,    F::FORMAT_IPOD,       F::FORMAT_M4A,
+        F::FORMAT_M4B,     F::FORMAT_M4R,  F::FORMAT_M4V,    F::FORMAT_F4A,        F::FORMAT_ASF,
+        F::FORMAT_WMV,     F::FORMAT_WMA,  F::FORMAT_MPEG,   F::FORMAT_MPEG1VIDEO, F::FORMAT_MPEG2VIDEO,
+        F::FORMAT_VOB,     F::FORMAT_DVD,  F::FORMAT_VCD,    F::FORMAT_SVCD,       F::FORMAT_MPEGTS,
+        F::FORMAT_MPEG2TS, F::FORMAT_WTV,  F::FORMAT_GIF,    F::FORMAT_JPEG,       F::FORMAT_PNG,
+        F::FORMAT_BMP,     F::FORMAT_TIFF, F::FORMAT_IMAGE2, F::FORMAT_IMAGE2PIPE,
+    };
+    // Debian's FFmpeg has every one of these muxers.
+    EXPECT_EQ(GetFormatList(), expected);
 }
 
 TEST(FormatListTest, ImageContainers)

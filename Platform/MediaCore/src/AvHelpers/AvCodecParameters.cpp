@@ -1,5 +1,7 @@
 #include <MediaCore/AvHelpers/AvCodecParameters.h>
 
+#include <MediaCore/AvHelpers/AvPointers.h>
+
 #include <MediaCore/Codecs/IFormatCodecAudio.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Frames/Blob.h>
@@ -31,20 +33,7 @@ using Conf::IFormatCodec;
 using Conf::IFormatCodecAudio;
 using Conf::IFormatCodecVideo;
 
-struct FreeCodecParameters
-{
-    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
-};
-using CodecParametersPtr = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
-
-CodecParametersPtr AllocateCodecParameters()
-{
-    CodecParametersPtr parameters(avcodec_parameters_alloc());
-    if (!parameters)
-        BOOST_THROW_EXCEPTION(
-            AddStack(Core::MemoryException("Unable to allocate memory", sizeof(AVCodecParameters))));
-    return parameters;
-}
+using FFmpeg::CodecParametersPtr;
 
 AVMediaType ToAVMediaType(int mediaType)
 {
@@ -140,6 +129,15 @@ void Fill(const IFormatCodec& codec, AVCodecParameters& parameters)
 }
 
 }  // namespace
+
+FFmpeg::CodecParametersPtr AllocateCodecParameters()
+{
+    FFmpeg::CodecParametersPtr parameters(avcodec_parameters_alloc());
+    if (!parameters)
+        BOOST_THROW_EXCEPTION(
+            AddStack(Core::MemoryException("Unable to allocate memory", sizeof(AVCodecParameters))));
+    return parameters;
+}
 
 void FormatCodecToCodecParameters(const IFormatCodec& codec, AVCodecParameters* parameters)
 {

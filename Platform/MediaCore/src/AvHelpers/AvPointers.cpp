@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
+#include <libavutil/dict.h>
 #include <libavutil/frame.h>
 #include <libavutil/mem.h>
 #include <libswscale/swscale.h>
@@ -16,6 +17,21 @@ namespace FFmpeg {
 void FormatContextDeleter::operator()(AVFormatContext* context) const
 {
     avformat_close_input(&context);
+}
+
+void OutputContextDeleter::operator()(AVFormatContext* context) const
+{
+    avformat_free_context(context);
+}
+
+void CodecParametersDeleter::operator()(AVCodecParameters* parameters) const
+{
+    avcodec_parameters_free(&parameters);
+}
+
+void DictionaryDeleter::operator()(AVDictionary* dictionary) const
+{
+    av_dict_free(&dictionary);
 }
 
 void CodecContextDeleter::operator()(AVCodecContext* context) const

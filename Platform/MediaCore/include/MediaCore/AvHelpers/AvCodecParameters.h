@@ -1,5 +1,6 @@
 #pragma once
 
+#include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/MediaCoreExport.h>
 
 #include <BaseRuntime/RefCount/SP.h>
@@ -12,6 +13,9 @@ class IFormatCodec;
 }  // namespace Conf
 
 namespace Proc {
+
+// Fresh codec parameters (avcodec_parameters_alloc); Core::MemoryException when FFmpeg cannot allocate.
+MEDIACORE_EXPORT FFmpeg::CodecParametersPtr AllocateCodecParameters();
 
 // Replaces the FFmpeg codec parameters by what the codec description tells: media type, codec id
 // (AV_CODEC_ID_NONE for a missing or unknown codec name), codec tag, bit rate and private data as

@@ -5,6 +5,8 @@
 #include <memory>
 
 struct AVCodecContext;
+struct AVCodecParameters;
+struct AVDictionary;
 struct AVFormatContext;
 struct AVFrame;
 struct AVIOContext;
@@ -20,6 +22,20 @@ struct MEDIACORE_EXPORT FormatContextDeleter
 {
     // avformat_close_input.
     void operator()(AVFormatContext* context) const;
+};
+// A muxing context from avformat_alloc_output_context2 (avformat_free_context: its streams, programs,
+// metadata and private data go with it; an IO context set as its pb does not).
+struct MEDIACORE_EXPORT OutputContextDeleter
+{
+    void operator()(AVFormatContext* context) const;
+};
+struct MEDIACORE_EXPORT CodecParametersDeleter
+{
+    void operator()(AVCodecParameters* parameters) const;
+};
+struct MEDIACORE_EXPORT DictionaryDeleter
+{
+    void operator()(AVDictionary* dictionary) const;
 };
 struct MEDIACORE_EXPORT CodecContextDeleter
 {
@@ -44,6 +60,9 @@ struct MEDIACORE_EXPORT IOContextDeleter
 };
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
+using OutputContextPtr = std::unique_ptr<AVFormatContext, OutputContextDeleter>;
+using CodecParametersPtr = std::unique_ptr<AVCodecParameters, CodecParametersDeleter>;
+using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryDeleter>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
