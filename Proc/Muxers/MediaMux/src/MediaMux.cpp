@@ -518,16 +518,10 @@ void MediaMux::Close()
                     << TagFilename(m_destination));
         }
     }
-    if (pb) {
-        avio_flush(pb);
-        if (pb->error < 0 && !failure)
-            failure = std::make_exception_ptr(
-                AddStack(WriteError(pb->error, "Can't write output", NoSpaceLeftWhileWriting))
-                << TagFilename(m_destination));
-    }
     if (!m_customIO && pb) {
+        // Without a header there is no container to finish: its failure was reported by WriteHeader.
         const int result = avio_closep(&m_context->pb);
-        if (result < 0 && !failure)
+        if (result < 0 && m_headerWritten && !failure)
             failure =
                 std::make_exception_ptr(AddStack(MuxerException("Can't close output file (" +
                                                                 GetErrorDescriptionFFMPEG(result) + ")"))
