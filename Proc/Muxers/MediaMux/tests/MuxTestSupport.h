@@ -117,12 +117,15 @@ inline SP<DataPacket> ToPacket(const AVPacket& encoded, AVRational timeBase)
     return packet;
 }
 
+// Encoders that leave the duration out get one frame's (or one audio frame's) duration.
 inline void Drain(AVCodecContext* context, AVFrame* frame, EncodedStream& stream)
 {
     if (avcodec_send_frame(context, frame) < 0)
         throw std::runtime_error("encoder refused a frame");
     FFmpeg::PacketPtr packet(av_packet_alloc());
     while (avcodec_receive_packet(context, packet.get()) == 0) {
+        if (packet->duration == 0)
+            packet->duration = context->codec_type == AVMEDIA_TYPE_AUDIO ? context->frame_size : 1;
         stream.packets.push_back(ToPacket(*packet, context->time_base));
         av_packet_unref(packet.get());
     }
