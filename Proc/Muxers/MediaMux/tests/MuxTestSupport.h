@@ -282,10 +282,12 @@ inline std::vector<std::pair<std::string, std::string>> ToList(const AVDictionar
     return entries;
 }
 
-inline ReadFile ReadBack(const std::string& path)
+// demuxer: the name of the demuxer to read with; guessed when null.
+inline ReadFile ReadBack(const std::string& path, const char* demuxer = nullptr)
 {
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+    const AVInputFormat* input = demuxer ? av_find_input_format(demuxer) : nullptr;
+    if (avformat_open_input(&raw, path.c_str(), input, nullptr) < 0)
         throw std::runtime_error("cannot open " + path);
     FFmpeg::FormatContextPtr context(raw);
     if (avformat_find_stream_info(context.get(), nullptr) < 0)
