@@ -131,6 +131,22 @@ inline void Drain(AVCodecContext* context, AVFrame* frame, EncodedStream& stream
     }
 }
 
+inline FFmpeg::CodecContextPtr CreateEncoder(const std::string& name)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    if (!encoder)
+        throw std::runtime_error("no encoder " + name);
+    return FFmpeg::CodecContextPtr(avcodec_alloc_context3(encoder));
+}
+
+// The description of what an opened encoder gives.
+inline SP<IFormatCodec> Describe(const AVCodecContext& encoder)
+{
+    FFmpeg::CodecParametersPtr parameters = AllocateCodecParameters();
+    avcodec_parameters_from_context(parameters.get(), &encoder);
+    return CodecParametersToFormatCodec(*parameters);
+}
+
 struct VideoSettings
 {
     std::string encoder;
@@ -147,10 +163,7 @@ struct VideoSettings
 // Frames of a moving pattern encoded with one of the system's FFmpeg encoders.
 inline EncodedStream EncodeVideo(const VideoSettings& settings)
 {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(settings.encoder.c_str());
-    if (!encoder)
-        throw std::runtime_error("no encoder " + settings.encoder);
-    FFmpeg::CodecContextPtr context(avcodec_alloc_context3(encoder));
+    FFmpeg::CodecContextPtr context = CreateEncoder(settings.encoder);
     context->width = settings.width;
     context->height = settings.height;
     context->pix_fmt = settings.pixelFormat;
@@ -163,7 +176,7 @@ inline EncodedStream EncodeVideo(const VideoSettings& settings)
     AVDictionary* options = nullptr;
     for (const auto& option : settings.options)
         av_dict_set(&options, option.first.c_str(), option.second.c_str(), 0);
-    const int opened = avcodec_open2(context.get(), encoder, &options);
+    const int opened = avcodec_open2(context.get(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0)
         throw std::runtime_error("cannot open encoder " + settings.encoder);
@@ -189,9 +202,7 @@ inline EncodedStream EncodeVideo(const VideoSettings& settings)
     }
     Drain(context.get(), nullptr, stream);
 
-    FFmpeg::CodecParametersPtr parameters = AllocateCodecParameters();
-    avcodec_parameters_from_context(parameters.get(), context.get());
-    stream.codec = CodecParametersToFormatCodec(*parameters);
+    stream.codec = Describe(*context);
     stream.codec->SetTag(IFormatCodecVideo::TAG_FPS,
                          Core::Property::RatioType(settings.fps.num, settings.fps.den));
     return stream;
@@ -208,17 +219,14 @@ struct AudioSettings
 
 inline EncodedStream EncodeAudio(const AudioSettings& settings)
 {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(settings.encoder.c_str());
-    if (!encoder)
-        throw std::runtime_error("no encoder " + settings.encoder);
-    FFmpeg::CodecContextPtr context(avcodec_alloc_context3(encoder));
+    FFmpeg::CodecContextPtr context = CreateEncoder(settings.encoder);
     context->sample_rate = settings.sampleRate;
     context->sample_fmt = settings.sampleFormat;
     av_channel_layout_default(&context->ch_layout, 2);
     context->time_base = AVRational{1, settings.sampleRate};
     if (settings.globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(context.get(), encoder, nullptr) < 0)
+    if (avcodec_open2(context.get(), nullptr, nullptr) < 0)
         throw std::runtime_error("cannot open encoder " + settings.encoder);
 
     EncodedStream stream;
@@ -240,9 +248,7 @@ inline EncodedStream EncodeAudio(const AudioSettings& settings)
     }
     Drain(context.get(), nullptr, stream);
 
-    FFmpeg::CodecParametersPtr parameters = AllocateCodecParameters();
-    avcodec_parameters_from_context(parameters.get(), context.get());
-    stream.codec = CodecParametersToFormatCodec(*parameters);
+    stream.codec = Describe(*context);
     return stream;
 }
 
