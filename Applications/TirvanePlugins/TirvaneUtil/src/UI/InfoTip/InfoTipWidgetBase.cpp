@@ -47,6 +47,8 @@ InfoTipWidgetBase::InfoTipWidgetBase(IToolTipProvider* provider, QWidget* parent
     ui.content = new QWidget(this);
     ui.content->setObjectName(QStringLiteral("content"));
     ui.content->setMinimumHeight(100);
+    // The fixed-size layout takes the tip's size from its content: the content keeps the tip's width.
+    ui.content->setMinimumWidth(458);
     auto* contentLayout = new QVBoxLayout(ui.content);
     contentLayout->setObjectName(QStringLiteral("verticalLayout_2"));
     contentLayout->setSpacing(0);
