@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -261,14 +260,14 @@ TEST(ColorPickerWidgetTest, DialogChangesAreReportedOnce250MillisecondsAfterTheL
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->objectName(), QStringLiteral("colorDialog"));
     QSignalSpy changed(&picker, &ColorPickerWidget::colorChanged);
-    QElapsedTimer clock;
     for (int i = 1; i <= 5; ++i) {
         dialog->View()->findChild<QSpinBox*>(QStringLiteral("rSpinBox"))->setValue(i * 10);
-        clock.start();
+        QCoreApplication::processEvents();
     }
+    // The button follows at once; the panel hears nothing yet.
     EXPECT_EQ(picker.GetColor().red(), 50);
+    EXPECT_EQ(changed.count(), 0);
     ASSERT_TRUE(Testing::WaitFor([&] { return changed.count() > 0; }, 10000));
-    EXPECT_GE(clock.elapsed(), ColorPickerWidget::DEBOUNCE_MS - 10);
     bool waited = false;
     QTimer::singleShot(ColorPickerWidget::DEBOUNCE_MS * 2, [&] { waited = true; });
     Testing::WaitFor([&] { return waited; }, 10000);

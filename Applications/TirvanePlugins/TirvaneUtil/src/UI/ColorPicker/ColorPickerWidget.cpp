@@ -1,5 +1,7 @@
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 
+#include "UI/ApplicationWindow.h"
+
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerDialog.h>
 #include <TirvaneUtil/UI/Controls/ClickableLabel.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
@@ -8,7 +10,6 @@
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
-#include <AppFrame/Application/Application.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 
@@ -30,13 +31,6 @@ namespace Tirvane {
 namespace {
 
 const QString COLOR_DIALOG_NAME = QStringLiteral("colorDialog");
-
-bool MainWindowIsFullScreen()
-{
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    const QMainWindow* window = application ? application->GetMainWindow() : nullptr;
-    return window && window->isFullScreen();
-}
 
 }  // namespace
 
@@ -244,7 +238,7 @@ void ColorPickerWidget::OnSetPipetteColor(const QColor& color)
     SetColor(picked);
     emit colorChanged(m_impl->current);
     m_impl->colorButton->setChecked(true);
-    if (MainWindowIsFullScreen())
+    if (ApplicationMainWindowIsFullScreen())
         QTimer::singleShot(0, this, [this] { update(); });
 }
 

@@ -2,7 +2,8 @@
 
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 
-#include <AppFrame/Application/Application.h>
+#include "UI/ApplicationWindow.h"
+
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QApplication>
@@ -23,16 +24,10 @@ std::set<std::string> s_shownSettingsNames;
 
 const char* const INFO_TIP_SHOWING = "InfoTipShowing";
 
-QMainWindow* MainWindow()
-{
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    return application ? application->GetMainWindow() : nullptr;
-}
-
 // Without a main window there is nothing to wait for.
 bool MainWindowActive()
 {
-    QMainWindow* window = MainWindow();
+    QMainWindow* window = ApplicationMainWindow();
     return !window || window->isActiveWindow();
 }
 
@@ -92,7 +87,7 @@ void InfoTipWidget::onCheckParentVisibility()
 
 bool InfoTipWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow* mainWindow = MainWindow();
+    QMainWindow* mainWindow = ApplicationMainWindow();
     if (mainWindow && watched == mainWindow) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Resize || type == QEvent::ActivationChange || type == QEvent::WindowStateChange)
@@ -133,7 +128,7 @@ void InfoTipWidget::PrepareShow(bool showCheckbox)
     m_shownBefore = true;
     if (m_highlightWidget)
         Util::ApplyWidgetStyle(m_highlightWidget, QStringLiteral("true"), INFO_TIP_SHOWING);
-    if (QMainWindow* window = MainWindow())
+    if (QMainWindow* window = ApplicationMainWindow())
         window->installEventFilter(this);
     InfoTipWidgetAbstract::PrepareShow(showCheckbox);
 }

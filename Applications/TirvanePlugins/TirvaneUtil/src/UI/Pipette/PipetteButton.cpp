@@ -1,10 +1,10 @@
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 
+#include "UI/ApplicationWindow.h"
+
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Utils/PrivacyUtils.h>
-
-#include <AppFrame/Application/Application.h>
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -25,13 +25,6 @@ namespace Tirvane {
 namespace {
 
 const QString CURSOR_PATH = QStringLiteral(":/TirvaneUtil/Cursors/pipette.png");
-
-bool MainWindowIsFullScreen()
-{
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    const QMainWindow* window = application ? application->GetMainWindow() : nullptr;
-    return window && window->isFullScreen();
-}
 
 QCursor PipetteCursor()
 {
@@ -316,7 +309,7 @@ void PipetteButton::OnFinish(bool isAccepted)
     setChecked(false);
     if (isAccepted)
         emit colorPicked(m_impl->color);
-    if (MainWindowIsFullScreen())
+    if (ApplicationMainWindowIsFullScreen())
         QTimer::singleShot(0, this, [this] { update(); });
 }
 

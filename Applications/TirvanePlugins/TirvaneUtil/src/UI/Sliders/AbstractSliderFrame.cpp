@@ -2,7 +2,8 @@
 
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 
-#include <AppFrame/Application/Application.h>
+#include "UI/ApplicationWindow.h"
+
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QAbstractSpinBox>
@@ -18,8 +19,7 @@ namespace {
 
 void RaiseMainWindow()
 {
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    if (QMainWindow* window = application ? application->GetMainWindow() : nullptr) {
+    if (QMainWindow* window = ApplicationMainWindow()) {
         window->raise();
         window->activateWindow();
     }
