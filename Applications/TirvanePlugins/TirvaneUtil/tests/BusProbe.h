@@ -27,13 +27,21 @@ public:
         Util::ObjectsConnector::registerReceiver(channel, this, "1OnBool(bool)");
     }
 
+    // Records int deliveries on the channel.
+    void ListenToInts(const QString& channel)
+    {
+        Util::ObjectsConnector::registerReceiver(channel, this, "1OnInt(int)");
+    }
+
     std::vector<bool> received;
+    std::vector<int> receivedInts;
 
 signals:
     void boolSignal(bool value);
 
 public slots:
     void OnBool(bool value) { received.push_back(value); }
+    void OnInt(int value) { receivedInts.push_back(value); }
 };
 
 }  // namespace Testing

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QMainWindow>
 #include <QMovie>
 #include <QPointer>
 #include <QSignalSpy>
@@ -263,6 +264,54 @@ TEST_F(InfoTipTest, ATipClosesWhenItsProviderObjectGoes)
     EXPECT_EQ(tip->Provider(), nullptr);
     tip->show(false);
     EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(InfoTipTest, AShowOnceTipTicksItsBoxWhenItHides)
+{
+    m_parent.show();
+    auto* tip = new InfoTipWidget(&m_provider, &m_parent, nullptr, false, true);
+    tip->setObjectName(QStringLiteral("onceTip"));
+    tip->show(false);
+    ASSERT_TRUE(tip->isVisible());
+    tip->hide();
+    EXPECT_TRUE(tip->DontShowAnymore());
+    EXPECT_TRUE(m_preferences.store->bools[tip->SettingsKey()]);
+}
+
+TEST_F(InfoTipTest, ResizingTheMainWindowClosesTheTip)
+{
+    QMainWindow mainWindow;
+    QMainWindow* previous = Testing::TestApplication().GetMainWindow();
+    Testing::TestApplication().SetMainWindow(&mainWindow);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([&] { return mainWindow.isActiveWindow(); }, 5000));
+    m_parent.show();
+    auto* tip = new InfoTipWidget(&m_provider, &m_parent, nullptr, false);
+    tip->show(false);
+    ASSERT_TRUE(tip->isVisible());
+    mainWindow.resize(mainWindow.width() + 40, mainWindow.height());
+    EXPECT_TRUE(Testing::WaitFor([&] { return !tip->isVisible(); }, 5000));
+    Testing::TestApplication().SetMainWindow(previous);
+}
+
+TEST_F(InfoTipTest, AOnceShownTipIgnoresLaterAutomaticShowsAndFollowsTheFocus)
+{
+    m_parent.show();
+    auto* tip = new InfoTipWidgetOnceShow(&m_provider, &m_parent);
+    tip->show(true);
+    ASSERT_TRUE(tip->isVisible());
+    QWidget exempt;
+    exempt.setProperty(InfoTipWidgetOnceShow::IGNORE_FOCUS_CHANGED_PROPERTY.c_str(), true);
+    emit qApp->focusChanged(nullptr, &exempt);
+    EXPECT_TRUE(tip->isVisible());
+    QWidget other;
+    emit qApp->focusChanged(&exempt, &other);
+    EXPECT_FALSE(tip->isVisible());
+    tip->show(true);
+    EXPECT_FALSE(tip->isVisible());
+    tip->show(false);
+    EXPECT_TRUE(tip->isVisible());
 }
 
 TEST_F(InfoTipTest, TheInfoButtonFollowsItsStateInTheHelpMenu)

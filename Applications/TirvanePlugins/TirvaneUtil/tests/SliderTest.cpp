@@ -181,6 +181,25 @@ TEST(SliderWidgetTest, ChangeValueStepsOnlyAVisibleSlider)
     EXPECT_EQ(started.count(), 3);
 }
 
+TEST(SliderWidgetTest, StepsFromABusChannelAndPublishesItsChanges)
+{
+    Testing::BusProbe keys;
+    keys.EmitOn(QStringLiteral("TestBrushSizeKeys"));
+    Testing::BusProbe settings;
+    settings.ListenToInts(UPDATE_SETTINGS);
+    QWidget window;
+    auto* slider = new NamedSliderWidget(&window);
+    slider->SetValue(10);
+    window.show();
+    slider->SetIncreaseEventName(QStringLiteral("TestBrushSizeKeys"), true);
+    emit keys.boolSignal(true);
+    EXPECT_EQ(slider->GetValue(), 11);
+    EXPECT_EQ(settings.receivedInts, std::vector<int>{11});
+    slider->SetIncreaseEventName(QStringLiteral("TestBrushSizeKeys"), false);
+    emit keys.boolSignal(true);
+    EXPECT_EQ(slider->GetValue(), 11);
+}
+
 TEST_F(SliderWindow, EnterWithoutANextSliderEndsTheEdit)
 {
     AbstractSliderWidget* slider = Add();
@@ -298,6 +317,11 @@ TEST(ClickSliderTest, StartsWithTheDefaultColoursAndFillType)
     EXPECT_TRUE(slider.property("fillColorHover").toString().isEmpty());
     EXPECT_EQ(slider.property(ClickSlider::SLIDER_FILL_TYPE_TAG).toString(), QStringLiteral("startToEnd"));
     EXPECT_TRUE(slider.invertedControls());
+    QSignalSpy restyle(&slider, &ClickSlider::needUpdateStyle);
+    slider.setProperty("fillColor", QStringLiteral("#00C4FF"));
+    EXPECT_EQ(restyle.count(), 0);
+    slider.setProperty("fillColor", QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(restyle.count(), 1);
 }
 
 QString Piece(const QString& pattern, const QString& background, const QString& fill, const QString& a,
