@@ -57,7 +57,11 @@ TEST_F(ConfigProviderTest, FetchesTheListAnewAndAConfigurationOnlyWhenMissingOrD
     const QByteArray backgrounds = Config({{"sky", "EMPTY_HASH"}});
     const QByteArray adButton = Config({{"banner", "EMPTY_HASH"}});
     const QByteArray messages = Config({});
-    ServeList({{"backgrounds", backgrounds}, {"ad_button", adButton}, {"progress_bar_messages", messages}});
+    ServeList({{"backgrounds", backgrounds},
+               {"ad_button", adButton},
+               {"progress_bar_messages", messages},
+               {"../escape", messages},
+               {"", messages}});
     ASSERT_TRUE(WriteFile(Configs("list"), "stale list"));
     ASSERT_TRUE(WriteFile(Configs("backgrounds"), backgrounds));
     ASSERT_TRUE(WriteFile(Configs("progress_bar_messages"), "damaged"));
@@ -71,6 +75,9 @@ TEST_F(ConfigProviderTest, FetchesTheListAnewAndAConfigurationOnlyWhenMissingOrD
     EXPECT_EQ(m_server.RequestsOf("configs", "backgrounds.json"), 0);
     EXPECT_EQ(m_server.RequestsOf("configs", "ad_button.json"), 1);
     EXPECT_EQ(m_server.RequestsOf("configs", "progress_bar_messages.json"), 1);
+    // Names that are not plain file names are skipped.
+    EXPECT_EQ(m_server.Requests().size(), 3);
+    EXPECT_TRUE(GetConfigPath("../escape").isEmpty());
     EXPECT_EQ(Testing::ReadFile(Configs("progress_bar_messages")), messages);
     EXPECT_EQ(GetConfigPath("configs"), Configs("list"));
 }

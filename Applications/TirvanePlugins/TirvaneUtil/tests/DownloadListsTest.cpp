@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTcpServer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -316,11 +315,7 @@ TEST_F(DownloadableResourceButtonTest, FollowsTheAggregatedStatus)
 
 TEST_F(DownloadableResourceButtonTest, WithoutNetworkEndsInTheErrorState)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    MediaScope media(QStringLiteral("http://127.0.0.1:%1/").arg(port) + "%1/%2.%3");
+    MediaScope media(Testing::ClosedPortAddress());
     DownloadableResourceButton button;
     button.Initialize(Initializer());
     EXPECT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));

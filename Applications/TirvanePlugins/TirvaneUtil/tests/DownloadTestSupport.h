@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -112,6 +113,16 @@ public:
     }
 };
 
+// A media address on 127.0.0.1 at a port nobody listens on.
+inline QString ClosedPortAddress()
+{
+    QTcpServer closed;
+    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port) + QStringLiteral("%1/%2.%3");
+}
+
 inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -168,7 +179,13 @@ struct ResourceProbe
 {
     explicit ResourceProbe(Tirvane::DownloadableResource& resource)
     {
-        resource.SetStatusCallback([this](const Tirvane::DownloadInfo& info) { statuses.push_back(info); });
+        resource.SetStatusCallback([this, &resource](const Tirvane::DownloadInfo& info) {
+            statuses.push_back(info);
+            // Only a done resource names its file.
+            if (info.status != Tirvane::DownloadInfo::Done &&
+                (!resource.GetFilePath().isEmpty() || !resource.GetFolderPath().isEmpty()))
+                pathWhileNotDone = true;
+        });
         resource.SetDownloadHandler(
             [this](bool ready, const Tirvane::IDownloadableResourceInfo&) { answers.push_back(ready); });
     }
@@ -179,6 +196,7 @@ struct ResourceProbe
     }
     std::vector<Tirvane::DownloadInfo> statuses;
     std::vector<bool> answers;
+    bool pathWhileNotDone = false;
 };
 
 }  // namespace Testing

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTimer>
 
 namespace Zelbor {
@@ -83,6 +82,7 @@ TEST_F(DownloadableResourceTest, FetchesAnArchiveAndKeepsItsFirstEntryUnderTheAr
         EXPECT_LT(probe.statuses[i - 1].percent, probe.statuses[i].percent);
     }
     EXPECT_EQ(probe.answers, std::vector<bool>{true});
+    EXPECT_FALSE(probe.pathWhileNotDone);
 
     EXPECT_EQ(resource.GetFilePath(), Library("X.dat"));
     EXPECT_EQ(resource.GetFolderPath(), MediaScope::Folder("libraries"));
@@ -101,14 +101,7 @@ TEST_F(DownloadableResourceTest, AForcedFetchThatFailsLeavesNoFile)
     };
     const std::vector<Case> cases = {
         {"server error", [this] { return m_server.Address(); }},
-        {"port closed",
-         [] {
-             QTcpServer closed;
-             closed.listen(QHostAddress::LocalHost, 0);
-             const quint16 port = closed.serverPort();
-             closed.close();
-             return QStringLiteral("http://127.0.0.1:%1/%2/%3.%4").arg(port).arg("%1", "%2", "%3");
-         }},
+        {"port closed", [] { return Testing::ClosedPortAddress(); }},
         {"no media address", [] { return QString(); }},
     };
     for (const Case& c : cases) {
@@ -124,6 +117,7 @@ TEST_F(DownloadableResourceTest, AForcedFetchThatFailsLeavesNoFile)
         EXPECT_EQ(probe.statuses.back(), FETCH_FAILED);
         EXPECT_EQ(probe.answers, std::vector<bool>{false});
         EXPECT_TRUE(resource.GetFilePath().isEmpty());
+        EXPECT_FALSE(probe.pathWhileNotDone);
         EXPECT_FALSE(QFileInfo::exists(Library("X.dat")));
         EXPECT_TRUE(media.TemporaryEntries().isEmpty());
         EXPECT_TRUE(log.Has(google::GLOG_ERROR, "X downloading error"));
@@ -189,7 +183,8 @@ TEST_F(DownloadableResourceTest, RefusedDownloadsLeaveNothingBehind)
     const QByteArray model = Payload(5000);
     QByteArray badEntryCrc = Zip({{"X.dat", model}}, true);
     const int stored = badEntryCrc.indexOf(model.left(64)) + 10;
-    badEntryCrc[stored] = static_cast<char>(badEntryCrc.at(stored) ^ 0x55);  // the stored bytes no longer match
+    badEntryCrc[stored] =
+        static_cast<char>(badEntryCrc.at(stored) ^ 0x55);  // the stored bytes no longer match
     QByteArray shortBody = Zip({{"X.dat", model}});
     MediaServer::Response truncated = MediaServer::Ok(shortBody);
     truncated.sendOnly = shortBody.size() / 2;

@@ -1,5 +1,7 @@
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 
+#include "DownloadingUtil/ResourceChecks.h"
+
 #include <TirvaneUtil/DownloadingUtil/DownloadableResource.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
 #include <TirvaneUtil/DownloadingUtil/ResourceParser.h>
@@ -50,12 +52,6 @@ struct Provider
 };
 
 std::atomic<Provider*> g_configProvider{nullptr};
-
-bool IsPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 void SetReadyPath(Provider& provider, std::size_t index, const QString& path)
 {
@@ -108,7 +104,7 @@ void OnListReady(Provider& provider, bool ready, const QString& path)
 
     for (const QString& name : names) {
         // A name from the server becomes a file name: only plain names are taken.
-        if (!IsPlainName(name)) {
+        if (!ResourceChecks::IsPlainName(name)) {
             LOG(WARNING) << "list.json names an unusable configuration \"" << name.toStdString() << "\"";
             continue;
         }

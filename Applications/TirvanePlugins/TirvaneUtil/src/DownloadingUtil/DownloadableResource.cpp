@@ -37,13 +37,6 @@ const QString& EmptyPath()
     return empty;
 }
 
-// A name that stays inside its folder: not empty, no separator, not "." or "..".
-bool IsPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 QString MediaUrlTemplate()
 {
     auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
@@ -113,8 +106,8 @@ void DownloadableResource::Init(const QString& name, const QString& extension, c
     m_impl->folder = folder;
     m_impl->url = QUrl();
     m_impl->localPath.clear();
-    m_impl->safe = IsPlainName(name) && IsPlainName(folder) && !extension.contains(QLatin1Char('/')) &&
-                   !extension.contains(QLatin1Char('\\'));
+    m_impl->safe = ResourceChecks::IsPlainName(name) && ResourceChecks::IsPlainName(folder) &&
+                   !extension.contains(QLatin1Char('/')) && !extension.contains(QLatin1Char('\\'));
     if (!m_impl->safe) {
         LOG(WARNING) << "Resource \"" << folder.toStdString() << "/" << name.toStdString() << "."
                      << extension.toStdString() << "\" is not a plain name and is not downloaded";

@@ -94,6 +94,12 @@ QString GetResourceHash(const QString& path)
     return EMPTY_HASH;
 }
 
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 bool IsConfiguredCrc(const QString& hash)
 {
     return !hash.isEmpty() && hash != EMPTY_HASH;

@@ -23,6 +23,10 @@ TIRVANEUTIL_EXPORT QString FileCrcText(const QString& path);
 // Thread-safe.
 TIRVANEUTIL_EXPORT QString GetResourceHash(const QString& path);
 
+// Whether a name from a list, a server or a caller can name a file or folder inside a resource folder:
+// not empty, without separators, not "." or "..".
+TIRVANEUTIL_EXPORT bool IsPlainName(const QString& name);
+
 // Whether a configured text demands a check: neither empty nor EMPTY_HASH.
 TIRVANEUTIL_EXPORT bool IsConfiguredCrc(const QString& hash);
 
