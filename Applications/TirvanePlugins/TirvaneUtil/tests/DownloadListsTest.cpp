@@ -31,10 +31,11 @@ struct Spy
     template <class Sender, class Signal>
     Spy(Sender* sender, Signal signal)
     {
-        QObject::connect(sender, signal, [this] { ++count; });
+        QObject::connect(sender, signal, &context, [this] { ++count; });
     }
     int size() const { return count; }
     bool isEmpty() const { return count == 0; }
+    QObject context;  // the connection ends with the spy
     int count = 0;
 };
 
@@ -321,7 +322,8 @@ TEST_F(DownloadableResourceButtonTest, WithoutNetworkEndsInTheErrorState)
     EXPECT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
     EXPECT_EQ(button.toolTip(), "Resourses are not downloaded!");
     EXPECT_FALSE(button.isEnabled());
-    EXPECT_TRUE(media.TemporaryEntries().isEmpty());
+    // The other resource fails too, and no download leaves anything behind.
+    EXPECT_TRUE(Testing::WaitFor([&] { return media.TemporaryEntries().isEmpty(); }));
 }
 
 TEST_F(DownloadableResourceButtonTest, ADeletedFileTurnsItIntoTheErrorState)
