@@ -345,7 +345,11 @@ TEST_F(DownloadableResourceButtonTest, AClickWithFilesMissingFetchesInsteadOfCli
     button.Initialize(Initializer(true));
     ASSERT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
     ASSERT_TRUE(button.isEnabled());
-    const int before = m_server.RequestsOf("backgrounds", "a.jpg");
+    // Both first attempts are over.
+    ASSERT_TRUE(Testing::WaitFor([&] {
+        return m_server.RequestsOf("backgrounds", "a.jpg") == 1 &&
+               m_server.RequestsOf("backgrounds", "b.jpg") == 1 && m_media.TemporaryEntries().isEmpty();
+    }));
     m_server.Serve("backgrounds", "a.jpg", "a");
     m_server.Serve("backgrounds", "b.jpg", "b");
     Spy clicked(&button, &QToolButton::clicked);
@@ -354,7 +358,7 @@ TEST_F(DownloadableResourceButtonTest, AClickWithFilesMissingFetchesInsteadOfCli
     QCoreApplication::sendEvent(&button, &release);
     EXPECT_TRUE(clicked.isEmpty());
     EXPECT_TRUE(Testing::WaitFor([&] { return Style(button) == "normal" && button.isEnabled(); }));
-    EXPECT_EQ(m_server.RequestsOf("backgrounds", "a.jpg"), before + 1);
+    EXPECT_EQ(m_server.RequestsOf("backgrounds", "a.jpg"), 2);
     EXPECT_TRUE(button.toolTip() == "Remove the background");
 }
 
