@@ -69,7 +69,15 @@ TEST_F(DownloadableResourceTest, FetchesAnArchiveAndKeepsItsFirstEntryUnderTheAr
     ResourceProbe probe(resource);
     resource.Init({"X", "dat.zip", "libraries"});
     EXPECT_TRUE(resource.GetFilePath().isEmpty());
+    const int verbosity = FLAGS_v;
+    FLAGS_v = 30;
+    Testing::LogCapture log;
     Run(resource, probe, true);
+    FLAGS_v = verbosity;
+    const std::string url = m_server.Url("/libraries/X.dat.zip").toString().toStdString();
+    EXPECT_TRUE(log.Has(google::GLOG_INFO, "X downloading \"" + url + "\" started"));
+    EXPECT_TRUE(log.Has(google::GLOG_INFO, "X downloading: 100%"));
+    EXPECT_TRUE(log.Has(google::GLOG_INFO, "X downloading done"));
 
     ASSERT_GE(probe.statuses.size(), 4u);
     EXPECT_EQ(probe.statuses.front(), NOT_DOWNLOADED);
