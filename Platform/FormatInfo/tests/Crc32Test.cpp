@@ -33,6 +33,16 @@ TEST(Crc32Test, LargeBufferMatchesZlibInChunks)
     EXPECT_EQ(crc32(buffer), static_cast<std::uint32_t>(expected));
 }
 
+TEST(Crc32Test, RunningFormOverUnevenPiecesEqualsOneShot)
+{
+    const QByteArray bytes("123456789");
+    for (int split : {0, 1, 4, 9}) {
+        std::uint32_t running = crc32(0u, bytes.constData(), static_cast<std::size_t>(split));
+        running = crc32(running, bytes.constData() + split, static_cast<std::size_t>(bytes.size() - split));
+        EXPECT_EQ(Hex(running), "CBF43926") << "split at " << split;
+    }
+}
+
 }  // namespace
 }  // namespace RudidUtil
 }  // namespace Zelbor

@@ -10,7 +10,12 @@ namespace RudidUtil {
 
 std::uint32_t crc32(const void* data, std::size_t size)
 {
-    uLong crc = ::crc32(0L, Z_NULL, 0);
+    return crc32(0u, data, size);
+}
+
+std::uint32_t crc32(std::uint32_t running, const void* data, std::size_t size)
+{
+    uLong crc = running;
     const auto* bytes = static_cast<const Bytef*>(data);
     // zlib takes lengths as uInt: feed larger buffers in pieces.
     while (size > 0) {

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <TirvaneUtil/Utils/StyleFix.h>
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// A button (QToolButton or QPushButton) that owns a borderless pop-up panel ("popup"), opens it beside
+// itself on a click, closes it on a second click, and is unchecked whenever the panel hides. The panel's
+// right edge lines up with the button's; it opens below (Below) or above (any other position), moved
+// back by the offset. Owners fill the panel through popup().
+template <typename B>
+class ButtonWithPopup : public B
+{
+public:
+    enum Position
+    {
+        Below = 0,
+        Above = 2,
+    };
+
+    explicit ButtonWithPopup(QWidget* parent = nullptr) : B(parent)
+    {
+        m_popup = new QWidget(this, Qt::Popup);
+        m_popup->setObjectName(QStringLiteral("popup"));
+        m_popup->installEventFilter(this);
+        m_popup->hide();
+        QObject::connect(this, &QAbstractButton::clicked, this, [this] {
+            ShowPopup(!m_pressedOnButton);
+            m_pressedOnButton = false;
+        });
+        StyleFix::Instance()->TrackHover(QPointer<QWidget>(this), QString());
+    }
+
+    ~ButtonWithPopup() override { m_popup.clear(); }
+
+    QPointer<QWidget> popup() const { return m_popup; }
+    const QPoint& GetPopupOffset() const { return m_offset; }
+    void SetPopupOffset(const QPoint& offset) { m_offset = offset; }
+    void SetPosition(Position position) { m_position = position; }
+
+    void ShowPopup(bool show)
+    {
+        if (!m_popup)
+            return;
+        if (!show) {
+            m_popup->hide();
+            this->setChecked(false);
+            return;
+        }
+        m_popup->adjustSize();
+        const bool below = m_position == Below;
+        const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
+        const int x = anchor.x() - m_popup->width() - m_offset.x();
+        const int y = below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y();
+        m_popup->move(x, y);
+        m_popup->show();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_popup)
+            return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                m_pressedOnButton = this->rect().contains(this->mapFromGlobal(QCursor::pos()));
+                break;
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                    m_popup->hide();
+                    m_popup->show();
+                    this->setChecked(false);
+                }
+                break;
+            case QEvent::Hide:
+                this->setChecked(false);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_popup;
+    QPoint m_offset;
+    Position m_position = Below;
+    bool m_pressedOnButton = false;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,171 @@
+#include <TirvaneUtil/UI/Pipette/PipetteWidget.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace {
+
+const QColor BACKGROUND(17, 27, 41, 229);
+
+}  // namespace
+
+struct PipetteWidget::Ui
+{
+    QGridLayout* grid = nullptr;
+    QWidget* palette = nullptr;
+    QLabel* red = nullptr;
+    QLabel* green = nullptr;
+    QLabel* blue = nullptr;
+    QLabel* hex = nullptr;
+    QColor color;
+};
+
+PipetteWidget::PipetteWidget(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui>())
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("PipetteWidget"));
+    resize(210, 25);
+    setMinimumSize(210, 24);
+    setMaximumSize(210, 25);
+    Ui& ui = *m_ui;
+    ui.grid = new QGridLayout(this);
+    ui.grid->setObjectName(QStringLiteral("gridLayout"));
+    ui.grid->setSpacing(5);
+    ui.grid->setContentsMargins(5, 5, 5, 5);
+    ui.palette = new QWidget(this);
+    ui.palette->setObjectName(QStringLiteral("palette"));
+    ui.palette->setFixedSize(30, 14);
+    ui.grid->addWidget(ui.palette, 0, 0);
+    auto* labels = new QHBoxLayout();
+    labels->setObjectName(QStringLiteral("labelsLayout"));
+    labels->setSpacing(4);
+    const auto makeLabel = [this, labels](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        labels->addWidget(label);
+        return label;
+    };
+    ui.red = makeLabel("red");
+    ui.green = makeLabel("green");
+    ui.blue = makeLabel("blue");
+    ui.hex = makeLabel("hex");
+    ui.hex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui.grid->addLayout(labels, 0, 1);
+    Retranslate();
+}
+
+PipetteWidget::~PipetteWidget() = default;
+
+void PipetteWidget::SetColor(const QColor& color)
+{
+    Ui& ui = *m_ui;
+    ui.color = color;
+    ui.palette->setStyleSheet(
+        QStringLiteral("#%1{background-color: %2;}").arg(ui.palette->objectName(), color.name()));
+    ui.red->setText(QCoreApplication::translate("PipetteWidget", "R:%1").arg(color.red()));
+    ui.green->setText(QCoreApplication::translate("PipetteWidget", "G:%1").arg(color.green()));
+    ui.blue->setText(QCoreApplication::translate("PipetteWidget", "B:%1").arg(color.blue()));
+    ui.hex->setText(color.name().toUpper());
+}
+
+void PipetteWidget::SetScreenArea(const QPixmap&) {}
+
+void PipetteWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BACKGROUND);
+}
+
+void PipetteWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+        if (m_ui->color.isValid())
+            SetColor(m_ui->color);
+    }
+}
+
+void PipetteWidget::Retranslate()
+{
+    setWindowTitle(QCoreApplication::translate("PipetteWidget", "Form"));
+    m_ui->red->setText(QCoreApplication::translate("PipetteWidget", "R:%1"));
+    m_ui->green->setText(QCoreApplication::translate("PipetteWidget", "G:%1"));
+    m_ui->blue->setText(QCoreApplication::translate("PipetteWidget", "B:%1"));
+    m_ui->hex->setText(QCoreApplication::translate("PipetteWidget", "#BBBBBB"));
+}
+
+PixelGridPipetteWidget::PixelGridPipetteWidget(QWidget* parent) : PipetteWidget(parent)
+{
+    m_gridLabel = new QLabel(this);
+    m_gridLabel->setObjectName(QStringLiteral("PixelGridPipetteWidgetLabel"));
+    m_ui->grid->addWidget(m_gridLabel, 1, 0, 1, 2);
+}
+
+QImage PixelGridPipetteWidget::MakeGrid(const QImage& area, int width, int height)
+{
+    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::black);
+    for (int row = 0; row < area.height(); ++row) {
+        for (int column = 0; column < area.width(); ++column) {
+            const QRgb color = area.pixel(column, row);
+            for (int y = 16 * row; y <= 16 * row + 14 && y < height; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 16 * column; x <= 16 * column + 14 && x < width; ++x)
+                    line[x] = color;
+            }
+        }
+    }
+    const int cx = width / 2;
+    const int cy = height / 2;
+    const auto put = [&image](int x, int y, QRgb color) {
+        if (image.valid(x, y))
+            image.setPixel(x, y, color);
+    };
+    for (int x = cx - 1; x <= cx + 1; ++x)
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            put(x, y, qRgb(0, 0, 0));
+    for (int x = cx - 6; x <= cx + 6; ++x)
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            put(x, y, qRgb(0, 0, 0));
+    for (int d = -5; d <= 5; ++d) {
+        put(cx, cy + d, qRgb(255, 255, 255));
+        put(cx + d, cy, qRgb(255, 255, 255));
+    }
+    return image;
+}
+
+void PixelGridPipetteWidget::SetScreenArea(const QPixmap& area)
+{
+    if (m_gridLabel)
+        m_gridLabel->setPixmap(QPixmap::fromImage(MakeGrid(area.toImage(), m_gridWidth, m_gridHeight)));
+}
+
+PipetteWidget* CreatePixelGridPipetteWidget(const PipetteWidgetInitializer&, QWidget* parent)
+{
+    return new PixelGridPipetteWidget(parent);
+}
+
+PipetteWidget* CreatePipetteWidget(const PipetteWidgetInitializer& initializer)
+{
+    if (initializer.type == 0)
+        return CreatePixelGridPipetteWidget(initializer, nullptr);
+    return nullptr;
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Zelbor {
+namespace Testing {
+
+// A tiny HTTP server on 127.0.0.1 that answers each path with a fixed response and closes the
+// connection, or keeps it open when the response says so.
+class LocalHttpServer
+{
+public:
+    struct Response
+    {
+        QByteArray head;  // status line and headers, without the blank line
+        QByteArray body;
+        int pieces = 1;        // the body is sent in this many pieces
+        int intervalMs = 0;    // between pieces
+        qint64 sendOnly = -1;  // send only this many bytes of the body
+        bool hold = false;     // keep the connection open after sending
+    };
+
+    LocalHttpServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                socket->setParent(&m_owner);
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    if (request->contains("\r\n\r\n"))
+                        return;
+                    request->append(socket->readAll());
+                    if (request->contains("\r\n\r\n"))
+                        Answer(socket, *request);
+                });
+            }
+        });
+    }
+
+    static Response Ok(const QByteArray& body, int pieces = 1, int intervalMs = 0)
+    {
+        Response response;
+        response.head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+        response.body = body;
+        response.pieces = pieces;
+        response.intervalMs = intervalMs;
+        return response;
+    }
+
+    static Response Status(int status, const QByteArray& reason, const QByteArray& extraHeaders = {})
+    {
+        Response response;
+        response.body = "<html>" + reason + "</html>";
+        response.head =
+            "HTTP/1.1 " + QByteArray::number(status) + " " + reason +
+            "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+            "\r\nConnection: close\r\n" + extraHeaders;
+        return response;
+    }
+
+    static Response Redirect(const QByteArray& location)
+    {
+        return Status(302, "Found", "Location: " + location + "\r\n");
+    }
+
+    void Set(const QString& path, const Response& response) { m_responses[path] = response; }
+    QUrl Url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    int Connections() const { return m_connections; }
+    QStringList Requests() const { return m_requests; }
+
+private:
+    void Answer(QTcpSocket* socket, const QByteArray& request)
+    {
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        const QString path = words.size() >= 2 ? QString::fromLatin1(words[1]) : QString();
+        m_requests.append(path);
+        const Response response =
+            m_responses.contains(path) ? m_responses.value(path) : Status(404, "Not Found");
+        socket->write(response.head + "\r\n");
+        QByteArray body = response.sendOnly >= 0 ? response.body.left(response.sendOnly) : response.body;
+        auto pieces = std::make_shared<std::vector<QByteArray>>();
+        const int count = std::max(1, response.pieces);
+        const int step = (body.size() + count - 1) / count;
+        for (int offset = 0; offset < body.size(); offset += std::max(1, step))
+            pieces->push_back(body.mid(offset, step));
+        SendPieces(socket, pieces, 0, response.intervalMs, response.hold);
+    }
+
+    void SendPieces(QPointer<QTcpSocket> socket, std::shared_ptr<std::vector<QByteArray>> pieces, size_t next,
+                    int intervalMs, bool hold)
+    {
+        if (!socket)
+            return;
+        if (next < pieces->size()) {
+            socket->write(pieces->at(next));
+            socket->flush();
+            QTimer::singleShot(intervalMs, socket,
+                               [=] { SendPieces(socket, pieces, next + 1, intervalMs, hold); });
+            return;
+        }
+        if (!hold)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QObject m_owner;  // the sockets, closed with the server
+    QMap<QString, Response> m_responses;
+    QStringList m_requests;
+    int m_connections = 0;
+};
+
+}  // namespace Testing
+}  // namespace Zelbor
