@@ -20,6 +20,8 @@ function(glimmora_library NAME)
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.qrc"
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.ui")
     add_library(${NAME} SHARED ${sources})
+    set_target_properties(${NAME} PROPERTIES
+        UNITY_BUILD ${GLIMMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${GLIMMORA_UNITY_BATCH_SIZE})
 
     string(TOUPPER "${NAME}" upper)
     generate_export_header(${NAME}
@@ -45,7 +47,7 @@ function(glimmora_library NAME)
 endfunction()
 
 # Test executable <Target>Tests from tests/*.cpp (with tests/*.qrc resources), registered with CTest
-# test by test.
+# suite by suite.
 function(glimmora_add_tests TARGET)
     cmake_parse_arguments(ARG "QAPPLICATION" "" "LINKS;DEPENDS" ${ARGN})
     if(NOT GLIMMORA_BUILD_TESTS)
@@ -62,15 +64,40 @@ function(glimmora_add_tests TARGET)
     endif()
     add_executable(${TARGET}Tests ${test_sources})
     target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_compile_options(${TARGET}Tests PRIVATE ${GLIMMORA_TEST_OPTIMIZATION})
     target_link_libraries(${TARGET}Tests PRIVATE ${TARGET} ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     if(ARG_DEPENDS)
         add_dependencies(${TARGET}Tests ${ARG_DEPENDS})
     endif()
-    gtest_discover_tests(${TARGET}Tests
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    glimmora_register_test_suites(${TARGET}Tests ${TARGET})
+endfunction()
+
+# Registers the executable's tests with CTest suite by suite (<Prefix>.<Suite>): each suite runs in one
+# process, so the cost of starting a test process is paid once a suite rather than once a test. The
+# suites are listed when CTest starts, again whenever the executable has changed.
+function(glimmora_register_test_suites EXECUTABLE PREFIX)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${EXECUTABLE}")
+    set(script "${PROJECT_SOURCE_DIR}/cmake/testing/RegisterTestSuites.cmake")
+    string(CONCAT content
+        "set(executable [==[$<TARGET_FILE:${EXECUTABLE}>]==])\n"
+        "set(suites [==[${base}_suites.cmake]==])\n"
+        "if(NOT EXISTS \"\${executable}\")\n"
+        "    add_test([==[${PREFIX}.NOT_BUILT]==] [==[${EXECUTABLE}_NOT_BUILT]==])\n"
+        "else()\n"
+        "    if(NOT EXISTS \"\${suites}\" OR NOT \"\${suites}\" IS_NEWER_THAN \"\${executable}\"\n"
+        "       OR NOT \"\${suites}\" IS_NEWER_THAN [==[${script}]==])\n"
+        "        set(TEST_EXECUTABLE \"\${executable}\")\n"
+        "        set(TEST_WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+        "        set(TEST_NAME_PREFIX [==[${PREFIX}]==])\n"
+        "        set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen]==])\n"
+        "        set(TEST_TIMEOUT 600)\n"
+        "        set(CTEST_FILE \"\${suites}\")\n"
+        "        include([==[${script}]==])\n"
+        "    endif()\n"
+        "    include(\"\${suites}\")\n"
+        "endif()\n")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # Benchmark executable <Target>Bench from bench/*.cpp (Google Benchmark); not run by CTest.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qtbase5-dev libqt5svg5-dev qttools5-dev-tools qt5-image-formats-plugins
   libboost-all-dev libgoogle-glog-dev libquazip1-qt5-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs every test, then each fuzz target for a bounded time.
+# Prints the time of each phase at the end.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${GLIMMORA_BUILD_DIR:-$root/build}"
-start=$(date +%s)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+status=0
+phase install "$root/scripts/install-deps.sh"
+phase configure glimmora_configure
+phase build cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-status=0
-ctest --output-on-failure -j "$(nproc)" || status=$?
-# The fuzz targets run for a bounded time in their own clang build.
-"$root/scripts/run-fuzzers.sh" || status=$?
-echo "Build and tests took $(( $(date +%s) - start )) s."
+phase tests ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+# The fuzz targets build in their own clang build and run for a bounded time each.
+source "$root/scripts/fuzzers.sh"
+if phase fuzz-build fuzz_build; then
+  phase fuzz-runs fuzz_run || status=$?
+else
+  status=1
+fi
+phase_summary
 exit $status

@@ -3,7 +3,7 @@
 // other exception, a crash or a sanitizer report is a fault.
 //
 // Built with clang when GLIMMORA_BUILD_FUZZERS is on (CXX=clang++ cmake -DGLIMMORA_BUILD_FUZZERS=ON …);
-// run it with a folder of seed projects (files saved by the editor).
+// its seed projects (small files saved by the editor) are in fuzz/corpus/ProjectReaderFuzz/.
 
 #include "Document/SessionArchive.h"
 

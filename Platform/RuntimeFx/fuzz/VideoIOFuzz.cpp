@@ -2,7 +2,7 @@
 // previews embedded in photos reach it. Every input must end in a frame or an exception.
 //
 // Built with clang when GLIMMORA_BUILD_FUZZERS is on (CXX=clang++ cmake -DGLIMMORA_BUILD_FUZZERS=ON …);
-// run it with a folder of seed pictures.
+// its seed pictures (tiny files of each common format) are in fuzz/corpus/VideoIOFuzz/.
 
 #include <RuntimeFx/Registrator.h>
 

@@ -9,7 +9,7 @@ const std::string KEY_X_FIRST = "xFirst";
 const std::string KEY_X_LAST = "xLast";
 const std::string KEY_Y_FIRST = "yFirst";
 const std::string KEY_Y_LAST = "yLast";
-const std::string KEY_BLENDER = "blender";
+const std::string KEY_MASK_BLENDER = "blender";
 
 }  // namespace
 
@@ -38,13 +38,13 @@ bool MaskInfo::MaskInfoEx::operator==(const MaskInfoEx& other) const
 void MaskInfo::MaskInfoEx::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
 {
     MaskInfo::Serialize(serializer);
-    m_initializer.Serialize(serializer->CreateChild(KEY_BLENDER));
+    m_initializer.Serialize(serializer->CreateChild(KEY_MASK_BLENDER));
 }
 
 void MaskInfo::MaskInfoEx::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)
 {
     MaskInfo::Deserialize(serializer);
-    if (const SP<const RudidUtil::ISerializer> blender = serializer->GetChild(KEY_BLENDER))
+    if (const SP<const RudidUtil::ISerializer> blender = serializer->GetChild(KEY_MASK_BLENDER))
         m_initializer.Deserialize(blender);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 const std::string KEY_NAME = "name";
 const std::string KEY_INDEX = "index";
-const std::string KEY_ITEM_NAME = "itemName";
+const std::string KEY_PACKAGE_ITEM_NAME = "itemName";
 const std::string KEY_PAINT_MODE_NAME = "paintModeName";
 const std::string KEY_PRESET_ID = "presetId";
 const std::string KEY_BLEND_VALUE = "blendValue";
@@ -32,7 +32,7 @@ void EffectsSettingsPackage::Serialize(const SP<RudidUtil::ISerializer>& seriali
 {
     serializer->WriteString(KEY_NAME, m_name);
     serializer->WriteInt(KEY_INDEX, m_index);
-    serializer->WriteString(KEY_ITEM_NAME, m_itemName);
+    serializer->WriteString(KEY_PACKAGE_ITEM_NAME, m_itemName);
     serializer->WriteString(KEY_PAINT_MODE_NAME, m_paintModeName);
     serializer->WriteString(KEY_PRESET_ID, m_presetId);
     serializer->WriteInt(KEY_BLEND_VALUE, m_blendValue);
@@ -45,7 +45,7 @@ void EffectsSettingsPackage::Deserialize(const SP<const RudidUtil::ISerializer>&
 {
     m_name = serializer->ReadString(KEY_NAME, m_name);
     m_index = serializer->ReadInt(KEY_INDEX, m_index);
-    m_itemName = serializer->ReadString(KEY_ITEM_NAME, m_itemName);
+    m_itemName = serializer->ReadString(KEY_PACKAGE_ITEM_NAME, m_itemName);
     m_paintModeName = serializer->ReadString(KEY_PAINT_MODE_NAME, m_paintModeName);
     m_presetId = serializer->ReadString(KEY_PRESET_ID, m_presetId);
     m_blendValue = serializer->ReadInt(KEY_BLEND_VALUE, m_blendValue);

@@ -4,6 +4,9 @@ namespace Zelbor {
 namespace DovizIded {
 namespace PainterParts {
 
+const std::string KEY_PACKAGE_NAME = "packageName";
+const std::string KEY_ITEM_NAME = "itemName";
+
 bool SameEffect(const IEffectSettings::ConstPtr& a, const IEffectSettings::ConstPtr& b)
 {
     if (a == b)

@@ -27,6 +27,10 @@ const T& SameClass(const T& self, const ISettingsPainter& other)
     return dynamic_cast<const T&>(other);
 }
 
+// Keys several painters store their effects package and item under.
+extern const std::string KEY_PACKAGE_NAME;
+extern const std::string KEY_ITEM_NAME;
+
 // Two effect-settings pointers hold equal settings: both null, or objects that compare equal.
 bool SameEffect(const IEffectSettings::ConstPtr& a, const IEffectSettings::ConstPtr& b);
 

@@ -7,8 +7,6 @@ namespace DovizIded {
 
 namespace {
 
-const std::string KEY_PACKAGE_NAME = "packageName";
-const std::string KEY_ITEM_NAME = "itemName";
 
 }  // namespace
 
@@ -21,15 +19,15 @@ SettingsPainterEdgeRemove::~SettingsPainterEdgeRemove() = default;
 void SettingsPainterEdgeRemove::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
 {
     SerializePainter(serializer);
-    serializer->WriteString(KEY_PACKAGE_NAME, m_packageName);
-    serializer->WriteString(KEY_ITEM_NAME, m_itemName);
+    serializer->WriteString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
+    serializer->WriteString(PainterParts::KEY_ITEM_NAME, m_itemName);
 }
 
 void SettingsPainterEdgeRemove::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)
 {
     DeserializePainter(serializer);
-    m_packageName = serializer->ReadString(KEY_PACKAGE_NAME, m_packageName);
-    m_itemName = serializer->ReadString(KEY_ITEM_NAME, m_itemName);
+    m_packageName = serializer->ReadString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
+    m_itemName = serializer->ReadString(PainterParts::KEY_ITEM_NAME, m_itemName);
 }
 
 bool SettingsPainterEdgeRemove::IsEqualTo(const ISettingsPainter& other) const

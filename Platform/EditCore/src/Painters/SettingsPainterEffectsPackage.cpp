@@ -1,11 +1,12 @@
 #include <EditCore/Painters/SettingsPainterEffectsPackage.h>
 
+#include "Painters/PainterParts.h"
+
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
-const std::string KEY_PACKAGE_NAME = "packageName";
 const std::string KEY_PRESET_ID = "presetId";
 const std::string KEY_RUN = "run";
 const std::string KEY_FURTHER_FLAG = "furtherFlag";
@@ -17,7 +18,7 @@ SettingsPainterEffectsPackage::~SettingsPainterEffectsPackage() = default;
 
 void SettingsPainterEffectsPackage::SerializePackage(const SP<RudidUtil::ISerializer>& serializer) const
 {
-    serializer->WriteString(KEY_PACKAGE_NAME, m_packageName);
+    serializer->WriteString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
     serializer->WriteString(KEY_PRESET_ID, m_presetId);
     serializer->WriteBool(KEY_RUN, m_runFlag);
     for (std::size_t i = 0; i < m_furtherFlags.size(); ++i)
@@ -28,7 +29,7 @@ void SettingsPainterEffectsPackage::SerializePackage(const SP<RudidUtil::ISerial
 
 void SettingsPainterEffectsPackage::DeserializePackage(const SP<const RudidUtil::ISerializer>& serializer)
 {
-    m_packageName = serializer->ReadString(KEY_PACKAGE_NAME, m_packageName);
+    m_packageName = serializer->ReadString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
     m_presetId = serializer->ReadString(KEY_PRESET_ID, m_presetId);
     m_runFlag = serializer->ReadBool(KEY_RUN, m_runFlag);
     for (std::size_t i = 0; i < m_furtherFlags.size(); ++i)

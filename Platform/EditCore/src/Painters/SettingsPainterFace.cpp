@@ -8,8 +8,6 @@ namespace DovizIded {
 
 namespace {
 
-const std::string KEY_PACKAGE_NAME = "packageName";
-const std::string KEY_ITEM_NAME = "itemName";
 const std::string KEY_APPLY = "apply";
 const std::string KEY_EFFECT = "effect";
 const std::string KEY_FACES = "faces";
@@ -28,8 +26,8 @@ SettingsPainterFace::~SettingsPainterFace() = default;
 void SettingsPainterFace::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
 {
     SerializePainter(serializer);
-    serializer->WriteString(KEY_PACKAGE_NAME, m_packageName);
-    serializer->WriteString(KEY_ITEM_NAME, m_itemName);
+    serializer->WriteString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
+    serializer->WriteString(PainterParts::KEY_ITEM_NAME, m_itemName);
     serializer->WriteBool(KEY_APPLY, m_apply);
     PainterParts::WriteEffect(serializer, KEY_EFFECT, m_effect);
     FacesCodec::Write(serializer, KEY_FACES, m_faces);
@@ -39,8 +37,8 @@ void SettingsPainterFace::Serialize(const SP<RudidUtil::ISerializer>& serializer
 void SettingsPainterFace::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)
 {
     DeserializePainter(serializer);
-    m_packageName = serializer->ReadString(KEY_PACKAGE_NAME, m_packageName);
-    m_itemName = serializer->ReadString(KEY_ITEM_NAME, m_itemName);
+    m_packageName = serializer->ReadString(PainterParts::KEY_PACKAGE_NAME, m_packageName);
+    m_itemName = serializer->ReadString(PainterParts::KEY_ITEM_NAME, m_itemName);
     m_apply = serializer->ReadBool(KEY_APPLY, m_apply);
     PainterParts::ReadEffect(serializer, KEY_EFFECT, m_effect);
     FacesCodec::Read(serializer, KEY_FACES, m_faces);

@@ -9,12 +9,12 @@ namespace DovizIded {
 
 namespace {
 
-using Entry = std::pair<IToolsId::Value, const std::string*>;
+using ToolEntry = std::pair<IToolsId::Value, const std::string*>;
 
-const std::vector<Entry>& Tools()
+const std::vector<ToolEntry>& Tools()
 {
     namespace Names = SerializeNames::ToolsName;
-    static const std::vector<Entry> tools = {
+    static const std::vector<ToolEntry> tools = {
         {IToolsId::Adjust, &Names::ADJUST},
         {IToolsId::AutoRestorer, &Names::AUTO_RESTORER},
         {IToolsId::Effects, &Names::EFFECTS},
@@ -40,7 +40,7 @@ IToolsId::~IToolsId() = default;
 
 IToolsId::Value IToolsId::GetToolID(const std::string& name)
 {
-    for (const Entry& tool : Tools()) {
+    for (const ToolEntry& tool : Tools()) {
         if (*tool.second == name)
             return tool.first;
     }
@@ -49,7 +49,7 @@ IToolsId::Value IToolsId::GetToolID(const std::string& name)
 
 const std::string& IToolsId::GetToolName(Value value)
 {
-    for (const Entry& tool : Tools()) {
+    for (const ToolEntry& tool : Tools()) {
         if (tool.first == value)
             return *tool.second;
     }

@@ -28,7 +28,7 @@ constexpr std::uint64_t BUFFER_ALIGNMENT = 64;
 // filling them.
 constexpr std::uint64_t HUGE_PAGE = std::uint64_t{2} << 20;
 constexpr std::uint64_t HUGE_PAGE_THRESHOLD = std::uint64_t{8} << 20;
-constexpr std::uint32_t PALETTE_ENTRIES = 256;
+constexpr std::uint32_t PALETTE_COLOURS = 256;
 constexpr std::uint8_t UNUSED_BYTE = 255;
 
 std::uint64_t AlignUp(std::uint64_t value, std::uint64_t alignment)
@@ -98,7 +98,7 @@ DataVideo::DataVideo(int pixelFormat, const Conf::FrameInfo& info)
         std::uint64_t widthBytes = 0;
         std::uint64_t rows = 0;
         if (IsPalettePlane(*m_description, p)) {
-            widthBytes = PALETTE_ENTRIES * 4;
+            widthBytes = PALETTE_COLOURS * 4;
             rows = 1;
         } else {
             const int shiftW = m_description->GetPlaneShiftW(p);
@@ -142,7 +142,7 @@ DataVideo::DataVideo(int pixelFormat, const Conf::FrameInfo& info)
         m_data[p] = m_buffer.get() + offsets[p];
 
     if ((m_description->flags & PixFmtDescription::FLAG_PALETTE) != 0) {
-        for (std::uint32_t i = 0; i < PALETTE_ENTRIES; ++i) {
+        for (std::uint32_t i = 0; i < PALETTE_COLOURS; ++i) {
             const std::uint8_t entry[4] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
                                            static_cast<std::uint8_t>(i), 255};
             std::memcpy(m_data[1] + i * 4, entry, 4);

@@ -9,19 +9,19 @@ namespace Tracking {
 
 namespace {
 
-std::atomic<bool> s_initialized{false};
+std::atomic<bool> s_senderInitialized{false};
 
 }  // namespace
 
 void InitializeCrashSender()
 {
-    if (!s_initialized.exchange(true))
+    if (!s_senderInitialized.exchange(true))
         VLOG(30) << "Crash report sender started (nothing is uploaded)";
 }
 
 bool IsCrashSenderInitialized()
 {
-    return s_initialized.load();
+    return s_senderInitialized.load();
 }
 
 }  // namespace Tracking

@@ -9,19 +9,19 @@ namespace Tracking {
 
 namespace {
 
-std::atomic<bool> s_initialized{false};
+std::atomic<bool> s_trackerInitialized{false};
 
 }  // namespace
 
 void CrashlyticsTracker::Initialize()
 {
-    if (!s_initialized.exchange(true))
+    if (!s_trackerInitialized.exchange(true))
         VLOG(30) << "Crash reporting started (reports are not collected)";
 }
 
 bool CrashlyticsTracker::IsInitialized()
 {
-    return s_initialized.load();
+    return s_trackerInitialized.load();
 }
 
 }  // namespace Tracking
