@@ -280,8 +280,9 @@ ImageEncoder::Format ImageEncoder::FindFormat(const SettingsSave& settings)
         settings.codec.empty() ? FormatHelper::GetFormatDescriptionForExtension(settings.extension, true)
                                : FormatHelper::GetFormatDescriptionForCodec(settings.codec, true);
     const std::string& key = description.first;
-    if (key != FormatHelper::FORMAT_JPEG && key != FormatHelper::FORMAT_PNG &&
-        key != FormatHelper::FORMAT_BMP && key != FormatHelper::FORMAT_TIFF) {
+    const bool encoded = key == FormatHelper::FORMAT_JPEG || key == FormatHelper::FORMAT_PNG ||
+                         key == FormatHelper::FORMAT_BMP || key == FormatHelper::FORMAT_TIFF;
+    if (!encoded || description.second.cannotWrite) {
         const std::string named = settings.codec.empty() ? settings.extension : settings.codec;
         FailEncoding("Images cannot be saved as \"" + (key.empty() ? named : key) + "\"");
     }

@@ -31,6 +31,8 @@ using Entries = std::vector<Core::Property>;
 // exiv2 names the Exif sub-block of the photo's own tags "Photo"; this system calls it BLOCK_RUDID.
 const std::string EXIV2_PHOTO_GROUP = "Photo";
 const std::string EXIV2_THUMBNAIL_GROUP = "Thumbnail";
+// Where a TIFF file keeps its colour profile; held as the profile itself.
+const char* const EXIV2_TIFF_PROFILE_KEY = "Exif.Image.InterColorProfile";
 
 using Conf::IFormatCodecVideo;
 using Conf::IFormatFile;
@@ -229,6 +231,13 @@ bool ReadValue(Exiv2::Value& value, const std::string& text)
     return text.empty() || value.count() > 0;
 }
 
+void SetIccProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& profile)
+{
+    Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
+    // The profile is carried as it was read, even one exiv2 would find implausible.
+    image.setIccProfile(buffer, false);
+}
+
 }  // namespace
 
 struct ImageMetadata::Impl
@@ -236,6 +245,8 @@ struct ImageMetadata::Impl
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
     Exiv2::XmpData xmp;
+    // The colour profile (ICC) as stored; empty when the image has none.
+    std::vector<std::uint8_t> iccProfile;
     // File information that does not come from the tags.
     Entries mainInfo;
     Entries fileTimes;
@@ -258,6 +269,14 @@ struct ImageMetadata::Impl
         exif = image.exifData();
         iptc = image.iptcData();
         xmp = image.xmpData();
+        iccProfile.clear();
+        if (image.iccProfileDefined()) {
+            const Exiv2::DataBuf* profile = image.iccProfile();
+            iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
+        }
+        const auto profileTag = exif.findKey(Exiv2::ExifKey(EXIV2_TIFF_PROFILE_KEY));
+        if (profileTag != exif.end())
+            exif.erase(profileTag);
         if (image.pixelWidth() > 0 && image.pixelHeight() > 0) {
             AddMain(IFormatCodecVideo::TAG_WIDTH, image.pixelWidth());
             AddMain(IFormatCodecVideo::TAG_HEIGHT, image.pixelHeight());
@@ -345,13 +364,18 @@ void ImageMetadata::ReadFromMemory(const std::uint8_t* data, std::size_t size)
     if (!data || size == 0)
         Fail("Cannot read image metadata: no data", std::string());
     auto impl = std::make_unique<Impl>();
+    bool metadataOnly = false;
     try {
         impl->bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-        impl->Take(*impl->OpenSource());
+        const std::unique_ptr<Exiv2::Image> image = impl->OpenSource();
+        impl->Take(*image);
+        metadataOnly = image->imageType() == Exiv2::ImageType::exv;
     } catch (const std::exception& e) {
         Fail(std::string("Cannot read image metadata: ") + e.what(), std::string());
     }
-    impl->AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(size));
+    // A metadata file of WriteToMemory is no image: its size says nothing of one.
+    if (!metadataOnly)
+        impl->AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(size));
     m_impl = std::move(impl);
 }
 
@@ -367,9 +391,33 @@ void ImageMetadata::WriteToFile(const ioPath& path) const
         image->setExifData(m_impl->exif);
         image->setIptcData(m_impl->iptc);
         image->setXmpData(m_impl->xmp);
+        if (!m_impl->iccProfile.empty())
+            SetIccProfile(*image, m_impl->iccProfile);
         image->writeMetadata();
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), filename);
+    }
+}
+
+std::vector<std::uint8_t> ImageMetadata::WriteToMemory() const
+{
+    InitExiv2();
+    try {
+        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::create(Exiv2::ImageType::exv).release());
+        image->setExifData(m_impl->exif);
+        image->setIptcData(m_impl->iptc);
+        image->setXmpData(m_impl->xmp);
+        if (!m_impl->iccProfile.empty())
+            SetIccProfile(*image, m_impl->iccProfile);
+        image->writeMetadata();
+        Exiv2::BasicIo& io = image->io();
+        if (io.open() != 0)
+            throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, io.path(), "");
+        const Exiv2::DataBuf written = io.read(static_cast<long>(io.size()));
+        io.close();
+        return std::vector<std::uint8_t>(written.pData_, written.pData_ + written.size_);
+    } catch (const std::exception& e) {
+        Fail(std::string("Cannot write image metadata: ") + e.what(), std::string());
     }
 }
 

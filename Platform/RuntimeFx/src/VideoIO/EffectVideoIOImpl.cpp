@@ -1,5 +1,6 @@
 #include "VideoIO/EffectVideoIOImpl.h"
 
+#include "VideoIO/CmykTiffReader.h"
 #include "VideoIO/PictureDecoder.h"
 #include "VideoIO/PictureSource.h"
 #include "VideoIO/QtPictureReader.h"
@@ -168,7 +169,10 @@ SP<Proc::IDataVideo> EffectVideoIOImpl::Read(Picture& picture)
         return frame;
     }
 
-    DecodedPicture decoded = PictureDecoder::Decode(*picture.source, m_settings.Text1, m_frames);
+    // FFmpeg turns the colours of some TIFF pictures of inks into their opposites.
+    DecodedPicture decoded = CmykTiffReader::Decode(*picture.source, m_frames);
+    if (!decoded.frame)
+        decoded = PictureDecoder::Decode(*picture.source, m_settings.Text1, m_frames);
     if (decoded.frame) {
         m_codecId = decoded.codecId;
         return decoded.frame;

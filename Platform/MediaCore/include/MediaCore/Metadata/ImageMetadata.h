@@ -24,6 +24,7 @@ public:
     void ReadFromFile(const ioPath& path) override;
     void ReadFromMemory(const std::uint8_t* data, std::size_t size) override;
     void WriteToFile(const ioPath& path) const override;
+    std::vector<std::uint8_t> WriteToMemory() const override;
 
     SP<IImageMetadata> Clone() const override;
 
