@@ -1,5 +1,7 @@
 #include "VideoIO/CmykTiffReader.h"
 
+#include "EffectError.h"
+
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -32,10 +34,8 @@ struct Handle
 
 [[noreturn]] void ThrowReadError(const std::string& description, const Handle& handle)
 {
-    Proc::EffectException error(description + (handle.errors.empty() ? "" : ": " + handle.errors));
-    if (!handle.source->GetName().empty())
-        error << TagFilename(handle.source->GetName());
-    BOOST_THROW_EXCEPTION(AddStack(error));
+    ThrowEffectError(description + (handle.errors.empty() ? "" : ": " + handle.errors),
+                     handle.source->GetName());
 }
 
 tmsize_t ReadSource(thandle_t opaque, void* buffer, tmsize_t size)

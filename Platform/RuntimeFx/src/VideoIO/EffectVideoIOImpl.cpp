@@ -1,5 +1,7 @@
 #include "VideoIO/EffectVideoIOImpl.h"
 
+#include "EffectError.h"
+
 #include "VideoIO/CmykTiffReader.h"
 #include "VideoIO/PictureDecoder.h"
 #include "VideoIO/PictureSource.h"
@@ -36,15 +38,6 @@ using Proc::SettingsEffectVideoIO;
 Proc::SettingsEffectVideoIO DefaultSettings()
 {
     return SettingsEffectVideoIO(SettingsEffectVideoIO::OPERATION_NONE, std::string());
-}
-
-[[noreturn]] void ThrowEffectError(const std::string& description,
-                                   const std::string& filename = std::string())
-{
-    Proc::EffectException error(description);
-    if (!filename.empty())
-        error << TagFilename(filename);
-    BOOST_THROW_EXCEPTION(AddStack(error));
 }
 
 // Relative names are taken from the working folder: a name never reads as a URL or as standard input.
