@@ -15,6 +15,7 @@
 #include <QColorSpace>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,32 @@ INSTANTIATE_TEST_SUITE_P(Formats, KeptMetadataTest,
                                          FormatCase{"Tiff", FormatHelper::FORMAT_TIFF, true},
                                          FormatCase{"JpegWithoutProfile", FormatHelper::FORMAT_JPEG, false}),
                          [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A copy holds RGB pixels: the profile of a picture of inks (or of grey) does not go along with them.
+TEST(KeptMetadataTest, ProfilesOfOtherColoursAreNotCarried)
+{
+    Documents documents;
+    QTemporaryDir sources;
+    const std::string photo = WritePhoto(sources, "tif", false);
+    {
+        std::vector<std::uint8_t> inks = WideGamutProfile();
+        std::memcpy(inks.data() + 16, "CMYK", 4);
+        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(photo);
+        file->readMetadata();
+        Exiv2::DataBuf buffer(inks.data(), static_cast<long>(inks.size()));
+        file->setIccProfile(buffer, false);
+        file->writeMetadata();
+    }
+    const SP<IDovizIded> document = documents.Open("inks", photo);
+    for (const std::string& format : {FormatHelper::FORMAT_JPEG, FormatHelper::FORMAT_TIFF}) {
+        SCOPED_TRACE(format);
+        const std::string extension =
+            FormatHelper::GetFormatDescription(format, true).second.extensions.front();
+        const Carried copy = Export(*document, documents.PathOf("copy." + extension), format);
+        EXPECT_TRUE(copy.profile.empty());
+        EXPECT_EQ(copy.exif.at("Exif.Image.Make"), "Camera Works");
+    }
+}
 
 // Every format the table marks writable saves and reads back; the read-only ones (WebP among them) are
 // refused before any file is made.

@@ -231,7 +231,7 @@ bool ReadValue(Exiv2::Value& value, const std::string& text)
     return text.empty() || value.count() > 0;
 }
 
-void SetIccProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& profile)
+void PutIccProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& profile)
 {
     Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
     // The profile is carried as it was read, even one exiv2 would find implausible.
@@ -392,7 +392,7 @@ void ImageMetadata::WriteToFile(const ioPath& path) const
         image->setIptcData(m_impl->iptc);
         image->setXmpData(m_impl->xmp);
         if (!m_impl->iccProfile.empty())
-            SetIccProfile(*image, m_impl->iccProfile);
+            PutIccProfile(*image, m_impl->iccProfile);
         image->writeMetadata();
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), filename);
@@ -408,7 +408,7 @@ std::vector<std::uint8_t> ImageMetadata::WriteToMemory() const
         image->setIptcData(m_impl->iptc);
         image->setXmpData(m_impl->xmp);
         if (!m_impl->iccProfile.empty())
-            SetIccProfile(*image, m_impl->iccProfile);
+            PutIccProfile(*image, m_impl->iccProfile);
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
@@ -419,6 +419,16 @@ std::vector<std::uint8_t> ImageMetadata::WriteToMemory() const
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), std::string());
     }
+}
+
+std::vector<std::uint8_t> ImageMetadata::GetIccProfile() const
+{
+    return m_impl->iccProfile;
+}
+
+void ImageMetadata::SetIccProfile(std::vector<std::uint8_t> profile)
+{
+    m_impl->iccProfile = std::move(profile);
 }
 
 SP<IImageMetadata> ImageMetadata::Clone() const

@@ -85,6 +85,9 @@ public:
     // ReadFromMemory reads back (without the file information of the image first read).
     // Core::CoreException when it cannot be written.
     virtual std::vector<std::uint8_t> WriteToMemory() const = 0;
+    // The colour profile (ICC) as stored; empty when there is none. Setting an empty one removes it.
+    virtual std::vector<std::uint8_t> GetIccProfile() const = 0;
+    virtual void SetIccProfile(std::vector<std::uint8_t> profile) = 0;
 
     // An independent copy.
     virtual SP<IImageMetadata> Clone() const = 0;
