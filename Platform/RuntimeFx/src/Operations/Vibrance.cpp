@@ -18,15 +18,16 @@ namespace {
 using Proc::SettingsEffectVibrance;
 
 // The vibrance of one strength in fixed point, sixteen pixels at a time with OpenCV's vector
-// instructions. With S = max - min of a pixel's channels, L its luma and f = 1 + strength * (1 - S/255)
-// (for a positive strength; 1 + strength otherwise), each channel c becomes L + (c - L) * f: the luma in
-// 1/256 steps, f in 1/4096 steps, so every result lies within one level of the exact one.
+// instructions on 16-bit lanes. With S = max - min of a pixel's channels, L its luma and
+// f = 1 + strength * (1 - S/255) (for a positive strength; 1 + strength otherwise), each channel c becomes
+// L + (c - L) * f: the luma in 1/256 steps, f in 1/8192 steps, the result in 1/16 steps before rounding,
+// so every result lies within one level of the exact one.
 class VibranceKernel
 {
 public:
     explicit VibranceKernel(double strength)
         : m_base(static_cast<int>(std::lround((1.0 + strength) * ONE))),
-          m_slope(strength > 0.0 ? static_cast<int>(std::lround(-strength * ONE * ONE / 255.0)) : 0)
+          m_slope(strength > 0.0 ? static_cast<int>(std::lround(strength * ONE * 256.0 / 255.0)) : 0)
     {
     }
 
@@ -48,20 +49,8 @@ public:
             cv::v_expand(r, r16[0], r16[1]);
             cv::v_expand(spread, s16[0], s16[1]);
             cv::v_int16x8 out[3][2];
-            for (int half = 0; half < 2; ++half) {
-                cv::v_uint32x4 b32[2], g32[2], r32[2], s32[2];
-                cv::v_expand(b16[half], b32[0], b32[1]);
-                cv::v_expand(g16[half], g32[0], g32[1]);
-                cv::v_expand(r16[half], r32[0], r32[1]);
-                cv::v_expand(s16[half], s32[0], s32[1]);
-                cv::v_int32x4 result[3][2];
-                for (int quarter = 0; quarter < 2; ++quarter)
-                    Group(cv::v_reinterpret_as_s32(b32[quarter]), cv::v_reinterpret_as_s32(g32[quarter]),
-                          cv::v_reinterpret_as_s32(r32[quarter]), cv::v_reinterpret_as_s32(s32[quarter]),
-                          result[0][quarter], result[1][quarter], result[2][quarter]);
-                for (int c = 0; c < 3; ++c)
-                    out[c][half] = cv::v_pack(result[c][0], result[c][1]);
-            }
+            for (int half = 0; half < 2; ++half)
+                Eight(b16[half], g16[half], r16[half], s16[half], out[0][half], out[1][half], out[2][half]);
             // Packing saturates: the results are clamped to 0..255 on the way.
             b = cv::v_pack_u(out[0][0], out[0][1]);
             g = cv::v_pack_u(out[1][0], out[1][1]);
@@ -76,9 +65,10 @@ public:
             const int blue = p[0];
             const int green = p[1];
             const int red = p[2];
+            const int luma = static_cast<int>(HighHalf(blue, WEIGHT_BLUE) + HighHalf(green, WEIGHT_GREEN) +
+                                              HighHalf(red, WEIGHT_RED));
             const int spread = std::max({blue, green, red}) - std::min({blue, green, red});
-            const int luma = LumaOf(blue, green, red);
-            const int factor = FactorOf(spread);
+            const int factor = m_base - ((spread << 8) * m_slope >> 16);
             p[0] = Channel(blue, luma, factor);
             p[1] = Channel(green, luma, factor);
             p[2] = Channel(red, luma, factor);
@@ -86,41 +76,51 @@ public:
     }
 
 private:
-    static constexpr int ONE = 4096;
+    static constexpr int ONE = 8192;
     // Luma weights of blue, green and red in 1/65536.
     static constexpr int WEIGHT_BLUE = 7471;
     static constexpr int WEIGHT_GREEN = 38470;
     static constexpr int WEIGHT_RED = 19595;
 
-    static int LumaOf(int blue, int green, int red)
+    // The upper 16 bits of (value * 256) * weight, as the vector instructions give them.
+    static unsigned HighHalf(int value, int weight)
     {
-        return (blue * WEIGHT_BLUE + green * WEIGHT_GREEN + red * WEIGHT_RED + 128) >> 8;
+        return (static_cast<unsigned>(value) << 8) * static_cast<unsigned>(weight) >> 16;
     }
-    int FactorOf(int spread) const
-    {
-        return m_base + ((spread * m_slope + ONE / 2) >> 12);
-    }
+
+    // luma in 1/256 steps, factor in 1/8192.
     static std::uint8_t Channel(int value, int luma, int factor)
     {
-        const int result = ((luma << 12) + (1 << 19) + ((value << 8) - luma) * factor) >> 20;
+        const int difference = (value << 7) - (luma >> 1);
+        const int result = ((luma >> 4) + ((difference * factor) >> 16) + 8) >> 4;
         return static_cast<std::uint8_t>(std::clamp(result, 0, 255));
     }
 
-    void Group(const cv::v_int32x4& blue, const cv::v_int32x4& green, const cv::v_int32x4& red,
-               const cv::v_int32x4& spread, cv::v_int32x4& outBlue, cv::v_int32x4& outGreen,
-               cv::v_int32x4& outRed) const
+#if CV_SIMD128
+    static cv::v_int16x8 Channel(const cv::v_uint16x8& value, const cv::v_int16x8& luma7,
+                                 const cv::v_int16x8& luma4, const cv::v_int16x8& factor)
     {
-        const cv::v_int32x4 luma =
-            (blue * cv::v_setall_s32(WEIGHT_BLUE) + green * cv::v_setall_s32(WEIGHT_GREEN) +
-             red * cv::v_setall_s32(WEIGHT_RED) + cv::v_setall_s32(128)) >>
-            8;
-        const cv::v_int32x4 factor = cv::v_setall_s32(m_base) +
-                                     ((spread * cv::v_setall_s32(m_slope) + cv::v_setall_s32(ONE / 2)) >> 12);
-        const cv::v_int32x4 base = (luma << 12) + cv::v_setall_s32(1 << 19);
-        outBlue = (base + ((blue << 8) - luma) * factor) >> 20;
-        outGreen = (base + ((green << 8) - luma) * factor) >> 20;
-        outRed = (base + ((red << 8) - luma) * factor) >> 20;
+        const cv::v_int16x8 difference = cv::v_reinterpret_as_s16(value << 7) - luma7;
+        return (luma4 + cv::v_mul_hi(difference, factor) + cv::v_setall_s16(8)) >> 4;
     }
+
+    void Eight(const cv::v_uint16x8& blue, const cv::v_uint16x8& green, const cv::v_uint16x8& red,
+               const cv::v_uint16x8& spread, cv::v_int16x8& outBlue, cv::v_int16x8& outGreen,
+               cv::v_int16x8& outRed) const
+    {
+        const cv::v_uint16x8 luma = cv::v_mul_hi(blue << 8, cv::v_setall_u16(WEIGHT_BLUE)) +
+                                    cv::v_mul_hi(green << 8, cv::v_setall_u16(WEIGHT_GREEN)) +
+                                    cv::v_mul_hi(red << 8, cv::v_setall_u16(WEIGHT_RED));
+        const cv::v_int16x8 luma7 = cv::v_reinterpret_as_s16(luma >> 1);
+        const cv::v_int16x8 luma4 = cv::v_reinterpret_as_s16(luma >> 4);
+        const cv::v_int16x8 factor = cv::v_setall_s16(static_cast<short>(m_base)) -
+                                     cv::v_reinterpret_as_s16(cv::v_mul_hi(
+                                         spread << 8, cv::v_setall_u16(static_cast<ushort>(m_slope))));
+        outBlue = Channel(blue, luma7, luma4, factor);
+        outGreen = Channel(green, luma7, luma4, factor);
+        outRed = Channel(red, luma7, luma4, factor);
+    }
+#endif
 
     int m_base;
     int m_slope;
