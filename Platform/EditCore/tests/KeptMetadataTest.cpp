@@ -2,6 +2,7 @@
 // through a saved session or a project file into the copies made after reopening.
 
 #include "DocumentTestSupport.h"
+#include "PhotoTestSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Document/SettingsSave.h>
@@ -77,16 +78,7 @@ std::string WritePhoto(const QTemporaryDir& folder, const std::string& extension
     EXPECT_TRUE(cv::imwrite(path, pixels));
     Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path);
     file->readMetadata();
-    Exiv2::ExifData& exif = file->exifData();
-    exif["Exif.Image.Artist"] = "Ada";
-    exif["Exif.Image.Make"] = "Camera Works";
-    exif["Exif.Image.Model"] = "Box 1";
-    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(6);
-    exif["Exif.Photo.DateTimeOriginal"] = "2021:06:01 10:20:30";
-    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(WIDTH);
-    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(HEIGHT);
-    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
-    exif["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 0/1";
+    AddCameraTags(file->exifData(), 6, static_cast<std::uint32_t>(WIDTH), static_cast<std::uint32_t>(HEIGHT));
     Exiv2::XmpData& xmp = file->xmpData();
     xmp["Xmp.dc.title"] = "Harbour";
     xmp["Xmp.xmp.Rating"] = "4";

@@ -231,13 +231,6 @@ bool ReadValue(Exiv2::Value& value, const std::string& text)
     return text.empty() || value.count() > 0;
 }
 
-void PutIccProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& profile)
-{
-    Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
-    // The profile is carried as it was read, even one exiv2 would find implausible.
-    image.setIccProfile(buffer, false);
-}
-
 }  // namespace
 
 struct ImageMetadata::Impl
@@ -281,6 +274,20 @@ struct ImageMetadata::Impl
             AddMain(IFormatCodecVideo::TAG_WIDTH, image.pixelWidth());
             AddMain(IFormatCodecVideo::TAG_HEIGHT, image.pixelHeight());
         }
+    }
+
+    // The tags and the colour profile (when there is one) into the image, written out.
+    void WriteInto(Exiv2::Image& image) const
+    {
+        image.setExifData(exif);
+        image.setIptcData(iptc);
+        image.setXmpData(xmp);
+        if (!iccProfile.empty()) {
+            Exiv2::DataBuf buffer(iccProfile.data(), static_cast<long>(iccProfile.size()));
+            // The profile is carried as it was read, even one exiv2 would find implausible.
+            image.setIccProfile(buffer, false);
+        }
+        image.writeMetadata();
     }
 
     void AddMain(const std::string& tag, std::int64_t value)
@@ -388,12 +395,7 @@ void ImageMetadata::WriteToFile(const ioPath& path) const
         std::unique_ptr<Exiv2::Image> image = OpenFile(filename);
         // What the file has besides the tags (its colour profile, its comment) stays.
         image->readMetadata();
-        image->setExifData(m_impl->exif);
-        image->setIptcData(m_impl->iptc);
-        image->setXmpData(m_impl->xmp);
-        if (!m_impl->iccProfile.empty())
-            PutIccProfile(*image, m_impl->iccProfile);
-        image->writeMetadata();
+        m_impl->WriteInto(*image);
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), filename);
     }
@@ -404,12 +406,7 @@ std::vector<std::uint8_t> ImageMetadata::WriteToMemory() const
     InitExiv2();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::create(Exiv2::ImageType::exv).release());
-        image->setExifData(m_impl->exif);
-        image->setIptcData(m_impl->iptc);
-        image->setXmpData(m_impl->xmp);
-        if (!m_impl->iccProfile.empty())
-            PutIccProfile(*image, m_impl->iccProfile);
-        image->writeMetadata();
+        m_impl->WriteInto(*image);
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
             throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, io.path(), "");
