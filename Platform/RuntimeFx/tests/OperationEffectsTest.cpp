@@ -1051,6 +1051,17 @@ TEST_F(OperationEffectsTest, FastColourEffectsFollowTheExactRule)
                          toByte(dark.g + (light.g - dark.g) * share),
                          toByte(dark.r + (light.r - dark.r) * share));
     };
+    const double turnCos = std::cos(30.0 * CV_PI / 180.0) * 1.4;
+    const double turnSin = std::sin(30.0 * CV_PI / 180.0) * 1.4;
+    const Rule chromaTurn = [&](int b, int g, int r) {
+        const double l = 0.299 * r + 0.587 * g + 0.114 * b;
+        const double cb = 0.564 * (b - l);
+        const double cr = 0.713 * (r - l);
+        const double b2 = l + (cb * turnCos - cr * turnSin) / 0.564;
+        const double r2 = l + (cb * turnSin + cr * turnCos) / 0.713;
+        const double g2 = (l - 0.299 * r2 - 0.114 * b2) / 0.587;
+        return cv::Vec3i(toByte(b2), toByte(g2), toByte(r2));
+    };
     const auto vibranceOf = [](int strength) {
         auto s = std::make_unique<SettingsEffectVibrance>();
         s->Strength = strength;
@@ -1074,6 +1085,14 @@ TEST_F(OperationEffectsTest, FastColourEffectsFollowTheExactRule)
              return std::unique_ptr<Settings>(std::move(s));
          },
          sepia},
+        {"colour balance: saturation 40, hue 30",
+         [] {
+             auto s = std::make_unique<SettingsEffectColorBalance>();
+             s->Saturation = 40;
+             s->Hue = 30;
+             return std::unique_ptr<Settings>(std::move(s));
+         },
+         chromaTurn},
         {"split toning",
          [&] {
              auto s = std::make_unique<SettingsEffectSplitToning>();
