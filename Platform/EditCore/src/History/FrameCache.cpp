@@ -242,12 +242,6 @@ SP<Proc::IDataVideo> FrameCache::PendingFrame(std::uint64_t id) const
     return pending != m_pending.end() ? pending->second.frame : nullptr;
 }
 
-void FrameCache::FlushWrites()
-{
-    m_writer->Flush();
-    Collect();
-}
-
 std::uint64_t FrameCache::MemorySize() const
 {
     std::set<const std::uint8_t*> counted;

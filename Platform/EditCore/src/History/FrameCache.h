@@ -63,8 +63,6 @@ public:
     void Trim();
     // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
-    // Waits until the keyframes leaving memory are in their files.
-    void FlushWrites();
 
 private:
     // The seconds a replay of the step would take from the nearest frame kept.

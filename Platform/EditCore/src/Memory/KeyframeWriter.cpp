@@ -58,12 +58,6 @@ KeyframeWriter::Ticket KeyframeWriter::Write(const SP<Proc::IDataVideo>& frame, 
     return ticket;
 }
 
-void KeyframeWriter::Flush()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
-}
-
 void KeyframeWriter::SetHook(std::function<void(const std::string&)> hook)
 {
     std::lock_guard<std::mutex> lock(s_hookMutex);
@@ -75,12 +69,11 @@ void KeyframeWriter::Run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        // Queued writes are finished before the end: their frames are not kept anywhere else.
+        // Writes still queued are finished before the end: the document waits for its keyframe files.
         if (m_queue.empty())
             return;
         const Ticket job = m_queue.front();
         m_queue.pop_front();
-        m_busy = true;
         lock.unlock();
         if (!job->m_dropped) {
             try {
@@ -97,8 +90,6 @@ void KeyframeWriter::Run()
         if (job->m_dropped)
             KeyframeStore::Remove(job->m_path);
         lock.lock();
-        m_busy = false;
-        m_changed.notify_all();
     }
 }
 

@@ -56,8 +56,6 @@ public:
 
     // Queues the frame to be written into the file named name.
     Ticket Write(const SP<Proc::IDataVideo>& frame, const std::string& name);
-    // Waits until every write queued so far is done.
-    void Flush();
 
     // Tests: called on the writer's thread before each file is written, with its name; it may block or
     // throw (the write then fails with what it threw). An empty function removes it.
@@ -70,7 +68,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Ticket> m_queue;
-    bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread;
 };
