@@ -74,8 +74,11 @@ public:
     template <class F>
     explicit LumaTables(F colour)
     {
-        for (int luma = 0; luma < 256; ++luma)
+        for (int luma = 0; luma < 256; ++luma) {
             colour(luma, m_blue[luma], m_green[luma], m_red[luma]);
+            m_words[luma] =
+                m_blue[luma] | (std::uint32_t{m_green[luma]} << 8) | (std::uint32_t{m_red[luma]} << 16);
+        }
     }
 
     // Every pixel takes the colour of its luma.
@@ -108,6 +111,7 @@ private:
         int x = 0;
 #if CV_SIMD128
         alignas(16) std::uint8_t lumas[16];
+        alignas(16) std::uint32_t words[16];
         alignas(16) std::uint8_t blues[16];
         alignas(16) std::uint8_t greens[16];
         alignas(16) std::uint8_t reds[16];
@@ -128,6 +132,19 @@ private:
                      cv::v_mul_hi(r16[half] << 8, cv::v_setall_u16(WEIGHT_RED)) + cv::v_setall_u16(128)) >>
                     8;
             cv::v_store_aligned(lumas, cv::v_pack(luma[0], luma[1]));
+            if (Channels == 4) {
+                // Whole pixels from one table, the fourth byte kept.
+                for (int i = 0; i < 16; ++i)
+                    words[i] = m_words[lumas[i]];
+                const cv::v_uint32x4 fourth = cv::v_setall_u32(0xFF000000u);
+                for (int quarter = 0; quarter < 4; ++quarter) {
+                    std::uint8_t* at = p + quarter * 16;
+                    const cv::v_uint32x4 kept = cv::v_reinterpret_as_u32(cv::v_load(at)) & fourth;
+                    cv::v_store(at, cv::v_reinterpret_as_u8(kept | cv::v_load_aligned(words + quarter * 4)));
+                }
+                p += 16 * Channels;
+                continue;
+            }
             for (int i = 0; i < 16; ++i) {
                 blues[i] = m_blue[lumas[i]];
                 greens[i] = m_green[lumas[i]];
@@ -159,6 +176,9 @@ private:
     std::uint8_t m_blue[256];
     std::uint8_t m_green[256];
     std::uint8_t m_red[256];
+    // Blue, green and red of each luma in the bytes of a pixel of four (as a little-endian word).
+    std::uint32_t m_words[256];
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are read little-endian");
 };
 
 }  // namespace Operations
