@@ -527,9 +527,14 @@ TEST_P(VideoIOCmykTest, InksOpenAsTheColoursTheyWereMadeFrom)
     SP<Conf::IFormatCodecVideo> codec = Conf::IFormatCodecVideo::Create();
     reader->UpdateFormatCodec(codec);
     EXPECT_EQ(codec->GetCodecId(), "tiff");
-    const SP<IDataVideo> fromMemory = ReadBlob(Create(ImplNames::DEFAULT), ReadBytes(path));
+    Bytes bytes = ReadBytes(path);
+    const SP<IDataVideo> fromMemory = ReadBlob(Create(ImplNames::DEFAULT), bytes);
     ASSERT_TRUE(fromMemory);
     ExpectPicture(*fromMemory, 3);
+
+    // Cut short, the picture is an error, not a frame of wrong colours.
+    bytes.resize(bytes.size() * 3 / 5);
+    EXPECT_THROW(ReadBlob(Create(ImplNames::DEFAULT), bytes), EffectException);
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedInks, VideoIOCmykTest,

@@ -132,11 +132,10 @@ inline std::uint8_t InkOf(const std::uint8_t* samples, std::size_t index, std::u
     return static_cast<std::uint8_t>(value >> 8);
 }
 
-// The pixels of a whole picture with 8 or 16 bits per sample as four inks of 8 bits per pixel (C, M, Y,
-// K); further samples are left out.
-void ReadInks(TIFF* tiff, const Layout& layout, std::vector<std::uint8_t>& inks, Handle& handle)
+// The pixels of a whole picture with 8 or 16 bits per sample as four inks of 8 bits (C, M, Y, K) in the
+// four bytes of each pixel of inks; further samples are left out.
+void ReadInks(TIFF* tiff, const Layout& layout, const Proc::Plane& inks, Handle& handle)
 {
-    const std::size_t width = layout.width;
     const bool planar = layout.planar == PLANARCONFIG_SEPARATE;
     const int planes = planar ? INKS : 1;
     const std::size_t perPixel = planar ? 1 : layout.samples;
@@ -168,7 +167,8 @@ void ReadInks(TIFF* tiff, const Layout& layout, std::vector<std::uint8_t>& inks,
                 const std::uint32_t rows = std::min(blockHeight, layout.height - top);
                 const std::uint32_t columns = std::min(blockWidth, layout.width - left);
                 for (std::uint32_t y = 0; y < rows; ++y) {
-                    std::uint8_t* target = inks.data() + ((top + y) * width + left) * INKS;
+                    std::uint8_t* target =
+                        inks.GetOffsetPtr(0, top + y) + static_cast<std::size_t>(left) * INKS;
                     const std::size_t rowStart = static_cast<std::size_t>(y) * blockWidth * perPixel;
                     for (std::uint32_t x = 0; x < columns; ++x) {
                         const std::size_t pixel = rowStart + x * perPixel;
@@ -256,18 +256,20 @@ DecodedPicture CmykTiffReader::Decode(PictureSource& source, const SP<const Proc
             }
         }
     } else {
-        std::vector<std::uint8_t> inks(pixels * INKS);
-        ReadInks(opened, layout, inks, handle);
+        // The inks are read into the frame's pixels and turned into colours where they lie.
+        ReadInks(opened, layout, plane, handle);
         for (std::uint32_t y = 0; y < layout.height; ++y) {
-            std::uint8_t* row = plane.GetOffsetPtr(0, y);
-            const std::uint8_t* in = inks.data() + static_cast<std::size_t>(y) * layout.width * INKS;
-            for (std::uint32_t x = 0; x < layout.width; ++x, in += INKS) {
+            std::uint8_t* pixel = plane.GetOffsetPtr(0, y);
+            for (std::uint32_t x = 0; x < layout.width; ++x, pixel += INKS) {
                 // The rule of libtiff's conversion of 8-bit inks.
-                const unsigned white = 255u - in[3];
-                row[x * 4 + 0] = static_cast<std::uint8_t>(((255u - in[2]) * white) / 255u);
-                row[x * 4 + 1] = static_cast<std::uint8_t>(((255u - in[1]) * white) / 255u);
-                row[x * 4 + 2] = static_cast<std::uint8_t>(((255u - in[0]) * white) / 255u);
-                row[x * 4 + 3] = 255;
+                const unsigned cyan = pixel[0];
+                const unsigned magenta = pixel[1];
+                const unsigned yellow = pixel[2];
+                const unsigned white = 255u - pixel[3];
+                pixel[0] = static_cast<std::uint8_t>(((255u - yellow) * white) / 255u);
+                pixel[1] = static_cast<std::uint8_t>(((255u - magenta) * white) / 255u);
+                pixel[2] = static_cast<std::uint8_t>(((255u - cyan) * white) / 255u);
+                pixel[3] = 255;
             }
         }
     }
