@@ -1,19 +1,26 @@
 // The photo's metadata (Exif, XMP, the colour profile) goes with the document: into direct copies, and
 // through a saved session or a project file into the copies made after reopening.
 
+#include "Document/SessionArchive.h"
 #include "DocumentTestSupport.h"
 #include "PhotoTestSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Document/SettingsSave.h>
+#include <EditCore/Settings/SettingsKeys.h>
 
 #include <FormatInfo/Format/FormatHelper.h>
+
+#include <BaseRuntime/DataIO/DataInputFile.h>
+#include <BaseRuntime/DataIO/DataOutputString.h>
+#include <BaseRuntime/Property/PropertySerializer.h>
 
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <QColorSpace>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -193,6 +200,62 @@ INSTANTIATE_TEST_SUITE_P(Formats, KeptMetadataTest,
                                          FormatCase{"Tiff", FormatHelper::FORMAT_TIFF, true},
                                          FormatCase{"JpegWithoutProfile", FormatHelper::FORMAT_JPEG, false}),
                          [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A session saved before metadata was kept (no metadata entry), or whose metadata file is damaged, opens
+// as before, without the photo's metadata.
+TEST(KeptMetadataTest, SessionsWithoutReadableMetadataOpenWithout)
+{
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older session" : "damaged metadata");
+        Documents documents;
+        QTemporaryDir sources;
+        const std::string photo = WritePhoto(sources, "jpg", true);
+        std::uint32_t pixels = 0;
+        {
+            const SP<IDovizIded> document = documents.Open("kept", photo);
+            document->GetDrawer()->ApplyEffectsSettings(Package(Shift(10)), {});
+            pixels = Checksum(*document->GetDrawer()->GetCurrentFrame());
+            document->GetIOEngine().SaveSession();
+        }
+        const QString folder = QString::fromStdString(documents.PathOf("kept"));
+        const QString settings = folder + "/kept" + QString::fromStdString(Settings::SAVE_PROPERTY_EXTENTION);
+        Core::Property tree;
+        {
+            const SP<Core::IDataInput> input = Core::DataInputFile::Create(ioPath(settings.toStdString()));
+            Core::PropertySerializer::Deserialize(*input, tree, true);
+        }
+        Core::Property& files = tree[SessionArchive::FILES];
+        Core::Property kept(SessionArchive::FILES);
+        kept.MakeContainer();
+        std::string metadataFile;
+        for (std::size_t i = 0; i < files.Count(); ++i) {
+            if (files[i].GetName() == SessionArchive::METADATA)
+                metadataFile = files[i].GetString();
+            else
+                kept.Add(files[i]);
+        }
+        ASSERT_FALSE(metadataFile.empty());
+        if (older) {
+            files = kept;
+            QFile::remove(folder + "/" + QString::fromStdString(metadataFile));
+            Core::DataOutputString output;
+            Core::PropertySerializer::Serialize(tree, output, false);
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(output.GetString().data(), static_cast<qint64>(output.GetString().size()));
+        } else {
+            QFile file(folder + "/" + QString::fromStdString(metadataFile));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a metadata file");
+        }
+
+        const SP<IDovizIded> reopened = documents.Open("kept", photo);
+        EXPECT_EQ(Checksum(*reopened->GetDrawer()->GetCurrentFrame()), pixels);
+        const Carried copy = Export(*reopened, documents.PathOf("copy.jpg"), FormatHelper::FORMAT_JPEG);
+        EXPECT_EQ(copy.exif.count("Exif.Image.Make"), 0u);
+        EXPECT_TRUE(copy.profile.empty());
+    }
+}
 
 // A copy holds RGB pixels: the profile of a picture of inks (or of grey) does not go along with them.
 TEST(KeptMetadataTest, ProfilesOfOtherColoursAreNotCarried)
