@@ -42,10 +42,11 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
                                         const std::function<void()>& notice, int depth)
 {
     HistoryStep& step = m_history.At(index);
+    // A keyframe whose file could not be written is back among the frames held.
+    Collect();
     const auto held = m_frames.find(step.id);
     if (held != m_frames.end())
         return held->second;
-    Collect();
     if (SP<Proc::IDataVideo> frame = PendingFrame(step.id)) {
         m_frames[step.id] = frame;
         m_keyframe = step.id;
