@@ -218,13 +218,14 @@ bool ResetResidentPeak()
 }
 
 // A session save of a document with 20 painted 24-megapixel frames, most of them kept on disk, holds one
-// frame at a time: the process's peak grows by at most one frame (and the compressor's buffers).
+// frame at a time: the process's peak grows by at most one frame (and a few megabytes of the compressor).
 TEST(DocumentMemoryTest, SessionSaveHoldsOneFrameAtATime)
 {
     constexpr std::uint32_t WIDTH = 6000;
     constexpr std::uint32_t HEIGHT = 4000;
     constexpr std::uint64_t FRAME_BYTES = std::uint64_t{WIDTH} * HEIGHT * 4;
-    constexpr std::uint64_t COMPRESSOR_BYTES = 48u << 20;
+    // The compressor's and the decompressor's own buffers.
+    constexpr std::uint64_t COMPRESSOR_BYTES = 8u << 20;
     constexpr int PAINTED = 20;
     DocumentFixture f(MakePicture(WIDTH, HEIGHT));
     IDovizIdedDrawer& drawer = f.Drawer();

@@ -86,8 +86,9 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
         Fail(std::string("Cannot create the file: ") + std::strerror(errno), file);
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, LEVEL);
-    // Multithreaded compression where the library offers it; a single thread otherwise.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, std::max(0, FrameTools::GetThreadBudget() - 1));
+    // One thread: keyframes are written in the background, and a session save holds no more than the frame
+    // it writes (the workers of multithreaded compression would keep buffers of their own).
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 0);
     ZSTD_CCtx_setPledgedSrcSize(context.get(), header.payload);
 
     bool written = std::fwrite(&header, sizeof(header), 1, out.get()) == 1;
