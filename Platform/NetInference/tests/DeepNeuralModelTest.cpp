@@ -4,9 +4,6 @@
 #include <NetInference/DeepNeuralModel.h>
 #include <NetInference/InferenceException.h>
 
-#include <MediaRuntime/Runtime/ComputingResourceManager.h>
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <Testing/TemporaryAppData.h>
 
 #include <gtest/gtest.h>
