@@ -8,6 +8,7 @@
 #include <AppFrame/Actions/PlatformActionHandler.h>
 #include <AppFrame/Actions/ProductAppID.h>
 #include <AppFrame/Actions/WidgetControlsParser.h>
+#include <AppFrame/Links/LinksManager.h>
 #include <AppFrame/LookAndFeel/LookAndFeelManager.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,22 +219,20 @@ TEST_F(ActionToolsTest, ActionsAndMenusOfAnotherPlatformAreHidden)
     EXPECT_FALSE(hide->isVisible());
 }
 
-TEST_F(ActionToolsTest, LinkActionsOpenTheirAddressThroughTheInjectedOpener)
+// Link actions open their addresses through the links manager: what it refuses (a file address) is not
+// opened; a key without an address hides its action.
+TEST_F(ActionToolsTest, LinkActionsOpenTheirAddressThroughTheLinksManager)
 {
-    ActionParser parser;
-    LinksActionHandler handler;
-    handler.setUrlResolver([](const std::string& key) {
-        if (key == "HELP_URL_menu")
-            return QStringLiteral("https://example.org/help");
-        if (key == "FORUM_URL_menu")
-            return QStringLiteral("file:///etc/passwd");
-        return QString();
-    });
+    auto links = std::make_shared<LinksManager>(
+        std::map<std::string, QString>{{"HELP_URL_menu", QStringLiteral("https://example.org/help")},
+                                       {"FORUM_URL_menu", QStringLiteral("file:///etc/passwd")}});
     std::vector<QUrl> opened;
-    handler.setUrlOpener([&](const QUrl& url) {
+    links->SetUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
         return true;
     });
+    ActionParser parser;
+    LinksActionHandler handler(links);
 
     QMenu menu;
     QAction* help =
@@ -251,6 +251,7 @@ TEST_F(ActionToolsTest, LinkActionsOpenTheirAddressThroughTheInjectedOpener)
     forum->trigger();
     ASSERT_EQ(opened.size(), 1u);  // once, though handled twice; the file address never
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/help")));
+    EXPECT_FALSE(links->OpenUrl("FORUM_URL_menu"));
 }
 
 TEST_F(ActionToolsTest, TheLanguageAndThemeMenusAreFilledAndSwitchTheLookAndFeel)

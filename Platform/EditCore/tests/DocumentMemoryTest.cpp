@@ -1,4 +1,8 @@
 #include "DocumentTestSupport.h"
+#include "Memory/KeyframeWriter.h"
+
+#include <EditCore/Painters/SettingsBrush.h>
+#include <EditCore/Painters/SettingsPainterClone.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +10,8 @@
 #include <QFile>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace Zelbor {
@@ -14,8 +20,27 @@ namespace {
 
 using namespace Testing;
 
+// Waits (a minute at most) until count steps keep their frames in complete files: keyframes leaving
+// memory are written in the background.
+bool WaitForKeptFiles(IDovizIdedDrawer& drawer, std::size_t count)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        const Core::Property history = drawer.GetDebugEngine()->GetHistoryState();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < history["steps"].Count(); ++i)
+            kept += history["steps"][i]["onDisk"].GetBool() ? 1 : 0;
+        if (kept >= count)
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+}
+
 // A 24-megapixel picture, 30 cheap steps and 2 expensive ones. The document holds at most four frames
-// (the picture as opened, the current frame, the basic frame of the current package and one keyframe);
+// (the picture as opened, the current frame, the basic frame of the current package and one keyframe),
+// and one more while a keyframe leaving memory is on its way to disk;
 // every undo and redo shows exactly what rendering the steps from scratch gives, and the expensive
 // effect never runs again: its frames are kept, on disk once they leave memory.
 TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSteps)
@@ -23,7 +48,7 @@ TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSte
     constexpr std::uint32_t WIDTH = 6000;
     constexpr std::uint32_t HEIGHT = 4000;
     constexpr std::uint64_t FRAME_BYTES = std::uint64_t{WIDTH} * HEIGHT * 4;
-    constexpr std::uint64_t BUDGET = 4 * FRAME_BYTES;
+    constexpr std::uint64_t BUDGET = 5 * FRAME_BYTES;
     constexpr int STEPS = 32;
     const auto expensive = [](int step) { return step == 10 || step == 21; };
 
@@ -75,6 +100,7 @@ TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSte
         EXPECT_LE(f.Undo().MemorySize(), BUDGET);
     }
     EXPECT_EQ(GetCounters().slowRuns - runsBefore, 2);
+    EXPECT_TRUE(WaitForKeptFiles(drawer, 2));
     EXPECT_FALSE(QDir(f.Folder().path()).entryList({"*.keyframe"}, QDir::Files).isEmpty());
 
     // Dropping the steps (a new step after undoing them all) deletes their kept frames.
@@ -82,6 +108,148 @@ TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSte
     drawer.ApplyEffectsSettings(Package(Shift(1)), {});
     EXPECT_TRUE(QDir(f.Folder().path()).entryList({"*.keyframe"}, QDir::Files).isEmpty());
     GetCounters().slowMilliseconds = 0;
+}
+
+// A keyframe writer that waits until it is let go, or fails every write.
+class HeldWriter
+{
+public:
+    explicit HeldWriter(bool failing)
+    {
+        KeyframeWriter::SetHook([this, failing](const std::string&) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_started;
+            m_changed.notify_all();
+            if (failing)
+                throw std::runtime_error("the disk is full");
+            m_changed.wait(lock, [this] { return m_released; });
+        });
+    }
+    ~HeldWriter()
+    {
+        Release();
+        KeyframeWriter::SetHook(nullptr);
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool WaitForStarted(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return m_started >= count; });
+    }
+    int Started()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_started;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_started = 0;
+    bool m_released = false;
+};
+
+// A keyframe that leaves memory is written in the background: the step that let it go returns while its
+// file is still being written, and undoing to it meanwhile shows its pixels. A failed write keeps the
+// frame in memory; the history stays right.
+TEST(DocumentMemoryTest, KeyframesLeaveMemoryInTheBackground)
+{
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing writer" : "blocked writer");
+        HeldWriter writer(failing);
+        GetCounters().slowMilliseconds = 1100;
+        DocumentFixture f(MakePicture(200, 100));
+        f.Drawer().ApplyEffectsSettings(Package(Slow()), {});
+        const std::uint32_t first = f.CurrentChecksum();
+        f.Drawer().ApplyEffectsSettings(Package(Slow()), {});
+        GetCounters().slowMilliseconds = 0;
+        const std::uint32_t second = f.CurrentChecksum();
+        // The first expensive step's frame leaves memory: this step returns while it is being written.
+        f.Drawer().ApplyEffectsSettings(Package(Shift(3)), {});
+        ASSERT_TRUE(writer.WaitForStarted(1));
+        const std::uint32_t third = f.CurrentChecksum();
+        const int runs = GetCounters().slowRuns;
+
+        f.Undo().Undo();
+        f.Undo().Undo();
+        ASSERT_EQ(f.Drawer().GetCurrentPosition(), 1);
+        EXPECT_EQ(f.CurrentChecksum(), first);
+        f.Undo().Redo();
+        f.Undo().Redo();
+        EXPECT_EQ(f.CurrentChecksum(), third);
+        f.Undo().Undo();
+        EXPECT_EQ(f.CurrentChecksum(), second);
+        EXPECT_EQ(GetCounters().slowRuns, runs) << "no expensive step ran again";
+        EXPECT_EQ(f.Drawer().GetCurrentPosition(), 2);
+        EXPECT_EQ(f.Drawer().GetDebugEngine()->GetHistoryState()["steps"].Count(), 4u);
+        writer.Release();
+        if (!failing)
+            EXPECT_TRUE(WaitForKeptFiles(f.Drawer(), 1));
+        else
+            EXPECT_TRUE(QDir(f.Folder().path()).entryList({"*.keyframe"}, QDir::Files).isEmpty());
+    }
+}
+
+// Bytes of this process's resident memory: now (VmRSS) or at its peak (VmHWM).
+std::uint64_t ResidentBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak (VmHWM) again from the memory in use now; false where the system does not allow it.
+bool ResetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return clear.good() && ResidentBytes("VmHWM") <= ResidentBytes("VmRSS") + (16u << 20);
+}
+
+// A session save of a document with 20 painted 24-megapixel frames, most of them kept on disk, holds one
+// frame at a time: the process's peak grows by at most one frame (and a few megabytes of the compressor).
+TEST(DocumentMemoryTest, SessionSaveHoldsOneFrameAtATime)
+{
+    constexpr std::uint32_t WIDTH = 6000;
+    constexpr std::uint32_t HEIGHT = 4000;
+    constexpr std::uint64_t FRAME_BYTES = std::uint64_t{WIDTH} * HEIGHT * 4;
+    // The compressor's and the decompressor's own buffers.
+    constexpr std::uint64_t COMPRESSOR_BYTES = 8u << 20;
+    constexpr int PAINTED = 20;
+    DocumentFixture f(MakePicture(WIDTH, HEIGHT));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    SP<SettingsBrush> brush(new SettingsBrush());
+    brush->SetSize(40);
+    drawer.SetBrush(brush);
+    SP<SettingsPainterClone> clone = SettingsPainterClone::Create();
+    clone->SetSourceOffset(200, 0);
+    drawer.SetSettingsPainter(clone, nullptr);
+    for (int i = 0; i < PAINTED; ++i) {
+        drawer.PaintStart(300 + i * 100, 500);
+        drawer.PaintStop(300 + i * 100, 900, false);
+    }
+    ASSERT_EQ(drawer.GetCurrentPosition(), PAINTED);
+    const std::uint32_t shown = f.CurrentChecksum();
+
+    if (!ResetResidentPeak())
+        GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    const std::uint64_t before = ResidentBytes("VmRSS");
+    f.Document().GetIOEngine().SaveSession();
+    const std::uint64_t peak = ResidentBytes("VmHWM");
+    EXPECT_LE(peak, before + FRAME_BYTES + COMPRESSOR_BYTES)
+        << "the save held " << (peak - before) / (1 << 20) << " MiB more";
+    EXPECT_EQ(f.CurrentChecksum(), shown);
 }
 
 // A kept frame that was damaged on disk is reported as an error; the document stays where it was.
@@ -94,6 +262,7 @@ TEST(DocumentMemoryTest, DamagedKeptFrameIsReportedAndNotShown)
     for (const IEffectSettings::Ptr& effect : {Slow(), Slow(), Shift(1), Shift(2)})
         f.Drawer().ApplyEffectsSettings(Package(effect), {});
     GetCounters().slowMilliseconds = 0;
+    ASSERT_TRUE(WaitForKeptFiles(f.Drawer(), 1));
 
     const QStringList kept = QDir(f.Folder().path()).entryList({"*.keyframe"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);

@@ -1,6 +1,7 @@
 #include "Document/AtomicFileWriter.h"
 #include "DocumentTestSupport.h"
 #include "Paint/MaskOps.h"
+#include "PhotoTestSupport.h"
 
 #include <EditCore/Document/SettingsSave.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
@@ -236,18 +237,10 @@ std::string WritePhoto(const QTemporaryDir& folder, int orientation)
 
     Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path);
     file->readMetadata();
-    Exiv2::ExifData& exif = file->exifData();
-    exif["Exif.Image.Artist"] = "Ada";
-    exif["Exif.Image.Make"] = "Camera Works";
-    exif["Exif.Image.Model"] = "Box 1";
-    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
-    exif["Exif.Photo.DateTimeOriginal"] = "2021:06:01 10:20:30";
-    exif["Exif.Photo.ColorSpace"] = static_cast<std::uint16_t>(1);
-    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(WIDTH);
-    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(HEIGHT);
-    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
-    exif["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 0/1";
-    Exiv2::ExifThumb(exif).setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
+    AddCameraTags(file->exifData(), orientation, static_cast<std::uint32_t>(WIDTH),
+                  static_cast<std::uint32_t>(HEIGHT));
+    Exiv2::ExifThumb(file->exifData())
+        .setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
     file->writeMetadata();
     return path;
 }

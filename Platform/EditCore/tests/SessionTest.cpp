@@ -2,6 +2,7 @@
 // made with the same session; damaged or foreign sessions are refused with OpenExceptionTirvane.
 
 #include "Document/AtomicFileWriter.h"
+#include "Document/SessionArchive.h"
 #include "DocumentTestSupport.h"
 #include "ShapeTestSupport.h"
 
@@ -217,6 +218,11 @@ TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
     AtomicFileWriter::SetFailureAfterBytes(10);
     EXPECT_THROW(document->GetIOEngine().SaveSession(), IOExceptionTirvane);
     AtomicFileWriter::SetFailureAfterBytes(-1);
+    EXPECT_EQ(QDir(sessions.FolderOf("s2")).entryList(QDir::Files), second);
+    // Broken off between its frames (the image as opened, then the painted one).
+    SessionArchive::SetFailureAfterFrames(1);
+    EXPECT_THROW(document->GetIOEngine().SaveSession(), IOExceptionTirvane);
+    SessionArchive::SetFailureAfterFrames(-1);
     EXPECT_EQ(QDir(sessions.FolderOf("s2")).entryList(QDir::Files), second);
 
     const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s2", nullptr));

@@ -353,6 +353,33 @@ TEST_F(ImageMetadataTest, ReadsFromMemory)
     EXPECT_EQ(Bytes(preview->GetData(), preview->GetData() + preview->GetSize()), m_thumbnail);
 }
 
+// The metadata written into memory (as sessions keep it) reads back with its tags, its colour profile
+// and its thumbnail, without the file information of the photo.
+TEST_F(ImageMetadataTest, MetadataInMemoryReadsBackWithProfileAndThumbnail)
+{
+    const SP<IImageMetadata> photo = Read(CameraJpeg("camera.jpg", true));
+    const std::vector<std::uint8_t> profile = {0, 0, 0, 16, 'a', 'c', 's', 'p', 1, 2, 3, 4, 5, 6, 7, 8};
+    photo->SetIccProfile(profile);
+    const std::vector<std::uint8_t> stored = photo->WriteToMemory();
+
+    SP<IImageMetadata> restored(new ImageMetadata());
+    restored->ReadFromMemory(stored.data(), stored.size());
+    EXPECT_EQ(TextOf(restored->GetTag(M::EXIF, M::BLOCK_IMAGE, M::TAG_ORIENTATION)), "6");
+    EXPECT_EQ(restored->GetIccProfile(), profile);
+    const SP<IBlob> preview = restored->GetPreviewImage();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(Bytes(preview->GetData(), preview->GetData() + preview->GetSize()), m_thumbnail);
+    EXPECT_EQ(GroupOf(restored->GetFileInfo(), M::BASE_INFO_MAIN).count(IFormatFile::TAG_FORMAT_FILE_SIZE),
+              0u);
+
+    // Nothing to keep reads back as nothing.
+    const std::vector<std::uint8_t> empty = ImageMetadata().WriteToMemory();
+    SP<IImageMetadata> none(new ImageMetadata());
+    none->ReadFromMemory(empty.data(), empty.size());
+    EXPECT_TRUE(none->GetIccProfile().empty());
+    EXPECT_EQ(none->GetTag(M::EXIF, M::BLOCK_IMAGE, M::TAG_ORIENTATION).GetType(), Core::Property::Empty);
+}
+
 TEST_F(ImageMetadataTest, EmbeddedPreviewIsTheThumbnail)
 {
     const SP<IBlob> preview = Read(CameraJpeg("thumb.jpg", true))->GetPreviewImage();

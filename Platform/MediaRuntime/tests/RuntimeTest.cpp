@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include <QColor>
 #include <QFile>
@@ -671,7 +672,11 @@ TEST_F(CoreManagerTest, LifecycleAndRepeatedUninitialize)
     EXPECT_THROW(m_manager.WaitUntilInitialized(), Core::CoreException);
     EXPECT_GE(m_manager.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU), 1);
 
+    cv::setNumThreads(1);
     Start(PluginConfig({RuntimeProbe::PLUGIN}));
+    // OpenCV's pool follows the CPU budget from the start.
+    EXPECT_EQ(cv::getNumThreads(),
+              m_manager.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU));
     EXPECT_THROW(m_manager.Initialize(nullptr, {}, nullptr), Core::CoreException);
     const SP<IOneInputEffectVideo> invert =
         m_manager.GetEffectFactory()->CreateOneInputEffect(RuntimeProbe::INVERT, ImplNames::DEFAULT, nullptr);

@@ -4,9 +4,6 @@
 
 #include "OnnxOutputNames.h"
 
-#include <MediaRuntime/Runtime/ComputingResourceManager.h>
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Path/LibrariesFolders.h>
 
@@ -116,11 +113,8 @@ DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int widt
     if (m_impl->outputs.empty())
         ThrowModelError("The model has no outputs", path);
 
-    const int threads = Core::CoreManager::Instance().GetComputingResourceManager().GetMaxResource(
-        Core::ComputingResourceManager::CPU);
-    cv::setNumThreads(threads);
     VLOG(30) << "Model " << m_impl->path << " built for " << width << "x" << height << "x" << channels
-             << " with " << m_impl->outputs.size() << " outputs, " << threads << " threads";
+             << " with " << m_impl->outputs.size() << " outputs";
 }
 
 DeepNeuralModel::~DeepNeuralModel() = default;

@@ -4,9 +4,6 @@
 #include <NetInference/DeepNeuralModel.h>
 #include <NetInference/InferenceException.h>
 
-#include <MediaRuntime/Runtime/ComputingResourceManager.h>
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <Testing/TemporaryAppData.h>
 
 #include <gtest/gtest.h>
@@ -259,12 +256,14 @@ TEST_F(DeepNeuralModelTest, ModelsPredictIndependentlyOnTwoThreads)
     EXPECT_TRUE(mixCorrect);
 }
 
-TEST_F(DeepNeuralModelTest, OpenCvThreadsFollowTheCpuBudget)
+// OpenCV's thread count is the process's, set once when the runtime starts: building a model leaves it.
+TEST_F(DeepNeuralModelTest, BuildingAModelLeavesOpenCvThreadsAlone)
 {
+    const int before = cv::getNumThreads();
     cv::setNumThreads(1);
     Load(ModelPath("identity_1"), 1, 4, 4);
-    EXPECT_EQ(cv::getNumThreads(), Core::CoreManager::Instance().GetComputingResourceManager().GetMaxResource(
-                                       Core::ComputingResourceManager::CPU));
+    EXPECT_EQ(cv::getNumThreads(), 1);
+    cv::setNumThreads(before);
 }
 
 // Model files are outside input: whatever they hold, building the model fails cleanly.

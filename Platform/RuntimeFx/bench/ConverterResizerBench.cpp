@@ -1,5 +1,6 @@
-// The colour-space converter and the resizer on 24-megapixel frames, next to the same work done by
-// OpenCV called directly and to a memcpy of the input bytes (the floor any pass over the pixels pays).
+// The colour-space converter, the resizer and the per-pixel colour effects on 24-megapixel frames, next
+// to the same work done by OpenCV called directly and to a memcpy of the input bytes (the floor any pass
+// over the pixels pays).
 
 #include <RuntimeFx/Registrator.h>
 
@@ -9,6 +10,9 @@
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 #include <MediaCore/Settings/SettingsResizer.h>
+
+#include <PictureParams/SettingsEffectSepia.h>
+#include <PictureParams/SettingsEffectVibrance.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
@@ -288,3 +292,39 @@ BENCHMARK(BM_MemcpyResizeInputBytes)
     ->UseRealTime();
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Per-pixel colour effects on a BGRA frame, in place, on one thread and on all (argument 0), next to a
+// memcpy of the frame's bytes on one thread.
+
+// OpenCV's pool at the benchmark's thread count for as long as it runs.
+class PoolThreads
+{
+public:
+    explicit PoolThreads(std::int64_t threads) : m_previous(cv::getNumThreads())
+    {
+        cv::setNumThreads(threads > 0 ? static_cast<int>(threads) : cv::getNumberOfCPUs());
+    }
+    ~PoolThreads() { cv::setNumThreads(m_previous); }
+
+private:
+    int m_previous;
+};
+
+void BM_Vibrance(benchmark::State& state)
+{
+    const PoolThreads threads(state.range(0));
+    SettingsEffectVibrance settings;
+    settings.Strength = 40;
+    RunEffect(state, settings, MakeFrame(PIX_FMT_BGRA, false));
+}
+BENCHMARK(BM_Vibrance)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Sepia(benchmark::State& state)
+{
+    const PoolThreads threads(state.range(0));
+    SettingsEffectSepia settings;
+    settings.Threshold = 80;
+    RunEffect(state, settings, MakeFrame(PIX_FMT_BGRA, false));
+}
+BENCHMARK(BM_Sepia)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

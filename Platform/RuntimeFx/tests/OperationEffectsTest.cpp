@@ -1016,6 +1016,128 @@ TEST_F(OperationEffectsTest, GreyConversionAndColourStrength)
     EXPECT_TRUE(SamePixels(before, PlaneOf(*neutral, 0)));
 }
 
+// The per-pixel colour effects, which run in fixed point or through tables, stay within one level of the
+// exact rule for every colour, in frames of three and four channels whose rows do not fill whole vector
+// steps.
+TEST_F(OperationEffectsTest, FastColourEffectsFollowTheExactRule)
+{
+    const auto toByte = [](double value) {
+        return static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0)));
+    };
+    const auto luma = [](int b, int g, int r) { return (114 * b + 587 * g + 299 * r + 500) / 1000; };
+    using Rule = std::function<cv::Vec3i(int, int, int)>;
+    const auto vibrance = [&](double strength) -> Rule {
+        return [=](int b, int g, int r) {
+            const double saturation = (std::max({b, g, r}) - std::min({b, g, r})) / 255.0;
+            const double factor = strength > 0.0 ? 1.0 + strength * (1.0 - saturation) : 1.0 + strength;
+            const double l = 0.299 * r + 0.587 * g + 0.114 * b;
+            return cv::Vec3i(toByte(l + (b - l) * factor), toByte(l + (g - l) * factor),
+                             toByte(l + (r - l) * factor));
+        };
+    };
+    const double t = 0.8 * 255.0;
+    const Rule sepia = [&](int b, int g, int r) {
+        const double i = luma(b, g, r);
+        const double red = i > t ? 255.0 : i + 255.0 - t;
+        const double green = i > 7.0 * t / 6.0 ? 255.0 : i + 255.0 - 7.0 * t / 6.0;
+        const double blue = i < t / 6.0 ? 0.0 : i - t / 6.0;
+        return cv::Vec3i(toByte(std::max(blue, t / 7.0)), toByte(std::max(green, t / 7.0)), toByte(red));
+    };
+    const Color dark{10, 40, 90, 255};
+    const Color light{250, 220, 180, 255};
+    const Rule toning = [&](int b, int g, int r) {
+        const double share = luma(b, g, r) / 255.0;
+        return cv::Vec3i(toByte(dark.b + (light.b - dark.b) * share),
+                         toByte(dark.g + (light.g - dark.g) * share),
+                         toByte(dark.r + (light.r - dark.r) * share));
+    };
+    const double turnCos = std::cos(30.0 * CV_PI / 180.0) * 1.4;
+    const double turnSin = std::sin(30.0 * CV_PI / 180.0) * 1.4;
+    const Rule chromaTurn = [&](int b, int g, int r) {
+        const double l = 0.299 * r + 0.587 * g + 0.114 * b;
+        const double cb = 0.564 * (b - l);
+        const double cr = 0.713 * (r - l);
+        const double b2 = l + (cb * turnCos - cr * turnSin) / 0.564;
+        const double r2 = l + (cb * turnSin + cr * turnCos) / 0.713;
+        const double g2 = (l - 0.299 * r2 - 0.114 * b2) / 0.587;
+        return cv::Vec3i(toByte(b2), toByte(g2), toByte(r2));
+    };
+    const auto vibranceOf = [](int strength) {
+        auto s = std::make_unique<SettingsEffectVibrance>();
+        s->Strength = strength;
+        return std::unique_ptr<Settings>(std::move(s));
+    };
+    struct Case
+    {
+        std::string name;
+        std::function<std::unique_ptr<Settings>()> settings;
+        Rule rule;
+    };
+    const std::vector<Case> cases = {
+        {"vibrance 100", [&] { return vibranceOf(100); }, vibrance(1.0)},
+        {"vibrance 37", [&] { return vibranceOf(37); }, vibrance(0.37)},
+        {"vibrance -40", [&] { return vibranceOf(-40); }, vibrance(-0.4)},
+        {"vibrance -100", [&] { return vibranceOf(-100); }, vibrance(-1.0)},
+        {"sepia",
+         [] {
+             auto s = std::make_unique<SettingsEffectSepia>();
+             s->Threshold = 80;
+             return std::unique_ptr<Settings>(std::move(s));
+         },
+         sepia},
+        {"colour balance: saturation 40, hue 30",
+         [] {
+             auto s = std::make_unique<SettingsEffectColorBalance>();
+             s->Saturation = 40;
+             s->Hue = 30;
+             return std::unique_ptr<Settings>(std::move(s));
+         },
+         chromaTurn},
+        {"split toning",
+         [&] {
+             auto s = std::make_unique<SettingsEffectSplitToning>();
+             s->ColorFirst = dark;
+             s->ColorSecond = light;
+             return std::unique_ptr<Settings>(std::move(s));
+         },
+         toning},
+    };
+    // Colours in steps of 5 of blue and red and every green, 61 columns a row.
+    cv::Mat colours(52 * 52 * 256 / 61 + 1, 61, CV_8UC3, cv::Scalar(0, 0, 0));
+    int index = 0;
+    for (int b = 0; b < 256; b += 5) {
+        for (int r = 0; r < 256; r += 5) {
+            for (int g = 0; g < 256; ++g, ++index)
+                colours.at<cv::Vec3b>(index / colours.cols, index % colours.cols) = cv::Vec3b(b, g, r);
+        }
+    }
+    for (const Case& c : cases) {
+        for (const int format : {PIX_FMT_BGRA, PIX_FMT_BGR24}) {
+            SCOPED_TRACE(c.name + " " + DescribeFormat(format));
+            cv::Mat input = colours;
+            if (format == PIX_FMT_BGRA)
+                cv::cvtColor(colours, input, cv::COLOR_BGR2BGRA);
+            SP<IDataVideo> frame = FrameFrom(runtime, format, input);
+            runtime.One(*c.settings())->Process(frame);
+            const cv::Mat result = PlaneOf(*frame, 0);
+            int worst = 0;
+            for (int y = 0; y < colours.rows; ++y) {
+                for (int x = 0; x < colours.cols; ++x) {
+                    const cv::Vec3b in = colours.at<cv::Vec3b>(y, x);
+                    const cv::Vec3i expected = c.rule(in[0], in[1], in[2]);
+                    const std::uint8_t* out = result.ptr<std::uint8_t>(y) + x * result.channels();
+                    for (int i = 0; i < 3; ++i)
+                        worst = std::max(worst, std::abs(out[i] - expected[i]));
+                    if (format == PIX_FMT_BGRA) {
+                        ASSERT_EQ(out[3], 255);
+                    }
+                }
+            }
+            EXPECT_LE(worst, 1);
+        }
+    }
+}
+
 // Smart blur: equal blur and sharpen cancel out; blur smooths; a threshold protects strong detail.
 TEST_F(OperationEffectsTest, SmartBlurAmountsAndThreshold)
 {

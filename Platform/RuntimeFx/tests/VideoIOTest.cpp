@@ -22,6 +22,7 @@
 #include <BaseRuntime/Progress/PerformanceTimer.h>
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <boost/exception/get_error_info.hpp>
 #include <exiv2/exiv2.hpp>
 
@@ -41,6 +42,7 @@ extern "C" {
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -407,6 +409,146 @@ TEST_F(VideoIOTest, SettingsThatReadNothingFail)
     EXPECT_THROW(ReadFile(reader, m_dir.path().toStdString(), SP<IImageMetadata>()), EffectException);
     EXPECT_THROW(reader->SetSettings(SettingsEffectFaceDetection(std::string())), std::bad_cast);
 }
+
+// A TIFF picture of inks made from the test picture: 8 or 16 bits per sample, chunky or planar, in strips
+// or tiles, with an ink set or a colour profile.
+struct CmykCase
+{
+    std::string name;
+    int bits;
+    bool planar;
+    bool tiled;
+    bool inkSet;
+    bool profile;
+};
+
+void PrintTo(const CmykCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void WriteCmykTiff(const std::string& path, const CmykCase& c)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, WIDTH);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, HEIGHT);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, c.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    if (c.inkSet)
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    if (c.profile) {
+        // Any bytes do: no colour conversion is made.
+        const std::vector<std::uint8_t> profile(128, 7);
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile.size()), profile.data());
+    }
+    // The inks of each pixel: K from the brightest channel, C, M and Y from what each channel lacks.
+    const QImage picture = MakePicture();
+    std::vector<std::array<int, 4>> inks(static_cast<std::size_t>(WIDTH) * HEIGHT);
+    const int top = (1 << c.bits) - 1;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            const int rgb[3] = {colour.red(), colour.green(), colour.blue()};
+            const int brightest = std::max({rgb[0], rgb[1], rgb[2], 1});
+            std::array<int, 4>& ink = inks[static_cast<std::size_t>(y) * WIDTH + x];
+            for (int i = 0; i < 3; ++i)
+                ink[i] = (255 - rgb[i] * 255 / brightest) * top / 255;
+            ink[3] = (255 - brightest) * top / 255;
+        }
+    }
+    const int bytes = c.bits / 8;
+    const auto put = [&](std::vector<std::uint8_t>& row, std::size_t index, int value) {
+        if (bytes == 1) {
+            row[index] = static_cast<std::uint8_t>(value);
+        } else {
+            const std::uint16_t word = static_cast<std::uint16_t>(value);
+            std::memcpy(&row[index * 2], &word, 2);
+        }
+    };
+    const int planes = c.planar ? 4 : 1;
+    const int perPixel = c.planar ? 1 : 4;
+    if (c.tiled) {
+        constexpr int TILE = 16;
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, TILE);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, TILE);
+        for (int plane = 0; plane < planes; ++plane) {
+            for (int top0 = 0; top0 < HEIGHT; top0 += TILE) {
+                for (int left = 0; left < WIDTH; left += TILE) {
+                    std::vector<std::uint8_t> tile(static_cast<std::size_t>(TILE) * TILE * perPixel * bytes);
+                    for (int y = 0; y < TILE && top0 + y < HEIGHT; ++y) {
+                        for (int x = 0; x < TILE && left + x < WIDTH; ++x) {
+                            const auto& ink = inks[static_cast<std::size_t>(top0 + y) * WIDTH + left + x];
+                            for (int i = 0; i < perPixel; ++i)
+                                put(tile, static_cast<std::size_t>((y * TILE + x) * perPixel + i),
+                                    ink[c.planar ? plane : i]);
+                        }
+                    }
+                    ASSERT_GE(
+                        TIFFWriteTile(tiff, tile.data(), left, top0, 0, static_cast<std::uint16_t>(plane)),
+                        0);
+                }
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 5);
+        for (int plane = 0; plane < planes; ++plane) {
+            for (int y = 0; y < HEIGHT; ++y) {
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(WIDTH) * perPixel * bytes);
+                for (int x = 0; x < WIDTH; ++x) {
+                    for (int i = 0; i < perPixel; ++i)
+                        put(row, static_cast<std::size_t>(x * perPixel + i),
+                            inks[static_cast<std::size_t>(y) * WIDTH + x][c.planar ? plane : i]);
+                }
+                ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, static_cast<std::uint16_t>(plane)), 1);
+            }
+        }
+    }
+    TIFFClose(tiff);
+}
+
+class VideoIOCmykTest : public VideoIOTest, public ::testing::WithParamInterface<CmykCase>
+{
+};
+
+// The picture of inks shows the colours of the picture it was made from (each channel within 3 levels),
+// from a file and from memory.
+TEST_P(VideoIOCmykTest, InksOpenAsTheColoursTheyWereMadeFrom)
+{
+    const std::string path = PathOf("inks.tif");
+    WriteCmykTiff(path, GetParam());
+    const SP<IEffectVideoIO> reader = Create(ImplNames::FFMPEG);
+    const SP<IDataVideo> frame = ReadFile(reader, path, SP<IImageMetadata>(new ImageMetadata));
+    ASSERT_TRUE(frame);
+    ExpectPicture(*frame, 3);
+    SP<Conf::IFormatCodecVideo> codec = Conf::IFormatCodecVideo::Create();
+    reader->UpdateFormatCodec(codec);
+    EXPECT_EQ(codec->GetCodecId(), "tiff");
+    Bytes bytes = ReadBytes(path);
+    const SP<IDataVideo> fromMemory = ReadBlob(Create(ImplNames::DEFAULT), bytes);
+    ASSERT_TRUE(fromMemory);
+    ExpectPicture(*fromMemory, 3);
+
+    // Cut short, the picture is an error, not a frame of wrong colours.
+    bytes.resize(bytes.size() * 3 / 5);
+    EXPECT_THROW(ReadBlob(Create(ImplNames::DEFAULT), bytes), EffectException);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedInks, VideoIOCmykTest,
+                         ::testing::Values(CmykCase{"Chunky8", 8, false, false, false, false},
+                                           CmykCase{"Planar8", 8, true, false, false, false},
+                                           CmykCase{"Chunky8InkSetProfile", 8, false, false, true, true},
+                                           CmykCase{"Tiled8", 8, false, true, false, false},
+                                           CmykCase{"Chunky16", 16, false, false, false, false},
+                                           CmykCase{"Planar16", 16, true, false, false, false},
+                                           CmykCase{"Chunky16InkSet", 16, false, false, true, false},
+                                           CmykCase{"Planar16Profile", 16, true, false, false, true},
+                                           CmykCase{"Tiled16", 16, false, true, false, false},
+                                           CmykCase{"TiledPlanar16", 16, true, true, true, false}),
+                         [](const ::testing::TestParamInfo<CmykCase>& info) { return info.param.name; });
 
 // Damaged and hostile data: an exception or no frame, never a crash. Run these under AddressSanitizer
 // too whenever the readers change.

@@ -1,11 +1,9 @@
 #include <AppFrame/Actions/LinksActionHandler.h>
 
 #include <AppFrame/Actions/ActionTags.h>
-
-#include <glog/logging.h>
+#include <AppFrame/Links/ILinksManager.h>
 
 #include <QAction>
-#include <QUrl>
 #include <QVariant>
 
 #include <utility>
@@ -22,21 +20,17 @@ std::string LinkKey(const QObject* object)
 
 }  // namespace
 
-LinksActionHandler::LinksActionHandler(QObject* parent) : AbstractHandler(parent)
+LinksActionHandler::LinksActionHandler(std::shared_ptr<ILinksManager> links, QObject* parent)
+    : AbstractHandler(parent), m_links(std::move(links))
 {
     m_tags << QString::fromLatin1(ActionTags::LINK);
 }
 
 LinksActionHandler::~LinksActionHandler() = default;
 
-void LinksActionHandler::setUrlResolver(UrlResolver resolver)
+void LinksActionHandler::setLinksManager(std::shared_ptr<ILinksManager> links)
 {
-    m_resolver = std::move(resolver);
-}
-
-void LinksActionHandler::setUrlOpener(UrlOpener opener)
-{
-    m_opener = opener ? std::move(opener) : UrlOpener(OpenUrlOnDesktop);
+    m_links = std::move(links);
 }
 
 bool LinksActionHandler::accepts(QObject* object) const
@@ -63,28 +57,18 @@ void LinksActionHandler::update()
     }
 }
 
-QString LinksActionHandler::Resolve(const QAction* action) const
-{
-    return m_resolver ? m_resolver(LinkKey(action)) : QString();
-}
-
 void LinksActionHandler::Apply(QAction* action) const
 {
-    if (Resolve(action).isEmpty())
+    if (!m_links || m_links->GetUrl(LinkKey(action)).isEmpty())
         action->setVisible(false);
 }
 
 void LinksActionHandler::OnTriggered()
 {
     const auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
+    if (!action || !m_links)
         return;
-    const QUrl url(Resolve(action), QUrl::StrictMode);
-    if (!IsOpenableUrl(url)) {
-        LOG(WARNING) << "The link \"" << LinkKey(action) << "\" has no address that can be opened";
-        return;
-    }
-    m_opener(url);
+    m_links->OpenUrl(LinkKey(action));
 }
 
 }  // namespace App

@@ -318,7 +318,6 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
     root->WriteInt(KEY_CURRENT, current);
     m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
     const SP<RudidUtil::ISerializerCollection> steps = root->CreateCollection(SessionArchive::STEPS);
-    Outcome outcome;
     for (int index = 0; index <= m_history.Last(); ++index) {
         const HistoryStep& step = m_history.At(index);
         if (!project && step.id == m_io->GetSavedStep())
@@ -347,7 +346,8 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
         // Frames given by a painter (and the image as opened) cannot be rendered again: they are kept.
         if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
             const std::string entry = "frame-" + std::to_string(index);
-            content.frames[entry] = FrameAt(index, outcome);
+            // Read when written (under the document's lock), not all at once.
+            content.frameSources[entry] = [this, index] { return m_frames->Peek(index); };
             node->WriteString(KEY_FRAME, entry);
         }
         if (step.selectionMask) {
@@ -365,11 +365,15 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
     }
     root->WriteInt(KEY_SAVED, saved);
     m_shapes->Save(root->CreateChild(KEY_SHAPES), content.frames);
+    try {
+        content.metadata = m_io->GetImageMetadata()->WriteToMemory();
+    } catch (...) {
+        // The pictures and the history are worth more than their tags.
+        LOG(WARNING) << "The session is saved without the image's metadata: " << DescribeCurrentException();
+    }
     Core::Property tree = m_serializer->GetProperty();
     tree.SetName(SessionArchive::SERIALIZER);
     content.tree.Add(tree);
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
     return content;
 }
 
@@ -469,6 +473,15 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
     ToolsId tool;
     if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
         tool.DeserializeToolsId(toolNode);
+    SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
+    if (!content.metadata.empty()) {
+        try {
+            metadata->ReadFromMemory(content.metadata.data(), content.metadata.size());
+        } catch (...) {
+            LOG(WARNING) << "The saved document's metadata cannot be read; it opens without: "
+                         << DescribeCurrentException();
+        }
+    }
     Core::Property serializer("project");
     if (tree.ChildExists(SessionArchive::SERIALIZER)) {
         serializer = tree[SessionArchive::SERIALIZER];
@@ -502,7 +515,6 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
     m_shapes->Load(root->GetChild(KEY_SHAPES), content.frames);
     m_tool = tool;
     m_serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
-    SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
     m_io = std::make_unique<IOEngineImpl>(*this, m_initializer.sessionId, m_initializer.tempFolder,
                                           ioPath(root->ReadString(KEY_SOURCE_PATH, m_initializer.filePath)),
                                           static_cast<ImageSource>(imageSource), metadata, [this] {
@@ -525,8 +537,8 @@ void DovizIdedImpl::SaveSession()
     const Initializer& init = m_initializer;
     VLOG(30) << "Saving the session " << init.sessionId;
     std::uint64_t currentId = 0;
-    const SessionArchive::Content content = CaptureSession(false, currentId);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SessionArchive::Content content = CaptureSession(false, currentId);
     m_sessionFiles = SessionArchive::WriteFolder(
         init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION, content, m_sessionFiles);
     VLOG(30) << "Saved the session " << init.sessionId;
@@ -535,9 +547,10 @@ void DovizIdedImpl::SaveSession()
 void DovizIdedImpl::SaveProject(const ioPath& target)
 {
     std::uint64_t currentId = 0;
+    // The history stays as captured until its frames are written.
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const SessionArchive::Content content = CaptureSession(true, currentId);
     SessionArchive::WriteProject(target, content);
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(currentId);
     if (wasSaved != IsSavedLocked()) {
@@ -1173,6 +1186,7 @@ Core::Property DovizIdedImpl::DescribeHistory() const
         item.SetChildT("tool", static_cast<int>(step.tool.GetCurrentToolID()));
         item.SetChildT("keyframe", step.keyframe);
         item.SetChildT("inMemory", m_frames->InMemory(step.id));
+        item.SetChildT("onDisk", m_frames->OnDisk(step.id));
         steps.Add(item);
     }
     return history;

@@ -49,6 +49,8 @@ const char* const TIFF_LAYOUT_TAGS[] = {
 const std::string TAG_PIXEL_X_DIMENSION = "PixelXDimension";
 const std::string TAG_PIXEL_Y_DIMENSION = "PixelYDimension";
 const std::string TAG_JPEG_INTERCHANGE_FORMAT = "JPEGInterchangeFormat";
+// An ICC profile's header names the colours it describes in bytes 16 to 19 ("RGB ", "CMYK", "GRAY").
+constexpr std::size_t ICC_COLOUR_SPACE_END = 20;
 
 [[noreturn]] void FailEncoding(const std::string& description)
 {
@@ -280,8 +282,9 @@ ImageEncoder::Format ImageEncoder::FindFormat(const SettingsSave& settings)
         settings.codec.empty() ? FormatHelper::GetFormatDescriptionForExtension(settings.extension, true)
                                : FormatHelper::GetFormatDescriptionForCodec(settings.codec, true);
     const std::string& key = description.first;
-    if (key != FormatHelper::FORMAT_JPEG && key != FormatHelper::FORMAT_PNG &&
-        key != FormatHelper::FORMAT_BMP && key != FormatHelper::FORMAT_TIFF) {
+    const bool encoded = key == FormatHelper::FORMAT_JPEG || key == FormatHelper::FORMAT_PNG ||
+                         key == FormatHelper::FORMAT_BMP || key == FormatHelper::FORMAT_TIFF;
+    if (!encoded || description.second.cannotWrite) {
         const std::string named = settings.codec.empty() ? settings.extension : settings.codec;
         FailEncoding("Images cannot be saved as \"" + (key.empty() ? named : key) + "\"");
     }
@@ -341,6 +344,12 @@ SP<Proc::IImageMetadata> ImageEncoder::PrepareMetadata(const SettingsSave& setti
         metadata->SetTag(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_IMAGE,
                          Proc::IImageMetadata::TAG_ORIENTATION, Proc::IImageMetadata::VAL_ORIENTATION_NORMAL);
     PassThroughSettings(resolution).FillMetadataSettings(*metadata);
+    // The file holds RGB pixels: a profile of other colours (the inks of a CMYK source, grey) would
+    // misdescribe them.
+    const std::vector<std::uint8_t> profile = metadata->GetIccProfile();
+    if (!profile.empty() && (profile.size() < ICC_COLOUR_SPACE_END ||
+                             std::memcmp(profile.data() + ICC_COLOUR_SPACE_END - 4, "RGB ", 4) != 0))
+        metadata->SetIccProfile({});
     if (format.key != FormatHelper::FORMAT_TIFF) {
         for (const char* tag : TIFF_LAYOUT_TAGS)
             metadata->RemoveTags(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_IMAGE, tag, {});

@@ -33,10 +33,11 @@ namespace DovizIded {
 // is written as PackBits, the format's default.
 //
 // Metadata: a copy of the settings' metadata, in which the orientation (when the copy has one) says
-// normal, since the pixels are upright, the photo's pixel dimensions (when it has them) give the written
-// size, the image's resolution is that of the document, and an embedded Exif thumbnail is replaced by
-// one of the written image. A TIFF file keeps the layout tags libtiff wrote (size, samples, compression,
-// strips); other formats get none of the layout tags a TIFF source brought along.
+// normal, since the pixels are upright, a colour profile stays only when it describes RGB colours, the
+// photo's pixel dimensions (when it has them) give the written size, the image's resolution is that of the
+// document, and an embedded Exif thumbnail is replaced by one of the written image. A TIFF file keeps the
+// layout tags libtiff wrote (size, samples, compression, strips); other formats get none of the layout tags a
+// TIFF source brought along.
 class ImageEncoder
 {
 public:

@@ -147,6 +147,8 @@ SP<Proc::IDataVideo> ReadMask(const QString& path)
     return MaskOps::FromMat(pixels);
 }
 
+std::atomic<int> s_failureAfterFrames{-1};
+
 std::string NewGeneration()
 {
     static std::atomic<unsigned> counter{0};
@@ -173,6 +175,13 @@ const std::string SessionArchive::FORMAT_KEY = "SessionFormat";
 const std::string SessionArchive::STEPS = "steps";
 const std::string SessionArchive::FILES = "files";
 const std::string SessionArchive::SERIALIZER = "serializer";
+const std::string SessionArchive::METADATA = "metadata";
+const std::string SessionArchive::METADATA_EXTENSION = ".exv";
+
+void SessionArchive::SetFailureAfterFrames(int frames)
+{
+    s_failureAfterFrames = frames;
+}
 
 void SessionArchive::Fail(const std::string& name, const std::string& description)
 {
@@ -197,11 +206,22 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
     files.MakeContainer();
     try {
         const KeyframeStore store(folder);
-        for (const auto& entry : content.frames) {
-            const std::string file = generation + "-" + entry.first + KeyframeStore::EXTENSION;
-            store.Write(*entry.second, generation + "-" + entry.first);
+        int framesWritten = 0;
+        const auto writeFrame = [&](const std::string& entry, const Proc::IDataVideo& frame) {
+            if (framesWritten == s_failureAfterFrames.load())
+                FailWrite(entry, "Saving stopped after " + std::to_string(framesWritten) + " frames");
+            const std::string file = generation + "-" + entry + KeyframeStore::EXTENSION;
+            store.Write(frame, generation + "-" + entry);
             written.push_back(file);
-            files.Add(Core::Property(entry.first, file));
+            files.Add(Core::Property(entry, file));
+            ++framesWritten;
+        };
+        for (const auto& entry : content.frames)
+            writeFrame(entry.first, *entry.second);
+        for (const auto& entry : content.frameSources) {
+            if (content.frames.count(entry.first) != 0)
+                FailWrite(entry.first, "The session names the frame " + entry.first + " twice");
+            writeFrame(entry.first, *entry.second());
         }
         for (const auto& entry : content.masks) {
             const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
@@ -213,6 +233,14 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             AtomicFileWriter::Write(target, bytes.data(), bytes.size());
             written.push_back(file);
             files.Add(Core::Property(entry.first, file));
+        }
+        if (!content.metadata.empty()) {
+            const std::string file = generation + "-" + METADATA + METADATA_EXTENSION;
+            ioPath target;
+            target.innerFrom(InFolder(folder, file));
+            AtomicFileWriter::Write(target, content.metadata.data(), content.metadata.size());
+            written.push_back(file);
+            files.Add(Core::Property(METADATA, file));
         }
         tree.Add(files);
         Core::DataOutputString output;
@@ -275,9 +303,13 @@ SessionArchive::Content SessionArchive::ReadFolder(const ioPath& folder, const s
             const std::string file = files[i].GetString();
             if (!IsPlainName(entry) || !IsPlainName(file))
                 Fail(name, "The session settings " + name + " name a file that is not in the session");
-            if (content.frames.count(entry) != 0 || content.masks.count(entry) != 0)
+            if (content.frames.count(entry) != 0 || content.masks.count(entry) != 0 ||
+                (entry == METADATA && !content.metadata.empty()))
                 Fail(name, "The session settings " + name + " name the entry " + entry + " twice");
-            if (EndsWith(file, KeyframeStore::EXTENSION))
+            if (entry == METADATA && EndsWith(file, METADATA_EXTENSION)) {
+                const QByteArray bytes = ReadBounded(InFolder(folder, file), MAX_SETTINGS_BYTES);
+                content.metadata.assign(bytes.constData(), bytes.constData() + bytes.size());
+            } else if (EndsWith(file, KeyframeStore::EXTENSION))
                 content.frames[entry] = ReadFrame(InFolder(folder, file));
             else if (EndsWith(file, MASK_EXTENSION))
                 content.masks[entry] = ReadMask(InFolder(folder, file));

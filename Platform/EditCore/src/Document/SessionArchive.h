@@ -9,6 +9,7 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ namespace DovizIded {
 //
 // Content
 //   A property tree (root "session") and the pictures it names: frames (keyframe files of KeyframeStore:
-//   zstd-compressed rows behind a checked header) and selection masks (PNG, 8-bit grey). The tree holds
+//   zstd-compressed rows behind a checked header) and selection masks (PNG, 8-bit grey); and the image's
+//   metadata (its tags, colour profile and Exif thumbnail as an exiv2 metadata file, ".exv", entry
+//   METADATA; files of older saves have none and open without metadata). The tree holds
 //   Settings::VERSION_NUMBER (the version of the program that wrote it), FORMAT_KEY (FORMAT), the source
 //   path and image source, the history (STEPS: per step its kind, source, group, settings by class id,
 //   tool, paint record with its painter by class id, frame size, selection box, and the names of its frame
@@ -32,7 +35,7 @@ namespace DovizIded {
 //
 // Session folder
 //   The settings file (session id + Settings::SAVE_PROPERTY_EXTENTION, the tree as JSON through
-//   Core::PropertySerializer) and the entry files, named "<generation>-<entry>.gkf" / ".png" with a
+//   Core::PropertySerializer) and the entry files, named "<generation>-<entry>.gkf" / ".png" / ".exv" with a
 //   generation new to every save. The entry files are written first and the settings file last, each
 //   one replaced as a whole (temporary file, flush, rename), and the files of the previous save are
 //   removed only afterwards: a save broken off at any point leaves the previous session readable.
@@ -54,6 +57,8 @@ public:
     static const std::string STEPS;
     static const std::string FILES;
     static const std::string SERIALIZER;
+    static const std::string METADATA;
+    static const std::string METADATA_EXTENSION;
     static constexpr int FORMAT = 1;
     static constexpr std::size_t MAX_ENTRIES = 1u << 16;
     static constexpr std::uint64_t MAX_SETTINGS_BYTES = 64u << 20;
@@ -64,7 +69,12 @@ public:
     {
         Core::Property tree{"session"};
         std::map<std::string, SP<Proc::IDataVideo>> frames;
+        // Frames fetched only when written, one at a time, each let go once it is in its file: a save
+        // holds at most one frame besides those of the document.
+        std::map<std::string, std::function<SP<Proc::IDataVideo>()>> frameSources;
         std::map<std::string, SP<Proc::IDataVideo>> masks;
+        // Empty when there is none.
+        std::vector<std::uint8_t> metadata;
     };
 
     // Writes the content into the folder (made when missing) with the settings file named settingsName;
@@ -90,6 +100,9 @@ public:
     // OpenExceptionTirvane unless the tree's version has the major number of appVersion and its format is
     // FORMAT.
     static void CheckVersion(const Core::Property& tree, const std::string& appVersion);
+
+    // Tests: a save fails once it has written this many frames (-1: never).
+    static void SetFailureAfterFrames(int frames);
 
     [[noreturn]] static void Fail(const std::string& name, const std::string& description);
 };

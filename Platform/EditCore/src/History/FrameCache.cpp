@@ -16,9 +16,15 @@ namespace Zelbor {
 namespace DovizIded {
 FrameCache::FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
                        std::function<std::string()> nameGenerator)
-    : m_history(history), m_runner(runner), m_store(std::move(store)), m_names(std::move(nameGenerator))
+    : m_history(history),
+      m_runner(runner),
+      m_store(std::move(store)),
+      m_names(std::move(nameGenerator)),
+      m_writer(std::make_unique<KeyframeWriter>(m_store))
 {
 }
+
+FrameCache::~FrameCache() = default;
 
 SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& context,
                                      const LongWorkNotice& notice)
@@ -36,9 +42,16 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
                                         const std::function<void()>& notice, int depth)
 {
     HistoryStep& step = m_history.At(index);
+    // A keyframe whose file could not be written is back among the frames held.
+    Collect();
     const auto held = m_frames.find(step.id);
     if (held != m_frames.end())
         return held->second;
+    if (SP<Proc::IDataVideo> frame = PendingFrame(step.id)) {
+        m_frames[step.id] = frame;
+        m_keyframe = step.id;
+        return frame;
+    }
     const auto spilled = m_spilled.find(step.id);
     if (spilled != m_spilled.end()) {
         notice();
@@ -76,6 +89,21 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     return frame;
 }
 
+SP<Proc::IDataVideo> FrameCache::Peek(int index) const
+{
+    const HistoryStep& step = m_history.At(index);
+    const auto held = m_frames.find(step.id);
+    if (held != m_frames.end())
+        return held->second;
+    if (SP<Proc::IDataVideo> frame = PendingFrame(step.id))
+        return frame;
+    const auto spilled = m_spilled.find(step.id);
+    if (spilled == m_spilled.end())
+        BOOST_THROW_EXCEPTION(AddStack(
+            DovizIdedException("The frame of step " + std::to_string(index) + " is no longer available")));
+    return m_store.Read(spilled->second);
+}
+
 void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
 {
     HistoryStep& step = m_history.At(index);
@@ -100,6 +128,7 @@ void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
     }
     if (keyframe) {
         step.keyframe = true;
+        m_keyframes.insert(step.id);
         step.replaySeconds = 0.0;
         m_keyframe = step.id;
     }
@@ -123,13 +152,29 @@ bool FrameCache::IsAnchor(const HistoryStep& step) const
 
 bool FrameCache::InMemory(std::uint64_t id) const
 {
-    return m_frames.count(id) != 0;
+    return m_frames.count(id) != 0 || m_pending.count(id) != 0;
+}
+
+bool FrameCache::OnDisk(std::uint64_t id) const
+{
+    if (m_spilled.count(id) != 0)
+        return true;
+    const auto pending = m_pending.find(id);
+    return pending != m_pending.end() && pending->second.ticket->Done() &&
+           pending->second.ticket->Error().empty();
 }
 
 void FrameCache::Forget(const std::vector<std::uint64_t>& ids)
 {
     for (std::uint64_t id : ids) {
         m_frames.erase(id);
+        m_keyframes.erase(id);
+        m_unwritable.erase(id);
+        const auto pending = m_pending.find(id);
+        if (pending != m_pending.end()) {
+            pending->second.ticket->Drop();
+            m_pending.erase(pending);
+        }
         const auto spilled = m_spilled.find(id);
         if (spilled != m_spilled.end()) {
             KeyframeStore::Remove(spilled->second);
@@ -142,6 +187,7 @@ void FrameCache::Forget(const std::vector<std::uint64_t>& ids)
 
 void FrameCache::Trim()
 {
+    Collect();
     const HistoryStep& current = m_history.At(m_history.Current());
     std::set<std::uint64_t> keep{m_history.At(0).id, current.id};
     if (current.kind == HistoryStep::Kind::Effects && current.source >= 0)
@@ -149,44 +195,66 @@ void FrameCache::Trim()
     if (m_keyframe != 0)
         keep.insert(m_keyframe);
 
-    std::map<std::uint64_t, const HistoryStep*> steps;
-    for (int i = 0; i <= m_history.Last(); ++i)
-        steps[m_history.At(i).id] = &m_history.At(i);
-
     for (auto entry = m_frames.begin(); entry != m_frames.end();) {
         if (keep.count(entry->first) != 0) {
             ++entry;
             continue;
         }
-        const auto step = steps.find(entry->first);
-        if (step != steps.end() && step->second->keyframe && m_spilled.count(entry->first) == 0) {
-            try {
-                Spill(*step->second, entry->second);
-            } catch (const std::exception& e) {
-                LOG(WARNING) << "A keyframe stays in memory: " << e.what();
+        if (m_keyframes.count(entry->first) != 0 && m_spilled.count(entry->first) == 0) {
+            if (m_unwritable.count(entry->first) != 0) {
                 ++entry;
                 continue;
             }
+            if (m_pending.count(entry->first) == 0)
+                Spill(entry->first, entry->second);
         }
         entry = m_frames.erase(entry);
     }
 }
 
-void FrameCache::Spill(const HistoryStep& step, const SP<Proc::IDataVideo>& frame)
+void FrameCache::Spill(std::uint64_t id, const SP<Proc::IDataVideo>& frame)
 {
-    const std::string name = m_names ? m_names() : "keyframe-" + std::to_string(step.id);
-    m_spilled[step.id] = m_store.Write(*frame, name);
+    const std::string name = m_names ? m_names() : "keyframe-" + std::to_string(id);
+    m_pending[id] = Pending{frame, m_writer->Write(frame, name)};
+}
+
+void FrameCache::Collect()
+{
+    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
+        const KeyframeWriter::Ticket& ticket = entry->second.ticket;
+        if (!ticket->Done()) {
+            ++entry;
+            continue;
+        }
+        if (ticket->Error().empty()) {
+            m_spilled[entry->first] = ticket->Path();
+        } else {
+            LOG(WARNING) << "A keyframe stays in memory: " << ticket->Error();
+            m_unwritable.insert(entry->first);
+            m_frames[entry->first] = entry->second.frame;
+        }
+        entry = m_pending.erase(entry);
+    }
+}
+
+SP<Proc::IDataVideo> FrameCache::PendingFrame(std::uint64_t id) const
+{
+    const auto pending = m_pending.find(id);
+    return pending != m_pending.end() ? pending->second.frame : nullptr;
 }
 
 std::uint64_t FrameCache::MemorySize() const
 {
     std::set<const std::uint8_t*> counted;
     std::uint64_t bytes = 0;
-    for (const auto& entry : m_frames) {
-        const std::uint8_t* pixels = entry.second->GetPlane(0).data;
-        if (counted.insert(pixels).second)
-            bytes += FrameTools::GetFrameBytes(*entry.second);
-    }
+    const auto count = [&](const SP<Proc::IDataVideo>& frame) {
+        if (counted.insert(frame->GetPlane(0).data).second)
+            bytes += FrameTools::GetFrameBytes(*frame);
+    };
+    for (const auto& entry : m_frames)
+        count(entry.second);
+    for (const auto& entry : m_pending)
+        count(entry.second.frame);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "History/History.h"
 #include "Memory/KeyframeStore.h"
+#include "Memory/KeyframeWriter.h"
 #include "Render/EffectRunner.h"
 
 #include <MediaCore/Frames/IDataVideo.h>
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,10 @@ namespace DovizIded {
 //
 // Keyframes: a step whose own rendering took EXPENSIVE_SECONDS or more, a step with a given frame, and
 // a step whose replay would take more than REPLAY_SECONDS. A keyframe that leaves memory is written,
-// compressed, into the session folder, so that it is read back instead of rendered again.
+// compressed, into the session folder, so that it is read back instead of rendered again. The file is
+// written in the background (KeyframeWriter): the frame stays in memory until its file is complete and
+// is used from there when asked for meanwhile; a keyframe whose file cannot be written stays in memory.
+// The cache's end waits for the writes still running.
 class FrameCache
 {
 public:
@@ -36,19 +42,26 @@ public:
 
     FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
                std::function<std::string()> nameGenerator);
+    ~FrameCache();
 
     // The frame of a step (an index of the history), rendered or read as needed.
     SP<Proc::IDataVideo> Get(int index, const EffectRunner::Context& context, const LongWorkNotice& notice);
+    // The frame of a step that keeps one (the image as opened, a frame given by a painter, a keyframe):
+    // the one in memory, or else read from its file without being kept. DovizIdedException when the step
+    // keeps none.
+    SP<Proc::IDataVideo> Peek(int index) const;
     // Holds frame as the frame of the step at index and settles whether the step is a keyframe.
     void Put(int index, const SP<Proc::IDataVideo>& frame);
-    // Whether the frame of the step is held in memory.
+    // Whether the frame of the step is held in memory (also while its file is being written).
     bool InMemory(std::uint64_t id) const;
+    // Whether the frame of the step is kept in a complete file.
+    bool OnDisk(std::uint64_t id) const;
     // Lets go of the frames of these steps (dropped from the history), files included.
     void Forget(const std::vector<std::uint64_t>& ids);
     // Keeps in memory only the frames the current position needs (see above), writing keyframes that
     // leave memory to disk first.
     void Trim();
-    // Bytes of the frames held in memory, each buffer counted once.
+    // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
 
 private:
@@ -57,7 +70,16 @@ private:
     SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
                                 const std::function<void()>& notice, int depth);
     bool IsAnchor(const HistoryStep& step) const;
-    void Spill(const HistoryStep& step, const SP<Proc::IDataVideo>& frame);
+    void Spill(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
+    // Takes in the writes that are done: their files, or their frames back when they failed.
+    void Collect();
+    SP<Proc::IDataVideo> PendingFrame(std::uint64_t id) const;
+
+    struct Pending
+    {
+        SP<Proc::IDataVideo> frame;
+        KeyframeWriter::Ticket ticket;
+    };
 
     History& m_history;
     EffectRunner& m_runner;
@@ -65,6 +87,12 @@ private:
     std::function<std::string()> m_names;
     std::map<std::uint64_t, SP<Proc::IDataVideo>> m_frames;
     std::map<std::uint64_t, ioPath> m_spilled;
+    // The steps whose frames are kept on disk when they leave memory.
+    std::set<std::uint64_t> m_keyframes;
+    std::map<std::uint64_t, Pending> m_pending;
+    // Keyframes whose files could not be written: they stay in memory.
+    std::set<std::uint64_t> m_unwritable;
+    std::unique_ptr<KeyframeWriter> m_writer;
     // The keyframe held in memory besides the frames the position needs.
     std::uint64_t m_keyframe = 0;
 };

@@ -44,29 +44,8 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
     BOOST_THROW_EXCEPTION(AddStack(Core::CoreException(text) << TagFilename(file.utf8string())));
 }
 
-// The rows of every plane as the file stores them: (plane, row bytes, rows).
-struct PlaneRows
-{
-    int plane;
-    std::uint32_t widthBytes;
-    std::uint32_t rows;
-};
-
-std::vector<PlaneRows> RowsOf(int pixelFormat, std::uint32_t width, std::uint32_t height)
-{
-    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(pixelFormat);
-    std::vector<PlaneRows> planes;
-    if (description == nullptr)
-        return planes;
-    for (int p = 0; p < description->planes; ++p) {
-        if ((description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 && p == 1)
-            planes.push_back({p, 256 * 4, 1});
-        else
-            planes.push_back(
-                {p, description->GetPlanWidthSize(width, p), description->GetPlaneHeight(height, p)});
-    }
-    return planes;
-}
+// The file stores the rows of every plane of the frame's layout, without their padding.
+using PlaneRows = FrameTools::PlaneRows;
 
 std::uint64_t PayloadOf(const std::vector<PlaneRows>& planes)
 {
@@ -90,7 +69,8 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
     const ioPath file = folder / ioPath(name + EXTENSION);
 
     const Conf::FrameInfo& info = *frame.GetFrameInfo();
-    const std::vector<PlaneRows> planes = RowsOf(frame.GetPixelFormat(), info.width, info.height);
+    const std::vector<PlaneRows> planes =
+        FrameTools::PlaneLayout(frame.GetPixelFormat(), info.width, info.height);
     if (planes.empty())
         Fail("Cannot keep a frame of pixel format " + std::to_string(frame.GetPixelFormat()), file);
     Header header;
@@ -106,8 +86,9 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
         Fail(std::string("Cannot create the file: ") + std::strerror(errno), file);
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, LEVEL);
-    // Multithreaded compression where the library offers it; a single thread otherwise.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, std::max(0, FrameTools::GetThreadBudget() - 1));
+    // One thread: keyframes are written in the background, and a session save holds no more than the frame
+    // it writes (the workers of multithreaded compression would keep buffers of their own).
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 0);
     ZSTD_CCtx_setPledgedSrcSize(context.get(), header.payload);
 
     bool written = std::fwrite(&header, sizeof(header), 1, out.get()) == 1;
@@ -151,7 +132,8 @@ SP<Proc::IDataVideo> KeyframeStore::Read(const ioPath& file) const
         Fail("Not a frame file", file);
     if (header.width == 0 || header.height == 0 || header.width > MAX_SIDE || header.height > MAX_SIDE)
         Fail("The frame file gives a wrong size", file);
-    const std::vector<PlaneRows> planes = RowsOf(header.pixelFormat, header.width, header.height);
+    const std::vector<PlaneRows> planes =
+        FrameTools::PlaneLayout(header.pixelFormat, header.width, header.height);
     if (planes.empty() || PayloadOf(planes) != header.payload)
         Fail("The frame file gives a wrong format", file);
 

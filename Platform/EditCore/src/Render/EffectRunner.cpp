@@ -97,6 +97,20 @@ SP<Proc::IDataVideo> FullMask(const Conf::FrameInfo& info)
     return mask;
 }
 
+// An effect that ran on the band view (rows from row of target) in place leaves nothing to do; one that
+// gave a frame of its own has it copied back, which must be of the band's size.
+void StoreBand(const SP<Proc::IDataVideo>& band, const SP<Proc::IDataVideo>& view,
+               const SP<Proc::IDataVideo>& target, std::uint32_t row, const std::string& classId)
+{
+    if (band.get() == view.get())
+        return;
+    const Conf::FrameInfo& out = *band->GetFrameInfo();
+    const Conf::FrameInfo& expected = *view->GetFrameInfo();
+    if (out.width != expected.width || out.height != expected.height)
+        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(classId + " changed the size of a band")));
+    Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
+}
+
 }  // namespace
 
 // The runtime effects of one position of the list. One-input effects are kept in a pool, so that the
@@ -139,6 +153,24 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_idle.push_back(effect);
+    }
+
+    // Runs a one-input effect of the pool with the settings on the frame; done (when given) sees the effect
+    // after its run. The effect goes back to the pool whatever happens.
+    void RunOne(const Proc::Settings& settings, const SP<Core::IProgressController>& progress,
+                SP<Proc::IDataVideo>& frame,
+                const std::function<void(Proc::IOneInputEffectVideo&)>& done = nullptr)
+    {
+        const SP<Proc::IOneInputEffectVideo> effect = AcquireOne(settings, progress);
+        try {
+            effect->Process(frame);
+            if (done)
+                done(*effect);
+        } catch (...) {
+            ReleaseOne(effect);
+            throw;
+        }
+        ReleaseOne(effect);
     }
 
     Proc::ITwoInputEffectVideo& GetTwo(const Proc::Settings& settings,
@@ -253,21 +285,8 @@ void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc:
             const SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
             for (const auto& link : chain) {
                 SP<Proc::IDataVideo> band = view;
-                SP<Proc::IOneInputEffectVideo> runtimeEffect = link.first->AcquireOne(*link.second, nullptr);
-                try {
-                    runtimeEffect->Process(band);
-                } catch (...) {
-                    link.first->ReleaseOne(runtimeEffect);
-                    throw;
-                }
-                link.first->ReleaseOne(runtimeEffect);
-                if (band.get() != view.get()) {
-                    const Conf::FrameInfo& out = *band->GetFrameInfo();
-                    if (out.width != info.width || out.height != count)
-                        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(link.second->GetClassId() +
-                                                                             " changed the size of a band")));
-                    Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
-                }
+                link.first->RunOne(*link.second, nullptr, band);
+                StoreBand(band, view, target, row, link.second->GetClassId());
             }
             if (finish)
                 finish(row, count);
@@ -340,16 +359,10 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
         SP<Proc::IDataVideo> work = owned    ? frame
                                     : direct ? frame->Clone(Proc::IDataVideo::ShareData)
                                              : FrameTools::CopyFrame(*frame);
-        SP<Proc::IOneInputEffectVideo> runtimeEffect = slot.AcquireOne(settings, context.progress);
-        try {
-            runtimeEffect->Process(work);
-        } catch (...) {
-            slot.ReleaseOne(runtimeEffect);
-            throw;
-        }
-        if (context.writeBack)
-            effect.SetEffectSettings(runtimeEffect->GetSettingsBase());
-        slot.ReleaseOne(runtimeEffect);
+        slot.RunOne(settings, context.progress, work, [&](Proc::IOneInputEffectVideo& runtimeEffect) {
+            if (context.writeBack)
+                effect.SetEffectSettings(runtimeEffect.GetSettingsBase());
+        });
         owned = owned || !direct || (work && !SharesPixels(*work, *input));
         return work;
     }
@@ -366,21 +379,8 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
                 FrameTools::CopyRows(*frame, *target, row, count);
             SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
             SP<Proc::IDataVideo> band = view;
-            SP<Proc::IOneInputEffectVideo> runtimeEffect = slot.AcquireOne(settings, nullptr);
-            try {
-                runtimeEffect->Process(band);
-            } catch (...) {
-                slot.ReleaseOne(runtimeEffect);
-                throw;
-            }
-            slot.ReleaseOne(runtimeEffect);
-            if (band.get() != view.get()) {
-                const Conf::FrameInfo& out = *band->GetFrameInfo();
-                if (out.width != info.width || out.height != count)
-                    BOOST_THROW_EXCEPTION(
-                        AddStack(Proc::EffectException(classId + " changed the size of a band")));
-                Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
-            }
+            slot.RunOne(settings, nullptr, band);
+            StoreBand(band, view, target, row, classId);
         },
         context.stop);
     CheckStop(context);

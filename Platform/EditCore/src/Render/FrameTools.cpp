@@ -93,19 +93,38 @@ cv::Mat FrameTools::PixelView(Proc::IDataVideo& frame)
     return PixelView(static_cast<const Proc::IDataVideo&>(frame));
 }
 
+std::vector<FrameTools::PlaneRows> FrameTools::PlaneLayout(int pixelFormat, std::uint32_t width,
+                                                           std::uint32_t height)
+{
+    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(pixelFormat);
+    std::vector<PlaneRows> planes;
+    if (description == nullptr)
+        return planes;
+    for (int p = 0; p < description->planes; ++p) {
+        if ((description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 && p == 1)
+            planes.push_back({p, 256 * 4, 1, 0, 0, true});
+        else
+            planes.push_back({p, description->GetPlanWidthSize(width, p),
+                              description->GetPlaneHeight(height, p), description->GetPlaneShiftW(p),
+                              description->GetPlaneShiftH(p), false});
+    }
+    return planes;
+}
+
 void FrameTools::CopyRows(const Proc::IDataVideo& src, Proc::IDataVideo& dst, std::uint32_t first,
                           std::uint32_t count)
 {
-    const Proc::PixFmtDescription& description = DescriptionOf(src);
-    for (int p = 0; p < description.planes; ++p) {
+    const Conf::FrameInfo& info = *src.GetFrameInfo();
+    for (const PlaneRows& layout : PlaneLayout(DescriptionOf(src).format, info.width, info.height)) {
+        const int p = layout.plane;
         const Proc::ConstPlane from = src.GetPlane(p);
         const Proc::Plane to = dst.GetPlane(p);
-        if ((description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 && p == 1) {
+        if (layout.palette) {
             if (first == 0)
                 std::memcpy(to.data, from.data, std::min(from.widthBytes, to.widthBytes));
             continue;
         }
-        const int shift = description.GetPlaneShiftH(p);
+        const int shift = layout.shiftH;
         const std::uint32_t begin = first >> shift;
         const std::uint32_t end = std::min(from.rows, ((first + count) + (1u << shift) - 1) >> shift);
         const std::uint32_t width = std::min(from.widthBytes, to.widthBytes);

@@ -24,6 +24,21 @@ public:
     // The pixel format the document keeps its frames in (BGRA).
     static const int WORKING_FORMAT;
 
+    // One plane of a frame as rows of bytes: its index, bytes of a row without padding, rows, and how far
+    // it is subsampled across and down (a shift of the frame's width and height). A palette is one row
+    // of 256 entries of 4 bytes.
+    struct PlaneRows
+    {
+        int plane;
+        std::uint32_t widthBytes;
+        std::uint32_t rows;
+        int shiftW;
+        int shiftH;
+        bool palette;
+    };
+    // The planes of a frame of the format and size; empty for a format the runtime does not know.
+    static std::vector<PlaneRows> PlaneLayout(int pixelFormat, std::uint32_t width, std::uint32_t height);
+
     // A new frame from the runtime's frame factory, its pixels uninitialised. Core::MemoryException when
     // the pixels cannot be had.
     static SP<Proc::IDataVideo> CreateFrame(int pixelFormat, const Conf::FrameInfo& info);

@@ -305,14 +305,13 @@ const Proc::PixFmtDescription& FullSizePlanes(const Proc::IDataVideo& frame,
     const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame.GetPixelFormat());
     if (description == nullptr || (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0)
         Fail("Cannot blend frames of format " + std::to_string(frame.GetPixelFormat()) + " by weights");
-    const std::uint32_t width = frame.GetFrameInfo()->width;
-    for (int p = 0; p < description->planes; ++p) {
-        const Proc::ConstPlane plane = frame.GetPlane(p);
-        if (description->GetPlaneShiftW(p) != 0 || description->GetPlaneShiftH(p) != 0 || width == 0 ||
-            plane.widthBytes % width != 0)
+    const Conf::FrameInfo& info = *frame.GetFrameInfo();
+    for (const FrameTools::PlaneRows& plane :
+         FrameTools::PlaneLayout(description->format, info.width, info.height)) {
+        if (plane.shiftW != 0 || plane.shiftH != 0 || info.width == 0 || plane.widthBytes % info.width != 0)
             Fail(std::string("Cannot blend frames of format ") + description->name +
                  " by weights: its planes are subsampled");
-        bytesPerPixel[static_cast<std::size_t>(p)] = plane.widthBytes / width;
+        bytesPerPixel[static_cast<std::size_t>(plane.plane)] = plane.widthBytes / info.width;
     }
     return *description;
 }

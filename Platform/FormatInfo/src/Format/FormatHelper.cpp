@@ -72,7 +72,8 @@ const FormatHelper::FormatList& FormatHelper::Formats()
                                     "orf", "rw2", "raf", "pef", "srw", "kdc", "dcr", "mrw", "3fr",
                                     "erf", "mef", "mos", "raw", "rwl", "iiq", "x3f"},
                             false, true, {}, true)},
-        {"WEBP", Record("webp", {"webp"}, true, false)},
+        // Read only: no part of the editor writes WebP.
+        {"WEBP", Record("webp", {"webp"}, true, false, {}, true)},
     };
     return formats;
 }

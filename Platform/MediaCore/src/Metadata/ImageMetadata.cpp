@@ -31,6 +31,8 @@ using Entries = std::vector<Core::Property>;
 // exiv2 names the Exif sub-block of the photo's own tags "Photo"; this system calls it BLOCK_RUDID.
 const std::string EXIV2_PHOTO_GROUP = "Photo";
 const std::string EXIV2_THUMBNAIL_GROUP = "Thumbnail";
+// Where a TIFF file keeps its colour profile; held as the profile itself.
+const char* const EXIV2_TIFF_PROFILE_KEY = "Exif.Image.InterColorProfile";
 
 using Conf::IFormatCodecVideo;
 using Conf::IFormatFile;
@@ -236,6 +238,8 @@ struct ImageMetadata::Impl
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
     Exiv2::XmpData xmp;
+    // The colour profile (ICC) as stored; empty when the image has none.
+    std::vector<std::uint8_t> iccProfile;
     // File information that does not come from the tags.
     Entries mainInfo;
     Entries fileTimes;
@@ -258,10 +262,32 @@ struct ImageMetadata::Impl
         exif = image.exifData();
         iptc = image.iptcData();
         xmp = image.xmpData();
+        iccProfile.clear();
+        if (image.iccProfileDefined()) {
+            const Exiv2::DataBuf* profile = image.iccProfile();
+            iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
+        }
+        const auto profileTag = exif.findKey(Exiv2::ExifKey(EXIV2_TIFF_PROFILE_KEY));
+        if (profileTag != exif.end())
+            exif.erase(profileTag);
         if (image.pixelWidth() > 0 && image.pixelHeight() > 0) {
             AddMain(IFormatCodecVideo::TAG_WIDTH, image.pixelWidth());
             AddMain(IFormatCodecVideo::TAG_HEIGHT, image.pixelHeight());
         }
+    }
+
+    // The tags and the colour profile (when there is one) into the image, written out.
+    void WriteInto(Exiv2::Image& image) const
+    {
+        image.setExifData(exif);
+        image.setIptcData(iptc);
+        image.setXmpData(xmp);
+        if (!iccProfile.empty()) {
+            Exiv2::DataBuf buffer(iccProfile.data(), static_cast<long>(iccProfile.size()));
+            // The profile is carried as it was read, even one exiv2 would find implausible.
+            image.setIccProfile(buffer, false);
+        }
+        image.writeMetadata();
     }
 
     void AddMain(const std::string& tag, std::int64_t value)
@@ -345,13 +371,18 @@ void ImageMetadata::ReadFromMemory(const std::uint8_t* data, std::size_t size)
     if (!data || size == 0)
         Fail("Cannot read image metadata: no data", std::string());
     auto impl = std::make_unique<Impl>();
+    bool metadataOnly = false;
     try {
         impl->bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-        impl->Take(*impl->OpenSource());
+        const std::unique_ptr<Exiv2::Image> image = impl->OpenSource();
+        impl->Take(*image);
+        metadataOnly = image->imageType() == Exiv2::ImageType::exv;
     } catch (const std::exception& e) {
         Fail(std::string("Cannot read image metadata: ") + e.what(), std::string());
     }
-    impl->AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(size));
+    // A metadata file of WriteToMemory is no image: its size says nothing of one.
+    if (!metadataOnly)
+        impl->AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(size));
     m_impl = std::move(impl);
 }
 
@@ -364,13 +395,37 @@ void ImageMetadata::WriteToFile(const ioPath& path) const
         std::unique_ptr<Exiv2::Image> image = OpenFile(filename);
         // What the file has besides the tags (its colour profile, its comment) stays.
         image->readMetadata();
-        image->setExifData(m_impl->exif);
-        image->setIptcData(m_impl->iptc);
-        image->setXmpData(m_impl->xmp);
-        image->writeMetadata();
+        m_impl->WriteInto(*image);
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), filename);
     }
+}
+
+std::vector<std::uint8_t> ImageMetadata::WriteToMemory() const
+{
+    InitExiv2();
+    try {
+        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::create(Exiv2::ImageType::exv).release());
+        m_impl->WriteInto(*image);
+        Exiv2::BasicIo& io = image->io();
+        if (io.open() != 0)
+            throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, io.path(), "");
+        const Exiv2::DataBuf written = io.read(static_cast<long>(io.size()));
+        io.close();
+        return std::vector<std::uint8_t>(written.pData_, written.pData_ + written.size_);
+    } catch (const std::exception& e) {
+        Fail(std::string("Cannot write image metadata: ") + e.what(), std::string());
+    }
+}
+
+std::vector<std::uint8_t> ImageMetadata::GetIccProfile() const
+{
+    return m_impl->iccProfile;
+}
+
+void ImageMetadata::SetIccProfile(std::vector<std::uint8_t> profile)
+{
+    m_impl->iccProfile = std::move(profile);
 }
 
 SP<IImageMetadata> ImageMetadata::Clone() const

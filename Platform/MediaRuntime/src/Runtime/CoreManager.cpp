@@ -15,6 +15,7 @@
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include <condition_variable>
 #include <cstdint>
@@ -164,6 +165,9 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
         if (where != section->second.end() && !where->second.empty())
             folder = where->second.front();
     }
+
+    // OpenCV's pool, which the effects and the neural models share, works within the CPU budget.
+    cv::setNumThreads(m_impl->m_resources.GetMaxResource(ComputingResourceManager::CPU));
 
     const SP<Proc::EffectRegistry> registry(new Proc::EffectRegistry());
     const SP<Proc::IFactoryDataVideo> frameFactory(new Proc::FactoryDataVideo());

@@ -1,5 +1,7 @@
 #include "Faces/FaceLandmarker.h"
 
+#include "EffectError.h"
+
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 
@@ -20,11 +22,6 @@ constexpr std::size_t LANDMARK_COUNT = 68;
 constexpr double SCALE_STEP = 1.1;
 constexpr int MIN_NEIGHBOURS = 3;
 constexpr int MIN_FACE_SIDE = 24;
-
-[[noreturn]] void ThrowModelError(const std::string& description, const std::string& filename)
-{
-    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(description) << TagFilename(filename)));
-}
 
 Proc::Face::Point ToPoint(const cv::Point2f& point)
 {
@@ -59,7 +56,7 @@ FaceLandmarker::FaceLandmarker(const std::string& landmarkModel)
 {
     try {
         if (!m_cascade.load(CASCADE_FILE))
-            ThrowModelError("Cannot load the face detector", CASCADE_FILE);
+            ThrowEffectError("Cannot load the face detector", CASCADE_FILE);
         cv::face::FacemarkLBF::Params parameters;
         parameters.verbose = false;
         m_landmarks = cv::face::FacemarkLBF::create(parameters);
@@ -67,7 +64,7 @@ FaceLandmarker::FaceLandmarker(const std::string& landmarkModel)
     } catch (const Zelbor::Exception&) {
         throw;
     } catch (const std::exception& e) {
-        ThrowModelError(std::string("Cannot load the face landmark model: ") + e.what(), landmarkModel);
+        ThrowEffectError(std::string("Cannot load the face landmark model: ") + e.what(), landmarkModel);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "MatFrames.h"
 
+#include "EffectError.h"
+
 #include "FillSamples.h"
 
 #include <algorithm>
@@ -16,11 +18,6 @@ namespace Geometry {
 namespace {
 
 constexpr int PALETTE_ENTRIES = 256;
-
-[[noreturn]] void ThrowEffectError(const std::string& description)
-{
-    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(description)));
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "SwsConversion.h"
 
+#include "EffectError.h"
+
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -21,11 +23,6 @@ namespace {
 // Same size, so the algorithm only resamples chroma; exact rounding and full chroma resolution
 // between RGB and YUV.
 constexpr int SWS_BASE_FLAGS = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
-
-[[noreturn]] void ThrowEffectError(const std::string& description)
-{
-    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(description)));
-}
 
 bool IsYuv(int format)
 {

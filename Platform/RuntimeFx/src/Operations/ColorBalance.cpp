@@ -1,4 +1,5 @@
 #include "ColourFrame.h"
+#include "ColourLoops.h"
 #include "OperationCreators.h"
 #include "OperationOneInput.h"
 #include "PlaneMats.h"
@@ -51,6 +52,51 @@ bool IsNeutral(const SettingsEffectColorBalance& s)
            s.GammaRed == 0 && s.GammaGreen == 0 && s.GammaBlue == 0;
 }
 
+// Saturation and hue as one linear map of blue, green and red: the chroma (Cb, Cr of BT.601 around the
+// luma) scaled by (100 + saturation) percent and turned by the hue angle. The map is worked out once and
+// applied in fixed point (1/4096), within one level of the same map in floating point.
+class ChromaTurn
+{
+public:
+    ChromaTurn(int saturation, int hue)
+    {
+        const double scale = (100.0 + saturation) / 100.0;
+        const double cosine = std::cos(hue * PI / 180.0) * scale;
+        const double sine = std::sin(hue * PI / 180.0) * scale;
+        // The map of each unit colour gives a column of the matrix.
+        for (int column = 0; column < 3; ++column) {
+            const double b = column == 0 ? 1.0 : 0.0;
+            const double g = column == 1 ? 1.0 : 0.0;
+            const double r = column == 2 ? 1.0 : 0.0;
+            const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+            const double cb = 0.564 * (b - luma);
+            const double cr = 0.713 * (r - luma);
+            const double cb2 = cb * cosine - cr * sine;
+            const double cr2 = cb * sine + cr * cosine;
+            const double b2 = luma + cb2 / 0.564;
+            const double r2 = luma + cr2 / 0.713;
+            const double g2 = (luma - 0.299 * r2 - 0.114 * b2) / 0.587;
+            m_matrix[0][column] = static_cast<int>(std::lround(b2 * ONE));
+            m_matrix[1][column] = static_cast<int>(std::lround(g2 * ONE));
+            m_matrix[2][column] = static_cast<int>(std::lround(r2 * ONE));
+        }
+    }
+
+    // Writes the turned colour of blue, green and red into the first three bytes of pixel.
+    void Apply(int blue, int green, int red, std::uint8_t* pixel) const
+    {
+        for (int row = 0; row < 3; ++row) {
+            const int value =
+                (m_matrix[row][0] * blue + m_matrix[row][1] * green + m_matrix[row][2] * red + ONE / 2) >> 12;
+            pixel[row] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+        }
+    }
+
+private:
+    static constexpr int ONE = 4096;
+    int m_matrix[3][3];
+};
+
 // Brightness, contrast, saturation, hue and gamma (overall and per channel) in place. Grey frames take
 // the overall gamma, brightness and contrast. Settings that are all 0 (the weight aside) leave the
 // frame as it is. Saturation scales the chroma by (100 + s) percent; hue turns it by its angle.
@@ -84,37 +130,23 @@ protected:
             MakeToneCurve(s.Gamma + s.GammaGreen, s.GammaWeight, s.Brightness, s.Contrast),
             MakeToneCurve(s.Gamma + s.GammaRed, s.GammaWeight, s.Brightness, s.Contrast)};
         const bool chroma = s.Saturation != 0 || s.Hue != 0;
-        const double scale = (100.0 + s.Saturation) / 100.0;
-        const double cosine = std::cos(s.Hue * PI / 180.0) * scale;
-        const double sine = std::sin(s.Hue * PI / 180.0) * scale;
         const int channels = pixels.channels();
-
-        cv::parallel_for_(cv::Range(0, pixels.rows), [&](const cv::Range& rows) {
-            for (int y = rows.start; y < rows.end; ++y) {
-                std::uint8_t* p = pixels.ptr<std::uint8_t>(y);
-                for (int x = 0; x < pixels.cols; ++x, p += channels) {
-                    const double b = curves[0][p[0]];
-                    const double g = curves[1][p[1]];
-                    const double r = curves[2][p[2]];
-                    if (!chroma) {
-                        p[0] = static_cast<std::uint8_t>(b);
-                        p[1] = static_cast<std::uint8_t>(g);
-                        p[2] = static_cast<std::uint8_t>(r);
-                        continue;
-                    }
-                    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
-                    const double cb = 0.564 * (b - luma);
-                    const double cr = 0.713 * (r - luma);
-                    const double cb2 = cb * cosine - cr * sine;
-                    const double cr2 = cb * sine + cr * cosine;
-                    const double b2 = luma + cb2 / 0.564;
-                    const double r2 = luma + cr2 / 0.713;
-                    const double g2 = (luma - 0.299 * r2 - 0.114 * b2) / 0.587;
-                    p[0] = Clamp(b2);
-                    p[1] = Clamp(g2);
-                    p[2] = Clamp(r2);
+        const int columns = pixels.cols;
+        if (!chroma) {
+            ForEachRow(pixels, [&](std::uint8_t* p, int) {
+                for (int x = 0; x < columns; ++x, p += channels) {
+                    p[0] = curves[0][p[0]];
+                    p[1] = curves[1][p[1]];
+                    p[2] = curves[2][p[2]];
                 }
-            }
+            });
+            colours.Store();
+            return;
+        }
+        const ChromaTurn turn(s.Saturation, s.Hue);
+        ForEachRow(pixels, [&](std::uint8_t* p, int) {
+            for (int x = 0; x < columns; ++x, p += channels)
+                turn.Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
         });
         colours.Store();
     }

@@ -38,16 +38,21 @@ protected:
         SP<Proc::IDataVideo> result = frame->Clone(Proc::IDataVideo::CopyData);
         ColourFrame colours(*result);
         if (colours.Pixels().channels() > 1) {
-            ForEachColour(colours.Pixels(), [method](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
-                std::uint8_t grey = 0;
-                if (method == SettingsEffectGrayscale::METHOD_AVERAGE)
-                    grey = static_cast<std::uint8_t>((b + g + r + 1) / 3);
-                else if (method == SettingsEffectGrayscale::METHOD_LIGHTNESS)
-                    grey = static_cast<std::uint8_t>((std::max({b, g, r}) + std::min({b, g, r}) + 1) / 2);
-                else
-                    grey = Luma(b, g, r);
-                b = g = r = grey;
-            });
+            cv::Mat& pixels = colours.Pixels();
+            if (method == SettingsEffectGrayscale::METHOD_AVERAGE) {
+                ForEachColour(pixels, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
+                    b = g = r = static_cast<std::uint8_t>((b + g + r + 1) / 3);
+                });
+            } else if (method == SettingsEffectGrayscale::METHOD_LIGHTNESS) {
+                ForEachColour(pixels, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
+                    b = g = r =
+                        static_cast<std::uint8_t>((std::max({b, g, r}) + std::min({b, g, r}) + 1) / 2);
+                });
+            } else {
+                ForEachColour(pixels, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
+                    b = g = r = Luma(b, g, r);
+                });
+            }
             colours.Store();
         }
         frame = result;

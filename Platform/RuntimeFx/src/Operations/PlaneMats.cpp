@@ -1,6 +1,7 @@
 #include "PlaneMats.h"
 
 #include "FillSamples.h"
+#include "Geometry/PackedPixels.h"
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
@@ -30,11 +31,6 @@ cv::Mat Wrap(Frame& frame, int plane)
 }
 
 }  // namespace
-
-void ThrowEffectError(const std::string& description)
-{
-    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(description)));
-}
 
 const Proc::PixFmtDescription& DescribeFormat(const Proc::IDataVideo& frame)
 {
@@ -80,40 +76,11 @@ cv::Mat AnyByteMask(const Proc::IDataVideo& frame)
 
 bool GetPackedLayout(int format, PackedLayout& layout)
 {
-    switch (format) {
-        case Proc::PIX_FMT_RGB24:
-            layout = {3, 0, 1, 2, -1};
-            return true;
-        case Proc::PIX_FMT_BGR24:
-            layout = {3, 2, 1, 0, -1};
-            return true;
-        case Proc::PIX_FMT_ARGB:
-            layout = {4, 1, 2, 3, 0};
-            return true;
-        case Proc::PIX_FMT_RGBA:
-            layout = {4, 0, 1, 2, 3};
-            return true;
-        case Proc::PIX_FMT_ABGR:
-            layout = {4, 3, 2, 1, 0};
-            return true;
-        case Proc::PIX_FMT_BGRA:
-            layout = {4, 2, 1, 0, 3};
-            return true;
-        case Proc::PIX_FMT_0RGB:
-            layout = {4, 1, 2, 3, -1};
-            return true;
-        case Proc::PIX_FMT_RGB0:
-            layout = {4, 0, 1, 2, -1};
-            return true;
-        case Proc::PIX_FMT_0BGR:
-            layout = {4, 3, 2, 1, -1};
-            return true;
-        case Proc::PIX_FMT_BGR0:
-            layout = {4, 2, 1, 0, -1};
-            return true;
-        default:
-            return false;
-    }
+    Geometry::PackedLayout packed;
+    if (!Geometry::FindPackedLayout(format, packed) || packed.gray)
+        return false;
+    layout = {packed.bytes, packed.r, packed.g, packed.b, packed.a};
+    return true;
 }
 
 bool IsFullRangeYuv(int format)

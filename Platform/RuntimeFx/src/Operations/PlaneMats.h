@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectError.h"
+
 #include <MediaCore/Frames/IDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
@@ -16,9 +18,6 @@ namespace Operations {
 // Helpers that let OpenCV work on the planes of runtime frames where they lie: a plane becomes a
 // cv::Mat header over the frame's own pixels with the frame's stride, so narrowed frames and shared
 // copies are read and written in place.
-
-// Throws EffectException with the description.
-[[noreturn]] void ThrowEffectError(const std::string& description);
 
 // The description of the frame's pixel format; EffectException for a format the runtime does not know.
 const Proc::PixFmtDescription& DescribeFormat(const Proc::IDataVideo& frame);
@@ -49,7 +48,7 @@ struct PackedLayout
     int alpha = -1;
 };
 
-// False for formats that are not packed RGB.
+// False for formats that are not packed RGB. Read from the geometry effects' table of packed layouts.
 bool GetPackedLayout(int format, PackedLayout& layout);
 
 // Whether the format is planar YUV with full-range samples (the YUVJ formats).

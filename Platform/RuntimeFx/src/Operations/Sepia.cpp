@@ -34,8 +34,8 @@ protected:
             share /= 100.0;
         const double t = std::clamp(share, 0.0, 1.0) * 255.0;
         ColourFrame colours(*frame);
-        ForEachColour(colours.Pixels(), [t](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
-            const double intensity = Luma(b, g, r);
+        const LumaTables toned([t](int luma, std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
+            const double intensity = luma;
             const double red = intensity > t ? 255.0 : intensity + 255.0 - t;
             const double green = intensity > 7.0 * t / 6.0 ? 255.0 : intensity + 255.0 - 7.0 * t / 6.0;
             const double blue = intensity < t / 6.0 ? 0.0 : intensity - t / 6.0;
@@ -43,6 +43,7 @@ protected:
             g = ToByte(std::max(green, t / 7.0));
             b = ToByte(std::max(blue, t / 7.0));
         });
+        toned.Apply(colours.Pixels());
         colours.Store();
     }
 };

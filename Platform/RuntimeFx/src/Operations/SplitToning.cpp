@@ -31,12 +31,13 @@ protected:
         const Proc::Color light = GetCurrentSettings().ColorSecond;
         SP<Proc::IDataVideo> result = frame->Clone(Proc::IDataVideo::CopyData);
         ColourFrame colours(*result);
-        ForEachColour(colours.Pixels(), [&](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
-            const double t = Luma(b, g, r) / 255.0;
+        const LumaTables toned([&](int luma, std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
+            const double t = luma / 255.0;
             b = ToByte(dark.b + (light.b - dark.b) * t);
             g = ToByte(dark.g + (light.g - dark.g) * t);
             r = ToByte(dark.r + (light.r - dark.r) * t);
         });
+        toned.Apply(colours.Pixels());
         colours.Store();
         frame = result;
     }

@@ -1,5 +1,8 @@
 #include "VideoIO/EffectVideoIOImpl.h"
 
+#include "EffectError.h"
+
+#include "VideoIO/CmykTiffReader.h"
 #include "VideoIO/PictureDecoder.h"
 #include "VideoIO/PictureSource.h"
 #include "VideoIO/QtPictureReader.h"
@@ -35,15 +38,6 @@ using Proc::SettingsEffectVideoIO;
 Proc::SettingsEffectVideoIO DefaultSettings()
 {
     return SettingsEffectVideoIO(SettingsEffectVideoIO::OPERATION_NONE, std::string());
-}
-
-[[noreturn]] void ThrowEffectError(const std::string& description,
-                                   const std::string& filename = std::string())
-{
-    Proc::EffectException error(description);
-    if (!filename.empty())
-        error << TagFilename(filename);
-    BOOST_THROW_EXCEPTION(AddStack(error));
 }
 
 // Relative names are taken from the working folder: a name never reads as a URL or as standard input.
@@ -168,7 +162,10 @@ SP<Proc::IDataVideo> EffectVideoIOImpl::Read(Picture& picture)
         return frame;
     }
 
-    DecodedPicture decoded = PictureDecoder::Decode(*picture.source, m_settings.Text1, m_frames);
+    // FFmpeg turns the colours of some TIFF pictures of inks into their opposites.
+    DecodedPicture decoded = CmykTiffReader::Decode(*picture.source, m_frames);
+    if (!decoded.frame)
+        decoded = PictureDecoder::Decode(*picture.source, m_settings.Text1, m_frames);
     if (decoded.frame) {
         m_codecId = decoded.codecId;
         return decoded.frame;

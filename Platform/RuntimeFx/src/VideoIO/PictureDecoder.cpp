@@ -1,5 +1,7 @@
 #include "VideoIO/PictureDecoder.h"
 
+#include "EffectError.h"
+
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>
 #include <MediaCore/AvHelpers/AvPointers.h>
@@ -36,14 +38,6 @@ constexpr int IO_BUFFER_SIZE = 64 * 1024;
 // Decoders write up to this many bytes past a row and need whole macroblock rows below the picture.
 constexpr int ROW_SLACK = 128;
 constexpr int EXTRA_ROWS = 2;
-
-[[noreturn]] void ThrowDecodeError(const std::string& description, const PictureSource& source)
-{
-    Proc::EffectException error(description);
-    if (!source.GetName().empty())
-        error << TagFilename(source.GetName());
-    BOOST_THROW_EXCEPTION(AddStack(error));
-}
 
 bool IsListed(const std::string& name, const char* list)
 {
@@ -155,7 +149,7 @@ SP<Proc::IDataVideo> ToFrame(const AVFrame& decoded, DirectFrames& direct, const
     Proc::FFmpeg::ScalerPtr scaler;
     SP<Proc::IDataVideo> frame = Proc::FrameFromDecoded(decoded, *direct.factory, scaler);
     if (!frame)
-        ThrowDecodeError("Cannot convert the decoded picture", source);
+        ThrowEffectError("Cannot convert the decoded picture", source.GetName());
     return frame;
 }
 
@@ -169,22 +163,22 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
         if (IsListed(containerName, CONTAINERS))
             container = av_find_input_format(containerName.c_str());
         if (!container)
-            ThrowDecodeError("Not a still-image container: " + containerName, source);
+            ThrowEffectError("Not a still-image container: " + containerName, source.GetName());
     }
 
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
     if (!ioBuffer)
-        ThrowDecodeError("Not enough memory to read the picture", source);
+        ThrowEffectError("Not enough memory to read the picture", source.GetName());
     Proc::FFmpeg::IOContextPtr io(
         avio_alloc_context(ioBuffer, IO_BUFFER_SIZE, 0, &source, ReadSource, nullptr, SeekSource));
     if (!io) {
         av_free(ioBuffer);
-        ThrowDecodeError("Not enough memory to read the picture", source);
+        ThrowEffectError("Not enough memory to read the picture", source.GetName());
     }
 
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened)
-        ThrowDecodeError("Not enough memory to read the picture", source);
+        ThrowEffectError("Not enough memory to read the picture", source.GetName());
     opened->pb = io.get();
     opened->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* openOptions = nullptr;
@@ -194,7 +188,8 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
     if (error < 0) {
         VLOG(30) << "No still-image container takes the data: " << Proc::GetErrorDescriptionFFMPEG(error);
         if (container)
-            ThrowDecodeError("Cannot read the picture: " + Proc::GetErrorDescriptionFFMPEG(error), source);
+            ThrowEffectError("Cannot read the picture: " + Proc::GetErrorDescriptionFFMPEG(error),
+                             source.GetName());
         return {};
     }
     Proc::FFmpeg::FormatContextPtr context(opened);
@@ -213,10 +208,11 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
     Proc::FFmpeg::PacketPtr packet(av_packet_alloc());
     Proc::FFmpeg::FramePtr decoded(av_frame_alloc());
     if (!decoder || !packet || !decoded)
-        ThrowDecodeError("Not enough memory to decode the picture", source);
+        ThrowEffectError("Not enough memory to decode the picture", source.GetName());
     error = avcodec_parameters_to_context(decoder.get(), stream.codecpar);
     if (error < 0)
-        ThrowDecodeError("Cannot set up the decoder: " + Proc::GetErrorDescriptionFFMPEG(error), source);
+        ThrowEffectError("Cannot set up the decoder: " + Proc::GetErrorDescriptionFFMPEG(error),
+                         source.GetName());
     decoder->thread_count = 1;
     decoder->thread_type = 0;
     decoder->max_pixels = MAX_PIXELS;
@@ -231,9 +227,9 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
     error = avcodec_open2(decoder.get(), codec, &rawCodecOptions);
     av_dict_free(&rawCodecOptions);
     if (error < 0) {
-        ThrowDecodeError(std::string("Cannot open the decoder ") + codec->name + ": " +
+        ThrowEffectError(std::string("Cannot open the decoder ") + codec->name + ": " +
                              Proc::GetErrorDescriptionFFMPEG(error),
-                         source);
+                         source.GetName());
     }
 
     bool draining = false;
@@ -242,15 +238,16 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
         if (error == 0)
             break;
         if (error == AVERROR_EOF || (error == AVERROR(EAGAIN) && draining))
-            ThrowDecodeError("The data holds no picture", source);
+            ThrowEffectError("The data holds no picture", source.GetName());
         if (error != AVERROR(EAGAIN))
-            ThrowDecodeError("Cannot decode the picture: " + Proc::GetErrorDescriptionFFMPEG(error), source);
+            ThrowEffectError("Cannot decode the picture: " + Proc::GetErrorDescriptionFFMPEG(error),
+                             source.GetName());
 
         error = av_read_frame(context.get(), packet.get());
         if (error < 0) {
             if (error != AVERROR_EOF)
-                ThrowDecodeError("Cannot read the picture: " + Proc::GetErrorDescriptionFFMPEG(error),
-                                 source);
+                ThrowEffectError("Cannot read the picture: " + Proc::GetErrorDescriptionFFMPEG(error),
+                                 source.GetName());
             draining = true;
             avcodec_send_packet(decoder.get(), nullptr);
             continue;
@@ -259,10 +256,11 @@ DecodedPicture PictureDecoder::Decode(PictureSource& source, const std::string& 
             error = avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
         if (error < 0 && error != AVERROR(EAGAIN))
-            ThrowDecodeError("Cannot decode the picture: " + Proc::GetErrorDescriptionFFMPEG(error), source);
+            ThrowEffectError("Cannot decode the picture: " + Proc::GetErrorDescriptionFFMPEG(error),
+                             source.GetName());
     }
     if (decoded->width <= 0 || decoded->height <= 0)
-        ThrowDecodeError("The decoded picture is empty", source);
+        ThrowEffectError("The decoded picture is empty", source.GetName());
 
     DecodedPicture picture;
     picture.codecId = codec->name;

@@ -1,5 +1,7 @@
 #include "VideoIO/QtPictureReader.h"
 
+#include "EffectError.h"
+
 #include "VideoIO/PictureDecoder.h"
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -30,18 +32,10 @@ namespace {
 const QSet<QByteArray> RASTER_FORMATS = {"bmp", "cur", "gif", "icns", "ico",  "jpeg", "jpg",  "pbm", "pgm",
                                          "png", "ppm", "tga", "tif",  "tiff", "wbmp", "webp", "xbm", "xpm"};
 
-[[noreturn]] void ThrowReadError(const std::string& description, const std::string& filename)
-{
-    Proc::EffectException error(description);
-    if (!filename.empty())
-        error << TagFilename(filename);
-    BOOST_THROW_EXCEPTION(AddStack(error));
-}
-
 void CheckSize(const QSize& size, const std::string& filename)
 {
     if (size.isValid() && std::int64_t{size.width()} * size.height() > PictureDecoder::MAX_PIXELS)
-        ThrowReadError("The picture is too large", filename);
+        ThrowEffectError("The picture is too large", filename);
 }
 
 SP<Proc::IDataVideo> ToFrame(const QImage& image, const SP<const Proc::IFactoryDataVideo>& frames)
@@ -60,7 +54,7 @@ SP<Proc::IDataVideo> ToFrame(const QImage& image, const SP<const Proc::IFactoryD
         converted = image.convertToFormat(QImage::Format_RGB888);
     }
     if (converted.isNull())
-        ThrowReadError("Not enough memory to convert the picture", std::string());
+        ThrowEffectError("Not enough memory to convert the picture", std::string());
 
     Conf::FrameInfo info;
     info.width = static_cast<std::uint32_t>(converted.width());
@@ -86,7 +80,7 @@ SP<Proc::IDataVideo> ReadWith(QImageReader& reader, const SP<const Proc::IFactor
     CheckSize(reader.size(), filename);
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        ThrowReadError("Cannot read the picture: " + reader.errorString().toStdString(), filename);
+        ThrowEffectError("Cannot read the picture: " + reader.errorString().toStdString(), filename);
     CheckSize(image.size(), filename);
     VLOG(30) << "Read a " << image.width() << "x" << image.height() << " " << format.toStdString()
              << " picture with Qt";
@@ -100,7 +94,7 @@ SP<Proc::IDataVideo> QtPictureReader::Read(const ioPath& path,
 {
     QFile file(path.innerTo<QString>());
     if (!file.open(QIODevice::ReadOnly))
-        ThrowReadError("Cannot open the picture file", path.utf8string());
+        ThrowEffectError("Cannot open the picture file", path.utf8string());
     QImageReader reader(&file);
     return ReadWith(reader, frames, path.utf8string());
 }

@@ -1,5 +1,7 @@
 #include "VideoIO/RawPreview.h"
 
+#include "EffectError.h"
+
 #include <MediaCore/Frames/Blob.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -25,14 +27,6 @@ namespace {
 const std::set<std::string> TIFF_BASED_RAW_EXTENSIONS = {"3fr", "arw", "dcr", "dng", "erf", "iiq",
                                                          "k25", "kdc", "mef", "mos", "nef", "nrw",
                                                          "pef", "rwl", "sr2", "srf", "srw"};
-
-[[noreturn]] void ThrowRawError(const std::string& description, const std::string& filename)
-{
-    Proc::EffectException error(description);
-    if (!filename.empty())
-        error << TagFilename(filename);
-    BOOST_THROW_EXCEPTION(AddStack(error));
-}
 
 void InitExiv2()
 {
@@ -77,11 +71,11 @@ SP<Proc::IBlob> LargestPreview(Exiv2::Image& image, const std::string& filename)
 {
     image.readMetadata();
     if (!IsRaw(image, filename))
-        ThrowRawError("Not a RAW file", filename);
+        ThrowEffectError("Not a RAW file", filename);
     const Exiv2::PreviewManager previews(image);
     const Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
     if (list.empty())
-        ThrowRawError("The RAW file carries no picture", filename);
+        ThrowEffectError("The RAW file carries no picture", filename);
     // Sorted by pixel count; previews of unknown size are ordered by their bytes among themselves.
     const auto largest = std::max_element(
         list.begin(), list.end(), [](const Exiv2::PreviewProperties& a, const Exiv2::PreviewProperties& b) {
@@ -91,7 +85,7 @@ SP<Proc::IBlob> LargestPreview(Exiv2::Image& image, const std::string& filename)
         });
     const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
     if (!preview.pData() || preview.size() == 0)
-        ThrowRawError("The RAW file carries no picture", filename);
+        ThrowEffectError("The RAW file carries no picture", filename);
     VLOG(30) << "RAW picture " << preview.width() << "x" << preview.height() << " of " << preview.size()
              << " bytes (" << preview.mimeType() << ")";
     return SP<Proc::IBlob>(new Proc::Blob(preview.pData(), preview.size()));
@@ -108,12 +102,12 @@ SP<Proc::IBlob> RawPreview::FromFile(const ioPath& path)
         Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(filename));
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
         if (!image.get())
-            ThrowRawError("Not a RAW file", filename);
+            ThrowEffectError("Not a RAW file", filename);
         return LargestPreview(*image, filename);
     } catch (const Zelbor::Exception&) {
         throw;
     } catch (const std::exception& e) {
-        ThrowRawError(std::string("Cannot read the RAW file: ") + e.what(), filename);
+        ThrowEffectError(std::string("Cannot read the RAW file: ") + e.what(), filename);
     }
 }
 
@@ -121,17 +115,17 @@ SP<Proc::IBlob> RawPreview::FromBlob(const SP<Proc::IBlob>& data)
 {
     InitExiv2();
     if (!data || !data->GetData() || data->GetSize() == 0)
-        ThrowRawError("Not a RAW file", std::string());
+        ThrowEffectError("Not a RAW file", std::string());
     try {
         Exiv2::Image::AutoPtr image =
             Exiv2::ImageFactory::open(data->GetData(), static_cast<long>(data->GetSize()));
         if (!image.get())
-            ThrowRawError("Not a RAW file", std::string());
+            ThrowEffectError("Not a RAW file", std::string());
         return LargestPreview(*image, std::string());
     } catch (const Zelbor::Exception&) {
         throw;
     } catch (const std::exception& e) {
-        ThrowRawError(std::string("Cannot read the RAW data: ") + e.what(), std::string());
+        ThrowEffectError(std::string("Cannot read the RAW data: ") + e.what(), std::string());
     }
 }
 

@@ -2,13 +2,12 @@
 
 #include <AppFrame/Actions/AbstractHandler.h>
 #include <AppFrame/AppFrameExport.h>
-#include <AppFrame/Links/UrlOpener.h>
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -16,23 +15,19 @@ class QAction;
 namespace Zelbor {
 namespace App {
 
-// Makes actions tagged with a link key ("linkTag") open the key's address when triggered. The
-// address is asked of the resolver each time; an action whose key has no address is hidden. Only
-// addresses that IsOpenableUrl accepts reach the opener.
+class ILinksManager;
+
+// Makes actions tagged with a link key ("linkTag") open the key's address through the links manager when
+// triggered; the manager decides which addresses may be opened. An action whose key has no address (or
+// that has no manager) is hidden.
 class APPFRAME_EXPORT LinksActionHandler : public AbstractHandler
 {
     Q_OBJECT
-
 public:
-    // The address of a link key text; empty when it has none.
-    using UrlResolver = std::function<QString(const std::string& key)>;
-
-    explicit LinksActionHandler(QObject* parent = nullptr);
+    explicit LinksActionHandler(std::shared_ptr<ILinksManager> links = nullptr, QObject* parent = nullptr);
     ~LinksActionHandler() override;
 
-    void setUrlResolver(UrlResolver resolver);
-    // OpenUrlOnDesktop by default; an empty opener restores it.
-    void setUrlOpener(UrlOpener opener);
+    void setLinksManager(std::shared_ptr<ILinksManager> links);
 
     bool accepts(QObject* object) const override;
     void handle(QObject* object) override;
@@ -42,11 +37,9 @@ private slots:
     void OnTriggered();
 
 private:
-    QString Resolve(const QAction* action) const;
     void Apply(QAction* action) const;
 
-    UrlResolver m_resolver;
-    UrlOpener m_opener = OpenUrlOnDesktop;
+    std::shared_ptr<ILinksManager> m_links;
     QList<QPointer<QAction>> m_actions;
 };
 

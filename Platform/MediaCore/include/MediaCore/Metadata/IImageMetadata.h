@@ -16,7 +16,8 @@
 namespace Zelbor {
 namespace Proc {
 
-// The metadata of one image: its Exif, IPTC and XMP tags and what is known of its file. A tag is
+// The metadata of one image: its Exif, IPTC and XMP tags, its colour profile (ICC, as stored; a TIFF
+// file's InterColorProfile tag is held as the profile, not as a tag) and what is known of its file. A tag is
 // addressed by block (EXIF, IPTC, XMP, or a group of the file information), sub-block (BLOCK_IMAGE,
 // BLOCK_RUDID, BLOCK_GPS or another Exif sub-block, the IPTC record, the XMP prefix; BASE_INFO in the
 // file information) and tag name. Written as text, a stored tag is "block.sub-block.tag", for instance
@@ -76,9 +77,17 @@ public:
     // content is then left as it was.
     virtual void ReadFromFile(const ioPath& path) = 0;
     virtual void ReadFromMemory(const std::uint8_t* data, std::size_t size) = 0;
-    // Writes the Exif, IPTC and XMP tags into an existing image file, replacing the ones it has.
+    // Writes the Exif, IPTC and XMP tags into an existing image file, replacing the ones it has, and the
+    // colour profile (ICC) of the image read, when it had one; a file keeps its own profile otherwise.
     // Core::CoreException with TagFilename when the file cannot be written.
     virtual void WriteToFile(const ioPath& path) const = 0;
+    // The tags, the colour profile and the Exif thumbnail as an exiv2 metadata file (".exv"), which
+    // ReadFromMemory reads back (without the file information of the image first read).
+    // Core::CoreException when it cannot be written.
+    virtual std::vector<std::uint8_t> WriteToMemory() const = 0;
+    // The colour profile (ICC) as stored; empty when there is none. Setting an empty one removes it.
+    virtual std::vector<std::uint8_t> GetIccProfile() const = 0;
+    virtual void SetIccProfile(std::vector<std::uint8_t> profile) = 0;
 
     // An independent copy.
     virtual SP<IImageMetadata> Clone() const = 0;

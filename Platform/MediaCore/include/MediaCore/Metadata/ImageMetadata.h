@@ -24,6 +24,9 @@ public:
     void ReadFromFile(const ioPath& path) override;
     void ReadFromMemory(const std::uint8_t* data, std::size_t size) override;
     void WriteToFile(const ioPath& path) const override;
+    std::vector<std::uint8_t> WriteToMemory() const override;
+    std::vector<std::uint8_t> GetIccProfile() const override;
+    void SetIccProfile(std::vector<std::uint8_t> profile) override;
 
     SP<IImageMetadata> Clone() const override;
 

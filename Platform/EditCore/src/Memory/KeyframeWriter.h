@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Memory/KeyframeStore.h"
+
+#include <EditCore/EditCoreExport.h>
+
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/Path/ioPath.h>
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// Writes keyframes into their store on a thread of its own, one after the other, so that the step that
+// lets a keyframe go does not wait for its file. The writer keeps each frame until its file is complete;
+// its end waits for the writes still queued.
+class EDITCORE_EXPORT KeyframeWriter
+{
+public:
+    // One write. Done once the file is complete or the write failed (Error then says why).
+    class Job
+    {
+    public:
+        bool Done() const { return m_done; }
+        // Once done: the file written, empty after a failure.
+        const ioPath& Path() const { return m_path; }
+        const std::string& Error() const { return m_error; }
+        // The file is not wanted any more: a write not yet started is left out, a finished file removed.
+        void Drop();
+
+    private:
+        friend class KeyframeWriter;
+        SP<Proc::IDataVideo> m_frame;
+        std::string m_name;
+        ioPath m_path;
+        std::string m_error;
+        std::atomic<bool> m_dropped{false};
+        std::atomic<bool> m_done{false};
+    };
+    using Ticket = std::shared_ptr<Job>;
+
+    explicit KeyframeWriter(KeyframeStore store);
+    KeyframeWriter(const KeyframeWriter&) = delete;
+    KeyframeWriter& operator=(const KeyframeWriter&) = delete;
+    ~KeyframeWriter();
+
+    // Queues the frame to be written into the file named name.
+    Ticket Write(const SP<Proc::IDataVideo>& frame, const std::string& name);
+
+    // Tests: called on the writer's thread before each file is written, with its name; it may block or
+    // throw (the write then fails with what it threw). An empty function removes it.
+    static void SetHook(std::function<void(const std::string&)> hook);
+
+private:
+    void Run();
+
+    KeyframeStore m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Ticket> m_queue;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

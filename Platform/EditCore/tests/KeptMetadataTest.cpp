@@ -1,0 +1,333 @@
+// The photo's metadata (Exif, XMP, the colour profile) goes with the document: into direct copies, and
+// through a saved session or a project file into the copies made after reopening.
+
+#include "Document/SessionArchive.h"
+#include "DocumentTestSupport.h"
+#include "PhotoTestSupport.h"
+
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Document/SettingsSave.h>
+#include <EditCore/Settings/SettingsKeys.h>
+
+#include <FormatInfo/Format/FormatHelper.h>
+
+#include <BaseRuntime/DataIO/DataInputFile.h>
+#include <BaseRuntime/DataIO/DataOutputString.h>
+#include <BaseRuntime/Property/PropertySerializer.h>
+
+#include <gtest/gtest.h>
+#include <exiv2/exiv2.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <QColorSpace>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using namespace Testing;
+using RudidUtil::FormatHelper;
+
+constexpr int WIDTH = 64;
+constexpr int HEIGHT = 48;
+
+std::vector<std::uint8_t> WideGamutProfile()
+{
+    const QByteArray profile = QColorSpace(QColorSpace::ProPhotoRgb).iccProfile();
+    return std::vector<std::uint8_t>(profile.begin(), profile.end());
+}
+
+// What a file carries: its Exif and XMP tags by key, as text, and its colour profile.
+struct Carried
+{
+    std::map<std::string, std::string> exif;
+    std::map<std::string, std::string> xmp;
+    std::vector<std::uint8_t> profile;
+
+    static Carried Of(const std::string& path)
+    {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        Carried carried;
+        for (const Exiv2::Exifdatum& datum : image->exifData()) {
+            // The thumbnail's place in the file and a TIFF file's own profile tag differ by file.
+            if (datum.key() != "Exif.Thumbnail.JPEGInterchangeFormat" &&
+                datum.key() != "Exif.Image.InterColorProfile")
+                carried.exif[datum.key()] = datum.toString();
+        }
+        for (const Exiv2::Xmpdatum& datum : image->xmpData())
+            carried.xmp[datum.key()] = datum.toString();
+        if (image->iccProfileDefined()) {
+            const Exiv2::DataBuf* profile = image->iccProfile();
+            carried.profile.assign(profile->pData_, profile->pData_ + profile->size_);
+        }
+        return carried;
+    }
+};
+
+// A photo of the format with a camera, a date, an author, a location, orientation 6, XMP and a wide-gamut
+// colour profile.
+std::string WritePhoto(const QTemporaryDir& folder, const std::string& extension, bool profile)
+{
+    cv::Mat pixels(HEIGHT, WIDTH, CV_8UC3);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x)
+            pixels.at<cv::Vec3b>(y, x) = cv::Vec3b(128, y * 5, x * 4);
+    }
+    const std::string path = folder.filePath(QString::fromStdString("photo." + extension)).toStdString();
+    EXPECT_TRUE(cv::imwrite(path, pixels));
+    Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path);
+    file->readMetadata();
+    AddCameraTags(file->exifData(), 6, static_cast<std::uint32_t>(WIDTH), static_cast<std::uint32_t>(HEIGHT));
+    Exiv2::XmpData& xmp = file->xmpData();
+    xmp["Xmp.dc.title"] = "Harbour";
+    xmp["Xmp.xmp.Rating"] = "4";
+    if (profile) {
+        const std::vector<std::uint8_t> bytes = WideGamutProfile();
+        Exiv2::DataBuf buffer(bytes.data(), static_cast<long>(bytes.size()));
+        file->setIccProfile(buffer);
+    }
+    file->writeMetadata();
+    return path;
+}
+
+class Documents
+{
+public:
+    SP<IDovizIded> Open(const std::string& sessionId, const std::string& path)
+    {
+        StartRuntime();
+        IDovizIded::Initializer init;
+        init.productId = "product";
+        init.appVersion = "1.2.3";
+        init.sessionId = sessionId;
+        init.filePath = path;
+        init.tempFolder = ioPath(m_root.filePath(QString::fromStdString(sessionId)).toStdString() + "/");
+        return IDovizIded::Create(init);
+    }
+
+    std::string PathOf(const std::string& name) const
+    {
+        return m_root.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+SettingsSave SettingsFor(const std::string& path, const std::string& formatKey)
+{
+    const FormatHelper::FormatDescription format = FormatHelper::GetFormatDescription(formatKey, true);
+    SettingsSave settings;
+    settings.path = path;
+    settings.extension = format.second.extensions.front();
+    settings.codec = format.second.codec;
+    return settings;
+}
+
+// A copy in the format with the document's own metadata.
+Carried Export(IDovizIded& document, const std::string& path, const std::string& formatKey)
+{
+    SettingsSave settings = SettingsFor(path, formatKey);
+    settings.metadata = document.GetIOEngine().GetMetadataSettings();
+    EXPECT_EQ(document.GetIOEngine().Save(settings), IDovizIdedIOEngine::SAVE_OK);
+    return Carried::Of(path);
+}
+
+struct FormatCase
+{
+    std::string name;
+    std::string format;
+    bool profile;
+};
+
+class KeptMetadataTest : public testing::TestWithParam<FormatCase>
+{
+};
+
+// Opened, edited and copied; then saved as a session and as a project, each reopened and copied again:
+// every copy carries the same tags and the same profile bytes as the direct one (orientation normal,
+// sizes of the copy); a photo without a profile gives copies without one.
+TEST_P(KeptMetadataTest, CopiesAfterReopeningCarryTheSameMetadata)
+{
+    const FormatCase& c = GetParam();
+    Documents documents;
+    QTemporaryDir sources;
+    const std::string extension =
+        FormatHelper::GetFormatDescription(c.format, true).second.extensions.front();
+    const std::string photo = WritePhoto(sources, extension, c.profile);
+    const std::string project = documents.PathOf("work.glimmora");
+
+    Carried direct;
+    {
+        const SP<IDovizIded> document = documents.Open("first", photo);
+        document->GetDrawer()->ApplyEffectsSettings(Package(Shift(10)), {});
+        direct = Export(*document, documents.PathOf("direct." + extension), c.format);
+        document->GetIOEngine().SaveSession();
+        SettingsSave settings = SettingsFor(project, FormatHelper::FORMAT_PROJECT);
+        ASSERT_EQ(document->GetIOEngine().Save(settings), IDovizIdedIOEngine::SAVE_OK);
+    }
+    EXPECT_EQ(direct.exif["Exif.Image.Make"], "Camera Works");
+    EXPECT_EQ(direct.exif["Exif.Image.Orientation"], "1");
+    EXPECT_EQ(direct.exif["Exif.Photo.PixelXDimension"], std::to_string(HEIGHT));
+    EXPECT_EQ(direct.exif["Exif.GPSInfo.GPSLatitudeRef"], "N");
+    EXPECT_EQ(direct.xmp["Xmp.dc.title"], "lang=\"x-default\" Harbour");
+    EXPECT_EQ(direct.profile, c.profile ? WideGamutProfile() : std::vector<std::uint8_t>());
+
+    const std::pair<std::string, std::string> reopenings[] = {{"session", "first"}, {"project", project}};
+    for (const auto& reopening : reopenings) {
+        SCOPED_TRACE(reopening.first);
+        const SP<IDovizIded> document =
+            reopening.first == "session" ? documents.Open("first", photo) : documents.Open("reader", project);
+        const Carried again =
+            Export(*document, documents.PathOf(reopening.first + "." + extension), c.format);
+        EXPECT_EQ(again.exif, direct.exif);
+        EXPECT_EQ(again.xmp, direct.xmp);
+        EXPECT_EQ(again.profile, direct.profile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, KeptMetadataTest,
+                         testing::Values(FormatCase{"Jpeg", FormatHelper::FORMAT_JPEG, true},
+                                         FormatCase{"Png", FormatHelper::FORMAT_PNG, true},
+                                         FormatCase{"Tiff", FormatHelper::FORMAT_TIFF, true},
+                                         FormatCase{"JpegWithoutProfile", FormatHelper::FORMAT_JPEG, false}),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A session saved before metadata was kept (no metadata entry), or whose metadata file is damaged, opens
+// as before, without the photo's metadata.
+TEST(KeptMetadataTest, SessionsWithoutReadableMetadataOpenWithout)
+{
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older session" : "damaged metadata");
+        Documents documents;
+        QTemporaryDir sources;
+        const std::string photo = WritePhoto(sources, "jpg", true);
+        std::uint32_t pixels = 0;
+        {
+            const SP<IDovizIded> document = documents.Open("kept", photo);
+            document->GetDrawer()->ApplyEffectsSettings(Package(Shift(10)), {});
+            pixels = Checksum(*document->GetDrawer()->GetCurrentFrame());
+            document->GetIOEngine().SaveSession();
+        }
+        const QString folder = QString::fromStdString(documents.PathOf("kept"));
+        const QString settings = folder + "/kept" + QString::fromStdString(Settings::SAVE_PROPERTY_EXTENTION);
+        Core::Property tree;
+        {
+            const SP<Core::IDataInput> input = Core::DataInputFile::Create(ioPath(settings.toStdString()));
+            Core::PropertySerializer::Deserialize(*input, tree, true);
+        }
+        Core::Property& files = tree[SessionArchive::FILES];
+        Core::Property kept(SessionArchive::FILES);
+        kept.MakeContainer();
+        std::string metadataFile;
+        for (std::size_t i = 0; i < files.Count(); ++i) {
+            if (files[i].GetName() == SessionArchive::METADATA)
+                metadataFile = files[i].GetString();
+            else
+                kept.Add(files[i]);
+        }
+        ASSERT_FALSE(metadataFile.empty());
+        if (older) {
+            files = kept;
+            QFile::remove(folder + "/" + QString::fromStdString(metadataFile));
+            Core::DataOutputString output;
+            Core::PropertySerializer::Serialize(tree, output, false);
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(output.GetString().data(), static_cast<qint64>(output.GetString().size()));
+        } else {
+            QFile file(folder + "/" + QString::fromStdString(metadataFile));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a metadata file");
+        }
+
+        const SP<IDovizIded> reopened = documents.Open("kept", photo);
+        EXPECT_EQ(Checksum(*reopened->GetDrawer()->GetCurrentFrame()), pixels);
+        const Carried copy = Export(*reopened, documents.PathOf("copy.jpg"), FormatHelper::FORMAT_JPEG);
+        EXPECT_EQ(copy.exif.count("Exif.Image.Make"), 0u);
+        EXPECT_TRUE(copy.profile.empty());
+    }
+}
+
+// A copy holds RGB pixels: the profile of a picture of inks (or of grey) does not go along with them.
+TEST(KeptMetadataTest, ProfilesOfOtherColoursAreNotCarried)
+{
+    Documents documents;
+    QTemporaryDir sources;
+    const std::string photo = WritePhoto(sources, "tif", false);
+    {
+        std::vector<std::uint8_t> inks = WideGamutProfile();
+        std::memcpy(inks.data() + 16, "CMYK", 4);
+        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(photo);
+        file->readMetadata();
+        Exiv2::DataBuf buffer(inks.data(), static_cast<long>(inks.size()));
+        file->setIccProfile(buffer, false);
+        file->writeMetadata();
+    }
+    const SP<IDovizIded> document = documents.Open("inks", photo);
+    for (const std::string& format : {FormatHelper::FORMAT_JPEG, FormatHelper::FORMAT_TIFF}) {
+        SCOPED_TRACE(format);
+        const std::string extension =
+            FormatHelper::GetFormatDescription(format, true).second.extensions.front();
+        const Carried copy = Export(*document, documents.PathOf("copy." + extension), format);
+        EXPECT_TRUE(copy.profile.empty());
+        EXPECT_EQ(copy.exif.at("Exif.Image.Make"), "Camera Works");
+    }
+}
+
+// Every format the table marks writable saves and reads back; the read-only ones (WebP among them) are
+// refused before any file is made.
+TEST(FormatTableTest, WritableFormatsSaveAndReadOnlyOnesAreRefused)
+{
+    Documents documents;
+    QTemporaryDir sources;
+    const SP<IDovizIded> document = documents.Open("formats", WritePhoto(sources, "png", true));
+    const std::uint32_t pixels = Checksum(*document->GetDrawer()->GetCurrentFrame());
+    bool webpSeen = false;
+    for (const FormatHelper::FormatDescription& format : FormatHelper::Formats()) {
+        SCOPED_TRACE(format.first);
+        const std::string path = documents.PathOf("copy." + format.second.extensions.front());
+        SettingsSave settings = SettingsFor(path, format.first);
+        settings.metadata = document->GetIOEngine().GetMetadataSettings();
+        settings.reportErrors = false;
+        webpSeen = webpSeen || format.first == "WEBP";
+        if (format.second.cannotWrite) {
+            EXPECT_TRUE(format.second.excludeFromSave);
+            EXPECT_EQ(document->GetIOEngine().Save(settings), IDovizIdedIOEngine::SAVE_FAILED);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+            EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(path)).path()).entryList({"copy*"}).size(), 0);
+            continue;
+        }
+        ASSERT_EQ(document->GetIOEngine().Save(settings), IDovizIdedIOEngine::SAVE_OK);
+        if (format.first == FormatHelper::FORMAT_PROJECT) {
+            const SP<IDovizIded> reopened = documents.Open("project-reader", path);
+            EXPECT_EQ(Checksum(*reopened->GetDrawer()->GetCurrentFrame()), pixels);
+            QFile::remove(QString::fromStdString(path));
+            continue;
+        }
+        const SP<IDovizIded> reopened = documents.Open("reader-" + format.first, path);
+        const SP<Proc::IDataVideo> frame = reopened->GetDrawer()->GetCurrentFrame();
+        EXPECT_EQ(frame->GetFrameInfo()->width, static_cast<std::uint32_t>(HEIGHT));
+        EXPECT_EQ(frame->GetFrameInfo()->height, static_cast<std::uint32_t>(WIDTH));
+        if (format.first != FormatHelper::FORMAT_JPEG) {
+            EXPECT_EQ(Checksum(*frame), pixels);
+        }
+        if (format.second.metadata) {
+            EXPECT_EQ(Carried::Of(path).exif["Exif.Image.Artist"], "Ada");
+        }
+        QFile::remove(QString::fromStdString(path));
+    }
+    EXPECT_TRUE(webpSeen);
+}
+
+}  // namespace
+}  // namespace DovizIded
+}  // namespace Zelbor
