@@ -50,11 +50,9 @@
 
 namespace Zelbor {
 namespace DovizIded {
-namespace {
 
-using Patch = IDovizIdedDrawerPainter::PaintPatch;
-
-constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
+// The stroke description is a member of the engine's state, so it is not file-local.
+namespace PaintEngineStrokes {
 
 // What the strokes of a painter do.
 enum class StrokeKind
@@ -84,6 +82,16 @@ struct StrokeStyle
     // The object is found again from the object and background marks after the stroke.
     bool findObject = false;
 };
+
+}  // namespace PaintEngineStrokes
+
+namespace {
+
+using Patch = IDovizIdedDrawerPainter::PaintPatch;
+using PaintEngineStrokes::StrokeKind;
+using PaintEngineStrokes::StrokeStyle;
+
+constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
 
 template <class T>
 bool Is(const ISettingsPainter& painter)
@@ -233,6 +241,8 @@ MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Pro
 
 struct PaintEngine::State
 {
+    using StrokeStyle = PaintEngineStrokes::StrokeStyle;
+
     explicit State(DovizIdedImpl& document) : document(document) {}
 
     // An open run.

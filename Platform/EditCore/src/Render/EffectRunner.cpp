@@ -44,18 +44,6 @@ bool ProducesNewFrame(const std::string& classId)
     return ids.count(classId) != 0;
 }
 
-// Whether the first plane of a lies inside the pixels of b (a view of b, or b itself).
-bool SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
-{
-    const Proc::ConstPlane pa = a.GetPlane(0);
-    const Proc::ConstPlane pb = b.GetPlane(0);
-    if (pa.data == nullptr || pb.data == nullptr)
-        return false;
-    const std::uint8_t* begin = pb.data;
-    const std::uint8_t* end = pb.data + static_cast<std::ptrdiff_t>(std::abs(pb.stride)) * pb.rows;
-    return pa.data >= begin && pa.data < end;
-}
-
 // Null, empty and package-ending effects do not run.
 bool Skipped(const IEffectSettings::Ptr& effect)
 {
@@ -226,7 +214,7 @@ SP<Proc::IDataVideo> EffectRunner::ApplyBlendValue(const EffectsSettings& packag
                      << " is not applied: its effects changed the frame's size or format";
         return result;
     }
-    if (SharesPixels(*result, *source))
+    if (FrameTools::SharesPixels(*result, *source))
         result = FrameTools::CopyFrame(*result);
     Blend(*result, *source, blend);
     return result;
@@ -313,7 +301,7 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
     const auto stage = m_stages.find(classId);
     if (stage != m_stages.end()) {
         SP<Proc::IDataVideo> result = stage->second(effect, input, owned, context);
-        owned = owned || (result && !SharesPixels(*result, *input));
+        owned = owned || (result && !FrameTools::SharesPixels(*result, *input));
         return result;
     }
 
@@ -363,7 +351,7 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
             if (context.writeBack)
                 effect.SetEffectSettings(runtimeEffect.GetSettingsBase());
         });
-        owned = owned || !direct || (work && !SharesPixels(*work, *input));
+        owned = owned || !direct || (work && !FrameTools::SharesPixels(*work, *input));
         return work;
     }
 

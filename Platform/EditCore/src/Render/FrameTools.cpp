@@ -272,5 +272,15 @@ std::uint8_t FrameTools::GetMinAlpha(const Proc::IDataVideo& frame)
     return static_cast<std::uint8_t>(lowest.load());
 }
 
+bool FrameTools::SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
+{
+    const Proc::ConstPlane pa = a.GetPlane(0);
+    const Proc::ConstPlane pb = b.GetPlane(0);
+    if (pa.data == nullptr || pb.data == nullptr)
+        return false;
+    const std::uint8_t* end = pb.data + static_cast<std::ptrdiff_t>(std::abs(pb.stride)) * pb.rows;
+    return pa.data >= pb.data && pa.data < end;
+}
+
 }  // namespace DovizIded
 }  // namespace Zelbor

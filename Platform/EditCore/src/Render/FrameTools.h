@@ -52,6 +52,8 @@ public:
     // and one size. Rows of subsampled planes follow the chroma grid.
     static void CopyRows(const Proc::IDataVideo& src, Proc::IDataVideo& dst, std::uint32_t first,
                          std::uint32_t count);
+    // Whether the first plane of a lies inside the pixels of b (a view of b, or b itself).
+    static bool SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b);
     // A second frame over the pixels of the rectangle (no copy); the rectangle is clipped to the frame.
     static SP<Proc::IDataVideo> ShareRegion(const Proc::IDataVideo& frame, std::uint32_t x, std::uint32_t y,
                                             std::uint32_t width, std::uint32_t height);

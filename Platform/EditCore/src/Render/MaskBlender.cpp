@@ -345,17 +345,6 @@ void CheckSameFrames(const Proc::IDataVideo& result, const Proc::IDataVideo& sou
         Fail("The frames to blend differ in format or size");
 }
 
-// Whether the first plane of a lies inside the pixels of b.
-bool SharesPixels(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
-{
-    const Proc::ConstPlane pa = a.GetPlane(0);
-    const Proc::ConstPlane pb = b.GetPlane(0);
-    if (pa.data == nullptr || pb.data == nullptr)
-        return false;
-    const std::uint8_t* end = pb.data + static_cast<std::ptrdiff_t>(std::abs(pb.stride)) * pb.rows;
-    return pa.data >= pb.data && pa.data < end;
-}
-
 // The runner takes effects it may write results into; the blender's lists are read-only, and the
 // stage's runs never write results back (writeBack is off for them), so the effects are only read.
 IEffectSettings::List Runnable(const IEffectSettings::ConstList& effects)
@@ -411,7 +400,7 @@ public:
                 << "The mask blender's effects changed the frame's size or format; it is not blended";
             return result;
         }
-        if (SharesPixels(*result, *pre))
+        if (FrameTools::SharesPixels(*result, *pre))
             result = FrameTools::CopyFrame(*result);
         if (plan.IsUniform()) {
             MaskBlender::Lerp(*result, *pre, cv::Mat(), plan.GetUniform());

@@ -1,4 +1,5 @@
 #include "FormatConversion.h"
+#include "Geometry/GeometryLimits.h"
 
 #include "PackedPixels.h"
 
@@ -21,9 +22,7 @@ namespace RuntimeFx {
 namespace Geometry {
 namespace {
 
-constexpr int PALETTE_ENTRIES = 256;
 constexpr int ENTRY_BYTES = 4;
-constexpr int ROWS_PER_STRIPE = 64;
 
 const Proc::PixFmtDescription& Describe(int format)
 {

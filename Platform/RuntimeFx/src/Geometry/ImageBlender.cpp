@@ -1,4 +1,5 @@
 #include "ImageBlender.h"
+#include "Geometry/GeometryLimits.h"
 
 #include "AlphaReader.h"
 #include "MatFrames.h"
@@ -18,9 +19,6 @@ namespace {
 
 // Weights are opacity times alpha, 0 to 255 * 255.
 constexpr unsigned FULL_WEIGHT = 255u * 255u;
-// Rows a thread takes at a time; small planes stay on the caller's thread.
-constexpr int ROWS_PER_STRIPE = 64;
-constexpr std::int64_t PARALLEL_PIXELS = 1 << 18;
 
 // a moved toward b by weight / FULL_WEIGHT, rounded.
 inline std::uint8_t Lerp(unsigned a, unsigned b, unsigned weight)

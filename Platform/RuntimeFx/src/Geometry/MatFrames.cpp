@@ -1,4 +1,5 @@
 #include "MatFrames.h"
+#include "Geometry/GeometryLimits.h"
 
 #include "EffectError.h"
 
@@ -16,8 +17,6 @@ namespace Zelbor {
 namespace RuntimeFx {
 namespace Geometry {
 namespace {
-
-constexpr int PALETTE_ENTRIES = 256;
 
 }  // namespace
 

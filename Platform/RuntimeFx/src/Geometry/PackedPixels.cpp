@@ -1,4 +1,5 @@
 #include "PackedPixels.h"
+#include "Geometry/GeometryLimits.h"
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -14,11 +15,8 @@ namespace Geometry {
 namespace {
 
 constexpr std::uint8_t OPAQUE = 255;
-// Rows a thread takes at a time; small images stay on the caller's thread.
-constexpr int ROWS_PER_STRIPE = 64;
 // Rows converted and checked for opacity at a time, few enough to stay in cache between the two.
 constexpr int ROWS_PER_BAND = 8;
-constexpr std::int64_t PARALLEL_PIXELS = 1 << 18;
 
 // c over pad with alpha a, rounded: (c * a + pad * (255 - a)) / 255.
 inline std::uint8_t Over(unsigned c, unsigned a, unsigned pad)

@@ -1,4 +1,5 @@
 #include "Pad.h"
+#include "Geometry/GeometryLimits.h"
 
 #include "MatFrames.h"
 
@@ -18,7 +19,6 @@ namespace Geometry {
 namespace {
 
 // Sides up to this size; the frame's rows must stay addressable by OpenCV.
-constexpr std::uint64_t LARGEST_SIDE = std::numeric_limits<std::int32_t>::max() / 4;
 
 // The padded size; false when it is too large.
 bool PaddedSize(const Proc::CropInfo& margins, std::uint32_t width, std::uint32_t height,
@@ -26,7 +26,7 @@ bool PaddedSize(const Proc::CropInfo& margins, std::uint32_t width, std::uint32_
 {
     const std::uint64_t w = std::uint64_t{width} + margins.left + margins.right;
     const std::uint64_t h = std::uint64_t{height} + margins.top + margins.bottom;
-    if (w > LARGEST_SIDE || h > LARGEST_SIDE)
+    if (w > static_cast<std::uint64_t>(LARGEST_SIDE) || h > static_cast<std::uint64_t>(LARGEST_SIDE))
         return false;
     outWidth = static_cast<std::uint32_t>(w);
     outHeight = static_cast<std::uint32_t>(h);

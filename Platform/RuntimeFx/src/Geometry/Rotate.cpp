@@ -1,4 +1,5 @@
 #include "Rotate.h"
+#include "Geometry/GeometryLimits.h"
 
 #include "Interpolation.h"
 #include "MatFrames.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 // Sizes are rounded up unless they lie this close below a whole pixel.
 constexpr double SIZE_TOLERANCE = 1e-6;
-constexpr double LARGEST_SIDE = std::numeric_limits<std::int32_t>::max() / 4;
 
 struct Turn
 {
@@ -53,7 +53,8 @@ Turn MakeTurn(const Proc::SettingsEffectRotate& settings, std::uint32_t width, s
     } else {
         const double outWidth = std::ceil(w * c + h * s - SIZE_TOLERANCE);
         const double outHeight = std::ceil(w * s + h * c - SIZE_TOLERANCE);
-        if (!(outWidth <= LARGEST_SIDE && outHeight <= LARGEST_SIDE))
+        if (!(outWidth <= static_cast<double>(LARGEST_SIDE) &&
+              outHeight <= static_cast<double>(LARGEST_SIDE)))
             BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException("The turned frame is too large")));
         turn.width = static_cast<std::uint32_t>(std::max(1.0, outWidth));
         turn.height = static_cast<std::uint32_t>(std::max(1.0, outHeight));
