@@ -35,6 +35,8 @@ foreach(linker IN LISTS candidates)
         add_link_options("-fuse-ld=${linker}")
         message(STATUS "Linking with ${linker}")
         break()
+    elseif(NOT GLIMMORA_LINKER STREQUAL "auto")
+        message(FATAL_ERROR "The linker ${linker} (GLIMMORA_LINKER) does not work with ${CMAKE_CXX_COMPILER}")
     endif()
 endforeach()
 

@@ -5,6 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 status=0
+# The phase times are printed however the run ends.
+trap phase_summary EXIT
 phase install "$root/scripts/install-deps.sh"
 phase configure glimmora_configure
 phase build cmake --build "$build"
@@ -18,5 +20,4 @@ if phase fuzz-build fuzz_build; then
 else
   status=1
 fi
-phase_summary
 exit $status

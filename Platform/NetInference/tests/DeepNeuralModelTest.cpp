@@ -83,9 +83,14 @@ protected:
         s_appData.reset(new Testing::TemporaryAppData(ORGANIZATION, APPLICATION));
         s_libraries = s_appData->MakeLibrariesFolder("3");
 
+        // The script comes with the test executable and is handed to python on its standard input.
+        QFile source(":/netinference/make_test_models.py");
+        const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
         QProcess script;
-        script.start(PYTHON, QStringList{NETINFERENCE_MODEL_SCRIPT, QString::fromStdString(s_libraries)});
-        if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
+        script.start(PYTHON, QStringList{"-", QString::fromStdString(s_libraries)});
+        script.write(code);
+        script.closeWriteChannel();
+        if (code.isEmpty() || !script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
             script.exitCode() != 0) {
             s_unavailable = "the test models cannot be written: " + script.errorString().toStdString() + " " +
                             script.readAllStandardError().toStdString();
