@@ -59,10 +59,10 @@ endif()
 option(GLIMMORA_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(GLIMMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch")
 
-# Test code is compiled with light optimisation: it mostly calls into the libraries (built with the
-# build type's flags) and compiles markedly faster than at -O2.
+# Test code is compiled with light optimisation (-Og): it mostly calls into the libraries (built with
+# the build type's flags) and compiles markedly faster than at -O2.
 if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    set(default_test_optimization -O1)
+    set(default_test_optimization -Og)
 else()
     set(default_test_optimization)
 endif()
