@@ -36,6 +36,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -160,7 +161,10 @@ bool DragAndDropBase::Drop(const QMimeData* data)
         links.push_back({url, url.toString().toStdString()});
     }
     const QUrl textLink = DropLinkOf(data);
-    if (textLink.isValid() && !textLink.isLocalFile())
+    // Qt puts dragged URLs into the text too: a link already listed is fetched once.
+    const bool listed =
+        std::any_of(links.begin(), links.end(), [&](const Link& link) { return link.url == textLink; });
+    if (textLink.isValid() && !textLink.isLocalFile() && !listed)
         links.push_back({textLink, textLink.toString().toStdString()});
 
     int code = 0;
