@@ -3,9 +3,13 @@
 #include "TirvaneUtilTestEnvironment.h"
 
 #include <TirvaneUtil/UI/DragAndDropBase/DragAndDropBase.h>
+#include <TirvaneUtil/UI/DragAndDropBase/DragHandler.h>
 #include <TirvaneUtil/UI/DragAndDropBase/IDragAndDropUser.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 
 #include <Testing/LocalHttpServer.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <EditCore/Exceptions/DownloadExceptionTirvane.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -259,6 +263,42 @@ TEST_F(DragAndDropTest, EachFailingDropReportsOnceWithItsCodeAndName)
     }
 }
 
+// The view's side of GET_DRAG: hands out its drop object.
+class DropOwner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DropOwner(DragAndDropBase* drag) : m_drag(drag) {}
+    int asked = 0;
+
+public slots:
+    void OnGetDrag(DragAndDropBase*& drag)
+    {
+        ++asked;
+        drag = m_drag;
+    }
+
+private:
+    DragAndDropBase* m_drag;
+};
+
+TEST_F(DragAndDropTest, DragHandlerKeepsTheFirstDropObjectItIsGiven)
+{
+    DragHandler lonely;
+    EXPECT_EQ(lonely.GetDrag(), nullptr) << "nobody answers";
+
+    DropOwner owner(m_drop.get());
+    Util::ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::GET_DRAG, &owner,
+                                             SLOT(OnGetDrag(DragAndDropBase*&)), false);
+    DragHandler handler;
+    EXPECT_EQ(handler.GetDrag(), m_drop.get());
+    EXPECT_EQ(handler.GetDrag(), m_drop.get());
+    EXPECT_EQ(owner.asked, 1);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "DragAndDropTest.moc"

@@ -123,6 +123,7 @@ TEST_F(WorkspaceControllerTest, FacetsViewsAndTheFrameDescription)
     QGraphicsView plain(controller->GetScene());
     EXPECT_EQ(controller->GetView(), nullptr) << "a view that is not scalable";
 
+    EXPECT_EQ(Impl(controller).qt_metacast("IWorkspaceController"), controller.get());
     const IWorkspaceController& constant = *controller;
     EXPECT_EQ(&controller->GetIOEngine(), &constant.GetIOEngine());
     EXPECT_EQ(controller->GetOriginalFileName().toStdString(), Image("facets"));

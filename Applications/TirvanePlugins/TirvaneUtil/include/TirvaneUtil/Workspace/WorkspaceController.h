@@ -40,6 +40,7 @@ class TIRVANEUTIL_EXPORT WorkspaceController
       public DovizIded::DrawerEventForwarder
 {
     Q_OBJECT
+    Q_INTERFACES(Zelbor::Tirvane::IWorkspaceController)
 
 public:
     static constexpr int SESSION_INTERVAL_MS = 60000;
