@@ -75,7 +75,7 @@ SP<DovizIded::IDovizIded> WorkspaceController::CreateImpl(WorkspaceControllerPro
                                                           DovizIded::ImageSource source)
 {
     VLOG(30) << "Starting to create new workspace controller";
-    const CusrsorGuardBlank cursor(QCursor(Qt::BusyCursor));
+    const CusrsorGuardBlank cursor{QCursor(Qt::BusyCursor)};
     if (path.empty()) {
         const QString folder = GetDefaultSaveFolder(QString());
         QString candidate;
