@@ -263,6 +263,25 @@ TEST_F(DragAndDropTest, EachFailingDropReportsOnceWithItsCodeAndName)
     }
 }
 
+// Links of a second drop that arrives while the first drop's links are fetched are ignored.
+TEST_F(DragAndDropTest, OneDropOfLinksAtATime)
+{
+    LocalHttpServer server;
+    LocalHttpServer::Response silent;
+    silent.head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000";
+    silent.hold = true;
+    server.Set("/silent.png", silent);
+    server.Set("/photo.png", LocalHttpServer::Ok(PngBytes()));
+    EXPECT_FALSE(m_drop->Drop(Links({server.Url("/silent.png")}).get()));
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 1; }));
+    EXPECT_FALSE(m_drop->Drop(Links({server.Url("/photo.png")}).get()));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(server.Requests(), QStringList{"/silent.png"});
+    EXPECT_TRUE(m_user.images.empty());
+    ASSERT_EQ(m_failures.size(), 1u);
+    EXPECT_EQ(m_failures[0].code, DovizIded::TimeoutExpired);
+}
+
 // The view's side of GET_DRAG: hands out its drop object.
 class DropOwner : public QObject
 {
