@@ -2,24 +2,29 @@
 // not, the bookkeeping after a save and the statistics of every save.
 #include "WorkspaceControllerProviderTestSupport.h"
 
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
 #include "Document/AtomicFileWriter.h"
 
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <boost/exception/get_error_info.hpp>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <stdexcept>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -269,6 +274,37 @@ TEST_F(WorkspaceControllerSaveTest, AProjectJoinsTheRecentListAndAnExportGetsThe
     EXPECT_EQ(recent.count(), 1);
     // A picture without a date of its own is dated now.
     EXPECT_GE(QFileInfo(m_folder.filePath("export.png")).lastModified(), before);
+}
+
+// An item whose painting fails.
+class FailingItem : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        throw std::runtime_error("paint failed");
+    }
+};
+
+// The scene fails while the core flattens it for the file: whether the failure comes back as a code or
+// as an exception, the save counts as failed.
+TEST_F(WorkspaceControllerSaveTest, AFailureInsideTheSaveCountsAsAFailure)
+{
+    OpenPicture(false);
+    DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+    DovizIded::ShapeInfoBase::Ptr stored;
+    m_controller->GetTirvaneDrawer()->StoreShape(text, stored);
+    m_controller->GetScene()->addItem(new FailingItem(5, 5, 10, 10));
+    int result = IWorkspaceController::SAVE_WRITTEN;
+    try {
+        result = SaveTo("failing.png");
+    } catch (const std::runtime_error&) {
+        result = -1;
+    }
+    EXPECT_NE(result, IWorkspaceController::SAVE_WRITTEN);
+    EXPECT_EQ(Result(), Statistics::VAL_RESULT_FAILURE);
+    EXPECT_FALSE(QApplication::overrideCursor()) << "the busy cursor is restored";
 }
 
 TEST_F(WorkspaceControllerSaveTest, StatisticsOfADirectCall)
