@@ -269,11 +269,15 @@ TEST_F(WorkspaceControllerSaveTest, AProjectJoinsTheRecentListAndAnExportGetsThe
     EXPECT_EQ(SaveTo("work.glimmora"), IWorkspaceController::SAVE_WRITTEN);
     EXPECT_EQ(recent.count(), 1);
 
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
+    // The photo's own date becomes the exported file's date.
+    const SP<Proc::IImageMetadata> metadata = m_controller->GetIOEngine().GetImageMetadata();
+    ASSERT_TRUE(metadata);
+    metadata->SetTag(Proc::IImageMetadata::EXIF, Proc::IImageMetadata::BLOCK_RUDID, "DateTimeOriginal",
+                     "2019:05:04 13:02:01");
     EXPECT_EQ(SaveTo("export.png"), IWorkspaceController::SAVE_WRITTEN);
     EXPECT_EQ(recent.count(), 1);
-    // A picture without a date of its own is dated now.
-    EXPECT_GE(QFileInfo(m_folder.filePath("export.png")).lastModified(), before);
+    EXPECT_EQ(QFileInfo(m_folder.filePath("export.png")).lastModified(),
+              QDateTime(QDate(2019, 5, 4), QTime(13, 2, 1)));
 }
 
 // An item whose painting fails.
