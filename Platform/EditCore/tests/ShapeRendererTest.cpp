@@ -498,6 +498,27 @@ TEST(ShapeRendererTest, SavingFlattensTheShapesTheSceneDraws)
     d.Drawer().SetDrawable(nullptr);
 }
 
+// A drawable that ends withdraws itself only while it is still the document's one.
+TEST(ShapeRendererTest, ReleaseDrawableClearsOnlyTheDrawableSet)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(40, 30);
+    RecordedDocument d(picture);
+    ShapeInfoBase::Ptr stored;
+    d.Drawer().StoreShape(Text(0.5, 0.5), stored);
+    FakeScene first(d.Drawer(), true);
+    FakeScene second(d.Drawer(), true);
+    d.Drawer().SetDrawable(&first);
+    d.Drawer().SetDrawable(&second);
+    d.Drawer().ReleaseDrawable(&first);
+    d.Drawer().GetFlattenedFrame();
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1) << "another drawable set since stays";
+    d.Drawer().ReleaseDrawable(&second);
+    const SP<Proc::IDataVideo> frame = d.Drawer().GetFlattenedFrame();
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(Checksum(*frame), Checksum(*picture));
+}
+
 }  // namespace
 }  // namespace DovizIded
 }  // namespace Zelbor

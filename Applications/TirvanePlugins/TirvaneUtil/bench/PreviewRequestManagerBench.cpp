@@ -4,6 +4,8 @@
 // The photos are written once per process into a temporary folder (four distinct pictures copied to
 // 100 files); writing them is not measured.
 
+#include "BenchApplication.h"
+
 #include <TirvaneUtil/Utils/PreviewRequester/IPreviewSimpleSource.h>
 #include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
 #include <TirvaneUtil/Utils/PreviewRequester/PreviewRequester.h>
@@ -83,18 +85,7 @@ struct Fixture
 {
     Fixture()
     {
-        google::SetStderrLogging(google::GLOG_WARNING);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "TirvaneUtilBench";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
+        StartBenchApplication();
 
         std::vector<QString> originals;
         for (int seed = 0; seed < DISTINCT; ++seed) {
@@ -109,7 +100,6 @@ struct Fixture
         }
     }
 
-    std::unique_ptr<QApplication> application;
     QTemporaryDir folder;
     std::vector<QString> paths;
 };

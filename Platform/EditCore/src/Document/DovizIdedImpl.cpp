@@ -1622,6 +1622,11 @@ void DovizIdedImpl::SetDrawable(IDrawable* drawable)
     m_shapes->SetDrawable(drawable);
 }
 
+void DovizIdedImpl::ReleaseDrawable(IDrawable* drawable)
+{
+    m_shapes->ReleaseDrawable(drawable);
+}
+
 bool DovizIdedImpl::IsShownFrameToFlatten() const
 {
     return m_shapes->IsShownFrameToFlatten();

@@ -174,6 +174,7 @@ public:
     int GetCustomFrameIndex(const std::string& name) const override;
     void ReturnToPosition(const ResetPackageRequest& request) override;
     void SetDrawable(IDrawable* drawable) override;
+    void ReleaseDrawable(IDrawable* drawable) override;
     bool IsShownFrameToFlatten() const override;
     SP<Proc::IDataVideo> GetFrameToFlatten() const override;
     SP<Proc::IDataVideo> GetFlattenedFrame() override;

@@ -815,6 +815,13 @@ void ShapeStore::SetDrawable(IDrawable* drawable)
     m_drawable = drawable;
 }
 
+void ShapeStore::ReleaseDrawable(IDrawable* drawable)
+{
+    Lock lock(m_document.m_mutex);
+    if (m_drawable == drawable)
+        m_drawable = nullptr;
+}
+
 bool ShapeStore::IsShownFrameToFlatten() const
 {
     Lock lock(m_document.m_mutex);

@@ -79,6 +79,7 @@ public:
     int GetCustomFrameIndex(const std::string& name) const;
 
     void SetDrawable(IDrawable* drawable);
+    void ReleaseDrawable(IDrawable* drawable);
     bool IsShownFrameToFlatten() const;
     SP<Proc::IDataVideo> GetFrameToFlatten() const;
     // force: ask the drawable even when no shape of the document is drawn by it.

@@ -164,6 +164,9 @@ public:
     // Flattening. The scene that draws the shapes over the picture (null: none), called on the thread that
     // asks the document for a flattened frame, while the document is not locked.
     virtual void SetDrawable(IDrawable* drawable) = 0;
+    // Withdraws the drawable only while it is still the one set (a later SetDrawable of another one
+    // stays): what a drawable calls when it ends, as the document may outlive it and serve another.
+    virtual void ReleaseDrawable(IDrawable* drawable) = 0;
     // The question a drawable asks while it flattens itself: whether the frame it shows is the one to
     // flatten. False while the document flattens a frame of its own, which GetFrameToFlatten gives.
     virtual bool IsShownFrameToFlatten() const = 0;

@@ -15,7 +15,8 @@ namespace DovizIded {
 class EDITCORE_EXPORT IDrawable
 {
 public:
-    // The picture of the region crop (a box of the frame's pixels; the empty box for the whole frame).
+    // The picture of the whole frame less the margins of crop (left, right, top and bottom, in pixels;
+    // all zero for the whole frame, which is what the drawer asks for). Null when nothing is left.
     virtual SP<Proc::IDataVideo> GetVideo(const Proc::CropInfo& crop) = 0;
 
     virtual ~IDrawable();

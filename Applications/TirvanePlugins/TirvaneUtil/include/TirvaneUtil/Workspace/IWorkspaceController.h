@@ -24,6 +24,7 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -122,3 +123,6 @@ public:
 
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+// The document's QObject answers a meta-object cast by this name with its interface part.
+Q_DECLARE_INTERFACE(Zelbor::Tirvane::IWorkspaceController, "IWorkspaceController")

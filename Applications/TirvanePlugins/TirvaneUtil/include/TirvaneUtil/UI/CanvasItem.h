@@ -1,0 +1,82 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Frames/FrameInfo.h>
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <QGraphicsPixmapItem>
+#include <QObject>
+#include <QPixmap>
+
+class QGraphicsScene;
+
+namespace Zelbor {
+namespace Util {
+class ImageUtils;
+}  // namespace Util
+namespace Tirvane {
+
+class IWorkspaceController;
+
+// The pixmap item that shows a document's frame on the workspace scene. A document canvas follows the
+// core's frames (final frames and live previews) and keeps the scene rectangle equal to the frame size;
+// a canvas over a fixed frame never refreshes itself. At scales other than 100 percent the item draws a
+// copy resampled to the on-screen size, rebuilt only when that size or the frame changes.
+class TIRVANEUTIL_EXPORT CanvasItem : public QObject, public QGraphicsPixmapItem, public DrawerEventHandlerUI
+{
+    Q_OBJECT
+
+public:
+    // A document canvas; controller must not be null. It registers with the controller's drawer events
+    // and shows the current frame at once.
+    CanvasItem(const Util::ImageUtils& imageUtils, IWorkspaceController* controller, QObject* parent);
+    // A canvas over a fixed frame.
+    CanvasItem(const Util::ImageUtils& imageUtils, const SP<Proc::IDataVideo>& frame, QObject* parent);
+    ~CanvasItem() override;
+
+    // Shows a frame; an empty one is ignored. A frame of another size resets the scene rectangle and
+    // centres the first view on the item.
+    void SetFrame(const SP<Proc::IDataVideo>& frame);
+    // Re-reads the current frame from the drawer (with or without the selection overlay).
+    void Update();
+    // The scene rectangle becomes (0, 0, width, height) of info.
+    static void SetSceneRect(QGraphicsScene* scene, const Conf::FrameInfo& info);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // The frame shown and the resampled copy last drawn (null when none).
+    const SP<Proc::IDataVideo>& GetCurrentFrame() const { return m_frame; }
+    const QPixmap& GetScaledPixmap() const { return m_scaledPixmap; }
+
+public slots:
+    void ResetFrame();
+    void OnShowVideoWithMaskChanged(bool showVideoWithMask, bool force);
+
+protected:
+    void HandleFrameInternal(const DrawerEventFrame& event) override;
+    void HandleFrameTemporaryInternal(const DrawerEventFrameTemporary& event) override;
+
+private:
+    bool PaintsResampled(double scale, QSizeF& onScreen) const;
+
+    const Util::ImageUtils* m_imageUtils;
+    IWorkspaceController* m_controller;
+    SP<DovizIded::IDovizIdedDrawer> m_drawer;
+    Conf::FrameInfo m_frameInfo;
+    SP<Proc::IDataVideo> m_frame;
+    bool m_showVideoWithMask = true;
+    SP<Proc::IOneInputEffectVideo> m_resizer;
+    int m_lastPixelFormat = -1;
+    SP<Proc::IDataVideo> m_scaledFrame;
+    QPixmap m_scaledPixmap;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceMetadata.h>
+
+#include <ImageQt/Images/ImageUtils.h>
+
+#include <EditCore/Document/DocumentFrameInfo.h>
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Events/CoreEventForwarder.h>
+#include <EditCore/Events/DrawerEventForwarder.h>
+#include <EditCore/Settings/ImageSource.h>
+
+#include <BaseRuntime/Events/EventHandlerList.h>
+
+#include <QObject>
+#include <QPixmap>
+
+#include <memory>
+#include <string>
+
+class QTimer;
+
+namespace Zelbor {
+namespace Tirvane {
+
+class WorkspaceControllerProvider;
+class WorkspaceScene;
+class WorkspaceScenePropertyHelper;
+
+// One open image document: the editing core's document with the scene that shows it, its metadata
+// settings, the lists of listeners of its core, drawer and statistics events, its saving (with the
+// transparency warning) and its session, saved every minute with a thumbnail.
+class TIRVANEUTIL_EXPORT WorkspaceController
+    : public QObject,
+      public virtual IWorkspaceController,
+      public virtual Core::EventHandlerList<DovizIded::IStatisticsEventHandler>,
+      public DovizIded::CoreEventForwarder,
+      public DovizIded::DrawerEventForwarder
+{
+    Q_OBJECT
+    Q_INTERFACES(Zelbor::Tirvane::IWorkspaceController)
+
+public:
+    static constexpr int SESSION_INTERVAL_MS = 60000;
+    // The size of the session thumbnail.
+    static constexpr int PREVIEW_WIDTH = 90;
+    static constexpr int PREVIEW_HEIGHT = 60;
+
+    // The document of a file; a non-empty session reopens that session.
+    static std::shared_ptr<IWorkspaceController> Create(WorkspaceControllerProvider& provider,
+                                                        const ioPath& path, const std::string& sessionId);
+    // A new document of a picture (dropped: ImageSourceDropped, pasted: ImageSourcePasted).
+    static std::shared_ptr<IWorkspaceController> Create(WorkspaceControllerProvider& provider,
+                                                        const QPixmap& pixmap, DovizIded::ImageSource source);
+
+    WorkspaceController(DovizIded::IStatisticsEventHandler* statisticsHandler,
+                        const SP<DovizIded::IDovizIded>& core);
+    ~WorkspaceController() override;
+
+    IScalableView* GetView() const override;
+    IScene* GetScene() const override;
+    SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override;
+    SP<DovizIded::IDovizIdedUndoBase> GetUndoEngine() const override;
+    SP<RudidUtil::ISerializer> GetSerializeEngine() const override;
+    void RegisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override;
+    void UnregisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override;
+    void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override;
+    void UnregisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override;
+    QString GetFileName() const override;
+    QString GetOriginalFileName() const override;
+    bool HasChanged() const override;
+    int SaveOverwrite() override;
+    int Save(const SaveSettings& settings) override;
+    void SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics) override;
+    void SaveSession() override;
+    void SetProgressController(const SP<Core::IProgressController>& controller) override;
+    ioPath GenerateTemporaryFilePath() const override;
+    SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) override;
+    void SaveSelection(const std::string& path, const SP<Proc::IDataVideo>& selection) const override;
+    const Util::ImageUtils& GetImageUtils() const override;
+    const Conf::FrameInfo& GetFrameInfo() const override;
+    QImage GetSnapshot() const override;
+    Core::Property GetFileInfo() const override;
+    DovizIded::IStatisticsEventHandler* GetStatisticsEventHandler() const override;
+    SP<DovizIded::IDovizIdedDebugEngine> GetDebugEngine() const override;
+    DovizIded::IDovizIdedIOEngine& GetIOEngine() override;
+    const DovizIded::IDovizIdedIOEngine& GetIOEngine() const override;
+    const WorkspaceMetadata& GetMetadataSettings() const override;
+    WorkspaceMetadata& MetadataSettings() override;
+    DovizIded::IDovizIdedTrackerEngine& GetTrackerEngine() override;
+
+    // Writes the session thumbnail (only while the last session is shown at start).
+    void DoPreview() const;
+    // One tick of the session timer: the session and its thumbnail, then the free-space check of the
+    // temporary folder (reported once per document).
+    void OnSessionTimer();
+    const QTimer* GetSessionTimer() const { return m_timer; }
+    WorkspaceScene* GetWorkspaceScene() const { return m_scene; }
+
+signals:
+    void recentProjectsChanged();
+    void renderingStarted(bool started) const;
+
+public slots:
+    void OnLocaleChanged() const;
+
+private:
+    static SP<DovizIded::IDovizIded> CreateImpl(WorkspaceControllerProvider& provider, ioPath path,
+                                                const std::string& sessionId, const QPixmap& pixmap,
+                                                DovizIded::ImageSource source);
+    static std::shared_ptr<IWorkspaceController> Wrap(WorkspaceControllerProvider& provider,
+                                                      const SP<DovizIded::IDovizIded>& core);
+    int SaveImpl(const SaveSettings& settings, int& result);
+    // Whether the user agrees to a white background under a transparent image (asked only when the
+    // format does not keep transparency and the image has transparent pixels).
+    bool AcceptWhiteBackground(const std::string& formatName);
+
+    Util::ImageUtils m_imageUtils;
+    SP<DovizIded::IDovizIded> m_core;
+    WorkspaceScenePropertyHelper* m_propertyHelper;
+    WorkspaceScene* m_scene;
+    DovizIded::IStatisticsEventHandler* m_statisticsHandler;
+    WorkspaceMetadata m_metadata;
+    QTimer* m_timer;
+    bool m_checkTempDir = true;
+    // The drawer hands the frame description out by value; the last one asked for is kept here.
+    mutable DovizIded::DocumentFrameInfo m_frameInfo;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,206 @@
+// The canvas item: when it paints from a resampled copy and of which size, how a new frame moves the
+// view, the mask switch, and the dashed canvas border.
+#include "WorkspaceControllerProviderTestSupport.h"
+
+#include <TirvaneUtil/UI/BorderDashItem.h>
+#include <TirvaneUtil/UI/CanvasItem.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+
+#include <ImageQt/Images/ImageUtils.h>
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace Testing {
+namespace {
+
+SP<Proc::IDataVideo> SolidFrame(int width, int height, const QColor& color = QColor(200, 60, 30))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return Util::ImageUtils::ImageToFrame(image);
+}
+
+// A scene with one canvas over a fixed frame, shown by a frameless view of a fixed viewport size.
+struct CanvasStage
+{
+    CanvasStage(const SP<Proc::IDataVideo>& frame, const QSize& viewport, double scale)
+        : canvas(new CanvasItem(utils, frame, nullptr))
+    {
+        scene.addItem(canvas);
+        CanvasItem::SetSceneRect(&scene, *frame->GetFrameInfo());
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setScene(&scene);
+        view.resize(viewport);
+        view.setTransform(QTransform::fromScale(scale, scale));
+    }
+    ~CanvasStage()
+    {
+        scene.removeItem(canvas);
+        delete canvas;
+    }
+    void Paint() { view.viewport()->grab(); }
+
+    Util::ImageUtils utils;
+    QGraphicsScene scene;
+    QGraphicsView view;
+    CanvasItem* canvas;
+};
+
+TEST(CanvasItemTest, PaintsFromAResampledCopyOnlyWhereQtWouldScaleBadly)
+{
+    StartRuntime();
+    struct Case
+    {
+        int width, height;
+        double scale;
+        QSize scaled;  // empty: Qt paints the full pixmap
+    } const cases[] = {
+        {4000, 3000, 0.25, QSize(1000, 750)},
+        {400, 300, 1.0, QSize()},
+        {400, 300, 1.000005, QSize()},
+        {200, 100, 4.0, QSize(800, 400)},
+        {2000, 1000, 4.0, QSize()},
+        // Enlarged beyond the viewport in height only: a resample would be 1000 by 10000.
+        {100, 1000, 10.0, QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
+        CanvasStage stage(SolidFrame(c.width, c.height), QSize(1000, 600), c.scale);
+        stage.Paint();
+        if (c.scaled.isEmpty()) {
+            EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
+        } else {
+            EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), c.scaled);
+        }
+    }
+}
+
+TEST(CanvasItemTest, ScrollingDoesNotResampleAgain)
+{
+    StartRuntime();
+    CanvasStage stage(SolidFrame(4000, 3000), QSize(300, 200), 0.25);
+    stage.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stage.Paint();
+    const qint64 first = stage.canvas->GetScaledPixmap().cacheKey();
+    ASSERT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(1000, 750));
+    stage.view.horizontalScrollBar()->setValue(stage.view.horizontalScrollBar()->maximum());
+    stage.Paint();
+    EXPECT_EQ(stage.canvas->GetScaledPixmap().cacheKey(), first);
+    // A new frame drops the copy; the next paint makes another.
+    stage.canvas->SetFrame(SolidFrame(4000, 3000, Qt::blue));
+    EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
+    stage.Paint();
+    EXPECT_NE(stage.canvas->GetScaledPixmap().cacheKey(), first);
+}
+
+TEST(CanvasItemTest, AFrameOfAnotherSizeResetsTheSceneAndCentresTheView)
+{
+    StartRuntime();
+    CanvasStage stage(SolidFrame(400, 300), QSize(200, 200), 1.0);
+    stage.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stage.view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stage.view.show();
+    stage.view.horizontalScrollBar()->setValue(0);
+    const QPointF before = stage.view.mapToScene(stage.view.viewport()->rect().center());
+
+    stage.canvas->SetFrame(SolidFrame(400, 300, Qt::green));
+    EXPECT_EQ(stage.scene.sceneRect(), QRectF(0, 0, 400, 300));
+    EXPECT_EQ(stage.view.mapToScene(stage.view.viewport()->rect().center()), before) << "same size: no move";
+
+    stage.canvas->SetFrame(SolidFrame(1000, 800));
+    EXPECT_EQ(stage.scene.sceneRect(), QRectF(0, 0, 1000, 800));
+    const QPointF centre = stage.view.mapToScene(stage.view.viewport()->rect().center());
+    EXPECT_NEAR(centre.x(), 500, 2);
+    EXPECT_NEAR(centre.y(), 400, 2);
+    stage.canvas->SetFrame(nullptr);
+    EXPECT_EQ(stage.canvas->GetCurrentFrame()->GetFrameInfo()->width, 1000u) << "an empty frame is ignored";
+}
+
+class CanvasDocumentTest : public ProviderFixture
+{
+};
+
+// Without the overlay the canvas shows the drawer's plain frame, but only from the next frame event on.
+TEST_F(CanvasDocumentTest, TheMaskSwitchWaitsForTheNextFrameEvent)
+{
+    WorkspaceControllerProvider provider(false, nullptr, false);
+    const std::shared_ptr<IWorkspaceController> controller =
+        WorkspaceController::Create(provider, ioPath(Image("masked")), std::string());
+    auto* scene = dynamic_cast<WorkspaceScene*>(controller->GetScene());
+    ASSERT_NE(scene, nullptr);
+    CanvasItem* canvas = scene->GetCanvasItem();
+    const SP<DovizIded::IDovizIdedDrawer> drawer = controller->GetTirvaneDrawer();
+    const auto imageOf = [](const SP<Proc::IDataVideo>& frame) {
+        return Util::ImageUtils::FrameToImage(frame);
+    };
+
+    QImage mask(WIDTH, HEIGHT, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    const QString maskPath = m_folder.filePath("mask.png");
+    ASSERT_TRUE(mask.save(maskPath, "PNG"));
+    controller->LoadSelection(maskPath.toStdString(), true);
+    const QImage withMask = imageOf(drawer->GetVideoWithMask());
+    const QImage plain = imageOf(drawer->GetVideo());
+    ASSERT_NE(withMask, plain);
+    ASSERT_TRUE(WaitFor([&] { return imageOf(canvas->GetCurrentFrame()) == withMask; }));
+
+    const SP<Proc::IDataVideo> shown = canvas->GetCurrentFrame();
+    canvas->OnShowVideoWithMaskChanged(false, false);
+    EXPECT_EQ(canvas->GetCurrentFrame().get(), shown.get()) << "no repaint of its own";
+    canvas->ResetFrame();
+    EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), plain);
+    canvas->OnShowVideoWithMaskChanged(true, true);
+    EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), withMask) << "forced: at once";
+}
+
+TEST(BorderDashItemTest, DrawsTheCanvasEdgeDashedOnlyInsideItsRegion)
+{
+    QGraphicsScene scene;
+    scene.setSceneRect(0, 0, 100, 80);
+    auto* dash = new BorderDashItem();
+    scene.addItem(dash);
+    EXPECT_EQ(dash->boundingRect(), QRectF(0, 0, 100, 80));
+
+    const auto render = [&] {
+        QImage image(100, 80, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 100, 80), QRectF(0, 0, 100, 80));
+        return image;
+    };
+    const auto darkIn = [](const QImage& image, const QRect& rect) {
+        int dark = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    QImage image = render();
+    EXPECT_EQ(darkIn(image, image.rect()), 0) << "an empty region shows nothing";
+
+    dash->ResetRegion(QRegion(80, 0, 20, 80));
+    image = render();
+    EXPECT_EQ(darkIn(image, QRect(0, 0, 80, 80)), 0) << "nothing outside the region";
+    const int edge = darkIn(image, QRect(97, 0, 3, 80));
+    EXPECT_GT(edge, 10) << "the right edge is drawn";
+    EXPECT_LT(edge, 3 * 80 - 10) << "and dashed, not solid";
+    EXPECT_EQ(darkIn(image, QRect(80, 5, 15, 70)), 0) << "only the edge, not the inside";
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Tirvane
+}  // namespace Zelbor
