@@ -254,10 +254,11 @@ TEST_F(DragAndDropTest, EachFailingDropReportsOnceWithItsCodeAndName)
             EXPECT_EQ(m_failures[0].eventName, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR);
             EXPECT_EQ(m_failures[0].fileName, c.name);
         }
-        if (!c.online || std::string(c.what) == "ftp")
+        if (!c.online || std::string(c.what) == "ftp") {
             EXPECT_EQ(server.Requests().size(), requestsBefore) << "no transfer";
-        else if (c.code != DovizIded::OpenFileError)
+        } else if (c.code != DovizIded::OpenFileError) {
             EXPECT_EQ(server.Requests().size(), requestsBefore + 1) << "one transfer";
+        }
         ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
         EXPECT_GE(clock.elapsed(), 650);
     }

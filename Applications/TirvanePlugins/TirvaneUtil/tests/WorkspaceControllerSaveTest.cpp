@@ -248,8 +248,9 @@ TEST_F(WorkspaceControllerSaveTest, AFailedSaveLeavesTheOldFileAndIsReportedOnce
 
         EXPECT_EQ(SaveTo(c.name), IWorkspaceController::SAVE_CORE_FAILURE);
         ASSERT_EQ(listener.files.size(), 1u) << "reported once, before Save returned";
-        if (!QString(c.name).endsWith(".glimmora"))  // a project names the file it failed on inside
+        if (!QString(c.name).endsWith(".glimmora")) {  // a project names the file it failed on inside
             EXPECT_EQ(listener.files[0], target.toStdString());
+        }
         DovizIded::AtomicFileWriter::SetFailureAfterBytes(-1);
         QFile::setPermissions(QFileInfo(target).path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -337,11 +338,13 @@ TEST_F(WorkspaceControllerSaveTest, StatisticsOfADirectCall)
         ASSERT_EQ(m_statistics.events.back().first, Statistics::NAME_SAVING_IMAGE);
         const DovizIded::ParamListString& event = LastEvent();
         EXPECT_EQ(event.count(Statistics::KEY_SIZE), c.expectedSize ? 1u : 0u);
-        if (c.expectedSize)
+        if (c.expectedSize) {
             EXPECT_EQ(event.at(Statistics::KEY_SIZE), c.expectedSize);
+        }
         EXPECT_EQ(event.count(Statistics::KEY_SAVING_IMAGE_OUTPUT_FORMAT), c.expectedFormat ? 1u : 0u);
-        if (c.expectedFormat)
+        if (c.expectedFormat) {
             EXPECT_EQ(event.at(Statistics::KEY_SAVING_IMAGE_OUTPUT_FORMAT), c.expectedFormat);
+        }
         EXPECT_EQ(event.at(Statistics::KEY_RESULT), c.value);
         EXPECT_EQ(event.at(Statistics::KEY_INPUT_FORMAT), "PNG");
         EXPECT_EQ(event.at(Statistics::KEY_SAVING_IMAGE_SAVING_TYPE), Statistics::VAL_TYPE_OTHER);
