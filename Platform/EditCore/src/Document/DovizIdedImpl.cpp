@@ -1,6 +1,7 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Document/StepTransaction.h"
 #include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
@@ -725,131 +726,100 @@ void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::m
 void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
                               const PaintedStep* paint)
 {
-    Outcome outcome;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        try {
-            const bool wasSaved = IsSavedLocked();
-            SP<EffectsSettings> own = settings.Clone();
-            EffectsSettingsPackage& package = own->GetPackage();
-            const int current = m_history.Current();
-            const HistoryStep& currentStep = m_history.At(current);
+    StepTransaction transaction(*this);
+    transaction.Run("Applying effects", [&] {
+        SP<EffectsSettings> own = settings.Clone();
+        EffectsSettingsPackage& package = own->GetPackage();
+        const int current = m_history.Current();
+        const HistoryStep& currentStep = m_history.At(current);
 
-            HistoryStep step;
-            int truncateTo = -1;
-            if (EndsPackage(*own)) {
-                step.kind = HistoryStep::Kind::Identity;
-                step.source = current;
+        HistoryStep step;
+        int truncateTo = -1;
+        if (EndsPackage(*own)) {
+            step.kind = HistoryStep::Kind::Identity;
+            step.source = current;
+        } else {
+            step.kind = HistoryStep::Kind::Effects;
+            const int index = package.GetIndex();
+            const EffectsSettingsPackage& currentPackage =
+                currentStep.settings.GetEffectsSettings().GetPackage();
+            if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
+                // The package in use gives way: its steps and everything after them are dropped.
+                truncateTo = index;
+                step.source = index;
+            } else if (index >= 0) {
+                step.source = std::min(index, current);
+            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
+                       currentPackage.GetName() == package.GetName()) {
+                step.source = currentStep.source;
             } else {
-                step.kind = HistoryStep::Kind::Effects;
-                const int index = package.GetIndex();
-                const EffectsSettingsPackage& currentPackage =
-                    currentStep.settings.GetEffectsSettings().GetPackage();
-                if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
-                    // The package in use gives way: its steps and everything after them are dropped.
-                    truncateTo = index;
-                    step.source = index;
-                } else if (index >= 0) {
-                    step.source = std::min(index, current);
-                } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
-                           currentPackage.GetName() == package.GetName()) {
-                    step.source = currentStep.source;
-                } else {
-                    step.source = current;
-                }
+                step.source = current;
             }
-            package.SetIndex(step.source);
-            step.tool =
-                package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
-            if (paint != nullptr) {
-                step.paint = paint->record;
-                step.selectionMask = paint->selectionMask;
-                step.selectionRecord = paint->selectionRecord;
-            }
-
-            const HistoryStep& sourceStep = m_history.At(step.source);
-            double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
-            if (frameSettings != nullptr) {
-                step.settings = *frameSettings;
-                if (frameSettings->GetPassThroughSettings().HasResolution())
-                    resolution = frameSettings->GetPassThroughSettings().GetResolution();
-            }
-            if (ResolutionOf(*own) > 0.0)
-                resolution = ResolutionOf(*own);
-            step.settings.GetPassThroughSettings().SetResolution(resolution);
-            step.settings.SetEffectsSettings(*own);
-
-            SP<Proc::IDataVideo> base = FrameAt(step.source, outcome);
-            SP<Proc::IDataVideo> frame = base;
-            if (step.kind == HistoryStep::Kind::Effects) {
-                if (!PreviewRender::IsFullSize(*own) && !outcome.waiting) {
-                    outcome.waiting = true;
-                    m_events.Post([this] { m_coreEvents.Wait(true); });
-                }
-                EffectRunner::Context context = RenderContext();
-                context.selectionMask = step.selectionMask;
-                const Clock::time_point start = Clock::now();
-                frame = m_historyRunner.Run(*own, base, context);
-                step.renderSeconds = SecondsSince(start);
-            }
-
-            std::vector<std::uint64_t> dropped;
-            if (truncateTo >= 0)
-                dropped = m_history.TruncateAfter(truncateTo);
-            const std::vector<std::uint64_t> redone = m_history.Append(std::move(step));
-            dropped.insert(dropped.end(), redone.begin(), redone.end());
-            m_frames->Forget(dropped);
-            m_frames->Put(m_history.Current(), frame);
-            m_frames->Trim();
-            if (outcome.waiting)
-                m_events.Post([this] { m_coreEvents.Wait(false); });
-            outcome.waiting = false;
-            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
-            outcome.statistics.push_back(own->GetStatisticSettings());
-        } catch (const RenderCancelled&) {
-            LOG(INFO) << "Applying effects was stopped";
-        } catch (...) {
-            PostThrow(CurrentError());
         }
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
-    }
-    Finish(outcome);
+        package.SetIndex(step.source);
+        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+        if (paint != nullptr) {
+            step.paint = paint->record;
+            step.selectionMask = paint->selectionMask;
+            step.selectionRecord = paint->selectionRecord;
+        }
+
+        const HistoryStep& sourceStep = m_history.At(step.source);
+        double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
+        if (frameSettings != nullptr) {
+            step.settings = *frameSettings;
+            if (frameSettings->GetPassThroughSettings().HasResolution())
+                resolution = frameSettings->GetPassThroughSettings().GetResolution();
+        }
+        if (ResolutionOf(*own) > 0.0)
+            resolution = ResolutionOf(*own);
+        step.settings.GetPassThroughSettings().SetResolution(resolution);
+        step.settings.SetEffectsSettings(*own);
+
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
+        if (step.kind == HistoryStep::Kind::Effects) {
+            if (!PreviewRender::IsFullSize(*own))
+                transaction.Waiting();
+            EffectRunner::Context context = RenderContext();
+            context.selectionMask = step.selectionMask;
+            const Clock::time_point start = Clock::now();
+            frame = m_historyRunner.Run(*own, frame, context);
+            step.renderSeconds = SecondsSince(start);
+        }
+        transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);
+        transaction.Track(own->GetStatisticSettings());
+    });
 }
 
 void DovizIdedImpl::ApplyEffectsSettings()
 {
-    Outcome outcome;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        try {
-            const bool wasSaved = IsSavedLocked();
-            const HistoryStep& currentStep = m_history.At(m_history.Current());
-            HistoryStep step;
-            step.tool = m_tool;
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
-            AppendIdentityStep(std::move(step), outcome);
-            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
-        } catch (const RenderCancelled&) {
-            LOG(INFO) << "Applying was stopped";
-        } catch (...) {
-            PostThrow(CurrentError());
-        }
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
-    }
-    Finish(outcome);
+    StepTransaction transaction(*this);
+    transaction.Run("Applying", [&] {
+        const HistoryStep& currentStep = m_history.At(m_history.Current());
+        HistoryStep step;
+        step.tool = m_tool;
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
+    });
 }
 
 void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
                                     const ToolsId& tool, const PaintRecord& paint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const bool wasSaved = IsSavedLocked();
+    StepTransaction transaction(*this);
+    transaction.Run("Adding a step", [&] { AppendFrameStep(transaction, frame, settings, tool, paint); });
+}
+
+void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                    const SettingsCore& settings, const ToolsId& tool,
+                                    const PaintRecord& paint)
+{
     const int current = m_history.Current();
+    const HistoryStep& currentStep = m_history.At(current);
+    SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(frame);
     HistoryStep step;
     step.kind = HistoryStep::Kind::Frame;
     step.source = current;
@@ -857,50 +827,40 @@ void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const Set
     step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
     step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
     step.paint = paint;
-    step.selectionMask = m_history.At(current).selectionMask;
-    step.selectionRecord = m_history.At(current).selectionRecord;
-    m_frames->Forget(m_history.Append(std::move(step)));
-    m_frames->Put(m_history.Current(), FrameTools::ToWorkingFormat(frame));
-    m_frames->Trim();
-    QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+    const Conf::FrameInfo& size = *working->GetFrameInfo();
+    if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
+        // A selection of the old size would mark nothing of an image of another.
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+    }
+    transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
 }
 
-void DovizIdedImpl::AppendIdentityStep(HistoryStep step, Outcome& outcome)
+void DovizIdedImpl::AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind)
 {
     const int current = m_history.Current();
-    SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
     step.kind = HistoryStep::Kind::Identity;
     step.source = current;
     step.settings.GetPassThroughSettings().SetResolution(
         m_history.At(current).settings.GetPassThroughSettings().GetResolution());
     step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-    m_frames->Forget(m_history.Append(std::move(step)));
-    m_frames->Put(m_history.Current(), frame);
-    m_frames->Trim();
+    transaction.Append(std::move(step), frame, kind);
 }
 
 void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                                         const PaintRecord& paint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const bool wasSaved = IsSavedLocked();
-    Outcome outcome;
-    HistoryStep step;
-    step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
-    step.paint = paint;
-    step.selectionMask = mask;
-    step.selectionRecord = record;
-    step.selectionRecord.SetMask(mask);
-    AppendIdentityStep(std::move(step), outcome);
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
-    QueueFrame(IDrawerEventHandler::FrameMaskChanged, wasSaved);
-}
-
-void DovizIdedImpl::Finish(Outcome& outcome)
-{
-    for (const StatisticSettings& statistics : outcome.statistics)
-        m_tracker->TrackPackage(statistics);
+    StepTransaction transaction(*this);
+    transaction.Run("Changing the selection", [&] {
+        HistoryStep step;
+        step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
+        step.paint = paint;
+        step.selectionMask = mask;
+        step.selectionRecord = record;
+        step.selectionRecord.SetMask(mask);
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
+    });
 }
 
 // Queries
@@ -989,15 +949,6 @@ IEffectSettings::Ptr DovizIdedImpl::GetEffectSettings(const std::string& classId
 
 // Frames
 
-SP<Proc::IDataVideo> DovizIdedImpl::FrameAt(int index, Outcome& outcome)
-{
-    return m_frames->Get(index, RenderContext(), [this, &outcome] {
-        if (!outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(true); });
-        outcome.waiting = true;
-    });
-}
-
 EffectRunner::Context DovizIdedImpl::RenderContext() const
 {
     EffectRunner::Context context;
@@ -1011,11 +962,9 @@ SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
     // While a shape renderer runs, the image it renders on.
     if (m_shapes->WorkingFrame())
         return m_shapes->WorkingFrame();
-    Outcome outcome;
-    SP<Proc::IDataVideo> frame = const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.Current(), outcome);
+    StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+    SP<Proc::IDataVideo> frame = reading.FrameAt(m_history.Current());
     m_frames->Trim();
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
     return frame;
 }
 
@@ -1037,9 +986,12 @@ SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) c
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Outcome outcome;
-    return HandOut(const_cast<DovizIdedImpl*>(this)->FrameAt(0, outcome));
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+        frame = reading.FrameAt(0);
+    }
+    return HandOut(frame);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
@@ -1065,11 +1017,11 @@ SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) con
     const int step = m_history.FindLatestPackage(name);
     if (step < 0)
         return HandOut(CurrentFrameLocked());
-    Outcome outcome;
-    SP<Proc::IDataVideo> frame =
-        const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.At(step).source, outcome);
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+        frame = reading.FrameAt(m_history.At(step).source);
+    }
     return HandOut(frame);
 }
 
@@ -1142,13 +1094,10 @@ SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& setting
     std::uint64_t key = 0;
     EffectRunner::Context context;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        StepTransaction reading(*this);
         const int index = packageIndex == -1 ? m_history.Current() : m_history.Resolve(packageIndex);
-        Outcome outcome;
-        source = FrameAt(index, outcome);
+        source = reading.FrameAt(index);
         m_frames->Trim();
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
         key = m_history.At(index).id;
         context = RenderContext();
     }
@@ -1366,47 +1315,26 @@ bool DovizIdedImpl::CanRedo() const
 
 void DovizIdedImpl::Undo()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int target = m_history.UndoTarget();
     if (target < 0)
         return;
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        const int undone = m_history.Current();
-        FrameAt(target, outcome);
-        m_history.SetCurrent(target);
-        m_frames->Trim();
-        QueueMove(m_history.At(undone), IDrawerEventHandler::FrameUndo, wasSaved);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Undo was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    transaction.Run("Undo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, m_history.Current(), IDrawerEventHandler::FrameUndo);
+    });
 }
 
 void DovizIdedImpl::Redo()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int target = m_history.RedoTarget();
     if (target < 0)
         return;
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        FrameAt(target, outcome);
-        m_history.SetCurrent(target);
-        m_frames->Trim();
-        QueueMove(m_history.At(target), IDrawerEventHandler::FrameRedo, wasSaved);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Redo was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    transaction.Run("Redo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, target, IDrawerEventHandler::FrameRedo);
+    });
 }
 
 std::uint64_t DovizIdedImpl::MemorySize() const
@@ -1436,54 +1364,39 @@ void DovizIdedImpl::EndGroup()
 
 void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int index = std::max(0, static_cast<int>(request.index));
     const int current = m_history.Current();
     if (index > (request.asUndo ? m_history.Last() : current))
         BOOST_THROW_EXCEPTION(
             AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        SP<Proc::IDataVideo> frame = FrameAt(index, outcome);
+    const std::string what = "Returning to step " + std::to_string(index);
+    transaction.Run(what.c_str(), [&] {
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(index);
         if (request.asUndo) {
-            const int crossed = index < current ? current : index;
-            m_history.SetCurrent(index);
-            m_frames->Trim();
-            if (index != current)
-                QueueMove(m_history.At(crossed), IDrawerEventHandler::FrameReset, wasSaved);
-            else
-                QueueFrame(IDrawerEventHandler::FrameReset, wasSaved);
-        } else {
-            const HistoryStep& currentStep = m_history.At(current);
-            HistoryStep step;
-            step.kind = HistoryStep::Kind::Reset;
-            step.source = index;
-            step.tool = request.toolsId;
-            if (request.keepSelection) {
-                step.selectionMask = currentStep.selectionMask;
-                step.selectionRecord = currentStep.selectionRecord;
-            }
-            step.settings.GetPassThroughSettings().SetResolution(
-                m_history.At(index).settings.GetPassThroughSettings().GetResolution());
-            EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
-            package.SetIndex(current);
-            package.SetResetIndex(index);
-            package.SetCurrentTool(request.toolsId);
-            step.settings.GetEffectsSettings().SetPackage(package);
-            m_frames->Forget(m_history.Append(std::move(step)));
-            m_frames->Put(m_history.Current(), frame);
-            m_frames->Trim();
-            QueueFrame(index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset,
-                       wasSaved);
+            transaction.Move(index, index != current ? std::max(index, current) : -1,
+                             IDrawerEventHandler::FrameReset);
+            return;
         }
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Returning to step " << index << " was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+        const HistoryStep& currentStep = m_history.At(current);
+        HistoryStep step;
+        step.kind = HistoryStep::Kind::Reset;
+        step.source = index;
+        step.tool = request.toolsId;
+        if (request.keepSelection) {
+            step.selectionMask = currentStep.selectionMask;
+            step.selectionRecord = currentStep.selectionRecord;
+        }
+        step.settings.GetPassThroughSettings().SetResolution(
+            m_history.At(index).settings.GetPassThroughSettings().GetResolution());
+        EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
+        package.SetIndex(current);
+        package.SetResetIndex(index);
+        package.SetCurrentTool(request.toolsId);
+        step.settings.GetEffectsSettings().SetPackage(package);
+        transaction.Append(std::move(step), frame,
+                           index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset);
+    });
 }
 
 // Shapes

@@ -28,6 +28,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class StepTransaction;
+
 // The document: one object that is the document, its drawer, its undo engine and its event
 // registration.
 //
@@ -201,6 +203,10 @@ public:
     // an apply.
     void AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings, const ToolsId& tool,
                          const PaintRecord& paint);
+    // The same as part of a transaction. A frame of another size than the current one drops the
+    // selection.
+    void AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                         const SettingsCore& settings, const ToolsId& tool, const PaintRecord& paint);
     // Appends a step that keeps the image and carries a new selection (null: none), reported by a frame
     // event of kind FrameMaskChanged.
     void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
@@ -232,16 +238,9 @@ public:
 private:
     friend class PaintEngine;
     friend class ShapeStore;
+    friend class StepTransaction;
 
     explicit DovizIdedImpl(const Initializer& initializer);
-
-    // What an operation leaves to be done once the lock is released.
-    struct Outcome
-    {
-        // A wait event (true) went out; the false one follows when the work ends.
-        bool waiting = false;
-        std::vector<StatisticSettings> statistics;
-    };
 
     void Open();
     // Opens a saved session (project false) or a project file instead of an image.
@@ -262,12 +261,10 @@ private:
 
     void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
                    const PaintedStep* paint);
-    void Finish(Outcome& outcome);
-    // Appends a step that keeps the current image; step brings its tool, paint record and selection, the
-    // rest (kind, source, resolution, package index) is filled here. The caller queues the frame event.
-    void AppendIdentityStep(HistoryStep step, Outcome& outcome);
-    // The frame of a history index, rendered as needed; reports a long render with wait events.
-    SP<Proc::IDataVideo> FrameAt(int index, Outcome& outcome);
+    // Has the transaction append a step that keeps the current image, reported by a frame event of kind;
+    // step brings its tool, paint record and selection, the rest (kind, source, resolution, package index)
+    // is filled here.
+    void AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind);
     EffectRunner::Context RenderContext() const;
     SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const;
     SP<Proc::IDataVideo> CurrentFrameLocked() const;

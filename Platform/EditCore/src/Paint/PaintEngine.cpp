@@ -1,6 +1,7 @@
 #include "Paint/PaintEngine.h"
 
 #include "Document/DovizIdedImpl.h"
+#include "Document/StepTransaction.h"
 #include "Paint/LivePreview.h"
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
@@ -369,10 +370,8 @@ struct PaintEngine::State
                 r.effectResult = r.base;
                 return;
             }
-            DovizIdedImpl::Outcome outcome;
-            r.effectResult = document.FrameAt(basic, outcome);
-            if (outcome.waiting)
-                document.m_events.Post([this] { document.m_coreEvents.Wait(false); });
+            StepTransaction reading(document);
+            r.effectResult = reading.FrameAt(basic);
             return;
         }
         if (!r.effects) {

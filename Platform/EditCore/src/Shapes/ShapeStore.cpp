@@ -1,6 +1,7 @@
 #include "Shapes/ShapeStore.h"
 
 #include "Document/DovizIdedImpl.h"
+#include "Document/StepTransaction.h"
 #include "History/History.h"
 #include "Paint/MaskOps.h"
 #include "Render/FrameTools.h"
@@ -275,7 +276,7 @@ std::vector<ShapeInfoBase::Ptr> ShapeStore::Commit(const std::vector<Change>& ch
 {
     Lock lock(m_document.m_mutex);
     std::vector<ShapeInfoBase::Ptr> stored;
-    try {
+    Transact("Storing shapes", [&](StepTransaction& transaction) {
         const TablePtr current = CurrentTable();
         m_roles.clear();
         const std::shared_ptr<Table> table = Changed(*current, changes, stored);
@@ -285,17 +286,11 @@ std::vector<ShapeInfoBase::Ptr> ShapeStore::Commit(const std::vector<Change>& ch
                     QueueShapeEvent(*record, IDrawerEventHandler::ShapeChanged, false);
             }
             m_roles.clear();
-            return stored;
+            return;
         }
         const ToolsId tool(stored.empty() ? IToolsId::NoTool : stored.front()->GetCurrentToolID());
-        AppendShapeStep(table, tool, !SameLassos(*current, *table));
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Storing shapes was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendShapeStep(transaction, table, tool, !SameLassos(*current, *table));
+    });
     return stored;
 }
 
@@ -307,14 +302,13 @@ void ShapeStore::Abandon()
     m_working = nullptr;
 }
 
-void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged)
+void ShapeStore::AppendShapeStep(StepTransaction& transaction, const TablePtr& table, const ToolsId& tool,
+                                 bool lassosChanged)
 {
     DovizIdedImpl& document = m_document;
     History& history = document.m_history;
-    const bool wasSaved = document.IsSavedLocked();
     const int current = history.Current();
-    DovizIdedImpl::Outcome outcome;
-    SP<Proc::IDataVideo> frame = document.FrameAt(current, outcome);
+    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
     const HistoryStep& currentStep = history.At(current);
     HistoryStep step;
     step.kind = HistoryStep::Kind::Identity;
@@ -331,32 +325,28 @@ void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, boo
     step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
     m_pending = table;
     m_pendingClears = false;
-    document.m_frames->Forget(history.Append(std::move(step)));
-    document.m_frames->Put(history.Current(), frame);
-    document.m_frames->Trim();
-    if (outcome.waiting)
-        document.m_events.Post([&document] { document.m_coreEvents.Wait(false); });
-    document.QueueFrame(
-        lassosChanged ? IDrawerEventHandler::FrameMaskChanged : IDrawerEventHandler::FrameNewStep, wasSaved);
-    m_pending.reset();
+    transaction.Append(
+        std::move(step), frame,
+        lassosChanged ? IDrawerEventHandler::FrameMaskChanged : IDrawerEventHandler::FrameNewStep);
 }
 
-void ShapeStore::AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
-                                     const TablePtr& table, bool clearsCustomFrames)
+void ShapeStore::AppendFrameStepWith(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                     const SettingsCore& settings, const TablePtr& table,
+                                     bool clearsCustomFrames)
 {
-    DovizIdedImpl& document = m_document;
-    const Conf::FrameInfo before = document.m_history.At(document.m_history.Current()).frameInfo;
     m_pending = table;
     m_pendingClears = clearsCustomFrames;
-    document.AppendFrameStep(frame, settings, ToolsId(IToolsId::NoTool), PaintRecord());
+    m_document.AppendFrameStep(transaction, frame, settings, ToolsId(IToolsId::NoTool), PaintRecord());
+}
+
+void ShapeStore::Transact(const char* what, const std::function<void(StepTransaction&)>& change)
+{
+    StepTransaction transaction(m_document);
+    if (!transaction.Run(what, [&] { change(transaction); }))
+        Abandon();
+    // What the new step carries is taken when its frame event is queued, inside the run.
     m_pending.reset();
     m_pendingClears = false;
-    HistoryStep& step = document.m_history.At(document.m_history.Current());
-    if (step.frameInfo.width != before.width || step.frameInfo.height != before.height) {
-        // A selection of the old size marks nothing of the new image.
-        step.selectionMask = nullptr;
-        step.selectionRecord = MaskInfo::MaskInfoEx();
-    }
 }
 
 SP<Proc::IDataVideo> ShapeStore::LassoSelection(const Table& table) const
@@ -463,7 +453,7 @@ void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<
     if (frames.empty() || !frames.front())
         return;
     Lock lock(m_document.m_mutex);
-    try {
+    Transact("Applying a shape with its frame", [&](StepTransaction& transaction) {
         ShapeInfoBase::Ptr gone = shape->Clone();
         gone->SetSaved(false);
         Change change;
@@ -471,14 +461,8 @@ void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<
         std::vector<ShapeInfoBase::Ptr> stored;
         m_roles.clear();
         const std::shared_ptr<Table> table = Changed(*CurrentTable(), {change}, stored);
-        AppendFrameStepWith(frames.front(), SettingsCore(), table, false);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Applying a shape with its frame was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, frames.front(), SettingsCore(), table, false);
+    });
 }
 
 // Events
@@ -678,7 +662,7 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& e
 void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
 {
     Lock lock(m_document.m_mutex);
-    try {
+    Transact("Rendering shapes", [&](StepTransaction& transaction) {
         const TablePtr table = CurrentTable();
         SP<Proc::IDataVideo> image = FinishedFrame(*table);
         const Conf::FrameInfo original = *image->GetFrameInfo();
@@ -726,14 +710,8 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
                 record->Crop(original, region);
             entry.record = record;
         }
-        AppendFrameStepWith(image, SettingsCore(), changed, collage);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Rendering shapes was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, image, SettingsCore(), changed, collage);
+    });
 }
 
 SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
@@ -766,7 +744,7 @@ void ShapeStore::PutCustomFrame(const CustomFrameSettings& settings, const std::
         BOOST_THROW_EXCEPTION(
             AddStack(DovizIdedException("A custom frame needs a size from 1 to 32767 pixels")));
     Lock lock(m_document.m_mutex);
-    try {
+    Transact("Putting a custom frame", [&](StepTransaction& transaction) {
         const SP<Proc::IDataVideo> canvas = ShapePictures::Filled(values.FrameInfo, values.Color);
         std::vector<Change> changes;
         for (const ShapeInfo& shape : shapes) {
@@ -779,14 +757,8 @@ void ShapeStore::PutCustomFrame(const CustomFrameSettings& settings, const std::
         const std::shared_ptr<Table> table = Changed(*CurrentTable(), changes, stored);
         SettingsCore step;
         step.GetEffectsSettings().GetEffects().push_back(settings.Clone());
-        AppendFrameStepWith(canvas, step, table, false);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Putting a custom frame was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, canvas, step, table, false);
+    });
 }
 
 int ShapeStore::GetCustomFrameIndex(const std::string& name) const
@@ -933,10 +905,11 @@ ShapeStore::TablePtr ShapeStore::SettleRemoval(HistoryStep& step, const TablePtr
         step.settings.SetBackgroundSettings(scene.background);
     const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
     if (!haveCut) {
-        DovizIdedImpl::Outcome outcome;
-        const SP<Proc::IDataVideo> basic = m_document.FrameAt(step.source, outcome);
-        if (outcome.waiting)
-            m_document.m_events.Post([this] { m_document.m_coreEvents.Wait(false); });
+        SP<Proc::IDataVideo> basic;
+        {
+            StepTransaction reading(m_document);
+            basic = reading.FrameAt(step.source);
+        }
         cut = ShapePictures::CutOut(*FrameTools::ToWorkingFormat(basic), step.selectionMask, values.Value1,
                                     values.Value2);
     }

@@ -27,6 +27,7 @@ namespace Zelbor {
 namespace DovizIded {
 
 class DovizIdedImpl;
+class StepTransaction;
 struct HistoryStep;
 
 // The shapes of a document (IDovizIdedShape describes what callers see): a table of records and their
@@ -182,11 +183,14 @@ private:
     void Abandon();
     // Appends a step that keeps the image and carries table (and, when lasso records changed, their
     // selection).
-    void AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged);
+    void AppendShapeStep(StepTransaction& transaction, const TablePtr& table, const ToolsId& tool,
+                         bool lassosChanged);
     // Appends a step with a frame of its own, carrying table; a frame of another size drops the
     // selection.
-    void AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
-                             const TablePtr& table, bool clearsCustomFrames);
+    void AppendFrameStepWith(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                             const SettingsCore& settings, const TablePtr& table, bool clearsCustomFrames);
+    // Runs a change of the shapes as one step transaction; what it prepared is forgotten when it fails.
+    void Transact(const char* what, const std::function<void(StepTransaction&)>& change);
     // The selection the saved lasso records of table make; null without marks.
     SP<Proc::IDataVideo> LassoSelection(const Table& table) const;
     void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);

@@ -1,0 +1,138 @@
+#include "Document/StepTransaction.h"
+
+#include "Render/RenderCancelled.h"
+
+#include <glog/logging.h>
+
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+
+StepTransaction::StepTransaction(DovizIdedImpl& document)
+    : m_document(document), m_lock(document.m_mutex), m_wasSaved(document.IsSavedLocked())
+{
+}
+
+StepTransaction::~StepTransaction()
+{
+    if (m_waiting)
+        m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(false); });
+    m_lock.unlock();
+    for (const StatisticSettings& statistics : m_statistics)
+        m_document.m_tracker->TrackPackage(statistics);
+}
+
+bool StepTransaction::Run(const char* what, const std::function<void()>& change)
+{
+    try {
+        change();
+        Commit();
+    } catch (const RenderCancelled&) {
+        LOG(INFO) << what << " was stopped";
+        m_statistics.clear();
+        return false;
+    } catch (...) {
+        m_statistics.clear();
+        m_document.PostCurrentError();
+        return false;
+    }
+    AfterCommit();
+    return true;
+}
+
+SP<Proc::IDataVideo> StepTransaction::FrameAt(int index)
+{
+    return m_document.m_frames->Get(index, m_document.RenderContext(), [this] { Waiting(); });
+}
+
+void StepTransaction::Waiting()
+{
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(true); });
+}
+
+void StepTransaction::Append(HistoryStep step, const SP<Proc::IDataVideo>& frame, std::int32_t kind,
+                             int truncateTo)
+{
+    m_change = Change::Append;
+    m_step = std::move(step);
+    m_frame = frame;
+    m_kind = kind;
+    m_target = truncateTo;
+}
+
+void StepTransaction::Move(int target, int crossed, std::int32_t kind)
+{
+    m_change = Change::Move;
+    m_target = target;
+    m_crossed = crossed;
+    m_kind = kind;
+}
+
+void StepTransaction::Track(const StatisticSettings& statistics)
+{
+    m_statistics.push_back(statistics);
+}
+
+void StepTransaction::Commit()
+{
+    History& history = m_document.m_history;
+    FrameCache& frames = *m_document.m_frames;
+    if (m_change == Change::None)
+        return;
+    if (m_change == Change::Move) {
+        history.SetCurrent(m_target);
+        return;
+    }
+    // Until the frames of the dropped steps are forgotten, the history taken here gives everything back.
+    const History before = history;
+    std::uint64_t added = 0;
+    std::vector<std::uint64_t> dropped;
+    try {
+        if (m_target >= 0)
+            dropped = history.TruncateAfter(m_target);
+        const std::vector<std::uint64_t> redone = history.Append(std::move(m_step));
+        dropped.insert(dropped.end(), redone.begin(), redone.end());
+        added = history.At(history.Current()).id;
+        frames.Put(history.Current(), m_frame);
+    } catch (...) {
+        history = before;
+        if (added != 0)
+            frames.Forget({added});
+        throw;
+    }
+    frames.Forget(dropped);
+}
+
+void StepTransaction::AfterCommit()
+{
+    // Trimming only moves frames out of memory: when it fails, the frames stay and the change stands.
+    try {
+        m_document.m_frames->Trim();
+    } catch (...) {
+        LOG(WARNING) << "The frames kept in memory could not be trimmed";
+    }
+    if (m_waiting) {
+        m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(false); });
+        m_waiting = false;
+    }
+    switch (m_change) {
+        case Change::None:
+            break;
+        case Change::Append:
+            m_document.QueueFrame(m_kind, m_wasSaved);
+            break;
+        case Change::Move:
+            if (m_crossed >= 0)
+                m_document.QueueMove(m_document.m_history.At(m_crossed), m_kind, m_wasSaved);
+            else
+                m_document.QueueFrame(m_kind, m_wasSaved);
+            break;
+    }
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor
