@@ -154,8 +154,9 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
                                                           : std::vector<std::string>{"wait", "throw", "done"};
             EXPECT_EQ(got, expected);
             for (const EventRecorder::Record& record : recorder.WaitFor(1)) {
-                if (record.what == "throw")
+                if (record.what == "throw") {
                     EXPECT_EQ(ErrorCodeOf(record.error), failure.code);
+                }
             }
             f.Document().GetEventRegistration().UnregisterCoreEventHandler(&recorder);
             f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&recorder);
