@@ -1597,6 +1597,22 @@ void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delive
     m_events.Post([this, delivery] { delivery(m_drawerEvents); });
 }
 
+void DovizIdedImpl::PostWait(bool busy)
+{
+    m_events.Post([this, busy] { m_coreEvents.Wait(busy); });
+}
+
+void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
+{
+    m_tracker->TrackPackage(statistics);
+}
+
+void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                                 const PaintedStep* paint)
+{
+    ApplyImpl(settings, frameSettings, paint);
+}
+
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
     IDrawerEventHandler::DrawerEventFrame frame = ZELBOR_DRAWER_EVENT(DrawerEventFrame);

@@ -1,5 +1,7 @@
 #include "Document/StepTransaction.h"
 
+#include "History/FrameCache.h"
+#include "History/History.h"
 #include "Render/RenderCancelled.h"
 
 #include <glog/logging.h>
@@ -9,18 +11,18 @@
 namespace Zelbor {
 namespace DovizIded {
 
-StepTransaction::StepTransaction(DovizIdedImpl& document)
-    : m_document(document), m_lock(document.m_mutex), m_wasSaved(document.IsSavedLocked())
+StepTransaction::StepTransaction(IDocumentCore& document)
+    : m_document(document), m_lock(document.Mutex()), m_wasSaved(document.IsSavedLocked())
 {
 }
 
 StepTransaction::~StepTransaction()
 {
     if (m_waiting)
-        m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(false); });
+        m_document.PostWait(false);
     m_lock.unlock();
     for (const StatisticSettings& statistics : m_statistics)
-        m_document.m_tracker->TrackPackage(statistics);
+        m_document.TrackPackage(statistics);
 }
 
 bool StepTransaction::Run(const char* what, const std::function<void()>& change)
@@ -43,7 +45,7 @@ bool StepTransaction::Run(const char* what, const std::function<void()>& change)
 
 SP<Proc::IDataVideo> StepTransaction::FrameAt(int index)
 {
-    return m_document.m_frames->Get(index, m_document.RenderContext(), [this] { Waiting(); });
+    return m_document.Frames().Get(index, m_document.RenderContext(), [this] { Waiting(); });
 }
 
 void StepTransaction::Waiting()
@@ -51,7 +53,7 @@ void StepTransaction::Waiting()
     if (m_waiting)
         return;
     m_waiting = true;
-    m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(true); });
+    m_document.PostWait(true);
 }
 
 void StepTransaction::Append(HistoryStep step, const SP<Proc::IDataVideo>& frame, std::int32_t kind,
@@ -79,8 +81,8 @@ void StepTransaction::Track(const StatisticSettings& statistics)
 
 void StepTransaction::Commit()
 {
-    History& history = m_document.m_history;
-    FrameCache& frames = *m_document.m_frames;
+    History& history = m_document.EditHistory();
+    FrameCache& frames = m_document.Frames();
     if (m_change == Change::None)
         return;
     if (m_change == Change::Move) {
@@ -111,12 +113,12 @@ void StepTransaction::AfterCommit()
 {
     // Trimming only moves frames out of memory: when it fails, the frames stay and the change stands.
     try {
-        m_document.m_frames->Trim();
+        m_document.Frames().Trim();
     } catch (...) {
         LOG(WARNING) << "The frames kept in memory could not be trimmed";
     }
     if (m_waiting) {
-        m_document.m_events.Post([&document = m_document] { document.m_coreEvents.Wait(false); });
+        m_document.PostWait(false);
         m_waiting = false;
     }
     switch (m_change) {
@@ -127,7 +129,7 @@ void StepTransaction::AfterCommit()
             break;
         case Change::Move:
             if (m_crossed >= 0)
-                m_document.QueueMove(m_document.m_history.At(m_crossed), m_kind, m_wasSaved);
+                m_document.QueueMove(m_document.GetHistory().At(m_crossed), m_kind, m_wasSaved);
             else
                 m_document.QueueFrame(m_kind, m_wasSaved);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Document/DovizIdedImpl.h"
+#include "Document/IDocumentCore.h"
+#include "History/HistoryStep.h"
 
 #include <EditCore/Statistics/StatisticSettings.h>
 
@@ -29,7 +30,7 @@ namespace DovizIded {
 class StepTransaction
 {
 public:
-    explicit StepTransaction(DovizIdedImpl& document);
+    explicit StepTransaction(IDocumentCore& document);
     ~StepTransaction();
 
     StepTransaction(const StepTransaction&) = delete;
@@ -64,7 +65,7 @@ private:
     void Commit();
     void AfterCommit();
 
-    DovizIdedImpl& m_document;
+    IDocumentCore& m_document;
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_wasSaved = false;
     bool m_waiting = false;

@@ -1,7 +1,8 @@
 #include "Paint/PaintEngine.h"
 
-#include "Document/DovizIdedImpl.h"
+#include "Document/IDocumentCore.h"
 #include "Document/StepTransaction.h"
+#include "History/History.h"
 #include "Paint/LivePreview.h"
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
@@ -71,9 +72,9 @@ MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Pro
 
 struct PaintEngine::State : public IStrokeContext
 {
-    explicit State(DovizIdedImpl& document) : document(document) {}
+    explicit State(IDocumentCore& document) : document(document) {}
 
-    DovizIdedImpl& document;
+    IDocumentCore& document;
     SP<SettingsBrush> brush{new SettingsBrush()};
     SP<ISettingsPainter> painter;
     std::unique_ptr<StrokeRun> run;
@@ -83,14 +84,14 @@ struct PaintEngine::State : public IStrokeContext
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
 
-    std::recursive_mutex& Mutex() { return document.m_mutex; }
-    const HistoryStep& Current() const { return document.m_history.At(document.m_history.Current()); }
+    std::recursive_mutex& Mutex() { return document.Mutex(); }
+    const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
     const HistoryStep& StepAt(int step) const
     {
-        const int index = step < 0 ? document.m_history.Current() : step;
-        if (index < 0 || index > document.m_history.Current())
+        const int index = step < 0 ? document.GetHistory().Current() : step;
+        if (index < 0 || index > document.GetHistory().Current())
             BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No step " + std::to_string(step))));
-        return document.m_history.At(index);
+        return document.GetHistory().At(index);
     }
     SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
     // The selection in effect now: the open run's, else the current step's.
@@ -171,11 +172,11 @@ struct PaintEngine::State : public IStrokeContext
             return;
         if (erase) {
             const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
-            const int latest = name.empty() ? -1 : document.m_history.FindLatestPackage(name);
+            const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
             const int basic =
                 latest < 0
                     ? -1
-                    : document.m_history.At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
+                    : document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
             if (basic < 0) {
                 r.effectResult = r.base;
                 return;
@@ -250,7 +251,7 @@ struct PaintEngine::State : public IStrokeContext
     }
 };
 
-PaintEngine::PaintEngine(DovizIdedImpl& document) : m_state(std::make_unique<State>(document))
+PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
     m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
@@ -398,7 +399,8 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     StrokeRun& run = *m_state->run;
     if (onlyPrepare && run.pointless) {
         // Edge refinement works on the selection as it is: its record says it is prepared.
-        HistoryStep& current = m_state->document.m_history.At(m_state->document.m_history.Current());
+        History& history = m_state->document.EditHistory();
+        HistoryStep& current = history.At(history.Current());
         Blender::IBlender::Initializer initializer = current.selectionRecord.GetBlenderInitializer();
         initializer.SetMaskType(1);
         current.selectionRecord.SetBlenderInitializer(initializer);
@@ -429,7 +431,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     }
     const bool hasEffects = ended->effects && !ended->effects->GetEffects().empty();
     if (ended->pointless && hasEffects) {
-        DovizIdedImpl::PaintedStep painted;
+        IDocumentCore::PaintedStep painted;
         painted.record = record;
         painted.selectionMask = ended->selection;
         painted.selectionRecord =
@@ -439,7 +441,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         const std::uint64_t before = m_state->Current().id;
         ended.reset();
         lock.unlock();
-        m_state->document.ApplyImpl(*effects, nullptr, &painted);
+        m_state->document.ApplyPainted(*effects, nullptr, &painted);
         // A failed render adds no step: listeners still drop the previews and show the current frame.
         lock.lock();
         if (previewSent && m_state->Current().id == before)

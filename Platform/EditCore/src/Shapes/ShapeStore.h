@@ -26,7 +26,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
-class DovizIdedImpl;
+class IDocumentCore;
 class StepTransaction;
 struct HistoryStep;
 
@@ -46,7 +46,7 @@ class ShapeStore
 public:
     using ShapeFrames = IDovizIdedShape::ShapeFrames;
 
-    explicit ShapeStore(DovizIdedImpl& document);
+    explicit ShapeStore(IDocumentCore& document);
     ~ShapeStore();
     ShapeStore(const ShapeStore&) = delete;
     ShapeStore& operator=(const ShapeStore&) = delete;
@@ -214,7 +214,7 @@ private:
     SP<Proc::IDataVideo> RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                        const EffectRunner::Context& context);
 
-    DovizIdedImpl& m_document;
+    IDocumentCore& m_document;
     std::map<std::uint64_t, StepShapes> m_steps;
     TablePtr m_reported;
     // The table and flag the next new step gets (a step the store appends itself).
