@@ -1067,23 +1067,18 @@ IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::
         context = RenderContext();
     }
     context.writeBack = true;
-    try {
+    ShapeFrames shapes;
+    StepTransaction transaction(*this, StepTransaction::OutsideHistory());
+    transaction.Run("Processing frames", [&] {
         std::vector<SP<Proc::IDataVideo>> results;
         results.reserve(frames.size());
         for (const SP<Proc::IDataVideo>& frame : frames)
             results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
                                     : frame);
-        ShapeFrames shapes =
-            m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
+        shapes = m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
         frames.swap(results);
-        return shapes;
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Processing frames was stopped";
-    } catch (...) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        PostThrow(CurrentError());
-    }
-    return ShapeFrames();
+    });
+    return shapes;
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,

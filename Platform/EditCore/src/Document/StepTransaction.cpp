@@ -16,11 +16,17 @@ StepTransaction::StepTransaction(IDocumentCore& document)
 {
 }
 
+StepTransaction::StepTransaction(IDocumentCore& document, OutsideHistory)
+    : m_document(document), m_lock(document.Mutex(), std::defer_lock), m_outside(true)
+{
+}
+
 StepTransaction::~StepTransaction()
 {
     if (m_waiting)
         m_document.PostWait(false);
-    m_lock.unlock();
+    if (m_lock.owns_lock())
+        m_lock.unlock();
     for (const StatisticSettings& statistics : m_statistics)
         m_document.TrackPackage(statistics);
 }
@@ -29,17 +35,21 @@ bool StepTransaction::Run(const char* what, const std::function<void()>& change)
 {
     try {
         change();
-        Commit();
+        if (!m_outside)
+            Commit();
     } catch (const RenderCancelled&) {
         LOG(INFO) << what << " was stopped";
         m_statistics.clear();
         return false;
     } catch (...) {
         m_statistics.clear();
+        if (!m_lock.owns_lock())
+            m_lock.lock();
         m_document.PostCurrentError();
         return false;
     }
-    AfterCommit();
+    if (!m_outside)
+        AfterCommit();
     return true;
 }
 

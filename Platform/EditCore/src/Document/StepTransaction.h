@@ -31,6 +31,12 @@ class StepTransaction
 {
 public:
     explicit StepTransaction(IDocumentCore& document);
+    // A render outside the history (ProcessFrames, RenderFrames): the lock is not held while it runs, only
+    // taken to report a failure; Run changes neither the history nor the frames.
+    struct OutsideHistory
+    {
+    };
+    StepTransaction(IDocumentCore& document, OutsideHistory);
     ~StepTransaction();
 
     StepTransaction(const StepTransaction&) = delete;
@@ -69,6 +75,7 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_wasSaved = false;
     bool m_waiting = false;
+    bool m_outside = false;
 
     Change m_change = Change::None;
     HistoryStep m_step;

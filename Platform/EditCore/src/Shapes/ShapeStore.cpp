@@ -604,21 +604,17 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
         context = document.RenderContext();
     }
     context.writeBack = true;
-    try {
+    ShapeFrames shapes;
+    StepTransaction transaction(document, StepTransaction::OutsideHistory());
+    transaction.Run("Rendering frames", [&] {
         std::vector<SP<Proc::IDataVideo>> results;
         results.reserve(frames.size());
         for (const SP<Proc::IDataVideo>& frame : frames)
             results.push_back(frame ? document.ProcessRunner().Run(effects, frame, context) : frame);
-        ShapeFrames shapes = RenderedShapes(effects, withShapes, document.ProcessRunner(), context);
+        shapes = RenderedShapes(effects, withShapes, document.ProcessRunner(), context);
         frames.swap(results);
-        return shapes;
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Rendering frames was stopped";
-    } catch (...) {
-        Lock lock(document.Mutex());
-        document.PostCurrentError();
-    }
-    return ShapeFrames();
+    });
+    return shapes;
 }
 
 IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
