@@ -2,6 +2,7 @@
 
 #include "Document/DebugEngineImpl.h"
 #include "Document/StepTransaction.h"
+#include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
@@ -236,42 +237,7 @@ const std::string KEY_IMAGE_SOURCE = "imageSource";
 const std::string KEY_CURRENT = "current";
 const std::string KEY_SAVED = "saved";
 const std::string KEY_TOOL = "tool";
-const std::string KEY_KIND = "kind";
-const std::string KEY_SOURCE = "source";
-const std::string KEY_GROUP = "group";
-const std::string KEY_SETTINGS = "settings";
-const std::string KEY_PAINT = "paint";
-const std::string KEY_MODE = "mode";
-const std::string KEY_PAINTER = "painter";
-const std::string KEY_LEFT = "left";
-const std::string KEY_RIGHT = "right";
-const std::string KEY_TOP = "top";
-const std::string KEY_BOTTOM = "bottom";
-const std::string KEY_WIDTH = "width";
-const std::string KEY_HEIGHT = "height";
-const std::string KEY_ASPECT_NUM = "aspectNum";
-const std::string KEY_ASPECT_DEN = "aspectDen";
-const std::string KEY_RENDER_SECONDS = "renderSeconds";
-const std::string KEY_REPLAY_SECONDS = "replaySeconds";
-const std::string KEY_FRAME = "frame";
-const std::string KEY_MASK = "mask";
-const std::string KEY_SELECTION = "selection";
-const std::string KEY_SELECTION_PAINTER = "selectionPainter";
 const std::string KEY_SHAPES = "shapes";
-
-[[noreturn]] void FailContent(const std::string& description)
-{
-    SessionArchive::Fail(std::string(), "The saved document is damaged: " + description);
-}
-
-std::uint32_t ReadCoordinate(const SP<const RudidUtil::ISerializer>& node, const std::string& key,
-                             std::uint32_t defaultValue)
-{
-    const std::int64_t value = node->ReadInt64(key, defaultValue);
-    if (value < 0 || value > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
-        FailContent("a paint rectangle is out of range");
-    return static_cast<std::uint32_t>(value);
-}
 
 }  // namespace
 
@@ -318,52 +284,10 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
     int saved = project ? current : -1;
     root->WriteInt(KEY_CURRENT, current);
     m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
-    const SP<RudidUtil::ISerializerCollection> steps = root->CreateCollection(SessionArchive::STEPS);
-    for (int index = 0; index <= m_history.Last(); ++index) {
-        const HistoryStep& step = m_history.At(index);
-        if (!project && step.id == m_io->GetSavedStep())
-            saved = index;
-        const SP<RudidUtil::ISerializer> node = steps->AddElement();
-        node->WriteInt(KEY_KIND, static_cast<int>(step.kind));
-        node->WriteInt(KEY_SOURCE, step.source);
-        node->WriteInt64(KEY_GROUP, static_cast<std::int64_t>(step.group));
-        step.settings.Serialize(node->CreateChild(KEY_SETTINGS));
-        step.tool.SerializeToolsId(node->CreateChild(KEY_TOOL));
-        const SP<RudidUtil::ISerializer> paint = node->CreateChild(KEY_PAINT);
-        step.paint.toolsId.SerializeToolsId(paint->CreateChild(KEY_TOOL));
-        paint->WriteInt(KEY_MODE, step.paint.mode);
-        paint->WriteInt64(KEY_LEFT, step.paint.rect.left);
-        paint->WriteInt64(KEY_RIGHT, step.paint.rect.right);
-        paint->WriteInt64(KEY_TOP, step.paint.rect.top);
-        paint->WriteInt64(KEY_BOTTOM, step.paint.rect.bottom);
-        if (step.paint.painter)
-            paint->WriteObject(KEY_PAINTER, *step.paint.painter);
-        node->WriteInt64(KEY_WIDTH, step.frameInfo.width);
-        node->WriteInt64(KEY_HEIGHT, step.frameInfo.height);
-        node->WriteInt(KEY_ASPECT_NUM, step.frameInfo.aspectNum);
-        node->WriteInt(KEY_ASPECT_DEN, step.frameInfo.aspectDen);
-        node->WriteDouble(KEY_RENDER_SECONDS, step.renderSeconds);
-        node->WriteDouble(KEY_REPLAY_SECONDS, step.replaySeconds);
-        // Frames given by a painter (and the image as opened) cannot be rendered again: they are kept.
-        if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
-            const std::string entry = "frame-" + std::to_string(index);
-            // Read when written (under the document's lock), not all at once.
-            content.frameSources[entry] = [this, index] { return m_frames->Peek(index); };
-            node->WriteString(KEY_FRAME, entry);
-        }
-        if (step.selectionMask) {
-            // Steps that keep the selection of the step before share its file.
-            std::string entry = "mask-" + std::to_string(index);
-            for (int earlier = index - 1;
-                 earlier >= 0 && m_history.At(earlier).selectionMask == step.selectionMask; --earlier)
-                entry = "mask-" + std::to_string(earlier);
-            content.masks[entry] = step.selectionMask;
-            node->WriteString(KEY_MASK, entry);
-        }
-        step.selectionRecord.Serialize(node->CreateChild(KEY_SELECTION));
-        if (step.selectionRecord.GetSettingsPainter())
-            node->WriteObject(KEY_SELECTION_PAINTER, *step.selectionRecord.GetSettingsPainter());
-    }
+    const int savedIndex = HistoryArchive::Save(m_history, *m_frames, m_io->GetSavedStep(),
+                                                *root->CreateCollection(SessionArchive::STEPS), content);
+    if (!project)
+        saved = savedIndex;
     root->WriteInt(KEY_SAVED, saved);
     m_shapes->Save(root->CreateChild(KEY_SHAPES), content.frames);
     try {
@@ -382,95 +306,15 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
 {
     Core::Property tree = content.tree;
     const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
-    const SP<const RudidUtil::ISerializerCollection> collection = root->GetCollection(SessionArchive::STEPS);
-    if (!collection || collection->Count() == 0 || collection->Count() > SessionArchive::MAX_ENTRIES)
-        FailContent("it holds no history or too long a one");
-    const int count = static_cast<int>(collection->Count());
-
-    // Everything is read and checked before the document is touched.
-    std::vector<HistoryStep> steps(static_cast<std::size_t>(count));
-    SP<Proc::IDataVideo> opened;
-    std::map<int, SP<Proc::IDataVideo>> frames;
-    for (int index = 0; index < count; ++index) {
-        const SP<const RudidUtil::ISerializer> node = collection->At(static_cast<std::size_t>(index));
-        HistoryStep& step = steps[static_cast<std::size_t>(index)];
-        const int kind = node->ReadInt(KEY_KIND, -1);
-        if (kind < static_cast<int>(HistoryStep::Kind::Opened) ||
-            kind > static_cast<int>(HistoryStep::Kind::Frame) ||
-            (index == 0) != (kind == static_cast<int>(HistoryStep::Kind::Opened)))
-            FailContent("step " + std::to_string(index) + " is of a wrong kind");
-        step.kind = static_cast<HistoryStep::Kind>(kind);
-        step.source = node->ReadInt(KEY_SOURCE, -2);
-        if (index == 0 ? step.source != -1 : (step.source < 0 || step.source >= index))
-            FailContent("step " + std::to_string(index) + " is made from a step it cannot be made from");
-        const std::int64_t group = node->ReadInt64(KEY_GROUP, 0);
-        if (group < 0)
-            FailContent("step " + std::to_string(index) + " has a wrong group");
-        step.group = static_cast<std::uint64_t>(group);
-        if (const SP<const RudidUtil::ISerializer> settings = node->GetChild(KEY_SETTINGS))
-            step.settings.Deserialize(settings);
-        if (const SP<const RudidUtil::ISerializer> tool = node->GetChild(KEY_TOOL))
-            step.tool.DeserializeToolsId(tool);
-        if (const SP<const RudidUtil::ISerializer> paint = node->GetChild(KEY_PAINT)) {
-            if (const SP<const RudidUtil::ISerializer> tool = paint->GetChild(KEY_TOOL))
-                step.paint.toolsId.DeserializeToolsId(tool);
-            step.paint.mode = paint->ReadInt(KEY_MODE, -1);
-            step.paint.rect.left = ReadCoordinate(paint, KEY_LEFT, step.paint.rect.left);
-            step.paint.rect.right = ReadCoordinate(paint, KEY_RIGHT, step.paint.rect.right);
-            step.paint.rect.top = ReadCoordinate(paint, KEY_TOP, step.paint.rect.top);
-            step.paint.rect.bottom = ReadCoordinate(paint, KEY_BOTTOM, step.paint.rect.bottom);
-            step.paint.painter = SettingsPainterFactory::Read(paint, KEY_PAINTER);
-        }
-        const std::int64_t width = node->ReadInt64(KEY_WIDTH, 0);
-        const std::int64_t height = node->ReadInt64(KEY_HEIGHT, 0);
-        if (width < 0 || height < 0 ||
-            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-                SessionArchive::MAX_PIXELS)
-            FailContent("step " + std::to_string(index) + " gives a wrong frame size");
-        step.frameInfo.width = static_cast<std::uint32_t>(width);
-        step.frameInfo.height = static_cast<std::uint32_t>(height);
-        step.frameInfo.aspectNum = node->ReadInt(KEY_ASPECT_NUM, 1);
-        step.frameInfo.aspectDen = node->ReadInt(KEY_ASPECT_DEN, 1);
-        if (step.frameInfo.aspectNum <= 0 || step.frameInfo.aspectDen <= 0)
-            FailContent("step " + std::to_string(index) + " gives a wrong pixel aspect");
-        step.renderSeconds = std::max(0.0, node->ReadDouble(KEY_RENDER_SECONDS, 0.0));
-        step.replaySeconds = std::max(0.0, node->ReadDouble(KEY_REPLAY_SECONDS, 0.0));
-        if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
-            const auto frame = content.frames.find(node->ReadString(KEY_FRAME, std::string()));
-            if (frame == content.frames.end())
-                FailContent("the frame of step " + std::to_string(index) + " is missing");
-            const Conf::FrameInfo& info = *frame->second->GetFrameInfo();
-            if (info.width != step.frameInfo.width || info.height != step.frameInfo.height)
-                FailContent("the frame of step " + std::to_string(index) + " is of another size");
-            (index == 0 ? opened : frames[index]) = FrameTools::ToWorkingFormat(frame->second);
-        }
-        if (node->Has(KEY_MASK)) {
-            const auto mask = content.masks.find(node->ReadString(KEY_MASK, std::string()));
-            if (mask == content.masks.end())
-                FailContent("the selection of step " + std::to_string(index) + " is missing");
-            const Conf::FrameInfo& info = *mask->second->GetFrameInfo();
-            if (mask->second->GetPixelFormat() != Proc::PIX_FMT_GRAY8)
-                FailContent("the selection of step " + std::to_string(index) + " is no mask");
-            step.selectionMask = mask->second;
-            // The frame size of a step is known once it was rendered; a selection fits the steps it is on.
-            if (step.frameInfo.width != 0 &&
-                (info.width != step.frameInfo.width || info.height != step.frameInfo.height))
-                FailContent("the selection of step " + std::to_string(index) + " is of another size");
-        }
-        if (const SP<const RudidUtil::ISerializer> selection = node->GetChild(KEY_SELECTION))
-            step.selectionRecord.Deserialize(selection);
-        step.selectionRecord.SetMask(step.selectionMask);
-        step.selectionRecord.SetSettingsPainter(SettingsPainterFactory::Read(node, KEY_SELECTION_PAINTER));
-    }
-    if (!opened || opened->GetFrameInfo()->width == 0 || opened->GetFrameInfo()->height == 0)
-        FailContent("the image as opened is missing");
+    HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
+    const int count = static_cast<int>(steps.steps.size());
     const int current = root->ReadInt(KEY_CURRENT, -1);
     const int saved = root->ReadInt(KEY_SAVED, -2);
     if (current < 0 || current >= count || saved < -1 || saved >= count)
-        FailContent("the position is out of the history");
+        HistoryArchive::Damaged("the position is out of the history");
     const int imageSource = root->ReadInt(KEY_IMAGE_SOURCE, ImageSourceFile);
     if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
-        FailContent("the image source is unknown");
+        HistoryArchive::Damaged("the image source is unknown");
     ToolsId tool;
     if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
         tool.DeserializeToolsId(toolNode);
@@ -490,29 +334,7 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
     }
 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.Reset(std::move(steps[0]));
-    m_frames->Put(0, opened);
-    for (int index = 1; index < count; ++index) {
-        HistoryStep& step = steps[static_cast<std::size_t>(index)];
-        const std::uint64_t group = step.group;
-        const bool opensGroup = group != 0 && steps[static_cast<std::size_t>(index - 1)].group != group;
-        const bool closesGroup =
-            group != 0 && (index + 1 == count || steps[static_cast<std::size_t>(index + 1)].group != group);
-        const Conf::FrameInfo info = step.frameInfo;
-        if (opensGroup)
-            m_history.BeginGroup();
-        m_history.Append(std::move(step));
-        if (closesGroup)
-            m_history.EndGroup();
-        m_history.At(index).frameInfo = info;
-        const auto frame = frames.find(index);
-        if (frame != frames.end()) {
-            m_frames->Put(index, frame->second);
-            m_frames->Trim();
-        }
-    }
-    m_history.SetCurrent(current);
-    m_frames->Trim();
+    HistoryArchive::Rebuild(std::move(steps), current, m_history, *m_frames);
     m_shapes->Load(root->GetChild(KEY_SHAPES), content.frames);
     m_tool = tool;
     m_serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
