@@ -17,6 +17,11 @@ IStrokeStrategy::Patch PolygonStroke::Point(IStrokeContext& context, cv::Point p
 {
     StrokeRun& r = context.Run();
     r.points.push_back(point);
+    return Segment(r, point, first);
+}
+
+IStrokeStrategy::Patch PolygonStroke::Segment(StrokeRun& r, cv::Point point, bool first)
+{
     const cv::Point from = first ? point : r.last;
     r.last = point;
     const cv::Rect changed = cv::Rect(std::min(from.x, point.x), std::min(from.y, point.y),

@@ -2,18 +2,12 @@
 
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
-#include "Paint/Strokes/StrokePatches.h"
 #include "Paint/Strokes/StrokeRun.h"
 
 #include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace Zelbor {
 namespace DovizIded {
-
-RectangleStroke::RectangleStroke(std::uint8_t value, bool erase) : m_value(value), m_erase(erase) {}
 
 IStrokeStrategy::Patch RectangleStroke::Point(IStrokeContext& context, cv::Point point, bool first)
 {
@@ -22,12 +16,7 @@ IStrokeStrategy::Patch RectangleStroke::Point(IStrokeContext& context, cv::Point
         r.points.back() = point;
     else
         r.points.push_back(point);
-    const cv::Point from = first ? point : r.last;
-    r.last = point;
-    const cv::Rect changed = cv::Rect(std::min(from.x, point.x), std::min(from.y, point.y),
-                                      std::abs(point.x - from.x) + 1, std::abs(point.y - from.y) + 1) &
-                             StrokePatches::ImageRect(*r.base);
-    return changed.empty() ? Patch() : StrokePatches::Make(cv::Mat(), changed);
+    return Segment(r, point, first);
 }
 
 void RectangleStroke::Finish(IStrokeContext& context)
