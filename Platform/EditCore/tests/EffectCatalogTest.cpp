@@ -44,8 +44,11 @@ public:
     using EffectSettingsOneInputReflection::EffectSettingsOneInputReflection;
 };
 
-// The one registration line, with its traits: per-pixel, the frame changed in place.
-const EffectDeclaration<TestBrightenSettings> TEST_BRIGHTEN_DECLARED(EffectTraits{true, false});
+// Takes the test effect out of the catalog again: the other tests go through every class declared.
+struct TestBrightenWithdrawn
+{
+    ~TestBrightenWithdrawn() { EffectCatalog::Withdraw(SettingsEffectTestBrighten::CLASS_ID); }
+};
 
 const std::string BRIGHTEN = "TEST_BRIGHTEN";
 
@@ -83,6 +86,9 @@ void RegisterRuntimeBrighten()
 // runs band by band as a per-pixel effect, and goes through apply, undo, redo and the previews.
 TEST(EffectCatalogTest, ADeclaredEffectIsUsedEverywhere)
 {
+    // The one registration line, with its traits: per-pixel, the frame changed in place.
+    const EffectDeclaration<TestBrightenSettings> declared(EffectTraits{true, false});
+    const TestBrightenWithdrawn withdrawn;
     RegisterRuntimeBrighten();
     ASSERT_TRUE(EffectSettingsFactory::IsKnown(SettingsEffectTestBrighten::CLASS_ID));
     EXPECT_TRUE(dynamic_cast<TestBrightenSettings*>(

@@ -36,6 +36,13 @@ void EffectCatalog::Declare(const std::string& classId, Creator create, EffectTr
     catalog.entries[classId] = CatalogEntry{std::move(create), traits};
 }
 
+void EffectCatalog::Withdraw(const std::string& classId)
+{
+    CatalogEntries& catalog = TheCatalog();
+    std::lock_guard<std::mutex> lock(catalog.mutex);
+    catalog.entries.erase(classId);
+}
+
 EffectTraits EffectCatalog::TraitsOf(const std::string& classId)
 {
     CatalogEntries& catalog = TheCatalog();

@@ -33,6 +33,8 @@ public:
     // Declares the effect of a settings class. Without create, the core makes the effect itself and
     // callers cannot ask for it by class id. A second declaration replaces the first.
     static void Declare(const std::string& classId, Creator create, EffectTraits traits);
+    // Removes the declaration of a class id (the effects of a plug-in that goes away).
+    static void Withdraw(const std::string& classId);
     // The traits of a class id; none for a class nobody declared.
     static EffectTraits TraitsOf(const std::string& classId);
     // A new settings object of the class id; null when it cannot be made by class id.
