@@ -71,6 +71,8 @@ struct Counters
     std::atomic<int> slowMilliseconds{0};
     std::atomic<int> shiftCreated{0};
     std::atomic<int> shiftResets{0};
+    // How SHIFT fails while it runs: 0 not at all, 1 with an error, 2 for want of memory.
+    std::atomic<int> shiftFailure{0};
 };
 
 inline Counters& GetCounters()
@@ -190,6 +192,10 @@ inline void StartRuntime()
                 return SP<Proc::IOneInputEffectVideo>(new TestEffect<Proc::SettingsEffectVibrance>(
                     Proc::SettingsEffectVibrance(),
                     [](SP<Proc::IDataVideo>& frame, Proc::SettingsEffectVibrance& settings) {
+                        if (GetCounters().shiftFailure == 1)
+                            throw std::runtime_error("the test effect failed");
+                        if (GetCounters().shiftFailure == 2)
+                            throw std::bad_alloc();
                         ShiftPixels(*frame, settings.Strength);
                     },
                     [] { ++GetCounters().shiftResets; }));

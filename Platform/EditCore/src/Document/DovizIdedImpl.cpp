@@ -1,6 +1,8 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Document/StepTransaction.h"
+#include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
@@ -235,42 +237,7 @@ const std::string KEY_IMAGE_SOURCE = "imageSource";
 const std::string KEY_CURRENT = "current";
 const std::string KEY_SAVED = "saved";
 const std::string KEY_TOOL = "tool";
-const std::string KEY_KIND = "kind";
-const std::string KEY_SOURCE = "source";
-const std::string KEY_GROUP = "group";
-const std::string KEY_SETTINGS = "settings";
-const std::string KEY_PAINT = "paint";
-const std::string KEY_MODE = "mode";
-const std::string KEY_PAINTER = "painter";
-const std::string KEY_LEFT = "left";
-const std::string KEY_RIGHT = "right";
-const std::string KEY_TOP = "top";
-const std::string KEY_BOTTOM = "bottom";
-const std::string KEY_WIDTH = "width";
-const std::string KEY_HEIGHT = "height";
-const std::string KEY_ASPECT_NUM = "aspectNum";
-const std::string KEY_ASPECT_DEN = "aspectDen";
-const std::string KEY_RENDER_SECONDS = "renderSeconds";
-const std::string KEY_REPLAY_SECONDS = "replaySeconds";
-const std::string KEY_FRAME = "frame";
-const std::string KEY_MASK = "mask";
-const std::string KEY_SELECTION = "selection";
-const std::string KEY_SELECTION_PAINTER = "selectionPainter";
 const std::string KEY_SHAPES = "shapes";
-
-[[noreturn]] void FailContent(const std::string& description)
-{
-    SessionArchive::Fail(std::string(), "The saved document is damaged: " + description);
-}
-
-std::uint32_t ReadCoordinate(const SP<const RudidUtil::ISerializer>& node, const std::string& key,
-                             std::uint32_t defaultValue)
-{
-    const std::int64_t value = node->ReadInt64(key, defaultValue);
-    if (value < 0 || value > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
-        FailContent("a paint rectangle is out of range");
-    return static_cast<std::uint32_t>(value);
-}
 
 }  // namespace
 
@@ -317,52 +284,10 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
     int saved = project ? current : -1;
     root->WriteInt(KEY_CURRENT, current);
     m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
-    const SP<RudidUtil::ISerializerCollection> steps = root->CreateCollection(SessionArchive::STEPS);
-    for (int index = 0; index <= m_history.Last(); ++index) {
-        const HistoryStep& step = m_history.At(index);
-        if (!project && step.id == m_io->GetSavedStep())
-            saved = index;
-        const SP<RudidUtil::ISerializer> node = steps->AddElement();
-        node->WriteInt(KEY_KIND, static_cast<int>(step.kind));
-        node->WriteInt(KEY_SOURCE, step.source);
-        node->WriteInt64(KEY_GROUP, static_cast<std::int64_t>(step.group));
-        step.settings.Serialize(node->CreateChild(KEY_SETTINGS));
-        step.tool.SerializeToolsId(node->CreateChild(KEY_TOOL));
-        const SP<RudidUtil::ISerializer> paint = node->CreateChild(KEY_PAINT);
-        step.paint.toolsId.SerializeToolsId(paint->CreateChild(KEY_TOOL));
-        paint->WriteInt(KEY_MODE, step.paint.mode);
-        paint->WriteInt64(KEY_LEFT, step.paint.rect.left);
-        paint->WriteInt64(KEY_RIGHT, step.paint.rect.right);
-        paint->WriteInt64(KEY_TOP, step.paint.rect.top);
-        paint->WriteInt64(KEY_BOTTOM, step.paint.rect.bottom);
-        if (step.paint.painter)
-            paint->WriteObject(KEY_PAINTER, *step.paint.painter);
-        node->WriteInt64(KEY_WIDTH, step.frameInfo.width);
-        node->WriteInt64(KEY_HEIGHT, step.frameInfo.height);
-        node->WriteInt(KEY_ASPECT_NUM, step.frameInfo.aspectNum);
-        node->WriteInt(KEY_ASPECT_DEN, step.frameInfo.aspectDen);
-        node->WriteDouble(KEY_RENDER_SECONDS, step.renderSeconds);
-        node->WriteDouble(KEY_REPLAY_SECONDS, step.replaySeconds);
-        // Frames given by a painter (and the image as opened) cannot be rendered again: they are kept.
-        if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
-            const std::string entry = "frame-" + std::to_string(index);
-            // Read when written (under the document's lock), not all at once.
-            content.frameSources[entry] = [this, index] { return m_frames->Peek(index); };
-            node->WriteString(KEY_FRAME, entry);
-        }
-        if (step.selectionMask) {
-            // Steps that keep the selection of the step before share its file.
-            std::string entry = "mask-" + std::to_string(index);
-            for (int earlier = index - 1;
-                 earlier >= 0 && m_history.At(earlier).selectionMask == step.selectionMask; --earlier)
-                entry = "mask-" + std::to_string(earlier);
-            content.masks[entry] = step.selectionMask;
-            node->WriteString(KEY_MASK, entry);
-        }
-        step.selectionRecord.Serialize(node->CreateChild(KEY_SELECTION));
-        if (step.selectionRecord.GetSettingsPainter())
-            node->WriteObject(KEY_SELECTION_PAINTER, *step.selectionRecord.GetSettingsPainter());
-    }
+    const int savedIndex = HistoryArchive::Save(m_history, *m_frames, m_io->GetSavedStep(),
+                                                *root->CreateCollection(SessionArchive::STEPS), content);
+    if (!project)
+        saved = savedIndex;
     root->WriteInt(KEY_SAVED, saved);
     m_shapes->Save(root->CreateChild(KEY_SHAPES), content.frames);
     try {
@@ -381,95 +306,15 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
 {
     Core::Property tree = content.tree;
     const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
-    const SP<const RudidUtil::ISerializerCollection> collection = root->GetCollection(SessionArchive::STEPS);
-    if (!collection || collection->Count() == 0 || collection->Count() > SessionArchive::MAX_ENTRIES)
-        FailContent("it holds no history or too long a one");
-    const int count = static_cast<int>(collection->Count());
-
-    // Everything is read and checked before the document is touched.
-    std::vector<HistoryStep> steps(static_cast<std::size_t>(count));
-    SP<Proc::IDataVideo> opened;
-    std::map<int, SP<Proc::IDataVideo>> frames;
-    for (int index = 0; index < count; ++index) {
-        const SP<const RudidUtil::ISerializer> node = collection->At(static_cast<std::size_t>(index));
-        HistoryStep& step = steps[static_cast<std::size_t>(index)];
-        const int kind = node->ReadInt(KEY_KIND, -1);
-        if (kind < static_cast<int>(HistoryStep::Kind::Opened) ||
-            kind > static_cast<int>(HistoryStep::Kind::Frame) ||
-            (index == 0) != (kind == static_cast<int>(HistoryStep::Kind::Opened)))
-            FailContent("step " + std::to_string(index) + " is of a wrong kind");
-        step.kind = static_cast<HistoryStep::Kind>(kind);
-        step.source = node->ReadInt(KEY_SOURCE, -2);
-        if (index == 0 ? step.source != -1 : (step.source < 0 || step.source >= index))
-            FailContent("step " + std::to_string(index) + " is made from a step it cannot be made from");
-        const std::int64_t group = node->ReadInt64(KEY_GROUP, 0);
-        if (group < 0)
-            FailContent("step " + std::to_string(index) + " has a wrong group");
-        step.group = static_cast<std::uint64_t>(group);
-        if (const SP<const RudidUtil::ISerializer> settings = node->GetChild(KEY_SETTINGS))
-            step.settings.Deserialize(settings);
-        if (const SP<const RudidUtil::ISerializer> tool = node->GetChild(KEY_TOOL))
-            step.tool.DeserializeToolsId(tool);
-        if (const SP<const RudidUtil::ISerializer> paint = node->GetChild(KEY_PAINT)) {
-            if (const SP<const RudidUtil::ISerializer> tool = paint->GetChild(KEY_TOOL))
-                step.paint.toolsId.DeserializeToolsId(tool);
-            step.paint.mode = paint->ReadInt(KEY_MODE, -1);
-            step.paint.rect.left = ReadCoordinate(paint, KEY_LEFT, step.paint.rect.left);
-            step.paint.rect.right = ReadCoordinate(paint, KEY_RIGHT, step.paint.rect.right);
-            step.paint.rect.top = ReadCoordinate(paint, KEY_TOP, step.paint.rect.top);
-            step.paint.rect.bottom = ReadCoordinate(paint, KEY_BOTTOM, step.paint.rect.bottom);
-            step.paint.painter = SettingsPainterFactory::Read(paint, KEY_PAINTER);
-        }
-        const std::int64_t width = node->ReadInt64(KEY_WIDTH, 0);
-        const std::int64_t height = node->ReadInt64(KEY_HEIGHT, 0);
-        if (width < 0 || height < 0 ||
-            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-                SessionArchive::MAX_PIXELS)
-            FailContent("step " + std::to_string(index) + " gives a wrong frame size");
-        step.frameInfo.width = static_cast<std::uint32_t>(width);
-        step.frameInfo.height = static_cast<std::uint32_t>(height);
-        step.frameInfo.aspectNum = node->ReadInt(KEY_ASPECT_NUM, 1);
-        step.frameInfo.aspectDen = node->ReadInt(KEY_ASPECT_DEN, 1);
-        if (step.frameInfo.aspectNum <= 0 || step.frameInfo.aspectDen <= 0)
-            FailContent("step " + std::to_string(index) + " gives a wrong pixel aspect");
-        step.renderSeconds = std::max(0.0, node->ReadDouble(KEY_RENDER_SECONDS, 0.0));
-        step.replaySeconds = std::max(0.0, node->ReadDouble(KEY_REPLAY_SECONDS, 0.0));
-        if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
-            const auto frame = content.frames.find(node->ReadString(KEY_FRAME, std::string()));
-            if (frame == content.frames.end())
-                FailContent("the frame of step " + std::to_string(index) + " is missing");
-            const Conf::FrameInfo& info = *frame->second->GetFrameInfo();
-            if (info.width != step.frameInfo.width || info.height != step.frameInfo.height)
-                FailContent("the frame of step " + std::to_string(index) + " is of another size");
-            (index == 0 ? opened : frames[index]) = FrameTools::ToWorkingFormat(frame->second);
-        }
-        if (node->Has(KEY_MASK)) {
-            const auto mask = content.masks.find(node->ReadString(KEY_MASK, std::string()));
-            if (mask == content.masks.end())
-                FailContent("the selection of step " + std::to_string(index) + " is missing");
-            const Conf::FrameInfo& info = *mask->second->GetFrameInfo();
-            if (mask->second->GetPixelFormat() != Proc::PIX_FMT_GRAY8)
-                FailContent("the selection of step " + std::to_string(index) + " is no mask");
-            step.selectionMask = mask->second;
-            // The frame size of a step is known once it was rendered; a selection fits the steps it is on.
-            if (step.frameInfo.width != 0 &&
-                (info.width != step.frameInfo.width || info.height != step.frameInfo.height))
-                FailContent("the selection of step " + std::to_string(index) + " is of another size");
-        }
-        if (const SP<const RudidUtil::ISerializer> selection = node->GetChild(KEY_SELECTION))
-            step.selectionRecord.Deserialize(selection);
-        step.selectionRecord.SetMask(step.selectionMask);
-        step.selectionRecord.SetSettingsPainter(SettingsPainterFactory::Read(node, KEY_SELECTION_PAINTER));
-    }
-    if (!opened || opened->GetFrameInfo()->width == 0 || opened->GetFrameInfo()->height == 0)
-        FailContent("the image as opened is missing");
+    HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
+    const int count = static_cast<int>(steps.steps.size());
     const int current = root->ReadInt(KEY_CURRENT, -1);
     const int saved = root->ReadInt(KEY_SAVED, -2);
     if (current < 0 || current >= count || saved < -1 || saved >= count)
-        FailContent("the position is out of the history");
+        HistoryArchive::Damaged("the position is out of the history");
     const int imageSource = root->ReadInt(KEY_IMAGE_SOURCE, ImageSourceFile);
     if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
-        FailContent("the image source is unknown");
+        HistoryArchive::Damaged("the image source is unknown");
     ToolsId tool;
     if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
         tool.DeserializeToolsId(toolNode);
@@ -489,29 +334,7 @@ void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool 
     }
 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.Reset(std::move(steps[0]));
-    m_frames->Put(0, opened);
-    for (int index = 1; index < count; ++index) {
-        HistoryStep& step = steps[static_cast<std::size_t>(index)];
-        const std::uint64_t group = step.group;
-        const bool opensGroup = group != 0 && steps[static_cast<std::size_t>(index - 1)].group != group;
-        const bool closesGroup =
-            group != 0 && (index + 1 == count || steps[static_cast<std::size_t>(index + 1)].group != group);
-        const Conf::FrameInfo info = step.frameInfo;
-        if (opensGroup)
-            m_history.BeginGroup();
-        m_history.Append(std::move(step));
-        if (closesGroup)
-            m_history.EndGroup();
-        m_history.At(index).frameInfo = info;
-        const auto frame = frames.find(index);
-        if (frame != frames.end()) {
-            m_frames->Put(index, frame->second);
-            m_frames->Trim();
-        }
-    }
-    m_history.SetCurrent(current);
-    m_frames->Trim();
+    HistoryArchive::Rebuild(std::move(steps), current, m_history, *m_frames);
     m_shapes->Load(root->GetChild(KEY_SHAPES), content.frames);
     m_tool = tool;
     m_serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
@@ -725,131 +548,100 @@ void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::m
 void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
                               const PaintedStep* paint)
 {
-    Outcome outcome;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        try {
-            const bool wasSaved = IsSavedLocked();
-            SP<EffectsSettings> own = settings.Clone();
-            EffectsSettingsPackage& package = own->GetPackage();
-            const int current = m_history.Current();
-            const HistoryStep& currentStep = m_history.At(current);
+    StepTransaction transaction(*this);
+    transaction.Run("Applying effects", [&] {
+        SP<EffectsSettings> own = settings.Clone();
+        EffectsSettingsPackage& package = own->GetPackage();
+        const int current = m_history.Current();
+        const HistoryStep& currentStep = m_history.At(current);
 
-            HistoryStep step;
-            int truncateTo = -1;
-            if (EndsPackage(*own)) {
-                step.kind = HistoryStep::Kind::Identity;
-                step.source = current;
+        HistoryStep step;
+        int truncateTo = -1;
+        if (EndsPackage(*own)) {
+            step.kind = HistoryStep::Kind::Identity;
+            step.source = current;
+        } else {
+            step.kind = HistoryStep::Kind::Effects;
+            const int index = package.GetIndex();
+            const EffectsSettingsPackage& currentPackage =
+                currentStep.settings.GetEffectsSettings().GetPackage();
+            if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
+                // The package in use gives way: its steps and everything after them are dropped.
+                truncateTo = index;
+                step.source = index;
+            } else if (index >= 0) {
+                step.source = std::min(index, current);
+            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
+                       currentPackage.GetName() == package.GetName()) {
+                step.source = currentStep.source;
             } else {
-                step.kind = HistoryStep::Kind::Effects;
-                const int index = package.GetIndex();
-                const EffectsSettingsPackage& currentPackage =
-                    currentStep.settings.GetEffectsSettings().GetPackage();
-                if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
-                    // The package in use gives way: its steps and everything after them are dropped.
-                    truncateTo = index;
-                    step.source = index;
-                } else if (index >= 0) {
-                    step.source = std::min(index, current);
-                } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
-                           currentPackage.GetName() == package.GetName()) {
-                    step.source = currentStep.source;
-                } else {
-                    step.source = current;
-                }
+                step.source = current;
             }
-            package.SetIndex(step.source);
-            step.tool =
-                package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
-            if (paint != nullptr) {
-                step.paint = paint->record;
-                step.selectionMask = paint->selectionMask;
-                step.selectionRecord = paint->selectionRecord;
-            }
-
-            const HistoryStep& sourceStep = m_history.At(step.source);
-            double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
-            if (frameSettings != nullptr) {
-                step.settings = *frameSettings;
-                if (frameSettings->GetPassThroughSettings().HasResolution())
-                    resolution = frameSettings->GetPassThroughSettings().GetResolution();
-            }
-            if (ResolutionOf(*own) > 0.0)
-                resolution = ResolutionOf(*own);
-            step.settings.GetPassThroughSettings().SetResolution(resolution);
-            step.settings.SetEffectsSettings(*own);
-
-            SP<Proc::IDataVideo> base = FrameAt(step.source, outcome);
-            SP<Proc::IDataVideo> frame = base;
-            if (step.kind == HistoryStep::Kind::Effects) {
-                if (!PreviewRender::IsFullSize(*own) && !outcome.waiting) {
-                    outcome.waiting = true;
-                    m_events.Post([this] { m_coreEvents.Wait(true); });
-                }
-                EffectRunner::Context context = RenderContext();
-                context.selectionMask = step.selectionMask;
-                const Clock::time_point start = Clock::now();
-                frame = m_historyRunner.Run(*own, base, context);
-                step.renderSeconds = SecondsSince(start);
-            }
-
-            std::vector<std::uint64_t> dropped;
-            if (truncateTo >= 0)
-                dropped = m_history.TruncateAfter(truncateTo);
-            const std::vector<std::uint64_t> redone = m_history.Append(std::move(step));
-            dropped.insert(dropped.end(), redone.begin(), redone.end());
-            m_frames->Forget(dropped);
-            m_frames->Put(m_history.Current(), frame);
-            m_frames->Trim();
-            if (outcome.waiting)
-                m_events.Post([this] { m_coreEvents.Wait(false); });
-            outcome.waiting = false;
-            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
-            outcome.statistics.push_back(own->GetStatisticSettings());
-        } catch (const RenderCancelled&) {
-            LOG(INFO) << "Applying effects was stopped";
-        } catch (...) {
-            PostThrow(CurrentError());
         }
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
-    }
-    Finish(outcome);
+        package.SetIndex(step.source);
+        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+        if (paint != nullptr) {
+            step.paint = paint->record;
+            step.selectionMask = paint->selectionMask;
+            step.selectionRecord = paint->selectionRecord;
+        }
+
+        const HistoryStep& sourceStep = m_history.At(step.source);
+        double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
+        if (frameSettings != nullptr) {
+            step.settings = *frameSettings;
+            if (frameSettings->GetPassThroughSettings().HasResolution())
+                resolution = frameSettings->GetPassThroughSettings().GetResolution();
+        }
+        if (ResolutionOf(*own) > 0.0)
+            resolution = ResolutionOf(*own);
+        step.settings.GetPassThroughSettings().SetResolution(resolution);
+        step.settings.SetEffectsSettings(*own);
+
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
+        if (step.kind == HistoryStep::Kind::Effects) {
+            if (!PreviewRender::IsFullSize(*own))
+                transaction.Waiting();
+            EffectRunner::Context context = RenderContext();
+            context.selectionMask = step.selectionMask;
+            const Clock::time_point start = Clock::now();
+            frame = m_historyRunner.Run(*own, frame, context);
+            step.renderSeconds = SecondsSince(start);
+        }
+        transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);
+        transaction.Track(own->GetStatisticSettings());
+    });
 }
 
 void DovizIdedImpl::ApplyEffectsSettings()
 {
-    Outcome outcome;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        try {
-            const bool wasSaved = IsSavedLocked();
-            const HistoryStep& currentStep = m_history.At(m_history.Current());
-            HistoryStep step;
-            step.tool = m_tool;
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
-            AppendIdentityStep(std::move(step), outcome);
-            QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
-        } catch (const RenderCancelled&) {
-            LOG(INFO) << "Applying was stopped";
-        } catch (...) {
-            PostThrow(CurrentError());
-        }
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
-    }
-    Finish(outcome);
+    StepTransaction transaction(*this);
+    transaction.Run("Applying", [&] {
+        const HistoryStep& currentStep = m_history.At(m_history.Current());
+        HistoryStep step;
+        step.tool = m_tool;
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
+    });
 }
 
 void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
                                     const ToolsId& tool, const PaintRecord& paint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const bool wasSaved = IsSavedLocked();
+    StepTransaction transaction(*this);
+    transaction.Run("Adding a step", [&] { AppendFrameStep(transaction, frame, settings, tool, paint); });
+}
+
+void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                    const SettingsCore& settings, const ToolsId& tool,
+                                    const PaintRecord& paint)
+{
     const int current = m_history.Current();
+    const HistoryStep& currentStep = m_history.At(current);
+    SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(frame);
     HistoryStep step;
     step.kind = HistoryStep::Kind::Frame;
     step.source = current;
@@ -857,50 +649,40 @@ void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const Set
     step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
     step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
     step.paint = paint;
-    step.selectionMask = m_history.At(current).selectionMask;
-    step.selectionRecord = m_history.At(current).selectionRecord;
-    m_frames->Forget(m_history.Append(std::move(step)));
-    m_frames->Put(m_history.Current(), FrameTools::ToWorkingFormat(frame));
-    m_frames->Trim();
-    QueueFrame(IDrawerEventHandler::FrameNewStep, wasSaved);
+    const Conf::FrameInfo& size = *working->GetFrameInfo();
+    if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
+        // A selection of the old size would mark nothing of an image of another.
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = currentStep.selectionRecord;
+    }
+    transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
 }
 
-void DovizIdedImpl::AppendIdentityStep(HistoryStep step, Outcome& outcome)
+void DovizIdedImpl::AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind)
 {
     const int current = m_history.Current();
-    SP<Proc::IDataVideo> frame = FrameAt(current, outcome);
+    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
     step.kind = HistoryStep::Kind::Identity;
     step.source = current;
     step.settings.GetPassThroughSettings().SetResolution(
         m_history.At(current).settings.GetPassThroughSettings().GetResolution());
     step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-    m_frames->Forget(m_history.Append(std::move(step)));
-    m_frames->Put(m_history.Current(), frame);
-    m_frames->Trim();
+    transaction.Append(std::move(step), frame, kind);
 }
 
 void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                                         const PaintRecord& paint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const bool wasSaved = IsSavedLocked();
-    Outcome outcome;
-    HistoryStep step;
-    step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
-    step.paint = paint;
-    step.selectionMask = mask;
-    step.selectionRecord = record;
-    step.selectionRecord.SetMask(mask);
-    AppendIdentityStep(std::move(step), outcome);
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
-    QueueFrame(IDrawerEventHandler::FrameMaskChanged, wasSaved);
-}
-
-void DovizIdedImpl::Finish(Outcome& outcome)
-{
-    for (const StatisticSettings& statistics : outcome.statistics)
-        m_tracker->TrackPackage(statistics);
+    StepTransaction transaction(*this);
+    transaction.Run("Changing the selection", [&] {
+        HistoryStep step;
+        step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
+        step.paint = paint;
+        step.selectionMask = mask;
+        step.selectionRecord = record;
+        step.selectionRecord.SetMask(mask);
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
+    });
 }
 
 // Queries
@@ -989,15 +771,6 @@ IEffectSettings::Ptr DovizIdedImpl::GetEffectSettings(const std::string& classId
 
 // Frames
 
-SP<Proc::IDataVideo> DovizIdedImpl::FrameAt(int index, Outcome& outcome)
-{
-    return m_frames->Get(index, RenderContext(), [this, &outcome] {
-        if (!outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(true); });
-        outcome.waiting = true;
-    });
-}
-
 EffectRunner::Context DovizIdedImpl::RenderContext() const
 {
     EffectRunner::Context context;
@@ -1011,11 +784,9 @@ SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
     // While a shape renderer runs, the image it renders on.
     if (m_shapes->WorkingFrame())
         return m_shapes->WorkingFrame();
-    Outcome outcome;
-    SP<Proc::IDataVideo> frame = const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.Current(), outcome);
+    StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+    SP<Proc::IDataVideo> frame = reading.FrameAt(m_history.Current());
     m_frames->Trim();
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
     return frame;
 }
 
@@ -1037,9 +808,12 @@ SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) c
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Outcome outcome;
-    return HandOut(const_cast<DovizIdedImpl*>(this)->FrameAt(0, outcome));
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+        frame = reading.FrameAt(0);
+    }
+    return HandOut(frame);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
@@ -1065,11 +839,11 @@ SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) con
     const int step = m_history.FindLatestPackage(name);
     if (step < 0)
         return HandOut(CurrentFrameLocked());
-    Outcome outcome;
-    SP<Proc::IDataVideo> frame =
-        const_cast<DovizIdedImpl*>(this)->FrameAt(m_history.At(step).source, outcome);
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
+        frame = reading.FrameAt(m_history.At(step).source);
+    }
     return HandOut(frame);
 }
 
@@ -1115,23 +889,18 @@ IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::
         context = RenderContext();
     }
     context.writeBack = true;
-    try {
+    ShapeFrames shapes;
+    StepTransaction transaction(*this, StepTransaction::OutsideHistory());
+    transaction.Run("Processing frames", [&] {
         std::vector<SP<Proc::IDataVideo>> results;
         results.reserve(frames.size());
         for (const SP<Proc::IDataVideo>& frame : frames)
             results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
                                     : frame);
-        ShapeFrames shapes =
-            m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
+        shapes = m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
         frames.swap(results);
-        return shapes;
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Processing frames was stopped";
-    } catch (...) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        PostThrow(CurrentError());
-    }
-    return ShapeFrames();
+    });
+    return shapes;
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,
@@ -1142,13 +911,10 @@ SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& setting
     std::uint64_t key = 0;
     EffectRunner::Context context;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        StepTransaction reading(*this);
         const int index = packageIndex == -1 ? m_history.Current() : m_history.Resolve(packageIndex);
-        Outcome outcome;
-        source = FrameAt(index, outcome);
+        source = reading.FrameAt(index);
         m_frames->Trim();
-        if (outcome.waiting)
-            m_events.Post([this] { m_coreEvents.Wait(false); });
         key = m_history.At(index).id;
         context = RenderContext();
     }
@@ -1366,47 +1132,26 @@ bool DovizIdedImpl::CanRedo() const
 
 void DovizIdedImpl::Undo()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int target = m_history.UndoTarget();
     if (target < 0)
         return;
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        const int undone = m_history.Current();
-        FrameAt(target, outcome);
-        m_history.SetCurrent(target);
-        m_frames->Trim();
-        QueueMove(m_history.At(undone), IDrawerEventHandler::FrameUndo, wasSaved);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Undo was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    transaction.Run("Undo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, m_history.Current(), IDrawerEventHandler::FrameUndo);
+    });
 }
 
 void DovizIdedImpl::Redo()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int target = m_history.RedoTarget();
     if (target < 0)
         return;
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        FrameAt(target, outcome);
-        m_history.SetCurrent(target);
-        m_frames->Trim();
-        QueueMove(m_history.At(target), IDrawerEventHandler::FrameRedo, wasSaved);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Redo was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+    transaction.Run("Redo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, target, IDrawerEventHandler::FrameRedo);
+    });
 }
 
 std::uint64_t DovizIdedImpl::MemorySize() const
@@ -1436,54 +1181,39 @@ void DovizIdedImpl::EndGroup()
 
 void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    StepTransaction transaction(*this);
     const int index = std::max(0, static_cast<int>(request.index));
     const int current = m_history.Current();
     if (index > (request.asUndo ? m_history.Last() : current))
         BOOST_THROW_EXCEPTION(
             AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
-    Outcome outcome;
-    try {
-        const bool wasSaved = IsSavedLocked();
-        SP<Proc::IDataVideo> frame = FrameAt(index, outcome);
+    const std::string what = "Returning to step " + std::to_string(index);
+    transaction.Run(what.c_str(), [&] {
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(index);
         if (request.asUndo) {
-            const int crossed = index < current ? current : index;
-            m_history.SetCurrent(index);
-            m_frames->Trim();
-            if (index != current)
-                QueueMove(m_history.At(crossed), IDrawerEventHandler::FrameReset, wasSaved);
-            else
-                QueueFrame(IDrawerEventHandler::FrameReset, wasSaved);
-        } else {
-            const HistoryStep& currentStep = m_history.At(current);
-            HistoryStep step;
-            step.kind = HistoryStep::Kind::Reset;
-            step.source = index;
-            step.tool = request.toolsId;
-            if (request.keepSelection) {
-                step.selectionMask = currentStep.selectionMask;
-                step.selectionRecord = currentStep.selectionRecord;
-            }
-            step.settings.GetPassThroughSettings().SetResolution(
-                m_history.At(index).settings.GetPassThroughSettings().GetResolution());
-            EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
-            package.SetIndex(current);
-            package.SetResetIndex(index);
-            package.SetCurrentTool(request.toolsId);
-            step.settings.GetEffectsSettings().SetPackage(package);
-            m_frames->Forget(m_history.Append(std::move(step)));
-            m_frames->Put(m_history.Current(), frame);
-            m_frames->Trim();
-            QueueFrame(index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset,
-                       wasSaved);
+            transaction.Move(index, index != current ? std::max(index, current) : -1,
+                             IDrawerEventHandler::FrameReset);
+            return;
         }
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Returning to step " << index << " was stopped";
-    } catch (...) {
-        PostThrow(CurrentError());
-    }
-    if (outcome.waiting)
-        m_events.Post([this] { m_coreEvents.Wait(false); });
+        const HistoryStep& currentStep = m_history.At(current);
+        HistoryStep step;
+        step.kind = HistoryStep::Kind::Reset;
+        step.source = index;
+        step.tool = request.toolsId;
+        if (request.keepSelection) {
+            step.selectionMask = currentStep.selectionMask;
+            step.selectionRecord = currentStep.selectionRecord;
+        }
+        step.settings.GetPassThroughSettings().SetResolution(
+            m_history.At(index).settings.GetPassThroughSettings().GetResolution());
+        EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
+        package.SetIndex(current);
+        package.SetResetIndex(index);
+        package.SetCurrentTool(request.toolsId);
+        step.settings.GetEffectsSettings().SetPackage(package);
+        transaction.Append(std::move(step), frame,
+                           index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset);
+    });
 }
 
 // Shapes
@@ -1687,6 +1417,22 @@ void DovizIdedImpl::UnregisterDrawerEventHandler(IDrawerEventHandler* handler)
 void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delivery)
 {
     m_events.Post([this, delivery] { delivery(m_drawerEvents); });
+}
+
+void DovizIdedImpl::PostWait(bool busy)
+{
+    m_events.Post([this, busy] { m_coreEvents.Wait(busy); });
+}
+
+void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
+{
+    m_tracker->TrackPackage(statistics);
+}
+
+void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                                 const PaintedStep* paint)
+{
+    ApplyImpl(settings, frameSettings, paint);
 }
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dispatch/EventDispatcher.h"
+#include "Document/IDocumentCore.h"
 #include "Document/IOEngineImpl.h"
 #include "Document/SessionArchive.h"
 #include "Document/TrackerEngineImpl.h"
@@ -28,6 +29,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class StepTransaction;
+
 // The document: one object that is the document, its drawer, its undo engine and its event
 // registration.
 //
@@ -37,7 +40,8 @@ namespace DovizIded {
 class DovizIdedImpl : public virtual IDovizIded,
                       public virtual IDovizIdedDrawer,
                       public virtual IDovizIdedUndoBase,
-                      public virtual IDovizIdedEventRegistration
+                      public virtual IDovizIdedEventRegistration,
+                      public IDocumentCore
 {
 public:
     // Opens the document as IDovizIded::Create describes.
@@ -201,11 +205,16 @@ public:
     // Appends a step whose frame is given (kept as a keyframe; never rendered again) and reports it like
     // an apply.
     void AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings, const ToolsId& tool,
-                         const PaintRecord& paint);
+                         const PaintRecord& paint) override;
+    // The same as part of a transaction. A frame of another size than the current one drops the
+    // selection.
+    void AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                         const SettingsCore& settings, const ToolsId& tool,
+                         const PaintRecord& paint) override;
     // Appends a step that keeps the image and carries a new selection (null: none), reported by a frame
     // event of kind FrameMaskChanged.
     void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
-                             const PaintRecord& paint);
+                             const PaintRecord& paint) override;
     // Marks the current step as saved (change-to-save reported when the saved state flips).
     void MarkSaved();
     // An error of an operation, delivered on the event thread.
@@ -217,7 +226,7 @@ public:
     void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string());
     // PostThrow of the exception being handled, a memory shortage reported as NotEnoughMemory. Only inside
     // a catch block.
-    void PostCurrentError();
+    void PostCurrentError() override;
     // The image to encode: the current frame with what the scene draws over it (texts, balloons, pasted
     // images, borders and collages not yet applied), flattened through the drawable set with SetDrawable
     // on the calling thread (which must be the thread the scene lives on); the current frame when no such
@@ -230,19 +239,29 @@ public:
     // Writes the document as a project file and makes the step saved current (IDovizIdedIOEngine::Save).
     void SaveProject(const ioPath& target);
 
+    // IDocumentCore
+    std::recursive_mutex& Mutex() const override { return m_mutex; }
+    const History& GetHistory() const override { return m_history; }
+    History& EditHistory() override { return m_history; }
+    FrameCache& Frames() const override { return *m_frames; }
+    bool IsSavedLocked() const override;
+    const ToolsId& CurrentTool() const override { return m_tool; }
+    SP<Proc::IDataVideo> CurrentFrameLocked() const override;
+    SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const override;
+    EffectRunner::Context RenderContext() const override;
+    EffectRunner& ProcessRunner() override { return m_processRunner; }
+    void ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                      const PaintedStep* paint) override;
+    void Post(const std::function<void(IDrawerEventHandler&)>& delivery) override;
+    void PostWait(bool busy) override;
+    // Queues the events of a position change: the tool of the step crossed (when it changes the current
+    // tool), the frame of the given kind, the undo event and the change to save.
+    void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) override;
+    void QueueFrame(std::int32_t kind, bool wasSaved) override;
+    void TrackPackage(const StatisticSettings& statistics) override;
+
 private:
-    friend class PaintEngine;
-    friend class ShapeStore;
-
     explicit DovizIdedImpl(const Initializer& initializer);
-
-    // What an operation leaves to be done once the lock is released.
-    struct Outcome
-    {
-        // A wait event (true) went out; the false one follows when the work ends.
-        bool waiting = false;
-        std::vector<StatisticSettings> statistics;
-    };
 
     void Open();
     // Opens a saved session (project false) or a project file instead of an image.
@@ -253,31 +272,12 @@ private:
     // Rebuilds history, frames, selections, position, saved state and serializer tree from what
     // CaptureSession gave; OpenExceptionTirvane for content that does not hold together.
     void RestoreSession(const SessionArchive::Content& content, bool project);
-    // What a painter run gives the step it ends with.
-    struct PaintedStep
-    {
-        PaintRecord record;
-        SP<Proc::IDataVideo> selectionMask;
-        MaskInfo::MaskInfoEx selectionRecord;
-    };
-
     void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
                    const PaintedStep* paint);
-    void Finish(Outcome& outcome);
-    // Appends a step that keeps the current image; step brings its tool, paint record and selection, the
-    // rest (kind, source, resolution, package index) is filled here. The caller queues the frame event.
-    void AppendIdentityStep(HistoryStep step, Outcome& outcome);
-    // The frame of a history index, rendered as needed; reports a long render with wait events.
-    SP<Proc::IDataVideo> FrameAt(int index, Outcome& outcome);
-    EffectRunner::Context RenderContext() const;
-    SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const;
-    SP<Proc::IDataVideo> CurrentFrameLocked() const;
-    bool IsSavedLocked() const;
-    // Queues the events of a position change: the tool of the step crossed (when it changes the current
-    // tool), the frame of the given kind, the undo event and the change to save.
-    void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved);
-    void QueueFrame(std::int32_t kind, bool wasSaved);
-    void Post(const std::function<void(IDrawerEventHandler&)>& delivery);
+    // Has the transaction append a step that keeps the current image, reported by a frame event of kind;
+    // step brings its tool, paint record and selection, the rest (kind, source, resolution, package index)
+    // is filled here.
+    void AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind);
 
     RefCountImpl m_refCount;
     Initializer m_initializer;

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/AutoEnhanceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<AutoEnhanceSettings> AUTO_ENHANCE_SETTINGS_DECLARED;
+
+}  // namespace
 
 AutoEnhanceSettings::AutoEnhanceSettings() = default;
 

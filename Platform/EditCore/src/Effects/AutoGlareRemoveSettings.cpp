@@ -1,7 +1,15 @@
 #include <EditCore/Effects/AutoGlareRemoveSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<AutoGlareRemoveSettings> AUTO_GLARE_REMOVE_SETTINGS_DECLARED;
+
+}  // namespace
 
 AutoGlareRemoveSettings::AutoGlareRemoveSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/BalanceLumaSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED;
+
+}  // namespace
 
 BalanceLumaSettings::BalanceLumaSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/BlurSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<BlurSettings> BLUR_SETTINGS_DECLARED;
+
+}  // namespace
 
 BlurSettings::BlurSettings() = default;
 

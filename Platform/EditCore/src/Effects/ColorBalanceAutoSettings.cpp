@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ColorBalanceAutoSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ColorBalanceAutoSettings> COLOR_BALANCE_AUTO_SETTINGS_DECLARED;
+
+}  // namespace
 
 ColorBalanceAutoSettings::ColorBalanceAutoSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ColorBalanceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ColorBalanceSettings> COLOR_BALANCE_SETTINGS_DECLARED(EffectTraits{true, false});
+
+}  // namespace
 
 ColorBalanceSettings::ColorBalanceSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ColorReduceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ColorReduceSettings> COLOR_REDUCE_SETTINGS_DECLARED;
+
+}  // namespace
 
 ColorReduceSettings::ColorReduceSettings() = default;
 

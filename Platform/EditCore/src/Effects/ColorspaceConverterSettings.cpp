@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ColorspaceConverterSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ColorspaceConverterSettings> COLORSPACE_CONVERTER_SETTINGS_DECLARED;
+
+}  // namespace
 
 ColorspaceConverterSettings::ColorspaceConverterSettings() = default;
 

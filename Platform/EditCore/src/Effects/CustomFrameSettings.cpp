@@ -1,7 +1,15 @@
 #include <EditCore/Effects/CustomFrameSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<CustomFrameSettings> CUSTOM_FRAME_SETTINGS_DECLARED;
+
+}  // namespace
 
 CustomFrameSettings::CustomFrameSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/CutSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<CutSettings> CUT_SETTINGS_DECLARED;
+
+}  // namespace
 
 CutSettings::CutSettings() = default;
 

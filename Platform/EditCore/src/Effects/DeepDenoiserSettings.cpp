@@ -1,7 +1,15 @@
 #include <EditCore/Effects/DeepDenoiserSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<DeepDenoiserSettings> DEEP_DENOISER_SETTINGS_DECLARED;
+
+}  // namespace
 
 DeepDenoiserSettings::DeepDenoiserSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/DeepRestorerSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<DeepRestorerSettings> DEEP_RESTORER_SETTINGS_DECLARED;
+
+}  // namespace
 
 DeepRestorerSettings::DeepRestorerSettings() = default;
 

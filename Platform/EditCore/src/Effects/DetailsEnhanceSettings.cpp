@@ -1,7 +1,15 @@
 #include <EditCore/Effects/DetailsEnhanceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<DetailsEnhanceSettings> DETAILS_ENHANCE_SETTINGS_DECLARED;
+
+}  // namespace
 
 DetailsEnhanceSettings::DetailsEnhanceSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/DirectionalAreaDeformationSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<DirectionalAreaDeformationSettings> DIRECTIONAL_AREA_DEFORMATION_SETTINGS_DECLARED;
+
+}  // namespace
 
 DirectionalAreaDeformationSettings::DirectionalAreaDeformationSettings()
     : EffectSettingsOneInputReflection(Proc::SettingsEffectDirectionalAreaDeformation(0.0))

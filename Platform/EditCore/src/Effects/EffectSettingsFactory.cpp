@@ -1,5 +1,7 @@
 #include <EditCore/Effects/EffectSettingsFactory.h>
 
+#include "Effects/EffectCatalog.h"
+
 #include <EditCore/Effects/AlphaExtractorSettings.h>
 #include <EditCore/Effects/AutoEnhanceSettings.h>
 #include <EditCore/Effects/AutoGlareRemoveSettings.h>
@@ -101,66 +103,39 @@ namespace DovizIded {
 
 namespace {
 
-using Creator = std::function<IEffectSettings::Ptr()>;
-using Entry = std::pair<std::string, Creator>;
+using ReflectedCreator = std::function<IEffectSettings::Ptr()>;
 
-// A wrapper of the library, by the class id of the settings it wraps.
-template <class F>
-Entry Named()
+// A reflected settings class with its traits.
+struct ReflectedEntry
 {
-    return {F::SettingsType::CLASS_ID, [] { return IEffectSettings::Ptr(new F()); }};
-}
+    std::string classId;
+    ReflectedCreator create;
+    EffectTraits traits;
+};
 
 // The reflected wrapper of a settings class, over its default value (or the value make gives for classes
 // without a default constructor).
 template <class P>
-Entry Reflected(std::function<P()> make = [] { return P(); })
+ReflectedEntry Reflected(
+    std::function<P()> make = [] { return P(); }, EffectTraits traits = EffectTraits())
 {
-    return {P::CLASS_ID, [make] { return IEffectSettings::Ptr(new ReflectedEffectSettings<P>(make())); }};
+    return {P::CLASS_ID, [make] { return IEffectSettings::Ptr(new ReflectedEffectSettings<P>(make())); },
+            traits};
 }
 
-const std::map<std::string, Creator>& Creators()
+template <class P>
+ReflectedEntry ReflectedPerPixel(std::function<P()> make = [] { return P(); })
 {
-    static const std::map<std::string, Creator> creators = {
-        Named<AlphaExtractorSettings>(),
-        Named<AutoEnhanceSettings>(),
-        Named<AutoGlareRemoveSettings>(),
-        Named<BalanceLumaSettings>(),
-        Named<BlurSettings>(),
-        Named<ColorBalanceAutoSettings>(),
-        Named<ColorBalanceSettings>(),
-        Named<ColorReduceSettings>(),
-        Named<ColorspaceConverterSettings>(),
-        Named<CropSettings>(),
-        Named<CustomFrameSettings>(),
-        Named<CutSettings>(),
-        Named<DeepColorizerSettings>(),
-        Named<DeepDenoiserSettings>(),
-        Named<DeepEnhancerSettings>(),
-        Named<DeepRestorerSettings>(),
-        Named<DetailsEnhanceSettings>(),
-        Named<DirectionalAreaDeformationSettings>(),
-        Named<EffectsPackageWithBrushSettings>(),
-        Named<EmptySettings>(),
-        Named<EyeExtendingSettings>(),
-        Named<FaceDetectionSettings>(),
-        Named<FacePackageSettings>(),
-        Named<FaceThinningSettings>(),
-        Named<FlipSettings>(),
-        Named<ImplodeSettings>(),
-        Named<InpaintSettings>(),
-        Named<InverseDiffusionSettings>(),
-        Named<ReduceLocalLumaSettings>(),
-        Named<RemoveBackgroundSettings>(),
-        Named<ReplaceChromaSettings>(),
-        Named<ResizeSettings>(),
-        Named<RotateSettings>(),
-        Named<SegmentationSettings>(),
-        Named<SmartBlurSettings>(),
-        Named<TintTemperatureSettings>(),
-        Named<TransposeSettings>(),
-        Named<VibranceSettings>(),
-        Named<WhiteBalanceSettings>(),
+    EffectTraits traits;
+    traits.perPixel = true;
+    return Reflected<P>(std::move(make), traits);
+}
+
+// The settings classes reflected without a wrapper of their own (the wrappers declare themselves beside
+// their definitions).
+bool DeclareReflected()
+{
+    const std::vector<ReflectedEntry> entries = {
         Reflected<Proc::SettingsEffectAcid>(),
         Reflected<Proc::SettingsEffectBiColorToning>(),
         Reflected<Proc::SettingsEffectBlackWhite>(),
@@ -174,7 +149,7 @@ const std::map<std::string, Creator>& Creators()
         Reflected<Proc::SettingsEffectCreateVideo>(),
         Reflected<Proc::SettingsEffectGradient>(),
         Reflected<Proc::SettingsEffectGradientPosterize>(),
-        Reflected<Proc::SettingsEffectGrayscale>(
+        ReflectedPerPixel<Proc::SettingsEffectGrayscale>(
             [] { return Proc::SettingsEffectGrayscale(Proc::SettingsEffectGrayscale::METHOD_AVERAGE); }),
         Reflected<Proc::SettingsEffectGuidedFilter>(),
         Reflected<Proc::SettingsEffectHistogram>(),
@@ -183,10 +158,10 @@ const std::map<std::string, Creator>& Creators()
                                                   Proc::SettingsEffectMorphology::KERNEL_RECT, 0);
         }),
         Reflected<Proc::SettingsEffectPixelate>(),
-        Reflected<Proc::SettingsEffectSepia>(),
+        ReflectedPerPixel<Proc::SettingsEffectSepia>(),
         Reflected<Proc::SettingsEffectShade>(),
         Reflected<Proc::SettingsEffectSketch>(),
-        Reflected<Proc::SettingsEffectSplitToning>(),
+        ReflectedPerPixel<Proc::SettingsEffectSplitToning>(),
         Reflected<Proc::SettingsEffectShapeMask>(),
         Reflected<Proc::SettingsEffectTiltShift>(),
         Reflected<Proc::SettingsEffectVignette>(),
@@ -214,33 +189,34 @@ const std::map<std::string, Creator>& Creators()
         Reflected<Proc::SettingsEffectDeepSuperResolutor>(),
         Reflected<Proc::SettingsEffectNoiseVideo>(),
         Reflected<Proc::SettingsEffectMidEqualizer>(),
-        Reflected<Proc::SettingsEffectPosterize>(),
+        ReflectedPerPixel<Proc::SettingsEffectPosterize>(),
         Reflected<Proc::SettingsEffectOilPaint>(),
     };
-    return creators;
+    for (const ReflectedEntry& entry : entries)
+        EffectCatalog::Declare(entry.classId, entry.create, entry.traits);
+    return true;
 }
+
+const bool REFLECTED_EFFECTS_DECLARED = DeclareReflected();
 
 }  // namespace
 
 IEffectSettings::Ptr EffectSettingsFactory::Create(const std::string& classId)
 {
-    const auto found = Creators().find(classId);
-    if (found == Creators().end())
+    IEffectSettings::Ptr settings = EffectCatalog::Create(classId);
+    if (!settings)
         BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No effect settings for the class " + classId)));
-    return found->second();
+    return settings;
 }
 
 bool EffectSettingsFactory::IsKnown(const std::string& classId)
 {
-    return Creators().count(classId) != 0;
+    return EffectCatalog::CanCreate(classId);
 }
 
 std::vector<std::string> EffectSettingsFactory::GetClassIds()
 {
-    std::vector<std::string> ids;
-    for (const auto& entry : Creators())
-        ids.push_back(entry.first);
-    return ids;
+    return EffectCatalog::GetClassIds();
 }
 
 }  // namespace DovizIded

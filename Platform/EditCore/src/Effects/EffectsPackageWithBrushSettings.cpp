@@ -1,9 +1,17 @@
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 #include <algorithm>
 
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<EffectsPackageWithBrushSettings> EFFECTS_PACKAGE_WITH_BRUSH_SETTINGS_DECLARED;
+
+}  // namespace
 
 EffectsPackageWithBrushSettings::EffectsPackageWithBrushSettings() = default;
 

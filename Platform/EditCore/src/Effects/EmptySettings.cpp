@@ -1,7 +1,15 @@
 #include <EditCore/Effects/EmptySettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<EmptySettings> EMPTY_SETTINGS_DECLARED;
+
+}  // namespace
 
 EmptySettings::EmptySettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/EyeExtendingSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<EyeExtendingSettings> EYE_EXTENDING_SETTINGS_DECLARED;
+
+}  // namespace
 
 EyeExtendingSettings::EyeExtendingSettings()
     : EffectSettingsImpl(Proc::SettingsEffectEyeExtending(Proc::Face::Eyes()))

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/FaceDetectionSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<FaceDetectionSettings> FACE_DETECTION_SETTINGS_DECLARED;
+
+}  // namespace
 
 FaceDetectionSettings::FaceDetectionSettings()
     : EffectSettingsOneInputReflection(Proc::SettingsEffectFaceDetection(std::string()))

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/FaceThinningSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<FaceThinningSettings> FACE_THINNING_SETTINGS_DECLARED;
+
+}  // namespace
 
 FaceThinningSettings::FaceThinningSettings()
     : EffectSettingsOneInput(Proc::SettingsEffectFaceThinning(Proc::Face::Outline()))

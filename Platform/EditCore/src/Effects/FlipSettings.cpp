@@ -1,7 +1,15 @@
 #include <EditCore/Effects/FlipSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<FlipSettings> FLIP_SETTINGS_DECLARED;
+
+}  // namespace
 
 FlipSettings::FlipSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ImplodeSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ImplodeSettings> IMPLODE_SETTINGS_DECLARED;
+
+}  // namespace
 
 ImplodeSettings::ImplodeSettings()
     : EffectSettingsOneInputReflection(

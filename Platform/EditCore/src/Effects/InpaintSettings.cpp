@@ -1,7 +1,15 @@
 #include <EditCore/Effects/InpaintSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<InpaintSettings> INPAINT_SETTINGS_DECLARED;
+
+}  // namespace
 
 InpaintSettings::InpaintSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/InverseDiffusionSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<InverseDiffusionSettings> INVERSE_DIFFUSION_SETTINGS_DECLARED;
+
+}  // namespace
 
 InverseDiffusionSettings::InverseDiffusionSettings()
     : EffectSettingsOneInputReflection(Proc::SettingsEffectInverseDiffusion(0.0))

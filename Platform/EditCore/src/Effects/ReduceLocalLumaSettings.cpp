@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ReduceLocalLumaSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ReduceLocalLumaSettings> REDUCE_LOCAL_LUMA_SETTINGS_DECLARED;
+
+}  // namespace
 
 ReduceLocalLumaSettings::ReduceLocalLumaSettings()
     : EffectSettingsTwoInputReflection(Proc::SettingsEffectReduceLocalLuma(0, 0, 0, 0, 0.0))

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<RemoveBackgroundSettings> REMOVE_BACKGROUND_SETTINGS_DECLARED;
+
+}  // namespace
 
 RemoveBackgroundSettings::RemoveBackgroundSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ReplaceChromaSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ReplaceChromaSettings> REPLACE_CHROMA_SETTINGS_DECLARED(EffectTraits{true, false});
+
+}  // namespace
 
 ReplaceChromaSettings::ReplaceChromaSettings()
     : EffectSettingsOneInputReflection(Proc::SettingsEffectReplaceChroma(Proc::Color(), Proc::Color()))

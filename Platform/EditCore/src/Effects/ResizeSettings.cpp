@@ -1,7 +1,15 @@
 #include <EditCore/Effects/ResizeSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<ResizeSettings> RESIZE_SETTINGS_DECLARED(EffectTraits{false, true});
+
+}  // namespace
 
 namespace {
 

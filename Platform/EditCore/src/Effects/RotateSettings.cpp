@@ -1,7 +1,15 @@
 #include <EditCore/Effects/RotateSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<RotateSettings> ROTATE_SETTINGS_DECLARED(EffectTraits{false, true});
+
+}  // namespace
 
 RotateSettings::RotateSettings() = default;
 

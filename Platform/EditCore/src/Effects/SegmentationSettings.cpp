@@ -1,7 +1,15 @@
 #include <EditCore/Effects/SegmentationSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<SegmentationSettings> SEGMENTATION_SETTINGS_DECLARED;
+
+}  // namespace
 
 SegmentationSettings::SegmentationSettings() = default;
 

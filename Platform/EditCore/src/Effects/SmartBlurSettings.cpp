@@ -1,7 +1,15 @@
 #include <EditCore/Effects/SmartBlurSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<SmartBlurSettings> SMART_BLUR_SETTINGS_DECLARED;
+
+}  // namespace
 
 SmartBlurSettings::SmartBlurSettings() = default;
 

@@ -1,7 +1,16 @@
 #include <EditCore/Effects/TintTemperatureSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<TintTemperatureSettings> TINT_TEMPERATURE_SETTINGS_DECLARED(EffectTraits{true,
+                                                                                                 false});
+
+}  // namespace
 
 TintTemperatureSettings::TintTemperatureSettings() = default;
 

@@ -1,7 +1,15 @@
 #include <EditCore/Effects/TransposeSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<TransposeSettings> TRANSPOSE_SETTINGS_DECLARED(EffectTraits{false, true});
+
+}  // namespace
 
 TransposeSettings::TransposeSettings() = default;
 

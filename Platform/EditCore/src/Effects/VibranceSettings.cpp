@@ -1,7 +1,15 @@
 #include <EditCore/Effects/VibranceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<VibranceSettings> VIBRANCE_SETTINGS_DECLARED(EffectTraits{true, false});
+
+}  // namespace
 
 VibranceSettings::VibranceSettings() = default;
 

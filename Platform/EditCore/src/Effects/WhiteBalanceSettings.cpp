@@ -1,7 +1,15 @@
 #include <EditCore/Effects/WhiteBalanceSettings.h>
 
+#include "Effects/EffectDeclaration.h"
+
 namespace Zelbor {
 namespace DovizIded {
+
+namespace {
+
+const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED;
+
+}  // namespace
 
 WhiteBalanceSettings::WhiteBalanceSettings() = default;
 

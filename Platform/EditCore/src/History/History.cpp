@@ -36,14 +36,14 @@ int History::Resolve(int step) const
 std::vector<std::uint64_t> History::Reset(HistoryStep opened)
 {
     std::vector<std::uint64_t> dropped;
-    for (const std::unique_ptr<HistoryStep>& step : m_steps)
+    for (const std::shared_ptr<HistoryStep>& step : m_steps)
         dropped.push_back(step->id);
     m_steps.clear();
     opened.id = m_nextId++;
     opened.kind = HistoryStep::Kind::Opened;
     opened.source = -1;
     opened.group = 0;
-    m_steps.push_back(std::make_unique<HistoryStep>(std::move(opened)));
+    m_steps.push_back(std::make_shared<HistoryStep>(std::move(opened)));
     m_current = 0;
     return dropped;
 }
@@ -53,7 +53,7 @@ std::vector<std::uint64_t> History::Append(HistoryStep step)
     std::vector<std::uint64_t> dropped = TruncateAfter(m_current);
     step.id = m_nextId++;
     step.group = m_groupDepth > 0 ? m_group : 0;
-    m_steps.push_back(std::make_unique<HistoryStep>(std::move(step)));
+    m_steps.push_back(std::make_shared<HistoryStep>(std::move(step)));
     m_current = Last();
     return dropped;
 }

@@ -12,6 +12,9 @@ namespace DovizIded {
 
 // The steps of a document and its position among them, with the rules that read them: which steps make
 // up the current image (the live chain), where packages are, how far an undo or a redo goes.
+//
+// A copy shares the steps and is cheap: a change that fails is undone by assigning the copy taken before
+// it back.
 class History
 {
 public:
@@ -49,7 +52,7 @@ public:
     void EndGroup();
 
 private:
-    std::vector<std::unique_ptr<HistoryStep>> m_steps;
+    std::vector<std::shared_ptr<HistoryStep>> m_steps;
     int m_current = 0;
     std::uint64_t m_nextId = 1;
     std::uint64_t m_nextGroup = 1;

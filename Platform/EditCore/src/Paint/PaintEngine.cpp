@@ -1,40 +1,25 @@
 #include "Paint/PaintEngine.h"
 
-#include "Document/DovizIdedImpl.h"
+#include "Document/IDocumentCore.h"
+#include "Document/StepTransaction.h"
+#include "History/History.h"
 #include "Paint/LivePreview.h"
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
 #include "Paint/PreviewRender.h"
 #include "Paint/StrokeRaster.h"
+#include "Paint/Strokes/IStrokeContext.h"
+#include "Paint/Strokes/NoStroke.h"
+#include "Paint/Strokes/StrokePatches.h"
+#include "Paint/Strokes/StrokeRun.h"
+#include "Paint/Strokes/StrokeTable.h"
 #include "Render/EffectRunner.h"
 #include "Render/FrameTools.h"
 #include "Render/MaskBlender.h"
 #include "Render/RenderCancelled.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Painters/SettingsPainterClone.h>
-#include <EditCore/Painters/SettingsPainterEdgeRemove.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
-#include <EditCore/Painters/SettingsPainterEffectBlenderWithErase.h>
-#include <EditCore/Painters/SettingsPainterEffectBrush.h>
-#include <EditCore/Painters/SettingsPainterFace.h>
-#include <EditCore/Painters/SettingsPainterOneInputEffectLasso.h>
-#include <EditCore/Painters/SettingsPainterOneInputEffectPolygon.h>
-#include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
-#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
-#include <EditCore/Painters/SettingsPainterSelBrush.h>
-#include <EditCore/Painters/SettingsPainterSelBrushBackgroundRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelBrushNonIndexed.h>
-#include <EditCore/Painters/SettingsPainterSelBrushRefineRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelEraser.h>
-#include <EditCore/Painters/SettingsPainterSelEraserRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelLasso.h>
-#include <EditCore/Painters/SettingsPainterSelPolygon.h>
-#include <EditCore/Painters/SettingsPainterSelSmooth.h>
-#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundErase.h>
-#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
-#include <EditCore/Painters/SettingsPainterSelWand.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -51,104 +36,10 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The stroke description is a member of the engine's state, so it is not file-local.
-namespace PaintEngineStrokes {
-
-// What the strokes of a painter do.
-enum class StrokeKind
-{
-    // No strokes: the run only carries effects (PaintEffect) and mask operations.
-    None,
-    // Brush dabs into the selection.
-    Dab,
-    // A closed outline through the points, filled into the selection at the end.
-    Polygon,
-    // The rectangle from the first to the last point, filled into the selection.
-    Rectangle,
-    // A colour-similarity fill from the first point into the selection.
-    Wand,
-    // The clone stamp: the image is painted over from the source offset.
-    Clone,
-    // The run's effects are blended into the image through the painted area.
-    EffectBrush,
-};
-
-struct StrokeStyle
-{
-    StrokeKind kind = StrokeKind::None;
-    // The selection value written (an index or the plain selection).
-    std::uint8_t value = SettingsBrush::PLAIN_SELECTION;
-    bool erase = false;
-    // The object is found again from the object and background marks after the stroke.
-    bool findObject = false;
-};
-
-}  // namespace PaintEngineStrokes
-
 namespace {
 
 using Patch = IDovizIdedDrawerPainter::PaintPatch;
-using PaintEngineStrokes::StrokeKind;
-using PaintEngineStrokes::StrokeStyle;
-
 constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
-
-template <class T>
-bool Is(const ISettingsPainter& painter)
-{
-    return dynamic_cast<const T*>(&painter) != nullptr;
-}
-
-StrokeStyle StyleOf(const ISettingsPainter& painter, const SettingsBrush& brush)
-{
-    StrokeStyle style;
-    style.value = brush.GetTargetIndex();
-    if (Is<SettingsPainterClone>(painter)) {
-        style.kind = StrokeKind::Clone;
-    } else if (Is<SettingsPainterEffectBlenderBase>(painter) || Is<SettingsPainterEffectBrush>(painter) ||
-               Is<SettingsPainterFace>(painter) || Is<SettingsPainterEdgeRemove>(painter)) {
-        style.kind = StrokeKind::EffectBrush;
-        style.erase = Is<SettingsPainterEffectBlenderWithErase>(painter);
-    } else if (Is<SettingsPainterSelWand>(painter)) {
-        style.kind = StrokeKind::Wand;
-    } else if (Is<SettingsPainterOneInputEffectRectangle>(painter)) {
-        style.kind = StrokeKind::Rectangle;
-    } else if (Is<SettingsPainterOneInputEffectLasso>(painter) ||
-               Is<SettingsPainterOneInputEffectPolygon>(painter) || Is<SettingsPainterSelLasso>(painter) ||
-               Is<SettingsPainterSelPolygon>(painter)) {
-        style.kind = StrokeKind::Polygon;
-    } else if (Is<SettingsPainterOneInputEffectStub>(painter)) {
-        style.kind = StrokeKind::None;
-    } else if (Is<SettingsPainterSelBrushForegroundRemoveBackground>(painter)) {
-        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOREGROUND, false, true};
-    } else if (Is<SettingsPainterSelBrushBackgroundRemoveBackground>(painter)) {
-        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_BACKGROUND, false, true};
-    } else if (Is<SettingsPainterSelEraserRemoveBackground>(painter)) {
-        // Erases marks; what was found is found again from the marks left.
-        style = {StrokeKind::Dab, SettingsBrush::PLAIN_SELECTION, true, true};
-    } else if (Is<SettingsPainterSelBrushRefineRemoveBackground>(painter)) {
-        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_REFINE_EDGE, false, false};
-    } else if (Is<SettingsPainterSelSmoothRemoveBackgroundSelect>(painter)) {
-        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOUND, false, false};
-    } else if (Is<SettingsPainterSelSmoothRemoveBackgroundErase>(painter)) {
-        style = {StrokeKind::Dab, BrushConstants::INDEX_SELECT_FOUND, true, false};
-    } else if (Is<SettingsPainterSelEraser>(painter)) {
-        style.kind = StrokeKind::Dab;
-        style.erase = true;
-    } else if (const auto* smooth = dynamic_cast<const SettingsPainterSelSmooth*>(&painter)) {
-        style.kind = StrokeKind::Dab;
-        style.erase = smooth->IsErase();
-    } else if (Is<SettingsPainterSelBrush>(painter) || Is<SettingsPainterSelBrushNonIndexed>(painter)) {
-        style.kind = StrokeKind::Dab;
-    }
-    return style;
-}
-
-cv::Rect ImageRect(const Proc::IDataVideo& frame)
-{
-    const Conf::FrameInfo& info = *frame.GetFrameInfo();
-    return cv::Rect(0, 0, static_cast<int>(info.width), static_cast<int>(info.height));
-}
 
 Proc::CropInfo ToCrop(const cv::Rect& rect)
 {
@@ -160,66 +51,6 @@ Proc::CropInfo ToCrop(const cv::Rect& rect)
     crop.top = rect.y;
     crop.bottom = rect.y + rect.height;
     return crop;
-}
-
-// A patch of the given pixels (BGRA) at rect.
-Patch MakePatch(const cv::Mat& pixels, const cv::Rect& rect)
-{
-    Patch patch;
-    if (rect.empty())
-        return patch;
-    patch.left = static_cast<std::uint32_t>(rect.x);
-    patch.right = static_cast<std::uint32_t>(rect.x + rect.width);
-    patch.top = static_cast<std::uint32_t>(rect.y);
-    patch.bottom = static_cast<std::uint32_t>(rect.y + rect.height);
-    if (pixels.empty())
-        return patch;
-    Conf::FrameInfo info;
-    info.width = static_cast<std::uint32_t>(rect.width);
-    info.height = static_cast<std::uint32_t>(rect.height);
-    patch.frame = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, info);
-    pixels(rect).copyTo(FrameTools::PixelView(*patch.frame));
-    return patch;
-}
-
-// The patch of a selection stroke: the image under rect with the selection shown in colour over it.
-Patch SelectionPatch(const cv::Mat& image, const cv::Mat& mask, const cv::Rect& rect,
-                     const Proc::Color& color)
-{
-    Patch patch = MakePatch(image, rect);
-    if (!patch.frame)
-        return patch;
-    cv::Mat out = FrameTools::PixelView(*patch.frame);
-    const int alpha = color.a == 0 ? 120 : color.a;
-    const int colour[3] = {color.b, color.g, color.r};
-    for (int y = 0; y < rect.height; ++y) {
-        const std::uint8_t* m = mask.ptr<std::uint8_t>(rect.y + y) + rect.x;
-        cv::Vec4b* p = out.ptr<cv::Vec4b>(y);
-        for (int x = 0; x < rect.width; ++x) {
-            if (m[x] == 0)
-                continue;
-            // Soft plain selections show their cover, index marks show fully.
-            const int w = alpha * (m[x] > BrushConstants::INDEX_SELECT_REFINE_EDGE ? m[x] : 255) / 255;
-            for (int c = 0; c < 3; ++c)
-                p[x][c] = static_cast<std::uint8_t>((p[x][c] * (255 - w) + colour[c] * w + 127) / 255);
-        }
-    }
-    return patch;
-}
-
-// Blends over into base at rect through weights (255 = over).
-void BlendRect(cv::Mat& target, const cv::Mat& base, const cv::Mat& over, const cv::Mat& weights,
-               const cv::Rect& rect)
-{
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const std::uint8_t* w = weights.ptr<std::uint8_t>(y);
-        const cv::Vec4b* b = base.ptr<cv::Vec4b>(y);
-        const cv::Vec4b* o = over.ptr<cv::Vec4b>(y);
-        cv::Vec4b* t = target.ptr<cv::Vec4b>(y);
-        for (int x = rect.x; x < rect.x + rect.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                t[x][c] = static_cast<std::uint8_t>((b[x][c] * (255 - w[x]) + o[x][c] * w[x] + 127) / 255);
-    }
 }
 
 MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
@@ -239,66 +70,37 @@ MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Pro
 
 }  // namespace
 
-struct PaintEngine::State
+struct PaintEngine::State : public IStrokeContext
 {
-    using StrokeStyle = PaintEngineStrokes::StrokeStyle;
+    explicit State(IDocumentCore& document) : document(document) {}
 
-    explicit State(DovizIdedImpl& document) : document(document) {}
-
-    // An open run.
-    struct Run
-    {
-        SP<ISettingsPainter> painter;
-        StrokeStyle style;
-        // Started at (MAX_POS, MAX_POS).
-        bool pointless = false;
-        // The image when the run began.
-        SP<Proc::IDataVideo> base;
-        // The selection as the run leaves it; shared with the history until the run first changes it.
-        SP<Proc::IDataVideo> selection;
-        bool selectionOwned = false;
-        bool selectionChanged = false;
-        MaskInfo::MaskInfoEx selectionRecord;
-        // Clone stamp and effect brushes: the image being painted, and the area painted (effect brushes).
-        SP<Proc::IDataVideo> canvas;
-        cv::Mat painted;
-        // Effect brushes: the run's effects over the base image.
-        SP<Proc::IDataVideo> effectResult;
-        std::vector<cv::Point> points;
-        cv::Point last;
-        cv::Rect area;
-        SP<EffectsSettings> effects;
-        bool exact = false;
-        bool previewSent = false;
-    };
-
-    DovizIdedImpl& document;
+    IDocumentCore& document;
     SP<SettingsBrush> brush{new SettingsBrush()};
     SP<ISettingsPainter> painter;
-    std::unique_ptr<Run> run;
+    std::unique_ptr<StrokeRun> run;
     // The effects of effect brushes, rendered under the document's lock.
     EffectRunner brushRunner;
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
 
-    std::recursive_mutex& Mutex() { return document.m_mutex; }
-    const HistoryStep& Current() const { return document.m_history.At(document.m_history.Current()); }
+    std::recursive_mutex& Mutex() { return document.Mutex(); }
+    const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
     const HistoryStep& StepAt(int step) const
     {
-        const int index = step < 0 ? document.m_history.Current() : step;
-        if (index < 0 || index > document.m_history.Current())
+        const int index = step < 0 ? document.GetHistory().Current() : step;
+        if (index < 0 || index > document.GetHistory().Current())
             BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No step " + std::to_string(step))));
-        return document.m_history.At(index);
+        return document.GetHistory().At(index);
     }
     SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
     // The selection in effect now: the open run's, else the current step's.
     SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
 
     // The run's selection, made the run's own to change.
-    cv::Mat WritableSelection()
+    cv::Mat OwnSelection()
     {
-        Run& r = *run;
+        StrokeRun& r = *run;
         if (!r.selectionOwned) {
             if (r.selection) {
                 r.selection = MaskOps::CopyMask(*r.selection);
@@ -314,9 +116,9 @@ struct PaintEngine::State
 
     void OpenRun(bool pointless)
     {
-        auto opened = std::make_unique<Run>();
+        auto opened = std::make_unique<StrokeRun>();
         opened->painter = painter;
-        opened->style = painter ? StyleOf(*painter, *brush) : StrokeStyle();
+        opened->stroke = painter ? StrokeTable::Choose(*painter, *brush) : std::make_unique<NoStroke>();
         opened->pointless = pointless;
         opened->base = CurrentFrame();
         opened->selection = Current().selectionMask;
@@ -352,27 +154,35 @@ struct PaintEngine::State
         document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
     }
 
-    // The effects of an effect brush over the base image (or, erasing, the image before the package).
-    void PrepareEffectResult()
+    // IStrokeContext
+    StrokeRun& Run() override { return *run; }
+    const SettingsBrush& Brush() const override { return *brush; }
+    cv::Mat WritableSelection() override { return OwnSelection(); }
+    const Proc::IDataVideo& EffectResult(bool erase) override
     {
-        Run& r = *run;
+        PrepareEffectResult(erase);
+        return *run->effectResult;
+    }
+
+    // The effects of an effect brush over the base image (or, erasing, the image before the package).
+    void PrepareEffectResult(bool erase)
+    {
+        StrokeRun& r = *run;
         if (r.effectResult)
             return;
-        if (r.style.erase) {
+        if (erase) {
             const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
-            const int latest = name.empty() ? -1 : document.m_history.FindLatestPackage(name);
+            const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
             const int basic =
                 latest < 0
                     ? -1
-                    : document.m_history.At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
+                    : document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
             if (basic < 0) {
                 r.effectResult = r.base;
                 return;
             }
-            DovizIdedImpl::Outcome outcome;
-            r.effectResult = document.FrameAt(basic, outcome);
-            if (outcome.waiting)
-                document.m_events.Post([this] { document.m_coreEvents.Wait(false); });
+            StepTransaction reading(document);
+            r.effectResult = reading.FrameAt(basic);
             return;
         }
         if (!r.effects) {
@@ -390,103 +200,9 @@ struct PaintEngine::State
     }
 
     // One point of the open run's stroke; first: the point that starts it.
-    Patch Stroke(cv::Point point, bool first)
-    {
-        Run& r = *run;
-        const cv::Rect image = ImageRect(*r.base);
-        const SettingsBrush& b = *brush;
-        cv::Rect changed;
-        switch (r.style.kind) {
-            case StrokeKind::None:
-                break;
-            case StrokeKind::Dab: {
-                cv::Mat mask = WritableSelection();
-                changed = first ? StrokeRaster::Dab(mask, point, b, r.style.value, r.style.erase)
-                                : StrokeRaster::Line(mask, r.last, point, b, r.style.value, r.style.erase);
-                r.last = point;
-                r.area |= changed;
-                return SelectionPatch(FrameTools::PixelView(*r.base), mask, changed, GetColor(r.painter));
-            }
-            case StrokeKind::Polygon:
-            case StrokeKind::Rectangle: {
-                if (r.style.kind == StrokeKind::Rectangle && r.points.size() > 1)
-                    r.points.back() = point;
-                else
-                    r.points.push_back(point);
-                const cv::Point from = first ? point : r.last;
-                r.last = point;
-                changed = cv::Rect(std::min(from.x, point.x), std::min(from.y, point.y),
-                                   std::abs(point.x - from.x) + 1, std::abs(point.y - from.y) + 1) &
-                          image;
-                Patch patch;
-                if (!changed.empty())
-                    patch = MakePatch(cv::Mat(), changed);
-                return patch;
-            }
-            case StrokeKind::Wand: {
-                if (!first)
-                    return Patch();
-                const SettingsPainterSelWand& wand = dynamic_cast<const SettingsPainterSelWand&>(*r.painter);
-                cv::Mat mask = WritableSelection();
-                changed = StrokeRaster::Wand(FrameTools::PixelView(*r.base), mask, point, wand.GetTolerance(),
-                                             wand.GetCleanupMorphology(), wand.GetConnectivity(), b,
-                                             r.style.value, r.style.erase);
-                r.area |= changed;
-                return SelectionPatch(FrameTools::PixelView(*r.base), mask, changed, GetColor(r.painter));
-            }
-            case StrokeKind::Clone: {
-                if (!r.canvas)
-                    r.canvas = FrameTools::CopyFrame(*r.base);
-                const SettingsPainterClone& clone = dynamic_cast<const SettingsPainterClone&>(*r.painter);
-                const cv::Point offset(clone.GetSourceOffsetX(), clone.GetSourceOffsetY());
-                cv::Mat canvas = FrameTools::PixelView(*r.canvas);
-                const cv::Mat source = FrameTools::PixelView(*r.base);
-                const cv::Point from = first ? point : r.last;
-                const int spacing = std::max(1, static_cast<int>(b.GetSize()) / 4);
-                const cv::Point delta = point - from;
-                const int steps =
-                    first ? 0 : std::max(1, std::max(std::abs(delta.x), std::abs(delta.y)) / spacing);
-                for (int i = first ? 0 : 1; i <= steps; ++i) {
-                    const cv::Point at = steps == 0 ? point : from + delta * i / steps;
-                    changed |= StrokeRaster::CloneDab(canvas, source, at, offset, b, clone.GetIntensity());
-                }
-                r.last = point;
-                r.area |= changed;
-                return MakePatch(canvas, changed);
-            }
-            case StrokeKind::EffectBrush: {
-                PrepareEffectResult();
-                if (!r.canvas)
-                    r.canvas = FrameTools::CopyFrame(*r.base);
-                if (r.painted.empty())
-                    r.painted = cv::Mat::zeros(image.height, image.width, CV_8UC1);
-                SettingsBrush plain(b);
-                plain.SetTargetIndex(SettingsBrush::PLAIN_SELECTION);
-                changed =
-                    first ? StrokeRaster::Dab(r.painted, point, plain, SettingsBrush::PLAIN_SELECTION, false)
-                          : StrokeRaster::Line(r.painted, r.last, point, plain,
-                                               SettingsBrush::PLAIN_SELECTION, false);
-                r.last = point;
-                r.area |= changed;
-                cv::Mat canvas = FrameTools::PixelView(*r.canvas);
-                BlendRect(canvas, FrameTools::PixelView(*r.base), FrameTools::PixelView(*r.effectResult),
-                          r.painted, changed);
-                return MakePatch(canvas, changed);
-            }
-        }
-        return Patch();
-    }
+    Patch Stroke(cv::Point point, bool first) { return run->stroke->Point(*this, point, first); }
 
-    static Proc::Color GetColor(const SP<ISettingsPainter>& painter)
-    {
-        if (painter) {
-            if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
-                return setter->GetBlenderInitializer().GetColor();
-        }
-        return Proc::Color(0, 0, 0, 0);
-    }
-
-    PaintRecord RecordOf(const Run& r) const
+    PaintRecord RecordOf(const StrokeRun& r) const
     {
         PaintRecord record;
         if (r.painter)
@@ -513,7 +229,7 @@ struct PaintEngine::State
     void ChangeMask(Change change)
     {
         if (run) {
-            cv::Mat mask = WritableSelection();
+            cv::Mat mask = OwnSelection();
             change(mask);
             return;
         }
@@ -535,7 +251,7 @@ struct PaintEngine::State
     }
 };
 
-PaintEngine::PaintEngine(DovizIdedImpl& document) : m_state(std::make_unique<State>(document))
+PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
     m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
@@ -648,11 +364,11 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     if (!m_state->run)
         m_state->OpenRun(true);
-    State::Run& run = *m_state->run;
+    StrokeRun& run = *m_state->run;
     run.effects = settings.Clone();
     run.exact = exact;
     run.effectResult = nullptr;
-    if (run.style.kind == StrokeKind::EffectBrush && !run.pointless) {
+    if (run.stroke->PaintsEffects() && !run.pointless) {
         // Effect brushes show their effects where they have painted; the next stroke point uses them.
         m_state->preview->Advance();
         return;
@@ -680,10 +396,11 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     }
     // From here no preview of this run reaches the listeners: the final frame event comes last.
     m_state->preview->Advance();
-    State::Run& run = *m_state->run;
+    StrokeRun& run = *m_state->run;
     if (onlyPrepare && run.pointless) {
         // Edge refinement works on the selection as it is: its record says it is prepared.
-        HistoryStep& current = m_state->document.m_history.At(m_state->document.m_history.Current());
+        History& history = m_state->document.EditHistory();
+        HistoryStep& current = history.At(history.Current());
         Blender::IBlender::Initializer initializer = current.selectionRecord.GetBlenderInitializer();
         initializer.SetMaskType(1);
         current.selectionRecord.SetBlenderInitializer(initializer);
@@ -692,36 +409,11 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         m_state->run.reset();
         return;
     }
-    std::unique_ptr<State::Run> ended;
+    std::unique_ptr<StrokeRun> ended;
     try {
         if (!run.pointless && x != MAX_POS && y != MAX_POS)
             m_state->Stroke(cv::Point(x, y), false);
-        switch (run.style.kind) {
-            case StrokeKind::Polygon:
-                if (run.points.size() >= 3) {
-                    cv::Mat mask = m_state->WritableSelection();
-                    run.area |= StrokeRaster::Polygon(mask, run.points, *m_state->brush, run.style.value,
-                                                      run.style.erase);
-                }
-                break;
-            case StrokeKind::Rectangle:
-                if (!run.points.empty()) {
-                    cv::Mat mask = m_state->WritableSelection();
-                    run.area |= StrokeRaster::RoundedRectangle(
-                        mask, run.points.front(), run.points.back(),
-                        dynamic_cast<const SettingsPainterOneInputEffectRectangle&>(*run.painter).GetRadius(),
-                        *m_state->brush, run.style.value, run.style.erase);
-                }
-                break;
-            case StrokeKind::Dab:
-                if (run.style.findObject && run.selectionChanged) {
-                    cv::Mat mask = m_state->WritableSelection();
-                    StrokeRaster::FindObject(FrameTools::PixelView(*run.base), mask);
-                }
-                break;
-            default:
-                break;
-        }
+        run.stroke->Finish(*m_state);
         ended = std::move(m_state->run);
     } catch (...) {
         m_state->run.reset();
@@ -729,8 +421,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     }
 
     const PaintRecord record = m_state->RecordOf(*ended);
-    if (!ended->pointless &&
-        (ended->style.kind == StrokeKind::Clone || ended->style.kind == StrokeKind::EffectBrush)) {
+    if (!ended->pointless && ended->stroke->PaintsImage()) {
         SettingsCore settings;
         if (ended->effects)
             settings.SetEffectsSettings(*ended->effects);
@@ -740,7 +431,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     }
     const bool hasEffects = ended->effects && !ended->effects->GetEffects().empty();
     if (ended->pointless && hasEffects) {
-        DovizIdedImpl::PaintedStep painted;
+        IDocumentCore::PaintedStep painted;
         painted.record = record;
         painted.selectionMask = ended->selection;
         painted.selectionRecord =
@@ -750,7 +441,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         const std::uint64_t before = m_state->Current().id;
         ended.reset();
         lock.unlock();
-        m_state->document.ApplyImpl(*effects, nullptr, &painted);
+        m_state->document.ApplyPainted(*effects, nullptr, &painted);
         // A failed render adds no step: listeners still drop the previews and show the current frame.
         lock.lock();
         if (previewSent && m_state->Current().id == before)
@@ -777,11 +468,10 @@ void PaintEngine::Cancel(bool notify)
 bool PaintEngine::NeedsWaitCursor() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const State::Run* run = m_state->run.get();
+    const StrokeRun* run = m_state->run.get();
     if (!run)
         return false;
-    if (run->style.findObject || run->style.kind == StrokeKind::Clone ||
-        run->style.kind == StrokeKind::EffectBrush)
+    if (run->stroke->IsLong())
         return true;
     return run->effects && !PreviewRender::IsFullSize(*run->effects);
 }
@@ -824,14 +514,14 @@ bool PaintEngine::HasMarks(const std::vector<int>& indices) const
 Proc::Color PaintEngine::GetSettingsColor() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    return State::GetColor(m_state->painter);
+    return StrokePatches::ColorOf(m_state->painter);
 }
 
 Proc::Color PaintEngine::GetColorAt(int x, int y) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    if (!ImageRect(*frame).contains(cv::Point(x, y)))
+    if (!StrokePatches::ImageRect(*frame).contains(cv::Point(x, y)))
         return Proc::Color(0, 0, 0, 0);
     const cv::Vec4b pixel = FrameTools::PixelView(*frame).at<cv::Vec4b>(y, x);
     return Proc::Color(pixel[2], pixel[1], pixel[0], pixel[3]);
@@ -872,7 +562,7 @@ SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
     const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
     const SP<Proc::IDataVideo> mask = m_state->Selection();
     if (!mask) {
-        const cv::Rect image = ImageRect(*frame);
+        const cv::Rect image = StrokePatches::ImageRect(*frame);
         return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
     }
     // FromMask keeps copies of its own.

@@ -9,7 +9,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
-class DovizIdedImpl;
+class IDocumentCore;
 
 // The painter and the selection of a document: painter runs, their live previews and the selection
 // mask operations. Works under the document's lock, except the preview renders, which run on the
@@ -17,7 +17,7 @@ class DovizIdedImpl;
 class PaintEngine
 {
 public:
-    explicit PaintEngine(DovizIdedImpl& document);
+    explicit PaintEngine(IDocumentCore& document);
     ~PaintEngine();
     PaintEngine(const PaintEngine&) = delete;
     PaintEngine& operator=(const PaintEngine&) = delete;

@@ -36,7 +36,7 @@ public:
     static SP<Proc::IDataVideo> Render(EffectRunner& runner, const EffectsSettings& package,
                                        const SP<Proc::IDataVideo>& source,
                                        const EffectRunner::Context& context, bool exact);
-    // Every effect of the package that runs is per-pixel (PerPixelEffects, one input, no target size); a
+    // Every effect of the package that runs is per-pixel (EffectCatalog traits, one input, no target size); a
     // mask blender counts when every effect of its PreEffects and Effects does.
     static bool IsFullSize(const EffectsSettings& package);
 };

@@ -1,7 +1,7 @@
 #include "Render/EffectRunner.h"
 
+#include "Effects/EffectCatalog.h"
 #include "Render/FrameTools.h"
-#include "Render/PerPixelEffects.h"
 #include "Render/RenderCancelled.h"
 
 #include <EditCore/Helpers/HelperSettings.h>
@@ -35,14 +35,13 @@ namespace {
 
 // Effects that always hand back a frame of their own (or the frame untouched), never writing into the
 // one they get: they may run on the source's pixels without a copy first.
-bool ProducesNewFrame(const std::string& classId)
-{
-    static const std::set<std::string> ids = {
-        Proc::SettingsResizer::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
-        Proc::SettingsEffectRotate::CLASS_ID, Proc::SettingsEffectCrop::CLASS_ID,
-        Proc::SettingsEffectPad::CLASS_ID};
-    return ids.count(classId) != 0;
-}
+// Padding is made by the core itself (custom frames), never asked for by class id.
+const bool PAD_EFFECT_DECLARED = [] {
+    EffectTraits traits;
+    traits.newFrame = true;
+    EffectCatalog::Declare(Proc::SettingsEffectPad::CLASS_ID, nullptr, traits);
+    return true;
+}();
 
 // Null, empty and package-ending effects do not run.
 bool Skipped(const IEffectSettings::Ptr& effect)
@@ -243,7 +242,7 @@ SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
 bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 {
     return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
-        return Skipped(effect) || (PerPixelEffects::Contains(effect->GetClassId()) &&
+        return Skipped(effect) || (EffectCatalog::TraitsOf(effect->GetClassId()).perPixel &&
                                    effect->GetInputType() == IEffectSettings::OneInput &&
                                    !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
     });
@@ -339,11 +338,12 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
     }
 
     const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
-    const bool banded = PerPixelEffects::Contains(classId) && description != nullptr &&
+    const EffectTraits traits = EffectCatalog::TraitsOf(classId);
+    const bool banded = traits.perPixel && description != nullptr &&
                         (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0 &&
                         !context.writeBack;
     if (!banded) {
-        const bool direct = !owned && ProducesNewFrame(classId);
+        const bool direct = !owned && traits.newFrame;
         SP<Proc::IDataVideo> work = owned    ? frame
                                     : direct ? frame->Clone(Proc::IDataVideo::ShareData)
                                              : FrameTools::CopyFrame(*frame);

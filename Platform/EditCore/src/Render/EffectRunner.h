@@ -29,9 +29,9 @@ namespace DovizIded {
 // Effects are skipped when null, empty (IsEmpty) or the package-ending EmptySettings. Two-input effects
 // get the image and a mask: their own (helper record), else the context's selection mask, else a mask
 // that selects everything. An effect whose helper record gives a target size runs on the image scaled to
-// that size. Per-pixel effects (PerPixelEffects) run band by band in parallel; the others on the whole
-// frame. The frame given to Run is never written; the stop test of the context is asked between bands
-// and between effects and ends the run with RenderCancelled.
+// that size. Per-pixel effects (their EffectCatalog traits) run band by band in parallel; the others on
+// the whole frame. The frame given to Run is never written; the stop test of the context is asked
+// between bands and between effects and ends the run with RenderCancelled.
 //
 // One run at a time per runner; the document keeps a runner per kind of render so that their caches do
 // not evict each other.
@@ -74,7 +74,7 @@ public:
     SP<Proc::IDataVideo> Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
                              const Context& context);
 
-    // Whether RunBands takes the effects: every one that runs is per-pixel (PerPixelEffects), of one
+    // Whether RunBands takes the effects: every one that runs is per-pixel (EffectCatalog traits), of one
     // input and without a target size.
     static bool AllPerPixel(const IEffectSettings::List& effects);
     // The effects (AllPerPixel) in place on target, band by band in parallel as Run does, each band on

@@ -1,6 +1,8 @@
 #include "Shapes/ShapeStore.h"
 
-#include "Document/DovizIdedImpl.h"
+#include "Document/IDocumentCore.h"
+#include "Document/StepTransaction.h"
+#include "History/FrameCache.h"
 #include "History/History.h"
 #include "Paint/MaskOps.h"
 #include "Render/FrameTools.h"
@@ -9,6 +11,7 @@
 #include "Shapes/ShapePictures.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
+#include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
@@ -77,7 +80,7 @@ const Proc::SettingsEffectRemoveBackground& ValuesOf(const IEffectSettings& remo
 
 }  // namespace
 
-ShapeStore::ShapeStore(DovizIdedImpl& document)
+ShapeStore::ShapeStore(IDocumentCore& document)
     : m_document(document), m_reported(std::make_shared<const Table>())
 {
 }
@@ -89,7 +92,7 @@ ShapeStore::~ShapeStore() = default;
 ShapeStore::TablePtr ShapeStore::TableAt(int index) const
 {
     static const TablePtr empty = std::make_shared<const Table>();
-    const History& history = m_document.m_history;
+    const History& history = m_document.GetHistory();
     for (int i = index; i >= 0;) {
         const HistoryStep& step = history.At(i);
         const auto own = m_steps.find(step.id);
@@ -104,7 +107,7 @@ ShapeStore::TablePtr ShapeStore::TableAt(int index) const
 
 ShapeStore::TablePtr ShapeStore::CurrentTable() const
 {
-    return TableAt(m_document.m_history.Current());
+    return TableAt(m_document.GetHistory().Current());
 }
 
 int ShapeStore::Find(const Table& table, std::int32_t id)
@@ -154,7 +157,7 @@ bool ShapeStore::SameLassos(const Table& a, const Table& b)
 
 std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo) const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     std::vector<ShapeInfo> shapes;
     for (const Entry& entry : *CurrentTable()) {
         if (IsKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
@@ -165,7 +168,7 @@ std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo)
 
 int ShapeStore::GetShapeCount(std::int32_t mask) const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     const TablePtr table = CurrentTable();
     return static_cast<int>(std::count_if(table->begin(), table->end(), [mask](const Entry& entry) {
         return entry.record->IsSaved() && IsKind(*entry.record, mask);
@@ -174,7 +177,7 @@ int ShapeStore::GetShapeCount(std::int32_t mask) const
 
 ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     for (const Entry& entry : *CurrentTable()) {
         if (entry.record->IsSaved() && IsKind(*entry.record, mask))
             return entry.record->Clone();
@@ -184,8 +187,8 @@ ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
 
 ShapeInfo ShapeStore::GetShape(std::int32_t id, int step) const
 {
-    Lock lock(m_document.m_mutex);
-    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    Lock lock(m_document.Mutex());
+    const TablePtr table = TableAt(m_document.GetHistory().Resolve(step));
     const int at = Find(*table, id);
     return at < 0 ? ShapeInfo() : ShapeInfo((*table)[static_cast<std::size_t>(at)].record->Clone());
 }
@@ -208,14 +211,14 @@ std::vector<ShapeInfoBase::ConstPtr> ShapeStore::Revisions(std::int32_t imageId,
 
 int ShapeStore::GetShapeRevisionCount(std::int32_t imageId) const
 {
-    Lock lock(m_document.m_mutex);
-    return static_cast<int>(Revisions(imageId, m_document.m_history.Current()).size());
+    Lock lock(m_document.Mutex());
+    return static_cast<int>(Revisions(imageId, m_document.GetHistory().Current()).size());
 }
 
 ShapeInfo ShapeStore::GetShapeRevision(std::int32_t imageId, int n) const
 {
-    Lock lock(m_document.m_mutex);
-    const std::vector<ShapeInfoBase::ConstPtr> revisions = Revisions(imageId, m_document.m_history.Last());
+    Lock lock(m_document.Mutex());
+    const std::vector<ShapeInfoBase::ConstPtr> revisions = Revisions(imageId, m_document.GetHistory().Last());
     if (n < 1 || n > static_cast<int>(revisions.size()))
         return ShapeInfo();
     return ShapeInfo(revisions[static_cast<std::size_t>(n - 1)]->Clone());
@@ -223,16 +226,16 @@ ShapeInfo ShapeStore::GetShapeRevision(std::int32_t imageId, int n) const
 
 int ShapeStore::GetShapeImageRevision(std::int32_t id, int step) const
 {
-    Lock lock(m_document.m_mutex);
-    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    Lock lock(m_document.Mutex());
+    const TablePtr table = TableAt(m_document.GetHistory().Resolve(step));
     const int at = Find(*table, id);
     return at < 0 ? 0 : (*table)[static_cast<std::size_t>(at)].revision;
 }
 
 SP<Proc::IDataVideo> ShapeStore::GetShapeImage(std::int32_t id, int step) const
 {
-    Lock lock(m_document.m_mutex);
-    const TablePtr table = TableAt(m_document.m_history.Resolve(step));
+    Lock lock(m_document.Mutex());
+    const TablePtr table = TableAt(m_document.GetHistory().Resolve(step));
     const int at = Find(*table, id);
     return at < 0 ? nullptr : m_document.HandOut((*table)[static_cast<std::size_t>(at)].frame);
 }
@@ -273,9 +276,9 @@ std::shared_ptr<ShapeStore::Table> ShapeStore::Changed(const Table& table, const
 
 std::vector<ShapeInfoBase::Ptr> ShapeStore::Commit(const std::vector<Change>& changes, bool reportUnchanged)
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     std::vector<ShapeInfoBase::Ptr> stored;
-    try {
+    Transact("Storing shapes", [&](StepTransaction& transaction) {
         const TablePtr current = CurrentTable();
         m_roles.clear();
         const std::shared_ptr<Table> table = Changed(*current, changes, stored);
@@ -285,17 +288,11 @@ std::vector<ShapeInfoBase::Ptr> ShapeStore::Commit(const std::vector<Change>& ch
                     QueueShapeEvent(*record, IDrawerEventHandler::ShapeChanged, false);
             }
             m_roles.clear();
-            return stored;
+            return;
         }
         const ToolsId tool(stored.empty() ? IToolsId::NoTool : stored.front()->GetCurrentToolID());
-        AppendShapeStep(table, tool, !SameLassos(*current, *table));
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Storing shapes was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendShapeStep(transaction, table, tool, !SameLassos(*current, *table));
+    });
     return stored;
 }
 
@@ -307,19 +304,18 @@ void ShapeStore::Abandon()
     m_working = nullptr;
 }
 
-void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged)
+void ShapeStore::AppendShapeStep(StepTransaction& transaction, const TablePtr& table, const ToolsId& tool,
+                                 bool lassosChanged)
 {
-    DovizIdedImpl& document = m_document;
-    History& history = document.m_history;
-    const bool wasSaved = document.IsSavedLocked();
+    IDocumentCore& document = m_document;
+    const History& history = document.GetHistory();
     const int current = history.Current();
-    DovizIdedImpl::Outcome outcome;
-    SP<Proc::IDataVideo> frame = document.FrameAt(current, outcome);
+    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
     const HistoryStep& currentStep = history.At(current);
     HistoryStep step;
     step.kind = HistoryStep::Kind::Identity;
     step.source = current;
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.m_tool;
+    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.CurrentTool();
     step.selectionMask = currentStep.selectionMask;
     step.selectionRecord = currentStep.selectionRecord;
     if (lassosChanged) {
@@ -331,37 +327,33 @@ void ShapeStore::AppendShapeStep(const TablePtr& table, const ToolsId& tool, boo
     step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
     m_pending = table;
     m_pendingClears = false;
-    document.m_frames->Forget(history.Append(std::move(step)));
-    document.m_frames->Put(history.Current(), frame);
-    document.m_frames->Trim();
-    if (outcome.waiting)
-        document.m_events.Post([&document] { document.m_coreEvents.Wait(false); });
-    document.QueueFrame(
-        lassosChanged ? IDrawerEventHandler::FrameMaskChanged : IDrawerEventHandler::FrameNewStep, wasSaved);
-    m_pending.reset();
+    transaction.Append(
+        std::move(step), frame,
+        lassosChanged ? IDrawerEventHandler::FrameMaskChanged : IDrawerEventHandler::FrameNewStep);
 }
 
-void ShapeStore::AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
-                                     const TablePtr& table, bool clearsCustomFrames)
+void ShapeStore::AppendFrameStepWith(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                     const SettingsCore& settings, const TablePtr& table,
+                                     bool clearsCustomFrames)
 {
-    DovizIdedImpl& document = m_document;
-    const Conf::FrameInfo before = document.m_history.At(document.m_history.Current()).frameInfo;
     m_pending = table;
     m_pendingClears = clearsCustomFrames;
-    document.AppendFrameStep(frame, settings, ToolsId(IToolsId::NoTool), PaintRecord());
+    m_document.AppendFrameStep(transaction, frame, settings, ToolsId(IToolsId::NoTool), PaintRecord());
+}
+
+void ShapeStore::Transact(const char* what, const std::function<void(StepTransaction&)>& change)
+{
+    StepTransaction transaction(m_document);
+    if (!transaction.Run(what, [&] { change(transaction); }))
+        Abandon();
+    // What the new step carries is taken when its frame event is queued, inside the run.
     m_pending.reset();
     m_pendingClears = false;
-    HistoryStep& step = document.m_history.At(document.m_history.Current());
-    if (step.frameInfo.width != before.width || step.frameInfo.height != before.height) {
-        // A selection of the old size marks nothing of the new image.
-        step.selectionMask = nullptr;
-        step.selectionRecord = MaskInfo::MaskInfoEx();
-    }
 }
 
 SP<Proc::IDataVideo> ShapeStore::LassoSelection(const Table& table) const
 {
-    const Conf::FrameInfo& info = m_document.m_history.At(m_document.m_history.Current()).frameInfo;
+    const Conf::FrameInfo& info = m_document.GetHistory().At(m_document.GetHistory().Current()).frameInfo;
     SP<Proc::IDataVideo> mask;
     for (const Entry& entry : table) {
         const ShapeInfoBase::ConstPtr& record = entry.record;
@@ -394,7 +386,7 @@ ShapeInfoBase::Ptr ShapeStore::Apply(const ShapeInfo& shape)
     if (shape.IsEmpty())
         return nullptr;
     if (ApplyRemovalOf(*shape)) {
-        Lock lock(m_document.m_mutex);
+        Lock lock(m_document.Mutex());
         const TablePtr table = CurrentTable();
         const int at = Find(*table, shape->id);
         return at < 0 ? FindShape(ShapeTypeForeground)
@@ -426,7 +418,7 @@ ShapeInfoBase::Ptr ShapeStore::AddShape(const ShapeInfo& shape, const SP<Proc::I
 
 void ShapeStore::RemoveShapes(std::int32_t mask)
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     std::vector<Change> changes;
     for (const Entry& entry : *CurrentTable()) {
         if (!entry.record->IsSaved() || !IsKind(*entry.record, mask))
@@ -445,7 +437,7 @@ void ShapeStore::RemoveShapeImage(const ShapeInfo& shape)
 {
     if (shape.IsEmpty())
         return;
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     const TablePtr table = CurrentTable();
     const int at = Find(*table, shape->id);
     if (at < 0 || !(*table)[static_cast<std::size_t>(at)].frame)
@@ -462,8 +454,8 @@ void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<
         return;
     if (frames.empty() || !frames.front())
         return;
-    Lock lock(m_document.m_mutex);
-    try {
+    Lock lock(m_document.Mutex());
+    Transact("Applying a shape with its frame", [&](StepTransaction& transaction) {
         ShapeInfoBase::Ptr gone = shape->Clone();
         gone->SetSaved(false);
         Change change;
@@ -471,14 +463,8 @@ void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<
         std::vector<ShapeInfoBase::Ptr> stored;
         m_roles.clear();
         const std::shared_ptr<Table> table = Changed(*CurrentTable(), {change}, stored);
-        AppendFrameStepWith(frames.front(), SettingsCore(), table, false);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Applying a shape with its frame was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, frames.front(), SettingsCore(), table, false);
+    });
 }
 
 // Events
@@ -522,7 +508,7 @@ void ShapeStore::QueueDifferences(const Table& before, const Table& after, std::
 
 void ShapeStore::OnFrameQueued(std::int32_t frameKind)
 {
-    History& history = m_document.m_history;
+    History& history = m_document.EditHistory();
     HistoryStep& current = history.At(history.Current());
     const bool fresh = m_steps.find(current.id) == m_steps.end();
     if (fresh) {
@@ -576,7 +562,7 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
 
 void ShapeStore::Prune()
 {
-    const History& history = m_document.m_history;
+    const History& history = m_document.GetHistory();
     std::set<std::uint64_t> alive;
     for (int i = 0; i <= history.Last(); ++i)
         alive.insert(history.At(i).id);
@@ -591,7 +577,7 @@ void ShapeStore::Prune()
 
 std::uint64_t ShapeStore::MemorySize() const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     std::set<const std::uint8_t*> counted;
     std::uint64_t bytes = 0;
     for (const auto& step : m_steps) {
@@ -610,29 +596,25 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
 {
     if (!settings)
         return ShapeFrames();
-    DovizIdedImpl& document = m_document;
+    IDocumentCore& document = m_document;
     EffectsSettings effects{IEffectSettings::ConstPtr(settings)};
     EffectRunner::Context context;
     {
-        Lock lock(document.m_mutex);
+        Lock lock(document.Mutex());
         context = document.RenderContext();
     }
     context.writeBack = true;
-    try {
+    ShapeFrames shapes;
+    StepTransaction transaction(document, StepTransaction::OutsideHistory());
+    transaction.Run("Rendering frames", [&] {
         std::vector<SP<Proc::IDataVideo>> results;
         results.reserve(frames.size());
         for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(frame ? document.m_processRunner.Run(effects, frame, context) : frame);
-        ShapeFrames shapes = RenderedShapes(effects, withShapes, document.m_processRunner, context);
+            results.push_back(frame ? document.ProcessRunner().Run(effects, frame, context) : frame);
+        shapes = RenderedShapes(effects, withShapes, document.ProcessRunner(), context);
         frames.swap(results);
-        return shapes;
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Rendering frames was stopped";
-    } catch (...) {
-        Lock lock(document.m_mutex);
-        document.PostCurrentError();
-    }
-    return ShapeFrames();
+    });
+    return shapes;
 }
 
 IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
@@ -642,7 +624,7 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& e
     ShapeFrames shapes;
     TablePtr table;
     {
-        Lock lock(m_document.m_mutex);
+        Lock lock(m_document.Mutex());
         table = CurrentTable();
     }
     const IEffectSettings::Ptr removal = FindRemoval(effects);
@@ -677,8 +659,8 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& e
 
 void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
 {
-    Lock lock(m_document.m_mutex);
-    try {
+    Lock lock(m_document.Mutex());
+    Transact("Rendering shapes", [&](StepTransaction& transaction) {
         const TablePtr table = CurrentTable();
         SP<Proc::IDataVideo> image = FinishedFrame(*table);
         const Conf::FrameInfo original = *image->GetFrameInfo();
@@ -726,14 +708,8 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
                 record->Crop(original, region);
             entry.record = record;
         }
-        AppendFrameStepWith(image, SettingsCore(), changed, collage);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Rendering shapes was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, image, SettingsCore(), changed, collage);
+    });
 }
 
 SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
@@ -765,8 +741,8 @@ void ShapeStore::PutCustomFrame(const CustomFrameSettings& settings, const std::
         values.FrameInfo.width > MAX_CUSTOM_FRAME_SIDE || values.FrameInfo.height > MAX_CUSTOM_FRAME_SIDE)
         BOOST_THROW_EXCEPTION(
             AddStack(DovizIdedException("A custom frame needs a size from 1 to 32767 pixels")));
-    Lock lock(m_document.m_mutex);
-    try {
+    Lock lock(m_document.Mutex());
+    Transact("Putting a custom frame", [&](StepTransaction& transaction) {
         const SP<Proc::IDataVideo> canvas = ShapePictures::Filled(values.FrameInfo, values.Color);
         std::vector<Change> changes;
         for (const ShapeInfo& shape : shapes) {
@@ -779,20 +755,14 @@ void ShapeStore::PutCustomFrame(const CustomFrameSettings& settings, const std::
         const std::shared_ptr<Table> table = Changed(*CurrentTable(), changes, stored);
         SettingsCore step;
         step.GetEffectsSettings().GetEffects().push_back(settings.Clone());
-        AppendFrameStepWith(canvas, step, table, false);
-    } catch (const RenderCancelled&) {
-        LOG(INFO) << "Putting a custom frame was stopped";
-        Abandon();
-    } catch (...) {
-        Abandon();
-        m_document.PostCurrentError();
-    }
+        AppendFrameStepWith(transaction, canvas, step, table, false);
+    });
 }
 
 int ShapeStore::GetCustomFrameIndex(const std::string& name) const
 {
-    Lock lock(m_document.m_mutex);
-    const History& history = m_document.m_history;
+    Lock lock(m_document.Mutex());
+    const History& history = m_document.GetHistory();
     for (int index : history.LiveChain()) {
         const HistoryStep& step = history.At(index);
         const auto own = m_steps.find(step.id);
@@ -811,7 +781,7 @@ int ShapeStore::GetCustomFrameIndex(const std::string& name) const
 
 void ShapeStore::SetDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     m_drawable = drawable;
 }
 
@@ -824,13 +794,13 @@ void ShapeStore::ReleaseDrawable(IDrawable* drawable)
 
 bool ShapeStore::IsShownFrameToFlatten() const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     return !m_flattening;
 }
 
 SP<Proc::IDataVideo> ShapeStore::GetFrameToFlatten() const
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     return m_flattening ? m_flattenFrame : m_document.HandOut(m_document.CurrentFrameLocked());
 }
 
@@ -839,7 +809,7 @@ SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
     IDrawable* drawable = nullptr;
     SP<Proc::IDataVideo> frame;
     {
-        Lock lock(m_document.m_mutex);
+        Lock lock(m_document.Mutex());
         frame = m_document.HandOut(m_document.CurrentFrameLocked());
         if (m_drawable == nullptr)
             return frame;
@@ -856,7 +826,7 @@ SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
         m_flattenFrame = frame;
     }
     const auto finish = [this] {
-        Lock lock(m_document.m_mutex);
+        Lock lock(m_document.Mutex());
         m_flattening = false;
         m_flattenFrame = nullptr;
     };
@@ -940,10 +910,11 @@ ShapeStore::TablePtr ShapeStore::SettleRemoval(HistoryStep& step, const TablePtr
         step.settings.SetBackgroundSettings(scene.background);
     const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
     if (!haveCut) {
-        DovizIdedImpl::Outcome outcome;
-        const SP<Proc::IDataVideo> basic = m_document.FrameAt(step.source, outcome);
-        if (outcome.waiting)
-            m_document.m_events.Post([this] { m_document.m_coreEvents.Wait(false); });
+        SP<Proc::IDataVideo> basic;
+        {
+            StepTransaction reading(m_document);
+            basic = reading.FrameAt(step.source);
+        }
         cut = ShapePictures::CutOut(*FrameTools::ToWorkingFormat(basic), step.selectionMask, values.Value1,
                                     values.Value2);
     }
@@ -1077,12 +1048,12 @@ void ShapeStore::ApplySettingsCore(const SettingsCore& settings)
 {
     const IEffectSettings::Ptr removal = FindRemoval(settings.GetEffectsSettings());
     if (!removal) {
-        m_document.ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
+        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
         return;
     }
     RemovalScene scene;
     {
-        Lock lock(m_document.m_mutex);
+        Lock lock(m_document.Mutex());
         std::lock_guard<std::mutex> removalLock(m_removalMutex);
         scene = m_currentScene;
     }
@@ -1105,7 +1076,7 @@ void ShapeStore::ApplyRemoval(const SettingsCore& settings, const RemovalScene& 
         m_pendingRemoval.reset();
     };
     try {
-        m_document.ApplyImpl(settings.GetEffectsSettings(), &settings, nullptr);
+        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
     } catch (...) {
         finish();
         throw;
@@ -1117,8 +1088,8 @@ bool ShapeStore::ApplyRemovalOf(const ShapeInfoBase& record)
 {
     if (!IsKind(record, ShapeTypeForeground) || !record.IsSaved())
         return false;
-    Lock lock(m_document.m_mutex);
-    const HistoryStep& current = m_document.m_history.At(m_document.m_history.Current());
+    Lock lock(m_document.Mutex());
+    const HistoryStep& current = m_document.GetHistory().At(m_document.GetHistory().Current());
     const IEffectSettings::Ptr removal = FindRemoval(current.settings.GetEffectsSettings());
     if (!removal)
         return false;
@@ -1195,7 +1166,7 @@ void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
     const SP<RudidUtil::ISerializerCollection> recordList = node->CreateCollection(KEY_RECORDS);
     const SP<RudidUtil::ISerializerCollection> tableList = node->CreateCollection(KEY_TABLES);
     const SP<RudidUtil::ISerializerCollection> stepList = node->CreateCollection(KEY_STEPS);
-    const History& history = m_document.m_history;
+    const History& history = m_document.GetHistory();
     for (int index = 0; index <= history.Last(); ++index) {
         const auto own = m_steps.find(history.At(index).id);
         if (own == m_steps.end() || !own->second.table)
@@ -1281,7 +1252,7 @@ void ShapeStore::Load(const SP<const RudidUtil::ISerializer>& node,
         }
         tables.push_back(table);
     }
-    const History& history = m_document.m_history;
+    const History& history = m_document.GetHistory();
     std::map<std::uint64_t, StepShapes> steps;
     for (std::size_t i = 0; stepList && i < stepList->Count(); ++i) {
         const SP<const RudidUtil::ISerializer> element = stepList->At(i);

@@ -26,7 +26,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
-class DovizIdedImpl;
+class IDocumentCore;
+class StepTransaction;
 struct HistoryStep;
 
 // The shapes of a document (IDovizIdedShape describes what callers see): a table of records and their
@@ -45,7 +46,7 @@ class ShapeStore
 public:
     using ShapeFrames = IDovizIdedShape::ShapeFrames;
 
-    explicit ShapeStore(DovizIdedImpl& document);
+    explicit ShapeStore(IDocumentCore& document);
     ~ShapeStore();
     ShapeStore(const ShapeStore&) = delete;
     ShapeStore& operator=(const ShapeStore&) = delete;
@@ -183,11 +184,14 @@ private:
     void Abandon();
     // Appends a step that keeps the image and carries table (and, when lasso records changed, their
     // selection).
-    void AppendShapeStep(const TablePtr& table, const ToolsId& tool, bool lassosChanged);
+    void AppendShapeStep(StepTransaction& transaction, const TablePtr& table, const ToolsId& tool,
+                         bool lassosChanged);
     // Appends a step with a frame of its own, carrying table; a frame of another size drops the
     // selection.
-    void AppendFrameStepWith(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
-                             const TablePtr& table, bool clearsCustomFrames);
+    void AppendFrameStepWith(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                             const SettingsCore& settings, const TablePtr& table, bool clearsCustomFrames);
+    // Runs a change of the shapes as one step transaction; what it prepared is forgotten when it fails.
+    void Transact(const char* what, const std::function<void(StepTransaction&)>& change);
     // The selection the saved lasso records of table make; null without marks.
     SP<Proc::IDataVideo> LassoSelection(const Table& table) const;
     void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);
@@ -211,7 +215,7 @@ private:
     SP<Proc::IDataVideo> RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                        const EffectRunner::Context& context);
 
-    DovizIdedImpl& m_document;
+    IDocumentCore& m_document;
     std::map<std::uint64_t, StepShapes> m_steps;
     TablePtr m_reported;
     // The table and flag the next new step gets (a step the store appends itself).

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "History/HistoryStep.h"
+#include "Render/EffectRunner.h"
+
+#include <EditCore/Events/IDrawerEventHandler.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
+#include <EditCore/Statistics/StatisticSettings.h>
+#include <EditCore/Tools/ToolsId.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class FrameCache;
+class History;
+class StepTransaction;
+
+// What the parts of a document (shapes, painter, step transactions) reach of it. Every call is made with
+// the document's lock held (Mutex), except where said.
+class IDocumentCore
+{
+public:
+    // What a painter run gives the step it ends with.
+    struct PaintedStep
+    {
+        PaintRecord record;
+        SP<Proc::IDataVideo> selectionMask;
+        MaskInfo::MaskInfoEx selectionRecord;
+    };
+
+    virtual std::recursive_mutex& Mutex() const = 0;
+    virtual const History& GetHistory() const = 0;
+    // The history and frames to change: for step transactions and the painter's preparation of the
+    // current selection only.
+    virtual History& EditHistory() = 0;
+    virtual FrameCache& Frames() const = 0;
+    virtual bool IsSavedLocked() const = 0;
+    virtual const ToolsId& CurrentTool() const = 0;
+
+    // The current frame (while a shape renderer runs, the image it renders on).
+    virtual SP<Proc::IDataVideo> CurrentFrameLocked() const = 0;
+    // A frame as callers get it (the output pixel formats); takes the lock itself.
+    virtual SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const = 0;
+    virtual EffectRunner::Context RenderContext() const = 0;
+    // The runner of renders outside the history (ProcessFrames, RenderFrames).
+    virtual EffectRunner& ProcessRunner() = 0;
+    virtual SettingsCore GetSettingsCore(int step) const = 0;
+
+    // Operations that make steps, each one step transaction of its own.
+    virtual void ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                              const PaintedStep* paint) = 0;
+    virtual void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
+                                     const PaintRecord& paint) = 0;
+    virtual void AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
+                                 const ToolsId& tool, const PaintRecord& paint) = 0;
+    // The same as part of a transaction of the caller's.
+    virtual void AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                 const SettingsCore& settings, const ToolsId& tool,
+                                 const PaintRecord& paint) = 0;
+
+    // Events, delivered on the event thread in the order queued.
+    virtual void Post(const std::function<void(IDrawerEventHandler&)>& delivery) = 0;
+    virtual void PostWait(bool busy) = 0;
+    // The exception being handled as a throw event, a memory shortage as NotEnoughMemory. Only inside a
+    // catch block.
+    virtual void PostCurrentError() = 0;
+    // The events of a new current step of the given frame kind; and of a move that crossed a step.
+    virtual void QueueFrame(std::int32_t kind, bool wasSaved) = 0;
+    virtual void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) = 0;
+    // Reports a package's statistics; called without the lock.
+    virtual void TrackPackage(const StatisticSettings& statistics) = 0;
+
+protected:
+    ~IDocumentCore() = default;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

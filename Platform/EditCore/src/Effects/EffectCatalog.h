@@ -1,0 +1,48 @@
+#pragma once
+
+#include <EditCore/EditCoreExport.h>
+#include <EditCore/Effects/IEffectSettings.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+// What the document needs to know of an effect besides its settings.
+struct EffectTraits
+{
+    // The result at a pixel depends on that pixel alone and on the settings: the document runs the effect
+    // band by band in parallel, each band on an effect instance of its own.
+    bool perPixel = false;
+    // The runtime effect hands back a frame of its own (another size or layout) instead of changing the
+    // frame it is given: it is given the frame without a copy.
+    bool newFrame = false;
+};
+
+// The effects the editing core knows, each declared once beside its settings wrapper (EffectDeclaration)
+// or, for settings classes reflected without a wrapper of their own, by the settings factory: how its
+// settings object is made and its traits. The settings factory, the effect runner and the previews read
+// it.
+class EDITCORE_EXPORT EffectCatalog
+{
+public:
+    using Creator = std::function<IEffectSettings::Ptr()>;
+
+    // Declares the effect of a settings class. Without create, the core makes the effect itself and
+    // callers cannot ask for it by class id. A second declaration replaces the first.
+    static void Declare(const std::string& classId, Creator create, EffectTraits traits);
+    // Removes the declaration of a class id (the effects of a plug-in that goes away).
+    static void Withdraw(const std::string& classId);
+    // The traits of a class id; none for a class nobody declared.
+    static EffectTraits TraitsOf(const std::string& classId);
+    // A new settings object of the class id; null when it cannot be made by class id.
+    static IEffectSettings::Ptr Create(const std::string& classId);
+    static bool CanCreate(const std::string& classId);
+    // The class ids that can be made, sorted.
+    static std::vector<std::string> GetClassIds();
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Document/SessionArchive.h"
+#include "History/HistoryStep.h"
+
+#include <FormatInfo/Serialization/ISerializerCollection.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class FrameCache;
+class History;
+
+// The history in a saved session or project file: each step with its settings, tools, paint record and
+// sizes, the frames that cannot be rendered again (the image as opened, painted frames) and the
+// selections.
+class HistoryArchive
+{
+public:
+    // The steps read and checked, before anything of the document is touched.
+    struct Steps
+    {
+        std::vector<HistoryStep> steps;
+        SP<Proc::IDataVideo> opened;
+        std::map<int, SP<Proc::IDataVideo>> frames;
+    };
+
+    // Writes the steps of history into collection, their frames (read when written, through frames) and
+    // selections into content. Returns the index of the step whose id is savedId; -1 when none.
+    static int Save(const History& history, const FrameCache& frames, std::uint64_t savedId,
+                    RudidUtil::ISerializerCollection& collection, SessionArchive::Content& content);
+    // Reads the steps of collection with the pictures of content; OpenExceptionTirvane for content that
+    // does not hold together.
+    static Steps Read(const SP<const RudidUtil::ISerializerCollection>& collection,
+                      const SessionArchive::Content& content);
+    // Rebuilds history and frames from steps read, with current as the current step.
+    static void Rebuild(Steps steps, int current, History& history, FrameCache& frames);
+    // Ends the read of a damaged saved document.
+    [[noreturn]] static void Damaged(const std::string& description);
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,47 @@
+#include "Paint/Strokes/EffectBrushStroke.h"
+
+#include "Paint/StrokeRaster.h"
+#include "Paint/Strokes/IStrokeContext.h"
+#include "Paint/Strokes/StrokePatches.h"
+#include "Paint/Strokes/StrokeRun.h"
+#include "Render/FrameTools.h"
+
+namespace Zelbor {
+namespace DovizIded {
+
+EffectBrushStroke::EffectBrushStroke(bool erase) : m_erase(erase) {}
+
+IStrokeStrategy::Patch EffectBrushStroke::Point(IStrokeContext& context, cv::Point point, bool first)
+{
+    StrokeRun& r = context.Run();
+    const Proc::IDataVideo& effectResult = context.EffectResult(m_erase);
+    const cv::Rect image = StrokePatches::ImageRect(*r.base);
+    if (!r.canvas)
+        r.canvas = FrameTools::CopyFrame(*r.base);
+    if (r.painted.empty())
+        r.painted = cv::Mat::zeros(image.height, image.width, CV_8UC1);
+    SettingsBrush plain(context.Brush());
+    plain.SetTargetIndex(SettingsBrush::PLAIN_SELECTION);
+    const cv::Rect changed =
+        first ? StrokeRaster::Dab(r.painted, point, plain, SettingsBrush::PLAIN_SELECTION, false)
+              : StrokeRaster::Line(r.painted, r.last, point, plain, SettingsBrush::PLAIN_SELECTION, false);
+    r.last = point;
+    r.area |= changed;
+    cv::Mat canvas = FrameTools::PixelView(*r.canvas);
+    StrokePatches::BlendRect(canvas, FrameTools::PixelView(*r.base), FrameTools::PixelView(effectResult),
+                             r.painted, changed);
+    return StrokePatches::Make(canvas, changed);
+}
+
+bool EffectBrushStroke::PaintsImage() const
+{
+    return true;
+}
+
+bool EffectBrushStroke::PaintsEffects() const
+{
+    return true;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

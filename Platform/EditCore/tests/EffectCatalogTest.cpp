@@ -1,0 +1,126 @@
+#include "DocumentTestSupport.h"
+
+#include "Effects/EffectDeclaration.h"
+#include "Render/EffectRunner.h"
+
+#include <EditCore/Effects/EffectSettingsFactory.h>
+#include <EditCore/Effects/EffectSettingsOneInputReflection.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace Testing {
+namespace {
+
+// The settings of an effect of a tool to come: brightens blue, green and red by Amount.
+class SettingsEffectTestBrighten : public Proc::Settings
+{
+public:
+    static const std::string CLASS_ID;
+
+    const std::string& GetClassId() const override { return CLASS_ID; }
+    Proc::Settings* Clone() const override { return new SettingsEffectTestBrighten(*this); }
+    bool IsEqualTo(const Proc::Settings& other) const override
+    {
+        const auto* same = dynamic_cast<const SettingsEffectTestBrighten*>(&other);
+        return same != nullptr && same->Amount == Amount;
+    }
+    bool operator==(const SettingsEffectTestBrighten& other) const { return Amount == other.Amount; }
+
+    int Amount = 0;
+};
+
+const std::string SettingsEffectTestBrighten::CLASS_ID = "SettingsEffectTestBrighten";
+
+// Its editing-core wrapper.
+class TestBrightenSettings
+    : public EffectSettingsOneInputReflection<SettingsEffectTestBrighten, TestBrightenSettings>
+{
+public:
+    using EffectSettingsOneInputReflection::EffectSettingsOneInputReflection;
+};
+
+// Takes the test effect out of the catalog again: the other tests go through every class declared.
+struct TestBrightenWithdrawn
+{
+    ~TestBrightenWithdrawn() { EffectCatalog::Withdraw(SettingsEffectTestBrighten::CLASS_ID); }
+};
+
+const std::string BRIGHTEN = "TEST_BRIGHTEN";
+
+IEffectSettings::Ptr Brighten(int amount)
+{
+    SettingsEffectTestBrighten values;
+    values.Amount = amount;
+    SP<TestBrightenSettings> effect(new TestBrightenSettings(values));
+    effect->SetImplName(BRIGHTEN);
+    return effect;
+}
+
+// The runtime's side of the test effect (a runtime plug-in's own registration).
+void RegisterRuntimeBrighten()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        StartRuntime();
+        Core::CoreManager::Instance().GetEffectRegistry()->RegisterOneInputEffect(
+            SettingsEffectTestBrighten::CLASS_ID, BRIGHTEN,
+            Proc::IEffectRegistry::OneInputCreator([](const auto&, const auto&) {
+                return SP<Proc::IOneInputEffectVideo>(new TestEffect<SettingsEffectTestBrighten>(
+                    SettingsEffectTestBrighten(),
+                    [](SP<Proc::IDataVideo>& frame, SettingsEffectTestBrighten& s) {
+                        ShiftPixels(*frame, s.Amount);
+                    }));
+            }),
+            0);
+    });
+}
+
+}  // namespace
+
+// An effect declared with its traits by one line beside its wrapper is known to the settings factory,
+// runs band by band as a per-pixel effect, and goes through apply, undo, redo and the previews.
+TEST(EffectCatalogTest, ADeclaredEffectIsUsedEverywhere)
+{
+    // The one registration line, with its traits: per-pixel, the frame changed in place.
+    const EffectDeclaration<TestBrightenSettings> declared(EffectTraits{true, false});
+    const TestBrightenWithdrawn withdrawn;
+    RegisterRuntimeBrighten();
+    ASSERT_TRUE(EffectSettingsFactory::IsKnown(SettingsEffectTestBrighten::CLASS_ID));
+    EXPECT_TRUE(dynamic_cast<TestBrightenSettings*>(
+                    EffectSettingsFactory::Create(SettingsEffectTestBrighten::CLASS_ID).get()) != nullptr);
+    EXPECT_TRUE(EffectRunner::AllPerPixel({Brighten(3)}));
+    EXPECT_FALSE(EffectRunner::AllPerPixel({Brighten(3), Slow()}));
+
+    const SP<Proc::IDataVideo> picture = MakePicture(300, 200);
+    DocumentFixture f(picture);
+    const std::uint32_t original = f.CurrentChecksum();
+    SP<Proc::IDataVideo> expected = CopyOf(*picture);
+    ShiftPixels(*expected, 7);
+
+    f.Drawer().ApplyEffectsSettings(Package(Brighten(7)), {});
+    ASSERT_EQ(f.Drawer().GetStepCount(), 1u);
+    EXPECT_EQ(f.CurrentChecksum(), Checksum(*expected));
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), original);
+    f.Undo().Redo();
+    EXPECT_EQ(f.CurrentChecksum(), Checksum(*expected));
+
+    // The preview at full size shows what the step gives.
+    Conf::FrameInfo request;
+    request.width = 300;
+    request.height = 200;
+    const PreviewPolicy policy(PreviewPolicy::CropNone, PreviewPolicy::FitInside, Proc::Color(0, 0, 0, 255),
+                               true);
+    f.Undo().Undo();
+    const SP<Proc::IDataVideo> preview = f.Drawer().RenderPreview(Package(Brighten(7)), request, policy, -1);
+    EXPECT_EQ(Checksum(*preview), Checksum(*expected));
+}
+
+}  // namespace Testing
+}  // namespace DovizIded
+}  // namespace Zelbor

@@ -1,0 +1,172 @@
+#include "DocumentTestSupport.h"
+
+#include <EditCore/Document/IDovizIdedIOEngine.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace Testing {
+namespace {
+
+// What a caller can see of a document's history, frames and saved state.
+struct Seen
+{
+    unsigned steps = 0;
+    int position = 0;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool saved = false;
+    bool changed = false;
+
+    bool operator==(const Seen& other) const
+    {
+        return steps == other.steps && position == other.position && canUndo == other.canUndo &&
+               canRedo == other.canRedo && saved == other.saved && changed == other.changed;
+    }
+};
+
+Seen SeenOf(DocumentFixture& f)
+{
+    Seen seen;
+    seen.steps = f.Drawer().GetStepCount();
+    seen.position = f.Drawer().GetCurrentPosition();
+    seen.canUndo = f.Undo().CanUndo();
+    seen.canRedo = f.Undo().CanRedo();
+    seen.saved = f.Document().GetIOEngine().IsSaved();
+    seen.changed = f.Document().GetIOEngine().HasChanged();
+    return seen;
+}
+
+// Arms SHIFT's failure for the life of the object.
+class FailingShift
+{
+public:
+    explicit FailingShift(int failure) { GetCounters().shiftFailure = failure; }
+    ~FailingShift() { GetCounters().shiftFailure = 0; }
+};
+
+// The events from the failed operation on: the preparing steps report only frames, undo states, tools
+// and changes to save, all before it (the events go out in order).
+std::vector<std::string> EventsOfFailure(EventRecorder& recorder)
+{
+    std::vector<EventRecorder::Record> records = recorder.WaitFor(1);
+    while (std::none_of(records.begin(), records.end(),
+                        [](const EventRecorder::Record& r) { return r.what == "throw"; }))
+        records = recorder.WaitFor(records.size() + 1);
+    auto first = std::find_if(records.begin(), records.end(), [](const EventRecorder::Record& r) {
+        return r.what == "wait" || r.what == "throw";
+    });
+    if (first->what == "wait" && records.back().what != "done") {
+        const std::size_t offset = static_cast<std::size_t>(first - records.begin());
+        records = recorder.WaitFor(records.size() + 1);
+        first = records.begin() + static_cast<std::ptrdiff_t>(offset);
+    }
+    std::vector<std::string> events;
+    for (auto record = first; record != records.end(); ++record)
+        events.push_back(record->what);
+    return events;
+}
+
+}  // namespace
+
+// A change that fails at any stage (the effect cannot be made, its render fails, memory runs out while it
+// renders) leaves history, frames and saved state as they were, and reports exactly one throw event (a
+// memory shortage with code 9), bracketed by the busy state when one went out, and no other event.
+TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
+{
+    enum Stage
+    {
+        Creation,
+        Render,
+        Memory
+    };
+    struct Operation
+    {
+        const char* name;
+        // Brings the document to where the operation must render with SHIFT again.
+        std::function<void(DocumentFixture&)> prepare;
+        std::function<void(DocumentFixture&, Stage)> run;
+    };
+    const std::vector<Operation> operations = {
+        {"apply", [](DocumentFixture&) {},
+         [](DocumentFixture& f, Stage stage) {
+             f.Drawer().ApplyEffectsSettings(Package(stage == Creation ? Throwing() : Shift(3)), {});
+         }},
+        {"undo",
+         [](DocumentFixture& f) {
+             f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
+             f.Drawer().ApplyEffectsSettings();
+         },
+         [](DocumentFixture& f, Stage) { f.Undo().Undo(); }},
+        {"redo",
+         [](DocumentFixture& f) {
+             f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
+             f.Undo().Undo();
+         },
+         [](DocumentFixture& f, Stage) { f.Undo().Redo(); }},
+        {"return to a step",
+         [](DocumentFixture& f) {
+             f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
+             f.Drawer().ApplyEffectsSettings();
+             f.Drawer().ApplyEffectsSettings();
+         },
+         [](DocumentFixture& f, Stage) {
+             f.Undo().ResetEffectsPackage(ResetPackageRequest(1, false, false, ToolsId()));
+         }},
+    };
+    struct Failure
+    {
+        const char* name;
+        Stage stage;
+        int code;
+    };
+    const std::vector<Failure> failures = {
+        {"the effect cannot be made", Creation, EffectOutOfMemory},
+        {"the render fails", Render, 0},
+        {"memory runs out", Memory, NotEnoughMemory},
+    };
+
+    for (const Operation& operation : operations) {
+        for (const Failure& failure : failures) {
+            if (failure.stage == Creation && std::string(operation.name) != "apply")
+                continue;  // the effect was made when the step was applied
+            SCOPED_TRACE(std::string(operation.name) + ": " + failure.name);
+            DocumentFixture f(MakePicture(32, 24));
+            EventRecorder recorder;
+            f.Document().GetEventRegistration().RegisterCoreEventHandler(&recorder);
+            f.Document().GetEventRegistration().RegisterDrawerEventHandler(&recorder);
+            operation.prepare(f);
+            const Seen before = SeenOf(f);
+            const std::uint32_t checksum = f.CurrentChecksum();
+            {
+                FailingShift failing(failure.stage == Creation ? 0 : failure.stage);
+                operation.run(f, failure.stage);
+            }
+            const std::vector<std::string> got = EventsOfFailure(recorder);
+            const std::vector<std::string> expected = got.size() == 1
+                                                          ? std::vector<std::string>{"throw"}
+                                                          : std::vector<std::string>{"wait", "throw", "done"};
+            EXPECT_EQ(got, expected);
+            for (const EventRecorder::Record& record : recorder.WaitFor(1)) {
+                if (record.what == "throw") {
+                    EXPECT_EQ(ErrorCodeOf(record.error), failure.code);
+                }
+            }
+            f.Document().GetEventRegistration().UnregisterCoreEventHandler(&recorder);
+            f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&recorder);
+
+            EXPECT_EQ(SeenOf(f), before);
+            EXPECT_EQ(f.CurrentChecksum(), checksum);
+        }
+    }
+}
+
+}  // namespace Testing
+}  // namespace DovizIded
+}  // namespace Zelbor
