@@ -787,7 +787,7 @@ void ShapeStore::SetDrawable(IDrawable* drawable)
 
 void ShapeStore::ReleaseDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.m_mutex);
+    Lock lock(m_document.Mutex());
     if (m_drawable == drawable)
         m_drawable = nullptr;
 }
