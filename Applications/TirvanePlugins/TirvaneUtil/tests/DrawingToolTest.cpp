@@ -2,6 +2,7 @@
 // panel hands to the paint modes, the scene-item factory and the document pointer of workspace users.
 #include "BusProbe.h"
 #include "WorkspaceControllerProviderTestSupport.h"
+#include "WorkspaceWindowDouble.h"
 
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/DrawingToolEmpty.h>
@@ -385,19 +386,23 @@ TEST(SceneItemFactoryTest, FirstCreatorOfATypeWinsAndUnknownTypesThrow)
     EXPECT_THROW(SceneItemFactory::CreateShape(pixmap, nullptr), std::bad_function_call);
 }
 
-TEST(WorkspaceUserTest, WeakDocumentPointer)
+TEST_F(DrawingToolTest, WorkspaceUserHoldsTheDocumentWeakly)
 {
     IWorkspaceUser user;
     EXPECT_EQ(user.GetWorkspaceController(false), nullptr);
     EXPECT_THROW(user.GetWorkspaceController(true), std::logic_error);
 
-    auto document = std::shared_ptr<IWorkspaceController>(
-        reinterpret_cast<IWorkspaceController*>(new int(0)),
-        [](IWorkspaceController* p) { delete reinterpret_cast<int*>(p); });
-    user.SetWorkspaceController(document);
-    user.SetWorkspaceController(document);
-    EXPECT_EQ(user.GetWorkspaceController(true), document);
-    document.reset();
+    // The window passes every document on to its users.
+    WorkspaceWindowDouble window;
+    window.AddWorkspaceUser(&user);
+    window.SetWorkspaceController(m_controller);
+    window.SetWorkspaceController(m_controller);
+    EXPECT_EQ(user.GetWorkspaceController(true), m_controller);
+    EXPECT_EQ(static_cast<IWorkspaceUser&>(window).GetWorkspaceController(false), m_controller);
+
+    m_drawer.reset();
+    window.documents.clear();
+    m_controller.reset();
     EXPECT_EQ(user.GetWorkspaceController(false), nullptr);
 }
 
