@@ -11,7 +11,9 @@
 
 #include <TirvanePluginsInt/PaintTools.h>
 
+#include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Painters/SettingsPainter.h>
+#include <EditCore/Shapes/TextInfo.h>
 
 #include <QGraphicsView>
 #include <QSignalSpy>
@@ -69,6 +71,41 @@ public:
     std::vector<IToolTipProvider*> shown;
 };
 
+// A tool that builds items for the document's shapes: it records the drawer events it hears.
+class ShapeListeningTool : public ModeTool, public DovizIded::IDrawerEventHandler
+{
+public:
+    using ModeTool::ModeTool;
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame& event) override
+    {
+        heard.push_back("frame " + std::to_string(event.kind));
+    }
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary&) override {}
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem& event) override
+    {
+        heard.push_back("shape " + std::to_string(event.changeKind) + " at " +
+                        std::to_string(event.shapeInfo->position.x));
+    }
+
+    static SP<IDrawingTool> Create(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer)
+    {
+        SP<ShapeListeningTool> tool(new ShapeListeningTool(view, drawer));
+        Made().push_back(tool);
+        return tool;
+    }
+    static std::vector<SP<ShapeListeningTool>>& Made()
+    {
+        static std::vector<SP<ShapeListeningTool>> made;
+        return made;
+    }
+
+    std::vector<std::string> heard;
+};
+
 const DovizIded::IToolsId::Value kModeToolId = static_cast<DovizIded::IToolsId::Value>(3);
 
 void RegisterModes()
@@ -87,6 +124,14 @@ void RegisterModes()
                                           &DovizIded::SettingsPainter::Create,
                                           DovizIded::StatisticSettings()),
         false);
+    for (const bool cached : {true, false}) {
+        IPaintToolsRegistrator::RegisterPaintTool(
+            cached ? "RegistryShapeModeCached" : "RegistryShapeMode",
+            IPaintToolsRegistrator::PaintMode(kModeToolId, &ShapeListeningTool::Create,
+                                              &DovizIded::SettingsPainter::Create,
+                                              DovizIded::StatisticSettings()),
+            cached);
+    }
 }
 
 class PaintDrawingToolsTest : public ProviderFixture
@@ -110,11 +155,12 @@ protected:
     void TearDown() override
     {
         m_registry.reset();
+        ShapeListeningTool::Made().clear();
         m_controller.reset();
         m_provider.reset();
         ProviderFixture::TearDown();
     }
-    void OpenDocument()
+    void OpenDocument(const std::vector<double>& shapes = {})
     {
         const QString path = m_folder.filePath("images/plain.png");
         QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
@@ -122,7 +168,17 @@ protected:
         ASSERT_TRUE(image.save(path));
         m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
         m_controller = WorkspaceController::Create(*m_provider, ioPath(path.toStdString()), std::string());
+        for (const double x : shapes)
+            StoreText(x);
         m_registry->SetWorkspaceController(m_controller);
+    }
+
+    void StoreText(double x)
+    {
+        DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+        text->position.x = x;
+        DovizIded::ShapeInfoBase::Ptr stored;
+        m_controller->GetTirvaneDrawer()->StoreShape(text, stored);
     }
 
     QGraphicsView m_view;
@@ -228,6 +284,38 @@ TEST_F(PaintDrawingToolsTest, UnknownModesAreRefusedAndAClickNeverThrows)
     m_registry->AddControlToGroup(orphan, "RegistryModeNobody");
     EXPECT_NO_THROW(orphan->click());
     EXPECT_EQ(m_registry->GetActiveMode(), PaintTools::EMPTY);
+}
+
+TEST_F(PaintDrawingToolsTest, ToolsBuildTheShapesThatAlreadyExistAndStopListeningWithTheRegistry)
+{
+    m_buttons["RegistryShapeMode"] = new QToolButton(&m_view);
+    m_registry->AddControlToGroup(m_buttons["RegistryShapeMode"], "RegistryShapeMode");
+    OpenDocument({0.25, 0.75});
+    const std::string replay =
+        "shape " + std::to_string(DovizIded::IDrawerEventHandler::ShapeReplay) + " at ";
+    const std::vector<std::string> restored = {replay + std::to_string(0.25), replay + std::to_string(0.75)};
+
+    // The cached tool is made with the document.
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 1U);
+    const SP<ShapeListeningTool> cached = ShapeListeningTool::Made()[0];
+    std::vector<std::string> expected = {"frame " +
+                                         std::to_string(DovizIded::IDrawerEventHandler::FrameRefresh)};
+    expected.insert(expected.end(), restored.begin(), restored.end());
+    EXPECT_EQ(cached->heard, expected);
+
+    // A tool made current replays them too.
+    m_registry->ActivateMode("RegistryShapeMode");
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 2U);
+    const SP<ShapeListeningTool> current = ShapeListeningTool::Made()[1];
+    EXPECT_EQ(current->heard, restored);
+
+    // Gone with the registry, the tools hear nothing more of the document.
+    m_registry.reset();
+    const std::size_t cachedHeard = cached->heard.size();
+    const std::size_t currentHeard = current->heard.size();
+    StoreText(0.5);
+    EXPECT_EQ(cached->heard.size(), cachedHeard);
+    EXPECT_EQ(current->heard.size(), currentHeard);
 }
 
 }  // namespace
