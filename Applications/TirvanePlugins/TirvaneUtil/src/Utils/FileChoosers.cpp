@@ -64,7 +64,7 @@ bool IsStoreEdition()
     return customization && customization->GetStoreType() == App::ICustomizationManager::STORE_TYPE_APP_STORE;
 }
 
-App::ISettingsManager* MainSettings()
+App::ISettingsManager* FileChooserSettings()
 {
     return GetApplication().GetSettingsManager().get();
 }
@@ -91,7 +91,7 @@ QString GetRecentDirectory(const std::string& key)
         return folder;
     }
     const QString pictures = PicturesFolder();
-    const App::ISettingsManager* settings = MainSettings();
+    const App::ISettingsManager* settings = FileChooserSettings();
     if (!settings)
         return pictures;
     return QString::fromStdString(settings->GetString(RecentKey(key), pictures.toStdString()));
@@ -99,7 +99,7 @@ QString GetRecentDirectory(const std::string& key)
 
 void SaveDirPath(const QString& folder, const std::string& key)
 {
-    if (App::ISettingsManager* settings = MainSettings())
+    if (App::ISettingsManager* settings = FileChooserSettings())
         settings->SetString(RecentKey(key), folder.toStdString());
 }
 
