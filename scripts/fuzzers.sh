@@ -32,6 +32,7 @@ fuzz_build() {
 fuzz_run() {
   local source name corpus seeds status=0
   export QT_QPA_PLATFORM=offscreen
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   for source in "${fuzz_sources[@]}"; do
     name="$(basename "$source" .cpp)"
     # New inputs go to a scratch folder; the seeds in the checkout are only read.

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -71,6 +72,24 @@ public:
     std::vector<IToolTipProvider*> shown;
 };
 
+// Counts the shapes the document announces as added (on its event thread).
+class ShapesAddedProbe : public DovizIded::IDrawerEventHandler
+{
+public:
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary&) override {}
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem& event) override
+    {
+        if (event.changeKind == ShapeAdded)
+            ++added;
+    }
+    std::atomic<std::size_t> added{0};
+};
+
 // A tool that builds items for the document's shapes: it records the drawer events it hears.
 class ShapeListeningTool : public ModeTool, public DovizIded::IDrawerEventHandler
 {
@@ -110,7 +129,7 @@ const DovizIded::IToolsId::Value kModeToolId = static_cast<DovizIded::IToolsId::
 
 void RegisterModes()
 {
-    for (const std::string& name : {"RegistryModeA", "RegistryModeB", "RegistryModeC"}) {
+    for (const std::string name : {"RegistryModeA", "RegistryModeB", "RegistryModeC"}) {
         IPaintToolsRegistrator::RegisterPaintTool(
             name,
             IPaintToolsRegistrator::PaintMode(kModeToolId, &ModeTool::Create,
@@ -143,7 +162,7 @@ protected:
         RegisterModes();
         ToolLog() = ModeToolLog();
         m_registry = std::make_shared<PaintDrawingTools>(m_view, m_tip);
-        for (const std::string& name : {"RegistryModeA", "RegistryModeB", "RegistryModeC"}) {
+        for (const std::string name : {"RegistryModeA", "RegistryModeB", "RegistryModeC"}) {
             auto* button = new QToolButton(&m_view);
             m_buttons[name] = button;
             m_registry->AddControlWithSettingsToGroup(button, name,
@@ -168,8 +187,15 @@ protected:
         ASSERT_TRUE(image.save(path));
         m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
         m_controller = WorkspaceController::Create(*m_provider, ioPath(path.toStdString()), std::string());
+        // The document announces the stored shapes on its event thread: every announcement is delivered
+        // before the tools start to listen, so they hear only what the registry replays to them.
+        ShapesAddedProbe probe;
+        m_controller->RegisterDrawerEventHandler(&probe);
         for (const double x : shapes)
             StoreText(x);
+        const bool delivered = Zelbor::Testing::WaitFor([&] { return probe.added == shapes.size(); });
+        m_controller->UnregisterDrawerEventHandler(&probe);
+        ASSERT_TRUE(delivered);
         m_registry->SetWorkspaceController(m_controller);
     }
 
