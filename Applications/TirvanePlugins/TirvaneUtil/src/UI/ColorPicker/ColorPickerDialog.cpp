@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,6 +108,10 @@ ColorPickerDialog::ColorPickerDialog(QWidget* parent) : QFrame(parent), m_ui(std
     closeRow->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     ui.closeButton = new QToolButton(this);
     ui.closeButton->setObjectName(QStringLiteral("closeButton"));
+    // The style's own close mark (a cross where the style has none), unless a style sheet draws the button.
+    ui.closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    ui.closeButton->setText(QStringLiteral("\u00D7"));
+    ui.closeButton->setToolTip(tr("Close"));
     closeRow->addWidget(ui.closeButton);
     right->addLayout(closeRow);
     auto* viewColumn = new QVBoxLayout();

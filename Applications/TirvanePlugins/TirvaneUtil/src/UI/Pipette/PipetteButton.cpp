@@ -11,6 +11,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
@@ -215,6 +216,8 @@ PipetteButton::PipetteButton(QWidget* parent) : QToolButton(parent), m_impl(std:
 {
     setCheckable(true);
     setToolTip(tr("Pipette"));
+    // The eyedropper the pick shows as its cursor marks the button too, unless a style sheet draws one.
+    setIcon(QIcon(CURSOR_PATH));
 }
 
 PipetteButton::~PipetteButton()
