@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -155,6 +156,24 @@ TEST_F(PreviewLabelTest, DrawsOverTheTransparencyPictureAndLoadsItOnlyWhenThePat
     EXPECT_EQ(label.BackgroundImage().toImage().pixelColor(0, 0), QColor(0, 0, 255)) << "not loaded again";
     label.setProperty("BackgroundTransparency", QString());
     EXPECT_TRUE(label.BackgroundImage().isNull());
+}
+
+TEST(ToolPanelStyleTest, TheModuleStyleSheetsGivePreviewsTheirTransparencyPicture)
+{
+    for (const char* theme : {"Dark", "Light"}) {
+        QFile sheet(QStringLiteral(":/resources/themes/%1/TirvaneUtil/style.qss").arg(QLatin1String(theme)));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << theme;
+        QWidget host;
+        host.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        auto* label = new PreviewLabel(&host);
+        label->ensurePolished();
+        EXPECT_FALSE(label->BackgroundTransparency().isEmpty()) << theme;
+        // Large enough for any preview of the panels.
+        EXPECT_GE(label->BackgroundImage().width(), 1000) << theme;
+        EXPECT_GE(label->BackgroundImage().height(), 700) << theme;
+    }
+    for (const char* icon : {":/TirvaneUtil/images/info.svg", ":/TirvaneUtil/images/info_hover.svg"})
+        EXPECT_FALSE(QPixmap(QString::fromLatin1(icon)).isNull()) << icon;
 }
 
 TEST(UncheckableButtonGroupTest, ClickingTheCheckedButtonFallsBackToTheDefault)

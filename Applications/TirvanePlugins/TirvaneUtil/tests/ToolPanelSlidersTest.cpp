@@ -110,6 +110,13 @@ TEST(CompactSliderWidgetTest, CarriesItsCaptionInsideTheGrooveAndAHoverState)
     EXPECT_EQ(hover(slider.Label()), QStringLiteral("false"));
     EXPECT_EQ(hover(slider.SpinBox()), QStringLiteral("false"));
 
+    // The caption's frame covers the whole slider, whatever its size.
+    slider.resize(300, 40);
+    slider.show();
+    slider.Slider()->setFixedHeight(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->geometry(), slider.Slider()->rect());
+
     Testing::SendMouse(slider.Label(), QEvent::MouseButtonPress, QPoint(1, 1));
     EXPECT_NE(std::find(slider.captionEvents.begin(), slider.captionEvents.end(), QEvent::MouseButtonPress),
               slider.captionEvents.end());

@@ -36,6 +36,11 @@ void CompactSliderWidget::ChangeLayoutToHorizontal()
     box->addWidget(Label(), 0);
     box->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     content->setLayout(box);
+    // The frame follows the slider's size, so the caption stays over the groove; presses outside the
+    // caption pass through the frame to the slider.
+    auto* overlay = new QHBoxLayout(Slider());
+    overlay->setContentsMargins(0, 0, 0, 0);
+    overlay->addWidget(content);
 }
 
 void CompactSliderWidget::SetStateCustomHover(bool hovered)
