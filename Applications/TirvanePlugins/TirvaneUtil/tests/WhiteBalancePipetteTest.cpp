@@ -229,6 +229,7 @@ TEST(EffectPipettePreviewHeightTest, FollowsTheImageProportionsWithinASixthOfThe
     const Case cases[] = {
         {4000, 3000, 180, 2000, 135}, {4000, 3000, 180, 600, 100}, {4000, 1, 180, 2000, 1},
         {3000, 4000, 180, 2000, 240}, {0, 3000, 180, 2000, 0},     {100000, 100000, 100000, 1200000, 100000},
+        {4000, 3000, 180, 0, 135},    {4000, 3000, 180, 5, 1},     {1, 100000, 100000, 0, 2147483647},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EffectPipetteWidgetBase::PreviewHeight(c.width, c.height, c.label, c.screen), c.expected)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -79,14 +80,12 @@ unsigned EffectPipetteWidgetBase::PreviewHeight(unsigned imageWidth, unsigned im
 {
     if (imageWidth == 0)
         return 0;
-    unsigned height =
-        static_cast<unsigned>(static_cast<std::uint64_t>(imageHeight) * labelWidth / imageWidth);
-    if (height < 1)
-        height = 1;
-    const int cap = screenHeight / 6;
-    if (cap >= 0 && height > static_cast<unsigned>(cap))
-        height = static_cast<unsigned>(cap);
-    return height;
+    std::uint64_t height = static_cast<std::uint64_t>(imageHeight) * labelWidth / imageWidth;
+    // Without a known screen there is no cap; a screen lower than six pixels still gets one row.
+    if (screenHeight > 0)
+        height = std::min<std::uint64_t>(height, static_cast<std::uint64_t>(screenHeight / 6));
+    return static_cast<unsigned>(
+        std::clamp<std::uint64_t>(height, 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max())));
 }
 
 void EffectPipetteWidgetBase::SetScreenHeightSource(std::function<int()> source)

@@ -34,8 +34,8 @@ public:
     const DovizIded::PreviewPolicy& GetPreviewPolicy() const;
 
     // The preview height for an image of width x height on a label of the given width and a screen of
-    // the given height: the image's proportions, at least 1, at most a sixth of the screen; 0 for an
-    // image without width.
+    // the given height: the image's proportions, at most a sixth of the screen (no cap for a screen of
+    // unknown height, 0 or less), at least 1; 0 for an image without width.
     static unsigned PreviewHeight(unsigned imageWidth, unsigned imageHeight, unsigned labelWidth,
                                   int screenHeight);
     // Where the height of the screen comes from; null restores the primary screen's.
