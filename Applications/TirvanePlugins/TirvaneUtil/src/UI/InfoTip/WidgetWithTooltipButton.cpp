@@ -3,6 +3,8 @@
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 
+#include <QtBridge/Widgets/WidgetHelpers.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -97,8 +99,8 @@ void WidgetWithTooltipButton::Retranslate()
 {
     setWindowTitle(QCoreApplication::translate("WidgetWithTooltipButton", "Form"));
     m_ui->infoTipButton->setText(QString());
-    m_ui->infoTipButton->setProperty("styleTag",
-                                     QCoreApplication::translate("WidgetWithTooltipButton", "hintButton"));
+    Util::ApplyWidgetStyle(m_ui->infoTipButton,
+                           QCoreApplication::translate("WidgetWithTooltipButton", "hintButton"), "styleTag");
     m_ui->label->setText(QCoreApplication::translate("WidgetWithTooltipButton", "Fast enhance"));
 }
 
