@@ -25,8 +25,9 @@ class TIRVANEPLUGINSINT_EXPORT IDrawingTool : public QObject, public virtual IRe
     Q_OBJECT
 
 public:
-    // The sign drawn in the middle of the brush-outline cursor.
-    enum CursorType
+    // The sign drawn in the middle of the brush-outline cursor. The underlying type is int so that -1
+    // ("keep the current type") is a valid value of the enumeration.
+    enum CursorType : int
     {
         CursorPlus = 0,
         CursorMinus = 1,

@@ -82,6 +82,11 @@ void PipetteWidget::SetColor(const QColor& color)
 
 void PipetteWidget::SetScreenArea(const QPixmap&) {}
 
+QGridLayout* PipetteWidget::Grid() const
+{
+    return m_ui->grid;
+}
+
 void PipetteWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -162,9 +167,14 @@ PipetteWidget* CreatePixelGridPipetteWidget(const PipetteWidgetInitializer&, QWi
 
 PipetteWidget* CreatePipetteWidget(const PipetteWidgetInitializer& initializer)
 {
-    if (initializer.type == 0)
-        return CreatePixelGridPipetteWidget(initializer, nullptr);
-    return nullptr;
+    switch (initializer.type) {
+        case 0:
+            return CreatePixelGridPipetteWidget(initializer, nullptr);
+        case 1:
+            return CreateWhiteBalancePipetteWidget(initializer, nullptr);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace Tirvane

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace Zelbor {
@@ -39,6 +40,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The form's grid, where subclasses add their row under the values.
+    QGridLayout* Grid() const;
 
     struct Ui;
     std::unique_ptr<Ui> m_ui;
@@ -72,11 +75,13 @@ private:
     int m_styleShift = 0;
 };
 
-// A new pipette panel without parent for the initializer's kind: the pixel grid for 0; null for a kind
-// without a panel. The caller owns it.
+// A new pipette panel without parent for the initializer's kind: the pixel grid for 0, the white-balance
+// preview for 1; null for a kind without a panel. The caller owns it.
 TIRVANEUTIL_EXPORT PipetteWidget* CreatePipetteWidget(const PipetteWidgetInitializer& initializer);
 TIRVANEUTIL_EXPORT PipetteWidget* CreatePixelGridPipetteWidget(const PipetteWidgetInitializer& initializer,
                                                                QWidget* parent);
+TIRVANEUTIL_EXPORT PipetteWidget* CreateWhiteBalancePipetteWidget(const PipetteWidgetInitializer& initializer,
+                                                                  QWidget* parent);
 
 }  // namespace Tirvane
 }  // namespace Zelbor
