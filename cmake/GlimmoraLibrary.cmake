@@ -10,6 +10,23 @@
 #       TEST_QAPPLICATION)         # the tests run with one QApplication
 include(GenerateExportHeader)
 
+# moc and uic run again when the target's list of files changes (a globbed file added): the code
+# generator's own dependency file lists only the files it has already seen, so a new file that includes
+# its own .moc would otherwise not be scanned until something else changed.
+function(glimmora_autogen_follows_sources TARGET)
+    get_target_property(target_sources ${TARGET} SOURCES)
+    string(SHA1 digest "${target_sources}")
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${TARGET}_autogen.sources")
+    set(previous)
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" previous)
+    endif()
+    if(NOT previous STREQUAL digest)
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_autogen/timestamp")
+        file(WRITE "${stamp}" "${digest}")
+    endif()
+endfunction()
+
 function(glimmora_library NAME)
     cmake_parse_arguments(ARG "TEST_QAPPLICATION" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS" ${ARGN})
 
@@ -20,6 +37,7 @@ function(glimmora_library NAME)
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.qrc"
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.ui")
     add_library(${NAME} SHARED ${sources})
+    glimmora_autogen_follows_sources(${NAME})
     set_target_properties(${NAME} PROPERTIES
         UNITY_BUILD ${GLIMMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${GLIMMORA_UNITY_BATCH_SIZE})
 
@@ -63,6 +81,7 @@ function(glimmora_add_tests TARGET)
         list(APPEND ARG_LINKS Qt5::Widgets)
     endif()
     add_executable(${TARGET}Tests ${test_sources})
+    glimmora_autogen_follows_sources(${TARGET}Tests)
     target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_options(${TARGET}Tests PRIVATE ${GLIMMORA_TEST_OPTIMIZATION})
     target_link_libraries(${TARGET}Tests PRIVATE ${TARGET} ${ARG_LINKS} GTest::gmock GTest::gtest_main)
@@ -136,5 +155,6 @@ endfunction()
 function(glimmora_program NAME)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
+    glimmora_autogen_follows_sources(${NAME})
     target_link_libraries(${NAME} PRIVATE ${ARG_LINKS})
 endfunction()

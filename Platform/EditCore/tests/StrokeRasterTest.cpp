@@ -134,7 +134,7 @@ TEST(StrokeRasterTest, PartialPlainEraseKeepsIndexMarksWhole)
         cv::Mat mask(20, 20, CV_8UC1, cv::Scalar(BrushConstants::INDEX_SELECT_FOUND));
         StrokeRaster::Dab(mask, {10, 10}, MakeBrush(9, 0, opacity), PLAIN, true);
         EXPECT_EQ(mask.at<std::uint8_t>(10, 10), opacity >= 128 ? 0 : BrushConstants::INDEX_SELECT_FOUND);
-        EXPECT_EQ(cv::countNonZero(mask != 0 & mask != BrushConstants::INDEX_SELECT_FOUND), 0);
+        EXPECT_EQ(cv::countNonZero((mask != 0) & (mask != BrushConstants::INDEX_SELECT_FOUND)), 0);
     }
 }
 
