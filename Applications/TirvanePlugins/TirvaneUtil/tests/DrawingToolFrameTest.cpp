@@ -201,6 +201,13 @@ TEST_F(DrawingToolFrameTest, PressesDrawNewFramesOnTheImageOnly)
     Mouse(*m_frame, QEvent::MouseButtonRelease, At(500, 400) + QPoint(-600, -100));
     EXPECT_EQ(m_frame->GetFrameAreaF(), QRectF(0, 300, 500, 100));
     EXPECT_EQ(m_frame->GetFrameArea(), QRect(0, 300, 500, 100));
+
+    // A hidden frame has no handles: a press inside it starts a new frame.
+    m_frame->SetVisible(false);
+    EXPECT_FALSE(Mouse(*m_frame, QEvent::MouseButtonPress, At(1050, 850)));
+    EXPECT_TRUE(Mouse(*m_frame, QEvent::MouseButtonPress, At(250, 350)));
+    EXPECT_EQ(m_frame->GetState(), DrawingToolFrame::StateCreate);
+    EXPECT_EQ(m_frame->GetFrameAreaF(), QRectF(250, 350, 0, 0));
 }
 
 TEST_F(DrawingToolFrameTest, TypedSizesAndRotationKeepTheRatioInsideTheImage)

@@ -11,6 +11,8 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Document/AtomicFileWriter.h>
+
 #include <Testing/LogCapture.h>
 
 #include <QAbstractButton>
@@ -266,6 +268,21 @@ TEST_F(WorkspaceProjectManagerTest, TheOverwriteQuestionDecidesWhatIsSaved)
         EXPECT_EQ(m_shown.size() == 2 && m_shown[1].kind == "save", c.dialog) << c.button;
         EXPECT_EQ(QFileInfo::exists(target), c.saved) << c.button;
     }
+}
+
+// Only a project that was written becomes the document's project.
+TEST_F(WorkspaceProjectManagerTest, AProjectThatFailsToSaveIsNotKept)
+{
+    emit m_bus.openFile(QString::fromStdString(Image("unsaved")));
+    const QString target = m_folder.filePath("failing.glimmora");
+    DovizIded::AtomicFileWriter::SetFailureAfterBytes(10);
+    m_manager->SaveProjectImpl(target);
+    DovizIded::AtomicFileWriter::SetFailureAfterBytes(-1);
+    EXPECT_TRUE(m_manager->GetProjectPath().isEmpty());
+    EXPECT_EQ(m_bus.recentChanged, 0);
+
+    m_manager->SaveProjectImpl(target);
+    EXPECT_EQ(m_manager->GetProjectPath(), target);
 }
 
 TEST_F(WorkspaceProjectManagerTest, SavingWithoutADocumentSavesNothingAndGoesOn)

@@ -112,8 +112,12 @@ WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initiali
 
 WorkspaceControllerHelper::~WorkspaceControllerHelper()
 {
-    if (m_statisticsHandler)
-        m_statisticsHandler->close();
+    try {
+        if (m_statisticsHandler)
+            m_statisticsHandler->close();
+    } catch (...) {
+        LOG(ERROR) << "Usage statistics cannot be closed: " << DescribeCurrentException();
+    }
     m_controller.reset();
 }
 

@@ -182,7 +182,9 @@ void WorkspaceProjectManager::SaveProjectImpl(const QString& path)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     IWorkspaceController::SaveSettings settings;
     settings.path = path;
-    GetWorkspaceController(true)->Save(settings);
+    // A project that was not written is not the document's project.
+    if (GetWorkspaceController(true)->Save(settings) != IWorkspaceController::SAVE_WRITTEN)
+        return;
     m_projectPath = path;
     emit recentProjectsChanged();
 }
