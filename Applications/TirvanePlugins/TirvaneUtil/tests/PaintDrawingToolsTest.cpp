@@ -308,12 +308,14 @@ TEST_F(PaintDrawingToolsTest, TipIsOfferedExceptWhenComingBackFromCompare)
 TEST_F(PaintDrawingToolsTest, UnknownModesAreRefusedAndAClickNeverThrows)
 {
     OpenDocument();
+    const Zelbor::Testing::LogCapture log;
     try {
         m_registry->ConfigurePainter("RegistryModeNobody");
         FAIL() << "no exception";
     } catch (const std::invalid_argument& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Unsupported paint mode.", 0), 0U);
     }
+    EXPECT_TRUE(log.Has(google::GLOG_ERROR, "Undefined paint tool."));
     auto* orphan = new QToolButton(&m_view);
     m_registry->AddControlToGroup(orphan, "RegistryModeNobody");
     EXPECT_NO_THROW(orphan->click());

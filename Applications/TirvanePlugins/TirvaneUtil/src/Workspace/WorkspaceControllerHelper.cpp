@@ -183,6 +183,7 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
         return;
     }
     bool checked = false;
+    bool failed = true;
     try {
         check();
         checked = true;
@@ -197,26 +198,25 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
         m_projectManager->SetOpenedFile(m_controller ? openedFile : QString());
         m_projectManager->SetWorkspaceController(controller);
         emit afterWorkspaceControllerReset(controller);
+        failed = false;
     } catch (const Zelbor::Exception& error) {
         const std::string description = WorkspaceControllerHelperDetail::Describe(error);
         if (logErrors)
             LOG(ERROR) << "error open file" << description;
         else
             ReportFailure(description, path);
-        if (!checked && m_controller)
-            return;
-        m_controller.reset();
     } catch (const std::exception& error) {
         if (logErrors)
             LOG(ERROR) << "error open file" << error.what();
         ReportFailure(error.what(), path);
-        if (!checked && m_controller)
-            return;
-        m_controller.reset();
     } catch (...) {
         const std::string description = DescribeCurrentException();
         LOG(ERROR) << "error open file" << description;
         ReportFailure(description, path);
+    }
+    if (failed) {
+        // A request that could not be served at all leaves the open document alone; a failure on the
+        // way to a new document closes the old one.
         if (!checked && m_controller)
             return;
         m_controller.reset();
