@@ -248,6 +248,11 @@ TEST_F(DrawingToolFrameTest, TheCropFrameCropsOnReturnAndEnterAndNudgesWithArrow
     CropPanelProbe panel;
     emit panel.apply();
     EXPECT_EQ(crop->crops, 3);
+
+    // Over the whole image, a press inside draws a new frame.
+    crop->SetFrameArea(crop->GetImageRect());
+    EXPECT_TRUE(Mouse(*crop, QEvent::MouseButtonPress, At(500, 400)));
+    EXPECT_EQ(crop->GetState(), DrawingToolFrame::StateCreate);
 }
 
 TEST_F(DrawingToolFrameTest, TheCropFrameAndThePanelKeepEachOtherInStep)

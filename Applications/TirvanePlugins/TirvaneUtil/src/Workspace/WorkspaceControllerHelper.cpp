@@ -132,11 +132,6 @@ std::shared_ptr<StatisticsEventHandler> WorkspaceControllerHelper::GetStatistics
     return m_statisticsHandler;
 }
 
-WorkspaceControllerProvider& WorkspaceControllerHelper::GetProvider()
-{
-    return m_provider;
-}
-
 void WorkspaceControllerHelper::CheckTempDir()
 {
     try {

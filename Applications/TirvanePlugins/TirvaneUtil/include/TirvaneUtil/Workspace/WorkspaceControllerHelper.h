@@ -61,7 +61,6 @@ public:
     // Binds the editing window; open requests by path before it are dropped.
     void Initialize(IWorkspaceWindow* window);
     std::shared_ptr<StatisticsEventHandler> GetStatisticsHandler() const;
-    WorkspaceControllerProvider& GetProvider();
 
     // Reopens the document of the last session; a session with texts loads the embedded fonts.
     void RestoreSession(const ioPath& path, const std::string& sessionId);
