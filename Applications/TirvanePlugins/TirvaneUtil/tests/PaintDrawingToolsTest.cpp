@@ -4,12 +4,20 @@
 
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/DrawingTool.h>
+#include <TirvaneUtil/DrawingTools/DrawingToolEmpty.h>
+#include <TirvaneUtil/DrawingTools/IRequestCurrentDrawingTool.h>
 #include <TirvaneUtil/DrawingTools/PaintDrawingTools.h>
+#include <TirvaneUtil/DrawingTools/UniversalDrawingTool.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PaintTools.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <Testing/LogCapture.h>
 
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Painters/SettingsPainter.h>
@@ -300,12 +308,14 @@ TEST_F(PaintDrawingToolsTest, TipIsOfferedExceptWhenComingBackFromCompare)
 TEST_F(PaintDrawingToolsTest, UnknownModesAreRefusedAndAClickNeverThrows)
 {
     OpenDocument();
+    const Zelbor::Testing::LogCapture log;
     try {
         m_registry->ConfigurePainter("RegistryModeNobody");
         FAIL() << "no exception";
     } catch (const std::invalid_argument& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Unsupported paint mode.", 0), 0U);
     }
+    EXPECT_TRUE(log.Has(google::GLOG_ERROR, "Undefined paint tool."));
     auto* orphan = new QToolButton(&m_view);
     m_registry->AddControlToGroup(orphan, "RegistryModeNobody");
     EXPECT_NO_THROW(orphan->click());
@@ -344,7 +354,153 @@ TEST_F(PaintDrawingToolsTest, ToolsBuildTheShapesThatAlreadyExistAndStopListenin
     EXPECT_EQ(current->heard.size(), currentHeard);
 }
 
+// Asks on the bus for the brush settings again and for the current drawing tool.
+class RegistryBusProbe : public QObject, public IRequestCurrentDrawingTool
+{
+    Q_OBJECT
+
+public:
+    RegistryBusProbe()
+    {
+        Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::UPDATE_SETTINGS, this,
+                                                SIGNAL(updateSettings()));
+        Util::ObjectsConnector::registerEmitter(
+            TirvaneInt::IObjectsConnectorID::REQUEST_CURRENT_DRAWING_TOOL, this,
+            SIGNAL(requestCurrentDrawingTool(IRequestCurrentDrawingTool&)));
+    }
+    void SetDrawingTool(IDrawingTool& given) override { tool = &given; }
+    IDrawingTool* tool = nullptr;
+
+signals:
+    void updateSettings();
+    void requestCurrentDrawingTool(IRequestCurrentDrawingTool& request);
+};
+
+TEST_F(PaintDrawingToolsTest, ModesWithoutAButtonFallBackToEmptyAndADestroyedButtonChangesNothing)
+{
+    OpenDocument();
+    m_registry->ActivateMode("RegistryModeA");
+    m_registry->ActivateMode("RegistryModeWithoutButton");
+    EXPECT_EQ(m_registry->GetActiveMode(), PaintTools::EMPTY);
+    EXPECT_EQ(m_registry->GetPreviousMode(), "RegistryModeA");
+    EXPECT_EQ(m_registry->GetActiveButton(),
+              m_view.findChild<QAbstractButton*>(QStringLiteral("emptyButton")));
+
+    m_registry->ActivateMode("RegistryModeB");
+    const int made = ToolLog().made;
+    delete m_buttons["RegistryModeC"];
+    const Zelbor::Testing::LogCapture log;
+    m_registry->ActivateMode("RegistryModeC");
+    EXPECT_TRUE(log.Has(google::GLOG_ERROR, "Undefined control for PaintTools: RegistryModeC"));
+    EXPECT_EQ(m_registry->GetActiveMode(), "RegistryModeB");
+    EXPECT_EQ(ToolLog().made, made);
+}
+
+TEST_F(PaintDrawingToolsTest, AToolOfAModeThatIsNotRegisteredCannotBeMade)
+{
+    const auto expectMissing = [](const std::function<void()>& action, const std::string& mode) {
+        try {
+            action();
+            ADD_FAILURE() << "no exception for " << mode;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("PaintTool does not exist for mode: " + mode + "\n", 0),
+                      0U);
+        }
+    };
+
+    // The active mode was withdrawn after it was activated.
+    IPaintToolsRegistrator::RegisterPaintTool(
+        "RegistryWithdrawnMode",
+        IPaintToolsRegistrator::PaintMode(kModeToolId, &ModeTool::Create, &DovizIded::SettingsPainter::Create,
+                                          DovizIded::StatisticSettings()),
+        false);
+    auto* button = new QToolButton(&m_view);
+    m_registry->AddControlToGroup(button, "RegistryWithdrawnMode");
+    OpenDocument();
+    m_registry->ActivateMode("RegistryWithdrawnMode");
+    ASSERT_EQ(m_registry->GetActiveMode(), "RegistryWithdrawnMode");
+    IPaintToolsRegistrator::s_paintModes.erase("RegistryWithdrawnMode");
+    expectMissing([this] { m_registry->GetDrawingToolForCurrentPaintMode(false); }, "RegistryWithdrawnMode");
+
+    // A cached mode without a registration stops the next document's tools.
+    IPaintToolsRegistrator::s_cachedPaintModes.insert("RegistryCachedWithoutMode");
+    expectMissing([this] { m_registry->SetWorkspaceController(m_controller); }, "RegistryCachedWithoutMode");
+    IPaintToolsRegistrator::s_cachedPaintModes.erase("RegistryCachedWithoutMode");
+}
+
+TEST_F(PaintDrawingToolsTest, UpdateSettingsOverTheBusRereadsTheBrushAndNeverThrows)
+{
+    int size = 20;
+    bool fail = false;
+    auto* button = new QToolButton(&m_view);
+    IPaintToolsRegistrator::RegisterPaintTool(
+        "RegistrySizedMode",
+        IPaintToolsRegistrator::PaintMode(kModeToolId, &ModeTool::Create, &DovizIded::SettingsPainter::Create,
+                                          DovizIded::StatisticSettings()),
+        false);
+    m_registry->AddControlWithSettingsToGroup(button, "RegistrySizedMode", [&]() -> IBasePaintBrushSettings* {
+        if (fail)
+            throw std::runtime_error("no brush");
+        return new BrushSettings(size, -1, -1);
+    });
+    OpenDocument();
+    m_registry->ActivateMode("RegistrySizedMode");
+    const SP<DovizIded::IDovizIdedDrawer> drawer = m_controller->GetTirvaneDrawer();
+    EXPECT_EQ(drawer->GetBrush()->GetSize(), 20U);
+
+    RegistryBusProbe bus;
+    size = 45;
+    emit bus.updateSettings();
+    EXPECT_EQ(drawer->GetBrush()->GetSize(), 45U);
+
+    fail = true;
+    const Zelbor::Testing::LogCapture log;
+    EXPECT_NO_THROW(emit bus.updateSettings());
+    EXPECT_FALSE(log.Lines(google::GLOG_ERROR).empty());
+    EXPECT_EQ(drawer->GetBrush()->GetSize(), 45U);
+}
+
+TEST_F(PaintDrawingToolsTest, CachedToolsStopHearingThePreviousDocument)
+{
+    OpenDocument();
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 1U);
+    const SP<ShapeListeningTool> first = ShapeListeningTool::Made()[0];
+    const std::shared_ptr<IWorkspaceController> previous = m_controller;
+    OpenDocument();
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 2U) << "the next document has a cache of its own";
+    const std::size_t heard = first->heard.size();
+
+    // Delivered in registration order: once the probe has it, every earlier listener had its chance.
+    ShapesAddedProbe probe;
+    previous->RegisterDrawerEventHandler(&probe);
+    DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+    DovizIded::ShapeInfoBase::Ptr stored;
+    previous->GetTirvaneDrawer()->StoreShape(text, stored);
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return probe.added == 1; }));
+    previous->UnregisterDrawerEventHandler(&probe);
+    EXPECT_EQ(first->heard.size(), heard);
+}
+
+// The view's forwarding tool over the real registry.
+TEST_F(PaintDrawingToolsTest, WithoutDocumentTheForwardingToolHandsOutTheEmptyTool)
+{
+    const SP<UniversalDrawingTool> forwarding(new UniversalDrawingTool(m_registry));
+    forwarding->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    RegistryBusProbe bus;
+    emit bus.requestCurrentDrawingTool(bus);
+    ASSERT_NE(bus.tool, nullptr);
+    EXPECT_NE(dynamic_cast<DrawingToolEmpty*>(bus.tool), nullptr);
+    try {
+        forwarding->GetWorkspaceController(true);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The WorkspaceController is not defined.\n", 0), 0U);
+    }
+}
+
 }  // namespace
 }  // namespace Testing
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "PaintDrawingToolsTest.moc"

@@ -1,0 +1,335 @@
+#include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
+
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/EmbeddedFonts.h>
+#include <TirvaneUtil/Utils/Paths.h>
+#include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceProjectManager.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IWorkspaceWindow.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Shapes/ShapeType.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <EditCore/Tools/IToolsId.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
+#include <BaseRuntime/Platform/Hooker.h>
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/throw_exception.hpp>
+
+#include <glog/logging.h>
+
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+#include <utility>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace WorkspaceControllerHelperDetail {
+
+// Clears the busy flag of an open by path however the open ends.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyScope() { m_flag = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+std::string Describe(const Zelbor::Exception& error)
+{
+    if (const std::string* description = boost::get_error_info<TagDescription>(error))
+        return *description;
+    return error.what();
+}
+
+}  // namespace WorkspaceControllerHelperDetail
+
+WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initializer)
+    : QObject(initializer.parent),
+      m_hooker(std::make_unique<Core::Hooker>(false)),
+      m_statisticsHandler(initializer.statisticsHandler),
+      m_provider(initializer.keepEditedDocuments, m_statisticsHandler.get(), initializer.sendOpenStatistics)
+{
+    m_projectManager = WorkspaceProjectManager::Create(this);
+
+    namespace Channels = TirvaneInt::IObjectsConnectorID;
+    using Util::ObjectsConnector;
+    ObjectsConnector::registerEmitter(Channels::THROW, this,
+                                      "2throwEvent (const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
+    ObjectsConnector::registerEmitter(Channels::BEFORE_RESET_WORKSPACECONTROLLER, this,
+                                      "2beforeWorkspaceControllerReset ()", false);
+    ObjectsConnector::registerEmitter(
+        Channels::AFTER_RESET_WORKSPACECONTROLLER, this,
+        "2afterWorkspaceControllerReset (const std::weak_ptr<IWorkspaceController>&)", false);
+    ObjectsConnector::registerEmitter(Channels::WORKSPACECONTROLLER_EMPTY, this,
+                                      "2workspacecontrollerEmpty ()", false);
+    ObjectsConnector::registerEmitter(Channels::EMULATE_USERCLICK_TOOL, this, "2activateToolById (int, int)",
+                                      false);
+    ObjectsConnector::registerReceiver(Channels::OPEN_FILE, this, "1AddFileToOpen(const QString&)", false);
+    ObjectsConnector::registerReceiver(Channels::GET_WORKSPACE_CONTROLLER, this,
+                                       "1OnGetWorkspaceController(std::weak_ptr<IWorkspaceController>&)",
+                                       false);
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::PUSH_WORKSPACECONTROLLER, this,
+                                       "1CloseWorkspaceController()", false);
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::FOLDER_EMPTY, this,
+                                       "1SaveAndResetWorkspaceController()", false);
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::OPEN_FILE_IMAGE_DROP, this,
+                                       "1ResetWorkspaceControllerWithImageDrop(const QPixmap&)", false);
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::OPEN_FILE_IMAGE_PASTE, this,
+                                       "1ResetWorkspaceControllerWithImagePaste(const QPixmap&)", false);
+
+    if (m_statisticsHandler) {
+        const std::shared_ptr<App::ISettingsManager> settings = GetApplication().GetProductSettingsManager();
+        m_statisticsHandler->setEnabled(settings
+                                            ? settings->GetBool(App::ISettingsManager::KEY_STATISTICS,
+                                                                App::ISettingsManager::DEFAULT_STATISTICS)
+                                            : App::ISettingsManager::DEFAULT_STATISTICS);
+    }
+
+    // The free space of the temporary folder is checked once the event loop runs; the timer goes with
+    // this object.
+    QTimer::singleShot(0, this, [this] { CheckTempDir(); });
+}
+
+WorkspaceControllerHelper::~WorkspaceControllerHelper()
+{
+    try {
+        if (m_statisticsHandler)
+            m_statisticsHandler->close();
+    } catch (...) {
+        LOG(ERROR) << "Usage statistics cannot be closed: " << DescribeCurrentException();
+    }
+    m_controller.reset();
+}
+
+void WorkspaceControllerHelper::Initialize(IWorkspaceWindow* window)
+{
+    m_window = window;
+    m_initialized = true;
+}
+
+std::shared_ptr<StatisticsEventHandler> WorkspaceControllerHelper::GetStatisticsHandler() const
+{
+    return m_statisticsHandler;
+}
+
+void WorkspaceControllerHelper::CheckTempDir()
+{
+    try {
+        CheckTempDirPath();
+    } catch (const DovizIded::DovizIdedException&) {
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+    } catch (...) {
+        LOG(ERROR) << "The temporary folder cannot be checked: " << DescribeCurrentException();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+    }
+}
+
+void WorkspaceControllerHelper::ReportFailure(const std::string& description, const ioPath& path)
+{
+    try {
+        BOOST_THROW_EXCEPTION(AddStack(DovizIded::OpenExceptionTirvane()
+                                       << DovizIded::TagDovizIdedErrorCode(DovizIded::OpenFileError)
+                                       << TagDescription(description)));
+    } catch (const DovizIded::OpenExceptionTirvane& error) {
+        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(
+            boost::copy_exception(error), DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR,
+            {{DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, path.utf8string()}}));
+    }
+}
+
+void WorkspaceControllerHelper::Guarded(const char* what, const std::function<void()>& request)
+{
+    try {
+        request();
+    } catch (...) {
+        LOG(ERROR) << what << ": " << DescribeCurrentException();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+    }
+}
+
+void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check,
+                                                             const ioPath& path, bool logErrors)
+{
+    if (!m_window) {
+        LOG(WARNING) << "The document cannot change before the editing window is bound";
+        return;
+    }
+    bool checked = false;
+    bool failed = true;
+    try {
+        check();
+        checked = true;
+        if (!m_window->DiscardUnsavedChanges())
+            return;
+        emit beforeWorkspaceControllerReset();
+        m_openingFile.clear();
+        m_controller = create();
+        const QString openedFile = std::exchange(m_openingFile, QString());
+        const std::weak_ptr<IWorkspaceController> controller = m_controller;
+        m_window->SetWorkspaceController(controller);
+        m_projectManager->SetOpenedFile(m_controller ? openedFile : QString());
+        m_projectManager->SetWorkspaceController(controller);
+        emit afterWorkspaceControllerReset(controller);
+        failed = false;
+    } catch (const Zelbor::Exception& error) {
+        const std::string description = WorkspaceControllerHelperDetail::Describe(error);
+        if (logErrors)
+            LOG(ERROR) << "error open file" << description;
+        else
+            ReportFailure(description, path);
+    } catch (const std::exception& error) {
+        if (logErrors)
+            LOG(ERROR) << "error open file" << error.what();
+        ReportFailure(error.what(), path);
+    } catch (...) {
+        const std::string description = DescribeCurrentException();
+        LOG(ERROR) << "error open file" << description;
+        ReportFailure(description, path);
+    }
+    if (failed) {
+        // A request that could not be served at all leaves the open document alone; a failure on the
+        // way to a new document closes the old one.
+        if (!checked && m_controller)
+            return;
+        m_controller.reset();
+    }
+    if (!m_controller) {
+        m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+        emit workspacecontrollerEmpty();
+    }
+}
+
+void WorkspaceControllerHelper::ResetWorkspaceController(const ioPath& path, const std::string& sessionId,
+                                                         bool allowEmpty)
+{
+    const bool empty = path.empty() && sessionId.empty();
+    ResetWorkspaceControllerImpl(
+        [this, &path, &sessionId, empty]() -> std::shared_ptr<IWorkspaceController> {
+            if (empty)
+                return nullptr;
+            std::shared_ptr<IWorkspaceController> controller =
+                WorkspaceController::Create(m_provider, path, sessionId);
+            m_openingFile = sessionId.empty() ? path.innerTo<QString>() : QString();
+            return controller;
+        },
+        [empty, allowEmpty] {
+            if (empty && !allowEmpty)
+                throw std::exception();
+        },
+        path, false);
+}
+
+void WorkspaceControllerHelper::ResetWorkspaceControllerWithImageImpl(const QPixmap& pixmap,
+                                                                      DovizIded::ImageSource source)
+{
+    ResetWorkspaceControllerImpl(
+        [this, &pixmap, source] { return WorkspaceController::Create(m_provider, pixmap, source); },
+        [&pixmap] {
+            if (pixmap.isNull())
+                throw std::exception();
+        },
+        ioPath(), true);
+}
+
+void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
+{
+    // The document lives on the interface thread: a request from elsewhere is served there.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { AddFileToOpen(path); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_initialized)
+        return;
+    if (m_opening) {
+        m_queuedPath = path;
+        return;
+    }
+    {
+        const WorkspaceControllerHelperDetail::BusyScope busy(m_opening);
+        Guarded("error open file",
+                [this, &path] { ResetWorkspaceController(ioPath().innerFrom(path), std::string(), true); });
+    }
+    const QString next = std::exchange(m_queuedPath, QString());
+    if (!next.isEmpty())
+        QTimer::singleShot(0, this, [this, next] { AddFileToOpen(next); });
+}
+
+void WorkspaceControllerHelper::RestoreSession(const ioPath& path, const std::string& sessionId)
+{
+    Guarded("The last session cannot be restored", [this, &path, &sessionId] {
+        ResetWorkspaceController(path, sessionId, false);
+        if (!m_controller)
+            return;
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_controller->GetTirvaneDrawer();
+        // Texts of the session are drawn with the embedded fonts.
+        if (drawer && drawer->FindShape(DovizIded::ShapeTypeText))
+            LoadPathForFonts();
+    });
+}
+
+void WorkspaceControllerHelper::ActivateTool(const std::string& toolID)
+{
+    const int id = DovizIded::IToolsId::GetToolID(toolID);
+    if (id != -1)
+        emit activateToolById(id, 0);
+}
+
+void WorkspaceControllerHelper::ResetWorkspaceControllerWithImageDrop(const QPixmap& pixmap)
+{
+    Guarded("The dropped picture cannot be opened",
+            [this, &pixmap] { ResetWorkspaceControllerWithImageImpl(pixmap, DovizIded::ImageSourceDrop); });
+}
+
+void WorkspaceControllerHelper::ResetWorkspaceControllerWithImagePaste(const QPixmap& pixmap)
+{
+    Guarded("The pasted picture cannot be opened",
+            [this, &pixmap] { ResetWorkspaceControllerWithImageImpl(pixmap, DovizIded::ImageSourcePaste); });
+}
+
+void WorkspaceControllerHelper::SaveAndResetWorkspaceController()
+{
+    Guarded("The document cannot be closed", [this] {
+        if (m_controller)
+            m_controller->SaveSession();
+        ResetWorkspaceController(ioPath(), std::string(), true);
+    });
+}
+
+void WorkspaceControllerHelper::OnGetWorkspaceController(
+    std::weak_ptr<IWorkspaceController>& controller) const
+{
+    controller = m_controller;
+}
+
+void WorkspaceControllerHelper::CloseWorkspaceController()
+{
+    Guarded("The document cannot be closed",
+            [this] { ResetWorkspaceController(ioPath(), std::string(), true); });
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,457 @@
+// The owner of the current document over the bus, with a stand-in window and the real editing core: the
+// open queue, the reset flow and its failures, the pull channel, closing and restoring sessions.
+#include "WorkspaceControllerProviderTestSupport.h"
+#include "WorkspaceWindowDouble.h"
+
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/Paths.h>
+#include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Shapes/TextInfo.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <Reporting/Tracking/ApplicationTrackingHub.h>
+#include <Reporting/Tracking/GeneralZelborTracker.h>
+#include <Reporting/Tracking/RecordingTracker.h>
+
+#include <Testing/LogCapture.h>
+
+#include <boost/exception/get_error_info.hpp>
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QThread>
+
+#include <thread>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace Testing {
+namespace {
+
+// Sends requests on the document owner's channels and records, in order, what it announces.
+class HelperBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Thrown
+    {
+        std::string eventName;
+        std::map<std::string, std::string> params;
+        std::string description;
+        int code = 0;
+    };
+
+    HelperBus()
+    {
+        using Util::ObjectsConnector;
+        namespace Channels = TirvaneInt::IObjectsConnectorID;
+        namespace WorkspaceChannels = Workspace::IObjectsConnectorID;
+        ObjectsConnector::registerEmitter(Channels::OPEN_FILE, this, SIGNAL(openFile(QString)));
+        ObjectsConnector::registerEmitter(Channels::GET_WORKSPACE_CONTROLLER, this,
+                                          SIGNAL(getController(std::weak_ptr<IWorkspaceController>&)));
+        ObjectsConnector::registerEmitter(WorkspaceChannels::FOLDER_EMPTY, this, SIGNAL(folderEmpty()));
+        ObjectsConnector::registerEmitter(WorkspaceChannels::PUSH_WORKSPACECONTROLLER, this, SIGNAL(push()));
+        ObjectsConnector::registerEmitter(WorkspaceChannels::OPEN_FILE_IMAGE_DROP, this,
+                                          SIGNAL(drop(QPixmap)));
+        ObjectsConnector::registerEmitter(WorkspaceChannels::OPEN_FILE_IMAGE_PASTE, this,
+                                          SIGNAL(paste(QPixmap)));
+        ObjectsConnector::registerReceiver(Channels::THROW, this,
+                                           SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)));
+        ObjectsConnector::registerReceiver(Channels::BEFORE_RESET_WORKSPACECONTROLLER, this,
+                                           SLOT(OnBefore()));
+        ObjectsConnector::registerReceiver(Channels::AFTER_RESET_WORKSPACECONTROLLER, this,
+                                           SLOT(OnAfter(const std::weak_ptr<IWorkspaceController>&)));
+        ObjectsConnector::registerReceiver(Channels::WORKSPACECONTROLLER_EMPTY, this, SLOT(OnEmpty()));
+        ObjectsConnector::registerReceiver(Channels::EMULATE_USERCLICK_TOOL, this,
+                                           SLOT(OnActivate(int, int)));
+    }
+
+    std::shared_ptr<IWorkspaceController> Current()
+    {
+        std::weak_ptr<IWorkspaceController> controller;
+        emit getController(controller);
+        return controller.lock();
+    }
+
+    std::vector<std::string> events;
+    std::vector<Thrown> thrown;
+    std::vector<QThread*> afterThreads;
+
+signals:
+    void openFile(const QString& path);
+    void getController(std::weak_ptr<IWorkspaceController>& controller);
+    void folderEmpty();
+    void push();
+    void drop(const QPixmap& pixmap);
+    void paste(const QPixmap& pixmap);
+
+public slots:
+    void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event)
+    {
+        events.push_back("throw");
+        Thrown entry{event.eventName, event.params, {}, 0};
+        try {
+            boost::rethrow_exception(event.exception);
+        } catch (const boost::exception& error) {
+            if (const auto* code = boost::get_error_info<DovizIded::TagDovizIdedErrorCode>(error))
+                entry.code = *code;
+            if (const auto* text = boost::get_error_info<TagDescription>(error))
+                entry.description = *text;
+        } catch (...) {
+        }
+        thrown.push_back(entry);
+    }
+    void OnBefore() { events.push_back("before"); }
+    void OnAfter(const std::weak_ptr<IWorkspaceController>& controller)
+    {
+        const std::shared_ptr<IWorkspaceController> document = controller.lock();
+        events.push_back("after:" + (document ? QFileInfo(document->GetFileName()).baseName().toStdString()
+                                              : std::string()));
+        afterThreads.push_back(QThread::currentThread());
+    }
+    void OnEmpty() { events.push_back("empty"); }
+    void OnActivate(int id, int flags)
+    {
+        events.push_back("activate:" + std::to_string(id) + "," + std::to_string(flags));
+    }
+};
+
+class WorkspaceControllerHelperTest : public ProviderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProviderFixture::SetUp();
+        m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
+        m_helper->Initialize(&m_window);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_helper.reset();
+        SetAvailableDiskSpaceSource({});
+        ProviderFixture::TearDown();
+    }
+    // Opens an image of that name over the bus and forgets what the bus saw.
+    void OpenClean(const QString& name)
+    {
+        emit m_bus.openFile(QString::fromStdString(Image(name)));
+        ASSERT_NE(m_bus.Current(), nullptr);
+        m_bus.events.clear();
+        m_window.questions = 0;
+    }
+    QString Broken(const QString& name)
+    {
+        const QString path = m_folder.filePath("images/" + name + ".png");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+        return path;
+    }
+    std::string CurrentName()
+    {
+        const std::shared_ptr<IWorkspaceController> current = m_bus.Current();
+        return current ? QFileInfo(current->GetFileName()).baseName().toStdString() : std::string();
+    }
+
+    WorkspaceWindowDouble m_window;
+    HelperBus m_bus;
+    std::unique_ptr<WorkspaceControllerHelper> m_helper;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(WorkspaceControllerHelperTest, OpensBeforeTheWindowIsBoundAreDropped)
+{
+    m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
+    emit m_bus.openFile(QString::fromStdString(Image("early")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_bus.events.empty());
+    EXPECT_EQ(m_window.questions, 0);
+
+    m_helper->Initialize(&m_window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_bus.events.empty()) << "not queued either";
+    emit m_bus.openFile(QString::fromStdString(Image("early")));
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:early"}));
+    EXPECT_EQ(m_window.documents.back(), m_bus.Current());
+}
+
+// Requests that arrive while an open runs (here from inside its unsaved-changes question) wait; only the
+// last of them is opened, once, from the event loop.
+TEST_F(WorkspaceControllerHelperTest, OpensDuringAnOpenCollapseToTheLast)
+{
+    OpenClean("first");
+    m_window.onQuestion = [this] {
+        if (m_window.questions == 1) {
+            for (const char* name : {"b", "c", "d"})
+                emit m_bus.openFile(QString::fromStdString(Image(name)));
+        }
+        return true;
+    };
+    emit m_bus.openFile(QString::fromStdString(Image("a")));
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:a"}));
+    ASSERT_TRUE(WaitFor([this] { return m_bus.events.size() == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:a", "before", "after:d"}));
+    EXPECT_EQ(m_window.questions, 2);
+}
+
+TEST_F(WorkspaceControllerHelperTest, ACancelledQuestionKeepsTheDocumentAndStillOpensWhatWaited)
+{
+    OpenClean("kept");
+    m_window.onQuestion = [this] {
+        if (m_window.questions == 1) {
+            emit m_bus.openFile(QString::fromStdString(Image("waiting")));
+            return false;
+        }
+        return true;
+    };
+    emit m_bus.openFile(QString::fromStdString(Image("refused")));
+    EXPECT_TRUE(m_bus.events.empty());
+    EXPECT_EQ(CurrentName(), "kept");
+    ASSERT_TRUE(WaitFor([this] { return !m_bus.events.empty() && m_bus.events.back() == "after:waiting"; }));
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:waiting"}));
+}
+
+TEST_F(WorkspaceControllerHelperTest, AnOpenFromAnotherThreadRunsOnTheInterfaceThread)
+{
+    const QString path = QString::fromStdString(Image("threaded"));
+    std::thread sender([&] { emit m_bus.openFile(path); });
+    sender.join();
+    ASSERT_TRUE(WaitFor([this] { return !m_bus.afterThreads.empty(); }));
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:threaded"}));
+    EXPECT_EQ(m_bus.afterThreads.front(), QThread::currentThread());
+}
+
+// The ways to close: an empty path, the film strip's empty folder and the editing window's push.
+TEST_F(WorkspaceControllerHelperTest, ClosingAsksTheWindowAndAnnouncesAnEmptyDocument)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(HelperBus&)> close;
+    } const cases[] = {
+        {"empty path", [](HelperBus& bus) { emit bus.openFile(QString()); }},
+        {"folder empty", [](HelperBus& bus) { emit bus.folderEmpty(); }},
+        {"push", [](HelperBus& bus) { emit bus.push(); }},
+    };
+    for (const Case& c : cases) {
+        OpenClean(c.name);
+        c.close(m_bus);
+        EXPECT_EQ(m_bus.events, (Events{"before", "after:", "empty"})) << c.name;
+        EXPECT_EQ(m_window.questions, 1) << c.name;
+        EXPECT_EQ(m_bus.Current(), nullptr) << c.name;
+        EXPECT_EQ(m_window.documents.back(), nullptr) << c.name;
+    }
+
+    // With nothing open there is no session to save, and the flow still runs.
+    m_bus.events.clear();
+    emit m_bus.folderEmpty();
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:", "empty"}));
+}
+
+TEST_F(WorkspaceControllerHelperTest, FolderEmptySavesTheSessionOfTheOpenDocument)
+{
+    OpenClean("session");
+    const std::shared_ptr<IWorkspaceController> document = m_bus.Current();
+    const QString sessionFile = QString::fromStdString(
+        document->GetIOEngine().GetSessionFolder().utf8string() + document->GetIOEngine().GetSessionId() +
+        DovizIded::Settings::SAVE_PROPERTY_EXTENTION);
+    QFile::remove(sessionFile);
+    emit m_bus.folderEmpty();
+    EXPECT_TRUE(QFileInfo::exists(sessionFile));
+    EXPECT_EQ(m_bus.Current(), nullptr);
+}
+
+TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndClosesTheDocument)
+{
+    OpenClean("previous");
+    const QString broken = Broken("broken");
+    emit m_bus.openFile(broken);
+    EXPECT_EQ(m_bus.events, (Events{"before", "throw", "empty"}));
+    ASSERT_EQ(m_bus.thrown.size(), 1u);
+    EXPECT_EQ(m_bus.thrown[0].code, DovizIded::OpenFileError);
+    EXPECT_EQ(m_bus.thrown[0].eventName, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR);
+    EXPECT_EQ(m_bus.thrown[0].params,
+              (std::map<std::string, std::string>{
+                  {DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, broken.toStdString()}}));
+    EXPECT_FALSE(m_bus.thrown[0].description.empty());
+    EXPECT_EQ(m_bus.Current(), nullptr);
+    EXPECT_EQ(m_window.documents.back(), nullptr);
+
+    // The next request opens as usual.
+    emit m_bus.openFile(QString::fromStdString(Image("after")));
+    EXPECT_EQ(CurrentName(), "after");
+}
+
+// A request that cannot be served at all (nothing to open, a null picture) is reported and leaves the
+// document alone, without asking the window.
+TEST_F(WorkspaceControllerHelperTest, ARefusedRequestKeepsTheCurrentDocument)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(WorkspaceControllerHelper&, HelperBus&)> request;
+        bool logged;
+    } const cases[] = {
+        {"restore of nothing",
+         [](WorkspaceControllerHelper& h, HelperBus&) { h.RestoreSession(ioPath(), {}); }, false},
+        {"null drop", [](WorkspaceControllerHelper&, HelperBus& bus) { emit bus.drop(QPixmap()); }, true},
+        {"null paste", [](WorkspaceControllerHelper&, HelperBus& bus) { emit bus.paste(QPixmap()); }, true},
+    };
+    for (const Case& c : cases) {
+        OpenClean(c.name);
+        m_bus.thrown.clear();
+        const Zelbor::Testing::LogCapture log;
+        c.request(*m_helper, m_bus);
+        EXPECT_EQ(m_bus.events, (Events{"throw"})) << c.name;
+        ASSERT_EQ(m_bus.thrown.size(), 1u) << c.name;
+        EXPECT_EQ(m_bus.thrown[0].description, "std::exception") << c.name;
+        EXPECT_EQ(m_bus.thrown[0].code, DovizIded::OpenFileError) << c.name;
+        EXPECT_EQ(log.Has(google::GLOG_ERROR, "error open filestd::exception"), c.logged) << c.name;
+        EXPECT_EQ(m_window.questions, 0) << c.name;
+        EXPECT_EQ(CurrentName(), c.name);
+    }
+
+    // With nothing open, the refusal still announces the empty document.
+    emit m_bus.push();
+    m_bus.events.clear();
+    m_helper->RestoreSession(ioPath(), {});
+    EXPECT_EQ(m_bus.events, (Events{"throw", "empty"}));
+}
+
+TEST_F(WorkspaceControllerHelperTest, PicturesOpenAndTheCoresRefusalIsOnlyLogged)
+{
+    OpenClean("before-picture");
+    QPixmap picture(30, 20);
+    picture.fill(Qt::darkGreen);
+    emit m_bus.drop(picture);
+    ASSERT_EQ(m_bus.events.size(), 2u);
+    EXPECT_EQ(m_bus.events[0], "before");
+    const std::shared_ptr<IWorkspaceController> dropped = m_bus.Current();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->GetIOEngine().GetImageSource(), DovizIded::ImageSourceDrop);
+
+    m_bus.events.clear();
+    const Zelbor::Testing::LogCapture log;
+    m_helper->ResetWorkspaceControllerImpl(
+        []() -> std::shared_ptr<IWorkspaceController> {
+            BOOST_THROW_EXCEPTION(DovizIded::DovizIdedException() << TagDescription("refused picture"));
+        },
+        [] {}, ioPath(), true);
+    EXPECT_EQ(m_bus.events, (Events{"before", "empty"}));
+    EXPECT_TRUE(log.Has(google::GLOG_ERROR, "error open filerefused picture"));
+    EXPECT_EQ(m_bus.Current(), nullptr);
+}
+
+TEST_F(WorkspaceControllerHelperTest, ToolsAreActivatedByKnownNamesOnly)
+{
+    m_helper->ActivateTool("no such tool");
+    EXPECT_TRUE(m_bus.events.empty());
+    m_helper->ActivateTool("crop");
+    EXPECT_EQ(m_bus.events, (Events{"activate:4,0"}));
+}
+
+TEST_F(WorkspaceControllerHelperTest, ThePullChannelHandsOutTheCurrentDocument)
+{
+    EXPECT_EQ(m_bus.Current(), nullptr);
+    OpenClean("pulled");
+    EXPECT_EQ(m_bus.Current(), m_window.documents.back());
+    EXPECT_EQ(m_bus.Current().use_count(), 3) << "the owner, the window's record and this copy";
+}
+
+TEST_F(WorkspaceControllerHelperTest, ARestoredSessionWithTextsLoadsTheEmbeddedFonts)
+{
+    const bool loadedBefore = QFontDatabase().families().contains("Bebas Neue");
+    std::string plain;
+    std::string withText;
+    for (std::string* session : {&plain, &withText}) {
+        OpenClean(session == &plain ? "plain" : "text");
+        const std::shared_ptr<IWorkspaceController> document = m_bus.Current();
+        if (session == &withText) {
+            DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+            DovizIded::ShapeInfoBase::Ptr stored;
+            document->GetTirvaneDrawer()->StoreShape(text, stored);
+        }
+        document->SaveSession();
+        *session = document->GetIOEngine().GetSessionId();
+    }
+    emit m_bus.push();
+
+    m_helper->RestoreSession(ioPath(Image("plain")), plain);
+    EXPECT_EQ(CurrentName(), "plain");
+    if (!loadedBefore) {
+        EXPECT_FALSE(QFontDatabase().families().contains("Bebas Neue"));
+    }
+    m_helper->RestoreSession(ioPath(Image("text")), withText);
+    EXPECT_EQ(CurrentName(), "text");
+    EXPECT_TRUE(QFontDatabase().families().contains("Bebas Neue"));
+}
+
+TEST_F(WorkspaceControllerHelperTest, AFullTemporaryFolderIsReportedOnceTheEventLoopRuns)
+{
+    SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1000); });
+    m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
+    EXPECT_TRUE(m_bus.thrown.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_bus.thrown.size(), 1u);
+    EXPECT_EQ(m_bus.thrown[0].code, DovizIded::TempFolderErrorWithDialog);
+    EXPECT_TRUE(m_bus.thrown[0].eventName.empty());
+
+    // A helper gone before its check runs checks nothing.
+    m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
+    m_helper.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_bus.thrown.size(), 1u);
+}
+
+// The user's statistics switch reaches the statistics handler at construction; destruction ends the
+// statistics session first.
+class WorkspaceControllerHelperStatisticsTest : public ProviderFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tracking::ApplicationTrackingHub::Reset();
+        Settings().SetBool(App::ISettingsManager::KEY_STATISTICS, App::ISettingsManager::DEFAULT_STATISTICS);
+        ProviderFixture::TearDown();
+    }
+    static App::ISettingsManager& Settings() { return *TestApplication().GetProductSettingsManager(); }
+};
+
+TEST_F(WorkspaceControllerHelperStatisticsTest, TheSwitchIsAppliedAndTheSessionEnds)
+{
+    for (const bool on : {true, false}) {
+        const SP<Tracking::RecordingTracker> tracker(new Tracking::RecordingTracker());
+        Tracking::ApplicationTrackingHub::SetApplicationTracker(tracker);
+        Settings().SetBool(App::ISettingsManager::KEY_STATISTICS, on);
+        const auto handler = std::make_shared<StatisticsEventHandler>();
+        {
+            WorkspaceControllerHelper::Initializer initializer;
+            initializer.statisticsHandler = handler;
+            const WorkspaceControllerHelper helper(initializer);
+            EXPECT_EQ(helper.GetStatisticsHandler(), handler);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(tracker->GetEvents().empty(), !on) << "the start event goes out when on";
+        }
+        const std::vector<Tracking::RecordingTracker::Event> events = tracker->GetEvents();
+        EXPECT_EQ(!events.empty() && events.back().name == Tracking::GeneralZelborTracker::APP_EXIT, on)
+            << on;
+        EXPECT_FALSE(tracker->IsInitialized()) << on;
+        Tracking::ApplicationTrackingHub::Reset();
+    }
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+#include "WorkspaceControllerHelperTest.moc"
