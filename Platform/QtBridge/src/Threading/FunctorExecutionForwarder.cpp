@@ -21,19 +21,22 @@ public:
     std::function<void()> m_call;
 };
 
-class Receiver;
-
 }  // namespace
+
+// Named (not file-local): the forwarder's state, a class of the library, points to it.
+namespace ForwarderDetail {
+class Receiver;
+}  // namespace ForwarderDetail
 
 // Shared by the forwarder, its receiver and every Forward in progress, so it outlives all of them.
 struct FunctorExecutionForwarder::State
 {
     std::mutex mutex;              // held while posting and while closing
-    Receiver* receiver = nullptr;  // null once closed
+    ForwarderDetail::Receiver* receiver = nullptr;  // null once closed
     std::atomic<bool> open{true};
 };
 
-namespace {
+namespace ForwarderDetail {
 
 // Lives in the forwarder's thread and runs the calls posted to it while the forwarder is open.
 class Receiver : public QObject
@@ -69,7 +72,9 @@ private:
     int m_running = 0;
 };
 
-}  // namespace
+}  // namespace ForwarderDetail
+
+using ForwarderDetail::Receiver;
 
 FunctorExecutionForwarder::FunctorExecutionForwarder() : m_state(std::make_shared<State>())
 {
