@@ -1,0 +1,288 @@
+#include <TirvaneUtil/UI/FeedbackWidget.h>
+
+#include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
+#include <TirvaneUtil/UI/Controls/CustomSelectionTextEdit.h>
+#include <TirvaneUtil/Utils/IFeedbackSender.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Customization/ICustomizationManager.h>
+
+#include <QtBridge/Strings/StringHelpers.h>
+#include <QtBridge/Widgets/Validators.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace FeedbackDetail {
+
+const char* const LEARN_MORE = QT_TRANSLATE_NOOP("FeedbackWidget", "Learn more...");
+const int PRIVACY_POLICY_URL_KEY = 51;
+
+App::Application* Application()
+{
+    return qobject_cast<App::Application*>(QCoreApplication::instance());
+}
+
+QString ProductName()
+{
+    App::Application* application = Application();
+    if (application && application->GetCustomizationManager())
+        return QString::fromStdString(application->GetCustomizationManager()->GetProductName());
+    return QCoreApplication::applicationName();
+}
+
+QString SupportAddress()
+{
+    App::Application* application = Application();
+    if (application && application->GetCustomizationManager())
+        return QString::fromStdString(application->GetCustomizationManager()->GetSupportEmailAddress());
+    return QString();
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("FeedbackWidget", text);
+}
+
+QVBoxLayout* VerticalLayout(const char* name, int spacing)
+{
+    auto* layout = new QVBoxLayout();
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QLabel* Label(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setIndent(0);
+    return label;
+}
+
+}  // namespace FeedbackDetail
+
+FeedbackWidget::FeedbackWidget(QWidget* parent)
+    : QFrame(parent), m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    using namespace FeedbackDetail;
+    SetupUi();
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_lineEditEmail->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_lineEditEmail->setValidator(Util::GetEmailValidator(m_lineEditEmail));
+    m_lineEditEmail->setFocus(Qt::OtherFocusReason);
+
+    connect(m_toolButtonSend, &QToolButton::clicked, this, &FeedbackWidget::OnSend);
+    Util::RemoveMacFocusBorder(m_lineEditEmail);
+    Util::RemoveMacFocusBorder(m_textEditComment);
+
+    m_labelFeedback->setText(
+        Tr("Thank you for using %1 Share with us your impressions and comments on working "
+           "with the program.")
+            .replace(QStringLiteral("%1"), Util::EscapeForRichText(ProductName())));
+
+    App::Application* application = Application();
+    const QString privacyUrl = application ? application->GetUrl(PRIVACY_POLICY_URL_KEY) : QString();
+    m_privacyLinkLabel->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(privacyUrl.toHtmlEscaped(), Tr(LEARN_MORE)));
+
+    m_privacyCheckBox->setText(
+        Tr("By submitting your email address, you agree to receive information from us via e-mail and the "
+           "processing of personal data in accordance with Zelbor's Privacy Policy."));
+
+    const QString support = Util::EscapeForRichText(SupportAddress());
+    m_supportLabel->setText(
+        Tr("To report a problem with the program, contact technical support at %1")
+            .replace(QStringLiteral("%1"), QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(support)));
+    connect(m_supportLabel, &QLabel::linkActivated, this, &FeedbackWidget::OnSupportLinkActivated);
+
+    m_toolButtonSend->setEnabled(false);
+    connect(m_privacyCheckBox, &CheckBoxEmu::toggled, m_toolButtonSend, &QToolButton::setEnabled);
+}
+
+FeedbackWidget::~FeedbackWidget() = default;
+
+void FeedbackWidget::SetupUi()
+{
+    using namespace FeedbackDetail;
+    setObjectName(QStringLiteral("FeedbackWidget"));
+    resize(793, 442);
+    setWindowTitle(QString());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_7"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    outer->addWidget(content);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    contentLayout->setSpacing(0);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* panel = new QFrame(content);
+    panel->setObjectName(QStringLiteral("frameFeedback"));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setFrameShadow(QFrame::Raised);
+    contentLayout->addWidget(panel);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setObjectName(QStringLiteral("verticalLayout"));
+    panelLayout->setSpacing(0);
+    panelLayout->setContentsMargins(24, 16, 24, 16);
+
+    m_labelFeedback = Label(panel, "labelFeedback");
+    m_labelFeedback->setWordWrap(true);
+    m_labelFeedback->setProperty("manageTag", Tr("mainText"));
+    panelLayout->addWidget(m_labelFeedback);
+
+    QVBoxLayout* emailLayout = VerticalLayout("verticalLayout_2", 4);
+    emailLayout->setContentsMargins(emailLayout->contentsMargins().left(), 12,
+                                    emailLayout->contentsMargins().right(),
+                                    emailLayout->contentsMargins().bottom());
+    QLabel* labelEmail = Label(panel, "labelEmail");
+    labelEmail->setText(Tr("Email"));
+    emailLayout->addWidget(labelEmail);
+    m_lineEditEmail = new QLineEdit(panel);
+    m_lineEditEmail->setObjectName(QStringLiteral("lineEditEmail"));
+    emailLayout->addWidget(m_lineEditEmail);
+    panelLayout->addLayout(emailLayout);
+
+    QVBoxLayout* commentLayout = VerticalLayout("verticalLayout_4", 4);
+    commentLayout->setContentsMargins(commentLayout->contentsMargins().left(), 12,
+                                      commentLayout->contentsMargins().right(),
+                                      commentLayout->contentsMargins().bottom());
+    QLabel* labelComment = Label(panel, "labelComment");
+    labelComment->setText(Tr("Comment"));
+    commentLayout->addWidget(labelComment);
+    m_textEditComment = new CustomSelectionTextEdit(panel);
+    m_textEditComment->setObjectName(QStringLiteral("textEditComment"));
+    commentLayout->addWidget(m_textEditComment);
+    panelLayout->addLayout(commentLayout);
+
+    auto* privacyFrame = new QFrame(panel);
+    privacyFrame->setObjectName(QStringLiteral("privacyFrame"));
+    auto* privacyLayout = new QVBoxLayout(privacyFrame);
+    privacyLayout->setObjectName(QStringLiteral("privacyLayout"));
+    privacyLayout->setSpacing(0);
+    privacyLayout->setContentsMargins(0, 9, 0, 0);
+    m_privacyCheckBox = new CheckBoxEmu(privacyFrame);
+    m_privacyCheckBox->setObjectName(QStringLiteral("privacyCheckBox"));
+    privacyLayout->addWidget(m_privacyCheckBox);
+    auto* linkRow = new QHBoxLayout();
+    linkRow->setObjectName(QStringLiteral("horizontalLayout"));
+    linkRow->setSpacing(0);
+    linkRow->setContentsMargins(0, 0, linkRow->contentsMargins().right(),
+                                linkRow->contentsMargins().bottom());
+    m_privacyLinkLabel = Label(privacyFrame, "privacyLinkLabel");
+    m_privacyLinkLabel->setOpenExternalLinks(true);
+    m_privacyLinkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    linkRow->addWidget(m_privacyLinkLabel);
+    linkRow->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    privacyLayout->addLayout(linkRow);
+    panelLayout->addWidget(privacyFrame);
+
+    auto* supportRow = new QHBoxLayout();
+    supportRow->setObjectName(QStringLiteral("horizontalLayout_5"));
+    supportRow->setSpacing(0);
+    supportRow->setContentsMargins(supportRow->contentsMargins().left(), 16,
+                                   supportRow->contentsMargins().right(),
+                                   supportRow->contentsMargins().bottom());
+    m_supportLabel = Label(panel, "supportLabel");
+    m_supportLabel->setWordWrap(true);
+    m_supportLabel->setTextFormat(Qt::RichText);
+    supportRow->addWidget(m_supportLabel);
+    panelLayout->addLayout(supportRow);
+
+    QVBoxLayout* sendLayout = VerticalLayout("verticalLayout_5", 0);
+    sendLayout->setContentsMargins(sendLayout->contentsMargins().left(), 0,
+                                   sendLayout->contentsMargins().right(), 0);
+    sendLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_toolButtonSend = new QToolButton(panel);
+    m_toolButtonSend->setObjectName(QStringLiteral("toolButtonSend"));
+    m_toolButtonSend->setText(Tr("Send"));
+    m_toolButtonSend->setProperty("styleTag", Tr("greenButtonOnDialog"));
+    sendLayout->addWidget(m_toolButtonSend, 0, Qt::AlignHCenter);
+    sendLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    panelLayout->addLayout(sendLayout);
+}
+
+void FeedbackWidget::SetSender(std::shared_ptr<IFeedbackSender> sender)
+{
+    m_sender = std::move(sender);
+}
+
+void FeedbackWidget::SetLinkOpener(LinkOpener opener)
+{
+    m_opener = std::move(opener);
+}
+
+void FeedbackWidget::OnSend()
+{
+    if (!CheckValid())
+        return;
+    if (m_sender)
+        m_sender->Send(m_lineEditEmail->text(), m_textEditComment->toPlainText());
+    emit sent();
+}
+
+bool FeedbackWidget::CheckValid() const
+{
+    const QString email = m_lineEditEmail->text();
+    if (email.isEmpty()) {
+        ShowMessage(QT_TRANSLATE_NOOP("FeedbackWidget", "Email must not be empty."), m_lineEditEmail);
+        return false;
+    }
+    QString probe = email;
+    int position = 0;
+    const QValidator* validator = m_lineEditEmail->validator();
+    if (validator && validator->validate(probe, position) != QValidator::Acceptable) {
+        ShowMessage(QT_TRANSLATE_NOOP("FeedbackWidget", "Mail is not correct"), m_lineEditEmail);
+        return false;
+    }
+    if (m_textEditComment->toPlainText().isEmpty()) {
+        ShowMessage(QT_TRANSLATE_NOOP("FeedbackWidget", "Comment must not be empty."), m_textEditComment);
+        return false;
+    }
+    return true;
+}
+
+void FeedbackWidget::ShowMessage(const char* text, QWidget* widget) const
+{
+    QToolTip::showText(widget->mapToGlobal(QPoint(0, 0)), FeedbackDetail::Tr(text), widget);
+}
+
+void FeedbackWidget::OnSupportLinkActivated(const QString& link)
+{
+    if (m_opener && m_opener(QUrl(link)))
+        return;
+    QString address = FeedbackDetail::SupportAddress();
+    address.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
+    QApplication::clipboard()->setText(address);
+    QPointer<QLabel> label = m_supportLabel;
+    QTimer::singleShot(0, this, [label] {
+        if (label)
+            QToolTip::showText(label->mapToGlobal(QPoint(0, 0)),
+                               FeedbackDetail::Tr("Email address has been copied to the clipboard"), label);
+    });
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor
