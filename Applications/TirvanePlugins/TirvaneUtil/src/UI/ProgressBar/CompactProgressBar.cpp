@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,6 +106,10 @@ void CompactProgressBar::Place()
     QWidget* parent = parentWidget();
     if (!parent)
         return;
+    // The size the bar will show with: the style and the layout may still grow it.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
     // The middle of the parent's own bottom edge, on the screen.
     const QPoint anchor = parent->mapToGlobal(QPoint(parent->width() / 2, parent->height()));
     move(anchor.x() + m_offsetX - width() / 2, anchor.y() - 25 - (height() - 1) + m_offsetY);

@@ -113,6 +113,7 @@ ProgressBar::ProgressBar(QWidget* parent, Qt::WindowFlags flags)
           ProgressBarDetail::DESCRIPTION_INTERVAL_MS, DescriptionUpdater::ByTimer)),
       m_temporaryFolder(std::make_unique<QTemporaryDir>())
 {
+    qRegisterMetaType<Core::NotifyEvent>("Core::NotifyEvent");
     SetupUi();
 
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::PROGRESS_DESCRIPTION_CHANGED,

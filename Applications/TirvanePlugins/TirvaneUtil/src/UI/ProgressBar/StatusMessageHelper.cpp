@@ -67,9 +67,14 @@ class StatusMessageHelper::Impl : public RudidUtil::Config::IParserConfigBase,
 public:
     explicit Impl(std::function<void(int&)> requestToolId) : m_requestToolId(std::move(requestToolId))
     {
-        m_filePath = QDir::fromNativeSeparators(
-            QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs)) +
-            QLatin1Char('/') + APPDATA_CONFIG_NAME + EXT);
+        QString configs;
+        try {
+            configs = QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
+        } catch (const std::exception& e) {
+            LOG(WARNING) << "No folder for the status messages: " << e.what();
+            return;
+        }
+        m_filePath = QDir::fromNativeSeparators(configs + QLatin1Char('/') + APPDATA_CONFIG_NAME + EXT);
         if (!QFileInfo(m_filePath).isFile()) {
             QDir().mkpath(QFileInfo(m_filePath).absolutePath());
             const QString shipped = QString::fromStdString(App::GetPathToResources().utf8string()) +
