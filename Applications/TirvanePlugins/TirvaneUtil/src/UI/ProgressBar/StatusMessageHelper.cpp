@@ -10,6 +10,7 @@
 #include <AppFrame/Application/ResourcesPath.h>
 #include <AppFrame/LookAndFeel/ILookAndFeelManager.h>
 #include <AppFrame/LookAndFeel/ILookAndFeelObserver.h>
+#include <AppFrame/LookAndFeel/LookAndFeelManager.h>
 
 #include <FormatInfo/Config/BaseConfig.h>
 #include <FormatInfo/Config/IParserConfigBase.h>
@@ -106,7 +107,9 @@ public:
             BOOST_THROW_EXCEPTION(AddStack(error));
         }
         const auto lookAndFeel = LookAndFeel();
-        const std::string locale = lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string();
+        // Without a look-and-feel manager the interface speaks the language its texts are written in.
+        const std::string locale =
+            lookAndFeel ? lookAndFeel->GetCurrentLocale() : App::LookAndFeelManager::SOURCE_LOCALE;
 
         m_messages.clear();
         m_toolId = -1;
