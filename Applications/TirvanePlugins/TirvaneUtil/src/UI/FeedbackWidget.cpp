@@ -107,7 +107,9 @@ FeedbackWidget::FeedbackWidget(QWidget* parent)
         Tr("By submitting your email address, you agree to receive information from us via e-mail and the "
            "processing of personal data in accordance with Zelbor's Privacy Policy."));
 
-    const QString support = Util::EscapeForRichText(SupportAddress());
+    QString address = SupportAddress();
+    address.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
+    const QString support = Util::EscapeForRichText(address);
     m_supportLabel->setText(
         Tr("To report a problem with the program, contact technical support at %1")
             .replace(QStringLiteral("%1"), QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(support)));
