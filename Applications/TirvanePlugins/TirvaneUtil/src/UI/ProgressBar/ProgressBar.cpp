@@ -137,6 +137,7 @@ ProgressBar::ProgressBar(QWidget* parent, Qt::WindowFlags flags)
     m_movingText->setObjectName(MOVING_TEXT);
     m_chunkOverlay = new QWidget(m_progressBar);
     m_chunkOverlay->setObjectName(CHUNK_OVERLAY);
+    m_chunkOverlay->resize(0, 0);
     auto* barOverlay = new QWidget(m_progressBar);
     barOverlay->setObjectName(BAR_OVERLAY);
 
@@ -299,6 +300,9 @@ void ProgressBar::OnChangeTool(int id)
 
 void ProgressBar::OnDescriptionChanged(QString text)
 {
+    // The label's present height counts, also before the dialog was first shown.
+    ensurePolished();
+    m_verticalLayout->activate();
     const QFontMetrics metrics(m_labelProcess->font());
     const int height =
         metrics.boundingRect(QRect(0, 0, m_labelProcess->width(), 100), Qt::TextWordWrap, text).height();
@@ -312,13 +316,16 @@ void ProgressBar::OnDescriptionChanged(QString text)
 
 void ProgressBar::OnValueChanged(int value)
 {
+    // The percentage label is as wide as its text and as high as the bar.
+    m_movingText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_movingText->setText(QString::number(value) + QLatin1Char('%'));
+    m_movingText->resize(m_movingText->sizeHint().width(), m_progressBar->height());
+
     const int width = m_progressBar->width();
     const double end = value * width / 100.0;
     m_chunkOverlay->move(static_cast<int>(std::floor(end - m_chunkOverlay->width())), 0);
     m_movingText->move(
         static_cast<int>(std::floor(end - m_movingText->width() - 0.5 * m_chunkOverlay->width())), 0);
-    m_movingText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_movingText->setText(QString::number(value) + QLatin1Char('%'));
 }
 
 void ProgressBar::OnFrameChanged()
