@@ -364,6 +364,20 @@ TEST_F(ProgressBarControllerTest, WithoutADocumentNothingIsCreated)
     EXPECT_TRUE(m_document->progressControllers.empty());
 }
 
+TEST_F(ProgressBarControllerTest, AViewTakenDownWithTheEditingViewIsNotDeletedTwice)
+{
+    auto controller = std::make_unique<ProgressBarController>();
+    controller->SetWorkspaceController(m_document);
+    controller->OnSetProgressBarWidget(ProgressBarWidgetType::Compact);
+    ASSERT_NE(controller->GetCurrentProgressBar(), nullptr);
+    delete m_view;  // its children go with it
+    m_view = nullptr;
+    EXPECT_EQ(controller->GetCurrentProgressBar(), nullptr);
+    controller->OnSetProgressBarWidget(ProgressBarWidgetType::Dialog);  // no editing view: no parent
+    ASSERT_NE(controller->GetCurrentProgressBar(), nullptr);
+    controller.reset();
+}
+
 // A tool that asks for a view over the bus, as tools do.
 class ProgressRequester : public QObject
 {

@@ -26,7 +26,23 @@ ProgressBarController::ProgressBarController(QObject* parent) : QObject(parent)
                                              "1OnSetProgressBar(const IProgressBar*)", false);
 }
 
-ProgressBarController::~ProgressBarController() = default;
+ProgressBarController::~ProgressBarController()
+{
+    DeleteCurrent();
+}
+
+IProgressBar* ProgressBarController::GetCurrentProgressBar() const
+{
+    return m_currentWidget ? m_current : nullptr;
+}
+
+void ProgressBarController::DeleteCurrent()
+{
+    if (m_currentWidget)
+        delete m_currentWidget.data();
+    m_current = nullptr;
+    m_currentWidget.clear();
+}
 
 void ProgressBarController::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
@@ -48,12 +64,19 @@ void ProgressBarController::OnSetProgressBarWidget(ProgressBarWidgetType type)
         if (!views.isEmpty())
             parent = views.first();
     }
-    if (type == ProgressBarWidgetType::Dialog)
-        m_current = std::make_unique<ProgressBar>(parent, Qt::WindowFlags());
-    else if (type == ProgressBarWidgetType::Compact)
-        m_current = std::make_unique<CompactProgressBar>(parent);
-    if (m_current)
-        document->SetProgressController(m_current->GetProgressController());
+    if (type == ProgressBarWidgetType::Dialog) {
+        DeleteCurrent();
+        auto* dialog = new ProgressBar(parent, Qt::WindowFlags());
+        m_current = dialog;
+        m_currentWidget = dialog;
+    } else if (type == ProgressBarWidgetType::Compact) {
+        DeleteCurrent();
+        auto* compact = new CompactProgressBar(parent);
+        m_current = compact;
+        m_currentWidget = compact;
+    }
+    if (IProgressBar* current = GetCurrentProgressBar())
+        document->SetProgressController(current->GetProgressController());
 }
 
 void ProgressBarController::OnSetProgressBar(const IProgressBar* progressBar)

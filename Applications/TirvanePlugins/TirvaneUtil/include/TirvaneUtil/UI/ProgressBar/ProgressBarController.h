@@ -6,8 +6,11 @@
 #include <TirvanePluginsInt/IWorkspaceUser.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
+
+class QWidget;
 
 namespace Zelbor {
 namespace Tirvane {
@@ -27,15 +30,19 @@ public:
 
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
 
-    // The view made last; null before the first dialog or compact view.
-    IProgressBar* GetCurrentProgressBar() const { return m_current.get(); }
+    // The view made last; null before the first dialog or compact view, and once it is gone.
+    IProgressBar* GetCurrentProgressBar() const;
 
 public slots:
     void OnSetProgressBarWidget(ProgressBarWidgetType type);
     void OnSetProgressBar(const IProgressBar* progressBar);
 
 private:
-    std::unique_ptr<IProgressBar> m_current;
+    void DeleteCurrent();
+
+    // The view is also a Qt child of the editing view, which may take it down first.
+    IProgressBar* m_current = nullptr;
+    QPointer<QWidget> m_currentWidget;
 };
 
 }  // namespace Tirvane
