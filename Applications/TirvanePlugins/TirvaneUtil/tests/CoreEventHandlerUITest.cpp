@@ -1,6 +1,7 @@
 // The user texts of errors and the one error dialog: which text and buttons an error gets, the
 // statistics event it sends, the follow-up it runs, and that errors arriving meanwhile are dropped.
 #include "TirvaneUtilTestEnvironment.h"
+#include "ToolIdAnswer.h"
 
 #include <TirvaneUtil/UI/CoreEventHandlerUI.h>
 #include <TirvaneUtil/UI/ExceptionBackgroundFileOpen.h>
@@ -162,12 +163,7 @@ protected:
     void Show(const DovizIded::ICoreEventHandler::ThrowEvent& event)
     {
         m_handler.Throw(event);
-        Deliver();
-    }
-    static void Deliver()
-    {
-        for (int round = 0; round < 5; ++round)
-            QCoreApplication::processEvents();
+        Testing::Deliver();
     }
     // Queues files to try after an open error.
     void QueueFiles()
@@ -283,7 +279,7 @@ TEST_F(CoreEventHandlerUITest, AnErrorWhileADialogIsOpenIsDroppedAndTheNextOneIs
     duringBox = [this] {
         duringBox = nullptr;
         m_handler.Throw(Event(std::runtime_error("second")));
-        Deliver();
+        Testing::Deliver();
     };
     Show(Event(std::runtime_error("first")));
     Show(Event(std::runtime_error("third")));
@@ -307,7 +303,7 @@ TEST_F(CoreEventHandlerUITest, OfTwoErrorsThrownAtOnceOnTwoThreadsExactlyOneIsAc
         std::thread second(thrower, "second");
         first.join();
         second.join();
-        Deliver();
+        Testing::Deliver();
         ASSERT_EQ(boxes.size(), 1u) << round;
     }
 }
@@ -319,13 +315,13 @@ TEST_F(CoreEventHandlerUITest, OkOpensTheNextQueuedFileAndCancelDropsTheQueue)
               "A", {{Stats::KEY_FILE_NAME, "/a/b/rudid.jpg"}});
     QueueFiles();
     Show(openError);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(opened, (std::vector<QString>{"a.jpg"}));
 
     // That file failed too: the already-opened sequence goes on without a dialog.
     boxes.clear();
     Show(openError);
-    Deliver();
+    Testing::Deliver();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(opened, (std::vector<QString>{"a.jpg", "b.jpg"}));
 
@@ -333,7 +329,7 @@ TEST_F(CoreEventHandlerUITest, OkOpensTheNextQueuedFileAndCancelDropsTheQueue)
     QueueFiles();
     answer = QMessageBox::Cancel;
     Show(openError);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_FALSE(m_afterError.NeedOpenFileAfterError());
@@ -461,10 +457,10 @@ TEST_F(CoreEventHandlerUITest, BusyStatesReachTheWindowInOrderFromAnyThread)
     });
     core.join();
     EXPECT_NE(m_window.cursor().shape(), Qt::BusyCursor);  // nothing changes on the core thread
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(m_window.cursor().shape(), Qt::BusyCursor);
     m_handler.Wait(false);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(m_window.cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -1,6 +1,7 @@
 // The progress controller turns reports from any thread into an ordered series of calls on its view on
 // the interface thread; the progress-bar controller picks the view a tool asks for.
 #include "TirvaneUtilTestEnvironment.h"
+#include "ToolIdAnswer.h"
 #include "WorkspaceControllerFake.h"
 
 #include <TirvaneUtil/UI/ProgressBar/CompactProgressBar.h>
@@ -74,13 +75,6 @@ public:
     std::vector<bool> told;
 };
 
-// Runs the forwarded calls that are waiting.
-void Deliver()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 using Calls = std::vector<std::string>;
 
 TEST(ProgressControllerTest, PercentagesAreRoundedToTheNearestWhole)
@@ -125,10 +119,10 @@ TEST(ProgressControllerTest, ARunShowsOnceStartAndMaximumAreBothKnownInEitherOrd
             controller.SetMaximum(3);
         for (int step = 1; step <= 3; ++step) {
             controller.SetProgress(step);
-            Deliver();  // a waiting value call shows the percentage of the moment it runs
+            Testing::Deliver();  // a waiting value call shows the percentage of the moment it runs
         }
         controller.Notify(Core::NotifyFinished);
-        Deliver();
+        Testing::Deliver();
         EXPECT_EQ(view.calls, c.expected) << c.name;
     }
 }
@@ -142,7 +136,7 @@ TEST(ProgressControllerTest, StepsThatKeepThePercentageForwardNothing)
     for (int step = 0; step < 4; ++step)
         controller.IncProgress(1);  // 0.4 % at most: still 0
     controller.IncProgress(6);      // 1 %
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(view.calls, (Calls{"SetInfiniteProgress(false)", "OnStarted", "SetValue(1)"}));
 }
 
@@ -150,7 +144,7 @@ TEST(ProgressControllerTest, AStartWithoutMaximumShowsOnlyWhenAMaximumIsLeftFrom
 {
     RecordingProgressBar fresh;
     fresh.Controller().Notify(Core::NotifyStarted);
-    Deliver();
+    Testing::Deliver();
     EXPECT_TRUE(fresh.calls.empty());
 
     // The maximum of a run whose start never came stays and shows the next run at once.
@@ -158,7 +152,7 @@ TEST(ProgressControllerTest, AStartWithoutMaximumShowsOnlyWhenAMaximumIsLeftFrom
     leftOver.Controller().SetMaximum(4);
     leftOver.Controller().Notify(Core::NotifyFinished);
     leftOver.Controller().Notify(Core::NotifyStarted);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(leftOver.calls, (Calls{"SetInfiniteProgress(false)", "OnFinished(2)", "OnStarted"}));
 
     // A run that was shown used its maximum up.
@@ -166,10 +160,10 @@ TEST(ProgressControllerTest, AStartWithoutMaximumShowsOnlyWhenAMaximumIsLeftFrom
     shown.Controller().SetMaximum(4);
     shown.Controller().Notify(Core::NotifyStarted);
     shown.Controller().Notify(Core::NotifyFinished);
-    Deliver();
+    Testing::Deliver();
     shown.calls.clear();
     shown.Controller().Notify(Core::NotifyStarted);
-    Deliver();
+    Testing::Deliver();
     EXPECT_TRUE(shown.calls.empty());
 }
 
@@ -181,12 +175,12 @@ TEST(ProgressControllerTest, ASecondRunAfterOneThatEndedAtAHundredStartsFromZero
     controller.SetMaximum(2);
     controller.SetProgress(2);
     controller.Notify(Core::NotifyFinished);
-    Deliver();
+    Testing::Deliver();
     view.calls.clear();
 
     controller.Notify(Core::NotifyStarted);
     controller.SetMaximum(2);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(view.calls, (Calls{"SetValue(0)", "OnStarted", "SetInfiniteProgress(false)"}));
 }
 
@@ -195,7 +189,7 @@ TEST(ProgressControllerTest, EndEventsReachTheViewEvenForARunNeverStarted)
     for (Core::NotifyEvent event : {Core::NotifyFinished, Core::NotifyStopped, Core::NotifyFailed}) {
         RecordingProgressBar view;
         view.Controller().Notify(event);
-        Deliver();
+        Testing::Deliver();
         EXPECT_EQ(view.calls, (Calls{"OnFinished(" + std::to_string(static_cast<int>(event)) + ")"}));
     }
 }
@@ -208,7 +202,7 @@ TEST(ProgressControllerTest, AnUnknownAmountOfWorkPutsTheViewInItsIndefiniteMode
     controller.SetMaximum(0);
     controller.SetProgress(5);
     controller.IncProgress(5);
-    Deliver();
+    Testing::Deliver();
     EXPECT_EQ(view.calls, (Calls{"OnStarted", "SetInfiniteProgress(true)"}));
 }
 
@@ -279,7 +273,7 @@ TEST(ProgressControllerTest, AViewDestroyedWhileItsControllerLivesReceivesNothin
     }
     controller->SetProgress(5);
     controller->Notify(Core::NotifyFinished);
-    Deliver();  // would reach the destroyed view
+    Testing::Deliver();  // would reach the destroyed view
     SUCCEED();
 }
 
@@ -296,7 +290,7 @@ TEST(ProgressControllerTest, AControllerReleasedOnAWorkerLeavesItsWaitingCallsHa
     view.reset();  // the view detaches; the worker's reference is the last one
     std::thread releaser([&controller] { controller.reset(); });
     releaser.join();
-    Deliver();
+    Testing::Deliver();
     SUCCEED();
 }
 

@@ -1,6 +1,7 @@
 // The progress dialog and the compact progress bar as the user meets them: shown by their controller's
 // run, cancelled by Cancel or Escape without closing, looks taken from style properties.
 #include "TirvaneUtilTestEnvironment.h"
+#include "ToolIdAnswer.h"
 #include "WidgetTestSupport.h"
 
 #include <TirvaneUtil/UI/ProgressBar/CompactProgressBar.h>
@@ -31,36 +32,11 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
-void Deliver()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 class StopObserver : public Core::IProgressObserver
 {
 public:
     void OnStopChanged(bool stop) override { told.push_back(stop); }
     std::vector<bool> told;
-};
-
-// Answers GET_TOOL_ID with its tool, as the workspace widget does.
-class ToolIdAnswer : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit ToolIdAnswer(int tool) : m_tool(tool)
-    {
-        Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::GET_TOOL_ID, this,
-                                                 "1OnGetToolId(int&)");
-    }
-
-public slots:
-    void OnGetToolId(int& id) { id = m_tool; }
-
-private:
-    int m_tool;
 };
 
 // Drives one view through its controller, as an operation on another thread would.
@@ -77,17 +53,17 @@ struct ViewRun
     {
         controller->Notify(Core::NotifyStarted);
         controller->SetMaximum(maximum);
-        Deliver();
+        Testing::Deliver();
     }
     void Progress(long long progress)
     {
         controller->SetProgress(progress);
-        Deliver();
+        Testing::Deliver();
     }
     void Finish(Core::NotifyEvent event)
     {
         controller->Notify(event);
-        Deliver();
+        Testing::Deliver();
     }
 
     SP<Core::IProgressController> controller;
@@ -133,11 +109,11 @@ TEST(ProgressViewsTest, CancelIsEnabledByTheFirstValueAndAStopRequestKeepsTheVie
             v.controller->RegisterEventHandler(&observer);
             v.controller->Notify(Core::NotifyStarted);
             v.controller->SetMaximum(4);
-            Deliver();
+            Testing::Deliver();
             EXPECT_TRUE(v.view->isVisible());
             EXPECT_FALSE(v.cancel->isEnabled());
             v.controller->SetProgress(1);
-            Deliver();
+            Testing::Deliver();
             EXPECT_TRUE(v.cancel->isEnabled());
 
             if (c.byEscape) {
@@ -150,11 +126,11 @@ TEST(ProgressViewsTest, CancelIsEnabledByTheFirstValueAndAStopRequestKeepsTheVie
             EXPECT_TRUE(v.view->isVisible());
             EXPECT_FALSE(v.cancel->isEnabled());
             v.controller->SetProgress(2);  // a value after the request does not enable Cancel again
-            Deliver();
+            Testing::Deliver();
             EXPECT_FALSE(v.cancel->isEnabled());
 
             v.controller->Notify(Core::NotifyStopped);
-            Deliver();
+            Testing::Deliver();
             EXPECT_FALSE(v.view->isVisible());
             EXPECT_FALSE(v.controller->CheckForStop());
             v.controller->UnregisterEventHandler(&observer);
@@ -227,7 +203,7 @@ TEST(ProgressViewsTest, TextureFramesRunBackwardsWithANegativeDirection)
 
 TEST(ProgressViewsTest, BothViewsTakeTheToolNameOfTheCurrentTool)
 {
-    ToolIdAnswer answer(DovizIded::IToolsId::Crop);
+    Testing::ToolIdAnswer answer(DovizIded::IToolsId::Crop);
     ProgressBar dialog;
     CompactProgressBar compact(nullptr);
     const QString crop = QString::fromStdString(DovizIded::IToolsId::GetToolName(DovizIded::IToolsId::Crop));
@@ -292,5 +268,3 @@ TEST(ProgressViewsTest, TheCompactBarWithoutParentIsNotMoved)
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
-
-#include "ProgressViewsTest.moc"

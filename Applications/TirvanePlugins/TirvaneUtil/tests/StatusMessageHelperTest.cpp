@@ -1,6 +1,7 @@
 // The status messages of the progress dialog: read per tool and language from the downloaded
 // configuration (placed from the shipped copy when missing), handed out in shuffled cycles.
 #include "DownloadTestSupport.h"
+#include "ToolIdAnswer.h"
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
@@ -31,23 +32,6 @@
 namespace Zelbor {
 namespace Tirvane {
 namespace {
-
-// Answers GET_TOOL_ID with the tool it is set to.
-class ToolAnswer : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit ToolAnswer(int tool) : tool(tool)
-    {
-        Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::GET_TOOL_ID, this,
-                                                 "1OnGetToolId(int&)");
-    }
-    int tool;
-
-public slots:
-    void OnGetToolId(int& id) { id = tool; }
-};
 
 using Texts = std::vector<QString>;
 
@@ -125,7 +109,7 @@ protected:
 TEST_F(StatusMessageHelperTest, ACycleShowsTheToolsMessagesThenThemAgainMixedWithTheGeneralOnes)
 {
     WriteMessages(StandardPlugins());
-    ToolAnswer tool(DovizIded::IToolsId::Crop);
+    Testing::ToolIdAnswer tool(DovizIded::IToolsId::Crop);
     StatusMessageHelper helper;
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
@@ -152,7 +136,7 @@ TEST_F(StatusMessageHelperTest, MissingLanguagesAndTextsContributeNothingOrAnEmp
     plugins[ToolName(DovizIded::IToolsId::NoTool)] =
         QJsonObject{{"en_US", general}, {"de_DE", Messages({"alle 1"})}};
     WriteMessages(plugins);
-    ToolAnswer tool(DovizIded::IToolsId::Crop);
+    Testing::ToolIdAnswer tool(DovizIded::IToolsId::Crop);
     StatusMessageHelper helper;
     EXPECT_EQ(Sorted(Take(helper, 6)), (Texts{"", "all 1", "crop 1", "crop 1", "crop 2", "crop 2"}));
 
@@ -165,7 +149,7 @@ TEST_F(StatusMessageHelperTest, MissingLanguagesAndTextsContributeNothingOrAnEmp
 TEST_F(StatusMessageHelperTest, AToolChangeStartsANewCycleWithTheNewToolsMessages)
 {
     WriteMessages(StandardPlugins());
-    ToolAnswer tool(DovizIded::IToolsId::Crop);
+    Testing::ToolIdAnswer tool(DovizIded::IToolsId::Crop);
     StatusMessageHelper helper;
     const QString first = helper.GetMessage();
     EXPECT_TRUE(first == "crop 1" || first == "crop 2");
@@ -271,5 +255,3 @@ TEST_F(StatusMessageArrivalTest, TheListenerFollowsTheHelpersLifetime)
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
-
-#include "StatusMessageHelperTest.moc"

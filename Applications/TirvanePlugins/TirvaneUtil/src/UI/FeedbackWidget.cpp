@@ -1,5 +1,7 @@
 #include <TirvaneUtil/UI/FeedbackWidget.h>
 
+#include "UI/FormLayouts.h"
+
 #include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
 #include <TirvaneUtil/UI/Controls/CustomSelectionTextEdit.h>
 #include <TirvaneUtil/Utils/IFeedbackSender.h>
@@ -39,14 +41,6 @@ App::Application* Application()
     return qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-QString ProductName()
-{
-    App::Application* application = Application();
-    if (application && application->GetCustomizationManager())
-        return QString::fromStdString(application->GetCustomizationManager()->GetProductName());
-    return QCoreApplication::applicationName();
-}
-
 QString SupportAddress()
 {
     App::Application* application = Application();
@@ -66,14 +60,6 @@ QVBoxLayout* VerticalLayout(const char* name, int spacing)
     layout->setObjectName(QString::fromLatin1(name));
     layout->setSpacing(spacing);
     return layout;
-}
-
-QLabel* Label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setIndent(0);
-    return label;
 }
 
 }  // namespace FeedbackDetail
@@ -96,7 +82,7 @@ FeedbackWidget::FeedbackWidget(QWidget* parent)
     m_labelFeedback->setText(
         Tr("Thank you for using %1 Share with us your impressions and comments on working "
            "with the program.")
-            .replace(QStringLiteral("%1"), Util::EscapeForRichText(ProductName())));
+            .replace(QStringLiteral("%1"), Util::EscapeForRichText(FormLayouts::ProductName())));
 
     App::Application* application = Application();
     const QString privacyUrl = application ? application->GetUrl(PRIVACY_POLICY_URL_KEY) : QString();
@@ -128,17 +114,9 @@ void FeedbackWidget::SetupUi()
     resize(793, 442);
     setWindowTitle(QString());
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_7"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    outer->addWidget(content);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-    contentLayout->setSpacing(0);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* contentLayout =
+        FormLayouts::AddContent(this, "verticalLayout_7", "verticalLayout_3", QMargins(0, 0, 0, 0));
+    QWidget* content = contentLayout->parentWidget();
 
     auto* panel = new QFrame(content);
     panel->setObjectName(QStringLiteral("frameFeedback"));
@@ -150,7 +128,7 @@ void FeedbackWidget::SetupUi()
     panelLayout->setSpacing(0);
     panelLayout->setContentsMargins(24, 16, 24, 16);
 
-    m_labelFeedback = Label(panel, "labelFeedback");
+    m_labelFeedback = FormLayouts::NamedLabel(panel, "labelFeedback");
     m_labelFeedback->setWordWrap(true);
     m_labelFeedback->setProperty("manageTag", Tr("mainText"));
     panelLayout->addWidget(m_labelFeedback);
@@ -159,7 +137,7 @@ void FeedbackWidget::SetupUi()
     emailLayout->setContentsMargins(emailLayout->contentsMargins().left(), 12,
                                     emailLayout->contentsMargins().right(),
                                     emailLayout->contentsMargins().bottom());
-    QLabel* labelEmail = Label(panel, "labelEmail");
+    QLabel* labelEmail = FormLayouts::NamedLabel(panel, "labelEmail");
     labelEmail->setText(Tr("Email"));
     emailLayout->addWidget(labelEmail);
     m_lineEditEmail = new QLineEdit(panel);
@@ -171,7 +149,7 @@ void FeedbackWidget::SetupUi()
     commentLayout->setContentsMargins(commentLayout->contentsMargins().left(), 12,
                                       commentLayout->contentsMargins().right(),
                                       commentLayout->contentsMargins().bottom());
-    QLabel* labelComment = Label(panel, "labelComment");
+    QLabel* labelComment = FormLayouts::NamedLabel(panel, "labelComment");
     labelComment->setText(Tr("Comment"));
     commentLayout->addWidget(labelComment);
     m_textEditComment = new CustomSelectionTextEdit(panel);
@@ -193,7 +171,7 @@ void FeedbackWidget::SetupUi()
     linkRow->setSpacing(0);
     linkRow->setContentsMargins(0, 0, linkRow->contentsMargins().right(),
                                 linkRow->contentsMargins().bottom());
-    m_privacyLinkLabel = Label(privacyFrame, "privacyLinkLabel");
+    m_privacyLinkLabel = FormLayouts::NamedLabel(privacyFrame, "privacyLinkLabel");
     m_privacyLinkLabel->setOpenExternalLinks(true);
     m_privacyLinkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     linkRow->addWidget(m_privacyLinkLabel);
@@ -207,7 +185,7 @@ void FeedbackWidget::SetupUi()
     supportRow->setContentsMargins(supportRow->contentsMargins().left(), 16,
                                    supportRow->contentsMargins().right(),
                                    supportRow->contentsMargins().bottom());
-    m_supportLabel = Label(panel, "supportLabel");
+    m_supportLabel = FormLayouts::NamedLabel(panel, "supportLabel");
     m_supportLabel->setWordWrap(true);
     m_supportLabel->setTextFormat(Qt::RichText);
     supportRow->addWidget(m_supportLabel);

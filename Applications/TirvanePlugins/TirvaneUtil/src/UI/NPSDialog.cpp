@@ -1,10 +1,9 @@
 #include <TirvaneUtil/UI/NPSDialog.h>
 
+#include "UI/FormLayouts.h"
+
 #include <TirvaneUtil/UI/Controls/CustomSelectionTextEdit.h>
 #include <TirvaneUtil/Utils/INPSSender.h>
-
-#include <AppFrame/Application/Application.h>
-#include <AppFrame/Customization/ICustomizationManager.h>
 
 #include <QtBridge/Strings/StringHelpers.h>
 #include <QtBridge/Widgets/WidgetHelpers.h>
@@ -33,21 +32,6 @@ QString Tr(const char* text)
     return QCoreApplication::translate("NPSDialog", text);
 }
 
-QString ProductName()
-{
-    auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    if (application && application->GetCustomizationManager())
-        return QString::fromStdString(application->GetCustomizationManager()->GetProductName());
-    return QCoreApplication::applicationName();
-}
-
-QLabel* Label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 }  // namespace NPSDetail
 
 NPSDialog::NPSDialog(std::shared_ptr<INPSSender> sender, QWidget* parent)
@@ -60,7 +44,7 @@ NPSDialog::NPSDialog(std::shared_ptr<INPSSender> sender, QWidget* parent)
     Util::RemoveMacFocusBorder(m_textEditComment);
     m_mainTitleLabel->setText(
         NPSDetail::Tr("Please rate how willing you are to recommend %1 to your friends?")
-            .replace(QStringLiteral("%1"), Util::EscapeForRichText(NPSDetail::ProductName())));
+            .replace(QStringLiteral("%1"), Util::EscapeForRichText(FormLayouts::ProductName())));
 }
 
 NPSDialog::~NPSDialog() = default;
@@ -72,17 +56,9 @@ void NPSDialog::SetupForm()
     resize(560, 588);
     setWindowTitle(QString());
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    outer->addWidget(content);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("verticalLayout"));
-    contentLayout->setSpacing(0);
-    contentLayout->setContentsMargins(0, 0, 0, 45);
+    QVBoxLayout* contentLayout =
+        FormLayouts::AddContent(this, "verticalLayout_2", "verticalLayout", QMargins(0, 0, 0, 45));
+    QWidget* content = contentLayout->parentWidget();
 
     auto* topFrame = new QFrame(content);
     topFrame->setObjectName(QStringLiteral("topFrame"));
@@ -101,7 +77,7 @@ void NPSDialog::SetupForm()
     titleLayout->setObjectName(QStringLiteral("mainTitleLayout"));
     titleLayout->setSpacing(0);
     titleLayout->setContentsMargins(67, 0, 67, 55);
-    m_mainTitleLabel = Label(content, "mainTitleLabel");
+    m_mainTitleLabel = FormLayouts::NamedLabel(content, "mainTitleLabel");
     m_mainTitleLabel->setWordWrap(true);
     m_mainTitleLabel->setIndent(0);
     m_mainTitleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -119,10 +95,10 @@ void NPSDialog::SetupForm()
     recommendLayout->setObjectName(QStringLiteral("recommendLayout"));
     recommendLayout->setSpacing(0);
     recommendLayout->setContentsMargins(0, recommendLayout->contentsMargins().top(), 0, 18);
-    m_noRecLabel = Label(content, "noRecLabel");
+    m_noRecLabel = FormLayouts::NamedLabel(content, "noRecLabel");
     recommendLayout->addWidget(m_noRecLabel);
     recommendLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_recLabel = Label(content, "recLabel");
+    m_recLabel = FormLayouts::NamedLabel(content, "recLabel");
     recommendLayout->addWidget(m_recLabel);
     grid->addLayout(recommendLayout, 0, 1);
     m_valueLayout = new QGridLayout();
@@ -136,7 +112,7 @@ void NPSDialog::SetupForm()
     commentTitleLayout->setObjectName(QStringLiteral("horizontalLayout"));
     commentTitleLayout->setSpacing(0);
     commentTitleLayout->setContentsMargins(125, commentTitleLayout->contentsMargins().top(), 125, 7);
-    m_commentTitleLabel = Label(content, "commentTitleLabel");
+    m_commentTitleLabel = FormLayouts::NamedLabel(content, "commentTitleLabel");
     m_commentTitleLabel->setAlignment(Qt::AlignCenter);
     m_commentTitleLabel->setWordWrap(true);
     m_commentTitleLabel->setIndent(0);

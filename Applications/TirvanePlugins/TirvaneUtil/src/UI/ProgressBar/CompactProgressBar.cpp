@@ -1,13 +1,12 @@
 #include <TirvaneUtil/UI/ProgressBar/CompactProgressBar.h>
 
+#include "UI/ProgressBar/ToolNameStyle.h"
+
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
-#include <EditCore/Tools/IToolsId.h>
-
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -161,10 +160,7 @@ void CompactProgressBar::reject()
 
 void CompactProgressBar::OnChangeTool(int id)
 {
-    Util::ApplyWidgetStyle(
-        this,
-        QString::fromStdString(DovizIded::IToolsId::GetToolName(static_cast<DovizIded::IToolsId::Value>(id))),
-        "ToolName");
+    ApplyToolNameStyle(this, id);
 }
 
 }  // namespace Tirvane

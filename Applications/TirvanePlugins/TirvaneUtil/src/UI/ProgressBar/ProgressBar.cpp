@@ -1,14 +1,13 @@
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
 
+#include "UI/ProgressBar/ToolNameStyle.h"
+
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/ProgressBar/StatusMessageHelper.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
-#include <EditCore/Tools/IToolsId.h>
-
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -292,10 +291,7 @@ void ProgressBar::reject()
 
 void ProgressBar::OnChangeTool(int id)
 {
-    Util::ApplyWidgetStyle(
-        this,
-        QString::fromStdString(DovizIded::IToolsId::GetToolName(static_cast<DovizIded::IToolsId::Value>(id))),
-        "ToolName");
+    ApplyToolNameStyle(this, id);
 }
 
 void ProgressBar::OnDescriptionChanged(QString text)
