@@ -151,24 +151,22 @@ void CoreEventHandlerUI::ThrowInternal(const ThrowEvent& event)
     const bool hasFileName = fileName != event.params.end();
     const QString filePath = hasFileName ? QString::fromStdString(fileName->second) : QString();
 
+    // A file error: the user text names the file (or the whole address) when the event carries it.
+    auto fileError = [&](const Exception& e, bool wholeAddress) {
+        reason = DescriptionOrUnknown(e);
+        if (hasFileName)
+            userText = WithValue(e, unknownError, wholeAddress ? filePath : QFileInfo(filePath).fileName());
+    };
     try {
         boost::rethrow_exception(event.exception);
     } catch (const RudidUtil::ImageReaderException& e) {
-        reason = DescriptionOrUnknown(e);
-        if (hasFileName)
-            userText = WithValue(e, unknownError, QFileInfo(filePath).fileName());
+        fileError(e, false);
     } catch (const DovizIded::DownloadExceptionTirvane& e) {
-        reason = DescriptionOrUnknown(e);
-        if (hasFileName)
-            userText = WithValue(e, unknownError, filePath);
+        fileError(e, true);
     } catch (const ExceptionBackgroundFileOpen& e) {
-        reason = DescriptionOrUnknown(e);
-        if (hasFileName)
-            userText = WithValue(e, unknownError, QFileInfo(filePath).fileName());
+        fileError(e, false);
     } catch (const DovizIded::OpenExceptionTirvane& e) {
-        reason = DescriptionOrUnknown(e);
-        if (hasFileName)
-            userText = WithValue(e, unknownError, QFileInfo(filePath).fileName());
+        fileError(e, false);
         if (m_afterErrorOpenController) {
             if (m_afterErrorOpenController->NeedOpenFileAfterError()) {
                 QPointer<AfterErrorOpenController> controller = m_afterErrorOpenController;

@@ -133,29 +133,23 @@ void FeedbackWidget::SetupUi()
     m_labelFeedback->setProperty("manageTag", Tr("mainText"));
     panelLayout->addWidget(m_labelFeedback);
 
-    QVBoxLayout* emailLayout = VerticalLayout("verticalLayout_2", 4);
-    emailLayout->setContentsMargins(emailLayout->contentsMargins().left(), 12,
-                                    emailLayout->contentsMargins().right(),
-                                    emailLayout->contentsMargins().bottom());
-    QLabel* labelEmail = FormLayouts::NamedLabel(panel, "labelEmail");
-    labelEmail->setText(Tr("Email"));
-    emailLayout->addWidget(labelEmail);
+    // A captioned field: its caption above it, 12 pixels below what comes before.
+    auto addField = [panel, panelLayout](const char* layoutName, const char* captionName,
+                                         const QString& caption, QWidget* field, const char* fieldName) {
+        QVBoxLayout* layout = VerticalLayout(layoutName, 4);
+        const QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(margins.left(), 12, margins.right(), margins.bottom());
+        QLabel* label = FormLayouts::NamedLabel(panel, captionName);
+        label->setText(caption);
+        layout->addWidget(label);
+        field->setObjectName(QString::fromLatin1(fieldName));
+        layout->addWidget(field);
+        panelLayout->addLayout(layout);
+    };
     m_lineEditEmail = new QLineEdit(panel);
-    m_lineEditEmail->setObjectName(QStringLiteral("lineEditEmail"));
-    emailLayout->addWidget(m_lineEditEmail);
-    panelLayout->addLayout(emailLayout);
-
-    QVBoxLayout* commentLayout = VerticalLayout("verticalLayout_4", 4);
-    commentLayout->setContentsMargins(commentLayout->contentsMargins().left(), 12,
-                                      commentLayout->contentsMargins().right(),
-                                      commentLayout->contentsMargins().bottom());
-    QLabel* labelComment = FormLayouts::NamedLabel(panel, "labelComment");
-    labelComment->setText(Tr("Comment"));
-    commentLayout->addWidget(labelComment);
+    addField("verticalLayout_2", "labelEmail", Tr("Email"), m_lineEditEmail, "lineEditEmail");
     m_textEditComment = new CustomSelectionTextEdit(panel);
-    m_textEditComment->setObjectName(QStringLiteral("textEditComment"));
-    commentLayout->addWidget(m_textEditComment);
-    panelLayout->addLayout(commentLayout);
+    addField("verticalLayout_4", "labelComment", Tr("Comment"), m_textEditComment, "textEditComment");
 
     auto* privacyFrame = new QFrame(panel);
     privacyFrame->setObjectName(QStringLiteral("privacyFrame"));
