@@ -81,6 +81,12 @@ TEST(ProgressViewsTest, TheDialogHasItsSizeAndTitle)
     EXPECT_EQ(dialog.size(), QSize(390, 144));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Processing..."));
     EXPECT_FALSE(dialog.isVisible());
+
+    // Status messages come from downloaded files and tools: shown as written, never as markup.
+    dialog.OnDescriptionChanged(QStringLiteral("<b>not bold</b>"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("labelProcess"));
+    EXPECT_EQ(label->text(), QStringLiteral("<b>not bold</b>"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 TEST(ProgressViewsTest, CancelIsEnabledByTheFirstValueAndAStopRequestKeepsTheViewOpenUntilTheEnd)
