@@ -233,7 +233,7 @@ TEST_F(StatusMessageArrivalTest, TheListenerFollowsTheHelpersLifetime)
         "\"arrived\"}]}}}}";
     ServeList({{"backgrounds", Testing::Config({})}, {StatusMessageHelper::APPDATA_CONFIG_NAME, messages}});
     m_server.Set("/configs/" + StatusMessageHelper::APPDATA_CONFIG_NAME + ".json",
-                 Testing::MediaServer::Ok(messages, 8, 100));
+                 Testing::MediaServer::Ok(messages, 15, 100));
     m_provider.Start();
     ASSERT_TRUE(Testing::WaitFor([] { return !GetConfigPath("backgrounds").isEmpty(); }));
     ASSERT_TRUE(GetConfigPath(StatusMessageHelper::APPDATA_CONFIG_NAME).isEmpty());
