@@ -5,5 +5,7 @@ namespace Core {
 
 ProgressControllerStub::~ProgressControllerStub() = default;
 
+const SP<IProgressController> g_ProgressControllerStub(new ProgressControllerStub);
+
 }  // namespace Core
 }  // namespace Zelbor

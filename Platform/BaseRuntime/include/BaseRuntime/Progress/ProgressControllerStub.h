@@ -2,6 +2,7 @@
 
 #include <BaseRuntime/Progress/IProgressController.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
+#include <BaseRuntime/RefCount/SP.h>
 
 namespace Zelbor {
 namespace Core {
@@ -24,6 +25,10 @@ public:
 private:
     RefCountImpl m_refCount;
 };
+
+// The one shared do-nothing controller, made when the library is loaded and released when it is
+// unloaded; handed to a document that shows no progress.
+BASERUNTIME_EXPORT extern const SP<IProgressController> g_ProgressControllerStub;
 
 }  // namespace Core
 }  // namespace Zelbor
