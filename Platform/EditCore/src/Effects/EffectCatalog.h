@@ -19,6 +19,15 @@ struct EffectTraits
     // The runtime effect hands back a frame of its own (another size or layout) instead of changing the
     // frame it is given: it is given the frame without a copy.
     bool newFrame = false;
+    // When set, the effect is per-pixel only with the settings it accepts (an effect that measures the
+    // whole frame with some settings).
+    std::function<bool(const Proc::Settings&)> perPixelWhen;
+
+    // Whether the effect with these settings is per-pixel.
+    bool IsPerPixel(const Proc::Settings& settings) const
+    {
+        return perPixel && (!perPixelWhen || perPixelWhen(settings));
+    }
 };
 
 // The effects the editing core knows, each declared once beside its settings wrapper (EffectDeclaration)
