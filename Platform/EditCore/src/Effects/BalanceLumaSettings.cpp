@@ -7,18 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-// One table on the luma, per-pixel unless the automatic contrast measures the whole frame.
-EffectTraits BalanceLumaTraits()
-{
-    EffectTraits traits;
-    traits.perPixel = true;
-    traits.perPixelWhen = [](const Proc::Settings& settings) {
+// One table on the luma: per-pixel unless the automatic contrast measures the whole frame.
+const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED(
+    EffectTraits(true, false, [](const Proc::Settings& settings) {
         return !dynamic_cast<const Proc::SettingsEffectBalanceLuma&>(settings).AutoContrast;
-    };
-    return traits;
-}
-
-const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED(BalanceLumaTraits());
+    }));
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -13,6 +14,12 @@ namespace DovizIded {
 // What the document needs to know of an effect besides its settings.
 struct EffectTraits
 {
+    EffectTraits(bool isPerPixel = false, bool givesNewFrame = false,
+                 std::function<bool(const Proc::Settings&)> perPixelOnlyWhen = nullptr)
+        : perPixel(isPerPixel), newFrame(givesNewFrame), perPixelWhen(std::move(perPixelOnlyWhen))
+    {
+    }
+
     // The result at a pixel depends on that pixel alone and on the settings: the document runs the effect
     // band by band in parallel, each band on an effect instance of its own.
     bool perPixel = false;
