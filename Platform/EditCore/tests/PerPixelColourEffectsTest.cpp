@@ -42,8 +42,8 @@ void RegisterColourEffects()
         const SP<Proc::EffectRegistry> registry = Core::CoreManager::Instance().GetEffectRegistry();
         registry->RegisterOneInputEffect(Proc::SettingsEffectBalanceLuma::CLASS_ID, Proc::ImplNames::ZELBOR,
                                          &Proc::CreateBalanceLuma, 0);
-        registry->RegisterOneInputEffect(Proc::SettingsEffectTintTemperature::CLASS_ID, Proc::ImplNames::ZELBOR,
-                                         &Proc::CreateTintTemperature, 0);
+        registry->RegisterOneInputEffect(Proc::SettingsEffectTintTemperature::CLASS_ID,
+                                         Proc::ImplNames::ZELBOR, &Proc::CreateTintTemperature, 0);
         registry->RegisterOneInputEffect(Proc::SettingsEffectWhiteBalance::CLASS_ID, Proc::ImplNames::ZELBOR,
                                          &Proc::CreateWhiteBalance, 0);
         registry->RegisterOneInputEffect(Proc::SettingsEffectBlackWhite::CLASS_ID, Proc::ImplNames::ZELBOR,
@@ -76,8 +76,9 @@ SP<Proc::IDataVideo> GradientPicture(std::uint32_t width, std::uint32_t height)
 // The runtime effect of the settings on a copy of the whole frame.
 SP<Proc::IDataVideo> Whole(const IEffectSettings& effect, const SP<Proc::IDataVideo>& picture)
 {
-    SP<Proc::IOneInputEffectVideo> runtime = Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
-        effect.GetClassId(), effect.GetImplName(), nullptr);
+    SP<Proc::IOneInputEffectVideo> runtime =
+        Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(effect.GetClassId(),
+                                                                               effect.GetImplName(), nullptr);
     runtime->SetSettings(effect.GetEffectSettingsRef());
     SP<Proc::IDataVideo> frame = CopyOf(*picture);
     runtime->Process(frame);
@@ -128,7 +129,8 @@ TEST(PerPixelColourEffectsTest, BandedEffectsGiveTheBytesOfTheWholeFrame)
     for (const Case& c : cases) {
         EXPECT_EQ(EffectRunner::AllPerPixel({c.effect}), c.perPixel) << c.name;
         EffectRunner runner;
-        const SP<Proc::IDataVideo> result = runner.Run(IEffectSettings::List{c.effect}, picture, EffectRunner::Context());
+        const SP<Proc::IDataVideo> result =
+            runner.Run(IEffectSettings::List{c.effect}, picture, EffectRunner::Context());
         const SP<Proc::IDataVideo> expected = Whole(*c.effect, picture);
         ASSERT_EQ(result->GetPixelFormat(), Proc::PIX_FMT_BGRA) << c.name;
         EXPECT_EQ(Checksum(*result), Checksum(*expected)) << c.name;

@@ -242,10 +242,10 @@ SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
 bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 {
     return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
-        return Skipped(effect) || (EffectCatalog::TraitsOf(effect->GetClassId())
-                                       .IsPerPixel(effect->GetEffectSettingsRef()) &&
-                                   effect->GetInputType() == IEffectSettings::OneInput &&
-                                   !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
+        return Skipped(effect) ||
+               (EffectCatalog::TraitsOf(effect->GetClassId()).IsPerPixel(effect->GetEffectSettingsRef()) &&
+                effect->GetInputType() == IEffectSettings::OneInput &&
+                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
     });
 }
 

@@ -62,10 +62,9 @@ TEST(BalanceLumaTest, CurvesMapTheLumaLevels)
 
     // A step of 1 either way is too small to move any level.
     const std::vector<std::uint8_t> ramp = Samples(*LumaRamp(), 0);
-    for (const SettingsEffectBalanceLuma& settings : {SettingsEffectBalanceLuma(1, 0, 0, false),
-                                                      SettingsEffectBalanceLuma(-1, 0, 0, false),
-                                                      SettingsEffectBalanceLuma(0, 1, 0, false),
-                                                      SettingsEffectBalanceLuma(0, -1, 0, false)})
+    for (const SettingsEffectBalanceLuma& settings :
+         {SettingsEffectBalanceLuma(1, 0, 0, false), SettingsEffectBalanceLuma(-1, 0, 0, false),
+          SettingsEffectBalanceLuma(0, 1, 0, false), SettingsEffectBalanceLuma(0, -1, 0, false)})
         EXPECT_EQ(Samples(*Balance(settings, LumaRamp()), 0), ramp)
             << settings.Shadows << " " << settings.Highlights;
 }
@@ -82,9 +81,9 @@ TEST(BalanceLumaTest, EmptySettingsLeaveTheFrameUncounted)
 TEST(BalanceLumaTest, OnlyTheLumaChangesAndTheIncomingFrameIsKept)
 {
     // YUVA420P: chroma and alpha planes of their own patterns.
-    const SP<IDataVideo> frame = MakeFrame(PIX_FMT_YUVA420P, 6, 4, [](int p, std::uint32_t x, std::uint32_t y) {
-        return static_cast<int>(40 * p + 7 * x + 3 * y);
-    });
+    const SP<IDataVideo> frame = MakeFrame(
+        PIX_FMT_YUVA420P, 6, 4,
+        [](int p, std::uint32_t x, std::uint32_t y) { return static_cast<int>(40 * p + 7 * x + 3 * y); });
     const auto before = AllSamples(*frame);
     std::uint64_t count = 0;
     const SP<IDataVideo> result = Balance({0, 0, 25, false}, frame, &count);
@@ -121,17 +120,18 @@ TEST(BalanceLumaTest, OnlyTheLumaChangesAndTheIncomingFrameIsKept)
 TEST(BalanceLumaTest, AutoContrastStretchesTheMeasuredRange)
 {
     // 20000 samples: 19 black, one white, the rest 60 or 200 but one 130.
-    const SP<IDataVideo> frame = MakeFrame(PIX_FMT_YUV444P, 200, 100, [](int p, std::uint32_t x, std::uint32_t y) {
-        if (p != 0)
-            return 128;
-        if (y == 0 && x < 19)
-            return 0;
-        if (y == 0 && x == 19)
-            return 255;
-        if (y == 0 && x == 20)
-            return 130;
-        return y < 50 ? 60 : 200;
-    });
+    const SP<IDataVideo> frame =
+        MakeFrame(PIX_FMT_YUV444P, 200, 100, [](int p, std::uint32_t x, std::uint32_t y) {
+            if (p != 0)
+                return 128;
+            if (y == 0 && x < 19)
+                return 0;
+            if (y == 0 && x == 19)
+                return 255;
+            if (y == 0 && x == 20)
+                return 130;
+            return y < 50 ? 60 : 200;
+        });
     const SP<IDataVideo> result = Balance({0, 0, 0, true}, frame);
     EXPECT_EQ(Sample(*result, 0, 0, 0), 0);
     EXPECT_EQ(Sample(*result, 0, 19, 0), 255);
@@ -142,8 +142,9 @@ TEST(BalanceLumaTest, AutoContrastStretchesTheMeasuredRange)
     // A frame of one level keeps it at every size: too small for either share, for the bright one
     // only, or large enough for both.
     for (const std::uint32_t side : {20u, 50u, 100u, 120u}) {
-        const SP<IDataVideo> uniform = MakeFrame(
-            PIX_FMT_YUV444P, side, side, [](int p, std::uint32_t, std::uint32_t) { return p == 0 ? 90 : 128; });
+        const SP<IDataVideo> uniform =
+            MakeFrame(PIX_FMT_YUV444P, side, side,
+                      [](int p, std::uint32_t, std::uint32_t) { return p == 0 ? 90 : 128; });
         const SP<IDataVideo> kept = Balance({0, 0, 0, true}, uniform);
         EXPECT_EQ(Samples(*kept, 0), Samples(*uniform, 0)) << side << " x " << side;
     }

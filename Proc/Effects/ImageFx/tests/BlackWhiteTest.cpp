@@ -16,7 +16,8 @@ namespace {
 
 SP<IDataVideo> GreyRamp()
 {
-    return MakeFrame(PIX_FMT_GRAY8, 256, 1, [](int, std::uint32_t x, std::uint32_t) { return static_cast<int>(x); });
+    return MakeFrame(PIX_FMT_GRAY8, 256, 1,
+                     [](int, std::uint32_t x, std::uint32_t) { return static_cast<int>(x); });
 }
 
 // The first grey level that comes out light (256: none).
@@ -49,7 +50,8 @@ TEST(BlackWhiteTest, ThresholdSplitsTheGreyLevels)
         EXPECT_EQ(FirstLight(*frame), c.firstLight) << c.threshold;
         const std::vector<std::uint8_t> levels = Samples(*frame, 0);
         for (std::size_t i = 0; i < levels.size(); ++i)
-            EXPECT_EQ(levels[i], i < static_cast<std::size_t>(c.firstLight) ? 0 : 255) << c.threshold << " " << i;
+            EXPECT_EQ(levels[i], i < static_cast<std::size_t>(c.firstLight) ? 0 : 255)
+                << c.threshold << " " << i;
     }
 
     // Without any SetSettings the effect works with the defaults.

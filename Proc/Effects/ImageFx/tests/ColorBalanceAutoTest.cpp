@@ -37,7 +37,8 @@ SP<IDataVideo> Balance(const SettingsEffectColorBalanceAuto& settings, SP<IDataV
 
 TEST(ColorBalanceAutoTest, DefaultsLeaveTheFrameAsItIs)
 {
-    const SP<IDataVideo> frame = MakeFrame(PIX_FMT_YUV420P, 4, 4, [](int, std::uint32_t, std::uint32_t) { return 90; });
+    const SP<IDataVideo> frame =
+        MakeFrame(PIX_FMT_YUV420P, 4, 4, [](int, std::uint32_t, std::uint32_t) { return 90; });
     std::uint64_t count = 1;
     EXPECT_EQ(Balance(SettingsEffectColorBalanceAuto(), frame, &count), frame);
     EXPECT_EQ(count, 0u);
@@ -80,19 +81,20 @@ TEST(ColorBalanceAutoTest, ChannelStretchCutsByTheChannelsWeight)
     // Pixels counted from the top left: 4012 of red 10, one of 20; from the bottom right 400 of red
     // 250, one of 240; the rest 100.
     const std::uint32_t last = width * 3000 - 1;
-    const SP<IDataVideo> frame = MakePacked(PIX_FMT_RGB24, width, 3000, [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint32_t i = y * width + x;
-        int red = 100;
-        if (i < 4012)
-            red = 10;
-        else if (i == 4012)
-            red = 20;
-        else if (last - i < 400)
-            red = 250;
-        else if (last - i == 400)
-            red = 240;
-        return std::vector<int>{red, 128, 60};
-    });
+    const SP<IDataVideo> frame =
+        MakePacked(PIX_FMT_RGB24, width, 3000, [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t i = y * width + x;
+            int red = 100;
+            if (i < 4012)
+                red = 10;
+            else if (i == 4012)
+                red = 20;
+            else if (last - i < 400)
+                red = 250;
+            else if (last - i == 400)
+                red = 240;
+            return std::vector<int>{red, 128, 60};
+        });
     const SP<IDataVideo> result = Balance(Auto(true, false, 0), frame);
     // Red stretched from 20..240: 100 becomes 80 * 255 / 220 = 92.7, rounded 93.
     EXPECT_EQ(PixelAt(*result, 0, 2), (std::vector<int>{93, 128, 60}));

@@ -85,12 +85,13 @@ TEST(ColorReduceTest, DominantPixelsTakeTheCastOfTheDarkest)
         {"green selected", 1, {{40, 250, 40}, {10, 10, 10}}, {{14, 14, 14}, {4, 4, 4}}},
     };
     for (const Case& c : cases) {
-        for (const int format : {PIX_FMT_RGB24, PIX_FMT_BGR24, PIX_FMT_RGBA, PIX_FMT_RGB0, PIX_FMT_BGRA, PIX_FMT_BGR0,
-                                 PIX_FMT_ARGB, PIX_FMT_0RGB, PIX_FMT_ABGR, PIX_FMT_0BGR}) {
+        for (const int format : {PIX_FMT_RGB24, PIX_FMT_BGR24, PIX_FMT_RGBA, PIX_FMT_RGB0, PIX_FMT_BGRA,
+                                 PIX_FMT_BGR0, PIX_FMT_ARGB, PIX_FMT_0RGB, PIX_FMT_ABGR, PIX_FMT_0BGR}) {
             const SP<IDataVideo> frame = Row(format, c.in);
             const SP<IDataVideo> result = ReduceColours(Reduce(c.channel), frame);
             ASSERT_EQ(result->GetPixelFormat(), format);
-            EXPECT_EQ(Samples(*result, 0), Samples(*Row(format, c.out), 0)) << c.name << ", format " << format;
+            EXPECT_EQ(Samples(*result, 0), Samples(*Row(format, c.out), 0))
+                << c.name << ", format " << format;
             EXPECT_EQ(Samples(*frame, 0), Samples(*Row(format, c.in), 0)) << "the incoming frame was written";
         }
     }
@@ -99,8 +100,8 @@ TEST(ColorReduceTest, DominantPixelsTakeTheCastOfTheDarkest)
 TEST(ColorReduceTest, AChannelOutsideTheThreeFailsBeforeTouchingTheFrame)
 {
     for (const int format : {PIX_FMT_BGR24, PIX_FMT_YUV420P}) {
-        const SP<IDataVideo> frame =
-            MakeFrame(format, 4, 2, [](int, std::uint32_t x, std::uint32_t) { return static_cast<int>(x) * 50; });
+        const SP<IDataVideo> frame = MakeFrame(
+            format, 4, 2, [](int, std::uint32_t x, std::uint32_t) { return static_cast<int>(x) * 50; });
         const auto before = AllSamples(*frame);
         SP<IOneInputEffectVideo> effect = CreateColorReduce(Effects(), Frames());
         effect->SetSettings(Reduce(3));

@@ -96,7 +96,8 @@ inline std::vector<int> PixelAt(const IDataVideo& frame, std::uint32_t x, std::u
     const int n = PixFmtDescription::Find(frame.GetPixelFormat())->bytesPerPixel[0];
     std::vector<int> bytes;
     for (int i = 0; i < n; ++i)
-        bytes.push_back(Sample(frame, 0, x * static_cast<std::uint32_t>(n) + static_cast<std::uint32_t>(i), y));
+        bytes.push_back(
+            Sample(frame, 0, x * static_cast<std::uint32_t>(n) + static_cast<std::uint32_t>(i), y));
     return bytes;
 }
 

@@ -29,7 +29,8 @@ struct Outcome
     std::uint64_t count;
 };
 
-Outcome Reduce(const SettingsEffectReduceLocalLuma& settings, SP<IDataVideo> frame, const SP<IDataVideo>& mask)
+Outcome Reduce(const SettingsEffectReduceLocalLuma& settings, SP<IDataVideo> frame,
+               const SP<IDataVideo>& mask)
 {
     SP<ITwoInputEffectVideo> effect = CreateReduceLocalLuma(Effects(), Frames());
     effect->SetSettings(settings);
@@ -122,14 +123,15 @@ TEST(ReduceLocalLumaTest, TheBrightestSamplesGoDownAsFarAsTheMaskSays)
         {"10 near the peak 25 goes to 0", 25, 10, 255, 0, 0, 10},
     };
     for (const Case& c : cases) {
-        const SP<IDataVideo> frame = MakeFrame(PIX_FMT_GRAY8, 64, 32, [&](int, std::uint32_t x, std::uint32_t y) {
-            return x == 0 && y == 0 ? c.peak : c.level;
-        });
-        const SP<IDataVideo> mask = MakeFrame(PIX_FMT_GRAY8, 64, 32, [&](int, std::uint32_t x, std::uint32_t y) {
-            if (x == 0 && y == 0)
-                return 0;
-            return x < 32 ? c.maskLeft : c.maskRight;
-        });
+        const SP<IDataVideo> frame = MakeFrame(
+            PIX_FMT_GRAY8, 64, 32,
+            [&](int, std::uint32_t x, std::uint32_t y) { return x == 0 && y == 0 ? c.peak : c.level; });
+        const SP<IDataVideo> mask =
+            MakeFrame(PIX_FMT_GRAY8, 64, 32, [&](int, std::uint32_t x, std::uint32_t y) {
+                if (x == 0 && y == 0)
+                    return 0;
+                return x < 32 ? c.maskLeft : c.maskRight;
+            });
         const Outcome outcome = Reduce({0, 0, 64, 32, 1.0}, frame, mask);
         EXPECT_EQ(Sample(*outcome.frame, 0, 12, 16), c.left) << c.name;
         EXPECT_EQ(Sample(*outcome.frame, 0, 52, 16), c.right) << c.name;
@@ -151,8 +153,8 @@ TEST(ReduceLocalLumaTest, ChromaMovesTowardsTheMeanAtTwiceTheMask)
                 return left ? 150 : 70;
             return left ? 100 : 120;
         });
-        const SP<IDataVideo> mask =
-            MakeFrame(PIX_FMT_GRAY8, 32, 32, [](int, std::uint32_t, std::uint32_t y) { return y < 16 ? 64 : 200; });
+        const SP<IDataVideo> mask = MakeFrame(
+            PIX_FMT_GRAY8, 32, 32, [](int, std::uint32_t, std::uint32_t y) { return y < 16 ? 64 : 200; });
         const SP<IDataVideo> result = Reduce({0, 0, 32, 32, 1.0}, frame, mask).frame;
         const std::uint32_t shift = format == PIX_FMT_YUV444P ? 0 : 1;
         const auto chroma = [&](int p, std::uint32_t x, std::uint32_t y) {
@@ -168,8 +170,8 @@ TEST(ReduceLocalLumaTest, ChromaMovesTowardsTheMeanAtTwiceTheMask)
 
 TEST(ReduceLocalLumaTest, AmountOnlyDecidesWhetherTheEffectRuns)
 {
-    const SP<IDataVideo> mask =
-        MakeFrame(PIX_FMT_GRAY8, 24, 24, [](int, std::uint32_t x, std::uint32_t y) { return static_cast<int>(x * y); });
+    const SP<IDataVideo> mask = MakeFrame(
+        PIX_FMT_GRAY8, 24, 24, [](int, std::uint32_t x, std::uint32_t y) { return static_cast<int>(x * y); });
     const auto picture = [] {
         return MakeFrame(PIX_FMT_YUV444P, 24, 24, [](int p, std::uint32_t x, std::uint32_t y) {
             return static_cast<int>(p == 0 ? 200 + (x + y) % 40 : 60 + 5 * x);

@@ -95,8 +95,9 @@ TEST(TintTemperatureTest, TheLumaOfTheFrameIsKept)
 TEST(TintTemperatureTest, SettingsDecideWhetherAndHowTheFrameIsProcessed)
 {
     // Tint and temperature 0: untouched and not counted.
-    const SP<IDataVideo> frame =
-        MakePacked(PIX_FMT_RGB24, 2, 2, [](std::uint32_t, std::uint32_t) { return std::vector<int>{9, 99, 199}; });
+    const SP<IDataVideo> frame = MakePacked(PIX_FMT_RGB24, 2, 2, [](std::uint32_t, std::uint32_t) {
+        return std::vector<int>{9, 99, 199};
+    });
     std::uint64_t count = 1;
     EXPECT_EQ(Tint(TintAndTemperature(0, 0), frame, &count), frame);
     EXPECT_EQ(count, 0u);

@@ -77,7 +77,8 @@ TEST(WhiteBalanceTest, EachChannelBendsItsComponentToTheGreyLevel)
             ASSERT_EQ(result->GetPixelFormat(), format);
             for (const auto& level : c.levels) {
                 const std::vector<int> pixel = PixelAt(*result, static_cast<std::uint32_t>(level.first), 0);
-                EXPECT_EQ(pixel[static_cast<std::size_t>(bytes[static_cast<std::size_t>(c.channel)])], level.second)
+                EXPECT_EQ(pixel[static_cast<std::size_t>(bytes[static_cast<std::size_t>(c.channel)])],
+                          level.second)
                     << c.name << " in format " << format << ", level " << level.first;
                 if (pixel.size() == 4) {
                     EXPECT_EQ(pixel[3], 255 - level.first) << c.name << " in format " << format;
@@ -106,9 +107,8 @@ TEST(WhiteBalanceTest, GreyPicksLeaveTheFrameAndTheCallersFrameIsNotWritten)
     EXPECT_EQ(count, 1u);
 
     // Other formats are converted and come back in their own.
-    const SP<IDataVideo> yuv = MakeFrame(PIX_FMT_YUV420P, 4, 4, [](int p, std::uint32_t, std::uint32_t) {
-        return p == 0 ? 120 : 128;
-    });
+    const SP<IDataVideo> yuv = MakeFrame(
+        PIX_FMT_YUV420P, 4, 4, [](int p, std::uint32_t, std::uint32_t) { return p == 0 ? 120 : 128; });
     EXPECT_EQ(Balance(Pick(200, 150, 100), yuv)->GetPixelFormat(), PIX_FMT_YUV420P);
 }
 

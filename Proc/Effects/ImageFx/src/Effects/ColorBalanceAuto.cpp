@@ -76,7 +76,8 @@ protected:
             m_bounds.assign(6, 0);
             for (std::size_t k = 0; k < 3; ++k) {
                 const auto weight = static_cast<std::uint64_t>(weights[k]);
-                FindBounds(m_histograms[k], low / weight, high / weight, m_bounds[2 * k], m_bounds[2 * k + 1]);
+                FindBounds(m_histograms[k], low / weight, high / weight, m_bounds[2 * k],
+                           m_bounds[2 * k + 1]);
             }
         }
         if (s.LumaStretch) {
@@ -96,7 +97,8 @@ protected:
             table = PixelTables::Identity();
         if (s.ChannelStretch) {
             for (std::size_t c = 0; c < 3; ++c)
-                m_tables[c] = PixelTables::Compose(Stretch(m_bounds[2 * c], m_bounds[2 * c + 1]), m_tables[c]);
+                m_tables[c] =
+                    PixelTables::Compose(Stretch(m_bounds[2 * c], m_bounds[2 * c + 1]), m_tables[c]);
         }
         if (s.LumaStretch) {
             Table gamma{};
@@ -116,7 +118,8 @@ protected:
                 gain = 1.0 / gain;
             Table exposure{};
             for (int j = 0; j < 256; ++j)
-                exposure[static_cast<std::size_t>(j)] = PixelTables::Limit(static_cast<long long>(j * gain + 0.5));
+                exposure[static_cast<std::size_t>(j)] =
+                    PixelTables::Limit(static_cast<long long>(j * gain + 0.5));
             for (Table& table : m_tables)
                 table = PixelTables::Compose(exposure, table);
         }

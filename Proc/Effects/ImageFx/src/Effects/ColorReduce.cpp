@@ -77,8 +77,9 @@ protected:
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
     {
         const SettingsEffectColorReduce& s = GetCurrentSettings();
-        const auto found = std::find_if(g_allowedFormatDescription.begin(), g_allowedFormatDescription.end(),
-                                        [&](const DescType& d) { return d.format == frame->GetPixelFormat(); });
+        const auto found =
+            std::find_if(g_allowedFormatDescription.begin(), g_allowedFormatDescription.end(),
+                         [&](const DescType& d) { return d.format == frame->GetPixelFormat(); });
         const std::array<int, 3>& order = found->orders[static_cast<std::size_t>(s.Channel)];
         const int a = order[0];
         const int b = order[1];
@@ -89,7 +90,8 @@ protected:
 
         SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
         const Plane plane = result->GetPlane(0);
-        const auto size = static_cast<std::uint32_t>(PixFmtDescription::Find(found->format)->GetPlanWidthSize(1, 0));
+        const auto size =
+            static_cast<std::uint32_t>(PixFmtDescription::Find(found->format)->GetPlanWidthSize(1, 0));
         const std::uint32_t pixels = plane.widthBytes / size;
 
         // The darkest pixel: the first of the smallest weighted sum.
@@ -126,8 +128,7 @@ protected:
                                              : p[a] > 0 && std::numeric_limits<double>::infinity() > limit;
                 if (!reduce)
                     continue;
-                const int level =
-                    static_cast<int>(std::clamp(std::round(rest * 0.5 / wa), 0.0, 255.0));
+                const int level = static_cast<int>(std::clamp(std::round(rest * 0.5 / wa), 0.0, 255.0));
                 // Sums past white stay white.
                 p[a] = store(level + da);
                 p[b] = store(level + db);

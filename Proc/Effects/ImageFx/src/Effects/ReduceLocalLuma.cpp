@@ -22,8 +22,8 @@ namespace {
 
 // Moves every sample of dst towards the same sample of src by its alpha: out = (dst * (255 - a) + src *
 // a) / 255, rounded down.
-void ReduceLocalLumaBlend(const Plane& dst, const ConstPlane& src, const ConstPlane& alpha, std::uint32_t width,
-                          std::uint32_t height)
+void ReduceLocalLumaBlend(const Plane& dst, const ConstPlane& src, const ConstPlane& alpha,
+                          std::uint32_t width, std::uint32_t height)
 {
     for (std::uint32_t y = 0; y < height; ++y) {
         std::uint8_t* d = dst.GetOffsetPtr(0, y);
@@ -130,8 +130,8 @@ protected:
         SP<IDataVideo> blurred = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, region->GetFrameInfo());
         CopyPlane(static_cast<const IDataVideo&>(*region).GetPlane(0), blurred->GetPlane(0));
         m_blur->Process(blurred);
-        ReduceLocalLumaBlend(region->GetPlane(0), static_cast<const IDataVideo&>(*blurred).GetPlane(0), weights,
-                             rw, rh);
+        ReduceLocalLumaBlend(region->GetPlane(0), static_cast<const IDataVideo&>(*blurred).GetPlane(0),
+                             weights, rw, rh);
         frame = work;
     }
 

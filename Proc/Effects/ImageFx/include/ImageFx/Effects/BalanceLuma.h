@@ -13,7 +13,7 @@ namespace Proc {
 
 // The luma balance: shadows, highlights, exposure and automatic contrast on the luma of the frame.
 IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateBalanceLuma(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+                                                          const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -13,7 +13,7 @@ namespace Proc {
 
 // The black and white: the two colours of the settings on either side of a grey threshold.
 IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateBlackWhite(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+                                                         const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

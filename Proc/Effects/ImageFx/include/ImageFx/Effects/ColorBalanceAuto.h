@@ -12,8 +12,8 @@ namespace Zelbor {
 namespace Proc {
 
 // The automatic colour balance: channel and luma stretch from the frame's histograms, and an exposure.
-IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateColorBalanceAuto(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateColorBalanceAuto(
+    const SP<const IEffectFactory>& effectFactory, const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -11,9 +11,10 @@
 namespace Zelbor {
 namespace Proc {
 
-// The colour reduction: pixels where one channel dominates take a neutral level tinted like the darkest pixel.
+// The colour reduction: pixels where one channel dominates take a neutral level tinted like the darkest
+// pixel.
 IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateColorReduce(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+                                                          const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

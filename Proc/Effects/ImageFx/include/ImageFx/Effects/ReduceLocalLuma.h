@@ -11,9 +11,10 @@
 namespace Zelbor {
 namespace Proc {
 
-// The local luma reduction: tones down a bright spot inside a rectangle where the mask (second input) says so.
-IMAGEFX_EXPORT SP<ITwoInputEffectVideo> CreateReduceLocalLuma(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+// The local luma reduction: tones down a bright spot inside a rectangle where the mask (second input) says
+// so.
+IMAGEFX_EXPORT SP<ITwoInputEffectVideo> CreateReduceLocalLuma(
+    const SP<const IEffectFactory>& effectFactory, const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

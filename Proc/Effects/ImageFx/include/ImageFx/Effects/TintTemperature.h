@@ -12,8 +12,8 @@ namespace Zelbor {
 namespace Proc {
 
 // The tint and temperature: offsets on red, green and blue that keep the luma of the frame.
-IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateTintTemperature(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateTintTemperature(
+    const SP<const IEffectFactory>& effectFactory, const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor

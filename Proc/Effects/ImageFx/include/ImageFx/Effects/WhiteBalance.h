@@ -13,7 +13,7 @@ namespace Proc {
 
 // The white balance: makes the picked colour of the settings neutral.
 IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateWhiteBalance(const SP<const IEffectFactory>& effectFactory,
-                                                   const SP<const IFactoryDataVideo>& frameFactory);
+                                                           const SP<const IFactoryDataVideo>& frameFactory);
 
 }  // namespace Proc
 }  // namespace Zelbor
