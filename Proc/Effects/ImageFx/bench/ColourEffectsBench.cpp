@@ -2,6 +2,8 @@
 // editing core (per-pixel effects band by band on all cores, the others on the whole frame), against
 // copying the frame once. The runtime's vibrance is measured the same way for comparison.
 
+#include "BenchSupport.h"
+
 #include <ImageFx/Effects/BalanceLuma.h>
 #include <ImageFx/Effects/BlackWhite.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
@@ -54,52 +56,30 @@ namespace {
 
 using DovizIded::IEffectSettings;
 
-constexpr std::uint32_t WIDTH = 6000;
-constexpr std::uint32_t HEIGHT = 4000;
+using DovizIded::Bench::HEIGHT;
+using DovizIded::Bench::WIDTH;
 
-// The runtime with its own effects and this library's colour effects, once per process.
+// The runtime of the editing core's benchmarks with this library's colour effects added, once per
+// process.
 void StartRuntime()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        google::SetStderrLogging(google::GLOG_WARNING);
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-        const SP<EffectRegistry> registry = manager.GetEffectRegistry();
-        registry->RegisterOneInputEffect(SettingsEffectBalanceLuma::CLASS_ID, ImplNames::ZELBOR, &CreateBalanceLuma, 0);
+        DovizIded::Bench::StartRuntime();
+        const SP<EffectRegistry> registry = Core::CoreManager::Instance().GetEffectRegistry();
+        registry->RegisterOneInputEffect(SettingsEffectBalanceLuma::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateBalanceLuma, 0);
         registry->RegisterOneInputEffect(SettingsEffectTintTemperature::CLASS_ID, ImplNames::ZELBOR,
                                          &CreateTintTemperature, 0);
-        registry->RegisterOneInputEffect(SettingsEffectWhiteBalance::CLASS_ID, ImplNames::ZELBOR, &CreateWhiteBalance,
-                                         0);
-        registry->RegisterOneInputEffect(SettingsEffectBlackWhite::CLASS_ID, ImplNames::ZELBOR, &CreateBlackWhite, 0);
+        registry->RegisterOneInputEffect(SettingsEffectWhiteBalance::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateWhiteBalance, 0);
+        registry->RegisterOneInputEffect(SettingsEffectBlackWhite::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateBlackWhite, 0);
         registry->RegisterOneInputEffect(SettingsEffectColorBalanceAuto::CLASS_ID, ImplNames::ZELBOR,
                                          &CreateColorBalanceAuto, 0);
-        registry->RegisterOneInputEffect(SettingsEffectColorReduce::CLASS_ID, ImplNames::ZELBOR, &CreateColorReduce,
-                                         0);
+        registry->RegisterOneInputEffect(SettingsEffectColorReduce::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateColorReduce, 0);
     });
-}
-
-// A BGRA photo with a pattern in every channel, opaque.
-SP<IDataVideo> MakePhoto()
-{
-    Conf::FrameInfo info;
-    info.width = WIDTH;
-    info.height = HEIGHT;
-    SP<IDataVideo> frame = Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(PIX_FMT_BGRA, &info);
-    const Plane plane = frame->GetPlane(0);
-    for (std::uint32_t y = 0; y < HEIGHT; ++y) {
-        std::uint8_t* row = plane.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < WIDTH; ++x) {
-            row[4 * x] = static_cast<std::uint8_t>(x * 7 + y);
-            row[4 * x + 1] = static_cast<std::uint8_t>(x + y * 3);
-            row[4 * x + 2] = static_cast<std::uint8_t>(x ^ y);
-            row[4 * x + 3] = 255;
-        }
-    }
-    return frame;
 }
 
 struct Document
@@ -115,7 +95,7 @@ struct Document
         initializer.sessionId = "bench";
         initializer.filePath = "photo.png";
         initializer.tempFolder = ioPath(folder.path().toStdString() + "/");
-        initializer.initialFrame = MakePhoto();
+        initializer.initialFrame = DovizIded::Bench::MakePhoto();
         document = DovizIded::IDovizIded::Create(initializer);
         drawer = document->GetDrawer();
     }
@@ -139,8 +119,9 @@ const std::vector<Measured>& MeasuredEffects()
     static const std::vector<Measured> effects = {
         {"luma balance (per pixel)",
          [](int step) -> IEffectSettings::Ptr {
-             return WithImpl(new DovizIded::BalanceLumaSettings(SettingsEffectBalanceLuma(step, -step, 0, false)),
-                             ImplNames::ZELBOR);
+             return WithImpl(
+                 new DovizIded::BalanceLumaSettings(SettingsEffectBalanceLuma(step, -step, 0, false)),
+                 ImplNames::ZELBOR);
          }},
         {"tint and temperature (per pixel)",
          [](int step) -> IEffectSettings::Ptr {

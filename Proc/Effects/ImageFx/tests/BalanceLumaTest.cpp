@@ -28,12 +28,7 @@ SP<IDataVideo> LumaRamp()
 SP<IDataVideo> Balance(const SettingsEffectBalanceLuma& settings, SP<IDataVideo> frame,
                        std::uint64_t* count = nullptr)
 {
-    SP<IOneInputEffectVideo> effect = CreateBalanceLuma(Effects(), Frames());
-    effect->SetSettings(settings);
-    effect->Process(frame);
-    if (count != nullptr)
-        *count = ProcessedCount(*effect);
-    return frame;
+    return RunOnce(&CreateBalanceLuma, settings, std::move(frame), count);
 }
 
 TEST(BalanceLumaTest, CurvesMapTheLumaLevels)

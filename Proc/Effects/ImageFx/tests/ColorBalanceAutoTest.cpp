@@ -27,12 +27,7 @@ SettingsEffectColorBalanceAuto Auto(bool channelStretch, bool lumaStretch, int e
 SP<IDataVideo> Balance(const SettingsEffectColorBalanceAuto& settings, SP<IDataVideo> frame,
                        std::uint64_t* count = nullptr)
 {
-    SP<IOneInputEffectVideo> effect = CreateColorBalanceAuto(Effects(), Frames());
-    effect->SetSettings(settings);
-    effect->Process(frame);
-    if (count != nullptr)
-        *count = ProcessedCount(*effect);
-    return frame;
+    return RunOnce(&CreateColorBalanceAuto, settings, std::move(frame), count);
 }
 
 TEST(ColorBalanceAutoTest, DefaultsLeaveTheFrameAsItIs)

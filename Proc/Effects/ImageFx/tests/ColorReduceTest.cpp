@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -26,10 +27,7 @@ SettingsEffectColorReduce Reduce(int channel)
 
 SP<IDataVideo> ReduceColours(const SettingsEffectColorReduce& settings, SP<IDataVideo> frame)
 {
-    SP<IOneInputEffectVideo> effect = CreateColorReduce(Effects(), Frames());
-    effect->SetSettings(settings);
-    effect->Process(frame);
-    return frame;
+    return RunOnce(&CreateColorReduce, settings, std::move(frame));
 }
 
 // The bytes of a colour (red, green, blue) in a packed format, alpha or filler 99.

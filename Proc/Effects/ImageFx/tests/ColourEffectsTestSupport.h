@@ -12,6 +12,7 @@
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/Settings.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <BaseRuntime/Property/Property.h>
@@ -135,6 +136,20 @@ inline SP<IDataVideo> Convert(const SP<IDataVideo>& frame, const std::vector<int
 inline std::uint64_t ProcessedCount(const IEffect& effect)
 {
     return effect.GetStatistic()["count"].GetUInt();
+}
+
+// A new effect of the creator with the settings, run once on the frame; count (when given) receives the
+// effect's processed count afterwards.
+template <class Creator>
+SP<IDataVideo> RunOnce(Creator create, const Settings& settings, SP<IDataVideo> frame,
+                       std::uint64_t* count = nullptr)
+{
+    SP<IOneInputEffectVideo> effect = create(Effects(), Frames());
+    effect->SetSettings(settings);
+    effect->Process(frame);
+    if (count != nullptr)
+        *count = ProcessedCount(*effect);
+    return frame;
 }
 
 // The first line of an exception's text (the rest is the call stack).

@@ -4,6 +4,8 @@
 
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 
+#include <BaseRuntime/Exceptions/EffectException.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +186,12 @@ TEST(ReduceLocalLumaTest, AmountOnlyDecidesWhetherTheEffectRuns)
     EXPECT_EQ(AllSamples(*half.frame), AllSamples(*full.frame));
     EXPECT_NE(AllSamples(*full.frame), AllSamples(*picture()));
     EXPECT_EQ(full.count, 1u);
+
+    // A mask smaller than the area is refused rather than read past its end.
+    SP<IDataVideo> frame = picture();
+    SP<ITwoInputEffectVideo> effect = CreateReduceLocalLuma(Effects(), Frames());
+    effect->SetSettings(SettingsEffectReduceLocalLuma(0, 0, 24, 24, 1.0));
+    EXPECT_THROW(effect->Process(frame, Uniform(PIX_FMT_GRAY8, 12, 24, 255)), EffectException);
 
     // Other formats are worked on in an allowed one and stay in it.
     const SP<IDataVideo> bgra = MakePacked(PIX_FMT_BGRA, 24, 24, [](std::uint32_t, std::uint32_t) {

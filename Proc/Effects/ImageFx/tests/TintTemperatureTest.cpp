@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -25,12 +26,7 @@ SettingsEffectTintTemperature TintAndTemperature(int tint, int temperature)
 SP<IDataVideo> Tint(const SettingsEffectTintTemperature& settings, SP<IDataVideo> frame,
                     std::uint64_t* count = nullptr)
 {
-    SP<IOneInputEffectVideo> effect = CreateTintTemperature(Effects(), Frames());
-    effect->SetSettings(settings);
-    effect->Process(frame);
-    if (count != nullptr)
-        *count = ProcessedCount(*effect);
-    return frame;
+    return RunOnce(&CreateTintTemperature, settings, std::move(frame), count);
 }
 
 // What the effect must give for a packed frame whose colours it turns into those of processed: the

@@ -25,12 +25,7 @@ SettingsEffectWhiteBalance Pick(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 SP<IDataVideo> Balance(const SettingsEffectWhiteBalance& settings, SP<IDataVideo> frame,
                        std::uint64_t* count = nullptr)
 {
-    SP<IOneInputEffectVideo> effect = CreateWhiteBalance(Effects(), Frames());
-    effect->SetSettings(settings);
-    effect->Process(frame);
-    if (count != nullptr)
-        *count = ProcessedCount(*effect);
-    return frame;
+    return RunOnce(&CreateWhiteBalance, settings, std::move(frame), count);
 }
 
 // Pixel i of the one row is grey level i (alpha or filler 255 - i).

@@ -10,6 +10,8 @@
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 #include <MediaCore/Settings/SettingsEffectBlur.h>
 
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <algorithm>
@@ -122,6 +124,9 @@ protected:
         SP<IDataVideo> regionMask = mask->Clone(IDataVideo::ShareData);
         regionMask->SetRegion(rx, ry, rw, rh);
         const ConstPlane weights = static_cast<const IDataVideo&>(*regionMask).GetPlane(0);
+        if (weights.widthBytes < rw || weights.rows < rh)
+            BOOST_THROW_EXCEPTION(
+                AddStack(EffectException(GetEffectId() + ": the mask does not cover the area")));
 
         ReduceLuma(region->GetPlane(0), weights);
         if (description.components >= 2)
