@@ -42,7 +42,7 @@ protected:
         return s.Shadows == 0 && s.Highlights == 0 && s.Exposure == 0 && !s.AutoContrast;
     }
 
-    void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>& source) override
     {
         const IDataVideo& in = *frame;
         const SettingsEffectBalanceLuma& s = GetCurrentSettings();
@@ -54,6 +54,12 @@ protected:
         if (s.AutoContrast)
             lookup = PixelTables::Compose(StretchTable(in), lookup);
 
+        // A frame the layer converted is the effect's own and changes in place; the caller's frame is
+        // never written.
+        if (frame.get() != source.get()) {
+            PixelTables::MapPlane(in.GetPlane(0), frame->GetPlane(0), lookup);
+            return;
+        }
         SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(in.GetPixelFormat(), in.GetFrameInfo());
         PixelTables::MapPlane(in.GetPlane(0), result->GetPlane(0), lookup);
         const int planes = GetPlanesCount(in);
