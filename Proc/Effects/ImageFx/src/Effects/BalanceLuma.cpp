@@ -50,7 +50,7 @@ protected:
         if (s.Shadows != 0 || s.Highlights != 0)
             lookup = PixelTables::Compose(ToneTable(s.Shadows, s.Highlights), lookup);
         if (s.Exposure != 0)
-            lookup = PixelTables::Compose(ExposureTable(s.Exposure), lookup);
+            lookup = PixelTables::Compose(PixelTables::Exposure(s.Exposure, 0.04), lookup);
         if (s.AutoContrast)
             lookup = PixelTables::Compose(StretchTable(in), lookup);
 
@@ -89,17 +89,6 @@ private:
         return table;
     }
 
-    static Table ExposureTable(int exposure)
-    {
-        double gain = 1.0 + std::abs(exposure) * 0.04;
-        if (exposure < 0)
-            gain = 1.0 / gain;
-        Table table{};
-        for (int j = 0; j < 256; ++j)
-            table[static_cast<std::size_t>(j)] = PixelTables::Limit(static_cast<long long>(j * gain + 0.5));
-        return table;
-    }
-
     // Stretches the range of the frame's luma to 0..255, leaving out its darkest 0.1 % and brightest
     // 0.01 % of samples.
     static Table StretchTable(const IDataVideo& frame)
@@ -113,38 +102,9 @@ private:
         }
         const std::uint32_t samples = frame.GetFrameInfo()->width * frame.GetFrameInfo()->height;
         const auto dark = static_cast<std::uint64_t>(10.0 * samples / 10000.0);
-        auto bright = static_cast<std::uint64_t>(samples / 10000.0);
-        // Frames too small for a bright share of one sample would otherwise stretch from their
-        // brightest level to 255 (a uniform frame turned black).
-        if (bright == 0 && dark != 0)
-            bright = 1;
-
-        int low = 0;
-        if (dark != 0) {
-            std::uint64_t sum = 0;
-            for (low = 0; low < 255; ++low) {
-                sum += histogram[static_cast<std::size_t>(low)];
-                if (sum >= dark)
-                    break;
-            }
-        }
-        int high = 255;
-        if (bright != 0) {
-            std::uint64_t sum = 0;
-            for (high = 255; high > 0; --high) {
-                sum += histogram[static_cast<std::size_t>(high)];
-                if (sum >= bright)
-                    break;
-            }
-        }
-        if (low == high)
-            return PixelTables::Identity();
-        Table table{};
-        for (int i = 0; i < 256; ++i) {
-            const double v = std::clamp((i - low) * 255.0 / (high - low), 0.0, 255.0);
-            table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v + 0.5);
-        }
-        return table;
+        const auto bright = static_cast<std::uint64_t>(samples / 10000.0);
+        const PixelTables::Bounds bounds = PixelTables::FindBounds(histogram, dark, bright);
+        return PixelTables::Stretch(bounds.low, bounds.high);
     }
 
     RefCountImpl m_refCount;

@@ -31,24 +31,7 @@ class ColorBalanceAuto : public EffectBaseCSCOneInput<SettingsEffectColorBalance
 public:
     using EffectBaseCSCOneInput::EffectBaseCSCOneInput;
 
-    struct ColorSpaceProperty
-    {
-        int bytesPerPixel;
-        bool blueFirst;
-    };
-
-    static const std::map<int, ColorSpaceProperty> s_colorSpacePropertyListType;
-
-    std::vector<int> GetAllowedPixelFormats() const override
-    {
-        static std::once_flag built;
-        static std::vector<int> formats;
-        std::call_once(built, [] {
-            for (const auto& entry : s_colorSpacePropertyListType)
-                formats.push_back(entry.first);
-        });
-        return formats;
-    }
+    std::vector<int> GetAllowedPixelFormats() const override { return PixelTables::PackedRgbFormatList(); }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
@@ -62,7 +45,7 @@ protected:
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
     {
         const SettingsEffectColorBalanceAuto& s = GetCurrentSettings();
-        const ColorSpaceProperty& property = s_colorSpacePropertyListType.at(frame->GetPixelFormat());
+        const PixelTables::PackedRgb& property = PixelTables::PackedRgbFormats().at(frame->GetPixelFormat());
         const std::array<int, 3> weights =
             property.blueFirst ? std::array<int, 3>{114, 587, 299} : std::array<int, 3>{299, 587, 114};
         const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
@@ -76,8 +59,7 @@ protected:
             m_bounds.assign(6, 0);
             for (std::size_t k = 0; k < 3; ++k) {
                 const auto weight = static_cast<std::uint64_t>(weights[k]);
-                FindBounds(m_histograms[k], low / weight, high / weight, m_bounds[2 * k],
-                           m_bounds[2 * k + 1]);
+                StoreBounds(k, PixelTables::FindBounds(m_histograms[k], low / weight, high / weight));
             }
         }
         if (s.LumaStretch) {
@@ -85,11 +67,8 @@ protected:
             const auto cut = static_cast<std::uint64_t>(static_cast<double>(pixels) * 0.005);
             m_bounds.assign(8, 0);
             for (std::size_t k = 0; k < 4; ++k) {
-                std::uint8_t& low = m_bounds[2 * k];
-                std::uint8_t& high = m_bounds[2 * k + 1];
-                FindBounds(m_histograms[k], cut, cut, low, high);
-                low = static_cast<std::uint8_t>(low / 2);
-                high = static_cast<std::uint8_t>(high + (127 - high / 2));
+                const PixelTables::Bounds bounds = PixelTables::FindBounds(m_histograms[k], cut, cut);
+                StoreBounds(k, {bounds.low / 2, bounds.high + (127 - bounds.high / 2)});
             }
         }
 
@@ -97,8 +76,8 @@ protected:
             table = PixelTables::Identity();
         if (s.ChannelStretch) {
             for (std::size_t c = 0; c < 3; ++c)
-                m_tables[c] =
-                    PixelTables::Compose(Stretch(m_bounds[2 * c], m_bounds[2 * c + 1]), m_tables[c]);
+                m_tables[c] = PixelTables::Compose(PixelTables::Stretch(m_bounds[2 * c], m_bounds[2 * c + 1]),
+                                                   m_tables[c]);
         }
         if (s.LumaStretch) {
             Table gamma{};
@@ -108,18 +87,13 @@ protected:
             }
             std::array<Table, 4> stretch;
             for (std::size_t k = 0; k < 4; ++k)
-                stretch[k] = PixelTables::Compose(gamma, Stretch(m_bounds[2 * k], m_bounds[2 * k + 1]));
+                stretch[k] =
+                    PixelTables::Compose(gamma, PixelTables::Stretch(m_bounds[2 * k], m_bounds[2 * k + 1]));
             for (std::size_t c = 0; c < 3; ++c)
                 m_tables[c] = PixelTables::Compose(PixelTables::Compose(stretch[3], stretch[c]), m_tables[c]);
         }
         if (s.Exposure != 0) {
-            double gain = 0.03 * std::abs(s.Exposure) + 1.0;
-            if (s.Exposure < 0)
-                gain = 1.0 / gain;
-            Table exposure{};
-            for (int j = 0; j < 256; ++j)
-                exposure[static_cast<std::size_t>(j)] =
-                    PixelTables::Limit(static_cast<long long>(j * gain + 0.5));
+            const Table exposure = PixelTables::Exposure(s.Exposure, 0.03);
             for (Table& table : m_tables)
                 table = PixelTables::Compose(exposure, table);
         }
@@ -148,59 +122,16 @@ private:
         }
     }
 
-    // The levels where the counts from either end reach their cuts. A zero cut beside a non-zero one
-    // counts as one sample, so that a frame too small for one of the pair is not stretched from its
-    // brightest (or darkest) level to the end of the range.
-    static void FindBounds(const std::vector<std::uint64_t>& histogram, std::uint64_t lowCut,
-                           std::uint64_t highCut, std::uint8_t& low, std::uint8_t& high)
+    void StoreBounds(std::size_t k, const PixelTables::Bounds& bounds)
     {
-        if (lowCut == 0 && highCut != 0)
-            lowCut = 1;
-        if (highCut == 0 && lowCut != 0)
-            highCut = 1;
-        int level = 0;
-        if (lowCut != 0) {
-            std::uint64_t sum = 0;
-            for (; level < 255; ++level) {
-                sum += histogram[static_cast<std::size_t>(level)];
-                if (sum >= lowCut)
-                    break;
-            }
-        }
-        low = static_cast<std::uint8_t>(level);
-        level = 255;
-        if (highCut != 0) {
-            std::uint64_t sum = 0;
-            for (; level > 0; --level) {
-                sum += histogram[static_cast<std::size_t>(level)];
-                if (sum >= highCut)
-                    break;
-            }
-        }
-        high = static_cast<std::uint8_t>(level);
-    }
-
-    static Table Stretch(int low, int high)
-    {
-        if (low == high)
-            return PixelTables::Identity();
-        Table table{};
-        for (int v = 0; v < 256; ++v) {
-            const double stretched = std::clamp((v - low) * 255.0 / (high - low), 0.0, 255.0);
-            table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(stretched + 0.5);
-        }
-        return table;
+        m_bounds[2 * k] = static_cast<std::uint8_t>(bounds.low);
+        m_bounds[2 * k + 1] = static_cast<std::uint8_t>(bounds.high);
     }
 
     RefCountImpl m_refCount;
     std::vector<std::vector<std::uint64_t>> m_histograms;
     std::vector<std::uint8_t> m_bounds;
     std::array<Table, 3> m_tables{};
-};
-
-const std::map<int, ColorBalanceAuto::ColorSpaceProperty> ColorBalanceAuto::s_colorSpacePropertyListType = {
-    {PIX_FMT_RGB24, {3, false}}, {PIX_FMT_BGR24, {3, true}}, {PIX_FMT_RGBA, {4, false}},
-    {PIX_FMT_BGRA, {4, true}},   {PIX_FMT_RGB0, {4, false}}, {PIX_FMT_BGR0, {4, true}},
 };
 
 }  // namespace

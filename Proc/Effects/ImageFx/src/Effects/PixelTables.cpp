@@ -1,7 +1,10 @@
 #include "Effects/PixelTables.h"
 
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Zelbor {
 namespace Proc {
@@ -31,6 +34,75 @@ std::uint8_t Limit(double v)
 std::uint8_t Limit(long long v)
 {
     return static_cast<std::uint8_t>(std::clamp(v, 0LL, 255LL));
+}
+
+Table Exposure(int exposure, double step)
+{
+    double gain = 1.0 + std::abs(exposure) * step;
+    if (exposure < 0)
+        gain = 1.0 / gain;
+    Table table{};
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<std::size_t>(v)] = Limit(static_cast<long long>(v * gain + 0.5));
+    return table;
+}
+
+Table Stretch(int low, int high)
+{
+    if (low == high)
+        return Identity();
+    Table table{};
+    for (int v = 0; v < 256; ++v) {
+        const double stretched = std::clamp((v - low) * 255.0 / (high - low), 0.0, 255.0);
+        table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(stretched + 0.5);
+    }
+    return table;
+}
+
+Bounds FindBounds(const std::vector<std::uint64_t>& histogram, std::uint64_t lowCut, std::uint64_t highCut)
+{
+    if (lowCut == 0 && highCut != 0)
+        lowCut = 1;
+    if (highCut == 0 && lowCut != 0)
+        highCut = 1;
+    Bounds bounds{0, 255};
+    if (lowCut != 0) {
+        std::uint64_t sum = 0;
+        for (; bounds.low < 255; ++bounds.low) {
+            sum += histogram[static_cast<std::size_t>(bounds.low)];
+            if (sum >= lowCut)
+                break;
+        }
+    }
+    if (highCut != 0) {
+        std::uint64_t sum = 0;
+        for (; bounds.high > 0; --bounds.high) {
+            sum += histogram[static_cast<std::size_t>(bounds.high)];
+            if (sum >= highCut)
+                break;
+        }
+    }
+    return bounds;
+}
+
+const std::map<int, PackedRgb>& PackedRgbFormats()
+{
+    static const std::map<int, PackedRgb> formats = {
+        {PIX_FMT_RGB24, {3, false}}, {PIX_FMT_BGR24, {3, true}}, {PIX_FMT_RGBA, {4, false}},
+        {PIX_FMT_BGRA, {4, true}},   {PIX_FMT_RGB0, {4, false}}, {PIX_FMT_BGR0, {4, true}},
+    };
+    return formats;
+}
+
+const std::vector<int>& PackedRgbFormatList()
+{
+    static const std::vector<int> list = [] {
+        std::vector<int> keys;
+        for (const auto& entry : PackedRgbFormats())
+            keys.push_back(entry.first);
+        return keys;
+    }();
+    return list;
 }
 
 void MapPlane(const ConstPlane& in, const Plane& out, const Table& table)

@@ -27,9 +27,6 @@ class TintTemperature : public EffectBaseCSCLuma<SettingsEffectTintTemperature>
 public:
     using EffectBaseCSCLuma::EffectBaseCSCLuma;
 
-    // Pixel format to bytes per pixel and whether blue comes first.
-    static const std::map<int, std::pair<int, bool>> s_colorSpacePropertyListType;
-
     using EffectBaseCSCLuma::SetSettings;
 
     // The tables follow every call, also one with the settings already held.
@@ -45,16 +42,7 @@ public:
         }
     }
 
-    std::vector<int> GetAllowedPixelFormats() const override
-    {
-        static const std::vector<int> formats = [] {
-            std::vector<int> keys;
-            for (const auto& entry : s_colorSpacePropertyListType)
-                keys.push_back(entry.first);
-            return keys;
-        }();
-        return formats;
-    }
+    std::vector<int> GetAllowedPixelFormats() const override { return PixelTables::PackedRgbFormatList(); }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
@@ -67,13 +55,13 @@ protected:
 
     void ProcessInternalCSCLuma(SP<IDataVideo>& frame) override
     {
-        const auto& property = s_colorSpacePropertyListType.at(frame->GetPixelFormat());
+        const PixelTables::PackedRgb& property = PixelTables::PackedRgbFormats().at(frame->GetPixelFormat());
         SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
-        const bool blueFirst = property.second;
+        const bool blueFirst = property.blueFirst;
         const std::array<const Table*, 3> tables{&m_tables[blueFirst ? 2 : 0], &m_tables[1],
                                                  &m_tables[blueFirst ? 0 : 2]};
         PixelTables::MapPackedPixels(static_cast<const IDataVideo&>(*frame).GetPlane(0), result->GetPlane(0),
-                                     property.first, tables);
+                                     property.bytesPerPixel, tables);
         frame = result;
     }
 
@@ -81,11 +69,6 @@ private:
     // Red, green and blue offsets.
     std::array<Table, 3> m_tables{};
     RefCountImpl m_refCount;
-};
-
-const std::map<int, std::pair<int, bool>> TintTemperature::s_colorSpacePropertyListType = {
-    {PIX_FMT_RGB24, {3, false}}, {PIX_FMT_BGR24, {3, true}}, {PIX_FMT_RGBA, {4, false}},
-    {PIX_FMT_BGRA, {4, true}},   {PIX_FMT_RGB0, {4, false}}, {PIX_FMT_BGR0, {4, true}},
 };
 
 }  // namespace

@@ -22,11 +22,6 @@ using PixelTables::Table;
 const std::vector<int> g_colorSpaceList = {PIX_FMT_BGR24, PIX_FMT_RGB24, PIX_FMT_BGRA,
                                            PIX_FMT_RGBA,  PIX_FMT_RGB0,  PIX_FMT_BGR0};
 
-bool WhiteBalanceIsBlueFirst(int format)
-{
-    return format == PIX_FMT_BGR24 || format == PIX_FMT_BGRA || format == PIX_FMT_BGR0;
-}
-
 // Bends each colour channel with a two-piece line that takes the picked colour's component to the grey
 // level of that colour, black staying 0 and white 255.
 class WhiteBalance : public EffectBaseCSCOneInput<SettingsEffectWhiteBalance>
@@ -55,7 +50,7 @@ protected:
         const Table green = Curve(c.g, grey);
         const Table blue = Curve(c.b, grey);
         // Each curve goes to the byte of its own colour, whichever comes first in the format.
-        const bool blueFirst = WhiteBalanceIsBlueFirst(work->GetPixelFormat());
+        const bool blueFirst = PixelTables::PackedRgbFormats().at(work->GetPixelFormat()).blueFirst;
         const PixFmtDescription* description = PixFmtDescription::Find(work->GetPixelFormat());
         const int bytesPerPixel = static_cast<int>(description->GetPlanWidthSize(1, 0));
         const Plane plane = work->GetPlane(0);
