@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED;
+// One table on the luma: per-pixel unless the automatic contrast measures the whole frame.
+const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED(
+    EffectTraits(true, false, [](const Proc::Settings& settings) {
+        return !dynamic_cast<const Proc::SettingsEffectBalanceLuma&>(settings).AutoContrast;
+    }));
 
 }  // namespace
 

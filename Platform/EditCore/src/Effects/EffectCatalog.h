@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -13,12 +14,27 @@ namespace DovizIded {
 // What the document needs to know of an effect besides its settings.
 struct EffectTraits
 {
+    EffectTraits(bool isPerPixel = false, bool givesNewFrame = false,
+                 std::function<bool(const Proc::Settings&)> perPixelOnlyWhen = nullptr)
+        : perPixel(isPerPixel), newFrame(givesNewFrame), perPixelWhen(std::move(perPixelOnlyWhen))
+    {
+    }
+
     // The result at a pixel depends on that pixel alone and on the settings: the document runs the effect
     // band by band in parallel, each band on an effect instance of its own.
     bool perPixel = false;
     // The runtime effect hands back a frame of its own (another size or layout) instead of changing the
     // frame it is given: it is given the frame without a copy.
     bool newFrame = false;
+    // When set, the effect is per-pixel only with the settings it accepts (an effect that measures the
+    // whole frame with some settings).
+    std::function<bool(const Proc::Settings&)> perPixelWhen;
+
+    // Whether the effect with these settings is per-pixel.
+    bool IsPerPixel(const Proc::Settings& settings) const
+    {
+        return perPixel && (!perPixelWhen || perPixelWhen(settings));
+    }
 };
 
 // The effects the editing core knows, each declared once beside its settings wrapper (EffectDeclaration)

@@ -138,7 +138,7 @@ bool DeclareReflected()
     const std::vector<ReflectedEntry> entries = {
         Reflected<Proc::SettingsEffectAcid>(),
         Reflected<Proc::SettingsEffectBiColorToning>(),
-        Reflected<Proc::SettingsEffectBlackWhite>(),
+        ReflectedPerPixel<Proc::SettingsEffectBlackWhite>(),
         Reflected<Proc::SettingsEffectBlendPalette>(
             [] { return Proc::SettingsEffectBlendPalette(Proc::SettingsEffectBlendPalette::PaletteMap()); }),
         Reflected<Proc::SettingsEffectCLAHE>(),

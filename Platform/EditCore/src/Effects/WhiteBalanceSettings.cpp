@@ -7,7 +7,7 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED;
+const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED(EffectTraits{true, false});
 
 }  // namespace
 

@@ -242,9 +242,10 @@ SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
 bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 {
     return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
-        return Skipped(effect) || (EffectCatalog::TraitsOf(effect->GetClassId()).perPixel &&
-                                   effect->GetInputType() == IEffectSettings::OneInput &&
-                                   !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
+        return Skipped(effect) ||
+               (EffectCatalog::TraitsOf(effect->GetClassId()).IsPerPixel(effect->GetEffectSettingsRef()) &&
+                effect->GetInputType() == IEffectSettings::OneInput &&
+                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
     });
 }
 
@@ -339,7 +340,7 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
 
     const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
     const EffectTraits traits = EffectCatalog::TraitsOf(classId);
-    const bool banded = traits.perPixel && description != nullptr &&
+    const bool banded = traits.IsPerPixel(settings) && description != nullptr &&
                         (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0 &&
                         !context.writeBack;
     if (!banded) {

@@ -36,7 +36,7 @@ struct HasIsEmpty<T, std::void_t<decltype(std::declval<const T&>().IsEmpty())>> 
 
 // The base of every effect of this library: I is the effect interface (IOneInputEffectVideo,
 // ITwoInputEffectVideo or IVarInputEffectVideo), S the settings class. It keeps both factories, the
-// settings (S's defaults until SetSettings), and the count of processed frames, and answers the
+// settings (the defaults until SetSettings), and the count of processed frames, and answers the
 // settings and statistics queries. Concrete effects embed the reference count.
 template <class I, class S>
 class IMAGEFX_EXPORT EffectBase : public I
@@ -45,12 +45,22 @@ public:
     using SettingsType = S;
 
     EffectBase(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
-        : m_effectFactory(std::move(effectFactory)), m_frameFactory(std::move(frameFactory))
+        : EffectBase(std::move(effectFactory), std::move(frameFactory), S())
     {
     }
 
-    // Back to S's defaults; the processed count stays.
-    void Reset() override { m_settings = S(); }
+    // For settings classes without a default value of their own: defaults stand in for it.
+    EffectBase(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory,
+               const S& defaults)
+        : m_effectFactory(std::move(effectFactory)),
+          m_frameFactory(std::move(frameFactory)),
+          m_defaults(defaults),
+          m_settings(defaults)
+    {
+    }
+
+    // Back to the defaults; the processed count stays.
+    void Reset() override { m_settings = m_defaults; }
 
     Core::Property GetSettings() const override { return Core::Property(std::string()); }
 
@@ -108,6 +118,7 @@ protected:
 private:
     SP<const IEffectFactory> m_effectFactory;
     SP<const IFactoryDataVideo> m_frameFactory;
+    S m_defaults;
     S m_settings;
     std::int64_t m_time = 0;
     std::uint64_t m_processedCount = 0;

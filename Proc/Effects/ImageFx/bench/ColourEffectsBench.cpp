@@ -1,0 +1,217 @@
+// Speed of the library's colour effects on a 6000x4000 BGRA photo, each applied once as a step of the
+// editing core (per-pixel effects band by band on all cores, the others on the whole frame), against
+// copying the frame once. The runtime's vibrance is measured the same way for comparison.
+
+#include "BenchSupport.h"
+
+#include <ImageFx/Effects/BalanceLuma.h>
+#include <ImageFx/Effects/BlackWhite.h>
+#include <ImageFx/Effects/ColorBalanceAuto.h>
+#include <ImageFx/Effects/ColorReduce.h>
+#include <ImageFx/Effects/TintTemperature.h>
+#include <ImageFx/Effects/WhiteBalance.h>
+
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/BalanceLumaSettings.h>
+#include <EditCore/Effects/ColorBalanceAutoSettings.h>
+#include <EditCore/Effects/ColorReduceSettings.h>
+#include <EditCore/Effects/EffectSettings.h>
+#include <EditCore/Effects/EffectSettingsFactory.h>
+#include <EditCore/Effects/TintTemperatureSettings.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Effects/WhiteBalanceSettings.h>
+
+#include <PictureParams/ImplRudidNames.h>
+#include <PictureParams/SettingsEffectBalanceLuma.h>
+#include <PictureParams/SettingsEffectBlackWhite.h>
+#include <PictureParams/SettingsEffectColorBalanceAuto.h>
+#include <PictureParams/SettingsEffectColorReduce.h>
+#include <PictureParams/SettingsEffectTintTemperature.h>
+#include <PictureParams/SettingsEffectVibrance.h>
+#include <PictureParams/SettingsEffectWhiteBalance.h>
+
+#include <MediaRuntime/Effects/EffectRegistry.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Frames/IFactoryDataVideo.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/ImplNames.h>
+
+#include <benchmark/benchmark.h>
+#include <glog/logging.h>
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Proc {
+namespace {
+
+using DovizIded::IEffectSettings;
+
+using DovizIded::Bench::HEIGHT;
+using DovizIded::Bench::WIDTH;
+
+// The runtime of the editing core's benchmarks with this library's colour effects added, once per
+// process.
+void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        DovizIded::Bench::StartRuntime();
+        const SP<EffectRegistry> registry = Core::CoreManager::Instance().GetEffectRegistry();
+        registry->RegisterOneInputEffect(SettingsEffectBalanceLuma::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateBalanceLuma, 0);
+        registry->RegisterOneInputEffect(SettingsEffectTintTemperature::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateTintTemperature, 0);
+        registry->RegisterOneInputEffect(SettingsEffectWhiteBalance::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateWhiteBalance, 0);
+        registry->RegisterOneInputEffect(SettingsEffectBlackWhite::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateBlackWhite, 0);
+        registry->RegisterOneInputEffect(SettingsEffectColorBalanceAuto::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateColorBalanceAuto, 0);
+        registry->RegisterOneInputEffect(SettingsEffectColorReduce::CLASS_ID, ImplNames::ZELBOR,
+                                         &CreateColorReduce, 0);
+    });
+}
+
+struct Document
+{
+    QTemporaryDir folder;
+    SP<DovizIded::IDovizIded> document;
+    SP<DovizIded::IDovizIdedDrawer> drawer;
+
+    Document()
+    {
+        StartRuntime();
+        DovizIded::IDovizIded::Initializer initializer;
+        initializer.sessionId = "bench";
+        initializer.filePath = "photo.png";
+        initializer.tempFolder = ioPath(folder.path().toStdString() + "/");
+        initializer.initialFrame = DovizIded::Bench::MakePhoto();
+        document = DovizIded::IDovizIded::Create(initializer);
+        drawer = document->GetDrawer();
+    }
+};
+
+IEffectSettings::Ptr WithImpl(IEffectSettings::Ptr effect, const std::string& implName)
+{
+    dynamic_cast<DovizIded::EffectSettings&>(*effect).SetImplName(implName);
+    return effect;
+}
+
+// The effects measured: each gives its settings for a step number, so that every apply computes anew.
+struct Measured
+{
+    const char* label;
+    std::function<IEffectSettings::Ptr(int)> make;
+};
+
+const std::vector<Measured>& MeasuredEffects()
+{
+    static const std::vector<Measured> effects = {
+        {"luma balance (per pixel)",
+         [](int step) -> IEffectSettings::Ptr {
+             return WithImpl(
+                 new DovizIded::BalanceLumaSettings(SettingsEffectBalanceLuma(step, -step, 0, false)),
+                 ImplNames::ZELBOR);
+         }},
+        {"tint and temperature (per pixel)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectTintTemperature settings;
+             settings.Tint = step;
+             settings.Temperature = -step;
+             return WithImpl(new DovizIded::TintTemperatureSettings(settings), ImplNames::ZELBOR);
+         }},
+        {"white balance (per pixel)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectWhiteBalance settings;
+             settings.Color = Color(static_cast<std::uint8_t>(150 + step), 150, 100, 255);
+             return WithImpl(new DovizIded::WhiteBalanceSettings(settings), ImplNames::ZELBOR);
+         }},
+        {"black and white (per pixel)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectBlackWhite settings;
+             settings.Threshold = 0.3 + step / 100.0;
+             IEffectSettings::Ptr effect =
+                 DovizIded::EffectSettingsFactory::Create(SettingsEffectBlackWhite::CLASS_ID);
+             effect->SetEffectSettings(settings);
+             return WithImpl(effect, ImplNames::ZELBOR);
+         }},
+        {"vibrance (per pixel)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectVibrance settings;
+             settings.Strength = step;
+             return WithImpl(new DovizIded::VibranceSettings(settings), ImplRudidNames::OPENCV);
+         }},
+        {"luma balance with automatic contrast (whole frame)",
+         [](int step) -> IEffectSettings::Ptr {
+             return WithImpl(new DovizIded::BalanceLumaSettings(SettingsEffectBalanceLuma(step, 0, 0, true)),
+                             ImplNames::ZELBOR);
+         }},
+        {"automatic colour balance (whole frame)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectColorBalanceAuto settings;
+             settings.ChannelStretch = true;
+             settings.LumaStretch = true;
+             settings.Exposure = step % 5;
+             return WithImpl(new DovizIded::ColorBalanceAutoSettings(settings), ImplNames::ZELBOR);
+         }},
+        {"colour reduction (whole frame)",
+         [](int step) -> IEffectSettings::Ptr {
+             SettingsEffectColorReduce settings;
+             settings.RatioThreshold = 1.0 + step / 100.0;
+             return WithImpl(new DovizIded::ColorReduceSettings(settings), ImplNames::ZELBOR);
+         }},
+    };
+    return effects;
+}
+
+DovizIded::EffectsSettings Package(const IEffectSettings::Ptr& effect)
+{
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(effect);
+    package.GetPackage().SetName(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    package.GetPackage().SetIndex(0);
+    return package;
+}
+
+void BM_CopyFrame(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t{WIDTH} * HEIGHT * 4;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMillisecond);
+
+// One apply of the effect as the adjust package's step: the step is replaced each time, so the history
+// stays one step.
+void BM_ApplyColourEffect(benchmark::State& state)
+{
+    Document d;
+    const Measured& measured = MeasuredEffects()[static_cast<std::size_t>(state.range(0))];
+    int step = 1;
+    for (auto _ : state) {
+        d.drawer->ApplyEffectsSettings(Package(measured.make(step)), {});
+        step = step % 40 + 1;
+    }
+    state.SetLabel(measured.label);
+}
+BENCHMARK(BM_ApplyColourEffect)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Proc
+}  // namespace Zelbor

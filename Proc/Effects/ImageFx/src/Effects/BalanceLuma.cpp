@@ -1,0 +1,125 @@
+#include <ImageFx/Effects/BalanceLuma.h>
+
+#include "Effects/PixelTables.h"
+
+#include <ImageFx/Framework/EffectBaseCSCOneInput.h>
+
+#include <PictureParams/SettingsEffectBalanceLuma.h>
+
+#include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace Zelbor {
+namespace Proc {
+namespace {
+
+using PixelTables::Table;
+
+// Changes the luma plane of a planar YUV frame through one table built per frame; chroma and alpha are
+// copied as they are.
+class BalanceLuma : public EffectBaseCSCOneInput<SettingsEffectBalanceLuma>
+{
+public:
+    using EffectBaseCSCOneInput::EffectBaseCSCOneInput;
+
+    static const std::vector<int> s_colorSpaceList;
+
+    std::vector<int> GetAllowedPixelFormats() const override { return s_colorSpaceList; }
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+protected:
+    bool IsSettingsEmpty() const override
+    {
+        const SettingsEffectBalanceLuma& s = GetCurrentSettings();
+        return s.Shadows == 0 && s.Highlights == 0 && s.Exposure == 0 && !s.AutoContrast;
+    }
+
+    void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>& source) override
+    {
+        const IDataVideo& in = *frame;
+        const SettingsEffectBalanceLuma& s = GetCurrentSettings();
+        Table lookup = PixelTables::Identity();
+        if (s.Shadows != 0 || s.Highlights != 0)
+            lookup = PixelTables::Compose(ToneTable(s.Shadows, s.Highlights), lookup);
+        if (s.Exposure != 0)
+            lookup = PixelTables::Compose(PixelTables::Exposure(s.Exposure, 0.04), lookup);
+        if (s.AutoContrast)
+            lookup = PixelTables::Compose(StretchTable(in), lookup);
+
+        // A frame the layer converted is the effect's own and changes in place; the caller's frame is
+        // never written.
+        if (frame.get() != source.get()) {
+            PixelTables::MapPlane(in.GetPlane(0), frame->GetPlane(0), lookup);
+            return;
+        }
+        SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(in.GetPixelFormat(), in.GetFrameInfo());
+        PixelTables::MapPlane(in.GetPlane(0), result->GetPlane(0), lookup);
+        const int planes = GetPlanesCount(in);
+        for (int p = 1; p < planes; ++p)
+            CopyPlane(in.GetPlane(p), result->GetPlane(p));
+        frame = result;
+    }
+
+private:
+    // Shadows lift or lower the dark end most, highlights the bright end.
+    static Table ToneTable(int shadows, int highlights)
+    {
+        Table table = PixelTables::Identity();
+        const auto lift = [&table](int amount, bool dark) {
+            const double strength = amount * std::sqrt(std::abs(amount)) / 7.0 * 0.29;
+            for (int i = 0; i < 256; ++i) {
+                const double weight = dark ? (256.0 - i) / 256.0 : i / 256.0;
+                const double w = weight * strength + 0.5;
+                std::uint8_t& entry = table[static_cast<std::size_t>(i)];
+                entry = PixelTables::Limit(static_cast<long long>(entry + w));
+            }
+        };
+        if (shadows != 0)
+            lift(shadows, true);
+        if (highlights != 0)
+            lift(highlights, false);
+        return table;
+    }
+
+    // Stretches the range of the frame's luma to 0..255, leaving out its darkest 0.1 % and brightest
+    // 0.01 % of samples.
+    static Table StretchTable(const IDataVideo& frame)
+    {
+        std::vector<std::uint64_t> histogram(256, 0);
+        const ConstPlane luma = frame.GetPlane(0);
+        for (std::uint32_t y = 0; y < luma.rows; ++y) {
+            const std::uint8_t* row = luma.GetOffsetPtr(0, y);
+            for (std::uint32_t x = 0; x < luma.widthBytes; ++x)
+                ++histogram[row[x]];
+        }
+        const std::uint32_t samples = frame.GetFrameInfo()->width * frame.GetFrameInfo()->height;
+        const auto dark = static_cast<std::uint64_t>(10.0 * samples / 10000.0);
+        const auto bright = static_cast<std::uint64_t>(samples / 10000.0);
+        const PixelTables::Bounds bounds = PixelTables::FindBounds(histogram, dark, bright);
+        return PixelTables::Stretch(bounds.low, bounds.high);
+    }
+
+    RefCountImpl m_refCount;
+};
+
+const std::vector<int> BalanceLuma::s_colorSpaceList = {PIX_FMT_YUV444P, PIX_FMT_YUV420P,  PIX_FMT_YUV422P,
+                                                        PIX_FMT_YUV440P, PIX_FMT_YUVA444P, PIX_FMT_YUVA420P};
+
+}  // namespace
+
+SP<IOneInputEffectVideo> CreateBalanceLuma(const SP<const IEffectFactory>& effectFactory,
+                                           const SP<const IFactoryDataVideo>& frameFactory)
+{
+    return SP<IOneInputEffectVideo>(new BalanceLuma(effectFactory, frameFactory));
+}
+
+}  // namespace Proc
+}  // namespace Zelbor
