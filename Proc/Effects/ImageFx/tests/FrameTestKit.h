@@ -1,5 +1,7 @@
 #pragma once
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,20 @@ namespace FrameTestKit {
 
 using Zelbor::SP;
 using Zelbor::Proc::IDataVideo;
+
+// Starts the processing runtime with its own effects, once per process.
+inline void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
+        Zelbor::Core::CoreManager::Config config;
+        config[Zelbor::Core::CoreManager::CONFIG_PLUGINS][Zelbor::Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
 
 // A new frame whose samples are value(plane, byte column, row).
 inline SP<IDataVideo> MakeFrame(const Zelbor::Proc::IFactoryDataVideo& factory, int format,
