@@ -50,10 +50,11 @@ inline const Byte* RowOf(const Byte* plane, std::int32_t stride, std::uint32_t y
     return plane + static_cast<std::intptr_t>(stride) * y;
 }
 
-// floor(x / 255) on 16-bit lanes holding 0 to 65025.
+// floor(x / 255) on 16-bit lanes holding 0 to 65025: (x + (x >> 8) + 1) >> 8, taken as the high half
+// of (x + 1) * 257.
 inline __m128i Div255(__m128i x)
 {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(1)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257));
 }
 
 // floor((d * (255 - w) + s * w) / 255) on eight 16-bit lanes.
