@@ -59,7 +59,7 @@ void BM_Memcpy(benchmark::State& state)
 {
     const int type = state.range(0) == 1 ? CV_8UC1 : CV_8UC4;
     const cv::Mat src = RandomMat(type, 1);
-    cv::Mat dst(kHeight, kWidth, type);
+    cv::Mat dst(kHeight, kWidth, type, cv::Scalar::all(0));
     for (auto _ : state) {
         InBands([&](int y, int rows) {
             std::memcpy(RowPtr(dst, y), RowPtr(src, y), static_cast<std::size_t>(Stride(dst)) * rows);
@@ -70,33 +70,21 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The public kernel (arg 0) and its portable twin (arg 1).
 void BM_BlendPlane(benchmark::State& state)
 {
     cv::Mat dst = RandomMat(CV_8UC1, 1);
     const cv::Mat src = RandomMat(CV_8UC1, 2);
+    const auto kernel = state.range(0) == 0 ? BlendPlane : BlendPlane_CPP;
     for (auto _ : state) {
         InBands([&](int y, int rows) {
-            BlendPlane(RowPtr(dst, y), Stride(dst), RowPtr(src, y), Stride(src), kWidth, rows, 100);
+            kernel(RowPtr(dst, y), Stride(dst), RowPtr(src, y), Stride(src), kWidth, rows, 100);
         });
         benchmark::ClobberMemory();
     }
     Report(state, dst);
 }
-BENCHMARK(BM_BlendPlane)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_BlendPlane_CPP(benchmark::State& state)
-{
-    cv::Mat dst = RandomMat(CV_8UC1, 1);
-    const cv::Mat src = RandomMat(CV_8UC1, 2);
-    for (auto _ : state) {
-        InBands([&](int y, int rows) {
-            BlendPlane_CPP(RowPtr(dst, y), Stride(dst), RowPtr(src, y), Stride(src), kWidth, rows, 100);
-        });
-        benchmark::ClobberMemory();
-    }
-    Report(state, dst);
-}
-BENCHMARK(BM_BlendPlane_CPP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlendPlane)->ArgName("portable")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // OpenCV's one-opacity blend of a plane, in place.
 void BM_AddWeighted(benchmark::State& state)
@@ -149,7 +137,7 @@ BENCHMARK(BM_BlendPlaneAlphaNV)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BlendPlaneAlphaAccurate(benchmark::State& state)
 {
-    cv::Mat dst(kHeight, kWidth, CV_8UC1);
+    cv::Mat dst(kHeight, kWidth, CV_8UC1, cv::Scalar::all(0));
     const cv::Mat first = RandomMat(CV_8UC1, 1);
     const cv::Mat second = RandomMat(CV_8UC1, 2);
     cv::Mat weights;
@@ -176,7 +164,7 @@ void BM_BlendLinear(benchmark::State& state)
     cv::Mat w1;
     RandomMat(CV_8UC1, 3).convertTo(w1, CV_32F, 1.0 / 255.0);
     const cv::Mat w2 = 1.0 - w1;
-    cv::Mat dst(kHeight, kWidth, type);
+    cv::Mat dst(kHeight, kWidth, type, cv::Scalar::all(0));
     for (auto _ : state) {
         InBands([&](int y, int rows) {
             cv::Mat band = dst.rowRange(y, y + rows);
