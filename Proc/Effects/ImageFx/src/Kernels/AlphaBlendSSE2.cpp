@@ -79,17 +79,18 @@ inline void MixInPlace(Byte* d, const Byte* s, const XMMPair& w)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
 
-// floor(opacity * alpha / 255) for the alpha bytes of one step, spread over its sixteen bytes.
-template <formats F>
+// floor(opacity * alpha / 255) for the alpha bytes of one step, spread over its sixteen bytes. At full
+// opacity the weight is the alpha itself.
+template <formats F, bool FullOpacity>
 inline XMMPair PrepareAlpha(const Byte* alpha, __m128i opacity)
 {
+    const auto weight = [&](__m128i a) { return FullOpacity ? a : Div255(_mm_mullo_epi16(a, opacity)); };
     if (F == ALPHA_PER_SAMPLE) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
-        return {Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(a, g_zero), opacity)),
-                Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(a, g_zero), opacity))};
+        return {weight(_mm_unpacklo_epi8(a, g_zero)), weight(_mm_unpackhi_epi8(a, g_zero))};
     }
     const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha));
-    const __m128i w = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(a, g_zero), opacity));
+    const __m128i w = weight(_mm_unpacklo_epi8(a, g_zero));
     return {_mm_unpacklo_epi16(w, w), _mm_unpackhi_epi16(w, w)};
 }
 
@@ -199,18 +200,29 @@ inline void ForRow(Byte* d, const Byte* s, const Byte* s2, const Byte* aux, std:
     std::memcpy(d + x, td, rest);
 }
 
-template <formats F>
-void AlphaPlane(Byte* dst, std::int32_t dstStride, const Byte* src, std::int32_t srcStride, const Byte* alpha,
-                std::int32_t alphaStride, std::uint32_t bytes, std::uint32_t height, std::uint32_t opacity)
+template <formats F, bool FullOpacity>
+void AlphaPlaneRows(Byte* dst, std::int32_t dstStride, const Byte* src, std::int32_t srcStride,
+                    const Byte* alpha, std::int32_t alphaStride, std::uint32_t bytes, std::uint32_t height,
+                    std::uint32_t opacity)
 {
     const __m128i o = _mm_set1_epi16(static_cast<short>(opacity));
     for (std::uint32_t y = 0; y < height; ++y) {
         ForRow(RowOf(dst, dstStride, y), RowOf(src, srcStride, y), nullptr, RowOf(alpha, alphaStride, y),
                bytes, 1, F == ALPHA_PER_SAMPLE ? 1 : 2,
                [&](Byte* d, const Byte* s, const Byte*, const Byte* a) {
-                   MixInPlace(d, s, PrepareAlpha<F>(a, o));
+                   MixInPlace(d, s, PrepareAlpha<F, FullOpacity>(a, o));
                });
     }
+}
+
+template <formats F>
+void AlphaPlane(Byte* dst, std::int32_t dstStride, const Byte* src, std::int32_t srcStride, const Byte* alpha,
+                std::int32_t alphaStride, std::uint32_t bytes, std::uint32_t height, std::uint32_t opacity)
+{
+    if (opacity == 255)
+        AlphaPlaneRows<F, true>(dst, dstStride, src, srcStride, alpha, alphaStride, bytes, height, opacity);
+    else
+        AlphaPlaneRows<F, false>(dst, dstStride, src, srcStride, alpha, alphaStride, bytes, height, opacity);
 }
 
 template <rgb_0_Formats F>
