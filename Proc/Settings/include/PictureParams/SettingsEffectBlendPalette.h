@@ -22,6 +22,7 @@ public:
 
     using PaletteMap = std::map<std::uint8_t, Proc::Color>;
 
+    SettingsEffectBlendPalette() = default;
     explicit SettingsEffectBlendPalette(const PaletteMap& palette) : Palette(palette) {}
     // Takes the map over: the source is left empty.
     explicit SettingsEffectBlendPalette(PaletteMap&& palette) : Palette(std::move(palette))
