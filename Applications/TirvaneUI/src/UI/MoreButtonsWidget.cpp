@@ -48,8 +48,10 @@ void MoreButtonsWidget::UpdateMoreVisible()
     m_more->setVisible(!m_more->Buttons().empty());
 }
 
-bool MoreButtonsWidget::MoveButtonTo(const QPointer<QAbstractButton>& button, const QPointer<QWidget>& destination)
+bool MoreButtonsWidget::MoveButtonTo(const QPointer<QAbstractButton>& requested, const QPointer<QWidget>& destination)
 {
+    // A copy: the caller may hand an element of the drop-down's own list, which changes below.
+    const QPointer<QAbstractButton> button = requested;
     const auto& inMenu = m_more->Buttons();
     if (!button || std::find(inMenu.begin(), inMenu.end(), button) == inMenu.end() || !m_row)
         return false;
