@@ -36,7 +36,8 @@ protected:
         m_bar = std::make_unique<ToolsSelectorWidget>();
         int id = 0;
         for (const char* name : {"A", "B", "C", "D", "E"})
-            m_bar->RegisterPluginButton(QString::fromLatin1(name), DovizIded::IToolsId::Value(id++), AlignCenter);
+            m_bar->RegisterPluginButton(QString::fromLatin1(name), DovizIded::IToolsId::Value(id++),
+                                        AlignCenter);
         m_bar->PlacePluginButons();
         QWidget* e = Button("E");
         m_center = m_bar->findChild<QFrame*>(QStringLiteral("centerContainer"));
@@ -68,7 +69,8 @@ protected:
     QPoint InMore(double fraction)
     {
         MoreButtonsWidget* more = m_bar->MoreButtons();
-        return more->mapTo(m_bar.get(), QPoint(static_cast<int>(more->width() * fraction), more->height() / 2));
+        return more->mapTo(m_bar.get(),
+                           QPoint(static_cast<int>(more->width() * fraction), more->height() / 2));
     }
 
     // A drag entering the tool bar and moving to the point, as the window system delivers it.
@@ -104,7 +106,8 @@ protected:
     }
     ToolSelectorButton::MimeData DataOf(const char* name)
     {
-        return ToolSelectorButton::MimeData(QPointer<QAbstractButton>(qobject_cast<QAbstractButton*>(Button(name))));
+        return ToolSelectorButton::MimeData(
+            QPointer<QAbstractButton>(qobject_cast<QAbstractButton*>(Button(name))));
     }
 
     std::unique_ptr<ToolsSelectorWidget> m_bar;
@@ -168,14 +171,14 @@ TEST_F(ToolDragTest, AShortMoveLeavesAClick)
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     const QPoint start(5, 5);
     const QPoint near = start + QPoint(QApplication::startDragDistance() - 1, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, start, button->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, start, button->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(button, &press);
     QMouseEvent move(QEvent::MouseMove, near, button->mapToGlobal(near), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(button, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, near, button->mapToGlobal(near), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, near, button->mapToGlobal(near), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &release);
     EXPECT_EQ(clicks.count(), 1);
 }

@@ -353,6 +353,15 @@ protected:
     std::shared_ptr<IWorkspaceController> m_document;
 };
 
+TEST_F(ToolSwitchTest, PlacingTheButtonsBuildsOnlyTheDefaultPanel)
+{
+    // Registration built nothing; placement proposed the first centre tool, whose panel was built and
+    // announced once. No tool switch happens before a document arrives.
+    EXPECT_EQ(m_bus.log, (std::vector<std::string>{"created panel_a", "activated 0"}));
+    EXPECT_EQ(m_bar.CurrentToolId(), -1);
+    EXPECT_EQ(m_panels.GetDefaultTabPanelID(), 0);
+}
+
 TEST_F(ToolSwitchTest, AnAcceptedClickRunsEveryStepInOrder)
 {
     SetDrawerTool(-1);

@@ -30,7 +30,8 @@ boost::intrusive_ptr<IPluginFactory> TirvaneFactory::Create(const std::vector<st
 
     const boost::intrusive_ptr<TirvaneFactory> factory(new TirvaneFactory);
     // The loader refuses names and folders that could reach a library outside the library folder.
-    Core::PluginLoader::Instance().Load(names, kEntryPoint, static_cast<IPluginFactoryRegistrator*>(factory.get()));
+    Core::PluginLoader::Instance().Load(names, kEntryPoint,
+                                        static_cast<IPluginFactoryRegistrator*>(factory.get()));
     return factory;
 }
 

@@ -30,7 +30,8 @@ namespace {
 using Testing::WaitFor;
 
 const QString ALREADY_USED = QStringLiteral("Chosen hotkey already used. Please select a different one.");
-const QString NOT_REGISTERED = QStringLiteral("Couldn't register the specified hotkey. Please select a different one.");
+const QString NOT_REGISTERED =
+    QStringLiteral("Couldn't register the specified hotkey. Please select a different one.");
 
 void DoubleClick(QWidget* widget)
 {
@@ -67,9 +68,10 @@ TEST(KeySequenceEditTest, OnlyCombinationsThatCanBeHotkeysAreValid)
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"", true},           {"A", false},         {"Ctrl+A", true},    {"F5", true},
-                          {"Shift+F5", true},   {"Ctrl+Space", false}, {"Ctrl+Esc", false}, {"Ctrl+Ins", false},
-                          {"Ctrl+A, Ctrl+B", false}, {"Alt+Left", true}, {"Ctrl+=", true},   {"Enter", false}};
+    const Case cases[] = {{"", true},          {"A", false},        {"Ctrl+A", true},
+                          {"F5", true},        {"Shift+F5", true},  {"Ctrl+Space", false},
+                          {"Ctrl+Esc", false}, {"Ctrl+Ins", false}, {"Ctrl+A, Ctrl+B", false},
+                          {"Alt+Left", true},  {"Ctrl+=", true},    {"Enter", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KeySequenceEdit::IsValidHotkey(QKeySequence(QString::fromLatin1(c.text))), c.valid);
@@ -231,7 +233,8 @@ TEST_F(ShortcutDialogTest, ResettingAGroupWhoseDefaultsAreHeldElsewhereAsksFirst
         ASSERT_EQ(Held("Scale", "fitToScreen").toString(), QStringLiteral("Ctrl+O"));
         const auto asked = AnswerNextBox(c.answer);
         Editor("File actions")->findChild<QToolButton*>(QStringLiteral("resetButton"))->click();
-        EXPECT_EQ(*asked, QStringLiteral("There are some conflict hotkeys. Do you want to reset? / Continue"));
+        EXPECT_EQ(*asked,
+                  QStringLiteral("There are some conflict hotkeys. Do you want to reset? / Continue"));
         EXPECT_EQ(Held("Scale", "fitToScreen").toString(), QString::fromLatin1(c.fitToScreen));
         EXPECT_EQ(Field("fitToScreen", 0)->keySequence().toString(), QString::fromLatin1(c.fitToScreen));
         EXPECT_EQ(Held("File actions", "open").toString(), QString::fromLatin1(c.open));
@@ -252,7 +255,8 @@ TEST_F(ShortcutDialogTest, CancelLeavesTheModel)
     m_dialog->findChild<QToolButton*>(QStringLiteral("cancelButton"))->click();
     for (const auto& group : m_helper->hotkeysMap()) {
         if (group.first == "Scale") {
-            EXPECT_EQ(group.second.value(QStringLiteral("fitToScreen"))[0].toString(), QStringLiteral("Ctrl+0"));
+            EXPECT_EQ(group.second.value(QStringLiteral("fitToScreen"))[0].toString(),
+                      QStringLiteral("Ctrl+0"));
         }
     }
 }

@@ -20,8 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,8 +39,8 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
-const std::vector<std::string> ALL_PLUGINS = {"TirvaneObjectRemove", "TirvaneBackgroundRemove", "TirvaneRetouch",
-                                              "TirvaneCopyPaste", "TirvaneText"};
+const std::vector<std::string> ALL_PLUGINS = {"TirvaneObjectRemove", "TirvaneBackgroundRemove",
+                                              "TirvaneRetouch", "TirvaneCopyPaste", "TirvaneText"};
 
 // Records the maps it is given.
 class MapProbe : public QObject, public App::IHotkeyEditor
@@ -91,7 +91,8 @@ protected:
         for (const QJsonValue& group : config["HotkeyGroups"].toArray()) {
             auto& entries = saved[group["Group"].toString().toStdString()];
             for (const QJsonValue& sequence : group["Sequences"].toArray())
-                entries[sequence["name"].toString().toStdString()] = sequence["primary"].toString().toStdString();
+                entries[sequence["name"].toString().toStdString()] =
+                    sequence["primary"].toString().toStdString();
         }
         return saved;
     }
@@ -163,7 +164,8 @@ TEST_F(HotkeysHelperTest, TheUserFileChangesOnlyEditableSequencesAndUnknownEntri
     WriteUserFile(QJsonArray{
         Group("File actions", QJsonArray{Sequence("open", ""), Sequence("nosuch", "Ctrl+J")}),
         Group("Brush size", QJsonArray{Sequence("brushScaleUp", "}"), Sequence("brushScaleDown", "{")}),
-        Group("Image actions", QJsonArray{Sequence("compareOverlay", "C"), Sequence("compareSideBySide", "Ctrl+K")}),
+        Group("Image actions",
+              QJsonArray{Sequence("compareOverlay", "C"), Sequence("compareSideBySide", "Ctrl+K")}),
     });
     const auto helper = Load({});
     EXPECT_EQ(Texts(*helper, "open"), (std::vector<std::string>{"", ""}));
@@ -177,7 +179,8 @@ TEST_F(HotkeysHelperTest, TheUserFileChangesOnlyEditableSequencesAndUnknownEntri
 
     helper->saveHotkeys();
     const auto saved = SavedFile();
-    EXPECT_EQ(saved.at("Brush size"), (std::map<std::string, std::string>{{"brushScaleUp", "}"}, {"brushScaleDown", "{"}}));
+    EXPECT_EQ(saved.at("Brush size"),
+              (std::map<std::string, std::string>{{"brushScaleUp", "}"}, {"brushScaleDown", "{"}}));
     EXPECT_EQ(saved.at("File actions").at("nosuch"), "Ctrl+J");
     EXPECT_EQ(saved.at("File actions").at("open"), "Ctrl+O");
     // Every hotkey is written, changed or not.
@@ -236,7 +239,8 @@ TEST(HotkeyManagerTest, HandlersGetTheCurrentMapAndNamesAreNeverDropped)
          {QStringLiteral("managerProbeB"), {KeySequence(QStringLiteral("F8"))}}});
     MapProbe second;
     HotkeyManager::get().addHandler(&second);
-    HotkeyManager::get().updateHotkeys({{QStringLiteral("managerProbeA"), {KeySequence(QStringLiteral("F9"))}}});
+    HotkeyManager::get().updateHotkeys(
+        {{QStringLiteral("managerProbeA"), {KeySequence(QStringLiteral("F9"))}}});
 
     ASSERT_EQ(first.maps.size(), 3u);
     ASSERT_EQ(second.maps.size(), 2u);
@@ -256,8 +260,9 @@ TEST(HotkeyManagerTest, ParsedActionsFollowEveryLaterMap)
     undo->setProperty(App::ActionTags::HOTKEY, QStringLiteral("undo"));
     redo->setProperty(App::ActionTags::HOTKEY, QStringLiteral("redo"));
     ParseHotkeyActions({undo, redo}, nullptr);
-    HotkeyManager::get().updateHotkeys({{QStringLiteral("undo"), {KeySequence(QStringLiteral("Ctrl+Z"))}},
-                                        {QStringLiteral("redo"), {KeySequence(QStringLiteral("Ctrl+Shift+Z"))}}});
+    HotkeyManager::get().updateHotkeys(
+        {{QStringLiteral("undo"), {KeySequence(QStringLiteral("Ctrl+Z"))}},
+         {QStringLiteral("redo"), {KeySequence(QStringLiteral("Ctrl+Shift+Z"))}}});
     EXPECT_EQ(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_EQ(redo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     HotkeyManager::get().updateHotkeys({{QStringLiteral("undo"), {KeySequence(QStringLiteral("F3"))}}});
@@ -271,8 +276,9 @@ class CustomHotkeyButtonHandlerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_handler.setHotkeyMap({{QStringLiteral("compareSideBySide"), {QKeySequence(QStringLiteral("Ctrl+A"))}},
-                                {QStringLiteral("noKeys"), {QKeySequence(), QKeySequence()}}});
+        m_handler.setHotkeyMap(
+            {{QStringLiteral("compareSideBySide"), {QKeySequence(QStringLiteral("Ctrl+A"))}},
+             {QStringLiteral("noKeys"), {QKeySequence(), QKeySequence()}}});
     }
 
     QString TipOf(const QString& tag, const QString& toolTip)

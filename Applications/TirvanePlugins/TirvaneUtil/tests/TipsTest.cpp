@@ -65,8 +65,10 @@ TEST(DropDownTipTest, OneStretchAtMostAndTheTipGoesWithTheDocument)
     EXPECT_EQ(layout->count(), 1);
     EXPECT_FALSE(tip->isVisibleTo(&area));
 
-    tip->ShowHeaderTip(QStringLiteral("Test"), QStringLiteral("No horizon found!"), DropDownTip::AddStretch, 0);
-    tip->ShowHeaderTip(QStringLiteral("Test"), QStringLiteral("No horizon found!"), DropDownTip::AddStretch, 0);
+    tip->ShowHeaderTip(QStringLiteral("Test"), QStringLiteral("No horizon found!"), DropDownTip::AddStretch,
+                       0);
+    tip->ShowHeaderTip(QStringLiteral("Test"), QStringLiteral("No horizon found!"), DropDownTip::AddStretch,
+                       0);
     EXPECT_EQ(layout->count(), 2);
     EXPECT_NE(layout->itemAt(1)->spacerItem(), nullptr);
     EXPECT_TRUE(tip->isVisibleTo(&area));

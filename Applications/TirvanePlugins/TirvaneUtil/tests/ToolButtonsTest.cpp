@@ -9,9 +9,9 @@
 
 #include <QImage>
 #include <QLayout>
-#include <QVariant>
 #include <QPixmap>
 #include <QToolButton>
+#include <QVariant>
 
 #include <string>
 #include <vector>

@@ -31,13 +31,13 @@ struct PluginSettings
 
 // The tool libraries of the editing window; their order is the order of the tool bar and the panels.
 const std::vector<PluginSettings> g_TirvaneModules = {
-    {"TirvaneAdjust", AlignCenter},         {"TirvaneRetouch", AlignCenter},
-    {"TirvaneObjectRemove", AlignCenter},   {"TirvaneCrop", AlignCenter},
+    {"TirvaneAdjust", AlignCenter},           {"TirvaneRetouch", AlignCenter},
+    {"TirvaneObjectRemove", AlignCenter},     {"TirvaneCrop", AlignCenter},
     {"TirvaneBackgroundRemove", AlignCenter}, {"TirvaneText", AlignCenter},
-    {"TirvaneBorder", AlignCenter},         {"TirvaneDenoise", AlignCenter},
-    {"TirvaneAutoRestorer", AlignCenter},   {"TirvaneCopyPaste", AlignCenter},
-    {"TirvaneRotate", AlignCenter},         {"TirvaneEffects", AlignCenter},
-    {"TirvaneResize", AlignCenter},         {"TirvaneCollage", AlignCenter},
+    {"TirvaneBorder", AlignCenter},           {"TirvaneDenoise", AlignCenter},
+    {"TirvaneAutoRestorer", AlignCenter},     {"TirvaneCopyPaste", AlignCenter},
+    {"TirvaneRotate", AlignCenter},           {"TirvaneEffects", AlignCenter},
+    {"TirvaneResize", AlignCenter},           {"TirvaneCollage", AlignCenter},
 };
 
 const std::vector<std::string> g_TirvaneModuleNames = [] {
@@ -99,7 +99,8 @@ void PluginsController::RegisterPluginsGUI(ITabPanelRegistrator* panels, IPlugin
         if (plugin == m_plugins.end() || !plugin->second) {
             if (customised)
                 continue;
-            BOOST_THROW_EXCEPTION(AddStack(std::invalid_argument("Cannot load plugin \"" + module.name + "\"")));
+            BOOST_THROW_EXCEPTION(
+                AddStack(std::invalid_argument("Cannot load plugin \"" + module.name + "\"")));
         }
         for (const RudidPluginItem& item : plugin->second->items) {
             panels->RegisterRudidPluginItem(item);

@@ -26,7 +26,8 @@ MoreButtonsWidget::MoreButtonsWidget(QWidget* parent)
     m_more->setObjectName(QStringLiteral("moreInstrumentsButton"));
     m_more->hide();
     m_more->setProperty(PropertyConstants::UI_INTERACTION, true);
-    m_more->SetMenuDirection(static_cast<Orientation>(StyleProvider::Option(StyleProvider::MenuOrientation).toInt()));
+    m_more->SetMenuDirection(
+        static_cast<Orientation>(StyleProvider::Option(StyleProvider::MenuOrientation).toInt()));
     m_more->SetPosition(ToolButtonWithMenu::Below);
     m_more->offset = StyleProvider::Option(StyleProvider::MenuOffset).toPoint();
     layout->addWidget(m_more);
@@ -48,7 +49,8 @@ void MoreButtonsWidget::UpdateMoreVisible()
     m_more->setVisible(!m_more->Buttons().empty());
 }
 
-bool MoreButtonsWidget::MoveButtonTo(const QPointer<QAbstractButton>& requested, const QPointer<QWidget>& destination)
+bool MoreButtonsWidget::MoveButtonTo(const QPointer<QAbstractButton>& requested,
+                                     const QPointer<QWidget>& destination)
 {
     // A copy: the caller may hand an element of the drop-down's own list, which changes below.
     const QPointer<QAbstractButton> button = requested;

@@ -47,7 +47,8 @@ void ToolSelectorButton::MimeData::SetInsideMoreContainer(bool inside) const
     m_insideMore = inside;
 }
 
-ToolSelectorButton::ToolSelectorButton(QWidget* parent, bool draggable) : QToolButton(parent), m_draggable(draggable)
+ToolSelectorButton::ToolSelectorButton(QWidget* parent, bool draggable)
+    : QToolButton(parent), m_draggable(draggable)
 {
 }
 

@@ -25,8 +25,8 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -80,7 +80,8 @@ public:
         horizontalLayout_4->setSpacing(0);
         horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
         horizontalLayout->addWidget(leftContainer);
-        horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        horizontalLayout->addItem(
+            new QSpacerItem(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
 
         centerContainer = new QFrame(content);
         centerContainer->setObjectName(QStringLiteral("centerContainer"));
@@ -96,7 +97,8 @@ public:
         moreInstrumentsWidget->setMinimumSize(10, 10);
         horizontalLayout_2->addWidget(moreInstrumentsWidget);
         horizontalLayout->addWidget(centerContainer);
-        horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        horizontalLayout->addItem(
+            new QSpacerItem(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
 
         dropLine = new QFrame(content);
         dropLine->setObjectName(QStringLiteral("dropLine"));
@@ -159,11 +161,11 @@ ToolsSelectorWidget::ToolsSelectorWidget(QWidget* parent, Qt::WindowFlags flags)
     setAcceptDrops(true);
     LoadSettings();
     m_group.setExclusive(true);
-    connect(&m_group, &QButtonGroup::idClicked, this,
-            &ToolsSelectorWidget::PrepareToChangeTool);
+    connect(&m_group, &QButtonGroup::idClicked, this, &ToolsSelectorWidget::PrepareToChangeTool);
 
     using Util::ObjectsConnector;
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::START_ACTIVATE_TOOL_WIDGET, this, "2changeTool(int)");
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::START_ACTIVATE_TOOL_WIDGET, this,
+                                      "2changeTool(int)");
     ObjectsConnector::registerEmitter(IObjectsConnectorID::CHANGE_TAB_PANEL_DEFAULT, this,
                                       "2changeTabDefault(DovizIded::IToolsId::Value, bool)");
     ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::SET_WORKSPACE_FOCUS, this,
@@ -334,7 +336,8 @@ void ToolsSelectorWidget::PrepareToChangeTool(int id)
     // without telling a drawer.
     if (std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false)) {
         if (SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer())
-            static_cast<DovizIded::IToolsId&>(*drawer).SetCurrentTool(static_cast<DovizIded::IToolsId::Value>(id));
+            static_cast<DovizIded::IToolsId&>(*drawer).SetCurrentTool(
+                static_cast<DovizIded::IToolsId::Value>(id));
     }
     ChangeToolToCurrent();
 }
@@ -506,8 +509,8 @@ void ToolsSelectorWidget::dragMoveEvent(QDragMoveEvent* event)
     QWidget* target = nullptr;
     if (more.contains(p)) {
         more.setLeft(more.left() + static_cast<int>(std::lround((more.right() - more.left() + 1) * 0.25)));
-        if (!m_ui->moreInstrumentsWidget->ButtonsInMenu().empty() && more.contains(p) && !source->isChecked() &&
-            source->parentWidget() == center) {
+        if (!m_ui->moreInstrumentsWidget->ButtonsInMenu().empty() && more.contains(p) &&
+            !source->isChecked() && source->parentWidget() == center) {
             SetDropLineVisible(false);
             m_ui->moreInstrumentsWidget->StyleDragAndDrop(true);
             data->SetDestinationWidget(QPointer<QWidget>(m_ui->moreInstrumentsWidget));
@@ -525,7 +528,8 @@ void ToolsSelectorWidget::dragMoveEvent(QDragMoveEvent* event)
         target = button;
     }
     const QPoint at = target->mapTo(this, QPoint(0, 0));
-    QAbstractButton* before = RowButtonAt(center, center->mapFrom(center->parentWidget(), QPoint(at.x() - 5, at.y())));
+    QAbstractButton* before =
+        RowButtonAt(center, center->mapFrom(center->parentWidget(), QPoint(at.x() - 5, at.y())));
     if (before && before->objectName() == name) {
         RefuseDrag(event);
         return;

@@ -31,7 +31,8 @@ bool PluginLoader::IsAllowedFolder(const ioPath& folder)
     fs::path resolved = fs::weakly_canonical(path, error);
     if (error)
         resolved = path.lexically_normal();
-    fs::path libraries = fs::weakly_canonical(fs::u8path(GetLibraryPath(SysPathLibraries).utf8string()), error);
+    fs::path libraries =
+        fs::weakly_canonical(fs::u8path(GetLibraryPath(SysPathLibraries).utf8string()), error);
     if (error)
         libraries = fs::u8path(GetLibraryPath(SysPathLibraries).utf8string()).lexically_normal();
     const fs::path relative = resolved.lexically_relative(libraries);

@@ -98,8 +98,9 @@ DropDownTip::DropDownTip(QWidget* parent) : QFrame(parent), m_impl(std::make_uni
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(this);
 
-    Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::BEFORE_RESET_WORKSPACECONTROLLER,
-                                             this, "1OnResetWorkspaceController()", false);
+    Util::ObjectsConnector::registerReceiver(
+        TirvaneInt::IObjectsConnectorID::BEFORE_RESET_WORKSPACECONTROLLER, this,
+        "1OnResetWorkspaceController()", false);
 }
 
 DropDownTip::~DropDownTip() = default;

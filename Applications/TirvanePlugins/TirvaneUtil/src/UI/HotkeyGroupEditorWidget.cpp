@@ -64,7 +64,8 @@ public:
     {
         widget->setWindowTitle(QCoreApplication::translate("HotkeyEditorWidget", "Form"));
         header->setText(QCoreApplication::translate("HotkeyEditorWidget", "Hotkey Group"));
-        resetButton->setToolTip(QCoreApplication::translate("HotkeyEditorWidget", "Reset hotkeys group to default"));
+        resetButton->setToolTip(
+            QCoreApplication::translate("HotkeyEditorWidget", "Reset hotkeys group to default"));
         resetButton->setText(QCoreApplication::translate("HotkeyEditorWidget", "Reset"));
     }
 };
@@ -145,7 +146,8 @@ void HotkeyGroupEditorWidget::onHotkeyChanged()
     edit->setKeySequence(element);
     auto* tip = new ToolTipWidget(QString(), edit);
     tip->Show(edit->mapToGlobal(QPoint(3, 25)),
-              QStringLiteral("<FONT COLOR=white>") + tr("Chosen hotkey already used. Please select a different one.") +
+              QStringLiteral("<FONT COLOR=white>") +
+                  tr("Chosen hotkey already used. Please select a different one.") +
                   QStringLiteral("</FONT>"),
               3000, true, ToolTipWidget::ClipLeft);
 }

@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,7 +23,8 @@ const QString KeySequenceEdit::TOOLTIP_STYLE = QStringLiteral("<FONT COLOR=white
 namespace {
 
 const char* const IS_RECORD = "isRecord";
-constexpr int KEY_SEQUENCE_MODIFIERS = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr int KEY_SEQUENCE_MODIFIERS =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 }  // namespace
 
@@ -34,6 +36,10 @@ KeySequenceEdit::KeySequenceEdit(const KeySequence& sequence, QWidget* parent, b
     m_erase->setCursor(Qt::ArrowCursor);
     m_erase->setObjectName(QStringLiteral("hotkeyEraseButton"));
     m_erase->setToolTip(tr("reset"));
+    // A small cross marks the button, unless a style sheet draws it.
+    m_erase->setIcon(QIcon(QStringLiteral(":/TirvaneUtil/hotkey_erase.svg")));
+    m_erase->setFlat(true);
+    m_erase->setFixedSize(20, 20);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(100);
@@ -82,9 +88,10 @@ void KeySequenceEdit::finishRecordSequence()
     if (m_recording && (m_modifiersOnly || !IsValidHotkey(m_current))) {
         m_current = m_saved;
         auto* tip = new ToolTipWidget(QString(), this);
-        tip->Show(mapToGlobal(QPoint(3, 25)),
-                  TOOLTIP_STYLE.arg(tr("Couldn't register the specified hotkey. Please select a different one.")),
-                  3000, true, ToolTipWidget::ClipLeft);
+        tip->Show(
+            mapToGlobal(QPoint(3, 25)),
+            TOOLTIP_STYLE.arg(tr("Couldn't register the specified hotkey. Please select a different one.")),
+            3000, true, ToolTipWidget::ClipLeft);
     }
     setKeySequence(m_current);
     m_recording = false;

@@ -124,7 +124,8 @@ ShortcutDialog::ShortcutDialog(HotkeysHelper& helper, QWidget* parent, Qt::Windo
         }
         connect(editor, &HotkeyGroupEditorWidget::reset, this, &ShortcutDialog::resetGroup);
     }
-    m_ui->verticalLayout_2->addItem(new QSpacerItem(400, 400, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    m_ui->verticalLayout_2->addItem(
+        new QSpacerItem(400, 400, QSizePolicy::Expanding, QSizePolicy::Expanding));
 
     if (auto* application = qobject_cast<App::Application*>(QCoreApplication::instance())) {
         if (const auto customization = application->GetCustomizationManager())

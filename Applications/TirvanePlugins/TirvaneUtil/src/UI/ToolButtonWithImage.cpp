@@ -18,7 +18,8 @@ ToolButtonWithImage::ToolButtonWithImage(QWidget* parent) : QToolButton(parent)
 
 ToolButtonWithImage::~ToolButtonWithImage() = default;
 
-void ToolButtonWithImage::SetupGrid(std::size_t rows, std::size_t columns, const QMargins& margins, int spacing)
+void ToolButtonWithImage::SetupGrid(std::size_t rows, std::size_t columns, const QMargins& margins,
+                                    int spacing)
 {
     m_rows = static_cast<int>(rows);
     m_columns = static_cast<int>(columns);
@@ -37,8 +38,10 @@ QSize ToolButtonWithImage::GetPreviewSize() const
 {
     const int columns = m_columns > 0 ? m_columns : 1;
     const int rows = m_rows > 0 ? m_rows : 1;
-    const int width = (this->width() - m_margins.left() - m_margins.right() - m_spacing * (columns - 1)) / columns;
-    const int height = (this->height() - m_margins.top() - m_margins.bottom() - m_spacing * (rows - 1)) / rows;
+    const int width =
+        (this->width() - m_margins.left() - m_margins.right() - m_spacing * (columns - 1)) / columns;
+    const int height =
+        (this->height() - m_margins.top() - m_margins.bottom() - m_spacing * (rows - 1)) / rows;
     return QSize(width, height);
 }
 

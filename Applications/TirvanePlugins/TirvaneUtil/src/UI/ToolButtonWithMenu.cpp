@@ -213,11 +213,13 @@ void ToolButtonWithMenu::UpdateToolTip()
     for (const QPointer<QAbstractButton>& button : m_buttons) {
         const QVariant text = button ? button->property(PropertyConstants::TOOLTIP) : QVariant();
         if (text.isValid())
-            button->setToolTip(QApplication::translate("ToolButtonWithMenu", text.toString().toUtf8().constData()));
+            button->setToolTip(
+                QApplication::translate("ToolButtonWithMenu", text.toString().toUtf8().constData()));
     }
     const QVariant current = m_current ? m_current->property(PropertyConstants::TOOLTIP) : QVariant();
     if (current.isValid())
-        m_ui->content->setToolTip(QApplication::translate("ToolButtonWithMenu", current.toString().toUtf8().constData()));
+        m_ui->content->setToolTip(
+            QApplication::translate("ToolButtonWithMenu", current.toString().toUtf8().constData()));
 }
 
 void ToolButtonWithMenu::OnMenuButtonClicked()

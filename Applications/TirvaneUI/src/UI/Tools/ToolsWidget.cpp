@@ -58,14 +58,17 @@ public:
 
 }  // namespace Ui
 
-ToolsWidget::ToolsWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_ui(new Ui::ToolsWidget)
+ToolsWidget::ToolsWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_ui(new Ui::ToolsWidget)
 {
     m_ui->setupUi(this);
     using Util::ObjectsConnector;
-    ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::ACTIVATE_TOOL_WIDGET, this, "2changeTool(int)");
+    ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::ACTIVATE_TOOL_WIDGET, this,
+                                      "2changeTool(int)");
     ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::WIDGET_CREATED, this,
                                       "2widgetCreated(QWidget*)");
-    ObjectsConnector::registerReceiver(IObjectsConnectorID::START_ACTIVATE_TOOL_WIDGET, this, "1SetCurrentIndex(int)");
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::START_ACTIVATE_TOOL_WIDGET, this,
+                                       "1SetCurrentIndex(int)");
     auto* empty = new Util::LambdaQt4([this] { ShowPanel(m_defaultPanelId); }, this);
     ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::WORKSPACECONTROLLER_EMPTY, empty,
                                        "1execute()");
@@ -167,8 +170,7 @@ int ToolsWidget::CreateTabPanel(int toolId)
     }
     if (auto* user = dynamic_cast<IWorkspaceUser*>(panel)) {
         VLOG(30) << "Trying to set workspace for " << panel->objectName().toStdString();
-        user->SetWorkspaceController(
-            std::weak_ptr<IWorkspaceController>(GetWorkspaceController(false)));
+        user->SetWorkspaceController(std::weak_ptr<IWorkspaceController>(GetWorkspaceController(false)));
     }
     const int index = m_ui->toolsTabs->addWidget(panel);
     style()->unpolish(panel);

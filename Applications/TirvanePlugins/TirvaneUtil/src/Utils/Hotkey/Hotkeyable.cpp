@@ -11,9 +11,11 @@ const char* const Hotkeyable::HOTKEY_TAG_STR = "hotkeyTag";
 
 HotkeyableImpl::HotkeyableImpl(QObject* parent) : QObject(parent)
 {
-    Util::ObjectsConnector::registerEmitter(Hotkey::IObjectsConnectorID::PARSE_ACTION, this, "2parse(QAction*)");
+    Util::ObjectsConnector::registerEmitter(Hotkey::IObjectsConnectorID::PARSE_ACTION, this,
+                                            "2parse(QAction*)");
     Util::ObjectsConnector::registerEmitter(Hotkey::IObjectsConnectorID::PARSE_MENU, this, "2parse(QMenu*)");
-    Util::ObjectsConnector::registerEmitter(Hotkey::IObjectsConnectorID::PARSE_WIDGET, this, "2parse(QWidget*)");
+    Util::ObjectsConnector::registerEmitter(Hotkey::IObjectsConnectorID::PARSE_WIDGET, this,
+                                            "2parse(QWidget*)");
 }
 
 HotkeyableImpl::~HotkeyableImpl() = default;

@@ -86,7 +86,8 @@ HotkeysHelper::HotkeysHelperImpl::~HotkeysHelperImpl() = default;
 void HotkeysHelper::HotkeysHelperImpl::loadHotkeys(const std::string& file, bool isDefault)
 {
     m_file = file;
-    if (!QFile::exists(QString::fromStdString(file)) && !QFile::exists(QString::fromStdString(DEFAULT_CONFIG_PATH)))
+    if (!QFile::exists(QString::fromStdString(file)) &&
+        !QFile::exists(QString::fromStdString(DEFAULT_CONFIG_PATH)))
         return;
     try {
         if (!RudidUtil::Config::BaseConfig().Parse(*this, RESOURCE_FOLDER, file, true))
@@ -227,7 +228,8 @@ void HotkeysHelper::HotkeysHelperImpl::Serialize(const SP<RudidUtil::ISerializer
         const SP<RudidUtil::ISerializerCollection> sequences = item->CreateCollection(HOTKEY_SEQUENCES);
         for (auto entry = group.second.constBegin(); entry != group.second.constEnd(); ++entry) {
             const HotkeyEntry& keys = entry.value();
-            writeEntry(sequences, entry.key(), keys.isEmpty() ? std::string() : keys[0].toString().toStdString(),
+            writeEntry(sequences, entry.key(),
+                       keys.isEmpty() ? std::string() : keys[0].toString().toStdString(),
                        keys.size() < 2 ? std::string() : keys[1].toString().toStdString());
         }
         if (const std::vector<CarriedEntry>* carried = carriedOf(group.first)) {
@@ -238,8 +240,9 @@ void HotkeysHelper::HotkeysHelperImpl::Serialize(const SP<RudidUtil::ISerializer
         }
     }
     for (const CarriedGroup& carried : m_carried) {
-        const bool known = std::any_of(groups.begin(), groups.end(),
-                                       [&](const HotkeyGroup& group) { return group.first == carried.first; });
+        const bool known = std::any_of(groups.begin(), groups.end(), [&](const HotkeyGroup& group) {
+            return group.first == carried.first;
+        });
         if (known)
             continue;
         const SP<RudidUtil::ISerializer> item = groupList->AddElement();
@@ -294,7 +297,8 @@ void HotkeysHelper::updateHotkeys()
 
 std::string HotkeysHelper::UserHotkeysPath()
 {
-    return (GetStandardWritablePath(QStandardPaths::AppLocalDataLocation) + "/UsersHotkeys.json").toStdString();
+    return (GetStandardWritablePath(QStandardPaths::AppLocalDataLocation) + "/UsersHotkeys.json")
+        .toStdString();
 }
 
 }  // namespace Tirvane

@@ -23,7 +23,9 @@ class ToolsWidget;
 // their tool is shown and kept for the run; each switch is announced on ACTIVATE_TOOL_WIDGET and each
 // new panel on WIDGET_CREATED. Requests come over the bus: START_ACTIVATE_TOOL_WIDGET shows a tool,
 // CHANGE_TAB_PANEL_DEFAULT names the default tool, WORKSPACECONTROLLER_EMPTY shows the default panel.
-class TIRVANEUI_EXPORT ToolsWidget : public QWidget, public virtual IWorkspaceUser, public virtual ITabPanelRegistrator
+class TIRVANEUI_EXPORT ToolsWidget : public QWidget,
+                                     public virtual IWorkspaceUser,
+                                     public virtual ITabPanelRegistrator
 {
     Q_OBJECT
 

@@ -33,18 +33,18 @@ public:
     using HotkeyGroup = std::pair<std::string, QHash<QString, HotkeyEntry>>;
     using HotkeyGroups = std::vector<HotkeyGroup>;
 
-    static const std::string HOTKEY_GROUPS;       // "HotkeyGroups"
-    static const std::string HOTKEY_GROUP_NAME;   // "Group"
-    static const std::string HOTKEY_SEQUENCES;    // "Sequences"
-    static const std::string HOTKEY_PLUGINS;      // "Plugins"
-    static const std::string HOTKEY_PLUGIN_NAME;  // "pluginName"
-    static const std::string HOTKEY_NAME;         // "name"
-    static const std::string HOTKEY_PRIMARY;      // "primary"
-    static const std::string HOTKEY_SECONDARY;    // "secondary"
-    static const std::string HOTKEY_EDITABLE;     // "editable"
-    static const std::string HOTKEY_MAC;          // "mac"
-    static const std::string RESOURCE_FOLDER;     // "Common"
-    static const std::string DEFAULT_CONFIG;      // "Hotkeys.json"
+    static const std::string HOTKEY_GROUPS;        // "HotkeyGroups"
+    static const std::string HOTKEY_GROUP_NAME;    // "Group"
+    static const std::string HOTKEY_SEQUENCES;     // "Sequences"
+    static const std::string HOTKEY_PLUGINS;       // "Plugins"
+    static const std::string HOTKEY_PLUGIN_NAME;   // "pluginName"
+    static const std::string HOTKEY_NAME;          // "name"
+    static const std::string HOTKEY_PRIMARY;       // "primary"
+    static const std::string HOTKEY_SECONDARY;     // "secondary"
+    static const std::string HOTKEY_EDITABLE;      // "editable"
+    static const std::string HOTKEY_MAC;           // "mac"
+    static const std::string RESOURCE_FOLDER;      // "Common"
+    static const std::string DEFAULT_CONFIG;       // "Hotkeys.json"
     static const std::string DEFAULT_CONFIG_PATH;  // ":/Common/configs/Hotkeys.json"
 
     class HotkeysHelperImpl;
@@ -52,7 +52,8 @@ public:
     // Reads both tables (hotkeys of tool plug-ins that did not load are left out), gives the parser a
     // CustomHotkeyButtonHandler (a child of parent) that is also registered with HotkeyManager, and
     // hands the map to HotkeyManager.
-    HotkeysHelper(App::AbstractParser& parser, const std::vector<std::string>& loadedPlugins, QObject* parent);
+    HotkeysHelper(App::AbstractParser& parser, const std::vector<std::string>& loadedPlugins,
+                  QObject* parent);
     virtual ~HotkeysHelper();
 
     HotkeysHelper(const HotkeysHelper&) = delete;
