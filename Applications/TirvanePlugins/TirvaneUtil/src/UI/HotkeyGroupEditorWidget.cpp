@@ -72,8 +72,8 @@ public:
 
 namespace {
 
-const char* const HOTKEY_NAME = "HotkeyName";
-const char* const SEQUENCE_PRIORITY = "SequencePriority";
+const char* const GROUP_EDITOR_HOTKEY_NAME = "HotkeyName";
+const char* const GROUP_EDITOR_SEQUENCE_PRIORITY = "SequencePriority";
 
 }  // namespace
 
@@ -97,8 +97,8 @@ HotkeyGroupEditorWidget::HotkeyGroupEditorWidget(const Hotkeys& hotkeys, const s
         for (int priority = 0; priority < 2; ++priority) {
             const KeySequence sequence = priority < entry.size() ? entry[priority] : KeySequence();
             auto* edit = new KeySequenceEdit(sequence, this, sequence.Editable());
-            edit->setProperty(HOTKEY_NAME, name);
-            edit->setProperty(SEQUENCE_PRIORITY, priority);
+            edit->setProperty(GROUP_EDITOR_HOTKEY_NAME, name);
+            edit->setProperty(GROUP_EDITOR_SEQUENCE_PRIORITY, priority);
             m_ui->layout->addWidget(edit, row, 1 + priority);
             connect(edit, &QLineEdit::editingFinished, this, &HotkeyGroupEditorWidget::onHotkeyChanged);
         }
@@ -130,8 +130,8 @@ void HotkeyGroupEditorWidget::onHotkeyChanged()
     auto* edit = qobject_cast<KeySequenceEdit*>(sender());
     if (!edit)
         return;
-    const QString name = edit->property(HOTKEY_NAME).toString();
-    const int priority = edit->property(SEQUENCE_PRIORITY).toInt();
+    const QString name = edit->property(GROUP_EDITOR_HOTKEY_NAME).toString();
+    const int priority = edit->property(GROUP_EDITOR_SEQUENCE_PRIORITY).toInt();
     auto entry = m_hotkeys.find(name);
     if (entry == m_hotkeys.end() || priority < 0 || priority >= entry->size())
         return;
@@ -155,10 +155,10 @@ void HotkeyGroupEditorWidget::onHotkeyChanged()
 void HotkeyGroupEditorWidget::ResetHotkeys(bool reset)
 {
     for (KeySequenceEdit* edit : findChildren<KeySequenceEdit*>()) {
-        const QString name = edit->property(HOTKEY_NAME).toString();
+        const QString name = edit->property(GROUP_EDITOR_HOTKEY_NAME).toString();
         if (name.isEmpty())
             continue;
-        const int priority = edit->property(SEQUENCE_PRIORITY).toInt();
+        const int priority = edit->property(GROUP_EDITOR_SEQUENCE_PRIORITY).toInt();
         auto entry = m_hotkeys.find(name);
         if (entry == m_hotkeys.end() || priority < 0 || priority >= entry->size())
             continue;
@@ -199,8 +199,8 @@ void HotkeyGroupEditorWidget::resetConflictedHotkeys(const std::set<QKeySequence
             conflicted.push_back(sequence);
     }
     for (KeySequenceEdit* edit : findChildren<KeySequenceEdit*>()) {
-        auto entry = m_hotkeys.find(edit->property(HOTKEY_NAME).toString());
-        const int priority = edit->property(SEQUENCE_PRIORITY).toInt();
+        auto entry = m_hotkeys.find(edit->property(GROUP_EDITOR_HOTKEY_NAME).toString());
+        const int priority = edit->property(GROUP_EDITOR_SEQUENCE_PRIORITY).toInt();
         if (entry == m_hotkeys.end() || priority < 0 || priority >= entry->size())
             continue;
         KeySequence& element = (*entry)[priority];

@@ -22,7 +22,7 @@ const QString KeySequenceEdit::TOOLTIP_STYLE = QStringLiteral("<FONT COLOR=white
 
 namespace {
 
-const char* const IS_RECORD = "isRecord";
+const char* const KEY_SEQUENCE_EDIT_IS_RECORD = "isRecord";
 constexpr int KEY_SEQUENCE_MODIFIERS =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
@@ -66,7 +66,8 @@ void KeySequenceEdit::setKeySequence(const KeySequence& sequence)
     if (placeholder)
         text = tr("Double click for edit", "Double click for edit");
     setText(text);
-    Util::ApplyWidgetStyle(this, placeholder ? PROPERTY_DCLICK : PROPERTY_FINISH, IS_RECORD);
+    Util::ApplyWidgetStyle(this, placeholder ? PROPERTY_DCLICK : PROPERTY_FINISH,
+                           KEY_SEQUENCE_EDIT_IS_RECORD);
 }
 
 void KeySequenceEdit::eraseSequence()
@@ -145,7 +146,7 @@ bool KeySequenceEdit::IsValidHotkey(const QKeySequence& sequence)
 void KeySequenceEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     startRecordSequence();
-    Util::ApplyWidgetStyle(this, PROPERTY_START, IS_RECORD);
+    Util::ApplyWidgetStyle(this, PROPERTY_START, KEY_SEQUENCE_EDIT_IS_RECORD);
     update();
     event->accept();
 }

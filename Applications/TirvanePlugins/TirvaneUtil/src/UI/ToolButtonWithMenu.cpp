@@ -49,12 +49,12 @@ public:
 
 namespace {
 
-const char* const STATE_CHECKED = "stateChecked";
+const char* const TOOL_BUTTON_MENU_STATE_CHECKED = "stateChecked";
 
 void ToolButtonWithMenuSetState(QWidget* widget, const QString& value)
 {
     if (widget)
-        Util::ApplyWidgetStyle(widget, value, STATE_CHECKED);
+        Util::ApplyWidgetStyle(widget, value, TOOL_BUTTON_MENU_STATE_CHECKED);
 }
 
 }  // namespace
@@ -290,8 +290,8 @@ void ToolButtonWithMenu::UpdateOrder()
 void ToolButtonWithMenu::SetChecked(bool checked)
 {
     const QString value = checked ? QStringLiteral("true") : QString();
-    Util::ApplyWidgetStyle(m_ui->content, value, STATE_CHECKED);
-    Util::ApplyWidgetStyle(m_ui->menuIndicator, value, STATE_CHECKED);
+    Util::ApplyWidgetStyle(m_ui->content, value, TOOL_BUTTON_MENU_STATE_CHECKED);
+    Util::ApplyWidgetStyle(m_ui->menuIndicator, value, TOOL_BUTTON_MENU_STATE_CHECKED);
 }
 
 }  // namespace Tirvane

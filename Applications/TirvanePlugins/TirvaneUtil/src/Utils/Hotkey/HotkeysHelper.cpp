@@ -43,10 +43,10 @@ const std::string HotkeysHelper::DEFAULT_CONFIG_PATH = ":/" + RESOURCE_FOLDER + 
 
 namespace {
 
-const char* const HOTKEYS_CONTEXT = "Zelbor::Tirvane::HotkeysHelper";
-constexpr int EDITABLE_PRIMARY = 2;
-constexpr int EDITABLE_SECONDARY = 4;
-constexpr int EDITABLE_BOTH = EDITABLE_PRIMARY | EDITABLE_SECONDARY;
+const char* const HOTKEYS_TRANSLATION_CONTEXT = "Zelbor::Tirvane::HotkeysHelper";
+constexpr int HOTKEYS_EDITABLE_PRIMARY = 2;
+constexpr int HOTKEYS_EDITABLE_SECONDARY = 4;
+constexpr int HOTKEYS_EDITABLE_BOTH = HOTKEYS_EDITABLE_PRIMARY | HOTKEYS_EDITABLE_SECONDARY;
 
 [[noreturn]] void HotkeysThrowMissingNodes()
 {
@@ -70,7 +70,7 @@ KeySequence HotkeysTranslatedDefault(const std::string& text)
 {
     const QString portable = KeySequence(QString::fromStdString(text), QString()).toString();
     const QByteArray source = portable.toUtf8();
-    const QString translated = QCoreApplication::translate(HOTKEYS_CONTEXT, source.constData());
+    const QString translated = QCoreApplication::translate(HOTKEYS_TRANSLATION_CONTEXT, source.constData());
     return KeySequence(translated, translated);
 }
 
@@ -169,11 +169,11 @@ void HotkeysHelper::HotkeysHelperImpl::Deserialize(const SP<const RudidUtil::ISe
                 entry.append(HotkeysTranslatedDefault(primary));
                 entry.append(HotkeysTranslatedDefault(secondary));
                 names.push_back(name);
-                const int editable = values->ReadInt(HOTKEY_EDITABLE, EDITABLE_BOTH);
-                if (editable != EDITABLE_BOTH) {
-                    if ((editable & EDITABLE_PRIMARY) == 0)
+                const int editable = values->ReadInt(HOTKEY_EDITABLE, HOTKEYS_EDITABLE_BOTH);
+                if (editable != HOTKEYS_EDITABLE_BOTH) {
+                    if ((editable & HOTKEYS_EDITABLE_PRIMARY) == 0)
                         entry[0].SetEditable(false);
-                    if ((editable & EDITABLE_SECONDARY) == 0)
+                    if ((editable & HOTKEYS_EDITABLE_SECONDARY) == 0)
                         entry[1].SetEditable(false);
                 }
                 continue;
