@@ -143,6 +143,49 @@ TEST_F(PluginLoaderTest, LoopNeverOpensDisabledPlugins)
     EXPECT_EQ(records.count(kWithoutEntry), 1u);
 }
 
+TEST_F(PluginLoaderTest, NamesAndFoldersThatCouldLeadOutsideOpenNothing)
+{
+    const ioPath libraries = GetLibraryPath(SysPathLibraries);
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ioPath outsideFolder;
+    outsideFolder.innerFrom(outside.path());
+    struct Case
+    {
+        std::string name;
+        ioPath folder;
+    };
+    const Case cases[] = {
+        {"", libraries},
+        {"../LoaderProbeWithEntry", libraries},
+        {"a/b", libraries},
+        {"a.b", libraries},
+        {kWithEntry, ioPath("relative/folder")},
+        {kWithEntry, outsideFolder},
+        {kWithEntry, libraries / ".." / ".." / "elsewhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.folder.utf8string());
+        m_loader.ClearRecords();
+        EXPECT_EQ(m_loader.Load<Entry>(c.name, kEntry, c.folder), nullptr);
+        const auto records = m_loader.GetRecords();
+        ASSERT_EQ(records.count(c.name), 1u);
+        EXPECT_EQ(records.at(c.name).status, 1);
+    }
+
+    // The same checks hold for the plug-in folder of the loop form.
+    m_loader.ClearRecords();
+    m_loader.SetPluginFolder(outsideFolder.utf8string());
+    int calls = 0;
+    m_loader.Load({kWithEntry}, kEntry, &calls);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(m_loader.GetRecords().at(kWithEntry).status, 1);
+    m_loader.SetPluginFolder(libraries.utf8string());
+    m_loader.Load({"../" + std::string(kWithEntry), kWithEntry}, kEntry, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_loader.GetRecords().at("../" + std::string(kWithEntry)).status, 1);
+}
+
 TEST(DyLibTest, OpensOnlyAbsolutePaths)
 {
     // A bare name would be found through the executable's run path, a relative one from the current

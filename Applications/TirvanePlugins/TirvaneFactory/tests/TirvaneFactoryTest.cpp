@@ -243,15 +243,20 @@ TEST_F(TirvaneFactoryTest, LibrariesAreOpenedOnlyFromTheLibraryFolder)
         (Core::GetLibraryPath(Core::SysPathLibraries) / "libTirvaneFactoryNoSuchPlugin.so").utf8string());
     m_loader.ClearRecords();
 
-    // Names that could point elsewhere are never handed to the loader.
+    // Names that could point elsewhere open nothing: the loader refuses them and records the refusal.
     m_loader.SetPluginFolder(FixtureFolder().utf8string());
     {
+        const std::vector<std::string> names = {"../TirvaneFactoryFixtures/TirvaneText", "sub/TirvaneText",
+                                                "/TirvaneText", "", "Tirvane Text"};
         LogCapture log;
-        const auto factory = TirvaneFactory::Create(
-            {"../TirvaneFactoryFixtures/TirvaneText", "sub/TirvaneText", "/TirvaneText", "", "Tirvane Text"});
+        const auto factory = TirvaneFactory::Create(names);
         EXPECT_EQ(log.Errors().size(), 5u);
-        EXPECT_EQ(log.Info(), (std::vector<std::string>{"Plugins list to load: "}));
-        EXPECT_TRUE(m_loader.GetRecords().empty());
+        const auto refused = m_loader.GetRecords();
+        EXPECT_EQ(refused.size(), names.size());
+        for (const std::string& name : names) {
+            ASSERT_EQ(refused.count(name), 1u) << name;
+            EXPECT_EQ(refused.at(name).status, 1) << name;
+        }
         EXPECT_TRUE(factory->CreatePluginsCollection({}, {}).empty());
     }
 
@@ -263,11 +268,12 @@ TEST_F(TirvaneFactoryTest, LibrariesAreOpenedOnlyFromTheLibraryFolder)
     for (const std::string& folder : outside) {
         SCOPED_TRACE(folder);
         m_loader.SetPluginFolder(folder);
+        m_loader.ClearRecords();
         LogCapture log;
         const auto factory = TirvaneFactory::Create({"TirvaneText"});
         EXPECT_EQ(log.Errors().size(), 1u);
-        EXPECT_TRUE(log.Info().empty());
-        EXPECT_TRUE(m_loader.GetRecords().empty());
+        ASSERT_EQ(m_loader.GetRecords().count("TirvaneText"), 1u);
+        EXPECT_EQ(m_loader.GetRecords().at("TirvaneText").status, 1);
         EXPECT_TRUE(factory->CreatePluginsCollection({}, {}).empty());
     }
 }

@@ -49,9 +49,18 @@ public:
     void SetRecord(const std::string& name, PluginInfo info);
     void ClearRecords();
 
+    // A plug-in name goes into a file name: only letters, digits, '_' and '-' are taken, so that no name
+    // reaches a library outside the folder.
+    static bool IsPlainModuleName(const std::string& name);
+
+    // Whether plug-ins may be opened from the folder: it must be absolute and lie inside the
+    // application's library folder (the library folder itself included).
+    static bool IsAllowedFolder(const ioPath& folder);
+
     // Opens the plug-in "name" from folder (when empty: the plug-in folder, else the library folder)
     // and returns its symbol as F*, or null when the library does not open or lacks the symbol. An
-    // opened library stays loaded either way. The outcome is recorded under the name.
+    // opened library stays loaded either way. A name that is not plain, or a folder that is not
+    // allowed, opens nothing and is logged. The outcome is recorded under the name.
     template <class F>
     F* Load(const std::string& name, const std::string& symbol, const ioPath& folder)
     {
@@ -63,10 +72,12 @@ public:
         const ioPath file = where / GetPlatformModuleName(name);
 
         void* proc = nullptr;
-        DyLib library;
-        if (library.Open(file)) {
-            proc = library.GetProc(symbol);
-            library.Detach();
+        if (Admits(name, where)) {
+            DyLib library;
+            if (library.Open(file)) {
+                proc = library.GetProc(symbol);
+                library.Detach();
+            }
         }
         SetRecord(name, PluginInfo{file.utf8string(), proc ? 0 : 1});
         return reinterpret_cast<F*>(proc);
@@ -116,6 +127,9 @@ public:
 
 private:
     PluginLoader();
+
+    // Whether the name and the folder pass the checks above; a refusal is logged.
+    static bool Admits(const std::string& name, const ioPath& folder);
     ~PluginLoader();
 
     mutable std::mutex m_mutex;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <TirvaneUI/TirvaneUIExport.h>
+
+#include <TirvanePluginsInt/IRudidPlugin.h>
+#include <TirvanePluginsInt/IWorkspaceUser.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QGraphicsView;
+
+namespace Zelbor {
+namespace Tirvane {
+
+class IDrawingToolProvider;
+class IPaintTool;
+class IPaintToolsRegistrator;
+class IPluginButtonRegistrator;
+class ITabPanelRegistrator;
+class IToolTip;
+class PaintDrawingTools;
+
+// Loads the editing window's tool libraries and offers their tools to the panel stack and the tool bar.
+// It owns the window's paint-mode switchboard, through which the tools register their paint modes and
+// the view reaches the current drawing tool. Interface thread only.
+class TIRVANEUI_EXPORT PluginsController : public virtual IWorkspaceUser
+{
+public:
+    // Builds the switchboard for the view and loads every tool library of the module table; a library
+    // that does not load is only logged.
+    PluginsController(QGraphicsView& view, IToolTip& tip);
+    ~PluginsController() override;
+
+    std::weak_ptr<IPaintToolsRegistrator> GetPaintToolsRegistrator() const;
+    std::weak_ptr<IPaintTool> GetPaintTool() const;
+    std::weak_ptr<IDrawingToolProvider> GetDrawingToolProvider() const;
+
+    // Also hands the document to the switchboard.
+    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+
+    // Offers every tool, in module-table order, first to the panel stack and then to the tool bar.
+    // std::invalid_argument ("Cannot load plugin \"<name>\"") for a listed plug-in that did not load,
+    // unless the application's name contains "custom" (any case); tools offered before stay offered.
+    void RegisterPluginsGUI(ITabPanelRegistrator* panels, IPluginButtonRegistrator* buttons);
+
+    bool PluginIsLoaded(const std::string& name) const;
+    // The loaded plug-ins' names, ascending.
+    std::vector<std::string> GetLoadedPlugins() const;
+
+    // The plug-in names of the module table, in table order.
+    static const std::vector<std::string>& ModuleNames();
+
+private:
+    std::shared_ptr<PaintDrawingTools> m_paintTools;
+    std::map<std::string, boost::intrusive_ptr<IRudidPlugin>> m_plugins;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

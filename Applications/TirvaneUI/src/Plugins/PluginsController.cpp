@@ -1,0 +1,131 @@
+#include <TirvaneUI/Plugins/PluginsController.h>
+
+#include <TirvaneUI/Plugins/IPluginButtonRegistrator.h>
+#include <TirvaneUI/Plugins/ITabPanelRegistrator.h>
+
+#include <TirvaneUtil/DrawingTools/PaintDrawingTools.h>
+
+#include <TirvaneFactory/TirvaneFactory.h>
+
+#include <AppFrame/Application/Application.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <glog/logging.h>
+#include <boost/throw_exception.hpp>
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace {
+
+struct PluginSettings
+{
+    std::string name;
+    HorizontalAlignment alignment;
+};
+
+// The tool libraries of the editing window; their order is the order of the tool bar and the panels.
+const std::vector<PluginSettings> g_TirvaneModules = {
+    {"TirvaneAdjust", AlignCenter},           {"TirvaneRetouch", AlignCenter},
+    {"TirvaneObjectRemove", AlignCenter},     {"TirvaneCrop", AlignCenter},
+    {"TirvaneBackgroundRemove", AlignCenter}, {"TirvaneText", AlignCenter},
+    {"TirvaneBorder", AlignCenter},           {"TirvaneDenoise", AlignCenter},
+    {"TirvaneAutoRestorer", AlignCenter},     {"TirvaneCopyPaste", AlignCenter},
+    {"TirvaneRotate", AlignCenter},           {"TirvaneEffects", AlignCenter},
+    {"TirvaneResize", AlignCenter},           {"TirvaneCollage", AlignCenter},
+};
+
+const std::vector<std::string> g_TirvaneModuleNames = [] {
+    std::vector<std::string> names;
+    for (const PluginSettings& module : g_TirvaneModules)
+        names.push_back(module.name);
+    return names;
+}();
+
+std::string PluginsControllerApplicationName()
+{
+    QString name;
+    if (auto* application = qobject_cast<App::Application*>(QCoreApplication::instance()))
+        name = application->ApplicationName();
+    else
+        name = QCoreApplication::applicationName();
+    return name.toLower().toStdString();
+}
+
+}  // namespace
+
+PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
+    : m_paintTools(std::make_shared<PaintDrawingTools>(view, tip))
+{
+    const boost::intrusive_ptr<IPluginFactory> factory = TirvaneFactory::Create(g_TirvaneModuleNames);
+    m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
+}
+
+PluginsController::~PluginsController() = default;
+
+std::weak_ptr<IPaintToolsRegistrator> PluginsController::GetPaintToolsRegistrator() const
+{
+    return std::static_pointer_cast<IPaintToolsRegistrator>(m_paintTools);
+}
+
+std::weak_ptr<IPaintTool> PluginsController::GetPaintTool() const
+{
+    return std::static_pointer_cast<IPaintTool>(m_paintTools);
+}
+
+std::weak_ptr<IDrawingToolProvider> PluginsController::GetDrawingToolProvider() const
+{
+    return std::static_pointer_cast<IDrawingToolProvider>(m_paintTools);
+}
+
+void PluginsController::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    IWorkspaceUser::SetWorkspaceController(controller);
+    m_paintTools->SetWorkspaceController(controller);
+}
+
+void PluginsController::RegisterPluginsGUI(ITabPanelRegistrator* panels, IPluginButtonRegistrator* buttons)
+{
+    const std::string application = PluginsControllerApplicationName();
+    VLOG(30) << "Application name: " << application;
+    const bool customised = application.find("custom") != std::string::npos;
+    for (const PluginSettings& module : g_TirvaneModules) {
+        const auto plugin = m_plugins.find(module.name);
+        if (plugin == m_plugins.end() || !plugin->second) {
+            if (customised)
+                continue;
+            BOOST_THROW_EXCEPTION(
+                AddStack(std::invalid_argument("Cannot load plugin \"" + module.name + "\"")));
+        }
+        for (const RudidPluginItem& item : plugin->second->items) {
+            panels->RegisterRudidPluginItem(item);
+            buttons->RegisterPluginButton(item.name, item.toolId, module.alignment);
+        }
+    }
+}
+
+bool PluginsController::PluginIsLoaded(const std::string& name) const
+{
+    return m_plugins.count(name) != 0;
+}
+
+std::vector<std::string> PluginsController::GetLoadedPlugins() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : m_plugins)
+        names.push_back(entry.first);
+    return names;
+}
+
+const std::vector<std::string>& PluginsController::ModuleNames()
+{
+    return g_TirvaneModuleNames;
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,28 @@
+// Every test of the library runs with one application object of the application frame, offscreen, whose
+// preferences, data and cache folders lie in a fresh temporary folder.
+#include "TirvaneUITestEnvironment.h"
+
+#include <Testing/ApplicationTestEnvironment.h>
+
+namespace Zelbor {
+namespace Testing {
+
+namespace {
+
+const ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationTestEnvironment("TirvaneUITests"));
+
+}  // namespace
+
+void StartRuntime()
+{
+    StartApplicationRuntime();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return WaitForCondition(condition, timeoutMs);
+}
+
+}  // namespace Testing
+}  // namespace Zelbor

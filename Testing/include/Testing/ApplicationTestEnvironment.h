@@ -1,0 +1,104 @@
+#pragma once
+
+// The environment of test executables whose tests need the application object of the application frame:
+// offscreen, with the preferences, data and cache folders in a fresh temporary folder, and helpers to
+// start the processing runtime and to wait on the event loop. Users link AppFrame and MediaRuntime.
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/SettingsManager.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Zelbor {
+namespace Testing {
+
+class ApplicationTestEnvironment : public ::testing::Environment
+{
+public:
+    // The name is the application's and its preferences store's.
+    explicit ApplicationTestEnvironment(std::string name) : m_name(std::move(name)) {}
+
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_folders = std::make_unique<QTemporaryDir>();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            m_previous[name] = qgetenv(name);
+            const QString folder = m_folders->filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv(name, folder.toUtf8());
+        }
+        m_argv[0] = &m_name[0];
+        m_application = std::make_unique<App::Application>(m_argc, m_argv);
+        m_application->setOrganizationName(QStringLiteral("Zelbor"));
+        m_application->SetSettingsManager(
+            std::make_shared<App::SettingsManager>(QString::fromStdString(m_name), QStringLiteral("Zelbor")));
+    }
+
+    void TearDown() override
+    {
+        m_application.reset();
+        for (const auto& entry : m_previous)
+            qputenv(entry.first, entry.second);
+        m_folders.reset();
+    }
+
+private:
+    std::string m_name;
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QTemporaryDir> m_folders;
+    std::map<const char*, QByteArray> m_previous;
+    std::unique_ptr<App::Application> m_application;
+};
+
+// Starts the processing runtime once per process, with the effects and image decoders of RuntimeFx (from
+// the library folder).
+inline void StartApplicationRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
+        Core::CoreManager::Config config;
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+inline bool WaitForCondition(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+}  // namespace Testing
+}  // namespace Zelbor
