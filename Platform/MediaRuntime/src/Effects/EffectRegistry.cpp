@@ -20,7 +20,8 @@ namespace Proc {
 
 const std::string EffectRegistry::RUNTIME_PLUGIN = "RuntimeFx";
 
-namespace {
+// Named (not file-local): the registry's Impl keeps entries of these types.
+namespace EffectRegistryDetail {
 
 // The kinds of effect creators; the index of each in AnyCreator.
 enum Kind : std::size_t
@@ -74,7 +75,9 @@ std::string DescribeEntries(const std::vector<Entry>& entries)
     return Core::Utils::ToString(names, ", ");
 }
 
-}  // namespace
+}  // namespace EffectRegistryDetail
+
+using namespace EffectRegistryDetail;
 
 class EffectRegistry::Impl
 {
