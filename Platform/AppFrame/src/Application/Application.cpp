@@ -66,6 +66,7 @@ public:
     QTimer autoUpdateTimer;
     bool started = false;
     bool quitRequested = false;
+    int quitStatus = 0;
 };
 
 Application::Application(int& argc, char** argv)
@@ -130,14 +131,15 @@ void Application::OnStart()
     RunInEventLoop([this]() { emit ApplicationStarted(); });
 }
 
-void Application::TryToQuit()
+void Application::TryToQuit(int status)
 {
     if (m_impl->quitRequested)
         return;
     m_impl->quitRequested = true;
+    m_impl->quitStatus = status;
     RunInEventLoop([this]() {
         m_impl->quitRequested = false;
-        quit();
+        exit(m_impl->quitStatus);
     });
 }
 

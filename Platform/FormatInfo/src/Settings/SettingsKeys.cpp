@@ -5,6 +5,8 @@ namespace RudidUtil {
 namespace Settings {
 
 const std::string TEMP_DIR_PATH = "TempDirPath";
+const std::string KEY_DOWNLOAD_BACKGROUND_UPDATE = "DownloadBackgroundUpdate";
+const bool DEFAULT_DOWNLOAD_BACKGROUND_UPDATE = true;
 const std::string FORMAT_SAVE_SETTINGS = "FormatSaveSettings";
 
 namespace EffectInfo {

@@ -40,6 +40,7 @@ const std::string DemoModeIsActive = "DemoModeIsActive";
 const std::string NPSDialogIsActive = "NPSDialogIsActive";
 const std::string AboutProductName = "AboutProductName";
 const std::string StatisticsProductName = "StatisticsProductName";
+const std::string ShowActivatedThanksForInstall = "ShowActivatedThanksForInstall";
 const std::string WidthLeftContainer = "WightLeftContainer";
 const std::string WidthRightContainer = "WightRightContainer";
 

@@ -43,7 +43,8 @@ class ISplash;
 // Start. Start() runs once (later calls do nothing): it hides the splash, opens the thank-you page of
 // the installation when NeedOpenUrlThankForInstall() says so, starts the daily
 // AutoUpdateCheckRequested and, once an event loop runs, emits ApplicationStarted. TryToQuit() ends the
-// event loop; asked before the loop runs, it ends the loop as soon as it starts.
+// event loop with the status given (0 by default); asked before the loop runs, it ends the loop as soon
+// as it starts. Of several requests before the loop ends, the first status holds.
 //
 // The theme chosen from the look-and-feel manager is kept in the product store under "theme".
 class APPFRAME_EXPORT Application : public QApplication
@@ -70,7 +71,7 @@ public:
 
     void Start();
     bool IsStarted() const;
-    void TryToQuit();
+    void TryToQuit(int status = 0);
 
     // The flag also takes the organization name, the application name and the version of Qt's
     // application object from the customization.

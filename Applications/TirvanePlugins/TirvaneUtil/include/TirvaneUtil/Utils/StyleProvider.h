@@ -43,6 +43,8 @@ TIRVANEUTIL_EXPORT extern const std::string DemoModeIsActive;
 TIRVANEUTIL_EXPORT extern const std::string NPSDialogIsActive;
 TIRVANEUTIL_EXPORT extern const std::string AboutProductName;
 TIRVANEUTIL_EXPORT extern const std::string StatisticsProductName;
+// Whether the first start opens the thank-you page of the installation (bool; no table sets it).
+TIRVANEUTIL_EXPORT extern const std::string ShowActivatedThanksForInstall;
 TIRVANEUTIL_EXPORT extern const std::string WidthLeftContainer;   // "WightLeftContainer"
 TIRVANEUTIL_EXPORT extern const std::string WidthRightContainer;  // "WightRightContainer"
 

@@ -1,0 +1,60 @@
+#include <Tirvane/App/ConfigurableApplicationMedia.h>
+
+#include <Tirvane/Utils/CodecDump.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+#include <Reporting/Tracking/ApplicationTrackerFactory.h>
+#include <Reporting/Tracking/CoreTracker.h>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <glog/logging.h>
+
+namespace Zelbor {
+namespace App {
+
+ConfigurableApplicationMedia::ConfigurableApplicationMedia(int& argc, char** argv, CoreInit init)
+    : ConfigurableApplication(argc, argv)
+{
+    if (init == CoreInit::Immediate)
+        InitializeCore();
+}
+
+ConfigurableApplicationMedia::~ConfigurableApplicationMedia()
+{
+    Core::CoreManager::Instance().Uninitialize();
+}
+
+void ConfigurableApplicationMedia::InitializeCore()
+{
+    SP<Tracking::CoreTracker> tracker(
+        new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::GetApplicationTracker()));
+    Core::CoreManager& manager = Core::CoreManager::Instance();
+    manager.Initialize(nullptr, Core::CoreManager::Config(), tracker);
+    manager.WaitUntilInitialized();
+}
+
+void ConfigurableApplicationMedia::OnStart()
+{
+    const QCommandLineOption dump(QStringLiteral("test-dump-codec-impls"),
+                                  QStringLiteral("Write codec implementations to specified file"),
+                                  QStringLiteral("file to write"));
+    QCommandLineParser parser;
+    parser.addOption(dump);
+    parser.parse(arguments());
+    if (parser.isSet(dump)) {
+        const QString file = parser.value(dump);
+        if (file.isEmpty()) {
+            LOG(ERROR) << "You need to specify file to dump codec info";
+        } else {
+            // A dump that could not be written ends the run with a failure status.
+            const bool written = Utils::DumpCodecImplsInfo(file.toUtf8().toStdString());
+            TryToQuit(written ? 0 : 1);
+        }
+    }
+    ConfigurableApplication::OnStart();
+}
+
+}  // namespace App
+}  // namespace Zelbor

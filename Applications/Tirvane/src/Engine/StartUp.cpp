@@ -1,0 +1,142 @@
+#include <Tirvane/Engine/StartUp.h>
+
+#include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/Engine/Mediator.h>
+#include <Tirvane/Engine/OpenFileEventFilter.h>
+
+#include <TirvaneUtil/Utils/CustomStyle.h>
+#include <TirvaneUtil/Utils/PlatformUtils.h>
+
+#include <AppFrame/Application/HighDpiFix.h>
+#include <AppFrame/GlSetup/OglManager.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Platform/AutoreleasePool.h>
+#include <BaseRuntime/Platform/StackDebugInfo.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <QtBridge/Widgets/StyledPalette.h>
+#include <Reporting/Crash/CrashlyticsTracker.h>
+
+#include <QApplication>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception_ptr.hpp>
+
+#include <glog/logging.h>
+
+#include <chrono>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace {
+
+// Releases OpenGL when the run ends, also while an exception unwinds.
+class StartUpOglGuard
+{
+public:
+    StartUpOglGuard() = default;
+    StartUpOglGuard(const StartUpOglGuard&) = delete;
+    StartUpOglGuard& operator=(const StartUpOglGuard&) = delete;
+    ~StartUpOglGuard() { Ogl::OglManager::GetInstance().Deinitialize(); }
+};
+
+int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
+                         std::chrono::steady_clock::time_point entered)
+{
+    if (parts.installerRunning())
+        return 0;
+
+    // Declared in the order of creation; destroyed in the reverse order, only what exists.
+    std::unique_ptr<Application> application;
+    std::unique_ptr<Mediator> mediator;
+    std::unique_ptr<MainWindow> mainWindow;
+    Core::AutoreleasePool pool;
+    static_cast<void>(pool);
+
+    Tracking::CrashlyticsTracker::Initialize();
+    {
+        Core::StackDebugInfo::Descr frame("Applications/Tirvane/main", "main");
+        App::HighDpiFix();
+        QApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+        DisableFontSmoothing();
+
+        application = parts.createApplication(argc, argv);
+        VLOG(30) << "Application created";
+
+        application->GetProductSettingsManager()->SetString(
+            DovizIded::Settings::PATH, QApplication::applicationDirPath().toUtf8().toStdString());
+        QApplication::setStyle(CreateCustomStyle(application.get(), StyleMode::Fusion));
+
+        auto* filter = new OpenFileEventFilter(application.get());
+        application->installEventFilter(filter);
+
+        mediator = parts.createMediator(argc, argv);
+        VLOG(30) << "Mediator created";
+
+        auto palette = std::make_unique<Util::StyledPalette>();
+        palette->ensurePolished();
+
+        mainWindow = parts.createMainWindow();
+        VLOG(30) << "Main window created";
+
+        mediator->Initialize(mainWindow.get(), filter);
+        VLOG(30) << "Mediator initialized";
+
+        mainWindow->show();
+        VLOG(30) << "Main window is shown";
+
+        Ogl::OglManager& ogl = Ogl::OglManager::GetInstance();
+        ogl.Initialize(nullptr);
+        ogl.GetOglVersion();
+        VLOG(30) << "Ogl initialized";
+
+        palette.reset();
+    }
+
+    StartUpOglGuard oglGuard;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - entered);
+    VLOG(30) << "Application init time: " << elapsed.count() << "ms";
+
+    return QApplication::exec();
+}
+
+}  // namespace
+
+StartUpParts DefaultStartUpParts()
+{
+    StartUpParts parts;
+    parts.installerRunning = [] { return App::Application::CheckRunnedInstaller(); };
+    parts.createApplication = [](int& argc, char** argv) {
+        return std::make_unique<Application>(argc, argv);
+    };
+    parts.createMediator = [](int argc, char** argv) { return std::make_unique<Mediator>(argc, argv); };
+    parts.createMainWindow = [] { return std::make_unique<MainWindow>(); };
+    return parts;
+}
+
+int RunGlimmora(int& argc, char** argv, const StartUpParts& parts)
+{
+    const auto entered = std::chrono::steady_clock::now();
+    try {
+        return RunGlimmoraUnguarded(argc, argv, parts, entered);
+    } catch (const Zelbor::Exception& exception) {
+        std::string text = "A Zelbor::Exception-based exception has been caught: ";
+        if (const std::string* description = boost::get_error_info<TagDescription>(exception))
+            text += *description + "\n";
+        LOG(ERROR) << text << boost::diagnostic_information(exception, true);
+    } catch (const std::exception& exception) {
+        LOG(ERROR) << "An std::exception-based exception has been caught: " << exception.what() << "\n"
+                   << boost::diagnostic_information(exception, true);
+    } catch (...) {
+        const boost::exception_ptr captured = boost::current_exception();
+        LOG(ERROR) << "An unknown exception has been caught: "
+                   << (captured ? boost::diagnostic_information(captured, true) : std::string("<empty>"));
+    }
+    return 1;
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

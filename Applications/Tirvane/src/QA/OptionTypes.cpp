@@ -1,0 +1,11 @@
+#include <Tirvane/QA/OptionTypes.h>
+
+namespace Zelbor {
+namespace QA {
+
+const std::map<OptionTypes, std::string> options = {
+    {OptionTypes::CustomizationConfig, "test-customization-config"},
+};
+
+}  // namespace QA
+}  // namespace Zelbor
