@@ -1,0 +1,42 @@
+#pragma once
+
+// Support of the program's tests: each test builds its own application objects, one at a time, in a
+// process whose preferences, data and cache folders lie in a fresh temporary folder.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+class Application;
+}  // namespace Tirvane
+
+namespace Testing {
+
+// Command-line arguments that outlive the application object made from them.
+class TestArguments
+{
+public:
+    explicit TestArguments(std::vector<std::string> arguments = {});
+
+    int& argc() { return m_argc; }
+    char** argv() { return m_argv.data(); }
+
+private:
+    std::vector<std::string> m_strings;
+    std::vector<char*> m_argv;
+    int m_argc = 0;
+};
+
+// The program's application object over its own arguments (the program name first).
+struct TestApplication
+{
+    explicit TestApplication(std::vector<std::string> arguments = {});
+    ~TestApplication();
+
+    TestArguments arguments;
+    std::unique_ptr<Tirvane::Application> application;
+};
+
+}  // namespace Testing
+}  // namespace Zelbor
