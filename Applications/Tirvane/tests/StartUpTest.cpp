@@ -158,21 +158,29 @@ class StartUp : public ::testing::Test
 {
 protected:
     void TearDown() override { Logging::SetLogLevel(0); }
+
+    // One run at the verbosity whose loop ends with the status; the log is kept.
+    int Run(int verbosity, int loopStatus)
+    {
+        Logging::SetLogLevel(verbosity);
+        TestArguments arguments;
+        log = std::make_unique<LogCapture>();
+        return RunGlimmora(arguments.argc(), arguments.argv(), RecordingParts(record, loopStatus));
+    }
+
+    StartUpRecord record;
+    std::unique_ptr<LogCapture> log;
 };
 
 TEST_F(StartUp, RunsTheLoopAndEndsThePartsInReverseOrder)
 {
-    Logging::SetLogLevel(30);
-    TestArguments arguments;
-    StartUpRecord record;
-    LogCapture log;
-    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), RecordingParts(record, 3)), 3);
+    EXPECT_EQ(Run(30, 3), 3);
 
     EXPECT_EQ(record.ended, (std::vector<std::string>{"main window", "mediator", "application"}));
     EXPECT_TRUE(record.oglReleasedBeforeWindow);
-    EXPECT_EQ(ProgressLines(log), STARTUP_PROGRESS_LINES);
+    EXPECT_EQ(ProgressLines(*log), STARTUP_PROGRESS_LINES);
     bool timeLineWellFormed = false;
-    for (const std::string& line : log.Lines(google::GLOG_INFO)) {
+    for (const std::string& line : log->Lines(google::GLOG_INFO)) {
         const std::string prefix = "Application init time: ";
         if (line.compare(0, prefix.size(), prefix) != 0)
             continue;
@@ -192,12 +200,8 @@ TEST_F(StartUp, RunsTheLoopAndEndsThePartsInReverseOrder)
 
 TEST_F(StartUp, BelowVerbosityThirtyNoProgressLineIsWritten)
 {
-    Logging::SetLogLevel(29);
-    TestArguments arguments;
-    StartUpRecord record;
-    LogCapture log;
-    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), RecordingParts(record, 0)), 0);
-    EXPECT_TRUE(ProgressLines(log).empty());
+    EXPECT_EQ(Run(29, 0), 0);
+    EXPECT_TRUE(ProgressLines(*log).empty());
 }
 
 struct StartUpFailureCase
@@ -228,19 +232,19 @@ TEST_F(StartUp, AnEscapingExceptionEndsWithOneErrorLineAndStatusOne)
     for (const StartUpFailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);
         TestArguments arguments;
-        StartUpRecord record;
-        StartUpParts parts = RecordingParts(record, 0);
+        StartUpRecord failed;
+        StartUpParts parts = RecordingParts(failed, 0);
         parts.createMediator = [&failure](int, char**) -> std::unique_ptr<Mediator> {
             failure.throwIt();
             return nullptr;
         };
-        LogCapture log;
+        LogCapture errorLog;
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 1);
-        EXPECT_FALSE(record.mainWindowCreated);
-        EXPECT_EQ(record.ended, std::vector<std::string>{"application"});
+        EXPECT_FALSE(failed.mainWindowCreated);
+        EXPECT_EQ(failed.ended, std::vector<std::string>{"application"});
         EXPECT_EQ(QCoreApplication::instance(), nullptr);
 
-        const std::vector<std::string> errors = log.Lines(google::GLOG_ERROR);
+        const std::vector<std::string> errors = errorLog.Lines(google::GLOG_ERROR);
         ASSERT_EQ(errors.size(), 1u);
         const std::string& line = errors.front();
         ASSERT_EQ(line.compare(0, failure.prefix.size(), failure.prefix), 0) << line;

@@ -2,14 +2,9 @@
 
 #include <Tirvane/Engine/Application/Application.h>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <Testing/ScopedUserFolders.h>
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace Zelbor {
 namespace Testing {
@@ -23,27 +18,13 @@ public:
     {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_folders = std::make_unique<QTemporaryDir>();
-        for (const char* name :
-             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            m_previous[name] = qgetenv(name);
-            const QString folder = m_folders->filePath(QString::fromLatin1(name));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv(name, folder.toUtf8());
-        }
+        m_folders = std::make_unique<ScopedUserFolders>();
     }
 
-    void TearDown() override
-    {
-        for (const auto& entry : m_previous)
-            qputenv(entry.first, entry.second);
-        m_folders.reset();
-    }
+    void TearDown() override { m_folders.reset(); }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folders;
-    std::map<const char*, QByteArray> m_previous;
+    std::unique_ptr<ScopedUserFolders> m_folders;
 };
 
 const ::testing::Environment* const g_tirvaneEnvironment =

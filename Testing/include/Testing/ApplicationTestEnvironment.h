@@ -8,6 +8,7 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/ScopedUserFolders.h>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -38,14 +39,7 @@ public:
     {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_folders = std::make_unique<QTemporaryDir>();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            m_previous[name] = qgetenv(name);
-            const QString folder = m_folders->filePath(QString::fromLatin1(name));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv(name, folder.toUtf8());
-        }
+        m_folders = std::make_unique<ScopedUserFolders>();
         m_argv[0] = &m_name[0];
         m_application = std::make_unique<App::Application>(m_argc, m_argv);
         m_application->setOrganizationName(QStringLiteral("Zelbor"));
@@ -56,8 +50,6 @@ public:
     void TearDown() override
     {
         m_application.reset();
-        for (const auto& entry : m_previous)
-            qputenv(entry.first, entry.second);
         m_folders.reset();
     }
 
@@ -65,8 +57,7 @@ private:
     std::string m_name;
     int m_argc = 1;
     char* m_argv[2] = {nullptr, nullptr};
-    std::unique_ptr<QTemporaryDir> m_folders;
-    std::map<const char*, QByteArray> m_previous;
+    std::unique_ptr<ScopedUserFolders> m_folders;
     std::unique_ptr<App::Application> m_application;
 };
 
