@@ -1,6 +1,6 @@
 #include "ColourEffectsTestSupport.h"
 #include "ImageFxRuntime.h"
-#include "RecordingEffects.h"
+#include <Testing/RecordingEffects.h>
 
 #include <ImageFx/Effects/AutoEnhance.h>
 

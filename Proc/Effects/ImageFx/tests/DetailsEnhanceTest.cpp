@@ -1,5 +1,5 @@
 #include "ColourEffectsTestSupport.h"
-#include "RecordingEffects.h"
+#include <Testing/RecordingEffects.h>
 
 #include <ImageFx/Effects/DetailsEnhance.h>
 

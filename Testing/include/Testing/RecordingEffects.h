@@ -170,6 +170,19 @@ public:
     }
 };
 
+// A two-input effect without the blender's interface.
+class RecordedTwoPlain : public RecordedEffectBase<ITwoInputEffectVideo, ITwoInputEffectVideo>
+{
+public:
+    using RecordedEffectBase::RecordedEffectBase;
+
+    void Process(SP<IDataVideo>& frame, const SP<const IDataVideo>& second) override
+    {
+        Note(JournalEntry::Process);
+        m_inner->Process(frame, second);
+    }
+};
+
 class RecordingFactory : public IEffectFactory
 {
 public:
@@ -196,6 +209,8 @@ public:
         m_implNames.push_back(implName);
         const SP<ITwoInputEffectVideo> inner = m_inner->CreateTwoInputEffect(classId, implName, extra);
         m_journal->made.push_back(inner);
+        if (!offerBlend)
+            return SP<ITwoInputEffectVideo>(new RecordedTwoPlain(inner, m_journal, m_journal->effects++, classId));
         return SP<ITwoInputEffectVideo>(new RecordedTwo(inner, m_journal, m_journal->effects++, classId));
     }
     SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
@@ -209,6 +224,9 @@ public:
     }
 
     Journal& GetJournal() const { return *m_journal; }
+
+    // Whether the two-input effects it hands out offer the blender's interface.
+    bool offerBlend = true;
     const std::vector<std::string>& GetImplNames() const { return m_implNames; }
 
 private:
