@@ -46,8 +46,8 @@ struct Journal
     std::vector<JournalEntry> entries;
     int effects = 0;
     std::vector<SP<IEffect>> made;  // the runtime's effects behind the recorders, in creation order
-    std::string failClass;  // Process of this class throws
-    int failAt = 0;         // at its nth call (1-based), 0: never
+    std::string failClass;          // Process of this class throws
+    int failAt = 0;                 // at its nth call (1-based), 0: never
     int seen = 0;
 
     // The entries of a kind, optionally of one class.
@@ -96,7 +96,10 @@ class RecordedEffectBase : public virtual I
 {
 public:
     RecordedEffectBase(SP<Inner> inner, std::shared_ptr<Journal> journal, int index, std::string classId)
-        : m_inner(std::move(inner)), m_journal(std::move(journal)), m_index(index), m_classId(std::move(classId))
+        : m_inner(std::move(inner)),
+          m_journal(std::move(journal)),
+          m_index(index),
+          m_classId(std::move(classId))
     {
     }
 
@@ -196,7 +199,8 @@ public:
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
-        m_journal->entries.push_back(JournalEntry{m_journal->effects, classId, JournalEntry::CreateOne, nullptr});
+        m_journal->entries.push_back(
+            JournalEntry{m_journal->effects, classId, JournalEntry::CreateOne, nullptr});
         m_implNames.push_back(implName);
         const SP<IOneInputEffectVideo> inner = m_inner->CreateOneInputEffect(classId, implName, extra);
         m_journal->made.push_back(inner);
@@ -205,12 +209,14 @@ public:
     SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
-        m_journal->entries.push_back(JournalEntry{m_journal->effects, classId, JournalEntry::CreateTwo, nullptr});
+        m_journal->entries.push_back(
+            JournalEntry{m_journal->effects, classId, JournalEntry::CreateTwo, nullptr});
         m_implNames.push_back(implName);
         const SP<ITwoInputEffectVideo> inner = m_inner->CreateTwoInputEffect(classId, implName, extra);
         m_journal->made.push_back(inner);
         if (!offerBlend)
-            return SP<ITwoInputEffectVideo>(new RecordedTwoPlain(inner, m_journal, m_journal->effects++, classId));
+            return SP<ITwoInputEffectVideo>(
+                new RecordedTwoPlain(inner, m_journal, m_journal->effects++, classId));
         return SP<ITwoInputEffectVideo>(new RecordedTwo(inner, m_journal, m_journal->effects++, classId));
     }
     SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,

@@ -1,6 +1,6 @@
+#include <Testing/RecordingEffects.h>
 #include "ColourEffectsTestSupport.h"
 #include "ImageFxRuntime.h"
-#include <Testing/RecordingEffects.h>
 
 #include <ImageFx/Effects/AutoEnhance.h>
 
@@ -103,8 +103,8 @@ TEST(AutoEnhanceTest, StrengthDecidesTheFinalBlend)
         double strength;
         int finalWeight;  // -1: no final blend
     };
-    for (const Case& c : {Case{100.0, -1}, Case{100.000005, -1}, Case{99.99999, -1}, Case{0.0, 255},
-                          Case{50.0, 127}}) {
+    for (const Case& c :
+         {Case{100.0, -1}, Case{100.000005, -1}, Case{99.99999, -1}, Case{0.0, 255}, Case{50.0, 127}}) {
         SCOPED_TRACE(c.strength);
         EnhanceFixture f;
         f.SetStrength(c.strength);
@@ -155,7 +155,8 @@ TEST(AutoEnhanceTest, NearStrengthChangesNothing)
     f.SetStrength(50.0);
     f.SetStrength(100.00000001);
     f.SetStrength(100.0);
-    EXPECT_EQ(dynamic_cast<const SettingsEffectAutoEnhance&>(f.effect->GetSettingsBase()).Strength, 100.00000001);
+    EXPECT_EQ(dynamic_cast<const SettingsEffectAutoEnhance&>(f.effect->GetSettingsBase()).Strength,
+              100.00000001);
 }
 
 // A failure inside the enhancement leaves the caller's frame as it was.

@@ -1,5 +1,5 @@
-#include "ColourEffectsTestSupport.h"
 #include <Testing/RecordingEffects.h>
+#include "ColourEffectsTestSupport.h"
 
 #include <ImageFx/Effects/BiColorToning.h>
 

@@ -1,5 +1,5 @@
-#include "ColourEffectsTestSupport.h"
 #include <Testing/RecordingEffects.h>
+#include "ColourEffectsTestSupport.h"
 
 #include <ImageFx/Effects/DetailsEnhance.h>
 
@@ -49,7 +49,7 @@ SP<IDataVideo> Gradient(int format, std::uint32_t width = 40, std::uint32_t heig
 TEST(DetailsEnhanceTest, MidToneTablePeaksInTheMiddle)
 {
     const std::array<std::uint8_t, 256> table = DetailsMidToneTable();
-    const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {64, 127}, {127, 253},
+    const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {64, 127},  {127, 253},
                                                     {128, 255}, {129, 253}, {191, 129}, {255, 0}};
     for (const auto& [level, mask] : cases)
         EXPECT_EQ(table[static_cast<std::size_t>(level)], mask) << "level " << level;
@@ -110,9 +110,9 @@ TEST(DetailsEnhanceTest, AlphaPathFollowsTheFormat)
         EXPECT_EQ(frame->GetPixelFormat(), c.format);
         EXPECT_NE(AllSamples(*frame), samples);
 
-        const auto made = f.journal.Of(c.inserter ? JournalEntry::CreateTwo : JournalEntry::CreateOne,
-                                       c.inserter ? SettingsEffectAlphaInserter::CLASS_ID
-                                                  : SettingsEffectExtraAlphaExtractor::CLASS_ID);
+        const auto made = f.journal.Of(
+            c.inserter ? JournalEntry::CreateTwo : JournalEntry::CreateOne,
+            c.inserter ? SettingsEffectAlphaInserter::CLASS_ID : SettingsEffectExtraAlphaExtractor::CLASS_ID);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made.front().effect, ALPHA_PATH);
         // The work converter never runs on the caller's frame, not even one already in YUVJ444P.

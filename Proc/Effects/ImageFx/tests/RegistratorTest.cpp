@@ -38,18 +38,18 @@ public:
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
     void RegisterMuxerCreator(const SP<IMuxerCreator>&) override { FAIL() << "no muxers here"; }
-    void RegisterOneInputEffect(const std::string& classId, const std::string& implName, OneInputCreator creator,
-                                int flags) override
+    void RegisterOneInputEffect(const std::string& classId, const std::string& implName,
+                                OneInputCreator creator, int flags) override
     {
         Note({3, classId, implName, flags, static_cast<bool>(creator)});
     }
-    void RegisterTwoInputEffect(const std::string& classId, const std::string& implName, TwoInputCreator creator,
-                                int flags) override
+    void RegisterTwoInputEffect(const std::string& classId, const std::string& implName,
+                                TwoInputCreator creator, int flags) override
     {
         Note({5, classId, implName, flags, static_cast<bool>(creator)});
     }
-    void RegisterVarInputEffect(const std::string& classId, const std::string& implName, VarInputCreator creator,
-                                int flags) override
+    void RegisterVarInputEffect(const std::string& classId, const std::string& implName,
+                                VarInputCreator creator, int flags) override
     {
         Note({7, classId, implName, flags, static_cast<bool>(creator)});
     }
@@ -70,38 +70,64 @@ private:
 
 // The library's full list of effects in registration order, with the operation each goes to.
 const std::vector<std::pair<std::string, int>> FULL_TABLE = {
-    {"EFFECT_AUTO_ENHANCE", 3},        {"EFFECT_AUTO_GLARE_REMOVE", 3},
-    {"EFFECT_BALANCE_LUMA", 3},        {"EFFECT_BI_COLOR_TONING", 3},
-    {"EFFECT_BLACK_WHITE", 3},         {"EFFECT_BLEND_PALETTE", 5},
-    {"EFFECT_BLUR_BOKEH", 3},          {"EFFECT_BLUR_RADIAL", 3},
-    {"EFFECT_COLOR_BALANCE_AUTO", 3},  {"EFFECT_COLORED_GLASS", 3},
-    {"EFFECT_COLOR_REDUCE", 3},        {"EFFECT_CREATE_VIDEO", 3},
-    {"EFFECT_CUSTOM", 3},              {"EFFECT_CUTTER", 7},
-    {"EFFECT_DEEP_ADJUSTER", 3},       {"EFFECT_DEEP_ALIGNER", 3},
-    {"EFFECT_DEEP_DENOISER", 3},       {"EFFECT_DEEP_ENHANCER", 3},
-    {"EFFECT_DEEP_LUMA_UPSCALER", 3},  {"EFFECT_DEEP_RESTORER", 3},
-    {"EFFECT_DEEP_RESTORER_EX", 3},    {"EFFECT_DEEP_SUPER_RESOLUTOR", 3},
-    {"EFFECT_DETAILS", 3},             {"EFFECT_DIRECTIONAL_AREA_DEFORMATION", 3},
-    {"EFFECT_DRAW_FACE", 3},           {"EFFECT_EDGE_REMOVE", 7},
-    {"EFFECT_EMPTY", 3},               {"EFFECT_EYE_EXTENDING", 3},
-    {"EFFECT_GRADIENT", 3},            {"EFFECT_GRADIENT_POSTERIZE", 3},
-    {"EFFECT_FACE_MASK", 3},           {"EFFECT_FACE_RECOGNITION", 3},
-    {"EFFECT_FACE_THINNING", 3},       {"EFFECT_HISTOGRAM", 3},
-    {"EFFECT_IMPLODE", 3},             {"EFFECT_MATTING", 7},
-    {"<oil paint>", 3},                {"EFFECT_PIXELATE", 3},
-    {"EFFECT_REDUCE_LOCAL_LUMA", 5},   {"EFFECT_REMOVE_BACKGROUND", 7},
-    {"EFFECT_REPLACE_CHROMA", 3},      {"EFFECT_SEGMENTATION", 5},
-    {"EFFECT_SHAPE_MASK", 3},          {"EFFECT_SKETCH", 3},
-    {"EFFECT_STITCHER", 7},            {"EFFECT_TILT_SHIFT", 3},
-    {"EFFECT_TINT_TEMPERATURE", 3},    {"EFFECT_VIGNETTE", 3},
+    {"EFFECT_AUTO_ENHANCE", 3},
+    {"EFFECT_AUTO_GLARE_REMOVE", 3},
+    {"EFFECT_BALANCE_LUMA", 3},
+    {"EFFECT_BI_COLOR_TONING", 3},
+    {"EFFECT_BLACK_WHITE", 3},
+    {"EFFECT_BLEND_PALETTE", 5},
+    {"EFFECT_BLUR_BOKEH", 3},
+    {"EFFECT_BLUR_RADIAL", 3},
+    {"EFFECT_COLOR_BALANCE_AUTO", 3},
+    {"EFFECT_COLORED_GLASS", 3},
+    {"EFFECT_COLOR_REDUCE", 3},
+    {"EFFECT_CREATE_VIDEO", 3},
+    {"EFFECT_CUSTOM", 3},
+    {"EFFECT_CUTTER", 7},
+    {"EFFECT_DEEP_ADJUSTER", 3},
+    {"EFFECT_DEEP_ALIGNER", 3},
+    {"EFFECT_DEEP_DENOISER", 3},
+    {"EFFECT_DEEP_ENHANCER", 3},
+    {"EFFECT_DEEP_LUMA_UPSCALER", 3},
+    {"EFFECT_DEEP_RESTORER", 3},
+    {"EFFECT_DEEP_RESTORER_EX", 3},
+    {"EFFECT_DEEP_SUPER_RESOLUTOR", 3},
+    {"EFFECT_DETAILS", 3},
+    {"EFFECT_DIRECTIONAL_AREA_DEFORMATION", 3},
+    {"EFFECT_DRAW_FACE", 3},
+    {"EFFECT_EDGE_REMOVE", 7},
+    {"EFFECT_EMPTY", 3},
+    {"EFFECT_EYE_EXTENDING", 3},
+    {"EFFECT_GRADIENT", 3},
+    {"EFFECT_GRADIENT_POSTERIZE", 3},
+    {"EFFECT_FACE_MASK", 3},
+    {"EFFECT_FACE_RECOGNITION", 3},
+    {"EFFECT_FACE_THINNING", 3},
+    {"EFFECT_HISTOGRAM", 3},
+    {"EFFECT_IMPLODE", 3},
+    {"EFFECT_MATTING", 7},
+    {"<oil paint>", 3},
+    {"EFFECT_PIXELATE", 3},
+    {"EFFECT_REDUCE_LOCAL_LUMA", 5},
+    {"EFFECT_REMOVE_BACKGROUND", 7},
+    {"EFFECT_REPLACE_CHROMA", 3},
+    {"EFFECT_SEGMENTATION", 5},
+    {"EFFECT_SHAPE_MASK", 3},
+    {"EFFECT_SKETCH", 3},
+    {"EFFECT_STITCHER", 7},
+    {"EFFECT_TILT_SHIFT", 3},
+    {"EFFECT_TINT_TEMPERATURE", 3},
+    {"EFFECT_VIGNETTE", 3},
     {"EFFECT_WHITE_BALANCE_RUDID", 3},
 };
 
 const std::vector<std::pair<std::string, int>> REGISTERED = {
-    {"EFFECT_AUTO_ENHANCE", 3},       {"EFFECT_BALANCE_LUMA", 3},    {"EFFECT_BI_COLOR_TONING", 3},
-    {"EFFECT_BLACK_WHITE", 3},        {"EFFECT_BLEND_PALETTE", 5},   {"EFFECT_COLOR_BALANCE_AUTO", 3},
-    {"EFFECT_COLOR_REDUCE", 3},       {"EFFECT_DETAILS", 3},         {"EFFECT_GRADIENT_POSTERIZE", 3},
-    {"EFFECT_HISTOGRAM", 3},          {"EFFECT_REDUCE_LOCAL_LUMA", 5}, {"EFFECT_REPLACE_CHROMA", 3},
+    {"EFFECT_AUTO_ENHANCE", 3},       {"EFFECT_BALANCE_LUMA", 3},
+    {"EFFECT_BI_COLOR_TONING", 3},    {"EFFECT_BLACK_WHITE", 3},
+    {"EFFECT_BLEND_PALETTE", 5},      {"EFFECT_COLOR_BALANCE_AUTO", 3},
+    {"EFFECT_COLOR_REDUCE", 3},       {"EFFECT_DETAILS", 3},
+    {"EFFECT_GRADIENT_POSTERIZE", 3}, {"EFFECT_HISTOGRAM", 3},
+    {"EFFECT_REDUCE_LOCAL_LUMA", 5},  {"EFFECT_REPLACE_CHROMA", 3},
     {"EFFECT_TINT_TEMPERATURE", 3},   {"EFFECT_WHITE_BALANCE_RUDID", 3},
 };
 
@@ -157,11 +183,13 @@ TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
             return std::vector<int>{static_cast<int>(x * 10), static_cast<int>(y * 15), 90, 255};
         });
         if (operation == 3) {
-            const SP<IOneInputEffectVideo> effect = factory->CreateOneInputEffect(classId, ImplNames::DEFAULT, {});
+            const SP<IOneInputEffectVideo> effect =
+                factory->CreateOneInputEffect(classId, ImplNames::DEFAULT, {});
             ASSERT_TRUE(effect);
             EXPECT_NO_THROW(effect->Process(frame));
         } else {
-            const SP<ITwoInputEffectVideo> effect = factory->CreateTwoInputEffect(classId, ImplNames::DEFAULT, {});
+            const SP<ITwoInputEffectVideo> effect =
+                factory->CreateTwoInputEffect(classId, ImplNames::DEFAULT, {});
             ASSERT_TRUE(effect);
             const SP<const IDataVideo> second =
                 MakeFrame(PIX_FMT_GRAY8, 24, 16, [](int, std::uint32_t x, std::uint32_t) { return x * 10; });

@@ -1,5 +1,5 @@
-#include "ColourEffectsTestSupport.h"
 #include <Testing/RecordingEffects.h>
+#include "ColourEffectsTestSupport.h"
 
 #include <ImageFx/Effects/ReplaceChroma.h>
 
@@ -43,8 +43,8 @@ TEST(ReplaceChromaTest, MaskFallsOffWithTheColourDistance)
         EXPECT_EQ(mask.GetLevels()[static_cast<std::size_t>(i)], i);
 
     // A key in the middle of the cube still measures to its farthest corner.
-    EXPECT_NEAR(ChromaKeyMask(Replace(Color(), Color(128, 128, 128))).GetLargestDistance(), 128 * std::sqrt(3.0),
-                1e-9);
+    EXPECT_NEAR(ChromaKeyMask(Replace(Color(), Color(128, 128, 128))).GetLargestDistance(),
+                128 * std::sqrt(3.0), 1e-9);
 }
 
 // The level table maps the falloff between the radii onto MaskHigh .. MaskLow; radii at one falloff make

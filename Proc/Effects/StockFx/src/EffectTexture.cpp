@@ -43,11 +43,12 @@ EffectTexture::EffectTexture(const IEffectFactory& factory)
     : m_converter(TextureDetail::MakeOne(factory, SettingsColorspaceConverter::CLASS_ID)),
       m_resizer(TextureDetail::MakeOne(factory, SettingsResizer::CLASS_ID))
 {
-    const SP<ITwoInputEffectVideo> blender =
-        factory.CreateTwoInputEffect(SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, SP<IRefCountable>());
+    const SP<ITwoInputEffectVideo> blender = factory.CreateTwoInputEffect(
+        SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, SP<IRefCountable>());
     m_blender = SP<IBlend>(dynamic_cast<IBlend*>(blender.get()));
     if (!m_blender)
-        BOOST_THROW_EXCEPTION(AddStack(EffectException(GetEffectId() + ": the image blender offers no IBlend")));
+        BOOST_THROW_EXCEPTION(
+            AddStack(EffectException(GetEffectId() + ": the image blender offers no IBlend")));
     m_flip = TextureDetail::MakeOne(factory, SettingsEffectFlip::CLASS_ID);
     m_transpose = TextureDetail::MakeOne(factory, SettingsEffectTranspose::CLASS_ID);
     m_loader = TextureDetail::MakeOne(factory, SettingsEffectVideoGenerator::CLASS_ID);
@@ -137,7 +138,8 @@ void EffectTexture::ProcessStock(SP<IDataVideo>& frame)
         // hands the same picture out again for the next texture.
         m_texture = picture->Clone(IDataVideo::CopyDataCompact);
         const Conf::FrameInfo& t = *m_texture->GetFrameInfo();
-        if ((info.height > info.width && t.height < t.width) || (info.height < info.width && t.height > t.width)) {
+        if ((info.height > info.width && t.height < t.width) ||
+            (info.height < info.width && t.height > t.width)) {
             m_turned = true;
             m_transpose->Process(m_texture);
             m_flip->Process(m_texture);
@@ -174,11 +176,12 @@ void EffectTexture::TileTexture(const Conf::FrameInfo& frame)
     const auto [x, y] = GetBlendPosition();
     const Conf::FrameInfo t = *m_texture->GetFrameInfo();
     if (t.width > frame.width)
-        m_texture->SetRegion(static_cast<std::uint32_t>((t.width - frame.width) * x), 0, frame.width, t.height);
+        m_texture->SetRegion(static_cast<std::uint32_t>((t.width - frame.width) * x), 0, frame.width,
+                             t.height);
     const Conf::FrameInfo narrowed = *m_texture->GetFrameInfo();
     if (narrowed.height > frame.height)
-        m_texture->SetRegion(0, static_cast<std::uint32_t>((narrowed.height - frame.height) * y), narrowed.width,
-                             frame.height);
+        m_texture->SetRegion(0, static_cast<std::uint32_t>((narrowed.height - frame.height) * y),
+                             narrowed.width, frame.height);
     const Conf::FrameInfo cut = *m_texture->GetFrameInfo();
     if (cut.width == frame.width && cut.height == frame.height)
         return;
@@ -225,10 +228,9 @@ void EffectTexture::SetBlender()
     const Conf::FrameInfo t = *m_texture->GetFrameInfo();
     const double dx = static_cast<double>(t.width) - m_frameInfo.width;
     const double dy = static_cast<double>(t.height) - m_frameInfo.height;
-    const SettingsEffectImageBlender settings(-static_cast<int>(std::trunc(x * dx)),
-                                              -static_cast<int>(std::trunc(y * dy)),
-                                              static_cast<int>(std::round(s.Alpha * 255 / 100)),
-                                              SettingsEffectImageBlender::BLEND_ALPHA_OVER);
+    const SettingsEffectImageBlender settings(
+        -static_cast<int>(std::trunc(x * dx)), -static_cast<int>(std::trunc(y * dy)),
+        static_cast<int>(std::round(s.Alpha * 255 / 100)), SettingsEffectImageBlender::BLEND_ALPHA_OVER);
     if (!(m_blender->GetBlendSettings() == settings))
         m_blender->SetBlendSettings(settings);
 }

@@ -11,8 +11,8 @@
 void Registrator(Zelbor::Proc::IEffectRegistry* registry)
 {
     using namespace Zelbor::Proc;
-    registry->RegisterOneInputEffect(SettingsEffectTexture::CLASS_ID, ImplNames::STOCK, &Stock::EffectTexture::Create,
-                                     0);
+    registry->RegisterOneInputEffect(SettingsEffectTexture::CLASS_ID, ImplNames::STOCK,
+                                     &Stock::EffectTexture::Create, 0);
     registry->RegisterOneInputEffect(SettingsEffectVideoGenerator::CLASS_ID, ImplNames::STOCK,
                                      &Stock::EffectVideoGenerator::Create, 0);
 }

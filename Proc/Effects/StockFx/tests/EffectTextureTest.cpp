@@ -58,7 +58,10 @@ struct TextureFixture
         return frame;
     }
 
-    std::size_t Calls(int effectIndex) const { return journal.CallsOf(effectIndex, JournalEntry::Process).size(); }
+    std::size_t Calls(int effectIndex) const
+    {
+        return journal.CallsOf(effectIndex, JournalEntry::Process).size();
+    }
 
     const SettingsEffectImageBlender& Blend() const
     {
@@ -72,16 +75,17 @@ TEST(StockRegistrationTest, RegistersTheTwoEffects)
     {
         ZELBOR_REFCOUNT_FORWARD(refCount)
         void RegisterMuxerCreator(const SP<IMuxerCreator>&) override { ADD_FAILURE(); }
-        void RegisterOneInputEffect(const std::string& classId, const std::string& implName, OneInputCreator creator,
-                                    int flags) override
+        void RegisterOneInputEffect(const std::string& classId, const std::string& implName,
+                                    OneInputCreator creator, int flags) override
         {
-            using Fn = SP<IOneInputEffectVideo> (*)(const SP<const IEffectFactory>&, const SP<const IFactoryDataVideo>&);
+            using Fn = SP<IOneInputEffectVideo> (*)(const SP<const IEffectFactory>&,
+                                                    const SP<const IFactoryDataVideo>&);
             const Fn* fn = creator.target<Fn>();
             calls.push_back(classId + "|" + implName + "|" + std::to_string(flags) + "|" +
-                            (fn == nullptr                                    ? "?"
-                             : *fn == &Stock::EffectTexture::Create          ? "texture"
-                             : *fn == &Stock::EffectVideoGenerator::Create   ? "generator"
-                                                                              : "other"));
+                            (fn == nullptr                                 ? "?"
+                             : *fn == &Stock::EffectTexture::Create        ? "texture"
+                             : *fn == &Stock::EffectVideoGenerator::Create ? "generator"
+                                                                           : "other"));
         }
         void RegisterTwoInputEffect(const std::string&, const std::string&, TwoInputCreator, int) override
         {
@@ -95,8 +99,9 @@ TEST(StockRegistrationTest, RegistersTheTwoEffects)
         std::vector<std::string> calls;
     } registry;
     Registrator(&registry);
-    EXPECT_EQ(registry.calls, (std::vector<std::string>{"EFFECT_TEXTURE|" + ImplNames::STOCK + "|0|texture",
-                                                        "EFFECT_VIDEO_GENERATOR|" + ImplNames::STOCK + "|0|generator"}));
+    EXPECT_EQ(registry.calls,
+              (std::vector<std::string>{"EFFECT_TEXTURE|" + ImplNames::STOCK + "|0|texture",
+                                        "EFFECT_VIDEO_GENERATOR|" + ImplNames::STOCK + "|0|generator"}));
 }
 
 // Traces at level 30; no picture name or no opacity leaves the frame.
@@ -128,7 +133,8 @@ TEST(EffectTextureTest, EmptySettingsLeaveTheFrame)
 // Opacity from Alpha (rounded), the result a copy laid over with the frame's time stamps.
 TEST(EffectTextureTest, AlphaGivesTheOpacityAndTheFrameKeepsItsTimes)
 {
-    for (const auto& [alpha, opacity] : std::vector<std::pair<double, int>>{{50.0, 128}, {100.0, 255}, {10.0, 26}}) {
+    for (const auto& [alpha, opacity] :
+         std::vector<std::pair<double, int>>{{50.0, 128}, {100.0, 255}, {10.0, 26}}) {
         TextureFixture f;
         f.effect->SetSettings(Texture("Metal", alpha));
         SP<IDataVideo> input = BgraFrame(64, 48, [](std::uint32_t, std::uint32_t) { return 0xFF000000u; });
@@ -165,7 +171,8 @@ TEST(EffectTextureTest, OrientationTurnsTheTextureAndThePosition)
         {200, 400, 0, false, false, true, 0.2, 0.3},  {200, 400, 1, true, true, true, 0.3, 0.8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " angle " + std::to_string(c.angle));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " angle " +
+                     std::to_string(c.angle));
         TextureFixture f;
         SettingsEffectTexture settings = Texture("Grunge", 80.0);
         settings.PosX = 0.2;
@@ -227,8 +234,8 @@ TEST(EffectTextureTest, ResizingCoversTheFrame)
         bool resized;
         int targetWidth, targetHeight;
     };
-    for (const Case& c : {Case{1001, 801, true, 1002, 802}, Case{100, 60, true, 100, -1}, Case{60, 100, true, -1, 100},
-                          Case{206, 205, false, 0, 0}}) {
+    for (const Case& c : {Case{1001, 801, true, 1002, 802}, Case{100, 60, true, 100, -1},
+                          Case{60, 100, true, -1, 100}, Case{206, 205, false, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         TextureFixture f;
         f.effect->SetSettings(Texture("Metal", 100.0));

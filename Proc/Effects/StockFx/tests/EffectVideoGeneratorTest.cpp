@@ -70,7 +70,8 @@ TEST(EffectVideoGeneratorTest, LoadsFromTheFolderOrTheResources)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     WritePng(folder.filePath("Metal.png"), 7, 5);
-    const SP<IDataVideo> local = Load(Generator(Generator::PREFIX_TEXTURE, "Metal", folder.path().toStdString()));
+    const SP<IDataVideo> local =
+        Load(Generator(Generator::PREFIX_TEXTURE, "Metal", folder.path().toStdString()));
     ASSERT_TRUE(local);
     EXPECT_EQ(local->GetFrameInfo()->width, 7u);
     EXPECT_EQ(local->GetFrameInfo()->height, 5u);
@@ -110,7 +111,8 @@ TEST(EffectVideoGeneratorTest, BadSettingsThrow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const SP<IOneInputEffectVideo> effect = Loader(c.settings);
-        const SP<IDataVideo> input = BgraFrame(3, 2, [](std::uint32_t, std::uint32_t) { return 0xFF102030u; });
+        const SP<IDataVideo> input =
+            BgraFrame(3, 2, [](std::uint32_t, std::uint32_t) { return 0xFF102030u; });
         SP<IDataVideo> frame = input;
         EXPECT_EQ(CannotOpen(*effect, frame).substr(0, c.message.size()), c.message);
         EXPECT_EQ(frame.get(), input.get());
@@ -176,7 +178,9 @@ TEST(EffectVideoGeneratorTest, BuiltInPicturesHaveTheirSizesAndTypes)
         const QByteArray head = file.read(26);
         ASSERT_EQ(head.size(), 26);
         ASSERT_EQ(head.mid(12, 4), QByteArray("IHDR"));
-        const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i])); };
+        const auto byte = [&](int i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i]));
+        };
         EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), c.width);
         EXPECT_EQ((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), c.height);
         EXPECT_EQ(static_cast<int>(byte(24)), c.bitDepth);

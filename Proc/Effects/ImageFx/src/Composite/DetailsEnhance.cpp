@@ -59,9 +59,8 @@ protected:
         FollowFormat(frame->GetPixelFormat());
         const IFactoryDataVideo& frames = *GetFrameFactory();
 
-        SP<IDataVideo> work =
-            frame->Clone(frame->GetPixelFormat() == PIX_FMT_YUVJ444P ? IDataVideo::CopyDataCompact
-                                                                     : IDataVideo::CopyData);
+        SP<IDataVideo> work = frame->Clone(
+            frame->GetPixelFormat() == PIX_FMT_YUVJ444P ? IDataVideo::CopyDataCompact : IDataVideo::CopyData);
         m_workConverter->Process(work);
 
         SP<IDataVideo> mask = SubEffects::LumaCopy(frames, *work);
@@ -103,7 +102,8 @@ private:
         const bool hasAlpha = description != nullptr && description->HasAlpha();
         if (hasAlpha) {
             if (!m_alphaInserter) {
-                m_alphaInserter = SubEffects::MakeTwo(*GetEffectFactory(), SettingsEffectAlphaInserter::CLASS_ID);
+                m_alphaInserter =
+                    SubEffects::MakeTwo(*GetEffectFactory(), SettingsEffectAlphaInserter::CLASS_ID);
                 m_alphaInserter->SetSettings(SettingsEffectAlphaInserter());
             }
         } else {

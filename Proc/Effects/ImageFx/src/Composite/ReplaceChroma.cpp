@@ -119,9 +119,9 @@ public:
           m_upscaler(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID))
     {
         m_alphaInserter->SetSettings(SettingsEffectAlphaInserter());
-        m_lumaConverter->SetSettings(SubEffects::ConverterTo({PIX_FMT_YUV420P, PIX_FMT_YUV422P, PIX_FMT_YUV444P,
-                                                              PIX_FMT_YUV410P, PIX_FMT_YUV411P, PIX_FMT_YUV440P,
-                                                              PIX_FMT_YUVA444P, PIX_FMT_YUVA422P}));
+        m_lumaConverter->SetSettings(
+            SubEffects::ConverterTo({PIX_FMT_YUV420P, PIX_FMT_YUV422P, PIX_FMT_YUV444P, PIX_FMT_YUV410P,
+                                     PIX_FMT_YUV411P, PIX_FMT_YUV440P, PIX_FMT_YUVA444P, PIX_FMT_YUVA422P}));
     }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)

@@ -125,9 +125,8 @@ protected:
         // Each sample moves towards the blurred one by its weight, rounded down.
         const Plane dst = region->GetPlane(0);
         const ConstPlane src = static_cast<const IDataVideo&>(*blurred).GetPlane(0);
-        BlendPlaneAlpha(dst.GetOffsetPtr(0, 0), dst.stride, src.GetOffsetPtr(0, 0),
-                        src.stride, weights.GetOffsetPtr(0, 0),
-                        weights.stride, rw, rh, 255);
+        BlendPlaneAlpha(dst.GetOffsetPtr(0, 0), dst.stride, src.GetOffsetPtr(0, 0), src.stride,
+                        weights.GetOffsetPtr(0, 0), weights.stride, rw, rh, 255);
         frame = work;
     }
 
