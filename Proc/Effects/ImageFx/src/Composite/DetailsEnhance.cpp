@@ -59,9 +59,14 @@ protected:
         FollowFormat(frame->GetPixelFormat());
         const IFactoryDataVideo& frames = *GetFrameFactory();
 
-        SP<IDataVideo> work = frame->Clone(
-            frame->GetPixelFormat() == PIX_FMT_YUVJ444P ? IDataVideo::CopyDataCompact : IDataVideo::CopyData);
+        // A converting converter hands back a new frame; a frame already in YUVJ444P is copied instead, so
+        // that the caller's frame is never written.
+        SP<IDataVideo> work = frame;
+        if (frame->GetPixelFormat() == PIX_FMT_YUVJ444P)
+            work = frame->Clone(IDataVideo::CopyDataCompact);
         m_workConverter->Process(work);
+        if (work == frame)
+            work = frame->Clone(IDataVideo::CopyDataCompact);
 
         SP<IDataVideo> mask = SubEffects::LumaCopy(frames, *work);
         SP<IDataVideo> equalized = mask;
@@ -77,11 +82,15 @@ protected:
         }
         m_backConverter->Process(work);
 
-        SP<IDataVideo> original = frame->Clone(IDataVideo::CopyData);
+        // The unprocessed frame with the mask: as its alpha in a copy, or as extra planes of a frame that
+        // shares its pixels (the extra planes belong to that frame alone, the caller's frame stays as it is).
+        SP<IDataVideo> original;
         SP<IDataVideo> extra;
         if (m_inputHasAlpha) {
+            original = frame->Clone(IDataVideo::CopyDataCompact);
             m_alphaInserter->Process(original, mask);
         } else {
+            original = frame->Clone(IDataVideo::ShareData);
             extra = mask;
             m_alphaExtractor->Process(extra);
             original->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
