@@ -4,6 +4,8 @@
 
 #include <StockFx/Registrator.h>
 
+#include <Testing/ProcessingRuntime.h>
+
 #include <MediaRuntime/Effects/EffectRegistry.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
@@ -23,12 +25,8 @@ inline void StartStockRuntime()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-        Registrator(manager.GetEffectRegistry().get());
+        Zelbor::Testing::StartProcessingRuntime();
+        Registrator(Core::CoreManager::Instance().GetEffectRegistry().get());
     });
 }
 
