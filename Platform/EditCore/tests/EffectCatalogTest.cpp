@@ -5,6 +5,7 @@
 
 #include <EditCore/Effects/EffectSettingsFactory.h>
 #include <EditCore/Effects/EffectSettingsOneInputReflection.h>
+#include <EditCore/Effects/ReplaceChromaSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,14 @@ TEST(EffectCatalogTest, ADeclaredEffectIsUsedEverywhere)
     f.Undo().Undo();
     const SP<Proc::IDataVideo> preview = f.Drawer().RenderPreview(Package(Brighten(7)), request, policy, -1);
     EXPECT_EQ(Checksum(*preview), Checksum(*expected));
+}
+
+// The colour replacement measures its mask on a scaled copy of the whole frame and samples one position of
+// it: it runs on the whole frame, never band by band.
+TEST(EffectCatalogTest, ColourReplacementIsNotBanded)
+{
+    const IEffectSettings::Ptr replace(new ReplaceChromaSettings());
+    EXPECT_FALSE(EffectRunner::AllPerPixel({replace}));
 }
 
 }  // namespace Testing

@@ -450,6 +450,21 @@ TEST(ColorTest, WhiteAndBlackTakeOpacityAsAlpha)
     }
 }
 
+// The BT.601 luma, rounded, 0 for black and 255 for white whatever the alpha.
+TEST(ColorTest, LumaWeighsTheChannels)
+{
+    const struct
+    {
+        Color colour;
+        int luma;
+    } cases[] = {{Color(0, 0, 0), 0},      {Color(255, 255, 255, 0), 255}, {Color(255, 0, 0), 76},
+                 {Color(0, 255, 0), 150},  {Color(0, 0, 255), 29},         {Color(128, 128, 128), 128},
+                 {Color(10, 200, 30), 124}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.colour.y(), c.luma)
+            << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+}
+
 }  // namespace
 }  // namespace Proc
 }  // namespace Zelbor

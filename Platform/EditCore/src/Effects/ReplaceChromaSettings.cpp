@@ -7,7 +7,8 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ReplaceChromaSettings> REPLACE_CHROMA_SETTINGS_DECLARED(EffectTraits{true, false});
+// Not banded: its mask comes from a scaled copy of the whole frame and it samples one position of it.
+const EffectDeclaration<ReplaceChromaSettings> REPLACE_CHROMA_SETTINGS_DECLARED(EffectTraits{false, false});
 
 }  // namespace
 

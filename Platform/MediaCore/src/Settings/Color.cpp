@@ -51,6 +51,11 @@ Color Color::FromABGR(std::uint32_t value)
     return Color(Byte(value, 24), Byte(value, 16), Byte(value, 8), Byte(value, 0));
 }
 
+int Color::y() const
+{
+    return (299 * r + 587 * g + 114 * b + 500) / 1000;
+}
+
 Color Color::White(double opacity)
 {
     return Color(255, 255, 255, AlphaOf(opacity));

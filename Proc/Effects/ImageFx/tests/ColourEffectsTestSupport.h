@@ -4,6 +4,8 @@
 // converter and the blur the effects use), frames made sample by sample, and the runtime's converter as
 // a reference.
 
+#include <Testing/ProcessingRuntime.h>
+
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <MediaCore/Effects/IEffectFactory.h>
@@ -32,14 +34,7 @@ namespace Testing {
 // Starts the runtime with its own effects once per process.
 inline void StartRuntime()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
+    Zelbor::Testing::StartProcessingRuntime();
 }
 
 inline SP<const IEffectFactory> Effects()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColourEffectsTestSupport.h"
+
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <MediaCore/Frames/IDataVideo.h>
@@ -20,18 +22,11 @@ namespace FrameTestKit {
 using Zelbor::SP;
 using Zelbor::Proc::IDataVideo;
 
-// Starts the processing runtime with its own effects, once per process.
+// Starts the processing runtime with its own effects, once per process (the one start the colour-effect
+// tests share).
 inline void StartRuntime()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
-        Zelbor::Core::CoreManager::Config config;
-        config[Zelbor::Core::CoreManager::CONFIG_PLUGINS][Zelbor::Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
-            "RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
+    Zelbor::Proc::Testing::StartRuntime();
 }
 
 // A new frame whose samples are value(plane, byte column, row).

@@ -26,6 +26,9 @@ struct MEDIACORE_EXPORT Color
     // 0xAABBGGRR: the four bytes read as a little-endian word.
     std::uint32_t rgba() const;
 
+    // The BT.601 luma of the colour, 0 (black) to 255 (white), rounded; alpha plays no part.
+    int y() const;
+
     static Color FromBGRA(std::uint32_t value);  // from 0xAARRGGBB
     static Color FromRGBA(std::uint32_t value);  // from 0xAABBGGRR
     static Color FromARGB(std::uint32_t value);  // from 0xBBGGRRAA (bytes A, R, G, B in memory)

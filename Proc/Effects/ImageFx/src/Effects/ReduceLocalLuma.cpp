@@ -1,6 +1,7 @@
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 
 #include <ImageFx/Framework/EffectBaseTwoInput.h>
+#include <ImageFx/Kernels/AlphaBlend.h>
 
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 
@@ -21,20 +22,6 @@
 namespace Zelbor {
 namespace Proc {
 namespace {
-
-// Moves every sample of dst towards the same sample of src by its alpha: out = (dst * (255 - a) + src *
-// a) / 255, rounded down.
-void ReduceLocalLumaBlend(const Plane& dst, const ConstPlane& src, const ConstPlane& alpha,
-                          std::uint32_t width, std::uint32_t height)
-{
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint8_t* d = dst.GetOffsetPtr(0, y);
-        const std::uint8_t* s = src.GetOffsetPtr(0, y);
-        const std::uint8_t* a = alpha.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < width; ++x)
-            d[x] = static_cast<std::uint8_t>((d[x] * (255u - a[x]) + s[x] * a[x]) / 255u);
-    }
-}
 
 // Tones down a shiny spot inside a rectangle where the mask says so: darkens the brightest samples,
 // pulls the colour towards the rectangle's mean and softens the luma with a blurred copy of itself.
@@ -135,8 +122,11 @@ protected:
         SP<IDataVideo> blurred = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, region->GetFrameInfo());
         CopyPlane(static_cast<const IDataVideo&>(*region).GetPlane(0), blurred->GetPlane(0));
         m_blur->Process(blurred);
-        ReduceLocalLumaBlend(region->GetPlane(0), static_cast<const IDataVideo&>(*blurred).GetPlane(0),
-                             weights, rw, rh);
+        // Each sample moves towards the blurred one by its weight, rounded down.
+        const Plane dst = region->GetPlane(0);
+        const ConstPlane src = static_cast<const IDataVideo&>(*blurred).GetPlane(0);
+        BlendPlaneAlpha(dst.GetOffsetPtr(0, 0), dst.stride, src.GetOffsetPtr(0, 0), src.stride,
+                        weights.GetOffsetPtr(0, 0), weights.stride, rw, rh, 255);
         frame = work;
     }
 

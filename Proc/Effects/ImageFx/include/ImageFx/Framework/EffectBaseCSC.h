@@ -31,6 +31,13 @@ public:
     {
     }
 
+    // For settings classes without a default value of their own: defaults stand in for it.
+    EffectBaseCSC(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory,
+                  const typename B::SettingsType& defaults)
+        : B(std::move(effectFactory), std::move(frameFactory), defaults), m_backConverter(CreateConverter())
+    {
+    }
+
     // Passes the description through the converters that take part in a run. Before the first frame
     // there is no forward converter, and the description goes to the back converter only.
     void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>& codec) override
@@ -70,6 +77,14 @@ protected:
             m_convertedFormat = PIX_FMT_NONE;
         }
         if (m_needsConversion)
+            m_forwardConverter->Process(frame);
+    }
+
+    // Runs the forward converter as the last frame configured it, leaving the layer's record of the
+    // source format alone: brings an intermediate result back into an allowed format.
+    void ConvertWithForward(SP<IDataVideo>& frame)
+    {
+        if (m_needsConversion && m_forwardConverter)
             m_forwardConverter->Process(frame);
     }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// The processing runtime with its own effects (RuntimeFx), started once per process; the test executable
+// links MediaRuntime.
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <mutex>
+
+namespace Zelbor {
+namespace Testing {
+
+inline void StartProcessingRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        Core::CoreManager::Config config;
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
+
+}  // namespace Testing
+}  // namespace Zelbor
