@@ -1,6 +1,7 @@
 #include "SwsConversion.h"
 
 #include "EffectError.h"
+#include "Yuv444Conversion.h"
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -73,6 +74,10 @@ void SwsConversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo& ta
     key.to = target.GetPixelFormat();
     key.fullRange = fullRange && IsYuv(key.to);
     key.dither = dither;
+    if (!m_libswscaleOnly && Yuv444Conversion::Handles(key.from, key.to, key.fullRange, key.dither)) {
+        Yuv444Conversion::Convert(source, target);
+        return;
+    }
 
     if (m_context == nullptr || !(key == m_key)) {
         sws_freeContext(m_context);

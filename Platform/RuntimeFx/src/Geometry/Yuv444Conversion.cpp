@@ -1,0 +1,239 @@
+#include "Yuv444Conversion.h"
+#include "Geometry/GeometryLimits.h"
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Geometry {
+namespace Yuv444Detail {
+
+// libswscale's RGB to YUV weights for its default BT.601 matrix, limited range, in 2^-15 units, rounded
+// as it rounds them.
+constexpr int RgbWeight(double weight, double range)
+{
+    return static_cast<int>(weight * range / 255 * (1 << 15) + 0.5);
+}
+constexpr int RY = RgbWeight(0.299, 219);
+constexpr int GY = RgbWeight(0.587, 219);
+constexpr int BY = RgbWeight(0.114, 219);
+constexpr int RU = -RgbWeight(0.169, 224);
+constexpr int GU = -RgbWeight(0.331, 224);
+constexpr int BU = RgbWeight(0.500, 224);
+constexpr int RV = RgbWeight(0.500, 224);
+constexpr int GV = -RgbWeight(0.419, 224);
+constexpr int BV = -RgbWeight(0.081, 224);
+
+// The weighted sum becomes a 14-bit sample with offset and rounding (16 for luma, 128 for chroma), is
+// doubled by the unit horizontal filter and rounded to 8 bits with +64 >> 7: together one rounding
+// offset and one shift by 15.
+constexpr int LUMA_ROUND = (32 << 14) + (1 << 8) + (32 << 9);
+constexpr int CHROMA_ROUND = (256 << 14) + (1 << 8) + (32 << 9);
+
+// libswscale's YUV to RGB coefficients for the same matrix (inverse coefficients 104597, 132201,
+// 25675, 53279 in 2^-16 units, luma stretched by 255/219), rounded to 2^-13 units as it rounds them.
+constexpr int RoundTo13(std::int64_t value16)
+{
+    return static_cast<int>((value16 * (1 << 13) + (1 << 15)) >> 16);
+}
+constexpr std::int64_t LUMA_STRETCH = (std::int64_t{1} << 16) * 255 / 219;
+constexpr int Y_COEFF = RoundTo13(LUMA_STRETCH);
+constexpr int Y_OFFSET = static_cast<int>(((std::int64_t{16} << 16) * (1 << 9) + (1 << 15)) >> 16);
+constexpr int V2R = RoundTo13(104597);
+constexpr int V2G = RoundTo13(-53279);
+constexpr int U2G = RoundTo13(-25675);
+constexpr int U2B = RoundTo13(132201);
+constexpr int COMPONENT_MAX = (1 << 30) - 1;
+
+inline std::uint8_t ToByte(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// Alpha on its way into a YUV frame: spread to 14 bits by repeating its top bits, doubled and rounded back
+// to 8 bits, which raises some values by one.
+inline std::uint8_t AlphaToYuv(int alpha)
+{
+    return ToByte((((alpha << 6) | (alpha >> 2)) * 2 + 64) >> 7);
+}
+
+// A 30-bit component as libswscale forms it: the sum wraps in 32 bits and is then clamped.
+inline std::uint8_t Component(std::uint32_t sum)
+{
+    return static_cast<std::uint8_t>(std::clamp(static_cast<std::int32_t>(sum), 0, COMPONENT_MAX) >> 22);
+}
+
+// Byte positions of a packed format; A is -1 without alpha.
+template <int BYTES, int R, int G, int B, int A>
+struct Layout
+{
+    static constexpr int bytes = BYTES;
+    static constexpr int r = R;
+    static constexpr int g = G;
+    static constexpr int b = B;
+    static constexpr int a = A;
+};
+
+struct Planes
+{
+    std::uint8_t* data[4] = {};
+    std::int32_t stride[4] = {};
+};
+
+template <class L>
+void ToYuvRows(const std::uint8_t* packed, std::int32_t packedStride, const Planes& yuv, bool withAlpha,
+               int width, int y0, int y1)
+{
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* in = packed + static_cast<std::ptrdiff_t>(y) * packedStride;
+        std::uint8_t* outY = yuv.data[0] + static_cast<std::ptrdiff_t>(y) * yuv.stride[0];
+        std::uint8_t* outU = yuv.data[1] + static_cast<std::ptrdiff_t>(y) * yuv.stride[1];
+        std::uint8_t* outV = yuv.data[2] + static_cast<std::ptrdiff_t>(y) * yuv.stride[2];
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = in + x * L::bytes;
+            const int r = pixel[L::r];
+            const int g = pixel[L::g];
+            const int b = pixel[L::b];
+            outY[x] = ToByte((RY * r + GY * g + BY * b + LUMA_ROUND) >> 15);
+            outU[x] = ToByte((RU * r + GU * g + BU * b + CHROMA_ROUND) >> 15);
+            outV[x] = ToByte((RV * r + GV * g + BV * b + CHROMA_ROUND) >> 15);
+        }
+        if (withAlpha) {
+            std::uint8_t* outA = yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3];
+            for (int x = 0; x < width; ++x)
+                outA[x] = L::a >= 0 ? AlphaToYuv(in[x * L::bytes + (L::a >= 0 ? L::a : 0)]) : 255;
+        }
+    }
+}
+
+template <class L>
+void FromYuvRows(const Planes& yuv, bool withAlpha, std::uint8_t* packed, std::int32_t packedStride,
+                 int width, int y0, int y1)
+{
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* inY = yuv.data[0] + static_cast<std::ptrdiff_t>(y) * yuv.stride[0];
+        const std::uint8_t* inU = yuv.data[1] + static_cast<std::ptrdiff_t>(y) * yuv.stride[1];
+        const std::uint8_t* inV = yuv.data[2] + static_cast<std::ptrdiff_t>(y) * yuv.stride[2];
+        std::uint8_t* out = packed + static_cast<std::ptrdiff_t>(y) * packedStride;
+        for (int x = 0; x < width; ++x) {
+            const int luma = ((inY[x] << 9) - Y_OFFSET) * Y_COEFF + (1 << 21);
+            const std::uint32_t base = static_cast<std::uint32_t>(luma);
+            const std::uint32_t u = static_cast<std::uint32_t>((inU[x] - 128) * 512);
+            const std::uint32_t v = static_cast<std::uint32_t>((inV[x] - 128) * 512);
+            std::uint8_t* pixel = out + x * L::bytes;
+            pixel[L::r] = Component(base + v * static_cast<std::uint32_t>(V2R));
+            pixel[L::g] =
+                Component(base + v * static_cast<std::uint32_t>(V2G) + u * static_cast<std::uint32_t>(U2G));
+            pixel[L::b] = Component(base + u * static_cast<std::uint32_t>(U2B));
+            if (L::a >= 0)
+                pixel[L::a >= 0 ? L::a : 0] = 255;
+        }
+        if (L::a >= 0 && withAlpha) {
+            const std::uint8_t* inA = yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3];
+            for (int x = 0; x < width; ++x)
+                out[x * L::bytes + (L::a >= 0 ? L::a : 0)] = inA[x];
+        }
+    }
+}
+
+// Calls f with the layout of a packed format; false for a format not taken here.
+template <class F>
+bool WithLayout(int format, F&& f)
+{
+    switch (format) {
+        case Proc::PIX_FMT_RGB24:
+            f(Layout<3, 0, 1, 2, -1>());
+            return true;
+        case Proc::PIX_FMT_BGR24:
+            f(Layout<3, 2, 1, 0, -1>());
+            return true;
+        case Proc::PIX_FMT_ARGB:
+            f(Layout<4, 1, 2, 3, 0>());
+            return true;
+        case Proc::PIX_FMT_RGBA:
+            f(Layout<4, 0, 1, 2, 3>());
+            return true;
+        case Proc::PIX_FMT_ABGR:
+            f(Layout<4, 3, 2, 1, 0>());
+            return true;
+        case Proc::PIX_FMT_BGRA:
+            f(Layout<4, 2, 1, 0, 3>());
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsPacked(int format)
+{
+    return WithLayout(format, [](auto) {});
+}
+
+bool IsYuv444(int format)
+{
+    return format == Proc::PIX_FMT_YUV444P || format == Proc::PIX_FMT_YUVA444P;
+}
+
+// Runs rows(y0, y1) over the rows of the frame, split between threads when it is large.
+template <class F>
+void ForRows(int height, F&& rows)
+{
+    cv::parallel_for_(
+        cv::Range(0, height), [&](const cv::Range& range) { rows(range.start, range.end); },
+        std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
+}
+
+}  // namespace Yuv444Detail
+
+bool Yuv444Conversion::Handles(int from, int to, bool fullRange, bool dither)
+{
+    using namespace Yuv444Detail;
+    if (fullRange || dither)
+        return false;
+    return (IsPacked(from) && IsYuv444(to)) || (IsYuv444(from) && IsPacked(to));
+}
+
+void Yuv444Conversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo& target)
+{
+    using namespace Yuv444Detail;
+    const Conf::FrameInfo& info = *source.GetFrameInfo();
+    const int width = static_cast<int>(info.width);
+    const int height = static_cast<int>(info.height);
+    std::uint8_t* sourcePlanes[Proc::IDataVideo::MAX_PLANES] = {};
+    std::int32_t sourceStrides[Proc::IDataVideo::MAX_PLANES] = {};
+    std::uint8_t* targetPlanes[Proc::IDataVideo::MAX_PLANES] = {};
+    std::int32_t targetStrides[Proc::IDataVideo::MAX_PLANES] = {};
+    source.GetPlanes(sourcePlanes, sourceStrides);
+    target.GetPlanes(targetPlanes, targetStrides);
+
+    const bool toYuv = IsYuv444(target.GetPixelFormat());
+    Planes yuv;
+    std::copy_n(toYuv ? targetPlanes : sourcePlanes, 4, yuv.data);
+    std::copy_n(toYuv ? targetStrides : sourceStrides, 4, yuv.stride);
+    if (toYuv) {
+        const bool withAlpha = target.GetPixelFormat() == Proc::PIX_FMT_YUVA444P;
+        WithLayout(source.GetPixelFormat(), [&](auto layout) {
+            using L = decltype(layout);
+            ForRows(height, [&](int y0, int y1) {
+                ToYuvRows<L>(sourcePlanes[0], sourceStrides[0], yuv, withAlpha, width, y0, y1);
+            });
+        });
+        return;
+    }
+    const bool withAlpha = source.GetPixelFormat() == Proc::PIX_FMT_YUVA444P;
+    WithLayout(target.GetPixelFormat(), [&](auto layout) {
+        using L = decltype(layout);
+        ForRows(height, [&](int y0, int y1) {
+            FromYuvRows<L>(yuv, withAlpha, targetPlanes[0], targetStrides[0], width, y0, y1);
+        });
+    });
+}
+
+}  // namespace Geometry
+}  // namespace RuntimeFx
+}  // namespace Zelbor
