@@ -4,6 +4,7 @@
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -55,11 +56,11 @@ inline std::uint8_t ToByte(int value)
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
-// Alpha on its way into a YUV frame: spread to 14 bits by repeating its top bits, doubled and rounded back
-// to 8 bits, which raises some values by one.
+// Alpha on its way into a YUV frame: libswscale spreads it to 14 bits by repeating its top bits, doubles
+// it and rounds back to 8 bits, which raises the values from 128 on by one (255 stays).
 inline std::uint8_t AlphaToYuv(int alpha)
 {
-    return ToByte((((alpha << 6) | (alpha >> 2)) * 2 + 64) >> 7);
+    return static_cast<std::uint8_t>(std::min(alpha + (alpha >> 7), 255));
 }
 
 // A 30-bit component as libswscale forms it: the sum wraps in 32 bits and is then clamped.
@@ -85,6 +86,127 @@ struct Planes
     std::int32_t stride[4] = {};
 };
 
+#if CV_SIMD
+// Lanes of 32-bit integers of one component, from the bytes of a vector (quarter q).
+struct Widened
+{
+    cv::v_int32 part[4];
+
+    explicit Widened(const cv::v_uint8& bytes)
+    {
+        cv::v_uint16 low, high;
+        cv::v_expand(bytes, low, high);
+        cv::v_uint32 p0, p1, p2, p3;
+        cv::v_expand(low, p0, p1);
+        cv::v_expand(high, p2, p3);
+        part[0] = cv::v_reinterpret_as_s32(p0);
+        part[1] = cv::v_reinterpret_as_s32(p1);
+        part[2] = cv::v_reinterpret_as_s32(p2);
+        part[3] = cv::v_reinterpret_as_s32(p3);
+    }
+};
+
+// Bytes of 32-bit lanes, saturated to 0..255.
+inline cv::v_uint8 Narrowed(const cv::v_int32 (&part)[4])
+{
+    return cv::v_pack_u(cv::v_pack(part[0], part[1]), cv::v_pack(part[2], part[3]));
+}
+
+// (wr * r + wg * g + wb * b + round) >> 15 for every lane, saturated to bytes.
+inline cv::v_uint8 WeightedSimd(const Widened& r, const Widened& g, const Widened& b, int wr, int wg, int wb,
+                                int round)
+{
+    const cv::v_int32 cr = cv::vx_setall_s32(wr);
+    const cv::v_int32 cg = cv::vx_setall_s32(wg);
+    const cv::v_int32 cb = cv::vx_setall_s32(wb);
+    const cv::v_int32 offset = cv::vx_setall_s32(round);
+    cv::v_int32 sum[4];
+    for (int q = 0; q < 4; ++q)
+        sum[q] = cv::v_shr<15>(r.part[q] * cr + g.part[q] * cg + b.part[q] * cb + offset);
+    return Narrowed(sum);
+}
+
+inline cv::v_uint8 AlphaToYuvSimd(const cv::v_uint8& alpha)
+{
+    const cv::v_uint8 upperHalf = alpha > cv::vx_setall_u8(127);
+    return alpha + (upperHalf & cv::vx_setall_u8(1));
+}
+
+// The vectorised part of a row into YUV; returns the pixels done.
+template <class L>
+int ToYuvSimd(const std::uint8_t* in, std::uint8_t* outY, std::uint8_t* outU, std::uint8_t* outV,
+              std::uint8_t* outA, int width)
+{
+    const int step = cv::v_uint8::nlanes;
+    int x = 0;
+    for (; x + step <= width; x += step) {
+        cv::v_uint8 c[4];
+        if (L::bytes == 4)
+            cv::v_load_deinterleave(in + x * 4, c[0], c[1], c[2], c[3]);
+        else
+            cv::v_load_deinterleave(in + x * 3, c[0], c[1], c[2]);
+        const Widened r(c[L::r]);
+        const Widened g(c[L::g]);
+        const Widened b(c[L::b]);
+        cv::v_store(outY + x, WeightedSimd(r, g, b, RY, GY, BY, LUMA_ROUND));
+        cv::v_store(outU + x, WeightedSimd(r, g, b, RU, GU, BU, CHROMA_ROUND));
+        cv::v_store(outV + x, WeightedSimd(r, g, b, RV, GV, BV, CHROMA_ROUND));
+        if (outA != nullptr)
+            cv::v_store(outA + x,
+                        L::a >= 0 ? AlphaToYuvSimd(c[L::a >= 0 ? L::a : 0]) : cv::vx_setall_u8(255));
+    }
+    return x;
+}
+
+// One colour component of every lane, from the luma base and the chroma terms, as libswscale forms it.
+inline cv::v_int32 ComponentSimd(const cv::v_int32& sum)
+{
+    return cv::v_shr<22>(cv::v_min(cv::v_max(sum, cv::vx_setzero_s32()), cv::vx_setall_s32(COMPONENT_MAX)));
+}
+
+// The vectorised part of a row out of YUV; returns the pixels done.
+template <class L>
+int FromYuvSimd(const std::uint8_t* inY, const std::uint8_t* inU, const std::uint8_t* inV,
+                const std::uint8_t* inA, std::uint8_t* out, int width)
+{
+    const int step = cv::v_uint8::nlanes;
+    const cv::v_int32 yOffset = cv::vx_setall_s32(Y_OFFSET);
+    const cv::v_int32 yCoeff = cv::vx_setall_s32(Y_COEFF);
+    const cv::v_int32 half = cv::vx_setall_s32(1 << 21);
+    const cv::v_int32 chromaZero = cv::vx_setall_s32(128);
+    const cv::v_int32 v2r = cv::vx_setall_s32(V2R);
+    const cv::v_int32 v2g = cv::vx_setall_s32(V2G);
+    const cv::v_int32 u2g = cv::vx_setall_s32(U2G);
+    const cv::v_int32 u2b = cv::vx_setall_s32(U2B);
+    int x = 0;
+    for (; x + step <= width; x += step) {
+        const Widened y(cv::vx_load(inY + x));
+        const Widened u(cv::vx_load(inU + x));
+        const Widened v(cv::vx_load(inV + x));
+        cv::v_int32 r[4], g[4], b[4];
+        for (int q = 0; q < 4; ++q) {
+            const cv::v_int32 base = (cv::v_shl<9>(y.part[q]) - yOffset) * yCoeff + half;
+            const cv::v_int32 cu = cv::v_shl<9>(u.part[q] - chromaZero);
+            const cv::v_int32 cv_ = cv::v_shl<9>(v.part[q] - chromaZero);
+            r[q] = ComponentSimd(base + cv_ * v2r);
+            g[q] = ComponentSimd(base + cv_ * v2g + cu * u2g);
+            b[q] = ComponentSimd(base + cu * u2b);
+        }
+        cv::v_uint8 c[4];
+        c[L::r] = Narrowed(r);
+        c[L::g] = Narrowed(g);
+        c[L::b] = Narrowed(b);
+        if (L::bytes == 4) {
+            c[L::a >= 0 ? L::a : 3] = inA != nullptr ? cv::vx_load(inA + x) : cv::vx_setall_u8(255);
+            cv::v_store_interleave(out + x * 4, c[0], c[1], c[2], c[3]);
+        } else {
+            cv::v_store_interleave(out + x * 3, c[0], c[1], c[2]);
+        }
+    }
+    return x;
+}
+#endif
+
 template <class L>
 void ToYuvRows(const std::uint8_t* packed, std::int32_t packedStride, const Planes& yuv, bool withAlpha,
                int width, int y0, int y1)
@@ -94,7 +216,13 @@ void ToYuvRows(const std::uint8_t* packed, std::int32_t packedStride, const Plan
         std::uint8_t* outY = yuv.data[0] + static_cast<std::ptrdiff_t>(y) * yuv.stride[0];
         std::uint8_t* outU = yuv.data[1] + static_cast<std::ptrdiff_t>(y) * yuv.stride[1];
         std::uint8_t* outV = yuv.data[2] + static_cast<std::ptrdiff_t>(y) * yuv.stride[2];
-        for (int x = 0; x < width; ++x) {
+        std::uint8_t* outA =
+            withAlpha ? yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3] : nullptr;
+        int x = 0;
+#if CV_SIMD
+        x = ToYuvSimd<L>(in, outY, outU, outV, outA, width);
+#endif
+        for (; x < width; ++x) {
             const std::uint8_t* pixel = in + x * L::bytes;
             const int r = pixel[L::r];
             const int g = pixel[L::g];
@@ -102,11 +230,8 @@ void ToYuvRows(const std::uint8_t* packed, std::int32_t packedStride, const Plan
             outY[x] = ToByte((RY * r + GY * g + BY * b + LUMA_ROUND) >> 15);
             outU[x] = ToByte((RU * r + GU * g + BU * b + CHROMA_ROUND) >> 15);
             outV[x] = ToByte((RV * r + GV * g + BV * b + CHROMA_ROUND) >> 15);
-        }
-        if (withAlpha) {
-            std::uint8_t* outA = yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3];
-            for (int x = 0; x < width; ++x)
-                outA[x] = L::a >= 0 ? AlphaToYuv(in[x * L::bytes + (L::a >= 0 ? L::a : 0)]) : 255;
+            if (outA != nullptr)
+                outA[x] = L::a >= 0 ? AlphaToYuv(pixel[L::a >= 0 ? L::a : 0]) : 255;
         }
     }
 }
@@ -119,8 +244,14 @@ void FromYuvRows(const Planes& yuv, bool withAlpha, std::uint8_t* packed, std::i
         const std::uint8_t* inY = yuv.data[0] + static_cast<std::ptrdiff_t>(y) * yuv.stride[0];
         const std::uint8_t* inU = yuv.data[1] + static_cast<std::ptrdiff_t>(y) * yuv.stride[1];
         const std::uint8_t* inV = yuv.data[2] + static_cast<std::ptrdiff_t>(y) * yuv.stride[2];
+        const std::uint8_t* inA =
+            withAlpha ? yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3] : nullptr;
         std::uint8_t* out = packed + static_cast<std::ptrdiff_t>(y) * packedStride;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+#if CV_SIMD
+        x = FromYuvSimd<L>(inY, inU, inV, inA, out, width);
+#endif
+        for (; x < width; ++x) {
             const int luma = ((inY[x] << 9) - Y_OFFSET) * Y_COEFF + (1 << 21);
             const std::uint32_t base = static_cast<std::uint32_t>(luma);
             const std::uint32_t u = static_cast<std::uint32_t>((inU[x] - 128) * 512);
@@ -131,12 +262,7 @@ void FromYuvRows(const Planes& yuv, bool withAlpha, std::uint8_t* packed, std::i
                 Component(base + v * static_cast<std::uint32_t>(V2G) + u * static_cast<std::uint32_t>(U2G));
             pixel[L::b] = Component(base + u * static_cast<std::uint32_t>(U2B));
             if (L::a >= 0)
-                pixel[L::a >= 0 ? L::a : 0] = 255;
-        }
-        if (L::a >= 0 && withAlpha) {
-            const std::uint8_t* inA = yuv.data[3] + static_cast<std::ptrdiff_t>(y) * yuv.stride[3];
-            for (int x = 0; x < width; ++x)
-                out[x * L::bytes + (L::a >= 0 ? L::a : 0)] = inA[x];
+                pixel[L::a >= 0 ? L::a : 0] = inA != nullptr ? inA[x] : 255;
         }
     }
 }
