@@ -45,6 +45,7 @@ constexpr int RoundTo13(std::int64_t value16)
 constexpr std::int64_t LUMA_STRETCH = (std::int64_t{1} << 16) * 255 / 219;
 constexpr int Y_COEFF = RoundTo13(LUMA_STRETCH);
 constexpr int Y_OFFSET = static_cast<int>(((std::int64_t{16} << 16) * (1 << 9) + (1 << 15)) >> 16);
+static_assert(Y_OFFSET % (1 << 9) == 0, "the luma offset is a whole number of 8-bit steps");
 constexpr int V2R = RoundTo13(104597);
 constexpr int V2G = RoundTo13(-53279);
 constexpr int U2G = RoundTo13(-25675);
@@ -87,42 +88,55 @@ struct Planes
 };
 
 #if CV_SIMD
-// Lanes of 32-bit integers of one component, from the bytes of a vector (quarter q).
-struct Widened
+// The 16-bit lanes of a byte vector, low and high half.
+struct Halves
 {
-    cv::v_int32 part[4];
+    cv::v_int16 half[2];
 
-    explicit Widened(const cv::v_uint8& bytes)
+    Halves(const cv::v_uint8& bytes, int minus)
     {
         cv::v_uint16 low, high;
         cv::v_expand(bytes, low, high);
-        cv::v_uint32 p0, p1, p2, p3;
-        cv::v_expand(low, p0, p1);
-        cv::v_expand(high, p2, p3);
-        part[0] = cv::v_reinterpret_as_s32(p0);
-        part[1] = cv::v_reinterpret_as_s32(p1);
-        part[2] = cv::v_reinterpret_as_s32(p2);
-        part[3] = cv::v_reinterpret_as_s32(p3);
+        const cv::v_int16 offset = cv::vx_setall_s16(static_cast<short>(minus));
+        half[0] = cv::v_reinterpret_as_s16(low) - offset;
+        half[1] = cv::v_reinterpret_as_s16(high) - offset;
     }
 };
 
-// Bytes of 32-bit lanes, saturated to 0..255.
-inline cv::v_uint8 Narrowed(const cv::v_int32 (&part)[4])
+// Two components side by side in 32-bit pairs, for multiply-adds: pair[h][k] holds lanes 4k..4k+3 of
+// half h.
+struct Pairs
 {
-    return cv::v_pack_u(cv::v_pack(part[0], part[1]), cv::v_pack(part[2], part[3]));
+    cv::v_int16 pair[2][2];
+
+    Pairs(const Halves& first, const Halves& second)
+    {
+        for (int h = 0; h < 2; ++h)
+            cv::v_zip(first.half[h], second.half[h], pair[h][0], pair[h][1]);
+    }
+};
+
+// Two 16-bit weights repeated for the pairs.
+inline cv::v_int16 WeightPair(int first, int second)
+{
+    const std::uint32_t both = static_cast<std::uint16_t>(first) | (static_cast<std::uint32_t>(second) << 16);
+    return cv::v_reinterpret_as_s16(cv::vx_setall_u32(both));
 }
 
-// (wr * r + wg * g + wb * b + round) >> 15 for every lane, saturated to bytes.
-inline cv::v_uint8 WeightedSimd(const Widened& r, const Widened& g, const Widened& b, int wr, int wg, int wb,
-                                int round)
+// Bytes of the 32-bit lanes of the four quarters, saturated to 0..255.
+inline cv::v_uint8 Narrowed(const cv::v_int32 (&quarter)[4])
 {
-    const cv::v_int32 cr = cv::vx_setall_s32(wr);
-    const cv::v_int32 cg = cv::vx_setall_s32(wg);
-    const cv::v_int32 cb = cv::vx_setall_s32(wb);
-    const cv::v_int32 offset = cv::vx_setall_s32(round);
+    return cv::v_pack_u(cv::v_pack(quarter[0], quarter[1]), cv::v_pack(quarter[2], quarter[3]));
+}
+
+// (w1 * a + w2 * b + w3 * c + round) >> 15 per lane from the pairs (a, b) and (c, 0), saturated to bytes.
+inline cv::v_uint8 WeightedSimd(const Pairs& ab, const Pairs& c1, const cv::v_int16& w12,
+                                const cv::v_int16& w3, const cv::v_int32& round)
+{
     cv::v_int32 sum[4];
     for (int q = 0; q < 4; ++q)
-        sum[q] = cv::v_shr<15>(r.part[q] * cr + g.part[q] * cg + b.part[q] * cb + offset);
+        sum[q] = cv::v_shr<15>(cv::v_dotprod(ab.pair[q / 2][q % 2], w12) +
+                               cv::v_dotprod(c1.pair[q / 2][q % 2], w3) + round);
     return Narrowed(sum);
 }
 
@@ -138,6 +152,16 @@ int ToYuvSimd(const std::uint8_t* in, std::uint8_t* outY, std::uint8_t* outU, st
               std::uint8_t* outA, int width)
 {
     const int step = cv::v_uint8::nlanes;
+    // Blue is paired with zeros for the multiply-adds; the rounding is added in 32 bits.
+    const Halves zero(cv::vx_setzero_u8(), 0);
+    const cv::v_int16 yRG = WeightPair(RY, GY);
+    const cv::v_int16 yB = WeightPair(BY, 0);
+    const cv::v_int16 uRG = WeightPair(RU, GU);
+    const cv::v_int16 uB = WeightPair(BU, 0);
+    const cv::v_int16 vRG = WeightPair(RV, GV);
+    const cv::v_int16 vB = WeightPair(BV, 0);
+    const cv::v_int32 lumaRound = cv::vx_setall_s32(LUMA_ROUND);
+    const cv::v_int32 chromaRound = cv::vx_setall_s32(CHROMA_ROUND);
     int x = 0;
     for (; x + step <= width; x += step) {
         cv::v_uint8 c[4];
@@ -145,12 +169,11 @@ int ToYuvSimd(const std::uint8_t* in, std::uint8_t* outY, std::uint8_t* outU, st
             cv::v_load_deinterleave(in + x * 4, c[0], c[1], c[2], c[3]);
         else
             cv::v_load_deinterleave(in + x * 3, c[0], c[1], c[2]);
-        const Widened r(c[L::r]);
-        const Widened g(c[L::g]);
-        const Widened b(c[L::b]);
-        cv::v_store(outY + x, WeightedSimd(r, g, b, RY, GY, BY, LUMA_ROUND));
-        cv::v_store(outU + x, WeightedSimd(r, g, b, RU, GU, BU, CHROMA_ROUND));
-        cv::v_store(outV + x, WeightedSimd(r, g, b, RV, GV, BV, CHROMA_ROUND));
+        const Pairs rg(Halves(c[L::r], 0), Halves(c[L::g], 0));
+        const Pairs b0(Halves(c[L::b], 0), zero);
+        cv::v_store(outY + x, WeightedSimd(rg, b0, yRG, yB, lumaRound));
+        cv::v_store(outU + x, WeightedSimd(rg, b0, uRG, uB, chromaRound));
+        cv::v_store(outV + x, WeightedSimd(rg, b0, vRG, vB, chromaRound));
         if (outA != nullptr)
             cv::v_store(outA + x,
                         L::a >= 0 ? AlphaToYuvSimd(c[L::a >= 0 ? L::a : 0]) : cv::vx_setall_u8(255));
@@ -158,10 +181,12 @@ int ToYuvSimd(const std::uint8_t* in, std::uint8_t* outY, std::uint8_t* outU, st
     return x;
 }
 
-// One colour component of every lane, from the luma base and the chroma terms, as libswscale forms it.
-inline cv::v_int32 ComponentSimd(const cv::v_int32& sum)
+// One colour component of every lane: libswscale's sum is the multiply-add times 2^9 plus 2^21, wrapped
+// to 32 bits, clamped to 30 bits and shifted down to 8.
+inline void ComponentSimd(cv::v_int32& sum)
 {
-    return cv::v_shr<22>(cv::v_min(cv::v_max(sum, cv::vx_setzero_s32()), cv::vx_setall_s32(COMPONENT_MAX)));
+    const cv::v_int32 formed = cv::v_shl<9>(sum) + cv::vx_setall_s32(1 << 21);
+    sum = cv::v_shr<22>(cv::v_min(cv::v_max(formed, cv::vx_setzero_s32()), cv::vx_setall_s32(COMPONENT_MAX)));
 }
 
 // The vectorised part of a row out of YUV; returns the pixels done.
@@ -170,32 +195,33 @@ int FromYuvSimd(const std::uint8_t* inY, const std::uint8_t* inU, const std::uin
                 const std::uint8_t* inA, std::uint8_t* out, int width)
 {
     const int step = cv::v_uint8::nlanes;
-    const cv::v_int32 yOffset = cv::vx_setall_s32(Y_OFFSET);
-    const cv::v_int32 yCoeff = cv::vx_setall_s32(Y_COEFF);
-    const cv::v_int32 half = cv::vx_setall_s32(1 << 21);
-    const cv::v_int32 chromaZero = cv::vx_setall_s32(128);
-    const cv::v_int32 v2r = cv::vx_setall_s32(V2R);
-    const cv::v_int32 v2g = cv::vx_setall_s32(V2G);
-    const cv::v_int32 u2g = cv::vx_setall_s32(U2G);
-    const cv::v_int32 u2b = cv::vx_setall_s32(U2B);
+    // Luma above 16 and chroma around 128 times the coefficients, before the 2^9 scale.
+    const cv::v_int16 r = WeightPair(Y_COEFF, V2R);
+    const cv::v_int16 g = WeightPair(Y_COEFF, V2G);
+    const cv::v_int16 gu = WeightPair(U2G, 0);
+    const cv::v_int16 b = WeightPair(Y_COEFF, U2B);
+    const Halves zero(cv::vx_setzero_u8(), 0);
     int x = 0;
     for (; x + step <= width; x += step) {
-        const Widened y(cv::vx_load(inY + x));
-        const Widened u(cv::vx_load(inU + x));
-        const Widened v(cv::vx_load(inV + x));
-        cv::v_int32 r[4], g[4], b[4];
+        const Halves y(cv::vx_load(inY + x), Y_OFFSET >> 9);
+        const Halves u(cv::vx_load(inU + x), 128);
+        const Halves v(cv::vx_load(inV + x), 128);
+        const Pairs yv(y, v);
+        const Pairs yu(y, u);
+        const Pairs u0(u, zero);
+        cv::v_int32 red[4], green[4], blue[4];
         for (int q = 0; q < 4; ++q) {
-            const cv::v_int32 base = (cv::v_shl<9>(y.part[q]) - yOffset) * yCoeff + half;
-            const cv::v_int32 cu = cv::v_shl<9>(u.part[q] - chromaZero);
-            const cv::v_int32 cv_ = cv::v_shl<9>(v.part[q] - chromaZero);
-            r[q] = ComponentSimd(base + cv_ * v2r);
-            g[q] = ComponentSimd(base + cv_ * v2g + cu * u2g);
-            b[q] = ComponentSimd(base + cu * u2b);
+            red[q] = cv::v_dotprod(yv.pair[q / 2][q % 2], r);
+            green[q] = cv::v_dotprod(yv.pair[q / 2][q % 2], g) + cv::v_dotprod(u0.pair[q / 2][q % 2], gu);
+            blue[q] = cv::v_dotprod(yu.pair[q / 2][q % 2], b);
+            ComponentSimd(red[q]);
+            ComponentSimd(green[q]);
+            ComponentSimd(blue[q]);
         }
         cv::v_uint8 c[4];
-        c[L::r] = Narrowed(r);
-        c[L::g] = Narrowed(g);
-        c[L::b] = Narrowed(b);
+        c[L::r] = Narrowed(red);
+        c[L::g] = Narrowed(green);
+        c[L::b] = Narrowed(blue);
         if (L::bytes == 4) {
             c[L::a >= 0 ? L::a : 3] = inA != nullptr ? cv::vx_load(inA + x) : cv::vx_setall_u8(255);
             cv::v_store_interleave(out + x * 4, c[0], c[1], c[2], c[3]);
