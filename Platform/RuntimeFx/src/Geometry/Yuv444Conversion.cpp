@@ -182,11 +182,11 @@ int ToYuvSimd(const std::uint8_t* in, std::uint8_t* outY, std::uint8_t* outU, st
 }
 
 // One colour component of every lane: libswscale's sum is the multiply-add times 2^9 plus 2^21, wrapped
-// to 32 bits, clamped to 30 bits and shifted down to 8.
+// to 32 bits, clamped to 30 bits and shifted down to 8. Shifting first and saturating when the lanes
+// are packed to bytes clamps the same way: negative sums give 0, those from 2^30 on 255.
 inline void ComponentSimd(cv::v_int32& sum)
 {
-    const cv::v_int32 formed = cv::v_shl<9>(sum) + cv::vx_setall_s32(1 << 21);
-    sum = cv::v_shr<22>(cv::v_min(cv::v_max(formed, cv::vx_setzero_s32()), cv::vx_setall_s32(COMPONENT_MAX)));
+    sum = cv::v_shr<22>(cv::v_shl<9>(sum) + cv::vx_setall_s32(1 << 21));
 }
 
 // The vectorised part of a row out of YUV; returns the pixels done.
