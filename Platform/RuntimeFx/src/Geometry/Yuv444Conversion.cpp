@@ -350,26 +350,18 @@ bool Yuv444Conversion::Handles(int from, int to, bool fullRange, bool dither)
     return (IsPacked(from) && IsYuv444(to)) || (IsYuv444(from) && IsPacked(to));
 }
 
-void Yuv444Conversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo& target)
+void Yuv444Conversion::Convert(int from, std::uint8_t* const* sourcePlanes, const std::int32_t* sourceStrides,
+                               int to, std::uint8_t* const* targetPlanes, const std::int32_t* targetStrides,
+                               int width, int height)
 {
     using namespace Yuv444Detail;
-    const Conf::FrameInfo& info = *source.GetFrameInfo();
-    const int width = static_cast<int>(info.width);
-    const int height = static_cast<int>(info.height);
-    std::uint8_t* sourcePlanes[Proc::IDataVideo::MAX_PLANES] = {};
-    std::int32_t sourceStrides[Proc::IDataVideo::MAX_PLANES] = {};
-    std::uint8_t* targetPlanes[Proc::IDataVideo::MAX_PLANES] = {};
-    std::int32_t targetStrides[Proc::IDataVideo::MAX_PLANES] = {};
-    source.GetPlanes(sourcePlanes, sourceStrides);
-    target.GetPlanes(targetPlanes, targetStrides);
-
-    const bool toYuv = IsYuv444(target.GetPixelFormat());
+    const bool toYuv = IsYuv444(to);
     Planes yuv;
     std::copy_n(toYuv ? targetPlanes : sourcePlanes, 4, yuv.data);
     std::copy_n(toYuv ? targetStrides : sourceStrides, 4, yuv.stride);
     if (toYuv) {
-        const bool withAlpha = target.GetPixelFormat() == Proc::PIX_FMT_YUVA444P;
-        WithLayout(source.GetPixelFormat(), [&](auto layout) {
+        const bool withAlpha = to == Proc::PIX_FMT_YUVA444P;
+        WithLayout(from, [&](auto layout) {
             using L = decltype(layout);
             ForRows(height, [&](int y0, int y1) {
                 ToYuvRows<L>(sourcePlanes[0], sourceStrides[0], yuv, withAlpha, width, y0, y1);
@@ -377,8 +369,8 @@ void Yuv444Conversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo&
         });
         return;
     }
-    const bool withAlpha = source.GetPixelFormat() == Proc::PIX_FMT_YUVA444P;
-    WithLayout(target.GetPixelFormat(), [&](auto layout) {
+    const bool withAlpha = from == Proc::PIX_FMT_YUVA444P;
+    WithLayout(to, [&](auto layout) {
         using L = decltype(layout);
         ForRows(height, [&](int y0, int y1) {
             FromYuvRows<L>(yuv, withAlpha, targetPlanes[0], targetStrides[0], width, y0, y1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/Frames/IDataVideo.h>
+#include <cstdint>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -17,8 +17,11 @@ public:
     // Whether a conversion between the formats with these options is done here.
     static bool Handles(int from, int to, bool fullRange, bool dither);
 
-    // Converts source into target, a frame of the same size; the formats must be ones Handles takes.
-    static void Convert(const Proc::IDataVideo& source, Proc::IDataVideo& target);
+    // Converts width x height pixels of the planes of format from into those of format to; the formats
+    // must be ones Handles takes.
+    static void Convert(int from, std::uint8_t* const* sourcePlanes, const std::int32_t* sourceStrides,
+                        int to, std::uint8_t* const* targetPlanes, const std::int32_t* targetStrides,
+                        int width, int height);
 };
 
 }  // namespace Geometry
