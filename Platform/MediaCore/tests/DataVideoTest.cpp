@@ -281,6 +281,32 @@ TEST_F(DataVideoCloneTest, SharedPixelsOutliveTheFirstFrame)
     EXPECT_TRUE(IsPainted(*clone));
 }
 
+// Band-sized pixel buffers are kept for new frames once no frame sees them: a buffer a shared clone
+// still holds must not go to another frame, nor one buffer to two live frames.
+TEST_F(DataVideoCloneTest, BuffersGoToNewFramesOnlyOnceNoFrameSeesThem)
+{
+    constexpr std::uint32_t WIDTH = 512;
+    constexpr std::uint32_t HEIGHT = 256;
+    SP<IDataVideo> first = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    Paint(*first);
+    const std::uint8_t* firstPixels = first->GetPlane(0).data;
+    SP<IDataVideo> clone = first->Clone(IDataVideo::ShareData);
+    first.reset();
+
+    const SP<IDataVideo> second = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    const SP<IDataVideo> third = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    EXPECT_NE(second->GetPlane(0).data, firstPixels);
+    EXPECT_NE(third->GetPlane(0).data, firstPixels);
+    EXPECT_NE(second->GetPlane(0).data, third->GetPlane(0).data);
+    second->Fill(Color(1, 2, 3));
+    third->Fill(Color(4, 5, 6));
+    EXPECT_TRUE(IsPainted(*clone));
+
+    clone.reset();
+    const SP<IDataVideo> reused = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    EXPECT_EQ(reused->GetPlane(0).data, firstPixels);
+}
+
 TEST_F(DataVideoCloneTest, CopyModesMakeIndependentCopies)
 {
     for (IDataVideo::CloneMode mode : {IDataVideo::CopyData, IDataVideo::CopyDataCompact}) {

@@ -1,5 +1,7 @@
 #include <MediaCore/Frames/DataVideo.h>
 
+#include "FrameBufferPool.h"
+
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
 
@@ -124,17 +126,25 @@ DataVideo::DataVideo(int pixelFormat, const Conf::FrameInfo& info)
     if (allocation < total ||
         allocation > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         ThrowNoMemory(total);
-    void* memory =
-        std::aligned_alloc(static_cast<std::size_t>(alignment), static_cast<std::size_t>(allocation));
+    const std::size_t bytes = static_cast<std::size_t>(allocation);
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    const bool pooled = alignment != HUGE_PAGE && FrameBufferPool::Pools(bytes);
+    void* memory = pooled ? FrameBufferPool::Instance().Take(bytes, align) : std::aligned_alloc(align, bytes);
     if (memory == nullptr)
         ThrowNoMemory(total);
 #ifdef MADV_HUGEPAGE
     if (alignment == HUGE_PAGE)
-        madvise(memory, static_cast<std::size_t>(allocation), MADV_HUGEPAGE);  // only a hint
+        madvise(memory, bytes, MADV_HUGEPAGE);  // only a hint
 #endif
     try {
-        m_buffer.reset(static_cast<std::uint8_t*>(memory), [](std::uint8_t* data) { std::free(data); });
-    } catch (const std::bad_alloc&) {
+        if (pooled) {
+            m_buffer.reset(static_cast<std::uint8_t*>(memory), [bytes, align](std::uint8_t* data) {
+                FrameBufferPool::Instance().Give(data, bytes, align);
+            });
+        } else {
+            m_buffer.reset(static_cast<std::uint8_t*>(memory), [](std::uint8_t* data) { std::free(data); });
+        }
+    } catch (const std::bad_alloc&) {  // the deleter has run on the buffer
         ThrowNoMemory(total);
     }
 

@@ -143,9 +143,24 @@ void FormatConversion::ConvertPacked(const Proc::IDataVideo& source, Proc::IData
         return;
     }
 
-    // PAL8: each row is looked up in the palette (blue, green, red, alpha entries) first.
+    // PAL8: each row is looked up in the palette (blue, green, red, alpha entries) first; a BGRA target
+    // takes the entries as they are.
     const std::uint8_t* palette = source.GetPlane(1).data;
     const PackedLayout bgra = BgraLayout();
+    if (to.format == Proc::PIX_FMT_BGRA) {
+        cv::parallel_for_(
+            cv::Range(0, height),
+            [&](const cv::Range& range) {
+                for (int y = range.start; y < range.end; ++y) {
+                    const std::uint8_t* indexes = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                    std::uint8_t* row = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                    for (int x = 0; x < width; ++x)
+                        std::memcpy(row + x * ENTRY_BYTES, palette + indexes[x] * ENTRY_BYTES, ENTRY_BYTES);
+                }
+            },
+            std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
+        return;
+    }
     cv::parallel_for_(
         cv::Range(0, height),
         [&](const cv::Range& range) {

@@ -88,7 +88,8 @@ int ConvertRowSimd(const std::uint8_t* source, const PackedLayout& from, std::ui
         cv::v_uint8 g = in[from.g];
         cv::v_uint8 b = in[from.b];
         const cv::v_uint8 a = from.a >= 0 ? in[from.a] : full;
-        if (composite) {
+        // Opaque pixels come out of the compositing as they are.
+        if (composite && !cv::v_check_all(a == full)) {
             r = OverSimd(r, a, pad.r);
             g = OverSimd(g, a, pad.g);
             b = OverSimd(b, a, pad.b);

@@ -1,6 +1,7 @@
 #include "SwsConversion.h"
 
 #include "EffectError.h"
+#include "Yuv444Conversion.h"
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -73,6 +74,17 @@ void SwsConversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo& ta
     key.to = target.GetPixelFormat();
     key.fullRange = fullRange && IsYuv(key.to);
     key.dither = dither;
+    std::uint8_t* sourcePlanes[Proc::IDataVideo::MAX_PLANES] = {};
+    std::int32_t sourceStrides[Proc::IDataVideo::MAX_PLANES] = {};
+    std::uint8_t* targetPlanes[Proc::IDataVideo::MAX_PLANES] = {};
+    std::int32_t targetStrides[Proc::IDataVideo::MAX_PLANES] = {};
+    source.GetPlanes(sourcePlanes, sourceStrides);
+    target.GetPlanes(targetPlanes, targetStrides);
+    if (!m_libswscaleOnly && Yuv444Conversion::Handles(key.from, key.to, key.fullRange, key.dither)) {
+        Yuv444Conversion::Convert(key.from, sourcePlanes, sourceStrides, key.to, targetPlanes, targetStrides,
+                                  key.width, key.height);
+        return;
+    }
 
     if (m_context == nullptr || !(key == m_key)) {
         sws_freeContext(m_context);
@@ -109,12 +121,6 @@ void SwsConversion::Convert(const Proc::IDataVideo& source, Proc::IDataVideo& ta
         m_key = key;
     }
 
-    std::uint8_t* sourcePlanes[Proc::IDataVideo::MAX_PLANES] = {};
-    std::int32_t sourceStrides[Proc::IDataVideo::MAX_PLANES] = {};
-    std::uint8_t* targetPlanes[Proc::IDataVideo::MAX_PLANES] = {};
-    std::int32_t targetStrides[Proc::IDataVideo::MAX_PLANES] = {};
-    source.GetPlanes(sourcePlanes, sourceStrides);
-    target.GetPlanes(targetPlanes, targetStrides);
     // Extra planes are not the format's: libswscale must not see them.
     const Proc::PixFmtDescription* from = Proc::PixFmtDescription::Find(key.from);
     const Proc::PixFmtDescription* to = Proc::PixFmtDescription::Find(key.to);

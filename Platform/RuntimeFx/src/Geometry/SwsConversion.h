@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuntimeFx/RuntimeFxExport.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 
 struct SwsContext;
@@ -9,11 +11,13 @@ namespace RuntimeFx {
 namespace Geometry {
 
 // Pixel-format conversion of whole frames of one size through libswscale (BT.601). The scaling context
-// is kept while the formats, the size and the options stay the same.
-class SwsConversion
+// is kept while the formats, the size and the options stay the same. Between packed RGB and YUV 4:4:4
+// the layer's own kernels (Yuv444Conversion) give libswscale's bytes faster and stand in for it, unless
+// libswscaleOnly asks for libswscale itself.
+class RUNTIMEFX_EXPORT SwsConversion
 {
 public:
-    SwsConversion() = default;
+    explicit SwsConversion(bool libswscaleOnly = false) : m_libswscaleOnly(libswscaleOnly) {}
     ~SwsConversion();
 
     SwsConversion(const SwsConversion&) = delete;
@@ -41,6 +45,7 @@ private:
         }
     };
 
+    bool m_libswscaleOnly = false;
     SwsContext* m_context = nullptr;
     Key m_key;
 };

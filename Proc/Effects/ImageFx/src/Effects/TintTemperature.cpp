@@ -56,7 +56,7 @@ protected:
     void ProcessInternalCSCLuma(SP<IDataVideo>& frame) override
     {
         const PixelTables::PackedRgb& property = PixelTables::PackedRgbFormats().at(frame->GetPixelFormat());
-        SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
+        SP<IDataVideo> result = CreateFrameLike(*frame);
         const bool blueFirst = property.blueFirst;
         const std::array<const Table*, 3> tables{&m_tables[blueFirst ? 2 : 0], &m_tables[1],
                                                  &m_tables[blueFirst ? 0 : 2]};

@@ -42,8 +42,8 @@ protected:
 
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>& source) override
     {
-        // A frame the layer did not convert is the caller's: work on a copy.
-        SP<IDataVideo> work = frame.get() == source.get() ? frame->Clone(IDataVideo::CopyDataCompact) : frame;
+        // A frame the layer did not convert is the caller's: the result goes into a new frame.
+        SP<IDataVideo> work = frame.get() == source.get() ? CreateFrameLike(*frame) : frame;
         const Color& c = GetCurrentSettings().Color;
         const int grey = (c.r + c.g + c.b) / 3;
         const Table red = Curve(c.r, grey);
@@ -53,8 +53,8 @@ protected:
         const bool blueFirst = PixelTables::PackedRgbFormats().at(work->GetPixelFormat()).blueFirst;
         const PixFmtDescription* description = PixFmtDescription::Find(work->GetPixelFormat());
         const int bytesPerPixel = static_cast<int>(description->GetPlanWidthSize(1, 0));
-        const Plane plane = work->GetPlane(0);
-        PixelTables::MapPackedPixels(plane, plane, bytesPerPixel,
+        PixelTables::MapPackedPixels(static_cast<const IDataVideo&>(*frame).GetPlane(0), work->GetPlane(0),
+                                     bytesPerPixel,
                                      {blueFirst ? &blue : &red, &green, blueFirst ? &red : &blue});
         frame = work;
     }

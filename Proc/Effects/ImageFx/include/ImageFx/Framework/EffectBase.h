@@ -103,6 +103,18 @@ protected:
     const SP<const IEffectFactory>& GetEffectFactory() const { return m_effectFactory; }
     const SP<const IFactoryDataVideo>& GetFrameFactory() const { return m_frameFactory; }
     std::uint64_t GetProcessedCount() const { return m_processedCount; }
+
+    // A new frame with the format, size, times and extra planes of frame and pixels not yet written: the
+    // target of a pass that reads frame and writes every pixel, where a copy would be overwritten at once.
+    SP<IDataVideo> CreateFrameLike(const IDataVideo& frame) const
+    {
+        SP<IDataVideo> result = m_frameFactory->CreateDataVideo(frame.GetPixelFormat(), frame.GetFrameInfo());
+        result->SetTime(frame.GetTime());
+        result->SetPts(frame.GetPts());
+        for (int p = 0; p < IDataVideo::MAX_PLANES; ++p)
+            result->SetExtraPlane(p, frame.GetExtraPlane(p));
+        return result;
+    }
     void CountProcessed() { ++m_processedCount; }
 
     // Whether the settings ask for no change, so that frames pass untouched: S's IsEmpty when it has
