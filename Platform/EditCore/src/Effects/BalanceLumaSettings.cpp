@@ -7,7 +7,13 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED;
+const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectBalanceLuma>()
+        .Add("Shadows", &Proc::SettingsEffectBalanceLuma::Shadows)
+        .Add("Highlights", &Proc::SettingsEffectBalanceLuma::Highlights)
+        .Add("Exposure", &Proc::SettingsEffectBalanceLuma::Exposure)
+        .Add("AutoContrast", &Proc::SettingsEffectBalanceLuma::AutoContrast)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED;
+const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectWhiteBalance>()
+        .Add("Color", &Proc::SettingsEffectWhiteBalance::Color)
+        .Build());
 
 }  // namespace
 
