@@ -217,8 +217,9 @@ void DovizIdedImpl::Open()
 
     HistoryStep opened;
     opened.settings.GetPassThroughSettings().SetResolution(resolution);
+    m_frames->Settle(opened, frame);
     m_history.Reset(std::move(opened));
-    m_frames->Put(0, frame);
+    m_frames->Hold(m_history.At(0), frame);
     m_io = std::make_unique<IOEngineImpl>(*this, init.sessionId, init.tempFolder, ioPath(init.filePath),
                                           init.imageSource, metadata, [this] {
                                               std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -284,8 +285,9 @@ SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_
     int saved = project ? current : -1;
     root->WriteInt(KEY_CURRENT, current);
     m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
-    const int savedIndex = HistoryArchive::Save(m_history, *m_frames, m_io->GetSavedStep(),
-                                                *root->CreateCollection(SessionArchive::STEPS), content);
+    const int savedIndex = HistoryArchive::Save(
+        m_history, *m_frames, [this](int index) { return SelectionRecordOf(index); }, m_io->GetSavedStep(),
+        *root->CreateCollection(SessionArchive::STEPS), content);
     if (!project)
         saved = savedIndex;
     root->WriteInt(KEY_SAVED, saved);
@@ -581,7 +583,7 @@ void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCor
         package.SetIndex(step.source);
         step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
         step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
+        step.selectionRecord = SelectionRecordOf(current);
         if (paint != nullptr) {
             step.paint = paint->record;
             step.selectionMask = paint->selectionMask;
@@ -623,7 +625,7 @@ void DovizIdedImpl::ApplyEffectsSettings()
         HistoryStep step;
         step.tool = m_tool;
         step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
+        step.selectionRecord = SelectionRecordOf(m_history.Current());
         AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
     });
 }
@@ -653,7 +655,7 @@ void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc:
     if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
         // A selection of the old size would mark nothing of an image of another.
         step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
+        step.selectionRecord = SelectionRecordOf(current);
     }
     transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
 }
@@ -1202,7 +1204,7 @@ void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
         step.tool = request.toolsId;
         if (request.keepSelection) {
             step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
+            step.selectionRecord = SelectionRecordOf(current);
         }
         step.settings.GetPassThroughSettings().SetResolution(
             m_history.At(index).settings.GetPassThroughSettings().GetResolution());
@@ -1433,6 +1435,23 @@ void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const Settings
                                  const PaintedStep* paint)
 {
     ApplyImpl(settings, frameSettings, paint);
+}
+
+MaskInfo::MaskInfoEx DovizIdedImpl::SelectionRecordOf(int index) const
+{
+    const HistoryStep& step = m_history.At(index);
+    return step.id == m_preparedStep ? m_preparedSelection : step.selectionRecord;
+}
+
+void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
+{
+    m_preparedStep = m_history.At(m_history.Current()).id;
+    m_preparedSelection = record;
+}
+
+void DovizIdedImpl::CompleteStep(HistoryStep& step, std::int32_t kind)
+{
+    m_shapes->CompleteStep(step, kind);
 }
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)

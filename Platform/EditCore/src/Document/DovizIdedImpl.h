@@ -243,6 +243,8 @@ public:
     std::recursive_mutex& Mutex() const override { return m_mutex; }
     const History& GetHistory() const override { return m_history; }
     History& EditHistory() override { return m_history; }
+    MaskInfo::MaskInfoEx SelectionRecordOf(int index) const override;
+    void PrepareSelection(const MaskInfo::MaskInfoEx& record) override;
     FrameCache& Frames() const override { return *m_frames; }
     bool IsSavedLocked() const override;
     const ToolsId& CurrentTool() const override { return m_tool; }
@@ -259,6 +261,7 @@ public:
     void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) override;
     void QueueFrame(std::int32_t kind, bool wasSaved) override;
     void TrackPackage(const StatisticSettings& statistics) override;
+    void CompleteStep(HistoryStep& step, std::int32_t kind) override;
 
 private:
     explicit DovizIdedImpl(const Initializer& initializer);
@@ -289,6 +292,9 @@ private:
     bool m_openAnnounced = false;
 
     History m_history;
+    // The step whose selection was prepared for edge refinement (0: none), with the prepared record.
+    std::uint64_t m_preparedStep = 0;
+    MaskInfo::MaskInfoEx m_preparedSelection;
     // One runner per kind of render, so that their effect caches do not evict each other.
     mutable EffectRunner m_historyRunner;
     EffectRunner m_previewRunner;

@@ -35,9 +35,14 @@ public:
 
     virtual std::recursive_mutex& Mutex() const = 0;
     virtual const History& GetHistory() const = 0;
-    // The history and frames to change: for step transactions and the painter's preparation of the
-    // current selection only.
+    // The history to change: for step transactions only.
     virtual History& EditHistory() = 0;
+    // The record of the selection of a step (an index of the history); for a step whose selection was
+    // prepared for edge refinement, the prepared record. New steps that keep a selection take this one.
+    virtual MaskInfo::MaskInfoEx SelectionRecordOf(int index) const = 0;
+    // Prepares the current step's selection for edge refinement: its record becomes record without a new
+    // step. The preparation is kept beside the history (the step is not changed) and goes with the step.
+    virtual void PrepareSelection(const MaskInfo::MaskInfoEx& record) = 0;
     virtual FrameCache& Frames() const = 0;
     virtual bool IsSavedLocked() const = 0;
     virtual const ToolsId& CurrentTool() const = 0;
@@ -62,6 +67,10 @@ public:
     virtual void AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
                                  const SettingsCore& settings, const ToolsId& tool,
                                  const PaintRecord& paint) = 0;
+
+    // Completes a step about to join the history, reported by a frame event of kind (the parts' share of
+    // the step: the background a removal shows). Steps are not changed once they are in the history.
+    virtual void CompleteStep(HistoryStep& step, std::int32_t kind) = 0;
 
     // Events, delivered on the event thread in the order queued.
     virtual void Post(const std::function<void(IDrawerEventHandler&)>& delivery) = 0;

@@ -14,7 +14,7 @@
 
 namespace Zelbor {
 namespace DovizIded {
-FrameCache::FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+FrameCache::FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
                        std::function<std::string()> nameGenerator)
     : m_history(history),
       m_runner(runner),
@@ -41,7 +41,7 @@ SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& con
 SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& context,
                                         const std::function<void()>& notice, int depth)
 {
-    HistoryStep& step = m_history.At(index);
+    const HistoryStep& step = m_history.At(index);
     // A keyframe whose file could not be written is back among the frames held.
     Collect();
     const auto held = m_frames.find(step.id);
@@ -104,10 +104,8 @@ SP<Proc::IDataVideo> FrameCache::Peek(int index) const
     return m_store.Read(spilled->second);
 }
 
-void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
+void FrameCache::Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) const
 {
-    HistoryStep& step = m_history.At(index);
-    m_frames[step.id] = frame;
     step.frameInfo = *frame->GetFrameInfo();
     bool keyframe = false;
     switch (step.kind) {
@@ -128,8 +126,15 @@ void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
     }
     if (keyframe) {
         step.keyframe = true;
-        m_keyframes.insert(step.id);
         step.replaySeconds = 0.0;
+    }
+}
+
+void FrameCache::Hold(const HistoryStep& step, const SP<Proc::IDataVideo>& frame)
+{
+    m_frames[step.id] = frame;
+    if (step.keyframe) {
+        m_keyframes.insert(step.id);
         m_keyframe = step.id;
     }
 }

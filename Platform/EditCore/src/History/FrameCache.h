@@ -40,7 +40,7 @@ public:
     // that is not per-pixel).
     using LongWorkNotice = std::function<void()>;
 
-    FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+    FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
                std::function<std::string()> nameGenerator);
     ~FrameCache();
 
@@ -50,8 +50,12 @@ public:
     // the one in memory, or else read from its file without being kept. DovizIdedException when the step
     // keeps none.
     SP<Proc::IDataVideo> Peek(int index) const;
-    // Holds frame as the frame of the step at index and settles whether the step is a keyframe.
-    void Put(int index, const SP<Proc::IDataVideo>& frame);
+    // Completes a step about to join the history with what its frame tells: its size, the seconds its
+    // replay would take and whether it is a keyframe. The history's steps are not changed once they are
+    // in it.
+    void Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) const;
+    // Holds frame as the frame of a settled step that has joined the history.
+    void Hold(const HistoryStep& step, const SP<Proc::IDataVideo>& frame);
     // Whether the frame of the step is held in memory (also while its file is being written).
     bool InMemory(std::uint64_t id) const;
     // Whether the frame of the step is kept in a complete file.
@@ -81,7 +85,7 @@ private:
         KeyframeWriter::Ticket ticket;
     };
 
-    History& m_history;
+    const History& m_history;
     EffectRunner& m_runner;
     KeyframeStore m_store;
     std::function<std::string()> m_names;
