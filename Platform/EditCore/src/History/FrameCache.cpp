@@ -9,11 +9,19 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <set>
 
 namespace Zelbor {
 namespace DovizIded {
+namespace {
+
+std::atomic<int> g_keepFailure{0};
+
+}  // namespace
+
 FrameCache::FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
                        std::function<std::string()> nameGenerator)
     : m_history(history),
@@ -48,7 +56,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     if (held != m_frames.end())
         return held->second;
     if (SP<Proc::IDataVideo> frame = PendingFrame(step.id)) {
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
         m_keyframe = step.id;
         return frame;
     }
@@ -56,7 +64,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     if (spilled != m_spilled.end()) {
         notice();
         SP<Proc::IDataVideo> frame = m_store.Read(spilled->second);
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
         m_keyframe = step.id;
         return frame;
     }
@@ -69,7 +77,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
         case HistoryStep::Kind::Reset: {
             SP<Proc::IDataVideo> frame = Render(step.source, context, notice, depth + 1);
             if (depth == 0)
-                m_frames[step.id] = frame;
+                Keep(step.id, frame);
             return frame;
         }
         case HistoryStep::Kind::Effects:
@@ -85,7 +93,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, own);
     // Frames passed through on the way are let go at once, so a replay holds two frames at most.
     if (depth == 0)
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
     return frame;
 }
 
@@ -102,6 +110,24 @@ SP<Proc::IDataVideo> FrameCache::Peek(int index) const
         BOOST_THROW_EXCEPTION(AddStack(
             DovizIdedException("The frame of step " + std::to_string(index) + " is no longer available")));
     return m_store.Read(spilled->second);
+}
+
+void FrameCache::SetKeepFailure(int failure)
+{
+    g_keepFailure = failure;
+}
+
+void FrameCache::Keep(std::uint64_t id, const SP<Proc::IDataVideo>& frame)
+{
+    switch (g_keepFailure.load()) {
+        case 1:
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The frame could not be kept")));
+        case 2:
+            throw std::bad_alloc();
+        default:
+            break;
+    }
+    m_frames[id] = frame;
 }
 
 void FrameCache::Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) const
@@ -132,7 +158,7 @@ void FrameCache::Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) co
 
 void FrameCache::Hold(const HistoryStep& step, const SP<Proc::IDataVideo>& frame)
 {
-    m_frames[step.id] = frame;
+    Keep(step.id, frame);
     if (step.keyframe) {
         m_keyframes.insert(step.id);
         m_keyframe = step.id;

@@ -5,6 +5,8 @@
 #include "Memory/KeyframeWriter.h"
 #include "Render/EffectRunner.h"
 
+#include <EditCore/EditCoreExport.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 
 #include <BaseRuntime/RefCount/SP.h>
@@ -68,7 +70,12 @@ public:
     // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
 
+    // For tests of the failure paths: taking a frame in (a new step's, a rendered one, one read back)
+    // fails, with an error (1) or for want of memory (2), until set back to 0.
+    EDITCORE_EXPORT static void SetKeepFailure(int failure);
+
 private:
+    void Keep(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
     // The seconds a replay of the step would take from the nearest frame kept.
     double ReplaySecondsOf(const HistoryStep& step) const;
     SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
