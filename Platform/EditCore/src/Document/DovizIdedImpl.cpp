@@ -1,6 +1,7 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Document/HistoryEditor.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
@@ -43,8 +44,6 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 template <class Event>
 Event Stamped(const char* function, int line)
 {
@@ -56,35 +55,6 @@ Event Stamped(const char* function, int line)
 }
 
 #define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// An effects set that only ends its package: no name and nothing but EmptySettings.
-bool EndsPackage(const EffectsSettings& settings)
-{
-    if (!settings.GetPackage().GetName().empty() || settings.GetEffects().empty())
-        return false;
-    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
-        if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)
-            return false;
-    }
-    return true;
-}
-
-// The resolution a step's effects give the image; -1 when they leave it.
-double ResolutionOf(const EffectsSettings& settings)
-{
-    double resolution = -1.0;
-    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
-        const ResizeSettings* resize = dynamic_cast<const ResizeSettings*>(effect.get());
-        if (resize != nullptr && !resize->IsEmpty() && resize->GetResolution() > 0.0)
-            resolution = resize->GetResolution();
-    }
-    return resolution;
-}
 
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
 boost::exception_ptr CurrentError()
@@ -158,6 +128,7 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
+    m_editor = std::make_unique<HistoryEditor>(*this, m_history, m_historyRunner);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
@@ -538,96 +509,18 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
 {
-    ApplyImpl(settings, nullptr, nullptr);
+    m_editor->Apply(settings, nullptr, nullptr);
+}
+
+void DovizIdedImpl::ApplyEffectsSettings()
+{
+    m_editor->EndPackage();
 }
 
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
     // A removal of the background is laid over the settings' background by the shapes.
     m_shapes->ApplySettingsCore(settings);
-}
-
-void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
-                              const PaintedStep* paint)
-{
-    StepTransaction transaction(*this);
-    transaction.Run("Applying effects", [&] {
-        SP<EffectsSettings> own = settings.Clone();
-        EffectsSettingsPackage& package = own->GetPackage();
-        const int current = m_history.Current();
-        const HistoryStep& currentStep = m_history.At(current);
-
-        HistoryStep step;
-        int truncateTo = -1;
-        if (EndsPackage(*own)) {
-            step.kind = HistoryStep::Kind::Identity;
-            step.source = current;
-        } else {
-            step.kind = HistoryStep::Kind::Effects;
-            const int index = package.GetIndex();
-            const EffectsSettingsPackage& currentPackage =
-                currentStep.settings.GetEffectsSettings().GetPackage();
-            if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
-                // The package in use gives way: its steps and everything after them are dropped.
-                truncateTo = index;
-                step.source = index;
-            } else if (index >= 0) {
-                step.source = std::min(index, current);
-            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
-                       currentPackage.GetName() == package.GetName()) {
-                step.source = currentStep.source;
-            } else {
-                step.source = current;
-            }
-        }
-        package.SetIndex(step.source);
-        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = SelectionRecordOf(current);
-        if (paint != nullptr) {
-            step.paint = paint->record;
-            step.selectionMask = paint->selectionMask;
-            step.selectionRecord = paint->selectionRecord;
-        }
-
-        const HistoryStep& sourceStep = m_history.At(step.source);
-        double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
-        if (frameSettings != nullptr) {
-            step.settings = *frameSettings;
-            if (frameSettings->GetPassThroughSettings().HasResolution())
-                resolution = frameSettings->GetPassThroughSettings().GetResolution();
-        }
-        if (ResolutionOf(*own) > 0.0)
-            resolution = ResolutionOf(*own);
-        step.settings.GetPassThroughSettings().SetResolution(resolution);
-        step.settings.SetEffectsSettings(*own);
-
-        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
-        if (step.kind == HistoryStep::Kind::Effects) {
-            if (!PreviewRender::IsFullSize(*own))
-                transaction.Waiting();
-            EffectRunner::Context context = RenderContext();
-            context.selectionMask = step.selectionMask;
-            const Clock::time_point start = Clock::now();
-            frame = m_historyRunner.Run(*own, frame, context);
-            step.renderSeconds = SecondsSince(start);
-        }
-        transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);
-        transaction.Track(own->GetStatisticSettings());
-    });
-}
-
-void DovizIdedImpl::ApplyEffectsSettings()
-{
-    StepTransaction transaction(*this);
-    transaction.Run("Applying", [&] {
-        const HistoryStep& currentStep = m_history.At(m_history.Current());
-        HistoryStep step;
-        step.tool = m_tool;
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = SelectionRecordOf(m_history.Current());
-        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
-    });
 }
 
 void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
@@ -641,50 +534,13 @@ void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc:
                                     const SettingsCore& settings, const ToolsId& tool,
                                     const PaintRecord& paint)
 {
-    const int current = m_history.Current();
-    const HistoryStep& currentStep = m_history.At(current);
-    SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(frame);
-    HistoryStep step;
-    step.kind = HistoryStep::Kind::Frame;
-    step.source = current;
-    step.settings = settings;
-    step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
-    step.paint = paint;
-    const Conf::FrameInfo& size = *working->GetFrameInfo();
-    if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
-        // A selection of the old size would mark nothing of an image of another.
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = SelectionRecordOf(current);
-    }
-    transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
-}
-
-void DovizIdedImpl::AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind)
-{
-    const int current = m_history.Current();
-    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
-    step.kind = HistoryStep::Kind::Identity;
-    step.source = current;
-    step.settings.GetPassThroughSettings().SetResolution(
-        m_history.At(current).settings.GetPassThroughSettings().GetResolution());
-    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-    transaction.Append(std::move(step), frame, kind);
+    m_editor->AppendFrameStep(transaction, frame, settings, tool, paint);
 }
 
 void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                                         const PaintRecord& paint)
 {
-    StepTransaction transaction(*this);
-    transaction.Run("Changing the selection", [&] {
-        HistoryStep step;
-        step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
-        step.paint = paint;
-        step.selectionMask = mask;
-        step.selectionRecord = record;
-        step.selectionRecord.SetMask(mask);
-        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
-    });
+    m_editor->AppendSelectionStep(mask, record, paint);
 }
 
 // Queries
@@ -1122,38 +978,37 @@ SP<IMaskContours> DovizIdedImpl::CreateMaskContours(int left, int right, int top
 
 bool DovizIdedImpl::CanUndo() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_history.UndoTarget() >= 0;
+    return m_editor->CanUndo();
 }
 
 bool DovizIdedImpl::CanRedo() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_history.RedoTarget() >= 0;
+    return m_editor->CanRedo();
 }
 
 void DovizIdedImpl::Undo()
 {
-    StepTransaction transaction(*this);
-    const int target = m_history.UndoTarget();
-    if (target < 0)
-        return;
-    transaction.Run("Undo", [&] {
-        transaction.FrameAt(target);
-        transaction.Move(target, m_history.Current(), IDrawerEventHandler::FrameUndo);
-    });
+    m_editor->Undo();
 }
 
 void DovizIdedImpl::Redo()
 {
-    StepTransaction transaction(*this);
-    const int target = m_history.RedoTarget();
-    if (target < 0)
-        return;
-    transaction.Run("Redo", [&] {
-        transaction.FrameAt(target);
-        transaction.Move(target, target, IDrawerEventHandler::FrameRedo);
-    });
+    m_editor->Redo();
+}
+
+void DovizIdedImpl::BeginGroup()
+{
+    m_editor->BeginGroup();
+}
+
+void DovizIdedImpl::EndGroup()
+{
+    m_editor->EndGroup();
+}
+
+void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
+{
+    m_editor->ReturnTo(request);
 }
 
 std::uint64_t DovizIdedImpl::MemorySize() const
@@ -1167,55 +1022,6 @@ std::uint64_t DovizIdedImpl::MemorySize() const
             bytes += FrameTools::GetFrameBytes(*mask);
     }
     return bytes;
-}
-
-void DovizIdedImpl::BeginGroup()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.BeginGroup();
-}
-
-void DovizIdedImpl::EndGroup()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.EndGroup();
-}
-
-void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
-{
-    StepTransaction transaction(*this);
-    const int index = std::max(0, static_cast<int>(request.index));
-    const int current = m_history.Current();
-    if (index > (request.asUndo ? m_history.Last() : current))
-        BOOST_THROW_EXCEPTION(
-            AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
-    const std::string what = "Returning to step " + std::to_string(index);
-    transaction.Run(what.c_str(), [&] {
-        SP<Proc::IDataVideo> frame = transaction.FrameAt(index);
-        if (request.asUndo) {
-            transaction.Move(index, index != current ? std::max(index, current) : -1,
-                             IDrawerEventHandler::FrameReset);
-            return;
-        }
-        const HistoryStep& currentStep = m_history.At(current);
-        HistoryStep step;
-        step.kind = HistoryStep::Kind::Reset;
-        step.source = index;
-        step.tool = request.toolsId;
-        if (request.keepSelection) {
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = SelectionRecordOf(current);
-        }
-        step.settings.GetPassThroughSettings().SetResolution(
-            m_history.At(index).settings.GetPassThroughSettings().GetResolution());
-        EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
-        package.SetIndex(current);
-        package.SetResetIndex(index);
-        package.SetCurrentTool(request.toolsId);
-        step.settings.GetEffectsSettings().SetPackage(package);
-        transaction.Append(std::move(step), frame,
-                           index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset);
-    });
 }
 
 // Shapes
@@ -1346,7 +1152,7 @@ int DovizIdedImpl::GetCustomFrameIndex(const std::string& name) const
 
 void DovizIdedImpl::ReturnToPosition(const ResetPackageRequest& request)
 {
-    ResetEffectsPackage(request);
+    m_editor->ReturnTo(request);
 }
 
 void DovizIdedImpl::SetDrawable(IDrawable* drawable)
@@ -1434,7 +1240,7 @@ void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
 void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
                                  const PaintedStep* paint)
 {
-    ApplyImpl(settings, frameSettings, paint);
+    m_editor->Apply(settings, frameSettings, paint);
 }
 
 MaskInfo::MaskInfoEx DovizIdedImpl::SelectionRecordOf(int index) const

@@ -29,6 +29,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class HistoryEditor;
 class StepTransaction;
 
 // The document: one object that is the document, its drawer, its undo engine and its event
@@ -275,12 +276,6 @@ private:
     // Rebuilds history, frames, selections, position, saved state and serializer tree from what
     // CaptureSession gave; OpenExceptionTirvane for content that does not hold together.
     void RestoreSession(const SessionArchive::Content& content, bool project);
-    void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
-                   const PaintedStep* paint);
-    // Has the transaction append a step that keeps the current image, reported by a frame event of kind;
-    // step brings its tool, paint record and selection, the rest (kind, source, resolution, package index)
-    // is filled here.
-    void AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind);
 
     RefCountImpl m_refCount;
     Initializer m_initializer;
@@ -300,6 +295,7 @@ private:
     EffectRunner m_previewRunner;
     EffectRunner m_processRunner;
     mutable std::unique_ptr<FrameCache> m_frames;
+    std::unique_ptr<HistoryEditor> m_editor;
     mutable PreviewScaler m_previews;
 
     std::unique_ptr<IOEngineImpl> m_io;

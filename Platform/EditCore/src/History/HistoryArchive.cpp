@@ -6,6 +6,8 @@
 
 #include <EditCore/Painters/SettingsPainterFactory.h>
 
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
 #include <FormatInfo/Serialization/ISerializer.h>
 
 #include <algorithm>
