@@ -1,6 +1,7 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Document/DocumentSession.h"
 #include "Document/HistoryEditor.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
@@ -133,6 +134,13 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
     m_paint = std::make_unique<PaintEngine>(*this);
+    m_session = std::make_unique<DocumentSession>(
+        *this, m_initializer,
+        DocumentSession::Parts{
+            m_history, *m_frames, *m_shapes, m_tool, m_serializer, m_io,
+            [this](const ioPath& source, ImageSource imageSource, const SP<Proc::IImageMetadata>& metadata) {
+                return MakeIO(source, imageSource, metadata);
+            }});
 }
 
 DovizIdedImpl::~DovizIdedImpl()
@@ -148,11 +156,13 @@ void DovizIdedImpl::Open()
     const Initializer& init = m_initializer;
     if (!init.sessionId.empty() &&
         ioPath(init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).exists()) {
-        OpenSaved(false);
+        m_session->Open(false);
+        m_initializer.initialFrame = nullptr;
         return;
     }
     if (!init.initialFrame && !init.filePath.empty() && SessionArchive::IsProject(ioPath(init.filePath))) {
-        OpenSaved(true);
+        m_session->Open(true);
+        m_initializer.initialFrame = nullptr;
         return;
     }
     SP<Proc::IDataVideo> frame;
@@ -191,169 +201,30 @@ void DovizIdedImpl::Open()
     m_frames->Settle(opened, frame);
     m_history.Reset(std::move(opened));
     m_frames->Hold(m_history.At(0), frame);
-    m_io = std::make_unique<IOEngineImpl>(*this, init.sessionId, init.tempFolder, ioPath(init.filePath),
-                                          init.imageSource, metadata, [this] {
+    m_io = MakeIO(ioPath(init.filePath), init.imageSource, metadata);
+    m_io->SetSavedStep(m_history.At(0).id);
+}
+
+std::unique_ptr<IOEngineImpl> DovizIdedImpl::MakeIO(const ioPath& source, ImageSource imageSource,
+                                                    const SP<Proc::IImageMetadata>& metadata)
+{
+    return std::make_unique<IOEngineImpl>(*this, m_initializer.sessionId, m_initializer.tempFolder, source,
+                                          imageSource, metadata, [this] {
                                               std::lock_guard<std::recursive_mutex> lock(m_mutex);
                                               return m_history.At(m_history.Current()).id;
                                           });
-    m_io->SetSavedStep(m_history.At(0).id);
 }
 
 // Saved sessions and projects
 
-namespace {
-
-const std::string KEY_SOURCE_PATH = "sourcePath";
-const std::string KEY_FILE_NAME = "fileName";
-const std::string KEY_IMAGE_SOURCE = "imageSource";
-const std::string KEY_CURRENT = "current";
-const std::string KEY_SAVED = "saved";
-const std::string KEY_TOOL = "tool";
-const std::string KEY_SHAPES = "shapes";
-
-}  // namespace
-
-void DovizIdedImpl::OpenSaved(bool project)
-{
-    const Initializer& init = m_initializer;
-    const std::string name =
-        project ? init.filePath
-                : (init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).utf8string();
-    try {
-        Core::CoreManager::Instance().GetEffectFactory();
-        const SessionArchive::Content content =
-            project ? SessionArchive::ReadProject(ioPath(init.filePath))
-                    : SessionArchive::ReadFolder(init.tempFolder,
-                                                 init.sessionId + Settings::SAVE_PROPERTY_EXTENTION);
-        SessionArchive::CheckVersion(content.tree, init.appVersion);
-        RestoreSession(content, project);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + name, 0)));
-    } catch (...) {
-        const std::string reason = DescribeCurrentException();
-        LOG(WARNING) << "Cannot restore " << name << ": " << reason;
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot restore the saved document: " + reason))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(name));
-    }
-    m_initializer.initialFrame = nullptr;
-    LOG(INFO) << "Restored " << name;
-}
-
-SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_t& currentId)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SessionArchive::Content content;
-    const SP<RudidUtil::SerializerProperty> root = RudidUtil::SerializerProperty::Create(content.tree);
-    root->WriteString(Settings::VERSION_NUMBER, m_initializer.appVersion);
-    root->WriteInt(SessionArchive::FORMAT_KEY, SessionArchive::FORMAT);
-    root->WriteString(KEY_SOURCE_PATH, m_io->GetSourcePath().utf8string());
-    root->WriteString(KEY_FILE_NAME, m_io->GetFileName().utf8string());
-    root->WriteInt(KEY_IMAGE_SOURCE, static_cast<int>(m_io->GetImageSource()));
-    const int current = m_history.Current();
-    currentId = m_history.At(current).id;
-    int saved = project ? current : -1;
-    root->WriteInt(KEY_CURRENT, current);
-    m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
-    const int savedIndex = HistoryArchive::Save(
-        m_history, *m_frames, [this](int index) { return SelectionRecordOf(index); }, m_io->GetSavedStep(),
-        *root->CreateCollection(SessionArchive::STEPS), content);
-    if (!project)
-        saved = savedIndex;
-    root->WriteInt(KEY_SAVED, saved);
-    m_shapes->Save(root->CreateChild(KEY_SHAPES), content.frames);
-    try {
-        content.metadata = m_io->GetImageMetadata()->WriteToMemory();
-    } catch (...) {
-        // The pictures and the history are worth more than their tags.
-        LOG(WARNING) << "The session is saved without the image's metadata: " << DescribeCurrentException();
-    }
-    Core::Property tree = m_serializer->GetProperty();
-    tree.SetName(SessionArchive::SERIALIZER);
-    content.tree.Add(tree);
-    return content;
-}
-
-void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool project)
-{
-    Core::Property tree = content.tree;
-    const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
-    HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
-    const int count = static_cast<int>(steps.steps.size());
-    const int current = root->ReadInt(KEY_CURRENT, -1);
-    const int saved = root->ReadInt(KEY_SAVED, -2);
-    if (current < 0 || current >= count || saved < -1 || saved >= count)
-        HistoryArchive::Damaged("the position is out of the history");
-    const int imageSource = root->ReadInt(KEY_IMAGE_SOURCE, ImageSourceFile);
-    if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
-        HistoryArchive::Damaged("the image source is unknown");
-    ToolsId tool;
-    if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
-        tool.DeserializeToolsId(toolNode);
-    SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
-    if (!content.metadata.empty()) {
-        try {
-            metadata->ReadFromMemory(content.metadata.data(), content.metadata.size());
-        } catch (...) {
-            LOG(WARNING) << "The saved document's metadata cannot be read; it opens without: "
-                         << DescribeCurrentException();
-        }
-    }
-    Core::Property serializer("project");
-    if (tree.ChildExists(SessionArchive::SERIALIZER)) {
-        serializer = tree[SessionArchive::SERIALIZER];
-        serializer.SetName("project");
-    }
-
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    HistoryArchive::Rebuild(std::move(steps), current, m_history, *m_frames);
-    m_shapes->Load(root->GetChild(KEY_SHAPES), content.frames);
-    m_tool = tool;
-    m_serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
-    m_io = std::make_unique<IOEngineImpl>(*this, m_initializer.sessionId, m_initializer.tempFolder,
-                                          ioPath(root->ReadString(KEY_SOURCE_PATH, m_initializer.filePath)),
-                                          static_cast<ImageSource>(imageSource), metadata, [this] {
-                                              std::lock_guard<std::recursive_mutex> lock(m_mutex);
-                                              return m_history.At(m_history.Current()).id;
-                                          });
-    const std::string fileName = root->ReadString(KEY_FILE_NAME, std::string());
-    if (project)
-        m_io->SetFileName(ioPath(m_initializer.filePath));
-    else if (!fileName.empty())
-        m_io->SetFileName(ioPath(fileName));
-    // Step ids start at 1: 0 is a saved step the history no longer holds.
-    m_io->SetSavedStep(saved >= 0 ? m_history.At(saved).id : 0);
-    if (!project)
-        m_sessionFiles = SessionArchive::FilesOf(content.tree);
-}
-
 void DovizIdedImpl::SaveSession()
 {
-    const Initializer& init = m_initializer;
-    VLOG(30) << "Saving the session " << init.sessionId;
-    std::uint64_t currentId = 0;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const SessionArchive::Content content = CaptureSession(false, currentId);
-    m_sessionFiles = SessionArchive::WriteFolder(
-        init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION, content, m_sessionFiles);
-    VLOG(30) << "Saved the session " << init.sessionId;
+    m_session->Save();
 }
 
 void DovizIdedImpl::SaveProject(const ioPath& target)
 {
-    std::uint64_t currentId = 0;
-    // The history stays as captured until its frames are written.
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const SessionArchive::Content content = CaptureSession(true, currentId);
-    SessionArchive::WriteProject(target, content);
-    const bool wasSaved = IsSavedLocked();
-    m_io->SetSavedStep(currentId);
-    if (wasSaved != IsSavedLocked()) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    m_session->SaveProject(target);
 }
 
 // IDovizIded
@@ -1267,13 +1138,17 @@ void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
     const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
     Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
     Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
-    if (IsSavedLocked() != wasSaved) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
     m_shapes->OnFrameQueued(kind);
+}
+
+void DovizIdedImpl::QueueChangeToSave(bool wasSaved)
+{
+    if (IsSavedLocked() == wasSaved)
+        return;
+    const IDrawerEventHandler::DrawerEventChangeToSave change = ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
+    Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
 }
 
 void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
@@ -1318,11 +1193,7 @@ void DovizIdedImpl::MarkSaved()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(m_history.At(m_history.Current()).id);
-    if (!wasSaved) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    QueueChangeToSave(wasSaved);
 }
 
 bool DovizIdedImpl::IsSavedLocked() const

@@ -29,6 +29,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class DocumentSession;
 class HistoryEditor;
 class StepTransaction;
 
@@ -261,6 +262,7 @@ public:
     // tool), the frame of the given kind, the undo event and the change to save.
     void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) override;
     void QueueFrame(std::int32_t kind, bool wasSaved) override;
+    void QueueChangeToSave(bool wasSaved) override;
     void TrackPackage(const StatisticSettings& statistics) override;
     void CompleteStep(HistoryStep& step, std::int32_t kind) override;
 
@@ -268,14 +270,9 @@ private:
     explicit DovizIdedImpl(const Initializer& initializer);
 
     void Open();
-    // Opens a saved session (project false) or a project file instead of an image.
-    void OpenSaved(bool project);
-    // What rebuilds the document (a project: saved as the current step), with the id of the current
-    // step.
-    SessionArchive::Content CaptureSession(bool project, std::uint64_t& currentId);
-    // Rebuilds history, frames, selections, position, saved state and serializer tree from what
-    // CaptureSession gave; OpenExceptionTirvane for content that does not hold together.
-    void RestoreSession(const SessionArchive::Content& content, bool project);
+    // The input and output engine of the document's image.
+    std::unique_ptr<IOEngineImpl> MakeIO(const ioPath& source, ImageSource imageSource,
+                                         const SP<Proc::IImageMetadata>& metadata);
 
     RefCountImpl m_refCount;
     Initializer m_initializer;
@@ -299,8 +296,6 @@ private:
     mutable PreviewScaler m_previews;
 
     std::unique_ptr<IOEngineImpl> m_io;
-    // The entry files of the last session saved or restored (removed by the next session save).
-    std::vector<std::string> m_sessionFiles;
     std::unique_ptr<TrackerEngineImpl> m_tracker;
     SP<RudidUtil::SerializerProperty> m_serializer;
     SP<Core::IProgressController> m_progress;
@@ -314,6 +309,7 @@ private:
 
     // The shapes of every step with their pictures, and the stage the runners render removals with.
     std::unique_ptr<ShapeStore> m_shapes;
+    std::unique_ptr<DocumentSession> m_session;
     mutable EventDispatcher m_events;
     // Declared last: its preview worker ends before the rest of the document goes.
     std::unique_ptr<PaintEngine> m_paint;

@@ -81,6 +81,8 @@ public:
     // The events of a new current step of the given frame kind; and of a move that crossed a step.
     virtual void QueueFrame(std::int32_t kind, bool wasSaved) = 0;
     virtual void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) = 0;
+    // The change-to-save event, when the saved state is no longer wasSaved.
+    virtual void QueueChangeToSave(bool wasSaved) = 0;
     // Reports a package's statistics; called without the lock.
     virtual void TrackPackage(const StatisticSettings& statistics) = 0;
 
