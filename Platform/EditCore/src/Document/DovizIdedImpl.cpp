@@ -2,6 +2,7 @@
 
 #include "Document/DebugEngineImpl.h"
 #include "Document/DocumentSession.h"
+#include "Document/FrameOutput.h"
 #include "Document/HistoryEditor.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
@@ -75,35 +76,6 @@ boost::exception_ptr CurrentError()
     }
 }
 
-// The frame with the unselected pixels greyed (half way to mid grey).
-SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Proc::IDataVideo& mask)
-{
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    const Conf::FrameInfo& maskInfo = *mask.GetFrameInfo();
-    if (frame->GetPixelFormat() != FrameTools::WORKING_FORMAT ||
-        mask.GetPixelFormat() != Proc::PIX_FMT_GRAY8 || maskInfo.width != info.width ||
-        maskInfo.height != info.height)
-        return frame;
-    SP<Proc::IDataVideo> shown = FrameTools::CopyFrame(*frame);
-    const Proc::Plane pixels = shown->GetPlane(0);
-    const Proc::ConstPlane marks = mask.GetPlane(0);
-    FrameTools::ForEachBand(info.height, FrameTools::GetBandRows(pixels.widthBytes, info.height),
-                            [&](std::uint32_t first, std::uint32_t count) {
-                                for (std::uint32_t y = first; y < first + count; ++y) {
-                                    std::uint8_t* row = pixels.GetOffsetPtr(0, y);
-                                    const std::uint8_t* marked = marks.GetOffsetPtr(0, y);
-                                    for (std::uint32_t x = 0; x < info.width; ++x) {
-                                        if (marked[x] != 0)
-                                            continue;
-                                        for (int c = 0; c < 3; ++c)
-                                            row[4 * x + c] =
-                                                static_cast<std::uint8_t>((row[4 * x + c] + 128) / 2);
-                                    }
-                                }
-                            });
-    return shown;
-}
-
 }  // namespace
 
 SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
@@ -130,6 +102,7 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
     m_editor = std::make_unique<HistoryEditor>(*this, m_history, m_historyRunner);
+    m_output = std::make_unique<FrameOutput>(*this, *m_shapes, m_previewRunner);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
@@ -231,10 +204,7 @@ void DovizIdedImpl::SaveProject(const ioPath& target)
 
 void DovizIdedImpl::SetColorspaceConverterSettings(const Proc::SettingsColorspaceConverter& settings)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_outputFormats = settings.Formats;
-    m_outputPickNearest = settings.PickNearest;
-    m_outputPad = settings.PadColor;
+    m_output->SetFormats(settings);
 }
 
 SP<IDovizIdedDrawer> DovizIdedImpl::GetDrawer() const
@@ -521,140 +491,61 @@ SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
 
 SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) const
 {
-    if (!frame)
-        return frame;
-    std::vector<int> formats;
-    bool pickNearest = true;
-    Proc::Color pad;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        formats = m_outputFormats;
-        pickNearest = m_outputPickNearest;
-        pad = m_outputPad;
-    }
-    return FrameTools::Convert(frame, formats, pickNearest, pad);
+    return m_output->HandOut(frame);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
 {
-    SP<Proc::IDataVideo> frame;
-    {
-        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
-        frame = reading.FrameAt(0);
-    }
-    return HandOut(frame);
+    return m_output->UneditedFrame();
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return HandOut(CurrentFrameLocked());
+    return m_output->Frame(Proc::CropInfo());
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetFrame(const Proc::CropInfo& region) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
-    if (region == Proc::CropInfo())
-        return HandOut(frame);
-    if (region.IsEmpty())
-        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("An empty region of the frame was asked for")));
-    return HandOut(FrameTools::ShareRegion(*frame, region.left, region.top, region.Width(), region.Height()));
+    return m_output->Frame(region);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const int step = m_history.FindLatestPackage(name);
-    if (step < 0)
-        return HandOut(CurrentFrameLocked());
-    SP<Proc::IDataVideo> frame;
-    {
-        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
-        frame = reading.FrameAt(m_history.At(step).source);
-    }
-    return HandOut(frame);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
-{
-    return GetCurrentFrame();
+    return m_output->PackageFrame(name);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetVideoWithMask() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
-    const SP<Proc::IDataVideo>& mask = m_history.At(m_history.Current()).selectionMask;
-    return HandOut(mask ? WithMaskOverlay(frame, *mask) : frame);
+    return m_output->FrameWithMask();
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::LoadImage(const ioPath& path) const
 {
-    try {
-        return HandOut(ImageLoader::Load(path).frame);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (...) {
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescribeCurrentException()))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path.utf8string()));
-    }
+    return m_output->LoadImage(path);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::ScaleFrame(const SP<Proc::IDataVideo>& frame,
                                                const Conf::FrameInfo& request) const
 {
-    if (!frame)
-        return frame;
-    return HandOut(PreviewScaler::ScaleInside(frame, request.width, request.height));
+    return m_output->ScaleFrame(frame, request);
 }
 
 IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
                                                            const SettingsCore& settings, bool flag)
 {
-    EffectRunner::Context context;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        context = RenderContext();
-    }
-    context.writeBack = true;
-    ShapeFrames shapes;
-    StepTransaction transaction(*this, StepTransaction::OutsideHistory());
-    transaction.Run("Processing frames", [&] {
-        std::vector<SP<Proc::IDataVideo>> results;
-        results.reserve(frames.size());
-        for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
-                                    : frame);
-        shapes = m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
-        frames.swap(results);
-    });
-    return shapes;
+    return m_output->ProcessFrames(frames, settings, flag);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,
                                                   const Conf::FrameInfo& request, const PreviewPolicy& policy,
                                                   int packageIndex)
 {
-    SP<Proc::IDataVideo> source;
-    std::uint64_t key = 0;
-    EffectRunner::Context context;
-    {
-        StepTransaction reading(*this);
-        const int index = packageIndex == -1 ? m_history.Current() : m_history.Resolve(packageIndex);
-        source = reading.FrameAt(index);
-        m_frames->Trim();
-        key = m_history.At(index).id;
-        context = RenderContext();
-    }
-    SP<Proc::IDataVideo> preview;
-    if (policy.exactEffects) {
-        preview = PreviewScaler::Fit(m_previewRunner.Run(settings, source, context), request, policy);
-    } else {
-        SP<Proc::IDataVideo> small = m_previews.FitCached(key, source, request, policy);
-        preview = m_previewRunner.Run(settings, small, context);
-    }
-    return HandOut(preview);
+    return m_output->RenderPreview(settings, request, policy, packageIndex);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
+{
+    return GetCurrentFrame();
 }
 
 SP<IDovizIdedDebugEngine> DovizIdedImpl::GetDebugEngine() const
@@ -885,7 +776,7 @@ void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
 std::uint64_t DovizIdedImpl::MemorySize() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::uint64_t bytes = m_frames->MemorySize() + m_previews.MemorySize() + m_shapes->MemorySize();
+    std::uint64_t bytes = m_frames->MemorySize() + m_output->MemorySize() + m_shapes->MemorySize();
     std::set<const Proc::IDataVideo*> masks;
     for (int i = 0; i <= m_history.Last(); ++i) {
         const SP<Proc::IDataVideo>& mask = m_history.At(i).selectionMask;

@@ -30,6 +30,7 @@ namespace Zelbor {
 namespace DovizIded {
 
 class DocumentSession;
+class FrameOutput;
 class HistoryEditor;
 class StepTransaction;
 
@@ -293,7 +294,6 @@ private:
     EffectRunner m_processRunner;
     mutable std::unique_ptr<FrameCache> m_frames;
     std::unique_ptr<HistoryEditor> m_editor;
-    mutable PreviewScaler m_previews;
 
     std::unique_ptr<IOEngineImpl> m_io;
     std::unique_ptr<TrackerEngineImpl> m_tracker;
@@ -303,13 +303,11 @@ private:
     DocumentFrameInfo m_drawableInfo;
     bool m_drawableInfoSet = false;
     std::string m_locale;
-    std::vector<int> m_outputFormats;
-    bool m_outputPickNearest = true;
-    Proc::Color m_outputPad{0, 0, 0, 255};
 
     // The shapes of every step with their pictures, and the stage the runners render removals with.
     std::unique_ptr<ShapeStore> m_shapes;
     std::unique_ptr<DocumentSession> m_session;
+    std::unique_ptr<FrameOutput> m_output;
     mutable EventDispatcher m_events;
     // Declared last: its preview worker ends before the rest of the document goes.
     std::unique_ptr<PaintEngine> m_paint;
