@@ -144,16 +144,8 @@ TEST(EffectCatalogTest, ADeclaredEffectComesBackWithTheSession)
     SP<Proc::IDataVideo> expected = CopyOf(*picture);
     ShiftPixels(*expected, 7);
 
-    QTemporaryDir folder;
-    IDovizIded::Initializer init;
-    init.productId = "product";
-    init.appVersion = "1.2.3";
-    init.sessionId = "brighten";
-    init.filePath = "Image_1.png";
-    init.tempFolder = ioPath(folder.path().toStdString() + "/");
-    init.tempNameGenerator = [] { return "kept"; };
-    init.initialFrame = picture;
-    init.imageSource = ImageSourcePaste;
+    const QTemporaryDir folder;
+    const IDovizIded::Initializer init = PastedPicture(picture, folder, "brighten");
     {
         const SP<IDovizIded> document = IDovizIded::Create(init);
         document->GetDrawer()->ApplyEffectsSettings(Package(Brighten(7)), {});
