@@ -218,29 +218,16 @@ public:
     // event of kind FrameMaskChanged.
     void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                              const PaintRecord& paint) override;
-    // Marks the current step as saved (change-to-save reported when the saved state flips).
-    void MarkSaved();
-    // An error of an operation, delivered on the event thread.
-    void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string());
-    // A finished encoding, delivered on the event thread.
-    void PostSaved(const ICoreEventHandler::SavedEvent& event);
-    // An error a caller must see before its call returns (a synchronous save): delivered on the calling
-    // thread once the events queued before have gone out. Must not be called with the document's lock held.
-    void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string());
-    // PostThrow of the exception being handled, a memory shortage reported as NotEnoughMemory. Only inside
-    // a catch block.
+    void MarkSaved() override;
+    void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string()) override;
+    void PostSaved(const ICoreEventHandler::SavedEvent& event) override;
+    void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string()) override;
     void PostCurrentError() override;
-    // The image to encode: the current frame with what the scene draws over it (texts, balloons, pasted
-    // images, borders and collages not yet applied), flattened through the drawable set with SetDrawable
-    // on the calling thread (which must be the thread the scene lives on); the current frame when no such
-    // shape is shown or no drawable is set. Must not be called with the document's lock held.
-    SP<Proc::IDataVideo> FlattenedFrame();
+    SP<Proc::IDataVideo> FlattenedFrame() override;
     // The history state as the debug engine reports it.
     Core::Property DescribeHistory() const;
-    // Writes the session into the session folder (IDovizIdedIOEngine::SaveSession).
-    void SaveSession();
-    // Writes the document as a project file and makes the step saved current (IDovizIdedIOEngine::Save).
-    void SaveProject(const ioPath& target);
+    void SaveSession() override;
+    void SaveProject(const ioPath& target) override;
 
     // IDocumentCore
     std::recursive_mutex& Mutex() const override { return m_mutex; }

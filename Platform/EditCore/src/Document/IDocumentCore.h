@@ -3,15 +3,19 @@
 #include "History/HistoryStep.h"
 #include "Render/EffectRunner.h"
 
+#include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Statistics/StatisticSettings.h>
 #include <EditCore/Tools/ToolsId.h>
 
+#include <boost/exception_ptr.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -85,6 +89,31 @@ public:
     virtual void QueueChangeToSave(bool wasSaved) = 0;
     // Reports a package's statistics; called without the lock.
     virtual void TrackPackage(const StatisticSettings& statistics) = 0;
+
+    // For the input and output engine; each takes the lock itself.
+    //
+    // Marks the current step as saved (change-to-save reported when the saved state flips).
+    virtual void MarkSaved() = 0;
+    // An error of an operation, delivered on the event thread.
+    virtual void PostThrow(const boost::exception_ptr& error, const std::string& eventName) = 0;
+    // A finished encoding, delivered on the event thread.
+    virtual void PostSaved(const ICoreEventHandler::SavedEvent& event) = 0;
+    // An error a caller must see before its call returns (a synchronous save): delivered on the calling
+    // thread once the events queued before have gone out. Must not be called with the lock held.
+    virtual void ThrowNow(const boost::exception_ptr& error, const std::string& eventName) = 0;
+    // The image to encode: the current frame with what the scene draws over it (texts, balloons, pasted
+    // images, borders and collages not yet applied), flattened through the drawable set with SetDrawable
+    // on the calling thread (which must be the thread the scene lives on); the current frame when no such
+    // shape is shown or no drawable is set. Must not be called with the lock held.
+    virtual SP<Proc::IDataVideo> FlattenedFrame() = 0;
+    // Writes the session into the session folder.
+    virtual void SaveSession() = 0;
+    // Writes the document as a project file and makes the step saved current.
+    virtual void SaveProject(const ioPath& target) = 0;
+    // The size of a step's frame (-1: the current one), its selection, and a new selection as a step.
+    virtual void GetFrameSize(int step, std::uint32_t& width, std::uint32_t& height) const = 0;
+    virtual SP<Proc::IDataVideo> GetSelectionMask(int step) const = 0;
+    virtual void SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record) = 0;
 
 protected:
     ~IDocumentCore() = default;

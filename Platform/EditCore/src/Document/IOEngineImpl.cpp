@@ -1,8 +1,8 @@
 #include "Document/IOEngineImpl.h"
 
 #include "Document/AtomicFileWriter.h"
-#include "Document/DovizIdedImpl.h"
 #include "Document/EncodeRequest.h"
+#include "Document/IDocumentCore.h"
 #include "Document/ImageEncoder.h"
 #include "Document/PngHeader.h"
 #include "Paint/MaskOps.h"
@@ -111,7 +111,7 @@ SP<Conf::IFormatCodecVideo> CodecDescriptionOf(const ioPath& path, ImageSource s
 
 }  // namespace
 
-IOEngineImpl::IOEngineImpl(DovizIdedImpl& document, std::string sessionId, ioPath sessionFolder,
+IOEngineImpl::IOEngineImpl(IDocumentCore& document, std::string sessionId, ioPath sessionFolder,
                            ioPath sourcePath, ImageSource source, SP<Proc::IImageMetadata> metadata,
                            std::function<std::uint64_t()> currentStep)
     : m_document(document),
@@ -262,7 +262,7 @@ int IOEngineImpl::Save(const SettingsSave& settings)
         const boost::exception_ptr error = SaveFailure(target);
         LOG(WARNING) << "Saving " << target << " failed: " << DescribeException(error);
         if (settings.reportErrors)
-            m_document.ThrowNow(error);
+            m_document.ThrowNow(error, std::string());
         return SAVE_FAILED;
     }
     if (settings.rememberTarget) {
@@ -317,7 +317,7 @@ void IOEngineImpl::RunEncoding(const SP<const Proc::IDataVideo>& frame, const SP
         const boost::exception_ptr error = SaveFailure(requested.path);
         LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescribeException(error);
         if (requested.reportErrors)
-            m_document.PostThrow(error);
+            m_document.PostThrow(error, std::string());
     }
     m_document.PostSaved(event);
 }
