@@ -27,13 +27,13 @@ namespace DovizIded {
 
 namespace {
 
-const std::string KEY_SOURCE_PATH = "sourcePath";
-const std::string KEY_FILE_NAME = "fileName";
-const std::string KEY_IMAGE_SOURCE = "imageSource";
-const std::string KEY_CURRENT = "current";
-const std::string KEY_SAVED = "saved";
-const std::string KEY_TOOL = "tool";
-const std::string KEY_SHAPES = "shapes";
+const std::string SESSION_KEY_SOURCE_PATH = "sourcePath";
+const std::string SESSION_KEY_FILE_NAME = "fileName";
+const std::string SESSION_KEY_IMAGE_SOURCE = "imageSource";
+const std::string SESSION_KEY_CURRENT = "current";
+const std::string SESSION_KEY_SAVED = "saved";
+const std::string SESSION_KEY_TOOL = "tool";
+const std::string SESSION_KEY_SHAPES = "shapes";
 
 }  // namespace
 
@@ -76,21 +76,21 @@ SessionArchive::Content DocumentSession::Capture(bool project, std::uint64_t& cu
     const SP<RudidUtil::SerializerProperty> root = RudidUtil::SerializerProperty::Create(content.tree);
     root->WriteString(Settings::VERSION_NUMBER, m_init.appVersion);
     root->WriteInt(SessionArchive::FORMAT_KEY, SessionArchive::FORMAT);
-    root->WriteString(KEY_SOURCE_PATH, m_parts.io->GetSourcePath().utf8string());
-    root->WriteString(KEY_FILE_NAME, m_parts.io->GetFileName().utf8string());
-    root->WriteInt(KEY_IMAGE_SOURCE, static_cast<int>(m_parts.io->GetImageSource()));
+    root->WriteString(SESSION_KEY_SOURCE_PATH, m_parts.io->GetSourcePath().utf8string());
+    root->WriteString(SESSION_KEY_FILE_NAME, m_parts.io->GetFileName().utf8string());
+    root->WriteInt(SESSION_KEY_IMAGE_SOURCE, static_cast<int>(m_parts.io->GetImageSource()));
     const int current = m_parts.history.Current();
     currentId = m_parts.history.At(current).id;
     int saved = project ? current : -1;
-    root->WriteInt(KEY_CURRENT, current);
-    m_parts.tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
+    root->WriteInt(SESSION_KEY_CURRENT, current);
+    m_parts.tool.SerializeToolsId(root->CreateChild(SESSION_KEY_TOOL));
     const int savedIndex = HistoryArchive::Save(
         m_parts.history, m_parts.frames, [this](int index) { return m_document.SelectionRecordOf(index); },
         m_parts.io->GetSavedStep(), *root->CreateCollection(SessionArchive::STEPS), content);
     if (!project)
         saved = savedIndex;
-    root->WriteInt(KEY_SAVED, saved);
-    m_parts.shapes.Save(root->CreateChild(KEY_SHAPES), content.frames);
+    root->WriteInt(SESSION_KEY_SAVED, saved);
+    m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames);
     try {
         content.metadata = m_parts.io->GetImageMetadata()->WriteToMemory();
     } catch (...) {
@@ -109,15 +109,15 @@ void DocumentSession::Restore(const SessionArchive::Content& content, bool proje
     const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
     HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
     const int count = static_cast<int>(steps.steps.size());
-    const int current = root->ReadInt(KEY_CURRENT, -1);
-    const int saved = root->ReadInt(KEY_SAVED, -2);
+    const int current = root->ReadInt(SESSION_KEY_CURRENT, -1);
+    const int saved = root->ReadInt(SESSION_KEY_SAVED, -2);
     if (current < 0 || current >= count || saved < -1 || saved >= count)
         HistoryArchive::Damaged("the position is out of the history");
-    const int imageSource = root->ReadInt(KEY_IMAGE_SOURCE, ImageSourceFile);
+    const int imageSource = root->ReadInt(SESSION_KEY_IMAGE_SOURCE, ImageSourceFile);
     if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
         HistoryArchive::Damaged("the image source is unknown");
     ToolsId tool;
-    if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
+    if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(SESSION_KEY_TOOL))
         tool.DeserializeToolsId(toolNode);
     SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
     if (!content.metadata.empty()) {
@@ -136,12 +136,12 @@ void DocumentSession::Restore(const SessionArchive::Content& content, bool proje
 
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
     HistoryArchive::Rebuild(std::move(steps), current, m_parts.history, m_parts.frames);
-    m_parts.shapes.Load(root->GetChild(KEY_SHAPES), content.frames);
+    m_parts.shapes.Load(root->GetChild(SESSION_KEY_SHAPES), content.frames);
     m_parts.tool = tool;
     m_parts.serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
-    m_parts.io = m_parts.makeIO(ioPath(root->ReadString(KEY_SOURCE_PATH, m_init.filePath)),
+    m_parts.io = m_parts.makeIO(ioPath(root->ReadString(SESSION_KEY_SOURCE_PATH, m_init.filePath)),
                                 static_cast<ImageSource>(imageSource), metadata);
-    const std::string fileName = root->ReadString(KEY_FILE_NAME, std::string());
+    const std::string fileName = root->ReadString(SESSION_KEY_FILE_NAME, std::string());
     if (project)
         m_parts.io->SetFileName(ioPath(m_init.filePath));
     else if (!fileName.empty())
