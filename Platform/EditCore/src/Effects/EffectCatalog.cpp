@@ -42,6 +42,20 @@ CatalogEntries& TheCatalog()
     return catalog;
 }
 
+// The class ids of the entries that satisfy wanted, sorted.
+template <class Wanted>
+std::vector<std::string> IdsWhere(Wanted wanted)
+{
+    CatalogEntries& catalog = TheCatalog();
+    std::lock_guard<std::mutex> lock(catalog.mutex);
+    std::vector<std::string> ids;
+    for (const auto& entry : catalog.Settled()) {
+        if (wanted(entry.second))
+            ids.push_back(entry.first);
+    }
+    return ids;
+}
+
 }  // namespace
 
 void EffectCatalog::Declare(const std::string& classId, Creator create, EffectTraits traits,
@@ -93,14 +107,7 @@ bool EffectCatalog::CanCreate(const std::string& classId)
 
 std::vector<std::string> EffectCatalog::GetClassIds()
 {
-    CatalogEntries& catalog = TheCatalog();
-    std::lock_guard<std::mutex> lock(catalog.mutex);
-    std::vector<std::string> ids;
-    for (const auto& entry : catalog.Settled()) {
-        if (entry.second.create)
-            ids.push_back(entry.first);
-    }
-    return ids;
+    return IdsWhere([](const CatalogEntry& entry) { return static_cast<bool>(entry.create); });
 }
 
 EffectCatalog::Reflection EffectCatalog::ReflectionOf(const std::string& classId)
@@ -114,14 +121,7 @@ EffectCatalog::Reflection EffectCatalog::ReflectionOf(const std::string& classId
 
 std::vector<std::string> EffectCatalog::GetReflectedClassIds()
 {
-    CatalogEntries& catalog = TheCatalog();
-    std::lock_guard<std::mutex> lock(catalog.mutex);
-    std::vector<std::string> ids;
-    for (const auto& entry : catalog.Settled()) {
-        if (entry.second.reflection)
-            ids.push_back(entry.first);
-    }
-    return ids;
+    return IdsWhere([](const CatalogEntry& entry) { return static_cast<bool>(entry.reflection); });
 }
 
 }  // namespace DovizIded
