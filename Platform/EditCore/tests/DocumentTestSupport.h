@@ -44,6 +44,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -358,6 +359,25 @@ inline std::uint32_t Checksum(const Proc::IDataVideo& frame)
     return static_cast<std::uint32_t>(crc);
 }
 
+// What opens a document over a pasted picture whose session folder is folder.
+inline IDovizIded::Initializer PastedPicture(const SP<Proc::IDataVideo>& picture, const QTemporaryDir& folder,
+                                             const std::string& sessionId = "session")
+{
+    StartRuntime();
+    IDovizIded::Initializer initializer;
+    initializer.productId = "product";
+    initializer.appVersion = "1.2.3";
+    initializer.sessionId = sessionId;
+    initializer.filePath = "Image_1.png";
+    initializer.tempFolder = ioPath(folder.path().toStdString() + "/");
+    initializer.tempNameGenerator = [names = std::make_shared<int>(0)] {
+        return "kept-" + std::to_string(++*names);
+    };
+    initializer.initialFrame = picture;
+    initializer.imageSource = ImageSourcePaste;
+    return initializer;
+}
+
 // A document over a picture, working in a temporary session folder.
 class DocumentFixture
 {
@@ -365,17 +385,8 @@ public:
     explicit DocumentFixture(const SP<Proc::IDataVideo>& picture,
                              IStatisticsEventHandler* statistics = nullptr)
     {
-        StartRuntime();
-        IDovizIded::Initializer initializer;
-        initializer.productId = "product";
-        initializer.appVersion = "1.2.3";
-        initializer.sessionId = "session";
-        initializer.filePath = "Image_1.png";
-        initializer.tempFolder = ioPath(m_folder.path().toStdString() + "/");
-        initializer.tempNameGenerator = [this] { return "kept-" + std::to_string(++m_names); };
+        IDovizIded::Initializer initializer = PastedPicture(picture, m_folder);
         initializer.statisticsHandler = statistics;
-        initializer.initialFrame = picture;
-        initializer.imageSource = ImageSourcePaste;
         m_document = IDovizIded::Create(initializer);
         m_drawer = m_document->GetDrawer();
         m_undo = m_document->GetUndoEngine();
@@ -390,7 +401,6 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    int m_names = 0;
     SP<IDovizIded> m_document;
     SP<IDovizIdedDrawer> m_drawer;
     SP<IDovizIdedUndoBase> m_undo;

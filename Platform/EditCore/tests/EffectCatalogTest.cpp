@@ -7,7 +7,11 @@
 #include <EditCore/Effects/EffectSettingsOneInputReflection.h>
 #include <EditCore/Effects/ReplaceChromaSettings.h>
 
+#include <EditCore/Document/IDovizIded.h>
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <mutex>
 #include <string>
@@ -43,6 +47,16 @@ class TestBrightenSettings
 {
 public:
     using EffectSettingsOneInputReflection::EffectSettingsOneInputReflection;
+};
+
+// The one registration line, with its traits (per-pixel, the frame changed in place) and the field its
+// reflection reads and writes.
+struct TestBrightenDeclared
+{
+    const EffectDeclaration<TestBrightenSettings> declared{
+        EffectTraits{true, false}, Reflection::ReflectionBuilder<SettingsEffectTestBrighten>()
+                                       .Add("Amount", &SettingsEffectTestBrighten::Amount)
+                                       .Build()};
 };
 
 // Takes the test effect out of the catalog again: the other tests go through every class declared.
@@ -87,8 +101,7 @@ void RegisterRuntimeBrighten()
 // runs band by band as a per-pixel effect, and goes through apply, undo, redo and the previews.
 TEST(EffectCatalogTest, ADeclaredEffectIsUsedEverywhere)
 {
-    // The one registration line, with its traits: per-pixel, the frame changed in place.
-    const EffectDeclaration<TestBrightenSettings> declared(EffectTraits{true, false});
+    const TestBrightenDeclared declared;
     const TestBrightenWithdrawn withdrawn;
     RegisterRuntimeBrighten();
     ASSERT_TRUE(EffectSettingsFactory::IsKnown(SettingsEffectTestBrighten::CLASS_ID));
@@ -128,6 +141,38 @@ TEST(EffectCatalogTest, ColourReplacementIsNotBanded)
 {
     const IEffectSettings::Ptr replace(new ReplaceChromaSettings());
     EXPECT_FALSE(EffectRunner::AllPerPixel({replace}));
+}
+
+// Its settings are written into a saved session and read back from it through the declared reflection.
+TEST(EffectCatalogTest, ADeclaredEffectComesBackWithTheSession)
+{
+    const TestBrightenDeclared declared;
+    const TestBrightenWithdrawn withdrawn;
+    RegisterRuntimeBrighten();
+    const SP<Proc::IDataVideo> picture = MakePicture(120, 80);
+    SP<Proc::IDataVideo> expected = CopyOf(*picture);
+    ShiftPixels(*expected, 7);
+
+    const QTemporaryDir folder;
+    const IDovizIded::Initializer init = PastedPicture(picture, folder, "brighten");
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(init);
+        document->GetDrawer()->ApplyEffectsSettings(Package(Brighten(7)), {});
+        document->GetIOEngine().SaveSession();
+    }
+
+    const SP<IDovizIded> restored = IDovizIded::Create(init);
+    const SP<IDovizIdedDrawer> drawer = restored->GetDrawer();
+    ASSERT_EQ(drawer->GetStepCount(), 1u);
+    const auto* effect = dynamic_cast<TestBrightenSettings*>(
+        drawer->GetEffectSettings(SettingsEffectTestBrighten::CLASS_ID).get());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetSettings().Amount, 7);
+    EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*expected));
+    restored->GetUndoEngine()->Undo();
+    EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*picture));
+    restored->GetUndoEngine()->Redo();
+    EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*expected));
 }
 
 }  // namespace Testing

@@ -517,6 +517,35 @@ TEST(PainterTest, EdgePreparationAddsNoStep)
     EXPECT_EQ(drawer.GetMaskInfo(-1).GetBlenderInitializer().GetMaskType(), 1);
 }
 
+// A selection prepared for edge refinement stays prepared on its step, while undo and redo pass it, and
+// the steps made from it keep it; a step before it is not prepared.
+TEST(PainterTest, APreparedSelectionGoesWithItsStep)
+{
+    DocumentFixture f(MakePicture(20, 20));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetSelectionMask(MakeMask(20, 20, cv::Rect(4, 4, 8, 8), BrushConstants::INDEX_SELECT_FOUND),
+                            MaskInfo::MaskInfoEx());
+    drawer.ApplyEffectsSettings();
+    drawer.SetSettingsPainter(SettingsPainter::Create(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintStop(MAX, MAX, true);
+    const int prepared = drawer.GetCurrentPosition();
+    drawer.ApplyEffectsSettings(Package(Shift(4)), {});
+
+    const auto maskType = [&drawer](int step) {
+        return drawer.GetMaskInfo(step).GetBlenderInitializer().GetMaskType();
+    };
+    EXPECT_EQ(maskType(-1), 1) << "the step made from the prepared one";
+    EXPECT_EQ(maskType(prepared), 1);
+    EXPECT_NE(maskType(prepared - 1), 1);
+    f.Undo().Undo();
+    EXPECT_EQ(maskType(-1), 1);
+    f.Undo().Undo();
+    EXPECT_NE(maskType(-1), 1);
+    f.Undo().Redo();
+    EXPECT_EQ(maskType(-1), 1);
+}
+
 // The clone stamp and the effect brush change pixels where they paint, as one step each.
 TEST(PainterTest, CloneAndEffectBrushesPaintPixels)
 {

@@ -1,6 +1,13 @@
 #include "DocumentTestSupport.h"
 
+#include "History/FrameCache.h"
+#include "ShapeTestSupport.h"
+
 #include <EditCore/Document/IDovizIdedIOEngine.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Drawer/PainterConstants.h>
+#include <EditCore/Painters/SettingsBrush.h>
+#include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +58,14 @@ public:
     ~FailingShift() { GetCounters().shiftFailure = 0; }
 };
 
+// Arms the frame cache's failure to take a frame in for the life of the object.
+class FailingKeep
+{
+public:
+    explicit FailingKeep(int failure) { FrameCache::SetKeepFailure(failure); }
+    ~FailingKeep() { FrameCache::SetKeepFailure(0); }
+};
+
 // The events from the failed operation on: the preparing steps report only frames, undo states, tools
 // and changes to save, all before it (the events go out in order).
 std::vector<std::string> EventsOfFailure(EventRecorder& recorder)
@@ -76,42 +91,49 @@ std::vector<std::string> EventsOfFailure(EventRecorder& recorder)
 }  // namespace
 
 // A change that fails at any stage (the effect cannot be made, its render fails, memory runs out while it
-// renders) leaves history, frames and saved state as they were, and reports exactly one throw event (a
-// memory shortage with code 9), bracketed by the busy state when one went out, and no other event.
+// renders, the new or rendered frame cannot be kept) leaves history, frames and saved state as they were,
+// and reports exactly one throw event (a memory shortage with code 9), bracketed by the busy state when one
+// went out, and no other event.
 TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
 {
     enum Stage
     {
         Creation,
         Render,
-        Memory
+        Memory,
+        Keep,
+        KeepMemory
     };
     struct Operation
     {
         const char* name;
         // Brings the document to where the operation must render with SHIFT again.
-        std::function<void(DocumentFixture&)> prepare;
+        std::function<void(DocumentFixture&, Stage)> prepare;
         std::function<void(DocumentFixture&, Stage)> run;
+        // The stages the operation goes through.
+        std::vector<Stage> stages = {Render, Memory, Keep, KeepMemory};
     };
     const std::vector<Operation> operations = {
-        {"apply", [](DocumentFixture&) {},
+        {"apply",
+         [](DocumentFixture&, Stage) {},
          [](DocumentFixture& f, Stage stage) {
              f.Drawer().ApplyEffectsSettings(Package(stage == Creation ? Throwing() : Shift(3)), {});
-         }},
+         },
+         {Creation, Render, Memory, Keep, KeepMemory}},
         {"undo",
-         [](DocumentFixture& f) {
+         [](DocumentFixture& f, Stage) {
              f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
              f.Drawer().ApplyEffectsSettings();
          },
          [](DocumentFixture& f, Stage) { f.Undo().Undo(); }},
         {"redo",
-         [](DocumentFixture& f) {
+         [](DocumentFixture& f, Stage) {
              f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
              f.Undo().Undo();
          },
          [](DocumentFixture& f, Stage) { f.Undo().Redo(); }},
         {"return to a step",
-         [](DocumentFixture& f) {
+         [](DocumentFixture& f, Stage) {
              f.Drawer().ApplyEffectsSettings(Package(Shift(5)), {});
              f.Drawer().ApplyEffectsSettings();
              f.Drawer().ApplyEffectsSettings();
@@ -119,6 +141,30 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
          [](DocumentFixture& f, Stage) {
              f.Undo().ResetEffectsPackage(ResetPackageRequest(1, false, false, ToolsId()));
          }},
+        {"shape step",
+         [](DocumentFixture&, Stage) {},
+         [](DocumentFixture& f, Stage) {
+             ShapeInfoBase::Ptr stored;
+             f.Drawer().ApplyShape(Text(10, 10), stored);
+         },
+         {Keep, KeepMemory}},
+        {"painter stop",
+         // An effect blender's effects applied to the selection as it is, when the painter stops.
+         [](DocumentFixture& f, Stage stage) {
+             SP<SettingsBrush> brush(new SettingsBrush());
+             brush->SetSize(6);
+             f.Drawer().SetBrush(brush);
+             SP<SettingsPainterEffectBlenderWithBrush> blender =
+                 SettingsPainterEffectBlenderWithBrush::Create();
+             blender->SetEffectsSettings(Package(stage == Creation ? Throwing() : Shift(3),
+                                                 DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RETOUCH));
+             f.Drawer().SetSettingsPainter(blender, nullptr);
+             f.Drawer().PaintStart(PainterConstants::MAX_POS, PainterConstants::MAX_POS);
+         },
+         [](DocumentFixture& f, Stage) {
+             f.Drawer().PaintStop(PainterConstants::MAX_POS, PainterConstants::MAX_POS, false);
+         },
+         {Creation, Render, Memory, Keep, KeepMemory}},
     };
     struct Failure
     {
@@ -130,22 +176,30 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
         {"the effect cannot be made", Creation, EffectOutOfMemory},
         {"the render fails", Render, 0},
         {"memory runs out", Memory, NotEnoughMemory},
+        {"the frame cannot be kept", Keep, 0},
+        {"memory runs out while the frame is kept", KeepMemory, NotEnoughMemory},
     };
 
     for (const Operation& operation : operations) {
         for (const Failure& failure : failures) {
-            if (failure.stage == Creation && std::string(operation.name) != "apply")
-                continue;  // the effect was made when the step was applied
+            if (std::find(operation.stages.begin(), operation.stages.end(), failure.stage) ==
+                operation.stages.end())
+                continue;
             SCOPED_TRACE(std::string(operation.name) + ": " + failure.name);
             DocumentFixture f(MakePicture(32, 24));
             EventRecorder recorder;
             f.Document().GetEventRegistration().RegisterCoreEventHandler(&recorder);
             f.Document().GetEventRegistration().RegisterDrawerEventHandler(&recorder);
-            operation.prepare(f);
+            operation.prepare(f, failure.stage);
             const Seen before = SeenOf(f);
             const std::uint32_t checksum = f.CurrentChecksum();
             {
-                FailingShift failing(failure.stage == Creation ? 0 : failure.stage);
+                const FailingShift failingShift(failure.stage == Render   ? 1
+                                                : failure.stage == Memory ? 2
+                                                                          : 0);
+                const FailingKeep failingKeep(failure.stage == Keep         ? 1
+                                              : failure.stage == KeepMemory ? 2
+                                                                            : 0);
                 operation.run(f, failure.stage);
             }
             const std::vector<std::string> got = EventsOfFailure(recorder);

@@ -1,6 +1,9 @@
 #include "Document/DovizIdedImpl.h"
 
 #include "Document/DebugEngineImpl.h"
+#include "Document/DocumentSession.h"
+#include "Document/FrameOutput.h"
+#include "Document/HistoryEditor.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
@@ -43,8 +46,6 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 template <class Event>
 Event Stamped(const char* function, int line)
 {
@@ -56,35 +57,6 @@ Event Stamped(const char* function, int line)
 }
 
 #define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// An effects set that only ends its package: no name and nothing but EmptySettings.
-bool EndsPackage(const EffectsSettings& settings)
-{
-    if (!settings.GetPackage().GetName().empty() || settings.GetEffects().empty())
-        return false;
-    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
-        if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)
-            return false;
-    }
-    return true;
-}
-
-// The resolution a step's effects give the image; -1 when they leave it.
-double ResolutionOf(const EffectsSettings& settings)
-{
-    double resolution = -1.0;
-    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
-        const ResizeSettings* resize = dynamic_cast<const ResizeSettings*>(effect.get());
-        if (resize != nullptr && !resize->IsEmpty() && resize->GetResolution() > 0.0)
-            resolution = resize->GetResolution();
-    }
-    return resolution;
-}
 
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
 boost::exception_ptr CurrentError()
@@ -102,35 +74,6 @@ boost::exception_ptr CurrentError()
     } catch (...) {
         return boost::current_exception();
     }
-}
-
-// The frame with the unselected pixels greyed (half way to mid grey).
-SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Proc::IDataVideo& mask)
-{
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    const Conf::FrameInfo& maskInfo = *mask.GetFrameInfo();
-    if (frame->GetPixelFormat() != FrameTools::WORKING_FORMAT ||
-        mask.GetPixelFormat() != Proc::PIX_FMT_GRAY8 || maskInfo.width != info.width ||
-        maskInfo.height != info.height)
-        return frame;
-    SP<Proc::IDataVideo> shown = FrameTools::CopyFrame(*frame);
-    const Proc::Plane pixels = shown->GetPlane(0);
-    const Proc::ConstPlane marks = mask.GetPlane(0);
-    FrameTools::ForEachBand(info.height, FrameTools::GetBandRows(pixels.widthBytes, info.height),
-                            [&](std::uint32_t first, std::uint32_t count) {
-                                for (std::uint32_t y = first; y < first + count; ++y) {
-                                    std::uint8_t* row = pixels.GetOffsetPtr(0, y);
-                                    const std::uint8_t* marked = marks.GetOffsetPtr(0, y);
-                                    for (std::uint32_t x = 0; x < info.width; ++x) {
-                                        if (marked[x] != 0)
-                                            continue;
-                                        for (int c = 0; c < 3; ++c)
-                                            row[4 * x + c] =
-                                                static_cast<std::uint8_t>((row[4 * x + c] + 128) / 2);
-                                    }
-                                }
-                            });
-    return shown;
 }
 
 }  // namespace
@@ -158,10 +101,19 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
+    m_editor = std::make_unique<HistoryEditor>(*this, m_history, m_historyRunner);
+    m_output = std::make_unique<FrameOutput>(*this, *m_shapes, m_previewRunner);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
     m_paint = std::make_unique<PaintEngine>(*this);
+    m_session = std::make_unique<DocumentSession>(
+        *this, m_initializer,
+        DocumentSession::Parts{
+            m_history, *m_frames, *m_shapes, m_tool, m_serializer, m_io,
+            [this](const ioPath& source, ImageSource imageSource, const SP<Proc::IImageMetadata>& metadata) {
+                return MakeIO(source, imageSource, metadata);
+            }});
 }
 
 DovizIdedImpl::~DovizIdedImpl()
@@ -177,11 +129,13 @@ void DovizIdedImpl::Open()
     const Initializer& init = m_initializer;
     if (!init.sessionId.empty() &&
         ioPath(init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).exists()) {
-        OpenSaved(false);
+        m_session->Open(false);
+        m_initializer.initialFrame = nullptr;
         return;
     }
     if (!init.initialFrame && !init.filePath.empty() && SessionArchive::IsProject(ioPath(init.filePath))) {
-        OpenSaved(true);
+        m_session->Open(true);
+        m_initializer.initialFrame = nullptr;
         return;
     }
     SP<Proc::IDataVideo> frame;
@@ -217,180 +171,40 @@ void DovizIdedImpl::Open()
 
     HistoryStep opened;
     opened.settings.GetPassThroughSettings().SetResolution(resolution);
+    m_frames->Settle(opened, frame);
     m_history.Reset(std::move(opened));
-    m_frames->Put(0, frame);
-    m_io = std::make_unique<IOEngineImpl>(*this, init.sessionId, init.tempFolder, ioPath(init.filePath),
-                                          init.imageSource, metadata, [this] {
+    m_frames->Hold(m_history.At(0), frame);
+    m_io = MakeIO(ioPath(init.filePath), init.imageSource, metadata);
+    m_io->SetSavedStep(m_history.At(0).id);
+}
+
+std::unique_ptr<IOEngineImpl> DovizIdedImpl::MakeIO(const ioPath& source, ImageSource imageSource,
+                                                    const SP<Proc::IImageMetadata>& metadata)
+{
+    return std::make_unique<IOEngineImpl>(*this, m_initializer.sessionId, m_initializer.tempFolder, source,
+                                          imageSource, metadata, [this] {
                                               std::lock_guard<std::recursive_mutex> lock(m_mutex);
                                               return m_history.At(m_history.Current()).id;
                                           });
-    m_io->SetSavedStep(m_history.At(0).id);
 }
 
 // Saved sessions and projects
 
-namespace {
-
-const std::string KEY_SOURCE_PATH = "sourcePath";
-const std::string KEY_FILE_NAME = "fileName";
-const std::string KEY_IMAGE_SOURCE = "imageSource";
-const std::string KEY_CURRENT = "current";
-const std::string KEY_SAVED = "saved";
-const std::string KEY_TOOL = "tool";
-const std::string KEY_SHAPES = "shapes";
-
-}  // namespace
-
-void DovizIdedImpl::OpenSaved(bool project)
-{
-    const Initializer& init = m_initializer;
-    const std::string name =
-        project ? init.filePath
-                : (init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).utf8string();
-    try {
-        Core::CoreManager::Instance().GetEffectFactory();
-        const SessionArchive::Content content =
-            project ? SessionArchive::ReadProject(ioPath(init.filePath))
-                    : SessionArchive::ReadFolder(init.tempFolder,
-                                                 init.sessionId + Settings::SAVE_PROPERTY_EXTENTION);
-        SessionArchive::CheckVersion(content.tree, init.appVersion);
-        RestoreSession(content, project);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + name, 0)));
-    } catch (...) {
-        const std::string reason = DescribeCurrentException();
-        LOG(WARNING) << "Cannot restore " << name << ": " << reason;
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot restore the saved document: " + reason))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(name));
-    }
-    m_initializer.initialFrame = nullptr;
-    LOG(INFO) << "Restored " << name;
-}
-
-SessionArchive::Content DovizIdedImpl::CaptureSession(bool project, std::uint64_t& currentId)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SessionArchive::Content content;
-    const SP<RudidUtil::SerializerProperty> root = RudidUtil::SerializerProperty::Create(content.tree);
-    root->WriteString(Settings::VERSION_NUMBER, m_initializer.appVersion);
-    root->WriteInt(SessionArchive::FORMAT_KEY, SessionArchive::FORMAT);
-    root->WriteString(KEY_SOURCE_PATH, m_io->GetSourcePath().utf8string());
-    root->WriteString(KEY_FILE_NAME, m_io->GetFileName().utf8string());
-    root->WriteInt(KEY_IMAGE_SOURCE, static_cast<int>(m_io->GetImageSource()));
-    const int current = m_history.Current();
-    currentId = m_history.At(current).id;
-    int saved = project ? current : -1;
-    root->WriteInt(KEY_CURRENT, current);
-    m_tool.SerializeToolsId(root->CreateChild(KEY_TOOL));
-    const int savedIndex = HistoryArchive::Save(m_history, *m_frames, m_io->GetSavedStep(),
-                                                *root->CreateCollection(SessionArchive::STEPS), content);
-    if (!project)
-        saved = savedIndex;
-    root->WriteInt(KEY_SAVED, saved);
-    m_shapes->Save(root->CreateChild(KEY_SHAPES), content.frames);
-    try {
-        content.metadata = m_io->GetImageMetadata()->WriteToMemory();
-    } catch (...) {
-        // The pictures and the history are worth more than their tags.
-        LOG(WARNING) << "The session is saved without the image's metadata: " << DescribeCurrentException();
-    }
-    Core::Property tree = m_serializer->GetProperty();
-    tree.SetName(SessionArchive::SERIALIZER);
-    content.tree.Add(tree);
-    return content;
-}
-
-void DovizIdedImpl::RestoreSession(const SessionArchive::Content& content, bool project)
-{
-    Core::Property tree = content.tree;
-    const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
-    HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
-    const int count = static_cast<int>(steps.steps.size());
-    const int current = root->ReadInt(KEY_CURRENT, -1);
-    const int saved = root->ReadInt(KEY_SAVED, -2);
-    if (current < 0 || current >= count || saved < -1 || saved >= count)
-        HistoryArchive::Damaged("the position is out of the history");
-    const int imageSource = root->ReadInt(KEY_IMAGE_SOURCE, ImageSourceFile);
-    if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
-        HistoryArchive::Damaged("the image source is unknown");
-    ToolsId tool;
-    if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(KEY_TOOL))
-        tool.DeserializeToolsId(toolNode);
-    SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
-    if (!content.metadata.empty()) {
-        try {
-            metadata->ReadFromMemory(content.metadata.data(), content.metadata.size());
-        } catch (...) {
-            LOG(WARNING) << "The saved document's metadata cannot be read; it opens without: "
-                         << DescribeCurrentException();
-        }
-    }
-    Core::Property serializer("project");
-    if (tree.ChildExists(SessionArchive::SERIALIZER)) {
-        serializer = tree[SessionArchive::SERIALIZER];
-        serializer.SetName("project");
-    }
-
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    HistoryArchive::Rebuild(std::move(steps), current, m_history, *m_frames);
-    m_shapes->Load(root->GetChild(KEY_SHAPES), content.frames);
-    m_tool = tool;
-    m_serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
-    m_io = std::make_unique<IOEngineImpl>(*this, m_initializer.sessionId, m_initializer.tempFolder,
-                                          ioPath(root->ReadString(KEY_SOURCE_PATH, m_initializer.filePath)),
-                                          static_cast<ImageSource>(imageSource), metadata, [this] {
-                                              std::lock_guard<std::recursive_mutex> lock(m_mutex);
-                                              return m_history.At(m_history.Current()).id;
-                                          });
-    const std::string fileName = root->ReadString(KEY_FILE_NAME, std::string());
-    if (project)
-        m_io->SetFileName(ioPath(m_initializer.filePath));
-    else if (!fileName.empty())
-        m_io->SetFileName(ioPath(fileName));
-    // Step ids start at 1: 0 is a saved step the history no longer holds.
-    m_io->SetSavedStep(saved >= 0 ? m_history.At(saved).id : 0);
-    if (!project)
-        m_sessionFiles = SessionArchive::FilesOf(content.tree);
-}
-
 void DovizIdedImpl::SaveSession()
 {
-    const Initializer& init = m_initializer;
-    VLOG(30) << "Saving the session " << init.sessionId;
-    std::uint64_t currentId = 0;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const SessionArchive::Content content = CaptureSession(false, currentId);
-    m_sessionFiles = SessionArchive::WriteFolder(
-        init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION, content, m_sessionFiles);
-    VLOG(30) << "Saved the session " << init.sessionId;
+    m_session->Save();
 }
 
 void DovizIdedImpl::SaveProject(const ioPath& target)
 {
-    std::uint64_t currentId = 0;
-    // The history stays as captured until its frames are written.
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const SessionArchive::Content content = CaptureSession(true, currentId);
-    SessionArchive::WriteProject(target, content);
-    const bool wasSaved = IsSavedLocked();
-    m_io->SetSavedStep(currentId);
-    if (wasSaved != IsSavedLocked()) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    m_session->SaveProject(target);
 }
 
 // IDovizIded
 
 void DovizIdedImpl::SetColorspaceConverterSettings(const Proc::SettingsColorspaceConverter& settings)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_outputFormats = settings.Formats;
-    m_outputPickNearest = settings.PickNearest;
-    m_outputPad = settings.PadColor;
+    m_output->SetFormats(settings);
 }
 
 SP<IDovizIdedDrawer> DovizIdedImpl::GetDrawer() const
@@ -536,96 +350,18 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
 {
-    ApplyImpl(settings, nullptr, nullptr);
+    m_editor->Apply(settings, nullptr, nullptr);
+}
+
+void DovizIdedImpl::ApplyEffectsSettings()
+{
+    m_editor->EndPackage();
 }
 
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
     // A removal of the background is laid over the settings' background by the shapes.
     m_shapes->ApplySettingsCore(settings);
-}
-
-void DovizIdedImpl::ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
-                              const PaintedStep* paint)
-{
-    StepTransaction transaction(*this);
-    transaction.Run("Applying effects", [&] {
-        SP<EffectsSettings> own = settings.Clone();
-        EffectsSettingsPackage& package = own->GetPackage();
-        const int current = m_history.Current();
-        const HistoryStep& currentStep = m_history.At(current);
-
-        HistoryStep step;
-        int truncateTo = -1;
-        if (EndsPackage(*own)) {
-            step.kind = HistoryStep::Kind::Identity;
-            step.source = current;
-        } else {
-            step.kind = HistoryStep::Kind::Effects;
-            const int index = package.GetIndex();
-            const EffectsSettingsPackage& currentPackage =
-                currentStep.settings.GetEffectsSettings().GetPackage();
-            if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
-                // The package in use gives way: its steps and everything after them are dropped.
-                truncateTo = index;
-                step.source = index;
-            } else if (index >= 0) {
-                step.source = std::min(index, current);
-            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
-                       currentPackage.GetName() == package.GetName()) {
-                step.source = currentStep.source;
-            } else {
-                step.source = current;
-            }
-        }
-        package.SetIndex(step.source);
-        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package) : m_tool;
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
-        if (paint != nullptr) {
-            step.paint = paint->record;
-            step.selectionMask = paint->selectionMask;
-            step.selectionRecord = paint->selectionRecord;
-        }
-
-        const HistoryStep& sourceStep = m_history.At(step.source);
-        double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
-        if (frameSettings != nullptr) {
-            step.settings = *frameSettings;
-            if (frameSettings->GetPassThroughSettings().HasResolution())
-                resolution = frameSettings->GetPassThroughSettings().GetResolution();
-        }
-        if (ResolutionOf(*own) > 0.0)
-            resolution = ResolutionOf(*own);
-        step.settings.GetPassThroughSettings().SetResolution(resolution);
-        step.settings.SetEffectsSettings(*own);
-
-        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
-        if (step.kind == HistoryStep::Kind::Effects) {
-            if (!PreviewRender::IsFullSize(*own))
-                transaction.Waiting();
-            EffectRunner::Context context = RenderContext();
-            context.selectionMask = step.selectionMask;
-            const Clock::time_point start = Clock::now();
-            frame = m_historyRunner.Run(*own, frame, context);
-            step.renderSeconds = SecondsSince(start);
-        }
-        transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);
-        transaction.Track(own->GetStatisticSettings());
-    });
-}
-
-void DovizIdedImpl::ApplyEffectsSettings()
-{
-    StepTransaction transaction(*this);
-    transaction.Run("Applying", [&] {
-        const HistoryStep& currentStep = m_history.At(m_history.Current());
-        HistoryStep step;
-        step.tool = m_tool;
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
-        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
-    });
 }
 
 void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,
@@ -639,50 +375,13 @@ void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc:
                                     const SettingsCore& settings, const ToolsId& tool,
                                     const PaintRecord& paint)
 {
-    const int current = m_history.Current();
-    const HistoryStep& currentStep = m_history.At(current);
-    SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(frame);
-    HistoryStep step;
-    step.kind = HistoryStep::Kind::Frame;
-    step.source = current;
-    step.settings = settings;
-    step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_tool;
-    step.paint = paint;
-    const Conf::FrameInfo& size = *working->GetFrameInfo();
-    if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
-        // A selection of the old size would mark nothing of an image of another.
-        step.selectionMask = currentStep.selectionMask;
-        step.selectionRecord = currentStep.selectionRecord;
-    }
-    transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
-}
-
-void DovizIdedImpl::AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind)
-{
-    const int current = m_history.Current();
-    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
-    step.kind = HistoryStep::Kind::Identity;
-    step.source = current;
-    step.settings.GetPassThroughSettings().SetResolution(
-        m_history.At(current).settings.GetPassThroughSettings().GetResolution());
-    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
-    transaction.Append(std::move(step), frame, kind);
+    m_editor->AppendFrameStep(transaction, frame, settings, tool, paint);
 }
 
 void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                                         const PaintRecord& paint)
 {
-    StepTransaction transaction(*this);
-    transaction.Run("Changing the selection", [&] {
-        HistoryStep step;
-        step.tool = paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_tool;
-        step.paint = paint;
-        step.selectionMask = mask;
-        step.selectionRecord = record;
-        step.selectionRecord.SetMask(mask);
-        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
-    });
+    m_editor->AppendSelectionStep(mask, record, paint);
 }
 
 // Queries
@@ -792,140 +491,61 @@ SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
 
 SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) const
 {
-    if (!frame)
-        return frame;
-    std::vector<int> formats;
-    bool pickNearest = true;
-    Proc::Color pad;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        formats = m_outputFormats;
-        pickNearest = m_outputPickNearest;
-        pad = m_outputPad;
-    }
-    return FrameTools::Convert(frame, formats, pickNearest, pad);
+    return m_output->HandOut(frame);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
 {
-    SP<Proc::IDataVideo> frame;
-    {
-        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
-        frame = reading.FrameAt(0);
-    }
-    return HandOut(frame);
+    return m_output->UneditedFrame();
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return HandOut(CurrentFrameLocked());
+    return m_output->Frame(Proc::CropInfo());
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetFrame(const Proc::CropInfo& region) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
-    if (region == Proc::CropInfo())
-        return HandOut(frame);
-    if (region.IsEmpty())
-        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("An empty region of the frame was asked for")));
-    return HandOut(FrameTools::ShareRegion(*frame, region.left, region.top, region.Width(), region.Height()));
+    return m_output->Frame(region);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const int step = m_history.FindLatestPackage(name);
-    if (step < 0)
-        return HandOut(CurrentFrameLocked());
-    SP<Proc::IDataVideo> frame;
-    {
-        StepTransaction reading(const_cast<DovizIdedImpl&>(*this));
-        frame = reading.FrameAt(m_history.At(step).source);
-    }
-    return HandOut(frame);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
-{
-    return GetCurrentFrame();
+    return m_output->PackageFrame(name);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::GetVideoWithMask() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    SP<Proc::IDataVideo> frame = CurrentFrameLocked();
-    const SP<Proc::IDataVideo>& mask = m_history.At(m_history.Current()).selectionMask;
-    return HandOut(mask ? WithMaskOverlay(frame, *mask) : frame);
+    return m_output->FrameWithMask();
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::LoadImage(const ioPath& path) const
 {
-    try {
-        return HandOut(ImageLoader::Load(path).frame);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (...) {
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescribeCurrentException()))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path.utf8string()));
-    }
+    return m_output->LoadImage(path);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::ScaleFrame(const SP<Proc::IDataVideo>& frame,
                                                const Conf::FrameInfo& request) const
 {
-    if (!frame)
-        return frame;
-    return HandOut(PreviewScaler::ScaleInside(frame, request.width, request.height));
+    return m_output->ScaleFrame(frame, request);
 }
 
 IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
                                                            const SettingsCore& settings, bool flag)
 {
-    EffectRunner::Context context;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        context = RenderContext();
-    }
-    context.writeBack = true;
-    ShapeFrames shapes;
-    StepTransaction transaction(*this, StepTransaction::OutsideHistory());
-    transaction.Run("Processing frames", [&] {
-        std::vector<SP<Proc::IDataVideo>> results;
-        results.reserve(frames.size());
-        for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(frame ? m_processRunner.Run(settings.GetEffectsSettings(), frame, context)
-                                    : frame);
-        shapes = m_shapes->RenderedShapes(settings.GetEffectsSettings(), flag, m_processRunner, context);
-        frames.swap(results);
-    });
-    return shapes;
+    return m_output->ProcessFrames(frames, settings, flag);
 }
 
 SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,
                                                   const Conf::FrameInfo& request, const PreviewPolicy& policy,
                                                   int packageIndex)
 {
-    SP<Proc::IDataVideo> source;
-    std::uint64_t key = 0;
-    EffectRunner::Context context;
-    {
-        StepTransaction reading(*this);
-        const int index = packageIndex == -1 ? m_history.Current() : m_history.Resolve(packageIndex);
-        source = reading.FrameAt(index);
-        m_frames->Trim();
-        key = m_history.At(index).id;
-        context = RenderContext();
-    }
-    SP<Proc::IDataVideo> preview;
-    if (policy.exactEffects) {
-        preview = PreviewScaler::Fit(m_previewRunner.Run(settings, source, context), request, policy);
-    } else {
-        SP<Proc::IDataVideo> small = m_previews.FitCached(key, source, request, policy);
-        preview = m_previewRunner.Run(settings, small, context);
-    }
-    return HandOut(preview);
+    return m_output->RenderPreview(settings, request, policy, packageIndex);
+}
+
+SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
+{
+    return GetCurrentFrame();
 }
 
 SP<IDovizIdedDebugEngine> DovizIdedImpl::GetDebugEngine() const
@@ -1120,44 +740,43 @@ SP<IMaskContours> DovizIdedImpl::CreateMaskContours(int left, int right, int top
 
 bool DovizIdedImpl::CanUndo() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_history.UndoTarget() >= 0;
+    return m_editor->CanUndo();
 }
 
 bool DovizIdedImpl::CanRedo() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_history.RedoTarget() >= 0;
+    return m_editor->CanRedo();
 }
 
 void DovizIdedImpl::Undo()
 {
-    StepTransaction transaction(*this);
-    const int target = m_history.UndoTarget();
-    if (target < 0)
-        return;
-    transaction.Run("Undo", [&] {
-        transaction.FrameAt(target);
-        transaction.Move(target, m_history.Current(), IDrawerEventHandler::FrameUndo);
-    });
+    m_editor->Undo();
 }
 
 void DovizIdedImpl::Redo()
 {
-    StepTransaction transaction(*this);
-    const int target = m_history.RedoTarget();
-    if (target < 0)
-        return;
-    transaction.Run("Redo", [&] {
-        transaction.FrameAt(target);
-        transaction.Move(target, target, IDrawerEventHandler::FrameRedo);
-    });
+    m_editor->Redo();
+}
+
+void DovizIdedImpl::BeginGroup()
+{
+    m_editor->BeginGroup();
+}
+
+void DovizIdedImpl::EndGroup()
+{
+    m_editor->EndGroup();
+}
+
+void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
+{
+    m_editor->ReturnTo(request);
 }
 
 std::uint64_t DovizIdedImpl::MemorySize() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::uint64_t bytes = m_frames->MemorySize() + m_previews.MemorySize() + m_shapes->MemorySize();
+    std::uint64_t bytes = m_frames->MemorySize() + m_output->MemorySize() + m_shapes->MemorySize();
     std::set<const Proc::IDataVideo*> masks;
     for (int i = 0; i <= m_history.Last(); ++i) {
         const SP<Proc::IDataVideo>& mask = m_history.At(i).selectionMask;
@@ -1165,55 +784,6 @@ std::uint64_t DovizIdedImpl::MemorySize() const
             bytes += FrameTools::GetFrameBytes(*mask);
     }
     return bytes;
-}
-
-void DovizIdedImpl::BeginGroup()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.BeginGroup();
-}
-
-void DovizIdedImpl::EndGroup()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_history.EndGroup();
-}
-
-void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
-{
-    StepTransaction transaction(*this);
-    const int index = std::max(0, static_cast<int>(request.index));
-    const int current = m_history.Current();
-    if (index > (request.asUndo ? m_history.Last() : current))
-        BOOST_THROW_EXCEPTION(
-            AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
-    const std::string what = "Returning to step " + std::to_string(index);
-    transaction.Run(what.c_str(), [&] {
-        SP<Proc::IDataVideo> frame = transaction.FrameAt(index);
-        if (request.asUndo) {
-            transaction.Move(index, index != current ? std::max(index, current) : -1,
-                             IDrawerEventHandler::FrameReset);
-            return;
-        }
-        const HistoryStep& currentStep = m_history.At(current);
-        HistoryStep step;
-        step.kind = HistoryStep::Kind::Reset;
-        step.source = index;
-        step.tool = request.toolsId;
-        if (request.keepSelection) {
-            step.selectionMask = currentStep.selectionMask;
-            step.selectionRecord = currentStep.selectionRecord;
-        }
-        step.settings.GetPassThroughSettings().SetResolution(
-            m_history.At(index).settings.GetPassThroughSettings().GetResolution());
-        EffectsSettingsPackage package(VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
-        package.SetIndex(current);
-        package.SetResetIndex(index);
-        package.SetCurrentTool(request.toolsId);
-        step.settings.GetEffectsSettings().SetPackage(package);
-        transaction.Append(std::move(step), frame,
-                           index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset);
-    });
 }
 
 // Shapes
@@ -1344,7 +914,7 @@ int DovizIdedImpl::GetCustomFrameIndex(const std::string& name) const
 
 void DovizIdedImpl::ReturnToPosition(const ResetPackageRequest& request)
 {
-    ResetEffectsPackage(request);
+    m_editor->ReturnTo(request);
 }
 
 void DovizIdedImpl::SetDrawable(IDrawable* drawable)
@@ -1432,7 +1002,24 @@ void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
 void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
                                  const PaintedStep* paint)
 {
-    ApplyImpl(settings, frameSettings, paint);
+    m_editor->Apply(settings, frameSettings, paint);
+}
+
+MaskInfo::MaskInfoEx DovizIdedImpl::SelectionRecordOf(int index) const
+{
+    const HistoryStep& step = m_history.At(index);
+    return step.id == m_preparedStep ? m_preparedSelection : step.selectionRecord;
+}
+
+void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
+{
+    m_preparedStep = m_history.At(m_history.Current()).id;
+    m_preparedSelection = record;
+}
+
+void DovizIdedImpl::CompleteStep(HistoryStep& step, std::int32_t kind)
+{
+    m_shapes->CompleteStep(step, kind);
 }
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
@@ -1442,13 +1029,17 @@ void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
     const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
     Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
     Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
-    if (IsSavedLocked() != wasSaved) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
     m_shapes->OnFrameQueued(kind);
+}
+
+void DovizIdedImpl::QueueChangeToSave(bool wasSaved)
+{
+    if (IsSavedLocked() == wasSaved)
+        return;
+    const IDrawerEventHandler::DrawerEventChangeToSave change = ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
+    Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
 }
 
 void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
@@ -1493,11 +1084,7 @@ void DovizIdedImpl::MarkSaved()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(m_history.At(m_history.Current()).id);
-    if (!wasSaved) {
-        const IDrawerEventHandler::DrawerEventChangeToSave change =
-            ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
-    }
+    QueueChangeToSave(wasSaved);
 }
 
 bool DovizIdedImpl::IsSavedLocked() const

@@ -29,6 +29,9 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class DocumentSession;
+class FrameOutput;
+class HistoryEditor;
 class StepTransaction;
 
 // The document: one object that is the document, its drawer, its undo engine and its event
@@ -215,34 +218,23 @@ public:
     // event of kind FrameMaskChanged.
     void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                              const PaintRecord& paint) override;
-    // Marks the current step as saved (change-to-save reported when the saved state flips).
-    void MarkSaved();
-    // An error of an operation, delivered on the event thread.
-    void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string());
-    // A finished encoding, delivered on the event thread.
-    void PostSaved(const ICoreEventHandler::SavedEvent& event);
-    // An error a caller must see before its call returns (a synchronous save): delivered on the calling
-    // thread once the events queued before have gone out. Must not be called with the document's lock held.
-    void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string());
-    // PostThrow of the exception being handled, a memory shortage reported as NotEnoughMemory. Only inside
-    // a catch block.
+    void MarkSaved() override;
+    void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string()) override;
+    void PostSaved(const ICoreEventHandler::SavedEvent& event) override;
+    void ThrowNow(const boost::exception_ptr& error, const std::string& eventName = std::string()) override;
     void PostCurrentError() override;
-    // The image to encode: the current frame with what the scene draws over it (texts, balloons, pasted
-    // images, borders and collages not yet applied), flattened through the drawable set with SetDrawable
-    // on the calling thread (which must be the thread the scene lives on); the current frame when no such
-    // shape is shown or no drawable is set. Must not be called with the document's lock held.
-    SP<Proc::IDataVideo> FlattenedFrame();
+    SP<Proc::IDataVideo> FlattenedFrame() override;
     // The history state as the debug engine reports it.
     Core::Property DescribeHistory() const;
-    // Writes the session into the session folder (IDovizIdedIOEngine::SaveSession).
-    void SaveSession();
-    // Writes the document as a project file and makes the step saved current (IDovizIdedIOEngine::Save).
-    void SaveProject(const ioPath& target);
+    void SaveSession() override;
+    void SaveProject(const ioPath& target) override;
 
     // IDocumentCore
     std::recursive_mutex& Mutex() const override { return m_mutex; }
     const History& GetHistory() const override { return m_history; }
     History& EditHistory() override { return m_history; }
+    MaskInfo::MaskInfoEx SelectionRecordOf(int index) const override;
+    void PrepareSelection(const MaskInfo::MaskInfoEx& record) override;
     FrameCache& Frames() const override { return *m_frames; }
     bool IsSavedLocked() const override;
     const ToolsId& CurrentTool() const override { return m_tool; }
@@ -258,26 +250,17 @@ public:
     // tool), the frame of the given kind, the undo event and the change to save.
     void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) override;
     void QueueFrame(std::int32_t kind, bool wasSaved) override;
+    void QueueChangeToSave(bool wasSaved) override;
     void TrackPackage(const StatisticSettings& statistics) override;
+    void CompleteStep(HistoryStep& step, std::int32_t kind) override;
 
 private:
     explicit DovizIdedImpl(const Initializer& initializer);
 
     void Open();
-    // Opens a saved session (project false) or a project file instead of an image.
-    void OpenSaved(bool project);
-    // What rebuilds the document (a project: saved as the current step), with the id of the current
-    // step.
-    SessionArchive::Content CaptureSession(bool project, std::uint64_t& currentId);
-    // Rebuilds history, frames, selections, position, saved state and serializer tree from what
-    // CaptureSession gave; OpenExceptionTirvane for content that does not hold together.
-    void RestoreSession(const SessionArchive::Content& content, bool project);
-    void ApplyImpl(const EffectsSettings& settings, const SettingsCore* frameSettings,
-                   const PaintedStep* paint);
-    // Has the transaction append a step that keeps the current image, reported by a frame event of kind;
-    // step brings its tool, paint record and selection, the rest (kind, source, resolution, package index)
-    // is filled here.
-    void AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind);
+    // The input and output engine of the document's image.
+    std::unique_ptr<IOEngineImpl> MakeIO(const ioPath& source, ImageSource imageSource,
+                                         const SP<Proc::IImageMetadata>& metadata);
 
     RefCountImpl m_refCount;
     Initializer m_initializer;
@@ -289,16 +272,17 @@ private:
     bool m_openAnnounced = false;
 
     History m_history;
+    // The step whose selection was prepared for edge refinement (0: none), with the prepared record.
+    std::uint64_t m_preparedStep = 0;
+    MaskInfo::MaskInfoEx m_preparedSelection;
     // One runner per kind of render, so that their effect caches do not evict each other.
     mutable EffectRunner m_historyRunner;
     EffectRunner m_previewRunner;
     EffectRunner m_processRunner;
     mutable std::unique_ptr<FrameCache> m_frames;
-    mutable PreviewScaler m_previews;
+    std::unique_ptr<HistoryEditor> m_editor;
 
     std::unique_ptr<IOEngineImpl> m_io;
-    // The entry files of the last session saved or restored (removed by the next session save).
-    std::vector<std::string> m_sessionFiles;
     std::unique_ptr<TrackerEngineImpl> m_tracker;
     SP<RudidUtil::SerializerProperty> m_serializer;
     SP<Core::IProgressController> m_progress;
@@ -306,12 +290,11 @@ private:
     DocumentFrameInfo m_drawableInfo;
     bool m_drawableInfoSet = false;
     std::string m_locale;
-    std::vector<int> m_outputFormats;
-    bool m_outputPickNearest = true;
-    Proc::Color m_outputPad{0, 0, 0, 255};
 
     // The shapes of every step with their pictures, and the stage the runners render removals with.
     std::unique_ptr<ShapeStore> m_shapes;
+    std::unique_ptr<DocumentSession> m_session;
+    std::unique_ptr<FrameOutput> m_output;
     mutable EventDispatcher m_events;
     // Declared last: its preview worker ends before the rest of the document goes.
     std::unique_ptr<PaintEngine> m_paint;

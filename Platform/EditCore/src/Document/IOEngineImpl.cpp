@@ -1,9 +1,10 @@
 #include "Document/IOEngineImpl.h"
 
 #include "Document/AtomicFileWriter.h"
-#include "Document/DovizIdedImpl.h"
 #include "Document/EncodeRequest.h"
+#include "Document/IDocumentCore.h"
 #include "Document/ImageEncoder.h"
+#include "Document/PngHeader.h"
 #include "Paint/MaskOps.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
@@ -42,7 +43,6 @@ const std::string PROJECTS_NOT_HERE = "Projects are saved by the project writer"
 // The bytes of a PNG file's signature, and the largest selection file read: twice the bytes of the
 // image's mask and a megabyte (an 8-bit grey PNG that stores its rows uncompressed is a little larger than
 // the mask).
-const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint64_t SELECTION_FILE_MARGIN = 1 << 20;
 
 // The current exception as a save reports it: the core's own exceptions as they are, memory shortages
@@ -95,13 +95,6 @@ boost::exception_ptr SaveFailure(const std::string& target)
         << TagLevelID(MessageLevelError));
 }
 
-std::uint32_t BigEndian32(const QByteArray& bytes, int offset)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + offset;
-    return (static_cast<std::uint32_t>(data[0]) << 24) | (static_cast<std::uint32_t>(data[1]) << 16) |
-           (static_cast<std::uint32_t>(data[2]) << 8) | data[3];
-}
-
 // The codec of the file by its extension; none for a picture.
 SP<Conf::IFormatCodecVideo> CodecDescriptionOf(const ioPath& path, ImageSource source)
 {
@@ -118,7 +111,7 @@ SP<Conf::IFormatCodecVideo> CodecDescriptionOf(const ioPath& path, ImageSource s
 
 }  // namespace
 
-IOEngineImpl::IOEngineImpl(DovizIdedImpl& document, std::string sessionId, ioPath sessionFolder,
+IOEngineImpl::IOEngineImpl(IDocumentCore& document, std::string sessionId, ioPath sessionFolder,
                            ioPath sourcePath, ImageSource source, SP<Proc::IImageMetadata> metadata,
                            std::function<std::uint64_t()> currentStep)
     : m_document(document),
@@ -269,7 +262,7 @@ int IOEngineImpl::Save(const SettingsSave& settings)
         const boost::exception_ptr error = SaveFailure(target);
         LOG(WARNING) << "Saving " << target << " failed: " << DescribeException(error);
         if (settings.reportErrors)
-            m_document.ThrowNow(error);
+            m_document.ThrowNow(error, std::string());
         return SAVE_FAILED;
     }
     if (settings.rememberTarget) {
@@ -324,7 +317,7 @@ void IOEngineImpl::RunEncoding(const SP<const Proc::IDataVideo>& frame, const SP
         const boost::exception_ptr error = SaveFailure(requested.path);
         LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescribeException(error);
         if (requested.reportErrors)
-            m_document.PostThrow(error);
+            m_document.PostThrow(error, std::string());
     }
     m_document.PostSaved(event);
 }
@@ -411,13 +404,13 @@ SP<Proc::IDataVideo> IOEngineImpl::ReadSelection(const ioPath& path) const
         FailSelection(name, "The selection file " + name + " is too large for the image");
     const QByteArray bytes = file.readAll();
     // The signature, then the header chunk: length 13, "IHDR", width, height, bit depth, colour type.
-    if (bytes.size() < 33 || std::memcmp(bytes.constData(), PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) != 0 ||
-        std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0)
+    const PngHeader header(bytes);
+    if (!header.IsPng())
         FailSelection(name, "The file " + name + " is no selection (a PNG picture of one grey channel)");
-    if (static_cast<unsigned char>(bytes[24]) != 8 || static_cast<unsigned char>(bytes[25]) != 0)
+    if (!header.IsGrey8())
         FailSelection(name, "The selection file " + name + " is no 8-bit grey picture");
-    const std::uint32_t fileWidth = BigEndian32(bytes, 16);
-    const std::uint32_t fileHeight = BigEndian32(bytes, 20);
+    const std::uint32_t fileWidth = header.Width();
+    const std::uint32_t fileHeight = header.Height();
     if (fileWidth != width || fileHeight != height)
         FailSelectionSize(name, fileWidth, fileHeight, width, height);
 

@@ -15,7 +15,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
-class DovizIdedImpl;
+class IDocumentCore;
 
 // The document's input and output. The saved state is the step that was last saved (the opened image
 // at first): the document is saved while that step is current.
@@ -27,7 +27,7 @@ class IOEngineImpl : public IDovizIdedIOEngine
 {
 public:
     // currentStep gives the id of the document's current step. The document outlives the engine.
-    IOEngineImpl(DovizIdedImpl& document, std::string sessionId, ioPath sessionFolder, ioPath sourcePath,
+    IOEngineImpl(IDocumentCore& document, std::string sessionId, ioPath sessionFolder, ioPath sourcePath,
                  ImageSource source, SP<Proc::IImageMetadata> metadata,
                  std::function<std::uint64_t()> currentStep);
     ~IOEngineImpl() override;
@@ -82,7 +82,7 @@ private:
     // The resolution of the document's current step (dots per inch; -1 for none).
     double CurrentResolution() const;
 
-    DovizIdedImpl& m_document;
+    IDocumentCore& m_document;
     const std::string m_sessionId;
     const ioPath m_sessionFolder;
     const ioPath m_sourcePath;

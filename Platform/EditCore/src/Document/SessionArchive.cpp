@@ -1,6 +1,7 @@
 #include "Document/SessionArchive.h"
 
 #include "Document/AtomicFileWriter.h"
+#include "Document/PngHeader.h"
 #include "Memory/KeyframeStore.h"
 #include "Paint/MaskOps.h"
 
@@ -41,7 +42,6 @@ namespace DovizIded {
 namespace {
 
 const std::string MASK_EXTENSION = ".png";
-const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // The keyframe header starts with its magic, pixel format, width and height (32 bits each).
 constexpr std::size_t KEYFRAME_SIZE_END = 16;
 // What a whole project may unpack to.
@@ -93,13 +93,6 @@ QByteArray ReadBounded(const QString& path, std::uint64_t limit)
     return file.readAll();
 }
 
-std::uint32_t BigEndian32(const QByteArray& bytes, int offset)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + offset;
-    return (static_cast<std::uint32_t>(data[0]) << 24) | (static_cast<std::uint32_t>(data[1]) << 16) |
-           (static_cast<std::uint32_t>(data[2]) << 8) | data[3];
-}
-
 SP<Proc::IDataVideo> ReadFrame(const QString& path)
 {
     const std::string name = path.toStdString();
@@ -126,12 +119,11 @@ SP<Proc::IDataVideo> ReadMask(const QString& path)
     const std::string name = path.toStdString();
     const QByteArray bytes = ReadBounded(path, 2 * SessionArchive::MAX_PIXELS);
     // The signature, then the header chunk: length 13, "IHDR", width, height, bit depth, colour type.
-    if (bytes.size() < 33 || std::memcmp(bytes.constData(), PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) != 0 ||
-        std::memcmp(bytes.constData() + 12, "IHDR", 4) != 0 || static_cast<unsigned char>(bytes[24]) != 8 ||
-        static_cast<unsigned char>(bytes[25]) != 0)
+    const PngHeader header(bytes);
+    if (!header.IsPng() || !header.IsGrey8())
         SessionArchive::Fail(name, "The mask file " + name + " is no 8-bit grey PNG picture");
-    const std::uint64_t width = BigEndian32(bytes, 16);
-    const std::uint64_t height = BigEndian32(bytes, 20);
+    const std::uint64_t width = header.Width();
+    const std::uint64_t height = header.Height();
     if (width == 0 || height == 0 || width * height > SessionArchive::MAX_PIXELS)
         SessionArchive::Fail(name, "The mask file " + name + " gives a wrong size");
     cv::Mat pixels;

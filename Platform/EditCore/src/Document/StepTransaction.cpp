@@ -104,12 +104,15 @@ void StepTransaction::Commit()
     std::uint64_t added = 0;
     std::vector<std::uint64_t> dropped;
     try {
+        // The step is complete before it joins the history: frame size, timings, its part of the scene.
         if (m_target >= 0)
             dropped = history.TruncateAfter(m_target);
+        frames.Settle(m_step, m_frame);
+        m_document.CompleteStep(m_step, m_kind);
         const std::vector<std::uint64_t> redone = history.Append(std::move(m_step));
         dropped.insert(dropped.end(), redone.begin(), redone.end());
         added = history.At(history.Current()).id;
-        frames.Put(history.Current(), m_frame);
+        frames.Hold(history.At(history.Current()), m_frame);
     } catch (...) {
         history = before;
         if (added != 0)

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<AutoEnhanceSettings> AUTO_ENHANCE_SETTINGS_DECLARED;
+const EffectDeclaration<AutoEnhanceSettings> AUTO_ENHANCE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectAutoEnhance>()
+        .Add("Strength", &Proc::SettingsEffectAutoEnhance::Strength)
+        .Build());
 
 }  // namespace
 

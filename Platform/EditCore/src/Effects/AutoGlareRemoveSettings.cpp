@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<AutoGlareRemoveSettings> AUTO_GLARE_REMOVE_SETTINGS_DECLARED;
+const EffectDeclaration<AutoGlareRemoveSettings> AUTO_GLARE_REMOVE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectAutoGlareRemove>()
+        .Add("Face", &Proc::SettingsEffectAutoGlareRemove::Face)
+        .Build());
 
 }  // namespace
 

@@ -9,9 +9,16 @@ namespace {
 
 // One table on the luma: per-pixel unless the automatic contrast measures the whole frame.
 const EffectDeclaration<BalanceLumaSettings> BALANCE_LUMA_SETTINGS_DECLARED(
-    EffectTraits(true, false, [](const Proc::Settings& settings) {
-        return !dynamic_cast<const Proc::SettingsEffectBalanceLuma&>(settings).AutoContrast;
-    }));
+    EffectTraits(true, false,
+                 [](const Proc::Settings& settings) {
+                     return !dynamic_cast<const Proc::SettingsEffectBalanceLuma&>(settings).AutoContrast;
+                 }),
+    Reflection::ReflectionBuilder<Proc::SettingsEffectBalanceLuma>()
+        .Add("Shadows", &Proc::SettingsEffectBalanceLuma::Shadows)
+        .Add("Highlights", &Proc::SettingsEffectBalanceLuma::Highlights)
+        .Add("Exposure", &Proc::SettingsEffectBalanceLuma::Exposure)
+        .Add("AutoContrast", &Proc::SettingsEffectBalanceLuma::AutoContrast)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,12 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ColorBalanceAutoSettings> COLOR_BALANCE_AUTO_SETTINGS_DECLARED;
+const EffectDeclaration<ColorBalanceAutoSettings> COLOR_BALANCE_AUTO_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectColorBalanceAuto>()
+        .Add("ChannelStretch", &Proc::SettingsEffectColorBalanceAuto::ChannelStretch)
+        .Add("LumaStretch", &Proc::SettingsEffectColorBalanceAuto::LumaStretch)
+        .Add("Exposure", &Proc::SettingsEffectColorBalanceAuto::Exposure)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,19 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ColorBalanceSettings> COLOR_BALANCE_SETTINGS_DECLARED(EffectTraits{true, false});
+// Under the parameter names the preset files use.
+const EffectDeclaration<ColorBalanceSettings> COLOR_BALANCE_SETTINGS_DECLARED(
+    EffectTraits{true, false}, Reflection::ReflectionBuilder<Proc::SettingsEffectColorBalance>()
+                                   .Add("Brightness", &Proc::SettingsEffectColorBalance::Brightness)
+                                   .Add("Contrast", &Proc::SettingsEffectColorBalance::Contrast)
+                                   .Add("Saturation", &Proc::SettingsEffectColorBalance::Saturation)
+                                   .Add("Hue", &Proc::SettingsEffectColorBalance::Hue)
+                                   .Add("Gamma", &Proc::SettingsEffectColorBalance::Gamma)
+                                   .Add("GammaRed", &Proc::SettingsEffectColorBalance::GammaRed)
+                                   .Add("GammaGreen", &Proc::SettingsEffectColorBalance::GammaGreen)
+                                   .Add("GammaBlue", &Proc::SettingsEffectColorBalance::GammaBlue)
+                                   .Add("GammaWeight", &Proc::SettingsEffectColorBalance::GammaWeight)
+                                   .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ColorReduceSettings> COLOR_REDUCE_SETTINGS_DECLARED;
+const EffectDeclaration<ColorReduceSettings> COLOR_REDUCE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectColorReduce>()
+        .Add("RatioThreshold", &Proc::SettingsEffectColorReduce::RatioThreshold)
+        .Add("Channel", &Proc::SettingsEffectColorReduce::Channel)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,14 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ColorspaceConverterSettings> COLORSPACE_CONVERTER_SETTINGS_DECLARED;
+const EffectDeclaration<ColorspaceConverterSettings> COLORSPACE_CONVERTER_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsColorspaceConverter>()
+        .Add("Formats", &Proc::SettingsColorspaceConverter::Formats)
+        .Add("PadColor", &Proc::SettingsColorspaceConverter::PadColor)
+        .Add("PickNearest", &Proc::SettingsColorspaceConverter::PickNearest)
+        .Add("FullRange", &Proc::SettingsColorspaceConverter::FullRange)
+        .Add("Dither", &Proc::SettingsColorspaceConverter::Dither)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,13 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<CropSettings> CROP_SETTINGS_DECLARED(EffectTraits{false, true});
+const EffectDeclaration<CropSettings> CROP_SETTINGS_DECLARED(
+    EffectTraits{false, true}, Reflection::ReflectionBuilder<Proc::SettingsEffectCrop>()
+                                   .Add("X", &Proc::SettingsEffectCrop::X)
+                                   .Add("Y", &Proc::SettingsEffectCrop::Y)
+                                   .Add("Width", &Proc::SettingsEffectCrop::Width)
+                                   .Add("Height", &Proc::SettingsEffectCrop::Height)
+                                   .Build());
 
 }  // namespace
 

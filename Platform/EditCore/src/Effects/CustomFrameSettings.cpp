@@ -7,7 +7,22 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<CustomFrameSettings> CUSTOM_FRAME_SETTINGS_DECLARED;
+using CustomFrameFields = SettingsEffectCustomFrame;
+
+const EffectDeclaration<CustomFrameSettings> CUSTOM_FRAME_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<CustomFrameFields>()
+        .Add("PixelFormat", &CustomFrameFields::PixelFormat)
+        .Add<std::uint32_t>("Width", [](CustomFrameFields& s) -> std::uint32_t& { return s.FrameInfo.width; })
+        .Add<std::uint32_t>("Height",
+                            [](CustomFrameFields& s) -> std::uint32_t& { return s.FrameInfo.height; })
+        .Add<std::int32_t>("AspectNum",
+                           [](CustomFrameFields& s) -> std::int32_t& { return s.FrameInfo.aspectNum; })
+        .Add<std::int32_t>("AspectDen",
+                           [](CustomFrameFields& s) -> std::int32_t& { return s.FrameInfo.aspectDen; })
+        .Add("Color", &CustomFrameFields::Color)
+        .Add("Name", &CustomFrameFields::Name)
+        .Add("FileName", &CustomFrameFields::FileName)
+        .Build());
 
 }  // namespace
 

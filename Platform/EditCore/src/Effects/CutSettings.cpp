@@ -7,7 +7,8 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<CutSettings> CUT_SETTINGS_DECLARED;
+const EffectDeclaration<CutSettings> CUT_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<SettingsEffectCut>().Add("Contours", &SettingsEffectCut::Contours).Build());
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 #include <EditCore/Effects/DeepColorizerSettings.h>
 
 #include "Effects/EffectDeclaration.h"
+#include "Reflection/NeuralFields.h"
 
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DeepColorizerSettings> DEEP_COLORIZER_SETTINGS_DECLARED;
+const EffectDeclaration<DeepColorizerSettings> DEEP_COLORIZER_SETTINGS_DECLARED(
+    Reflection::Neural<Proc::SettingsEffectDeepColorizer>().Build());
 
 }  // namespace
 

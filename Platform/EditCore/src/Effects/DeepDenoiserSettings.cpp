@@ -1,13 +1,15 @@
 #include <EditCore/Effects/DeepDenoiserSettings.h>
 
 #include "Effects/EffectDeclaration.h"
+#include "Reflection/NeuralFields.h"
 
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DeepDenoiserSettings> DEEP_DENOISER_SETTINGS_DECLARED;
+const EffectDeclaration<DeepDenoiserSettings> DEEP_DENOISER_SETTINGS_DECLARED(
+    Reflection::NeuralProcessor<Proc::SettingsEffectDeepDenoiser>());
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 #include <EditCore/Effects/DeepEnhancerSettings.h>
 
 #include "Effects/EffectDeclaration.h"
+#include "Reflection/NeuralFields.h"
 
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DeepEnhancerSettings> DEEP_ENHANCER_SETTINGS_DECLARED;
+const EffectDeclaration<DeepEnhancerSettings> DEEP_ENHANCER_SETTINGS_DECLARED(
+    Reflection::NeuralProcessor<Proc::SettingsEffectDeepEnhancer>());
 
 }  // namespace
 

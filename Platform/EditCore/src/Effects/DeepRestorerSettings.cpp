@@ -1,13 +1,15 @@
 #include <EditCore/Effects/DeepRestorerSettings.h>
 
 #include "Effects/EffectDeclaration.h"
+#include "Reflection/NeuralFields.h"
 
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DeepRestorerSettings> DEEP_RESTORER_SETTINGS_DECLARED;
+const EffectDeclaration<DeepRestorerSettings> DEEP_RESTORER_SETTINGS_DECLARED(
+    Reflection::Neural<Proc::SettingsEffectDeepRestorer>().Build());
 
 }  // namespace
 

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DetailsEnhanceSettings> DETAILS_ENHANCE_SETTINGS_DECLARED;
+const EffectDeclaration<DetailsEnhanceSettings> DETAILS_ENHANCE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectDetailsEnhance>()
+        .Add("Strength", &Proc::SettingsEffectDetailsEnhance::Strength)
+        .Build());
 
 }  // namespace
 

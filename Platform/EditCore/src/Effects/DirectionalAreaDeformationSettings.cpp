@@ -7,7 +7,12 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<DirectionalAreaDeformationSettings> DIRECTIONAL_AREA_DEFORMATION_SETTINGS_DECLARED;
+const EffectDeclaration<DirectionalAreaDeformationSettings> DIRECTIONAL_AREA_DEFORMATION_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectDirectionalAreaDeformation>()
+        .Add("Amount", &Proc::SettingsEffectDirectionalAreaDeformation::Amount)
+        .Add("Area", &Proc::SettingsEffectDirectionalAreaDeformation::Area)
+        .Add("Option", &Proc::SettingsEffectDirectionalAreaDeformation::Option)
+        .Build());
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -12,12 +13,26 @@ struct CatalogEntry
 {
     EffectCatalog::Creator create;
     EffectTraits traits;
+    EffectCatalog::Reflection reflection;
 };
 
+// Declarations are kept with where their class id stands and read on the first question after them:
+// they run while the libraries' static objects are made, and the class id of a settings class of this
+// library may not be made yet.
 struct CatalogEntries
 {
     std::mutex mutex;
+    std::vector<std::pair<const std::string*, CatalogEntry>> pending;
     std::map<std::string, CatalogEntry> entries;
+
+    // With the mutex held.
+    std::map<std::string, CatalogEntry>& Settled()
+    {
+        for (auto& declared : pending)
+            entries[*declared.first] = std::move(declared.second);
+        pending.clear();
+        return entries;
+    }
 };
 
 // Built on first use: declarations run while the library's static objects are made.
@@ -27,28 +42,44 @@ CatalogEntries& TheCatalog()
     return catalog;
 }
 
-}  // namespace
-
-void EffectCatalog::Declare(const std::string& classId, Creator create, EffectTraits traits)
+// The class ids of the entries that satisfy wanted, sorted.
+template <class Wanted>
+std::vector<std::string> IdsWhere(Wanted wanted)
 {
     CatalogEntries& catalog = TheCatalog();
     std::lock_guard<std::mutex> lock(catalog.mutex);
-    catalog.entries[classId] = CatalogEntry{std::move(create), traits};
+    std::vector<std::string> ids;
+    for (const auto& entry : catalog.Settled()) {
+        if (wanted(entry.second))
+            ids.push_back(entry.first);
+    }
+    return ids;
+}
+
+}  // namespace
+
+void EffectCatalog::Declare(const std::string& classId, Creator create, EffectTraits traits,
+                            Reflection reflection)
+{
+    CatalogEntries& catalog = TheCatalog();
+    std::lock_guard<std::mutex> lock(catalog.mutex);
+    catalog.pending.emplace_back(&classId, CatalogEntry{std::move(create), traits, std::move(reflection)});
 }
 
 void EffectCatalog::Withdraw(const std::string& classId)
 {
     CatalogEntries& catalog = TheCatalog();
     std::lock_guard<std::mutex> lock(catalog.mutex);
-    catalog.entries.erase(classId);
+    catalog.Settled().erase(classId);
 }
 
 EffectTraits EffectCatalog::TraitsOf(const std::string& classId)
 {
     CatalogEntries& catalog = TheCatalog();
     std::lock_guard<std::mutex> lock(catalog.mutex);
-    const auto found = catalog.entries.find(classId);
-    return found == catalog.entries.end() ? EffectTraits() : found->second.traits;
+    const auto& entries = catalog.Settled();
+    const auto found = entries.find(classId);
+    return found == entries.end() ? EffectTraits() : found->second.traits;
 }
 
 IEffectSettings::Ptr EffectCatalog::Create(const std::string& classId)
@@ -57,8 +88,9 @@ IEffectSettings::Ptr EffectCatalog::Create(const std::string& classId)
     {
         CatalogEntries& catalog = TheCatalog();
         std::lock_guard<std::mutex> lock(catalog.mutex);
-        const auto found = catalog.entries.find(classId);
-        if (found != catalog.entries.end())
+        const auto& entries = catalog.Settled();
+        const auto found = entries.find(classId);
+        if (found != entries.end())
             create = found->second.create;
     }
     return create ? create() : nullptr;
@@ -68,20 +100,28 @@ bool EffectCatalog::CanCreate(const std::string& classId)
 {
     CatalogEntries& catalog = TheCatalog();
     std::lock_guard<std::mutex> lock(catalog.mutex);
-    const auto found = catalog.entries.find(classId);
-    return found != catalog.entries.end() && found->second.create;
+    const auto& entries = catalog.Settled();
+    const auto found = entries.find(classId);
+    return found != entries.end() && found->second.create;
 }
 
 std::vector<std::string> EffectCatalog::GetClassIds()
 {
+    return IdsWhere([](const CatalogEntry& entry) { return static_cast<bool>(entry.create); });
+}
+
+EffectCatalog::Reflection EffectCatalog::ReflectionOf(const std::string& classId)
+{
     CatalogEntries& catalog = TheCatalog();
     std::lock_guard<std::mutex> lock(catalog.mutex);
-    std::vector<std::string> ids;
-    for (const auto& entry : catalog.entries) {
-        if (entry.second.create)
-            ids.push_back(entry.first);
-    }
-    return ids;
+    const auto& entries = catalog.Settled();
+    const auto found = entries.find(classId);
+    return found == entries.end() ? nullptr : found->second.reflection;
+}
+
+std::vector<std::string> EffectCatalog::GetReflectedClassIds()
+{
+    return IdsWhere([](const CatalogEntry& entry) { return static_cast<bool>(entry.reflection); });
 }
 
 }  // namespace DovizIded

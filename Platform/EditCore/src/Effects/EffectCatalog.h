@@ -2,8 +2,10 @@
 
 #include <EditCore/EditCoreExport.h>
 #include <EditCore/Effects/IEffectSettings.h>
+#include <EditCore/Reflection/SettingsReflection.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,17 +40,22 @@ struct EffectTraits
 };
 
 // The effects the editing core knows, each declared once beside its settings wrapper (EffectDeclaration)
-// or, for settings classes reflected without a wrapper of their own, by the settings factory: how its
-// settings object is made and its traits. The settings factory, the effect runner and the previews read
-// it.
+// or, for settings classes used without a wrapper of their own, by DeclareReflected: how its
+// settings object is made, its traits and the reflection of its fields. The settings factory, the effect
+// runner, the previews and the reflection container (presets, sessions) read it.
 class EDITCORE_EXPORT EffectCatalog
 {
 public:
     using Creator = std::function<IEffectSettings::Ptr()>;
 
-    // Declares the effect of a settings class. Without create, the core makes the effect itself and
-    // callers cannot ask for it by class id. A second declaration replaces the first.
-    static void Declare(const std::string& classId, Creator create, EffectTraits traits);
+    using Reflection = std::shared_ptr<const SettingsReflection>;
+
+    // Declares the effect of a settings class (classId, a settings class's static CLASS_ID, is read on the
+    // catalog's next question, so it may be declared while the static objects are made). Without create, the
+    // core makes the effect itself and callers cannot ask for it by class id; without reflection, its
+    // settings are neither saved nor read by field. A second declaration replaces the first.
+    static void Declare(const std::string& classId, Creator create, EffectTraits traits,
+                        Reflection reflection = nullptr);
     // Removes the declaration of a class id (the effects of a plug-in that goes away).
     static void Withdraw(const std::string& classId);
     // The traits of a class id; none for a class nobody declared.
@@ -58,6 +65,10 @@ public:
     static bool CanCreate(const std::string& classId);
     // The class ids that can be made, sorted.
     static std::vector<std::string> GetClassIds();
+    // The reflection of a class id; null when none was declared.
+    static Reflection ReflectionOf(const std::string& classId);
+    // The class ids declared with a reflection, sorted.
+    static std::vector<std::string> GetReflectedClassIds();
 };
 
 }  // namespace DovizIded

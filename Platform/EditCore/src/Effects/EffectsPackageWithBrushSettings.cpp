@@ -9,7 +9,17 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<EffectsPackageWithBrushSettings> EFFECTS_PACKAGE_WITH_BRUSH_SETTINGS_DECLARED;
+const EffectDeclaration<EffectsPackageWithBrushSettings> EFFECTS_PACKAGE_WITH_BRUSH_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<SettingsEffectMaskBlender>()
+        .Add("PreEffects", &SettingsEffectMaskBlender::PreEffects)
+        .Add("Effects", &SettingsEffectMaskBlender::Effects)
+        .Add("SelectionIndex", &SettingsEffectMaskBlender::SelectionIndex)
+        .Add("ShapeMask", &SettingsEffectMaskBlender::ShapeMask)
+        .Add("UseSelection", &SettingsEffectMaskBlender::UseSelection)
+        .Add("Level", &SettingsEffectMaskBlender::Level)
+        .Add("WholeImageWithoutSelection", &SettingsEffectMaskBlender::WholeImageWithoutSelection)
+        .Add("StepMarker", &SettingsEffectMaskBlender::StepMarker)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<EyeExtendingSettings> EYE_EXTENDING_SETTINGS_DECLARED;
+const EffectDeclaration<EyeExtendingSettings> EYE_EXTENDING_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectEyeExtending>()
+        .Add("Eyes", &Proc::SettingsEffectEyeExtending::Eyes)
+        .Add("Amount", &Proc::SettingsEffectEyeExtending::Amount)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<FaceDetectionSettings> FACE_DETECTION_SETTINGS_DECLARED;
+const EffectDeclaration<FaceDetectionSettings> FACE_DETECTION_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectFaceDetection>()
+        .Add("Parameter", &Proc::SettingsEffectFaceDetection::Parameter)
+        .Add("Faces", &Proc::SettingsEffectFaceDetection::Faces)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<FaceThinningSettings> FACE_THINNING_SETTINGS_DECLARED;
+const EffectDeclaration<FaceThinningSettings> FACE_THINNING_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectFaceThinning>()
+        .Add("Outline", &Proc::SettingsEffectFaceThinning::Outline)
+        .Add("Amount", &Proc::SettingsEffectFaceThinning::Amount)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<FlipSettings> FLIP_SETTINGS_DECLARED;
+const EffectDeclaration<FlipSettings> FLIP_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectFlip>()
+        .Add("Horizontal", &Proc::SettingsEffectFlip::Horizontal)
+        .Add("Vertical", &Proc::SettingsEffectFlip::Vertical)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ImplodeSettings> IMPLODE_SETTINGS_DECLARED;
+const EffectDeclaration<ImplodeSettings> IMPLODE_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectImplode>()
+        .Add("Amount", &Proc::SettingsEffectImplode::Amount)
+        .Add("Mode", &Proc::SettingsEffectImplode::Mode)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<InpaintSettings> INPAINT_SETTINGS_DECLARED;
+const EffectDeclaration<InpaintSettings> INPAINT_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectInpaint>()
+        .Add("Value", &Proc::SettingsEffectInpaint::Value)
+        .Add("Mode", &Proc::SettingsEffectInpaint::Mode)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,14 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<InverseDiffusionSettings> INVERSE_DIFFUSION_SETTINGS_DECLARED;
+const EffectDeclaration<InverseDiffusionSettings> INVERSE_DIFFUSION_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectInverseDiffusion>()
+        .Add("Algorithm", &Proc::SettingsEffectInverseDiffusion::Algorithm)
+        .Add("Amplitude", &Proc::SettingsEffectInverseDiffusion::Amplitude)
+        .Add("Edge", &Proc::SettingsEffectInverseDiffusion::Edge)
+        .Add("Alpha", &Proc::SettingsEffectInverseDiffusion::Alpha)
+        .Add("Sigma", &Proc::SettingsEffectInverseDiffusion::Sigma)
+        .Build());
 
 }  // namespace
 

@@ -7,7 +7,14 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ReduceLocalLumaSettings> REDUCE_LOCAL_LUMA_SETTINGS_DECLARED;
+const EffectDeclaration<ReduceLocalLumaSettings> REDUCE_LOCAL_LUMA_SETTINGS_DECLARED(
+    Reflection::ReflectionBuilder<Proc::SettingsEffectReduceLocalLuma>()
+        .Add("X", &Proc::SettingsEffectReduceLocalLuma::X)
+        .Add("Y", &Proc::SettingsEffectReduceLocalLuma::Y)
+        .Add("Width", &Proc::SettingsEffectReduceLocalLuma::Width)
+        .Add("Height", &Proc::SettingsEffectReduceLocalLuma::Height)
+        .Add("Amount", &Proc::SettingsEffectReduceLocalLuma::Amount)
+        .Build());
 
 }  // namespace
 

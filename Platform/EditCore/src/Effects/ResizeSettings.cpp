@@ -7,7 +7,20 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<ResizeSettings> RESIZE_SETTINGS_DECLARED(EffectTraits{false, true});
+const EffectDeclaration<ResizeSettings> RESIZE_SETTINGS_DECLARED(
+    EffectTraits{false, true}, Reflection::ReflectionBuilder<Proc::SettingsResizer>()
+                                   .Add("Options", &Proc::SettingsResizer::Options)
+                                   .Add("Mode", &Proc::SettingsResizer::Mode)
+                                   .Add("Fit", &Proc::SettingsResizer::Fit)
+                                   .Add("Width", &Proc::SettingsResizer::Width)
+                                   .Add("Height", &Proc::SettingsResizer::Height)
+                                   .Add("AspectNum", &Proc::SettingsResizer::AspectNum)
+                                   .Add("AspectDen", &Proc::SettingsResizer::AspectDen)
+                                   .Add("Scale", &Proc::SettingsResizer::Scale)
+                                   .Add("ExactWidth", &Proc::SettingsResizer::ExactWidth)
+                                   .Add("ExactHeight", &Proc::SettingsResizer::ExactHeight)
+                                   .Add("Method", &Proc::SettingsResizer::Method)
+                                   .Build());
 
 }  // namespace
 

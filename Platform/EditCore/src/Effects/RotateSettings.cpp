@@ -7,7 +7,14 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<RotateSettings> ROTATE_SETTINGS_DECLARED(EffectTraits{false, true});
+const EffectDeclaration<RotateSettings> ROTATE_SETTINGS_DECLARED(
+    EffectTraits{false, true}, Reflection::ReflectionBuilder<Proc::SettingsEffectRotate>()
+                                   .Add("Angle", &Proc::SettingsEffectRotate::Angle)
+                                   .Add("Method", &Proc::SettingsEffectRotate::Method)
+                                   .Add("Border", &Proc::SettingsEffectRotate::Border)
+                                   .Add("AutoCrop", &Proc::SettingsEffectRotate::AutoCrop)
+                                   .Add("FillColor", &Proc::SettingsEffectRotate::FillColor)
+                                   .Build());
 
 }  // namespace
 

@@ -7,8 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<TintTemperatureSettings> TINT_TEMPERATURE_SETTINGS_DECLARED(EffectTraits{true,
-                                                                                                 false});
+const EffectDeclaration<TintTemperatureSettings> TINT_TEMPERATURE_SETTINGS_DECLARED(
+    EffectTraits{true, false}, Reflection::ReflectionBuilder<Proc::SettingsEffectTintTemperature>()
+                                   .Add("Tint", &Proc::SettingsEffectTintTemperature::Tint)
+                                   .Add("Temperature", &Proc::SettingsEffectTintTemperature::Temperature)
+                                   .Build());
 
 }  // namespace
 

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<TransposeSettings> TRANSPOSE_SETTINGS_DECLARED(EffectTraits{false, true});
+const EffectDeclaration<TransposeSettings> TRANSPOSE_SETTINGS_DECLARED(
+    EffectTraits{false, true}, Reflection::ReflectionBuilder<Proc::SettingsEffectTranspose>()
+                                   .Add("Angle", &Proc::SettingsEffectTranspose::Angle)
+                                   .Build());
 
 }  // namespace
 

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<VibranceSettings> VIBRANCE_SETTINGS_DECLARED(EffectTraits{true, false});
+const EffectDeclaration<VibranceSettings> VIBRANCE_SETTINGS_DECLARED(
+    EffectTraits{true, false}, Reflection::ReflectionBuilder<Proc::SettingsEffectVibrance>()
+                                   .Add("Strength", &Proc::SettingsEffectVibrance::Strength)
+                                   .Build());
 
 }  // namespace
 

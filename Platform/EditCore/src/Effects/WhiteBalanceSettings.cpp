@@ -7,7 +7,11 @@ namespace DovizIded {
 
 namespace {
 
-const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED(EffectTraits{true, false});
+const EffectDeclaration<WhiteBalanceSettings> WHITE_BALANCE_SETTINGS_DECLARED(
+    EffectTraits{true, false},
+    Reflection::ReflectionBuilder<Proc::SettingsEffectWhiteBalance>()
+        .Add("Color", &Proc::SettingsEffectWhiteBalance::Color)
+        .Build());
 
 }  // namespace
 

@@ -9,12 +9,20 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <set>
 
 namespace Zelbor {
 namespace DovizIded {
-FrameCache::FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+namespace {
+
+std::atomic<int> g_keepFailure{0};
+
+}  // namespace
+
+FrameCache::FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
                        std::function<std::string()> nameGenerator)
     : m_history(history),
       m_runner(runner),
@@ -41,14 +49,14 @@ SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& con
 SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& context,
                                         const std::function<void()>& notice, int depth)
 {
-    HistoryStep& step = m_history.At(index);
+    const HistoryStep& step = m_history.At(index);
     // A keyframe whose file could not be written is back among the frames held.
     Collect();
     const auto held = m_frames.find(step.id);
     if (held != m_frames.end())
         return held->second;
     if (SP<Proc::IDataVideo> frame = PendingFrame(step.id)) {
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
         m_keyframe = step.id;
         return frame;
     }
@@ -56,7 +64,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     if (spilled != m_spilled.end()) {
         notice();
         SP<Proc::IDataVideo> frame = m_store.Read(spilled->second);
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
         m_keyframe = step.id;
         return frame;
     }
@@ -69,7 +77,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
         case HistoryStep::Kind::Reset: {
             SP<Proc::IDataVideo> frame = Render(step.source, context, notice, depth + 1);
             if (depth == 0)
-                m_frames[step.id] = frame;
+                Keep(step.id, frame);
             return frame;
         }
         case HistoryStep::Kind::Effects:
@@ -85,7 +93,7 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, own);
     // Frames passed through on the way are let go at once, so a replay holds two frames at most.
     if (depth == 0)
-        m_frames[step.id] = frame;
+        Keep(step.id, frame);
     return frame;
 }
 
@@ -104,10 +112,26 @@ SP<Proc::IDataVideo> FrameCache::Peek(int index) const
     return m_store.Read(spilled->second);
 }
 
-void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
+void FrameCache::SetKeepFailure(int failure)
 {
-    HistoryStep& step = m_history.At(index);
-    m_frames[step.id] = frame;
+    g_keepFailure = failure;
+}
+
+void FrameCache::Keep(std::uint64_t id, const SP<Proc::IDataVideo>& frame)
+{
+    switch (g_keepFailure.load()) {
+        case 1:
+            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The frame could not be kept")));
+        case 2:
+            throw std::bad_alloc();
+        default:
+            break;
+    }
+    m_frames[id] = frame;
+}
+
+void FrameCache::Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) const
+{
     step.frameInfo = *frame->GetFrameInfo();
     bool keyframe = false;
     switch (step.kind) {
@@ -128,8 +152,15 @@ void FrameCache::Put(int index, const SP<Proc::IDataVideo>& frame)
     }
     if (keyframe) {
         step.keyframe = true;
-        m_keyframes.insert(step.id);
         step.replaySeconds = 0.0;
+    }
+}
+
+void FrameCache::Hold(const HistoryStep& step, const SP<Proc::IDataVideo>& frame)
+{
+    Keep(step.id, frame);
+    if (step.keyframe) {
+        m_keyframes.insert(step.id);
         m_keyframe = step.id;
     }
 }

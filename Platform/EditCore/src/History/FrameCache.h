@@ -5,6 +5,8 @@
 #include "Memory/KeyframeWriter.h"
 #include "Render/EffectRunner.h"
 
+#include <EditCore/EditCoreExport.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 
 #include <BaseRuntime/RefCount/SP.h>
@@ -40,7 +42,7 @@ public:
     // that is not per-pixel).
     using LongWorkNotice = std::function<void()>;
 
-    FrameCache(History& history, EffectRunner& runner, KeyframeStore store,
+    FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
                std::function<std::string()> nameGenerator);
     ~FrameCache();
 
@@ -50,8 +52,12 @@ public:
     // the one in memory, or else read from its file without being kept. DovizIdedException when the step
     // keeps none.
     SP<Proc::IDataVideo> Peek(int index) const;
-    // Holds frame as the frame of the step at index and settles whether the step is a keyframe.
-    void Put(int index, const SP<Proc::IDataVideo>& frame);
+    // Completes a step about to join the history with what its frame tells: its size, the seconds its
+    // replay would take and whether it is a keyframe. The history's steps are not changed once they are
+    // in it.
+    void Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) const;
+    // Holds frame as the frame of a settled step that has joined the history.
+    void Hold(const HistoryStep& step, const SP<Proc::IDataVideo>& frame);
     // Whether the frame of the step is held in memory (also while its file is being written).
     bool InMemory(std::uint64_t id) const;
     // Whether the frame of the step is kept in a complete file.
@@ -64,7 +70,12 @@ public:
     // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
 
+    // For tests of the failure paths: taking a frame in (a new step's, a rendered one, one read back)
+    // fails, with an error (1) or for want of memory (2), until set back to 0.
+    EDITCORE_EXPORT static void SetKeepFailure(int failure);
+
 private:
+    void Keep(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
     // The seconds a replay of the step would take from the nearest frame kept.
     double ReplaySecondsOf(const HistoryStep& step) const;
     SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
@@ -81,7 +92,7 @@ private:
         KeyframeWriter::Ticket ticket;
     };
 
-    History& m_history;
+    const History& m_history;
     EffectRunner& m_runner;
     KeyframeStore m_store;
     std::function<std::string()> m_names;

@@ -6,6 +6,8 @@
 
 #include <EditCore/Painters/SettingsPainterFactory.h>
 
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
 #include <FormatInfo/Serialization/ISerializer.h>
 
 #include <algorithm>
@@ -51,8 +53,9 @@ std::uint32_t ReadPaintCoordinate(const SP<const RudidUtil::ISerializer>& node, 
 
 }  // namespace
 
-int HistoryArchive::Save(const History& history, const FrameCache& frames, std::uint64_t savedId,
-                         RudidUtil::ISerializerCollection& collection, SessionArchive::Content& content)
+int HistoryArchive::Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
+                         std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,
+                         SessionArchive::Content& content)
 {
     int saved = -1;
     for (int index = 0; index <= history.Last(); ++index) {
@@ -96,9 +99,10 @@ int HistoryArchive::Save(const History& history, const FrameCache& frames, std::
             content.masks[entry] = step.selectionMask;
             node->WriteString(STEP_KEY_MASK, entry);
         }
-        step.selectionRecord.Serialize(node->CreateChild(STEP_KEY_SELECTION));
-        if (step.selectionRecord.GetSettingsPainter())
-            node->WriteObject(STEP_KEY_SELECTION_PAINTER, *step.selectionRecord.GetSettingsPainter());
+        const MaskInfo::MaskInfoEx selection = records(index);
+        selection.Serialize(node->CreateChild(STEP_KEY_SELECTION));
+        if (selection.GetSettingsPainter())
+            node->WriteObject(STEP_KEY_SELECTION_PAINTER, *selection.GetSettingsPainter());
     }
     return saved;
 }
@@ -193,8 +197,9 @@ HistoryArchive::Steps HistoryArchive::Read(const SP<const RudidUtil::ISerializer
 void HistoryArchive::Rebuild(Steps steps, int current, History& history, FrameCache& cache)
 {
     const int count = static_cast<int>(steps.steps.size());
+    cache.Settle(steps.steps[0], steps.opened);
     history.Reset(std::move(steps.steps[0]));
-    cache.Put(0, steps.opened);
+    cache.Hold(history.At(0), steps.opened);
     for (int index = 1; index < count; ++index) {
         HistoryStep& step = steps.steps[static_cast<std::size_t>(index)];
         const std::uint64_t group = step.group;
@@ -202,16 +207,16 @@ void HistoryArchive::Rebuild(Steps steps, int current, History& history, FrameCa
         const bool closesGroup =
             group != 0 &&
             (index + 1 == count || steps.steps[static_cast<std::size_t>(index + 1)].group != group);
-        const Conf::FrameInfo info = step.frameInfo;
+        const auto frame = steps.frames.find(index);
+        if (frame != steps.frames.end())
+            cache.Settle(step, frame->second);
         if (opensGroup)
             history.BeginGroup();
         history.Append(std::move(step));
         if (closesGroup)
             history.EndGroup();
-        history.At(index).frameInfo = info;
-        const auto frame = steps.frames.find(index);
         if (frame != steps.frames.end()) {
-            cache.Put(index, frame->second);
+            cache.Hold(history.At(index), frame->second);
             cache.Trim();
         }
     }

@@ -6,6 +6,7 @@
 #include <FormatInfo/Serialization/ISerializerCollection.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,10 +30,14 @@ public:
         std::map<int, SP<Proc::IDataVideo>> frames;
     };
 
+    // The record of a step's selection as the document has it (a prepared selection included).
+    using SelectionRecords = std::function<MaskInfo::MaskInfoEx(int index)>;
+
     // Writes the steps of history into collection, their frames (read when written, through frames) and
     // selections into content. Returns the index of the step whose id is savedId; -1 when none.
-    static int Save(const History& history, const FrameCache& frames, std::uint64_t savedId,
-                    RudidUtil::ISerializerCollection& collection, SessionArchive::Content& content);
+    static int Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
+                    std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,
+                    SessionArchive::Content& content);
     // Reads the steps of collection with the pictures of content; OpenExceptionTirvane for content that
     // does not hold together.
     static Steps Read(const SP<const RudidUtil::ISerializerCollection>& collection,

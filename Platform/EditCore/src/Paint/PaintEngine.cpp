@@ -122,7 +122,7 @@ struct PaintEngine::State : public IStrokeContext
         opened->pointless = pointless;
         opened->base = CurrentFrame();
         opened->selection = Current().selectionMask;
-        opened->selectionRecord = Current().selectionRecord;
+        opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
         // Blenders carry their own effects; a PaintEffect replaces them for the run.
         if (const auto* blender = dynamic_cast<const SettingsPainterEffectBlenderBase*>(painter.get())) {
             if (!blender->GetEffectsSettings().GetEffects().empty())
@@ -399,13 +399,14 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     StrokeRun& run = *m_state->run;
     if (onlyPrepare && run.pointless) {
         // Edge refinement works on the selection as it is: its record says it is prepared.
-        History& history = m_state->document.EditHistory();
-        HistoryStep& current = history.At(history.Current());
-        Blender::IBlender::Initializer initializer = current.selectionRecord.GetBlenderInitializer();
+        IDocumentCore& document = m_state->document;
+        MaskInfo::MaskInfoEx record = document.SelectionRecordOf(document.GetHistory().Current());
+        Blender::IBlender::Initializer initializer = record.GetBlenderInitializer();
         initializer.SetMaskType(1);
-        current.selectionRecord.SetBlenderInitializer(initializer);
+        record.SetBlenderInitializer(initializer);
         if (run.painter)
-            current.selectionRecord.SetSettingsPainter(run.painter);
+            record.SetSettingsPainter(run.painter);
+        document.PrepareSelection(record);
         m_state->run.reset();
         return;
     }
@@ -551,7 +552,8 @@ MaskInfo::MaskInfoEx PaintEngine::GetMaskInfo(int step) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     const HistoryStep& at = m_state->StepAt(step);
-    MaskInfo::MaskInfoEx record = at.selectionRecord;
+    MaskInfo::MaskInfoEx record =
+        m_state->document.SelectionRecordOf(step < 0 ? m_state->document.GetHistory().Current() : step);
     record.SetMask(at.selectionMask);
     return record;
 }

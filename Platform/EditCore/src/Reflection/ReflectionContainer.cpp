@@ -1,31 +1,20 @@
 #include <EditCore/Reflection/ReflectionContainer.h>
 
-#include "Reflection/ReflectionTables.h"
+#include "Effects/EffectCatalog.h"
 
 namespace Zelbor {
 namespace DovizIded {
 
-ReflectionContainer::ReflectionContainer()
-{
-    Reflection::AddToneColorReflections(m_reflections);
-    Reflection::AddShapeBlurReflections(m_reflections);
-    Reflection::AddFaceNeuralReflections(m_reflections);
-    Reflection::AddRuntimeReflections(m_reflections);
-    Reflection::AddCoreRecordReflections(m_reflections);
-}
+ReflectionContainer::ReflectionContainer() = default;
 
 std::shared_ptr<const SettingsReflection> ReflectionContainer::GetReflection(const std::string& classId) const
 {
-    const auto found = m_reflections.find(classId);
-    return found == m_reflections.end() ? nullptr : found->second;
+    return EffectCatalog::ReflectionOf(classId);
 }
 
 std::vector<std::string> ReflectionContainer::GetClassIds() const
 {
-    std::vector<std::string> ids;
-    for (const auto& entry : m_reflections)
-        ids.push_back(entry.first);
-    return ids;
+    return EffectCatalog::GetReflectedClassIds();
 }
 
 std::shared_ptr<ReflectionContainer> GetReflectionContainer()

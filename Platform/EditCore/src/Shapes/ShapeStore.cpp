@@ -317,7 +317,7 @@ void ShapeStore::AppendShapeStep(StepTransaction& transaction, const TablePtr& t
     step.source = current;
     step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.CurrentTool();
     step.selectionMask = currentStep.selectionMask;
-    step.selectionRecord = currentStep.selectionRecord;
+    step.selectionRecord = document.SelectionRecordOf(current);
     if (lassosChanged) {
         step.selectionMask = LassoSelection(*table);
         step.selectionRecord = MaskOps::SelectionRecord(step.selectionMask);
@@ -506,10 +506,26 @@ void ShapeStore::QueueDifferences(const Table& before, const Table& after, std::
     }
 }
 
+void ShapeStore::CompleteStep(HistoryStep& step, std::int32_t frameKind) const
+{
+    if (m_pending || step.settings.GetBackgroundSettings() || step.kind == HistoryStep::Kind::Opened ||
+        step.kind == HistoryStep::Kind::Reset)
+        return;
+    if (frameKind != IDrawerEventHandler::FrameNewStep && frameKind != IDrawerEventHandler::FrameMaskChanged)
+        return;
+    if (!FindRemoval(step.settings.GetEffectsSettings()))
+        return;
+    std::lock_guard<std::mutex> lock(m_removalMutex);
+    const bool ownRemoval = m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id();
+    const RemovalScene& scene = ownRemoval ? m_pendingRemoval->scene : m_currentScene;
+    if (scene.background)
+        step.settings.SetBackgroundSettings(scene.background);
+}
+
 void ShapeStore::OnFrameQueued(std::int32_t frameKind)
 {
-    History& history = m_document.EditHistory();
-    HistoryStep& current = history.At(history.Current());
+    const History& history = m_document.GetHistory();
+    const HistoryStep& current = history.At(history.Current());
     const bool fresh = m_steps.find(current.id) == m_steps.end();
     if (fresh) {
         StepShapes state;
@@ -859,7 +875,7 @@ void ShapeStore::SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEff
     rendering.renderByDrawer = false;
 }
 
-ShapeStore::TablePtr ShapeStore::SettleRemoval(HistoryStep& step, const TablePtr& table)
+ShapeStore::TablePtr ShapeStore::SettleRemoval(const HistoryStep& step, const TablePtr& table)
 {
     const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
     const auto foreground = std::find_if(table->begin(), table->end(), [](const Entry& entry) {
@@ -905,9 +921,6 @@ ShapeStore::TablePtr ShapeStore::SettleRemoval(HistoryStep& step, const TablePtr
             haveCut = true;
         }
     }
-    // The step carries the background it shows, also when a painter made it.
-    if (!step.settings.GetBackgroundSettings() && scene.background)
-        step.settings.SetBackgroundSettings(scene.background);
     const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
     if (!haveCut) {
         SP<Proc::IDataVideo> basic;

@@ -100,6 +100,10 @@ public:
     // The document reports a position: a new step (FrameNewStep, FrameMaskChanged) or a move (FrameUndo,
     // FrameRedo, FrameReset, FrameRefresh). Called under the document's lock.
     void OnFrameQueued(std::int32_t frameKind);
+    // Completes a step about to join the history as a new step (frameKind FrameNewStep or
+    // FrameMaskChanged): a background removal carries the background it shows, also when a painter made
+    // it. Called under the document's lock.
+    void CompleteStep(HistoryStep& step, std::int32_t frameKind) const;
     // The frame the document answers as its current one while a renderer runs; null otherwise.
     const SP<Proc::IDataVideo>& WorkingFrame() const { return m_working; }
     // Bytes of the shapes' pictures held by the history, each picture counted once.
@@ -198,7 +202,7 @@ private:
     void QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed);
     // The table of a new step made by others: with its cut-out object when the step removes the
     // background, without it outside the removal package.
-    TablePtr SettleRemoval(HistoryStep& step, const TablePtr& table);
+    TablePtr SettleRemoval(const HistoryStep& step, const TablePtr& table);
     void UpdateCurrentScene(const HistoryStep& step, const Table& table);
     void Prune();
     // The current frame with the collage of table composed over its canvas; the current frame without a

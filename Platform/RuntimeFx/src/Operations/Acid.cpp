@@ -1,8 +1,8 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectAcid.h>
@@ -62,12 +62,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Acid> ACID_OPERATION(Proc::SettingsEffectAcid::CLASS_ID);
 
-OneInputEffect CreateAcid(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Acid(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectBlur.h>
@@ -69,12 +69,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Blur> BLUR_OPERATION(Proc::SettingsEffectBlur::CLASS_ID);
 
-OneInputEffect CreateBlur(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Blur(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectCharcoal.h>
@@ -53,12 +53,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Charcoal> CHARCOAL_OPERATION(Proc::SettingsEffectCharcoal::CLASS_ID);
 
-OneInputEffect CreateCharcoal(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Charcoal(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

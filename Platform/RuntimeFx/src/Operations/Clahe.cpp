@@ -1,7 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectCLAHE.h>
@@ -71,12 +71,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Clahe> CLAHE_OPERATION(Proc::SettingsEffectCLAHE::CLASS_ID);
 
-OneInputEffect CreateClahe(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Clahe(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
@@ -152,12 +152,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<ColorBalance> COLOR_BALANCE_OPERATION(Proc::SettingsEffectColorBalance::CLASS_ID);
 
-OneInputEffect CreateColorBalance(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new ColorBalance(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,5 +1,5 @@
 #include "ColourFrame.h"
-#include "OperationCreators.h"
+#include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
 
@@ -151,12 +151,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Compose> COMPOSE_OPERATION(Proc::SettingsEffectCompose::CLASS_ID);
 
-TwoInputEffect CreateCompose(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return TwoInputEffect(new Compose(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,6 +1,6 @@
 #include "FrameDrawing.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectDrawContours.h>
@@ -66,12 +66,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<DrawContours> DRAW_CONTOURS_OPERATION(Proc::SettingsEffectDrawContours::CLASS_ID);
 
-OneInputEffect CreateDrawContours(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new DrawContours(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,6 +1,6 @@
 #include "FrameDrawing.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectDrawShape.h>
@@ -45,12 +45,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<DrawShape> DRAW_SHAPE_OPERATION(Proc::SettingsEffectDrawShape::CLASS_ID);
 
-OneInputEffect CreateDrawShape(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new DrawShape(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

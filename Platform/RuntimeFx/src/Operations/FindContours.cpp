@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectFindContours.h>
@@ -92,12 +92,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<FindContours> FIND_CONTOURS_OPERATION(Proc::SettingsEffectFindContours::CLASS_ID);
 
-OneInputEffect CreateFindContours(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new FindContours(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

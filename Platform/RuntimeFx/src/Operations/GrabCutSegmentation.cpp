@@ -1,5 +1,5 @@
 #include "ColourFrame.h"
-#include "OperationCreators.h"
+#include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
 
@@ -141,12 +141,10 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<GrabCutSegmentation> GRAB_CUT_SEGMENTATION_OPERATION(
+    Proc::SettingsEffectSegmentation::CLASS_ID);
 
-TwoInputEffect CreateGrabCutSegmentation(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return TwoInputEffect(new GrabCutSegmentation(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

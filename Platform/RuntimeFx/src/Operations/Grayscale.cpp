@@ -1,7 +1,7 @@
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 
 #include <PictureParams/SettingsEffectGrayscale.h>
 
@@ -59,12 +59,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Grayscale> GRAYSCALE_OPERATION(Proc::SettingsEffectGrayscale::CLASS_ID);
 
-OneInputEffect CreateGrayscale(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Grayscale(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

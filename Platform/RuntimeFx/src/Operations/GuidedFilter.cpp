@@ -1,5 +1,5 @@
 #include "ColourFrame.h"
-#include "OperationCreators.h"
+#include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
 
@@ -73,12 +73,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<GuidedFilter> GUIDED_FILTER_OPERATION(Proc::SettingsEffectGuidedFilter::CLASS_ID);
 
-TwoInputEffect CreateGuidedFilter(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return TwoInputEffect(new GuidedFilter(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

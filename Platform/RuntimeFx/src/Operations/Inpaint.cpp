@@ -1,4 +1,4 @@
-#include "OperationCreators.h"
+#include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
 
@@ -112,12 +112,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Inpaint> INPAINT_OPERATION(Proc::SettingsEffectInpaint::CLASS_ID);
 
-TwoInputEffect CreateInpaint(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return TwoInputEffect(new Inpaint(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectInverseDiffusion.h>
@@ -59,12 +59,10 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<InverseDiffusion> INVERSE_DIFFUSION_OPERATION(
+    Proc::SettingsEffectInverseDiffusion::CLASS_ID);
 
-OneInputEffect CreateInverseDiffusion(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new InverseDiffusion(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,5 +1,5 @@
 #include "ColourFrame.h"
-#include "OperationCreators.h"
+#include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
 
@@ -111,12 +111,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<MidEqualizer> MID_EQUALIZER_OPERATION(Proc::SettingsEffectMidEqualizer::CLASS_ID);
 
-TwoInputEffect CreateMidEqualizer(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return TwoInputEffect(new MidEqualizer(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

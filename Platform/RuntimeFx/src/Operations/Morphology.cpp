@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectMorphology.h>
@@ -83,12 +83,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Morphology> MORPHOLOGY_OPERATION(Proc::SettingsEffectMorphology::CLASS_ID);
 
-OneInputEffect CreateMorphology(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Morphology(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

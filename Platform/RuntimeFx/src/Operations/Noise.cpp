@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectNoiseVideo.h>
@@ -64,12 +64,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Noise> NOISE_OPERATION(Proc::SettingsEffectNoiseVideo::CLASS_ID);
 
-OneInputEffect CreateNoise(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Noise(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

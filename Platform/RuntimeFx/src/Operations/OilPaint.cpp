@@ -1,6 +1,6 @@
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectOilPaint.h>
@@ -60,12 +60,10 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<OilPaint> OIL_PAINT_OPERATION(Proc::SettingsEffectOilPaint::CLASS_ID,
+                                                         &Proc::ImplRudidNames::IMAGEMAGICK);
 
-OneInputEffect CreateOilPaint(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new OilPaint(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

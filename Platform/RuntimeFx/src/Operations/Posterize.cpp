@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectPosterize.h>
@@ -98,12 +98,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Posterize> POSTERIZE_OPERATION(Proc::SettingsEffectPosterize::CLASS_ID);
 
-OneInputEffect CreatePosterize(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Posterize(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,5 +1,5 @@
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <PictureParams/SettingsEffectRemapping.h>
@@ -75,12 +75,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Remapping> REMAPPING_OPERATION(Proc::SettingsEffectRemapping::CLASS_ID);
 
-OneInputEffect CreateRemapping(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Remapping(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 
 #include <PictureParams/SettingsEffectSepia.h>
 
@@ -48,12 +48,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Sepia> SEPIA_OPERATION(Proc::SettingsEffectSepia::CLASS_ID);
 
-OneInputEffect CreateSepia(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Sepia(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 
 #include <PictureParams/SettingsEffectShade.h>
 
@@ -82,12 +82,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Shade> SHADE_OPERATION(Proc::SettingsEffectShade::CLASS_ID);
 
-OneInputEffect CreateShade(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Shade(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 #include "PlaneMats.h"
 
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
@@ -94,12 +94,9 @@ private:
     }
 };
 
-}  // namespace
+const OperationDeclaration<SmartBlur> SMART_BLUR_OPERATION(Proc::SettingsEffectSmartBlur::CLASS_ID);
 
-OneInputEffect CreateSmartBlur(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new SmartBlur(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 
 #include <PictureParams/SettingsEffectSplitToning.h>
 
@@ -43,12 +43,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<SplitToning> SPLIT_TONING_OPERATION(Proc::SettingsEffectSplitToning::CLASS_ID);
 
-OneInputEffect CreateSplitToning(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new SplitToning(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -1,7 +1,7 @@
 #include "ColourFrame.h"
 #include "ColourLoops.h"
-#include "OperationCreators.h"
 #include "OperationOneInput.h"
+#include "OperationTable.h"
 
 #include <PictureParams/SettingsEffectVibrance.h>
 
@@ -154,12 +154,9 @@ protected:
     }
 };
 
-}  // namespace
+const OperationDeclaration<Vibrance> VIBRANCE_OPERATION(Proc::SettingsEffectVibrance::CLASS_ID);
 
-OneInputEffect CreateVibrance(EffectFactoryRef effects, FrameFactoryRef frames)
-{
-    return OneInputEffect(new Vibrance(effects, frames));
-}
+}  // namespace
 
 }  // namespace Operations
 }  // namespace RuntimeFx

@@ -3,7 +3,6 @@
 #include <EditCore/EditCoreExport.h>
 #include <EditCore/Reflection/SettingsReflection.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The reflections of the processing-settings classes by class id. One container serves the process; it is
-// filled when it is first asked for and never changes afterwards, so any thread may read it.
+// The reflections of the processing-settings classes by class id, as each effect declared its own beside
+// its settings. One container serves the process; any thread may read it.
 class EDITCORE_EXPORT ReflectionContainer
 {
 public:
@@ -25,8 +24,6 @@ private:
     friend EDITCORE_EXPORT std::shared_ptr<ReflectionContainer> GetReflectionContainer();
 
     ReflectionContainer();
-
-    std::map<std::string, std::shared_ptr<const SettingsReflection>> m_reflections;
 };
 
 // The process's reflection container.

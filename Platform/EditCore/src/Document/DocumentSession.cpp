@@ -1,0 +1,180 @@
+#include "Document/DocumentSession.h"
+
+#include "History/FrameCache.h"
+#include "History/History.h"
+#include "History/HistoryArchive.h"
+#include "Shapes/ShapeStore.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Settings/SettingsKeys.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Metadata/ImageMetadata.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <glog/logging.h>
+
+#include <new>
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+
+namespace {
+
+const std::string SESSION_KEY_SOURCE_PATH = "sourcePath";
+const std::string SESSION_KEY_FILE_NAME = "fileName";
+const std::string SESSION_KEY_IMAGE_SOURCE = "imageSource";
+const std::string SESSION_KEY_CURRENT = "current";
+const std::string SESSION_KEY_SAVED = "saved";
+const std::string SESSION_KEY_TOOL = "tool";
+const std::string SESSION_KEY_SHAPES = "shapes";
+
+}  // namespace
+
+DocumentSession::DocumentSession(IDocumentCore& document, const IDovizIded::Initializer& init, Parts parts)
+    : m_document(document), m_init(init), m_parts(std::move(parts))
+{
+}
+
+void DocumentSession::Open(bool project)
+{
+    const IDovizIded::Initializer& init = m_init;
+    const std::string name =
+        project ? init.filePath
+                : (init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).utf8string();
+    try {
+        Core::CoreManager::Instance().GetEffectFactory();
+        const SessionArchive::Content content =
+            project ? SessionArchive::ReadProject(ioPath(init.filePath))
+                    : SessionArchive::ReadFolder(init.tempFolder,
+                                                 init.sessionId + Settings::SAVE_PROPERTY_EXTENTION);
+        SessionArchive::CheckVersion(content.tree, init.appVersion);
+        Restore(content, project);
+    } catch (const Core::MemoryException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + name, 0)));
+    } catch (...) {
+        const std::string reason = DescribeCurrentException();
+        LOG(WARNING) << "Cannot restore " << name << ": " << reason;
+        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot restore the saved document: " + reason))
+                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(name));
+    }
+    LOG(INFO) << "Restored " << name;
+}
+
+SessionArchive::Content DocumentSession::Capture(bool project, std::uint64_t& currentId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    SessionArchive::Content content;
+    const SP<RudidUtil::SerializerProperty> root = RudidUtil::SerializerProperty::Create(content.tree);
+    root->WriteString(Settings::VERSION_NUMBER, m_init.appVersion);
+    root->WriteInt(SessionArchive::FORMAT_KEY, SessionArchive::FORMAT);
+    root->WriteString(SESSION_KEY_SOURCE_PATH, m_parts.io->GetSourcePath().utf8string());
+    root->WriteString(SESSION_KEY_FILE_NAME, m_parts.io->GetFileName().utf8string());
+    root->WriteInt(SESSION_KEY_IMAGE_SOURCE, static_cast<int>(m_parts.io->GetImageSource()));
+    const int current = m_parts.history.Current();
+    currentId = m_parts.history.At(current).id;
+    int saved = project ? current : -1;
+    root->WriteInt(SESSION_KEY_CURRENT, current);
+    m_parts.tool.SerializeToolsId(root->CreateChild(SESSION_KEY_TOOL));
+    const int savedIndex = HistoryArchive::Save(
+        m_parts.history, m_parts.frames, [this](int index) { return m_document.SelectionRecordOf(index); },
+        m_parts.io->GetSavedStep(), *root->CreateCollection(SessionArchive::STEPS), content);
+    if (!project)
+        saved = savedIndex;
+    root->WriteInt(SESSION_KEY_SAVED, saved);
+    m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames);
+    try {
+        content.metadata = m_parts.io->GetImageMetadata()->WriteToMemory();
+    } catch (...) {
+        // The pictures and the history are worth more than their tags.
+        LOG(WARNING) << "The session is saved without the image's metadata: " << DescribeCurrentException();
+    }
+    Core::Property tree = m_parts.serializer->GetProperty();
+    tree.SetName(SessionArchive::SERIALIZER);
+    content.tree.Add(tree);
+    return content;
+}
+
+void DocumentSession::Restore(const SessionArchive::Content& content, bool project)
+{
+    Core::Property tree = content.tree;
+    const SP<const RudidUtil::ISerializer> root = RudidUtil::SerializerProperty::Create(tree);
+    HistoryArchive::Steps steps = HistoryArchive::Read(root->GetCollection(SessionArchive::STEPS), content);
+    const int count = static_cast<int>(steps.steps.size());
+    const int current = root->ReadInt(SESSION_KEY_CURRENT, -1);
+    const int saved = root->ReadInt(SESSION_KEY_SAVED, -2);
+    if (current < 0 || current >= count || saved < -1 || saved >= count)
+        HistoryArchive::Damaged("the position is out of the history");
+    const int imageSource = root->ReadInt(SESSION_KEY_IMAGE_SOURCE, ImageSourceFile);
+    if (imageSource < ImageSourceFile || imageSource > ImageSourcePaste)
+        HistoryArchive::Damaged("the image source is unknown");
+    ToolsId tool;
+    if (const SP<const RudidUtil::ISerializer> toolNode = root->GetChild(SESSION_KEY_TOOL))
+        tool.DeserializeToolsId(toolNode);
+    SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
+    if (!content.metadata.empty()) {
+        try {
+            metadata->ReadFromMemory(content.metadata.data(), content.metadata.size());
+        } catch (...) {
+            LOG(WARNING) << "The saved document's metadata cannot be read; it opens without: "
+                         << DescribeCurrentException();
+        }
+    }
+    Core::Property serializer("project");
+    if (tree.ChildExists(SessionArchive::SERIALIZER)) {
+        serializer = tree[SessionArchive::SERIALIZER];
+        serializer.SetName("project");
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    HistoryArchive::Rebuild(std::move(steps), current, m_parts.history, m_parts.frames);
+    m_parts.shapes.Load(root->GetChild(SESSION_KEY_SHAPES), content.frames);
+    m_parts.tool = tool;
+    m_parts.serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
+    m_parts.io = m_parts.makeIO(ioPath(root->ReadString(SESSION_KEY_SOURCE_PATH, m_init.filePath)),
+                                static_cast<ImageSource>(imageSource), metadata);
+    const std::string fileName = root->ReadString(SESSION_KEY_FILE_NAME, std::string());
+    if (project)
+        m_parts.io->SetFileName(ioPath(m_init.filePath));
+    else if (!fileName.empty())
+        m_parts.io->SetFileName(ioPath(fileName));
+    // Step ids start at 1: 0 is a saved step the history no longer holds.
+    m_parts.io->SetSavedStep(saved >= 0 ? m_parts.history.At(saved).id : 0);
+    if (!project)
+        m_files = SessionArchive::FilesOf(content.tree);
+}
+
+void DocumentSession::Save()
+{
+    const IDovizIded::Initializer& init = m_init;
+    VLOG(30) << "Saving the session " << init.sessionId;
+    std::uint64_t currentId = 0;
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    const SessionArchive::Content content = Capture(false, currentId);
+    m_files = SessionArchive::WriteFolder(init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION,
+                                          content, m_files);
+    VLOG(30) << "Saved the session " << init.sessionId;
+}
+
+void DocumentSession::SaveProject(const ioPath& target)
+{
+    std::uint64_t currentId = 0;
+    // The history stays as captured until its frames are written.
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    const SessionArchive::Content content = Capture(true, currentId);
+    SessionArchive::WriteProject(target, content);
+    const bool wasSaved = m_document.IsSavedLocked();
+    m_parts.io->SetSavedStep(currentId);
+    m_document.QueueChangeToSave(wasSaved);
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

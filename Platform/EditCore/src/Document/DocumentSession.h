@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Document/IDocumentCore.h"
+#include "Document/IOEngineImpl.h"
+#include "Document/SessionArchive.h"
+
+#include <EditCore/Document/IDovizIded.h>
+
+#include <FormatInfo/Serialization/SerializerProperty.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class FrameCache;
+class History;
+class ShapeStore;
+
+// The document as a saved session (in its session folder) or a project file: what it is captured into
+// and rebuilt from (history, frames, selections, shapes, tool, position, saved state, the serializer's
+// tree, the image's source and metadata).
+class DocumentSession
+{
+public:
+    // The document's parts a session holds, as the document keeps them.
+    struct Parts
+    {
+        History& history;
+        FrameCache& frames;
+        ShapeStore& shapes;
+        ToolsId& tool;
+        SP<RudidUtil::SerializerProperty>& serializer;
+        std::unique_ptr<IOEngineImpl>& io;
+        // The document's input and output engine for a document rebuilt from its source.
+        std::function<std::unique_ptr<IOEngineImpl>(const ioPath& source, ImageSource imageSource,
+                                                    const SP<Proc::IImageMetadata>& metadata)>
+            makeIO;
+    };
+
+    DocumentSession(IDocumentCore& document, const IDovizIded::Initializer& init, Parts parts);
+
+    // Opens the saved session of the initializer (project false) or its project file instead of an
+    // image; OpenExceptionTirvane (MemoryException) when it cannot.
+    void Open(bool project);
+    // Writes the session into the session folder, replacing the one written before as a whole.
+    void Save();
+    // Writes the document as a project file and makes the step saved current.
+    void SaveProject(const ioPath& target);
+
+private:
+    // What rebuilds the document (a project: saved as the current step), with the id of the current
+    // step.
+    SessionArchive::Content Capture(bool project, std::uint64_t& currentId);
+    // Rebuilds history, frames, selections, position, saved state and serializer tree from what Capture
+    // gave; OpenExceptionTirvane for content that does not hold together.
+    void Restore(const SessionArchive::Content& content, bool project);
+
+    IDocumentCore& m_document;
+    const IDovizIded::Initializer& m_init;
+    Parts m_parts;
+    // The entry files of the last session saved or restored (removed by the next session save).
+    std::vector<std::string> m_files;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

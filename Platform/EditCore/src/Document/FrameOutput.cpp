@@ -1,0 +1,204 @@
+#include "Document/FrameOutput.h"
+
+#include "Document/StepTransaction.h"
+#include "History/FrameCache.h"
+#include "History/History.h"
+#include "Render/FrameTools.h"
+#include "Render/ImageLoader.h"
+#include "Shapes/ShapeStore.h"
+
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+// The frame with the unselected pixels greyed (half way to mid grey).
+SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Proc::IDataVideo& mask)
+{
+    const Conf::FrameInfo& info = *frame->GetFrameInfo();
+    const Conf::FrameInfo& maskInfo = *mask.GetFrameInfo();
+    if (frame->GetPixelFormat() != FrameTools::WORKING_FORMAT ||
+        mask.GetPixelFormat() != Proc::PIX_FMT_GRAY8 || maskInfo.width != info.width ||
+        maskInfo.height != info.height)
+        return frame;
+    SP<Proc::IDataVideo> shown = FrameTools::CopyFrame(*frame);
+    const Proc::Plane pixels = shown->GetPlane(0);
+    const Proc::ConstPlane marks = mask.GetPlane(0);
+    FrameTools::ForEachBand(info.height, FrameTools::GetBandRows(pixels.widthBytes, info.height),
+                            [&](std::uint32_t first, std::uint32_t count) {
+                                for (std::uint32_t y = first; y < first + count; ++y) {
+                                    std::uint8_t* row = pixels.GetOffsetPtr(0, y);
+                                    const std::uint8_t* marked = marks.GetOffsetPtr(0, y);
+                                    for (std::uint32_t x = 0; x < info.width; ++x) {
+                                        if (marked[x] != 0)
+                                            continue;
+                                        for (int c = 0; c < 3; ++c)
+                                            row[4 * x + c] =
+                                                static_cast<std::uint8_t>((row[4 * x + c] + 128) / 2);
+                                    }
+                                }
+                            });
+    return shown;
+}
+
+}  // namespace
+
+FrameOutput::FrameOutput(IDocumentCore& document, ShapeStore& shapes, EffectRunner& previewRunner)
+    : m_document(document), m_shapes(shapes), m_previewRunner(previewRunner)
+{
+}
+
+void FrameOutput::SetFormats(const Proc::SettingsColorspaceConverter& settings)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    m_formats = settings.Formats;
+    m_pickNearest = settings.PickNearest;
+    m_pad = settings.PadColor;
+}
+
+SP<Proc::IDataVideo> FrameOutput::HandOut(const SP<Proc::IDataVideo>& frame) const
+{
+    if (!frame)
+        return frame;
+    std::vector<int> formats;
+    bool pickNearest = true;
+    Proc::Color pad;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+        formats = m_formats;
+        pickNearest = m_pickNearest;
+        pad = m_pad;
+    }
+    return FrameTools::Convert(frame, formats, pickNearest, pad);
+}
+
+SP<Proc::IDataVideo> FrameOutput::UneditedFrame() const
+{
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(m_document);
+        frame = reading.FrameAt(0);
+    }
+    return HandOut(frame);
+}
+
+SP<Proc::IDataVideo> FrameOutput::Frame(const Proc::CropInfo& region) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
+    if (region == Proc::CropInfo())
+        return HandOut(frame);
+    if (region.IsEmpty())
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("An empty region of the frame was asked for")));
+    return HandOut(FrameTools::ShareRegion(*frame, region.left, region.top, region.Width(), region.Height()));
+}
+
+SP<Proc::IDataVideo> FrameOutput::PackageFrame(const std::string& name) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    const int step = m_document.GetHistory().FindLatestPackage(name);
+    if (step < 0)
+        return HandOut(m_document.CurrentFrameLocked());
+    SP<Proc::IDataVideo> frame;
+    {
+        StepTransaction reading(m_document);
+        frame = reading.FrameAt(m_document.GetHistory().At(step).source);
+    }
+    return HandOut(frame);
+}
+
+SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
+    const SP<Proc::IDataVideo>& mask =
+        m_document.GetHistory().At(m_document.GetHistory().Current()).selectionMask;
+    return HandOut(mask ? WithMaskOverlay(frame, *mask) : frame);
+}
+
+SP<Proc::IDataVideo> FrameOutput::LoadImage(const ioPath& path) const
+{
+    try {
+        return HandOut(ImageLoader::Load(path).frame);
+    } catch (const Core::MemoryException&) {
+        throw;
+    } catch (...) {
+        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane(DescribeCurrentException()))
+                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path.utf8string()));
+    }
+}
+
+SP<Proc::IDataVideo> FrameOutput::ScaleFrame(const SP<Proc::IDataVideo>& frame,
+                                             const Conf::FrameInfo& request) const
+{
+    if (!frame)
+        return frame;
+    return HandOut(PreviewScaler::ScaleInside(frame, request.width, request.height));
+}
+
+IDovizIdedDrawer::ShapeFrames FrameOutput::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                         const SettingsCore& settings, bool flag)
+{
+    EffectRunner::Context context;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+        context = m_document.RenderContext();
+    }
+    context.writeBack = true;
+    IDovizIdedDrawer::ShapeFrames shapes;
+    StepTransaction transaction(m_document, StepTransaction::OutsideHistory());
+    transaction.Run("Processing frames", [&] {
+        std::vector<SP<Proc::IDataVideo>> results;
+        results.reserve(frames.size());
+        for (const SP<Proc::IDataVideo>& frame : frames)
+            results.push_back(
+                frame ? m_document.ProcessRunner().Run(settings.GetEffectsSettings(), frame, context)
+                      : frame);
+        shapes =
+            m_shapes.RenderedShapes(settings.GetEffectsSettings(), flag, m_document.ProcessRunner(), context);
+        frames.swap(results);
+    });
+    return shapes;
+}
+
+SP<Proc::IDataVideo> FrameOutput::RenderPreview(const EffectsSettings& settings,
+                                                const Conf::FrameInfo& request, const PreviewPolicy& policy,
+                                                int packageIndex)
+{
+    SP<Proc::IDataVideo> source;
+    std::uint64_t key = 0;
+    EffectRunner::Context context;
+    {
+        StepTransaction reading(m_document);
+        const int index = packageIndex == -1 ? m_document.GetHistory().Current()
+                                             : m_document.GetHistory().Resolve(packageIndex);
+        source = reading.FrameAt(index);
+        m_document.Frames().Trim();
+        key = m_document.GetHistory().At(index).id;
+        context = m_document.RenderContext();
+    }
+    SP<Proc::IDataVideo> preview;
+    if (policy.exactEffects) {
+        preview = PreviewScaler::Fit(m_previewRunner.Run(settings, source, context), request, policy);
+    } else {
+        SP<Proc::IDataVideo> small = m_previews.FitCached(key, source, request, policy);
+        preview = m_previewRunner.Run(settings, small, context);
+    }
+    return HandOut(preview);
+}
+
+std::uint64_t FrameOutput::MemorySize() const
+{
+    return m_previews.MemorySize();
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor

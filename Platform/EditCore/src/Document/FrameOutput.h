@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Document/IDocumentCore.h"
+#include "Render/EffectRunner.h"
+#include "Render/PreviewScaler.h"
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
+
+#include <MediaCore/Settings/SettingsColorspaceConverter.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class ShapeStore;
+
+// The frames the document hands out: the image as opened, the current frame or a region of it, a
+// package's basic frame, previews of effects and frames processed outside the history, each in the
+// output formats the caller set.
+class FrameOutput
+{
+public:
+    // previewRunner renders the previews.
+    FrameOutput(IDocumentCore& document, ShapeStore& shapes, EffectRunner& previewRunner);
+
+    // The pixel formats frames are handed out in, with how a format is picked and what pads it.
+    void SetFormats(const Proc::SettingsColorspaceConverter& settings);
+    // A frame in the output formats; takes the lock itself.
+    SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const;
+
+    SP<Proc::IDataVideo> UneditedFrame() const;
+    // The current frame, or a region of it (right and bottom exclusive); an all-zero region is the whole.
+    SP<Proc::IDataVideo> Frame(const Proc::CropInfo& region) const;
+    // The basic frame of the latest package of that name; the current frame when there is none.
+    SP<Proc::IDataVideo> PackageFrame(const std::string& name) const;
+    // The current frame with the unselected pixels greyed.
+    SP<Proc::IDataVideo> FrameWithMask() const;
+    // A picture read from a file; OpenExceptionTirvane when it cannot be read.
+    SP<Proc::IDataVideo> LoadImage(const ioPath& path) const;
+    SP<Proc::IDataVideo> ScaleFrame(const SP<Proc::IDataVideo>& frame, const Conf::FrameInfo& request) const;
+
+    // Renders the settings on each frame outside the history (the frames are replaced by the results),
+    // with the shapes the settings draw.
+    IDovizIdedDrawer::ShapeFrames ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                const SettingsCore& settings, bool flag);
+    // A preview of effects on the current frame or on the frame of a package's step.
+    SP<Proc::IDataVideo> RenderPreview(const EffectsSettings& settings, const Conf::FrameInfo& request,
+                                       const PreviewPolicy& policy, int packageIndex);
+
+    // Bytes of the scaled frames kept for previews.
+    std::uint64_t MemorySize() const;
+
+private:
+    IDocumentCore& m_document;
+    ShapeStore& m_shapes;
+    EffectRunner& m_previewRunner;
+    mutable PreviewScaler m_previews;
+    std::vector<int> m_formats;
+    bool m_pickNearest = true;
+    Proc::Color m_pad{0, 0, 0, 255};
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

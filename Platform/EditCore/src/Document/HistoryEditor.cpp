@@ -1,0 +1,278 @@
+#include "Document/HistoryEditor.h"
+
+#include "Document/StepTransaction.h"
+#include "History/History.h"
+#include "Paint/PreviewRender.h"
+#include "Render/FrameTools.h"
+
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+
+#include <PictureParams/SettingsEffectEmpty.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using EditorClock = std::chrono::steady_clock;
+
+// An effects set that only ends its package: no name and nothing but EmptySettings.
+bool EndsPackage(const EffectsSettings& settings)
+{
+    if (!settings.GetPackage().GetName().empty() || settings.GetEffects().empty())
+        return false;
+    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
+        if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)
+            return false;
+    }
+    return true;
+}
+
+// The resolution a step's effects give the image; -1 when they leave it.
+double ResolutionOf(const EffectsSettings& settings)
+{
+    double resolution = -1.0;
+    for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
+        const ResizeSettings* resize = dynamic_cast<const ResizeSettings*>(effect.get());
+        if (resize != nullptr && !resize->IsEmpty() && resize->GetResolution() > 0.0)
+            resolution = resize->GetResolution();
+    }
+    return resolution;
+}
+
+}  // namespace
+
+HistoryEditor::HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner)
+    : m_document(document), m_history(history), m_runner(runner)
+{
+}
+
+void HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* frameSettings,
+                          const IDocumentCore::PaintedStep* paint)
+{
+    StepTransaction transaction(m_document);
+    transaction.Run("Applying effects", [&] {
+        SP<EffectsSettings> own = settings.Clone();
+        EffectsSettingsPackage& package = own->GetPackage();
+        const int current = m_history.Current();
+        const HistoryStep& currentStep = m_history.At(current);
+
+        HistoryStep step;
+        int truncateTo = -1;
+        if (EndsPackage(*own)) {
+            step.kind = HistoryStep::Kind::Identity;
+            step.source = current;
+        } else {
+            step.kind = HistoryStep::Kind::Effects;
+            const int index = package.GetIndex();
+            const EffectsSettingsPackage& currentPackage =
+                currentStep.settings.GetEffectsSettings().GetPackage();
+            if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
+                // The package in use gives way: its steps and everything after them are dropped.
+                truncateTo = index;
+                step.source = index;
+            } else if (index >= 0) {
+                step.source = std::min(index, current);
+            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
+                       currentPackage.GetName() == package.GetName()) {
+                step.source = currentStep.source;
+            } else {
+                step.source = current;
+            }
+        }
+        package.SetIndex(step.source);
+        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package)
+                                                                   : m_document.CurrentTool();
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = m_document.SelectionRecordOf(current);
+        if (paint != nullptr) {
+            step.paint = paint->record;
+            step.selectionMask = paint->selectionMask;
+            step.selectionRecord = paint->selectionRecord;
+        }
+
+        const HistoryStep& sourceStep = m_history.At(step.source);
+        double resolution = sourceStep.settings.GetPassThroughSettings().GetResolution();
+        if (frameSettings != nullptr) {
+            step.settings = *frameSettings;
+            if (frameSettings->GetPassThroughSettings().HasResolution())
+                resolution = frameSettings->GetPassThroughSettings().GetResolution();
+        }
+        if (ResolutionOf(*own) > 0.0)
+            resolution = ResolutionOf(*own);
+        step.settings.GetPassThroughSettings().SetResolution(resolution);
+        step.settings.SetEffectsSettings(*own);
+
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
+        if (step.kind == HistoryStep::Kind::Effects) {
+            if (!PreviewRender::IsFullSize(*own))
+                transaction.Waiting();
+            EffectRunner::Context context = m_document.RenderContext();
+            context.selectionMask = step.selectionMask;
+            const EditorClock::time_point start = EditorClock::now();
+            frame = m_runner.Run(*own, frame, context);
+            step.renderSeconds = std::chrono::duration<double>(EditorClock::now() - start).count();
+        }
+        transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);
+        transaction.Track(own->GetStatisticSettings());
+    });
+}
+
+void HistoryEditor::EndPackage()
+{
+    StepTransaction transaction(m_document);
+    transaction.Run("Applying", [&] {
+        const HistoryStep& currentStep = m_history.At(m_history.Current());
+        HistoryStep step;
+        step.tool = m_document.CurrentTool();
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = m_document.SelectionRecordOf(m_history.Current());
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameNewStep);
+    });
+}
+
+void HistoryEditor::AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
+                                    const SettingsCore& settings, const ToolsId& tool,
+                                    const PaintRecord& paint)
+{
+    const int current = m_history.Current();
+    const HistoryStep& currentStep = m_history.At(current);
+    SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(frame);
+    HistoryStep step;
+    step.kind = HistoryStep::Kind::Frame;
+    step.source = current;
+    step.settings = settings;
+    step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
+    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_document.CurrentTool();
+    step.paint = paint;
+    const Conf::FrameInfo& size = *working->GetFrameInfo();
+    if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
+        // A selection of the old size would mark nothing of an image of another.
+        step.selectionMask = currentStep.selectionMask;
+        step.selectionRecord = m_document.SelectionRecordOf(current);
+    }
+    transaction.Append(std::move(step), working, IDrawerEventHandler::FrameNewStep);
+}
+
+void HistoryEditor::AppendIdentityStep(StepTransaction& transaction, HistoryStep step, std::int32_t kind)
+{
+    const int current = m_history.Current();
+    SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
+    step.kind = HistoryStep::Kind::Identity;
+    step.source = current;
+    step.settings.GetPassThroughSettings().SetResolution(
+        m_history.At(current).settings.GetPassThroughSettings().GetResolution());
+    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+    transaction.Append(std::move(step), frame, kind);
+}
+
+void HistoryEditor::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
+                                        const PaintRecord& paint)
+{
+    StepTransaction transaction(m_document);
+    transaction.Run("Changing the selection", [&] {
+        HistoryStep step;
+        step.tool =
+            paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_document.CurrentTool();
+        step.paint = paint;
+        step.selectionMask = mask;
+        step.selectionRecord = record;
+        step.selectionRecord.SetMask(mask);
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
+    });
+}
+
+bool HistoryEditor::CanUndo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    return m_history.UndoTarget() >= 0;
+}
+
+bool HistoryEditor::CanRedo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    return m_history.RedoTarget() >= 0;
+}
+
+void HistoryEditor::Undo()
+{
+    StepTransaction transaction(m_document);
+    const int target = m_history.UndoTarget();
+    if (target < 0)
+        return;
+    transaction.Run("Undo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, m_history.Current(), IDrawerEventHandler::FrameUndo);
+    });
+}
+
+void HistoryEditor::Redo()
+{
+    StepTransaction transaction(m_document);
+    const int target = m_history.RedoTarget();
+    if (target < 0)
+        return;
+    transaction.Run("Redo", [&] {
+        transaction.FrameAt(target);
+        transaction.Move(target, target, IDrawerEventHandler::FrameRedo);
+    });
+}
+
+void HistoryEditor::BeginGroup()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    m_history.BeginGroup();
+}
+
+void HistoryEditor::EndGroup()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    m_history.EndGroup();
+}
+
+void HistoryEditor::ReturnTo(const ResetPackageRequest& request)
+{
+    StepTransaction transaction(m_document);
+    const int index = std::max(0, static_cast<int>(request.index));
+    const int current = m_history.Current();
+    if (index > (request.asUndo ? m_history.Last() : current))
+        BOOST_THROW_EXCEPTION(
+            AddStack(DovizIdedException("No step " + std::to_string(request.index) + " to return to")));
+    const std::string what = "Returning to step " + std::to_string(index);
+    transaction.Run(what.c_str(), [&] {
+        SP<Proc::IDataVideo> frame = transaction.FrameAt(index);
+        if (request.asUndo) {
+            transaction.Move(index, index != current ? std::max(index, current) : -1,
+                             IDrawerEventHandler::FrameReset);
+            return;
+        }
+        const HistoryStep& currentStep = m_history.At(current);
+        HistoryStep step;
+        step.kind = HistoryStep::Kind::Reset;
+        step.source = index;
+        step.tool = request.toolsId;
+        if (request.keepSelection) {
+            step.selectionMask = currentStep.selectionMask;
+            step.selectionRecord = m_document.SelectionRecordOf(current);
+        }
+        step.settings.GetPassThroughSettings().SetResolution(
+            m_history.At(index).settings.GetPassThroughSettings().GetResolution());
+        EffectsSettingsPackage package(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET);
+        package.SetIndex(current);
+        package.SetResetIndex(index);
+        package.SetCurrentTool(request.toolsId);
+        step.settings.GetEffectsSettings().SetPackage(package);
+        transaction.Append(std::move(step), frame,
+                           index == 0 ? IDrawerEventHandler::FrameRefresh : IDrawerEventHandler::FrameReset);
+    });
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor
