@@ -6,12 +6,12 @@
 
 #include <ImageQt/Images/ImageUtils.h>
 
+#include <QGraphicsScene>
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
 
 class QGraphicsItem;
-class QGraphicsScene;
 
 namespace Zelbor {
 namespace Proc {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/UI/Sliders/CompactSliderWidget.h>
 #include <TirvaneUtil/UI/Tools/AdjustEffectSettings.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -26,8 +28,6 @@ class SettingsEffectMaskBlender;
 
 namespace Tirvane {
 
-class AbstractSliderWidget;
-class CompactSliderWidget;
 class IWorkspaceController;
 
 // A slider panel that edits one parameter of one effect with live preview: the first move opens a
