@@ -1,7 +1,7 @@
 // The zoom panel over the workspace view: the slider and label, the zoom buttons at the limits, the
 // statistics sources, the zoom states with save and restore, frame changes of a real document, the
 // slideshow delays, and its document listening.
-#include "BusProbe.h"
+#include "ShapeAnnouncement.h"
 #include "WorkspaceControllerProviderTestSupport.h"
 
 #include <TirvaneUtil/UI/Controls/CustomComboBox.h>
@@ -14,7 +14,6 @@
 #include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Effects/TransposeSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
-#include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <QGraphicsScene>
@@ -25,7 +24,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,27 +230,9 @@ TEST_F(WorkspaceScaleWidgetDocumentTest, TheListenerEndsWithTheDocumentChangeAnd
     m_panel->SetWorkspaceController(m_controller);
     m_panel->SetWorkspaceController(second);
     m_panel.reset();
-    struct Probe : DovizIded::IDrawerEventHandler
-    {
-        void HandleUndo(const DrawerEventUndo&) override {}
-        void HandleFrame(const DrawerEventFrame&) override {}
-        void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
-        void HandleFrameTemporary(const DrawerEventFrameTemporary&) override {}
-        void HandleForeground(const DrawerEventForeground&) override {}
-        void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
-        void HandleChangeShapeItem(const DrawerEventShapeItem&) override { ++heard; }
-        std::atomic<int> heard{0};
-    };
-    for (IWorkspaceController* document : {m_controller.get(), second.get()}) {
-        // The document's drawer events after the panel is gone reach only the listeners still there.
-        Probe probe;
-        document->RegisterDrawerEventHandler(&probe);
-        DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
-        DovizIded::ShapeInfoBase::Ptr stored;
-        document->GetTirvaneDrawer()->StoreShape(text, stored);
-        EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return probe.heard > 0; }));
-        document->UnregisterDrawerEventHandler(&probe);
-    }
+    // The documents' drawer events after the panel is gone reach only the listeners still there.
+    AnnounceShape(*m_controller);
+    AnnounceShape(*second);
 }
 
 }  // namespace

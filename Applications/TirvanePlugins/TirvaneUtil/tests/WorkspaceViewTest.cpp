@@ -1,5 +1,6 @@
 // The workspace view: zoom limits, steps, pinch and fit; input routing to the drawing tool, hand mode,
 // brush keys and the context menu; the hand tip; its document listening over a real document.
+#include "ShapeAnnouncement.h"
 #include "TirvaneUtilTestEnvironment.h"
 #include "WorkspaceControllerProviderTestSupport.h"
 #include "WorkspaceWindowDouble.h"
@@ -13,8 +14,6 @@
 
 #include <TirvanePluginsInt/PropertyConstants.h>
 #include <TirvanePluginsInt/ScalableViewEmitter.h>
-
-#include <EditCore/Shapes/TextInfo.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
@@ -34,7 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -531,27 +529,6 @@ protected:
         m_documents.reset();
         ProviderFixture::TearDown();
     }
-    // The document announces a new shape; once the probe heard it, every earlier listener had its turn.
-    static void Announce(IWorkspaceController& document)
-    {
-        struct Probe : DovizIded::IDrawerEventHandler
-        {
-            void HandleUndo(const DrawerEventUndo&) override {}
-            void HandleFrame(const DrawerEventFrame&) override {}
-            void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
-            void HandleFrameTemporary(const DrawerEventFrameTemporary&) override {}
-            void HandleForeground(const DrawerEventForeground&) override {}
-            void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
-            void HandleChangeShapeItem(const DrawerEventShapeItem&) override { ++heard; }
-            std::atomic<int> heard{0};
-        } probe;
-        document.RegisterDrawerEventHandler(&probe);
-        DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
-        DovizIded::ShapeInfoBase::Ptr stored;
-        document.GetTirvaneDrawer()->StoreShape(text, stored);
-        EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return probe.heard > 0; }));
-        document.UnregisterDrawerEventHandler(&probe);
-    }
 
     std::unique_ptr<WorkspaceControllerProvider> m_documents;
 };
@@ -578,8 +555,8 @@ TEST_F(WorkspaceViewDocumentTest, ANewDocumentEndsHandModeBeforeItsToolExistsAnd
     // The view stops listening to the first document on the change, and to the second when it goes.
     view->SetWorkspaceController(second);
     view.reset();
-    Announce(*first);
-    Announce(*second);
+    AnnounceShape(*first);
+    AnnounceShape(*second);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/LoggedCall.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IPaintToolsRegistrator.h>
@@ -17,10 +18,7 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
-
-#include <glog/logging.h>
 
 #include <QTimer>
 
@@ -29,21 +27,6 @@
 
 namespace Zelbor {
 namespace Tirvane {
-
-namespace CompareButtonDetail {
-
-template <class Call>
-void Guarded(const char* what, Call call)
-{
-    try {
-        call();
-    } catch (...) {
-        LOG(ERROR) << "The compare failed in " << what << ": "
-                   << boost::current_exception_diagnostic_information();
-    }
-}
-
-}  // namespace CompareButtonDetail
 
 CompareButton::CompareButton(QWidget* parent) : QToolButton(parent), m_activator(new ToolActivator(this))
 {
@@ -155,7 +138,7 @@ void CompareButton::OnActivated()
     const std::shared_ptr<IPaintTool> tool = UsablePaintTool();
     if (!tool)
         return;
-    CompareButtonDetail::Guarded("starting", [&] {
+    LoggedCall("The compare failed to start", [&] {
         m_savedMode = tool->GetRestorableMode();
         tool->ActivateMode(PaintModeOf(m_type));
     });
@@ -169,7 +152,7 @@ void CompareButton::OnDeactivated()
     if (!tool)
         return;
     emit compareIsActivated(false, m_type);
-    CompareButtonDetail::Guarded("ending", [&] {
+    LoggedCall("The compare failed to end", [&] {
         if (tool->GetActiveMode() == PaintModeOf(m_type))
             tool->ActivateMode(m_savedMode);
     });

@@ -7,6 +7,7 @@
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
 #include <TirvaneUtil/Utils/KeyCodes.h>
+#include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -17,10 +18,6 @@
 #include <TirvanePluginsInt/ScalableViewEmitter.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
-
-#include <boost/exception/diagnostic_information.hpp>
-
-#include <glog/logging.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -83,13 +80,9 @@ private:
 template <class Call>
 bool ToolConsumes(const char* what, Call call)
 {
-    try {
-        return call();
-    } catch (...) {
-        LOG(ERROR) << "The drawing tool failed in " << what << ": "
-                   << boost::current_exception_diagnostic_information();
-        return false;
-    }
+    bool consumed = false;
+    LoggedCall(what, [&] { consumed = call(); });
+    return consumed;
 }
 
 // Clears the notify request on every exit of the scroll-bar check.
@@ -201,7 +194,7 @@ void WorkspaceView::EnableDragTip(bool enabled)
 void WorkspaceView::ResetCurrentSelection()
 {
     if (HasToolAndScene())
-        ToolConsumes("cancelDrawing", [this] {
+        ToolConsumes("The drawing tool failed to cancel", [this] {
             m_tool->cancelDrawing();
             return true;
         });
@@ -419,7 +412,7 @@ void WorkspaceView::SetDragMode(bool on)
 {
     setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
     if (!InHandMode() && HasToolAndScene())
-        ToolConsumes("updateCursor", [this] {
+        ToolConsumes("The drawing tool failed to set its cursor", [this] {
             m_tool->updateCursor();
             return true;
         });
@@ -439,16 +432,16 @@ bool WorkspaceView::event(QEvent* event)
 void WorkspaceView::mousePressEvent(QMouseEvent* event)
 {
     m_leftButtonDown = event->buttons() & Qt::LeftButton;
-    if (IsDrawingToolAvailable() &&
-        ToolConsumes("mouse press", [&] { return m_tool->HandleMousePressEvent(event); }))
+    if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse press",
+                                                 [&] { return m_tool->HandleMousePressEvent(event); }))
         return;
     QGraphicsView::mousePressEvent(event);
 }
 
 void WorkspaceView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (IsDrawingToolAvailable() &&
-        ToolConsumes("mouse move", [&] { return m_tool->HandleMouseMoveEvent(event); }))
+    if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse move",
+                                                 [&] { return m_tool->HandleMouseMoveEvent(event); }))
         return;
     QGraphicsView::mouseMoveEvent(event);
 }
@@ -456,23 +449,24 @@ void WorkspaceView::mouseMoveEvent(QMouseEvent* event)
 void WorkspaceView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_leftButtonDown = event->buttons() & Qt::LeftButton;
-    if (IsDrawingToolAvailable() &&
-        ToolConsumes("mouse release", [&] { return m_tool->HandleMouseReleaseEvent(event); }))
+    if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse release",
+                                                 [&] { return m_tool->HandleMouseReleaseEvent(event); }))
         return;
     QGraphicsView::mouseReleaseEvent(event);
 }
 
 void WorkspaceView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (IsDrawingToolAvailable() &&
-        ToolConsumes("double click", [&] { return m_tool->HandleMouseDoubleClickEvent(event); }))
+    if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a double click",
+                                                 [&] { return m_tool->HandleMouseDoubleClickEvent(event); }))
         return;
     QGraphicsView::mouseDoubleClickEvent(event);
 }
 
 void WorkspaceView::leaveEvent(QEvent* event)
 {
-    if (IsDrawingToolAvailable() && ToolConsumes("leave", [&] { return m_tool->HandleLeaveEvent(event); }))
+    if (IsDrawingToolAvailable() &&
+        ToolConsumes("The drawing tool failed on leaving", [&] { return m_tool->HandleLeaveEvent(event); }))
         return;
     QWidget::leaveEvent(event);
 }
@@ -486,7 +480,7 @@ void WorkspaceView::paintEvent(QPaintEvent* event)
 {
     QGraphicsView::paintEvent(event);
     if (HasToolAndScene())
-        ToolConsumes("paint", [&] {
+        ToolConsumes("The drawing tool failed to paint", [&] {
             m_tool->HandlePaintEvent(event, viewport());
             return true;
         });
@@ -517,11 +511,11 @@ void WorkspaceView::SendLeftButton(QEvent::Type type)
 void WorkspaceView::keyPressEvent(QKeyEvent* event)
 {
     if (!InHandMode()) {
-        if (IsDrawingToolAvailable() &&
-            ToolConsumes("key press", [&] { return m_tool->HandleKeyPressEvent(event); }))
+        if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a key press",
+                                                     [&] { return m_tool->HandleKeyPressEvent(event); }))
             return;
         if (event->key() == Qt::Key_Escape && HasToolAndScene())
-            ToolConsumes("cancelDrawing", [this] {
+            ToolConsumes("The drawing tool failed to cancel", [this] {
                 m_tool->cancelDrawing();
                 return true;
             });
@@ -557,8 +551,9 @@ void WorkspaceView::keyReleaseEvent(QKeyEvent* event)
             if (IsLeftButtonDown())
                 SendLeftButton(QEvent::MouseButtonPress);
         }
-    } else if (IsDrawingToolAvailable() &&
-               ToolConsumes("key release", [&] { return m_tool->HandleKeyReleaseEvent(event); })) {
+    } else if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a key release", [&] {
+                   return m_tool->HandleKeyReleaseEvent(event);
+               })) {
         return;
     }
     QGraphicsView::keyReleaseEvent(event);
@@ -601,8 +596,8 @@ void WorkspaceView::OnContextMenu()
     if (IsLeftButtonDown())
         SendLeftButton(QEvent::MouseButtonRelease);
     QContextMenuEvent* pending = m_pendingContextMenu.get();
-    if (IsDrawingToolAvailable() &&
-        ToolConsumes("context menu", [&] { return m_tool->HandleContextMenuEvent(pending); })) {
+    if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a context menu",
+                                                 [&] { return m_tool->HandleContextMenuEvent(pending); })) {
         if (pending->isAccepted())
             QGraphicsView::contextMenuEvent(pending);
         return;
@@ -646,7 +641,7 @@ void WorkspaceView::SetWorkspaceController(const std::weak_ptr<IWorkspaceControl
         emit m_emitter->enableDragMode(false);
     m_tool.reset();
     SP<UniversalDrawingTool> tool(new UniversalDrawingTool(m_provider));
-    ToolConsumes("document change", [&] {
+    ToolConsumes("The drawing tool failed on a document change", [&] {
         tool->SetWorkspaceController(controller);
         return true;
     });
@@ -676,7 +671,7 @@ void WorkspaceView::SetFocus(bool focus)
 void WorkspaceView::onUpdateCursor()
 {
     if (m_tool)
-        ToolConsumes("updateCursor", [this] {
+        ToolConsumes("The drawing tool failed to set its cursor", [this] {
             m_tool->updateCursor();
             return true;
         });

@@ -3,13 +3,12 @@
 #include <TirvaneUtil/UI/Controls/ClickableLabel.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/CompactSliderWidget.h>
+#include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
-
-#include <boost/exception/diagnostic_information.hpp>
 
 #include <glog/logging.h>
 
@@ -23,24 +22,6 @@
 
 namespace Zelbor {
 namespace Tirvane {
-
-namespace OneAdjustDetail {
-
-// Runs a step of the panel; what the document throws is logged, never left to a slider signal.
-template <class Call>
-bool Guarded(const char* what, Call call)
-{
-    try {
-        call();
-        return true;
-    } catch (...) {
-        LOG(ERROR) << "The effect panel failed in " << what << ": "
-                   << boost::current_exception_diagnostic_information();
-        return false;
-    }
-}
-
-}  // namespace OneAdjustDetail
 
 template <class Slider>
 OneAdjustEffectSettingsBaseWidget<Slider>::OneAdjustEffectSettingsBaseWidget(
@@ -139,19 +120,19 @@ void OneAdjustEffectSettingsBaseWidget<Slider>::EffectPreview()
 {
     if (!m_started) {
         // A failed start is tried again on the next move.
-        m_started = OneAdjustDetail::Guarded("starting the preview", [this] { PaintStart(); });
+        m_started = LoggedCall("The effect panel failed to start its preview", [this] { PaintStart(); });
         if (!m_started)
             return;
     }
     // The move that opens the stroke is previewed too: a change of one step (a reset, a click on the
     // groove) would otherwise end without its value.
-    OneAdjustDetail::Guarded("the preview", [this] { Paint(); });
+    LoggedCall("The effect panel failed to preview", [this] { Paint(); });
 }
 
 template <class Slider>
 void OneAdjustEffectSettingsBaseWidget<Slider>::EffectStart()
 {
-    if (OneAdjustDetail::Guarded("starting the change", [this] { PaintStart(); }))
+    if (LoggedCall("The effect panel failed to start its change", [this] { PaintStart(); }))
         m_started = true;
 }
 
@@ -160,7 +141,7 @@ void OneAdjustEffectSettingsBaseWidget<Slider>::EffectStop(bool unchanged)
 {
     if (!m_started)
         return;
-    OneAdjustDetail::Guarded("ending the change", [&] { PaintStop(unchanged); });
+    LoggedCall("The effect panel failed to end its change", [&] { PaintStop(unchanged); });
     m_started = false;
     if (m_adjuster.name.empty())
         return;
@@ -168,7 +149,7 @@ void OneAdjustEffectSettingsBaseWidget<Slider>::EffectStop(bool unchanged)
         {DovizIded::IStatisticsEventHandler::KEY_SETTING_NAME, m_adjuster.name}};
     const std::string name = DovizIded::IStatisticsEventHandler::NAME_EFFECT_ADJUST +
                              DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED;
-    OneAdjustDetail::Guarded("reporting the change", [&] {
+    LoggedCall("The effect panel failed to report its change", [&] {
         this->PerformForEachEventHandler([&](DovizIded::IStatisticsEventHandler* handler) {
             handler->TrackOnceEventString(name, parameters);
         });
