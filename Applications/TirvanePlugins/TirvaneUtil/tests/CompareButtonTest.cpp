@@ -46,12 +46,9 @@ protected:
                                               &DovizIded::SettingsPainter::Create,
                                               DovizIded::StatisticSettings()),
             false);
-        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        const QString path = m_folder.filePath("images/compare.png");
-        ASSERT_TRUE(image.save(path));
+        const std::string path = Image("compare");
         m_documents = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
-        m_controller = WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        m_controller = WorkspaceController::Create(*m_documents, ioPath(path), std::string());
 
         m_window = std::make_unique<QWidget>();
         m_view = new WorkspaceView(m_window.get());

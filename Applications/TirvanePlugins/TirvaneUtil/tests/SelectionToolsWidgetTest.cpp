@@ -151,13 +151,10 @@ TEST_F(SelectionToolsWidgetTest, SlidersPersistUnderThePrefixOnly)
 
 TEST_F(SelectionToolsWidgetTest, ClearInvertAndEraserFollowTheSelection)
 {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    const QString path = m_folder.filePath("images/select.png");
-    ASSERT_TRUE(image.save(path));
+    const std::string path = Image("select");
     WorkspaceControllerProvider documents(false, nullptr, false);
     const std::shared_ptr<IWorkspaceController> document =
-        WorkspaceController::Create(documents, ioPath(path.toStdString()), std::string());
+        WorkspaceController::Create(documents, ioPath(path), std::string());
 
     SelectionToolsWidget panel;
     panel.Setup(Setups(), std::string());

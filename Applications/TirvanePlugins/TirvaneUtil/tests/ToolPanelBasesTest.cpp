@@ -128,12 +128,9 @@ protected:
     void SetUp() override
     {
         ProviderFixture::SetUp();
-        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-        image.fill(QColor(120, 90, 60));
-        const QString path = m_folder.filePath("images/panel.png");
-        ASSERT_TRUE(image.save(path));
+        const std::string path = Image("panel");
         m_documents = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
-        m_controller = WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        m_controller = WorkspaceController::Create(*m_documents, ioPath(path), std::string());
         m_controller->RegisterDrawerEventHandler(&m_frames);
     }
     void TearDown() override

@@ -45,12 +45,9 @@ protected:
     void SetUp() override
     {
         ProviderFixture::SetUp();
-        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-        image.fill(QColor(90, 120, 150));
-        const QString path = m_folder.filePath("images/undo.png");
-        ASSERT_TRUE(image.save(path));
+        const std::string path = Image("undo");
         m_documents = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
-        m_controller = WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        m_controller = WorkspaceController::Create(*m_documents, ioPath(path), std::string());
         m_drawer = m_controller->GetTirvaneDrawer();
         m_panel = std::make_unique<UndoWidget>();
         m_controller->RegisterDrawerEventHandler(m_panel.get());

@@ -221,12 +221,9 @@ TEST_F(WorkspaceScaleWidgetDocumentTest, FrameSizeChangesKeepTheModeOnlyForATran
 
 TEST_F(WorkspaceScaleWidgetDocumentTest, TheListenerEndsWithTheDocumentChangeAndThePanel)
 {
-    QImage image(20, 20, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString path = m_folder.filePath("images/second.png");
-    ASSERT_TRUE(image.save(path));
+    const std::string path = Image("second");
     const std::shared_ptr<IWorkspaceController> second =
-        WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        WorkspaceController::Create(*m_documents, ioPath(path), std::string());
     m_panel->SetWorkspaceController(m_controller);
     m_panel->SetWorkspaceController(second);
     m_panel.reset();

@@ -513,11 +513,7 @@ class WorkspaceViewDocumentTest : public ProviderFixture
 protected:
     std::shared_ptr<IWorkspaceController> Open(const QString& name)
     {
-        const QString path = m_folder.filePath("images/" + name + ".png");
-        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        EXPECT_TRUE(image.save(path));
-        return WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        return WorkspaceController::Create(*m_documents, ioPath(Image(name)), std::string());
     }
     void SetUp() override
     {
