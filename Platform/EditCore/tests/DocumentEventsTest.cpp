@@ -3,6 +3,7 @@
 #include "Dispatch/EventDispatcher.h"
 
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,15 @@ TEST(DocumentEventsTest, EachOperationReportsItsEventsInOrderOnTheEventThread)
              d.Undo().ResetEffectsPackage(ResetPackageRequest(-1, false, false, ToolsId()));
          },
          {"frame 7", "undo"}},
+        {"an effect preview",
+         [](DocumentFixture& d) {
+             d.Drawer().SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+             d.Drawer().PaintEffect(Package(Shift(2)), false);
+         },
+         {"temporary"}},
+        {"a cancel without notice still shows the current frame again instead of the preview",
+         [](DocumentFixture& d) { d.Drawer().Cancel(false); },
+         {"frame 6"}},
         {"an expensive effect is bracketed by the busy state",
          [](DocumentFixture& d) { d.Drawer().ApplyEffectsSettings(Package(Slow()), {}); },
          {"wait", "done", "frame 0", "undo"}},

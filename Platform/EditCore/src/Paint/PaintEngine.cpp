@@ -459,10 +459,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         m_state->CancelRun(true);
 }
 
-void PaintEngine::Cancel(bool notify)
+void PaintEngine::Cancel(bool)
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    m_state->CancelRun(notify);
+    // Listeners that were shown previews of the run must show the current frame again, whatever the
+    // caller asked for: otherwise the last preview would stay on screen as if it were the image.
+    m_state->CancelRun(true);
 }
 
 bool PaintEngine::NeedsWaitCursor() const

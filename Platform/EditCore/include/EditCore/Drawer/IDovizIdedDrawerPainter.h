@@ -71,8 +71,8 @@ public:
     // (MAX_POS, MAX_POS), prepares edge refinement of the selection: no pixel changes and no step is
     // added; the current selection's record reports mask type 1 from then on.
     virtual void PaintStop(int x, int y, bool onlyPrepare) = 0;
-    // Ends the run without a step and drops its previews. notify: a frame event (FrameReset) follows, so
-    // that listeners show the current frame again.
+    // Ends the run without a step and drops its previews. When previews were sent, a frame event
+    // (FrameReset) follows whatever notify says, so that listeners show the current frame again.
     virtual void Cancel(bool notify) = 0;
     // PaintStop of the open run takes long enough for a wait cursor.
     virtual bool NeedsWaitCursor() const = 0;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
+
+#include <TirvanePluginsInt/IWorkspaceWindowUser.h>
+
+#include <EditCore/History/IDovizIdedUndoBase.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <QAction>
+#include <QFrame>
+#include <QPointer>
+
+#include <memory>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QToolButton;
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The designer-style form of the undo panel: two tool buttons side by side.
+struct TIRVANEUTIL_EXPORT Ui_UndoWidget
+{
+    QHBoxLayout* horizontalLayout = nullptr;
+    QToolButton* undoButton = nullptr;
+    QToolButton* redoButton = nullptr;
+
+    void setupUi(QFrame* frame);
+    void retranslateUi(QFrame* frame);
+};
+
+// The undo and redo buttons of the editing window with their hotkey actions ("undo" and "redo") for
+// the Edit menu. Both controls are enabled exactly when the document's undo engine can undo or redo;
+// redo is off while the core shows a temporary result, and a tool can switch it off over the bus. An
+// undo locks the core's drawer for its duration. Without a document both controls are off.
+class TIRVANEUTIL_EXPORT UndoWidget : public QFrame,
+                                      public virtual DrawerEventHandlerUI,
+                                      public virtual IWorkspaceWindowUser
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FLASH_MS = 100;
+
+    explicit UndoWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~UndoWidget() override;
+
+    // A null engine (no document) disables both controls.
+    void SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine);
+    void UpdateState();
+    void UpdateStateUndo();
+    void UpdateStateRedo();
+
+    void SetWorkspaceWindow(IWorkspaceWindow* window) override;
+
+    QAction* UndoAction() const { return m_undoAction.data(); }
+    QAction* RedoAction() const { return m_redoAction.data(); }
+    QAbstractButton* UndoButton() const;
+    QAbstractButton* RedoButton() const;
+
+signals:
+    void setWorkspaceFocus(bool focus);
+    void setCoreDrawerLock(bool lock);
+
+public slots:
+    void OnUndoButtonClicked();
+    void OnRedoButtonClicked();
+    void OnRedoDisable(bool isDisable = true);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void HandleUndoInternal(const DrawerEventUndo& event) override;
+    // A cancelled preview run ends with a reset frame and no undo event.
+    void HandleFrameInternal(const DrawerEventFrame& event) override;
+    void HandleFrameTemporaryInternal(const DrawerEventFrameTemporary& event) override;
+    void HandleForegroundInternal(const DrawerEventForeground& event) override;
+
+private:
+    QAction* CreateAction(QAbstractButton* button, const QString& hotkeyTag, const QString& name);
+    void SetRedoEnabled(bool enabled);
+    void retranslate();
+
+    std::unique_ptr<Ui_UndoWidget> m_ui;
+    SP<DovizIded::IDovizIdedUndoBase> m_engine;
+    QPointer<QAction> m_undoAction;
+    QPointer<QAction> m_redoAction;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,213 @@
+#include <TirvaneUtil/UI/UndoWidget.h>
+
+#include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
+
+#include <TirvanePluginsInt/IAppMenuProvider.h>
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IWorkspaceWindow.h>
+
+#include <AppFrame/Actions/HotkeyContext.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace Zelbor {
+namespace Tirvane {
+
+void Ui_UndoWidget::setupUi(QFrame* frame)
+{
+    if (frame->objectName().isEmpty())
+        frame->setObjectName(QStringLiteral("UndoWidget"));
+    frame->resize(112, 34);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(frame->sizePolicy().hasHeightForWidth());
+    frame->setSizePolicy(policy);
+    frame->setWindowTitle(QString());
+    horizontalLayout = new QHBoxLayout(frame);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    undoButton = new QToolButton(frame);
+    undoButton->setObjectName(QStringLiteral("undoButton"));
+    horizontalLayout->addWidget(undoButton);
+    redoButton = new QToolButton(frame);
+    redoButton->setObjectName(QStringLiteral("redoButton"));
+    horizontalLayout->addWidget(redoButton);
+    retranslateUi(frame);
+}
+
+void Ui_UndoWidget::retranslateUi(QFrame*)
+{
+    // The second lines begin with the Cyrillic es (U+0441), as the translations expect.
+    undoButton->setToolTip(QCoreApplication::translate("UndoWidget", "Undo changes"));
+    undoButton->setText(QCoreApplication::translate("UndoWidget", "Undo \n\u0441hanges"));
+    redoButton->setToolTip(QCoreApplication::translate("UndoWidget", "Redo changes"));
+    redoButton->setText(QCoreApplication::translate("UndoWidget", "Redo \n\u0441hanges"));
+}
+
+UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QFrame(parent, flags), m_ui(std::make_unique<Ui_UndoWidget>())
+{
+    m_ui->setupUi(this);
+    // The hotkey table names these "undo" and "redo".
+    m_undoAction = CreateAction(m_ui->undoButton, QStringLiteral("undo"), QStringLiteral("undo"));
+    m_redoAction = CreateAction(m_ui->redoButton, QStringLiteral("redo"), QStringLiteral("redo"));
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
+    connect(m_ui->undoButton, &QToolButton::clicked, this, &UndoWidget::OnUndoButtonClicked);
+    connect(m_ui->redoButton, &QToolButton::clicked, this, &UndoWidget::OnRedoButtonClicked);
+
+    using Util::ObjectsConnector;
+    namespace ID = TirvaneInt::IObjectsConnectorID;
+    ObjectsConnector::registerEmitter(ID::CORE_DRAWER_LOCK, this, "2setCoreDrawerLock(bool)", false);
+    ObjectsConnector::registerEmitter(ID::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
+    ObjectsConnector::registerReceiver(ID::DISABLE_REDO, this, "1OnRedoDisable(bool)", false);
+
+    ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()}, nullptr);
+    retranslate();
+}
+
+UndoWidget::~UndoWidget() = default;
+
+QAction* UndoWidget::CreateAction(QAbstractButton* button, const QString& hotkeyTag, const QString& name)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    addAction(action);
+    action->setProperty("hotkeyTag", hotkeyTag);
+    action->setProperty("hotkeyContextTag", App::HotkeyContext::CONTEXT_APPLICATION);
+    QPointer<QAbstractButton> target(button);
+    connect(action, &QAction::triggered, this, [target] {
+        if (target)
+            target->animateClick(FLASH_MS);
+    });
+    return action;
+}
+
+QAbstractButton* UndoWidget::UndoButton() const
+{
+    return m_ui->undoButton;
+}
+
+QAbstractButton* UndoWidget::RedoButton() const
+{
+    return m_ui->redoButton;
+}
+
+void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine)
+{
+    m_engine = engine;
+    if (!m_engine) {
+        // Nothing to undo or redo without a document.
+        m_undoAction->setEnabled(false);
+        m_ui->undoButton->setEnabled(false);
+        SetRedoEnabled(false);
+        return;
+    }
+    UpdateState();
+}
+
+void UndoWidget::UpdateState()
+{
+    if (!m_engine)
+        return;
+    UpdateStateUndo();
+    UpdateStateRedo();
+}
+
+void UndoWidget::UpdateStateUndo()
+{
+    const bool canUndo = m_engine && m_engine->CanUndo();
+    m_undoAction->setEnabled(canUndo);
+    m_ui->undoButton->setEnabled(canUndo);
+}
+
+void UndoWidget::UpdateStateRedo()
+{
+    SetRedoEnabled(m_engine && m_engine->CanRedo());
+}
+
+void UndoWidget::SetRedoEnabled(bool enabled)
+{
+    m_redoAction->setEnabled(enabled);
+    m_ui->redoButton->setEnabled(enabled);
+}
+
+void UndoWidget::OnUndoButtonClicked()
+{
+    emit setCoreDrawerLock(true);
+    emit setWorkspaceFocus(true);
+    struct Unlock
+    {
+        UndoWidget* widget;
+        ~Unlock() { emit widget->setCoreDrawerLock(false); }
+    } unlock{this};
+    if (m_engine && m_engine->CanUndo())
+        m_engine->Undo();
+}
+
+void UndoWidget::OnRedoButtonClicked()
+{
+    emit setWorkspaceFocus(true);
+    if (m_engine && m_engine->CanRedo())
+        m_engine->Redo();
+}
+
+void UndoWidget::OnRedoDisable(bool isDisable)
+{
+    if (isDisable)
+        SetRedoEnabled(false);
+    else
+        UpdateStateRedo();
+}
+
+void UndoWidget::SetWorkspaceWindow(IWorkspaceWindow* window)
+{
+    if (!window)
+        return;
+    window->AddAction(Undo, m_undoAction.data());
+    window->AddAction(Redo, m_redoAction.data());
+}
+
+void UndoWidget::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui->retranslateUi(this);
+        retranslate();
+    }
+}
+
+void UndoWidget::retranslate()
+{
+    m_undoAction->setText(tr("Undo changes"));
+    m_redoAction->setText(tr("Redo changes"));
+}
+
+void UndoWidget::HandleUndoInternal(const DrawerEventUndo&)
+{
+    UpdateState();
+}
+
+void UndoWidget::HandleFrameInternal(const DrawerEventFrame& event)
+{
+    if (event.kind == DovizIded::IDrawerEventHandler::FrameReset)
+        UpdateState();
+}
+
+void UndoWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&)
+{
+    SetRedoEnabled(false);
+}
+
+void UndoWidget::HandleForegroundInternal(const DrawerEventForeground&)
+{
+    SetRedoEnabled(false);
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,160 @@
+// The undo panel over a real document: the hotkey actions, the drawer lock around an undo, the enabled
+// states following the engine, temporary frames and the redo switch, the menu types and the texts.
+#include "BusProbe.h"
+#include "WorkspaceControllerProviderTestSupport.h"
+#include "WorkspaceWindowDouble.h"
+
+#include <TirvaneUtil/UI/UndoWidget.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+
+#include <PictureParams/SettingsEffectVibrance.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace Testing {
+namespace {
+
+DovizIded::EffectsSettings Vibrance(int strength)
+{
+    Proc::SettingsEffectVibrance settings;
+    settings.Strength = strength;
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(
+        DovizIded::IEffectSettings::Ptr(new DovizIded::VibranceSettings(settings)));
+    return package;
+}
+
+class UndoWidgetTest : public ProviderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProviderFixture::SetUp();
+        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+        image.fill(QColor(90, 120, 150));
+        const QString path = m_folder.filePath("images/undo.png");
+        ASSERT_TRUE(image.save(path));
+        m_documents = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+        m_controller = WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+        m_drawer = m_controller->GetTirvaneDrawer();
+        m_panel = std::make_unique<UndoWidget>();
+        m_controller->RegisterDrawerEventHandler(m_panel.get());
+        m_panel->SetUndoEngine(m_controller->GetUndoEngine());
+        m_lock.ListenTo(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK);
+        m_focus.ListenTo(TirvaneInt::IObjectsConnectorID::SET_WORKSPACE_FOCUS);
+    }
+    void TearDown() override
+    {
+        m_controller->UnregisterDrawerEventHandler(m_panel.get());
+        m_panel.reset();
+        m_drawer.reset();
+        m_controller.reset();
+        m_documents.reset();
+        ProviderFixture::TearDown();
+    }
+    bool Settled(bool undo, bool redo)
+    {
+        return Zelbor::Testing::WaitFor([&] {
+            return m_panel->UndoButton()->isEnabled() == undo && m_panel->UndoAction()->isEnabled() == undo &&
+                   m_panel->RedoButton()->isEnabled() == redo && m_panel->RedoAction()->isEnabled() == redo;
+        });
+    }
+
+    std::unique_ptr<WorkspaceControllerProvider> m_documents;
+    std::shared_ptr<IWorkspaceController> m_controller;
+    SP<DovizIded::IDovizIdedDrawer> m_drawer;
+    std::unique_ptr<UndoWidget> m_panel;
+    Zelbor::Testing::BusProbe m_lock;
+    Zelbor::Testing::BusProbe m_focus;
+};
+
+TEST_F(UndoWidgetTest, TheHotkeyActionFlashesTheButtonThenUndoesOnceInsideTheLock)
+{
+    EXPECT_EQ(m_panel->UndoAction()->property("hotkeyTag").toString(), "undo");
+    EXPECT_EQ(m_panel->RedoAction()->property("hotkeyTag").toString(), "redo");
+    // Nothing to undo: lock, focus and unlock, nothing else.
+    ASSERT_TRUE(Settled(false, false));
+    m_panel->OnUndoButtonClicked();
+    EXPECT_EQ(m_lock.received, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_focus.received, std::vector<bool>{true});
+
+    m_drawer->ApplyEffectsSettings(Vibrance(30), {});
+    m_drawer->ApplyEffectsSettings(Vibrance(60), {});
+    ASSERT_TRUE(Settled(true, false));
+    m_lock.received.clear();
+    const int position = m_drawer->GetCurrentPosition();
+    m_panel->UndoAction()->trigger();
+    EXPECT_TRUE(m_panel->UndoButton()->isDown());
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
+    EXPECT_EQ(m_lock.received, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Settled(true, true));
+
+    // Redo does not lock the drawer.
+    m_panel->OnRedoButtonClicked();
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
+    EXPECT_EQ(m_lock.received.size(), 2u);
+}
+
+TEST_F(UndoWidgetTest, TemporaryFramesAndTheRedoSwitchDisableRedoUntilTheEngineIsAskedAgain)
+{
+    m_drawer->ApplyEffectsSettings(Vibrance(30), {});
+    m_panel->OnUndoButtonClicked();
+    ASSERT_TRUE(Settled(false, true));
+
+    // A preview disables redo; its cancel (a reset frame, no undo event) asks the engine again.
+    m_drawer->SetSettingsPainter(DovizIded::SettingsPainterOneInputEffectStub::Create(), nullptr);
+    m_drawer->PaintEffect(Vibrance(50), false);
+    EXPECT_TRUE(Settled(false, false));
+    m_drawer->Cancel(false);
+    EXPECT_TRUE(Settled(false, true));
+
+    Zelbor::Testing::BusProbe tool;
+    tool.EmitOn(TirvaneInt::IObjectsConnectorID::DISABLE_REDO);
+    emit tool.boolSignal(true);
+    EXPECT_FALSE(m_panel->RedoButton()->isEnabled());
+    emit tool.boolSignal(false);
+    EXPECT_TRUE(m_panel->RedoButton()->isEnabled());
+
+    // Without a document nothing can be undone or redone.
+    m_panel->SetUndoEngine(nullptr);
+    EXPECT_TRUE(Settled(false, false));
+}
+
+TEST_F(UndoWidgetTest, MenuTypesAndTextsFollowTheLanguage)
+{
+    WorkspaceWindowDouble window;
+    m_panel->SetWorkspaceWindow(&window);
+    ASSERT_EQ(window.actions.size(), 2u);
+    EXPECT_EQ(window.actions[0], std::make_pair(MenuActionType(16), m_panel->UndoAction()));
+    EXPECT_EQ(window.actions[1], std::make_pair(MenuActionType(32), m_panel->RedoAction()));
+
+    m_panel->UndoButton()->setText(QString());
+    m_panel->UndoAction()->setText(QString());
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_panel.get(), &change);
+    EXPECT_EQ(m_panel->UndoButton()->text(), QString::fromUtf8("Undo \n\u0441hanges"));
+    EXPECT_EQ(m_panel->UndoButton()->toolTip(), "Undo changes");
+    EXPECT_EQ(m_panel->UndoAction()->text(), "Undo changes");
+    EXPECT_EQ(m_panel->RedoAction()->text(), "Redo changes");
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,588 @@
+// The workspace view: zoom limits, steps, pinch and fit; input routing to the drawing tool, hand mode,
+// brush keys and the context menu; the hand tip; its document listening over a real document.
+#include "TirvaneUtilTestEnvironment.h"
+#include "WorkspaceControllerProviderTestSupport.h"
+#include "WorkspaceWindowDouble.h"
+
+#include <TirvaneUtil/DrawingTools/IDrawingToolProvider.h>
+#include <TirvaneUtil/UI/IToolTipProvider.h>
+#include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/ToolTipManager.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+
+#include <TirvanePluginsInt/PropertyConstants.h>
+#include <TirvanePluginsInt/ScalableViewEmitter.h>
+
+#include <EditCore/Shapes/TextInfo.h>
+
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGestureEvent>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPinchGesture>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace Testing {
+namespace {
+
+using Zelbor::Testing::WaitFor;
+
+// A drawing tool that logs what reaches it and answers, or throws, as told.
+class ScriptedTool : public IDrawingTool
+{
+public:
+    ScriptedTool() : IDrawingTool(nullptr) {}
+    void setActive(bool) override {}
+    void cancelDrawing() override { log.push_back("cancel"); }
+    bool HandleLeaveEvent(QEvent*) override { return Answer("leave"); }
+    bool HandleKeyPressEvent(QKeyEvent* event) override
+    {
+        return Answer("key " + std::to_string(event->key()));
+    }
+    bool HandleKeyReleaseEvent(QKeyEvent* event) override
+    {
+        return Answer("key up " + std::to_string(event->key()));
+    }
+    bool HandleContextMenuEvent(QContextMenuEvent*) override { return Answer("context"); }
+    bool HandleMousePressEvent(QMouseEvent*) override { return Answer("press"); }
+    bool HandleMouseMoveEvent(QMouseEvent*) override { return Answer("move"); }
+    bool HandleMouseReleaseEvent(QMouseEvent*) override { return Answer("release"); }
+    bool HandleMouseDoubleClickEvent(QMouseEvent*) override { return Answer("double"); }
+    void HandlePaintEvent(QPaintEvent*, QPaintDevice*) override { ++paints; }
+    void HandleResetWorkspaceController() override {}
+    void updateCursor() override { log.push_back("cursor"); }
+    QPixmap GetCursorImage(double, CursorType) const override { return QPixmap(); }
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+    bool Answer(const std::string& entry)
+    {
+        log.push_back(entry);
+        if (raise)
+            throw std::runtime_error("broken tool");
+        return consume;
+    }
+
+    std::vector<std::string> log;
+    bool consume = false;
+    bool raise = false;
+    int paints = 0;
+
+private:
+    RefCountImpl m_refCount;
+};
+
+class ScriptedProvider : public IDrawingToolProvider
+{
+public:
+    SP<IDrawingTool> GetDrawingToolForCurrentPaintMode(bool) const override
+    {
+        if (onRequest)
+            onRequest();
+        return tool;
+    }
+    ScriptedTool* raw = new ScriptedTool;
+    SP<IDrawingTool> tool{raw};
+    std::function<void()> onRequest;
+};
+
+// Adds one action to the context menu, as the window does with copy and paste.
+class MenuWindow : public WorkspaceWindowDouble
+{
+public:
+    void EditContextMenuSetup(QMenu* menu) override
+    {
+        this->menu = menu;
+        menu->addAction(QStringLiteral("Paste"));
+    }
+    QMenu* menu = nullptr;
+};
+
+QWheelEvent WheelNotch(int delta, Qt::KeyboardModifiers modifiers)
+{
+    return QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                       Qt::NoScrollPhase, false);
+}
+
+void Pinch(WorkspaceView& view, double factor)
+{
+    QPinchGesture pinch;
+    pinch.setChangeFlags(QPinchGesture::ScaleFactorChanged);
+    pinch.setScaleFactor(factor);
+    QGestureEvent event(QList<QGesture*>{&pinch});
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+std::vector<double> Values(const QSignalSpy& spy)
+{
+    std::vector<double> values;
+    for (const QList<QVariant>& arguments : spy)
+        values.push_back(arguments.at(0).toDouble());
+    return values;
+}
+
+class WorkspaceViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_scene.setSceneRect(0, 0, 400, 300);
+        m_view = std::make_unique<WorkspaceView>();
+        m_view->resize(200, 150);
+        m_view->setScene(&m_scene);
+        m_view->Initialize(m_provider);
+        m_view->SetWorkspaceController({});
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void TearDown() override { m_view.reset(); }
+
+    void SetLimits(double minimum, double maximum, double step)
+    {
+        // The order keeps the upper limit from being refused below the lower one.
+        m_view->SetRestrictionForScale(IScalableView::ScaleMaximum, maximum);
+        m_view->SetRestrictionForScale(IScalableView::ScaleMinimum, minimum);
+        m_view->SetRestrictionForScale(IScalableView::ScaleMaximum, maximum);
+        m_view->SetScaleStep(step);
+    }
+    void SetPercent(double percent)
+    {
+        m_view->setTransform(QTransform::fromScale(percent / 100, percent / 100));
+    }
+    void Key(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_view.get(), &event);
+    }
+    ScriptedTool& Tool() { return *m_provider->raw; }
+    InfoTipWidget* Tip() { return dynamic_cast<ToolTipManager*>(m_view->GetToolTipManager())->CurrentTip(); }
+
+    std::shared_ptr<ScriptedProvider> m_provider = std::make_shared<ScriptedProvider>();
+    QGraphicsScene m_scene;
+    std::unique_ptr<WorkspaceView> m_view;
+};
+
+TEST_F(WorkspaceViewTest, ZoomFollowsLimitsStepsWheelAndPinch)
+{
+    struct Case
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+        double step;
+        double start;
+        std::function<void(WorkspaceView&)> act;
+        double percent;
+        std::vector<double> signalled;
+    };
+    const auto wheel = [](int delta, Qt::KeyboardModifiers modifiers) {
+        return [=](WorkspaceView& view) {
+            QWheelEvent event = WheelNotch(delta, modifiers);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+        };
+    };
+    const Case cases[] = {
+        {"fixed at 100",
+         100,
+         100,
+         10,
+         100,
+         [&](WorkspaceView& view) {
+             view.ScaleToPercent(200);
+             wheel(120, Qt::ControlModifier)(view);
+         },
+         100,
+         {}},
+        {"clamped to the maximum",
+         5,
+         1000,
+         10,
+         100,
+         [](WorkspaceView& view) {
+             view.ScaleToPercent(2000);
+             view.ScaleToPercent(2000);
+         },
+         1000,
+         {1000}},
+        {"clamped to the minimum",
+         5,
+         1000,
+         10,
+         100,
+         [](WorkspaceView& view) {
+             view.ScaleToPercent(1);
+             view.ScaleToPercent(1);
+         },
+         5,
+         {5}},
+        {"wheel forward", 5, 1000, 10, 200, wheel(120, Qt::ControlModifier), 220, {220}},
+        {"wheel forward and back",
+         5,
+         1000,
+         10,
+         200,
+         [&](WorkspaceView& view) {
+             wheel(120, Qt::ControlModifier)(view);
+             wheel(-120, Qt::ControlModifier)(view);
+         },
+         198,
+         {220, 198}},
+        {"control and shift scroll",
+         5,
+         1000,
+         10,
+         200,
+         wheel(120, Qt::ControlModifier | Qt::ShiftModifier),
+         200,
+         {}},
+        {"wheel without control scrolls", 5, 1000, 10, 200, wheel(120, Qt::NoModifier), 200, {}},
+        {"step 0 re-applies", 5, 1000, 0, 200, wheel(120, Qt::ControlModifier), 200, {200}},
+        {"wheelView is silent about the wheel",
+         5,
+         1000,
+         10,
+         200,
+         [](WorkspaceView& view) { view.wheelView(-1); },
+         180,
+         {180}},
+        {"pinch out ignores two steps back",
+         5,
+         1000,
+         10,
+         100,
+         [](WorkspaceView& view) {
+             Pinch(view, 1.3);
+             Pinch(view, 0.9);
+             Pinch(view, 1.0);
+             Pinch(view, 0.9);
+         },
+         99,
+         {110, 99}},
+    };
+    for (const Case& c : cases) {
+        SetLimits(c.minimum, c.maximum, c.step);
+        SetPercent(c.start);
+        QSignalSpy changed(m_view->GetEmitter(), &ScalableViewEmitter::scaleChanged);
+        c.act(*m_view);
+        EXPECT_NEAR(m_view->GetCurrentScalePercent(), c.percent, 1e-9) << c.name;
+        const std::vector<double> values = Values(changed);
+        ASSERT_EQ(values.size(), c.signalled.size()) << c.name;
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_NEAR(values[i], c.signalled[i], 1e-9) << c.name;
+        }
+    }
+}
+
+TEST_F(WorkspaceViewTest, RestrictionsAreRefusedAcrossEachOtherAndZoomFlagsFollowThem)
+{
+    SetLimits(5, 40, 10);
+    EXPECT_FALSE(m_view->SetRestrictionForScale(IScalableView::ScaleMinimum, 50));
+    EXPECT_EQ(m_view->GetRestrictionForScale(IScalableView::ScaleMinimum), 5);
+    EXPECT_FALSE(m_view->SetRestrictionForScale(IScalableView::ScaleMaximum, 4));
+    EXPECT_FALSE(m_view->SetRestrictionForScale(static_cast<IScalableView::ScalePolicy>(0), 10));
+    EXPECT_EQ(m_view->GetRestrictionForScale(static_cast<IScalableView::ScalePolicy>(0)), -1);
+
+    SetPercent(40);
+    EXPECT_EQ(m_view->CanScale(), 2);
+    SetPercent(5);
+    EXPECT_EQ(m_view->CanScale(), 1);
+    EXPECT_NEAR(m_view->ConvertPercentToScaleFactor(1000), 8.0, 1e-9);
+    m_view->setScene(nullptr);
+    EXPECT_EQ(m_view->CanScale(), 0);
+    m_view->ScaleToPercent(20);
+    m_view->ScaleToFit(true);
+    EXPECT_NEAR(m_view->GetCurrentScalePercent(), 5, 1e-9);
+}
+
+TEST_F(WorkspaceViewTest, TheScenePointUnderTheCursorStays)
+{
+    SetLimits(5, 1000, 10);
+    const QPoint cursor(60, 40);
+    QCursor::setPos(m_view->viewport()->mapToGlobal(cursor));
+    m_view->setAttribute(Qt::WA_UnderMouse);
+    const QPointF before = m_view->mapToScene(cursor);
+    for (const double percent : {300.0, 170.0, 640.0}) {
+        m_view->ScaleToPercent(percent);
+        const QPointF after = m_view->mapToScene(cursor);
+        EXPECT_NEAR(after.x(), before.x(), 2.0) << percent;
+        EXPECT_NEAR(after.y(), before.y(), 2.0) << percent;
+    }
+}
+
+TEST_F(WorkspaceViewTest, FitRefitsOnResizeWithoutHandTipAndZoomingInOffersIt)
+{
+    SetLimits(5, 1000, 10);
+    m_view->ScaleToFit(true);
+    const auto fitted = [this] {
+        const QSize size = m_view->viewport()->size();
+        return std::min(size.width() / 400.0, size.height() / 300.0) * 100;
+    };
+    EXPECT_NEAR(m_view->GetCurrentScalePercent(), fitted(), 1e-9);
+    EXPECT_EQ(m_view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    m_view->resize(320, 200);
+    ASSERT_TRUE(WaitFor([&] { return m_view->width() == 320; }));
+    EXPECT_NEAR(m_view->GetCurrentScalePercent(), fitted(), 1e-9);
+    EXPECT_EQ(Tip(), nullptr);
+
+    // Zoomed in beyond the viewport: scroll bars, hand mode possible, the hand tip on the manager.
+    QSignalSpy dragPossible(m_view->GetEmitter(), &ScalableViewEmitter::enableDragMode);
+    m_view->ScaleToPercent(300);
+    EXPECT_EQ(m_view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(m_view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    ASSERT_EQ(dragPossible.count(), 1);
+    EXPECT_TRUE(dragPossible.at(0).at(0).toBool());
+    ASSERT_NE(Tip(), nullptr);
+    EXPECT_EQ(Tip()->Provider()->GetSettingsName(), "WorkspaceViewDragToolTip");
+    EXPECT_TRUE(Tip()->Provider()->GetDescription().contains(":/Tirvane/ToolTip/Icons/hand.png"));
+
+    // Resizing in free zoom only re-evaluates the scroll bars.
+    m_view->resize(330, 210);
+    ASSERT_TRUE(WaitFor([&] { return m_view->width() == 330; }));
+    EXPECT_NEAR(m_view->GetCurrentScalePercent(), 300, 1e-9);
+
+    // A scene without area cannot be fitted.
+    m_scene.setSceneRect(0, 0, 0, 0);
+    m_view->ScaleToFit(true);
+    EXPECT_NEAR(m_view->GetCurrentScalePercent(), 300, 1e-9);
+}
+
+TEST_F(WorkspaceViewTest, InputReachesTheToolFirstAndAConsumedEventStops)
+{
+    QSignalSpy brush(m_view.get(), &WorkspaceView::changeBrushSize);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, QPointF(20, 20), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_view.get(), &leave);
+    const std::vector<std::string> expected = {"press", "move", "release", "double", "leave"};
+    EXPECT_EQ(Tool().log, expected);
+
+    // Brush keys only when the tool did not consume them; a tool that throws counts as not consuming.
+    struct Case
+    {
+        bool consume;
+        bool raise;
+        bool hand;
+        std::vector<bool> brushSignals;
+    };
+    const Case cases[] = {
+        {false, false, false, {false, true}},
+        {true, false, false, {}},
+        {false, true, false, {false, true}},
+        {false, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        Tool().consume = c.consume;
+        Tool().raise = c.raise;
+        Tool().log.clear();
+        m_view->SetDragMode(c.hand);
+        brush.clear();
+        Key(QEvent::KeyPress, Qt::Key_BracketLeft);
+        Key(QEvent::KeyPress, Qt::Key_BracketRight);
+        std::vector<bool> got;
+        for (const QList<QVariant>& arguments : brush)
+            got.push_back(arguments.at(0).toBool());
+        EXPECT_EQ(got, c.brushSignals) << c.consume << c.raise << c.hand;
+        EXPECT_EQ(Tool().log.empty(), c.hand);
+    }
+    m_view->SetDragMode(false);
+    Tool().consume = false;
+    Tool().raise = false;
+    Tool().log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(Tool().log, (std::vector<std::string>{"key 16777216", "cancel"}));
+
+    // The tool paints over the viewport after the scene, in hand mode too.
+    m_view->SetDragMode(true);
+    const int paints = Tool().paints;
+    m_view->viewport()->repaint();
+    EXPECT_GT(Tool().paints, paints);
+}
+
+TEST_F(WorkspaceViewTest, SpaceSwitchesToHandModeOnlyWhenPanningIsPossible)
+{
+    SetLimits(5, 1000, 10);
+    QObject::connect(m_view->GetEmitter(), &ScalableViewEmitter::activateDragMode, m_view.get(),
+                     [this](bool on) {
+                         Tool().log.push_back(on ? "hand on" : "hand off");
+                         m_view->SetDragMode(on);
+                     });
+    // The image fits: Space does nothing.
+    m_view->ScaleToFit(true);
+    Key(QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_EQ(Tool().log, (std::vector<std::string>{"key 32"}));
+
+    // Larger, with the left button down: the stroke ends, hand mode starts, the pan starts.
+    m_view->ScaleToPercent(300);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    Tool().log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Space);
+    Key(QEvent::KeyPress, Qt::Key_Space, true);
+    EXPECT_EQ(Tool().log, (std::vector<std::string>{"key 32", "release", "hand on"}));
+    EXPECT_EQ(m_view->dragMode(), QGraphicsView::ScrollHandDrag);
+
+    // The release while the button is still down gives the drag back to the tool.
+    Tool().log.clear();
+    Key(QEvent::KeyRelease, Qt::Key_Space, true);
+    Key(QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(Tool().log, (std::vector<std::string>{"hand off", "cursor", "press"}));
+    EXPECT_EQ(m_view->dragMode(), QGraphicsView::NoDrag);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+}
+
+TEST_F(WorkspaceViewTest, TheContextMenuOpensAtOnceOrDelayedAndNeverInHandMode)
+{
+    MenuWindow window;
+    m_view->SetWorkspaceWindow(&window);
+    ASSERT_NE(window.menu, nullptr);
+    EXPECT_EQ(window.menu->objectName(), "workspaceContextMenu");
+
+    int opened = 0;
+    QVariant positionWhileOpen;
+    // Closes the menu whenever it shows, noting what it carried.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (window.menu->isVisible()) {
+            ++opened;
+            positionWhileOpen = window.menu->property(PropertyConstants::MENU_POSITION);
+            window.menu->close();
+        }
+    });
+    watcher.start(5);
+    const auto rightClick = [&](QPoint position) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position,
+                                m_view->viewport()->mapToGlobal(position));
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+
+    // Panning impossible: at once, with the position relative to the scene.
+    SetLimits(5, 1000, 10);
+    m_view->ScaleToFit(true);
+    const QPoint click = m_view->mapFromScene(QPointF(100, 150));
+    rightClick(click);
+    EXPECT_EQ(opened, 1);
+    const QPointF position = positionWhileOpen.toPointF();
+    EXPECT_NEAR(position.x(), 0.25, 0.02);
+    EXPECT_NEAR(position.y(), 0.5, 0.02);
+    EXPECT_FALSE(window.menu->property(PropertyConstants::MENU_POSITION).isValid());
+
+    // Hand mode: never.
+    m_view->SetDragMode(true);
+    rightClick(click);
+    EXPECT_EQ(opened, 1);
+    m_view->SetDragMode(false);
+
+    // A tool that takes the request keeps the menu shut.
+    Tool().consume = true;
+    rightClick(click);
+    EXPECT_EQ(opened, 1);
+    Tool().consume = false;
+
+    // Panning possible: only after the delay.
+    m_view->ScaleToPercent(300);
+    rightClick(QPoint(20, 20));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(WaitFor([&] { return opened == 2; }));
+}
+
+// Over real documents.
+class WorkspaceViewDocumentTest : public ProviderFixture
+{
+protected:
+    std::shared_ptr<IWorkspaceController> Open(const QString& name)
+    {
+        const QString path = m_folder.filePath("images/" + name + ".png");
+        QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path));
+        return WorkspaceController::Create(*m_documents, ioPath(path.toStdString()), std::string());
+    }
+    void SetUp() override
+    {
+        ProviderFixture::SetUp();
+        m_documents = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+    }
+    void TearDown() override
+    {
+        m_documents.reset();
+        ProviderFixture::TearDown();
+    }
+    // The document announces a new shape; once the probe heard it, every earlier listener had its turn.
+    static void Announce(IWorkspaceController& document)
+    {
+        struct Probe : DovizIded::IDrawerEventHandler
+        {
+            void HandleUndo(const DrawerEventUndo&) override {}
+            void HandleFrame(const DrawerEventFrame&) override {}
+            void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+            void HandleFrameTemporary(const DrawerEventFrameTemporary&) override {}
+            void HandleForeground(const DrawerEventForeground&) override {}
+            void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+            void HandleChangeShapeItem(const DrawerEventShapeItem&) override { ++heard; }
+            std::atomic<int> heard{0};
+        } probe;
+        document.RegisterDrawerEventHandler(&probe);
+        DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+        DovizIded::ShapeInfoBase::Ptr stored;
+        document.GetTirvaneDrawer()->StoreShape(text, stored);
+        EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return probe.heard > 0; }));
+        document.UnregisterDrawerEventHandler(&probe);
+    }
+
+    std::unique_ptr<WorkspaceControllerProvider> m_documents;
+};
+
+TEST_F(WorkspaceViewDocumentTest, ANewDocumentEndsHandModeBeforeItsToolExistsAndListenersEndWithTheView)
+{
+    const auto tools = std::make_shared<ScriptedProvider>();
+    auto view = std::make_unique<WorkspaceView>();
+    view->Initialize(tools);
+    QSignalSpy dragPossible(view->GetEmitter(), &ScalableViewEmitter::enableDragMode);
+    int signalsBeforeTool = -1;
+    tools->onRequest = [&] {
+        if (signalsBeforeTool < 0)
+            signalsBeforeTool = dragPossible.count();
+    };
+
+    const std::shared_ptr<IWorkspaceController> first = Open("first");
+    const std::shared_ptr<IWorkspaceController> second = Open("second");
+    view->SetWorkspaceController(first);
+    EXPECT_EQ(signalsBeforeTool, 1);
+    ASSERT_EQ(dragPossible.count(), 1);
+    EXPECT_FALSE(dragPossible.at(0).at(0).toBool());
+
+    // The view stops listening to the first document on the change, and to the second when it goes.
+    view->SetWorkspaceController(second);
+    view.reset();
+    Announce(*first);
+    Announce(*second);
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Tirvane
+}  // namespace Zelbor
