@@ -17,13 +17,16 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -108,6 +111,20 @@ inline SP<Proc::IDataVideo> MakePhoto()
         }
     }
     return frame;
+}
+
+// A memcpy of one BGRA photo: the yardstick the per-frame benchmarks are read against.
+inline void BM_CopyFrame(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t{WIDTH} * HEIGHT * 4;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 }  // namespace Bench

@@ -24,6 +24,8 @@
 #include <MediaRuntime/Effects/EffectRegistry.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/ProcessingRuntime.h>
+
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Effects/ITwoInputEffectVideo.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
@@ -180,12 +182,8 @@ inline void StartRuntime()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-        const SP<Proc::EffectRegistry> registry = manager.GetEffectRegistry();
+        Zelbor::Testing::StartProcessingRuntime();
+        const SP<Proc::EffectRegistry> registry = Core::CoreManager::Instance().GetEffectRegistry();
         using Creator = Proc::IEffectRegistry::OneInputCreator;
         registry->RegisterOneInputEffect(
             Proc::SettingsEffectVibrance::CLASS_ID, SHIFT, Creator([](const auto&, const auto&) {

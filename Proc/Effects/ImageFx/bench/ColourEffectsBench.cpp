@@ -56,6 +56,7 @@ namespace {
 
 using DovizIded::IEffectSettings;
 
+using DovizIded::Bench::BM_CopyFrame;
 using DovizIded::Bench::HEIGHT;
 using DovizIded::Bench::WIDTH;
 
@@ -183,18 +184,6 @@ DovizIded::EffectsSettings Package(const IEffectSettings::Ptr& effect)
     return package;
 }
 
-void BM_CopyFrame(benchmark::State& state)
-{
-    const std::size_t bytes = std::size_t{WIDTH} * HEIGHT * 4;
-    std::vector<std::uint8_t> from(bytes, 1);
-    std::vector<std::uint8_t> to(bytes, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMillisecond);
 
 // One apply of the effect as the adjust package's step: the step is replaced each time, so the history
