@@ -18,6 +18,7 @@
 #include <AppFrame/Customization/CustomizationManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <EditCore/Settings/ImageSource.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <FormatInfo/Settings/SettingsKeys.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -41,12 +43,14 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -484,6 +488,75 @@ TEST_F(WorkspaceDocumentTest, CompareDisablesEditingAndSideBySideShowsCaptions)
     emit m_bus.deactivateCompare(false);
     EXPECT_TRUE(Ui().compareOverlayBtn->isEnabled());
     m_widget->SetWorkspaceController({});
+}
+
+TEST_F(WorkspaceDocumentTest, SideBySideCompareRestoresTheExactZoom)
+{
+    m_widget->resize(900, 600);
+    m_widget->SetPanelsEnabled(true);
+    m_widget->show();
+    m_widget->SetWorkspaceController(m_document);
+    WorkspaceView& view = *Ui().graphicsView;
+    // The user zoomed to a scale of their own.
+    view.ScaleToPercent(250.0);
+    Ui().navigationFrame->SetState(WorkspaceScaleWidget::Custom);
+    ASSERT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+
+    m_widget->CompareIsActivated(true, CompareType(1));
+    EXPECT_NE(view.GetCurrentScalePercent(), 250.0);
+    m_widget->CompareIsActivated(false, CompareType(1));
+    EXPECT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+
+    m_widget->CompareIsActivated(true, CompareType(0));
+    EXPECT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+    m_widget->CompareIsActivated(false, CompareType(0));
+
+    // A new document is fitted without enlarging its picture.
+    m_widget->SetWorkspaceController(m_document);
+    EXPECT_LE(view.GetCurrentScalePercent(), 100.0);
+}
+
+TEST_F(WorkspaceDocumentTest, ToolIdIsAnsweredFromTheDocument)
+{
+    m_widget->SetWorkspaceController(m_document);
+    static_cast<DovizIded::IToolsId&>(*m_document->GetTirvaneDrawer())
+        .SetCurrentTool(DovizIded::IToolsId::Value(9));
+    int toolId = 41;
+    emit m_bus.getToolId(toolId);
+    EXPECT_EQ(toolId, 9);
+}
+
+TEST_F(WorkspaceWidgetTest, CompareButtonsReportTheirUse)
+{
+    std::vector<std::string> events;
+    QObject::connect(m_widget.get(), &WorkspaceWidget::trackEventString,
+                     [&](const std::string& name, const DovizIded::ParamListString& parameters) {
+                         events.push_back(name);
+                         EXPECT_TRUE(parameters.empty());
+                     });
+    const auto names = [&] { return std::exchange(events, {}); };
+    Ui().compareOverlayBtn->click();
+    EXPECT_EQ(names(), std::vector<std::string>{DovizIded::IStatisticsEventHandler::NAME_COMPARE});
+    Ui().compareSideBySideBtn->setChecked(true);
+    EXPECT_EQ(names(), std::vector<std::string>{DovizIded::IStatisticsEventHandler::NAME_BEFORE_AFTER +
+                                                DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED});
+    Ui().compareSideBySideBtn->setChecked(false);
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(WorkspaceWidgetTest, FileInfoMenuActionClicksTheButtonAndTextsFollowTheLanguage)
+{
+    QAction action(nullptr);
+    m_widget->SetFileInfoUIAction(&action);
+    QSignalSpy clicked(Ui().infoButton, &QToolButton::clicked);
+    action.trigger();
+    EXPECT_TRUE(Testing::WaitFor([&] { return clicked.count() == 1; }));
+
+    Ui().resetAllChangesButton->setText(QStringLiteral("changed"));
+    QEvent language(QEvent::LanguageChange);
+    QApplication::sendEvent(m_widget.get(), &language);
+    EXPECT_EQ(Ui().resetAllChangesButton->text(), QStringLiteral("Reset All"));
+    EXPECT_EQ(Ui().dragLabel->text(), QStringLiteral("Drag & Drop\nyour image here"));
 }
 
 TEST_F(WorkspaceWidgetTest, BandViewIsReplacedAndRemoved)
