@@ -14,12 +14,8 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
-#include <AppFrame/Application/Application.h>
-#include <AppFrame/Customization/CustomizationManager.h>
-#include <AppFrame/Settings/ISettingsManager.h>
 #include <EditCore/Settings/ImageSource.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
-#include <FormatInfo/Settings/SettingsKeys.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IScene.h>
@@ -312,11 +308,6 @@ TEST_F(WorkspaceWidgetTest, DestructionAnnouncesTheResetWhileChildrenLive)
     m_bus.onBeforeReset = nullptr;
 }
 
-App::Application& WidgetTestApplication()
-{
-    return *qobject_cast<App::Application*>(QCoreApplication::instance());
-}
-
 // The widget with a pasted picture as its document.
 class WorkspaceDocumentTest : public WorkspaceWidgetTest
 {
@@ -325,17 +316,7 @@ protected:
     {
         WorkspaceWidgetTest::SetUp();
         ASSERT_TRUE(m_folder.isValid());
-        App::ISettingsManager& preferences = *WidgetTestApplication().GetSettingsManager();
-        preferences.SetString(RudidUtil::Settings::TEMP_DIR_PATH, m_folder.filePath("temp").toStdString());
-        const QString edition = m_folder.filePath(QStringLiteral("edition.ini"));
-        QFile file(edition);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-            "GetApplicationBaseTitle=Glimmora\nGetApplicationName=Glimmora\nGetStoreType=0\n");
-        file.close();
-        WidgetTestApplication().SetCustomizationManager(
-            std::make_shared<App::CustomizationManager>(ioPath(edition.toStdString())), false);
+        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
         m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
         QPixmap picture(64, 48);
         picture.fill(Qt::gray);
@@ -350,9 +331,7 @@ protected:
             m_widget->SetWorkspaceController({});
         m_document.reset();
         m_provider.reset();
-        WidgetTestApplication().GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
-                                                                std::string());
-        WidgetTestApplication().SetCustomizationManager(nullptr, false);
+        Testing::ResetDocumentSettings();
         WorkspaceWidgetTest::TearDown();
     }
 
