@@ -1,6 +1,7 @@
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/Plugins/PluginsController.h>
+#include <TirvaneUI/UI/FileInfo.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
 #include <TirvaneUI/UI/Tools/ToolsWidget.h>
 #include <TirvaneUI/UI/ToolsSelectorWidget.h>
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -493,6 +495,35 @@ TEST_F(WorkspaceDocumentTest, SideBySideCompareRestoresTheExactZoom)
     // A new document is fitted without enlarging its picture.
     m_widget->SetWorkspaceController(m_document);
     EXPECT_LE(view.GetCurrentScalePercent(), 100.0);
+}
+
+TEST_F(WorkspaceDocumentTest, FileInformationDialogDescribesTheDocument)
+{
+    EXPECT_THROW(m_widget->OnFileInfo(), std::logic_error);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("<i>photo.jpg");
+    m_document->fileName = folder.filePath(name);
+    m_widget->SetWorkspaceController(m_document);
+    QString shownName;
+    QString shownSize;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FileInfo*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownName = dialog->Value(QStringLiteral("File name"));
+        shownSize = dialog->Value(QStringLiteral("Size"));
+        flags = dialog->windowFlags();
+        dialog->reject();
+    });
+    m_widget->OnFileInfo();
+    EXPECT_EQ(shownName, name);
+    EXPECT_EQ(shownSize, QStringLiteral("64 x 48 px"));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // The dialog is gone with its reference to the document.
+    EXPECT_EQ(m_widget->findChild<FileInfo*>(), nullptr);
 }
 
 TEST_F(WorkspaceDocumentTest, ToolIdIsAnsweredFromTheDocument)

@@ -4,6 +4,7 @@
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/DropFrame.h>
+#include <TirvaneUI/UI/FileInfo.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
 #include <TirvaneUI/UI/ToolBoxStyle.h>
 #include <TirvaneUI/UI/Tools/ToolsWidget.h>
@@ -396,6 +397,11 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
         },
         Qt::DirectConnection);
 
+    // A click can come from the menu action while no document is open: nothing to show then.
+    connect(m_ui->infoButton, &QToolButton::clicked, this, [this] {
+        if (GetWorkspaceController(false))
+            OnFileInfo();
+    });
     connect(m_ui->resetAllChangesButton, &QToolButton::clicked, this,
             [this] { ResetAllChangesButtonClicked(); });
     connect(m_ui->openFileButton, &QToolButton::clicked, this, &WorkspaceWidget::browseFile);
@@ -647,6 +653,16 @@ void WorkspaceWidget::ResetAllChangesButtonClicked()
         throw;
     }
     finish();
+}
+
+void WorkspaceWidget::OnFileInfo()
+{
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    auto dialog = std::make_unique<FileInfo>(std::move(document), this,
+                                             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                 Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint |
+                                                 Qt::WindowCloseButtonHint);
+    dialog->exec();
 }
 
 void WorkspaceWidget::SetFileInfoUIAction(const QAction* action)

@@ -143,6 +143,8 @@ public:
 
     void CompareIsActivated(bool active, CompareType type);
     void ResetAllChangesButtonClicked();
+    // Runs the file-information dialog of the open document; std::logic_error without one.
+    void OnFileInfo();
     void SetFileInfoUIAction(const QAction* action);
     void FileSaved(const QString& path);
     void ScaleImageToFitNoIncrease();
