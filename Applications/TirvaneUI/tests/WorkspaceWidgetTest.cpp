@@ -1,6 +1,7 @@
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/Plugins/PluginsController.h>
+#include <TirvaneUI/UI/AdButton.h>
 #include <TirvaneUI/UI/FileInfo.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
 #include <TirvaneUI/UI/Tools/ToolsWidget.h>
@@ -241,7 +242,7 @@ TEST_F(WorkspaceWidgetTest, ConstructionLoadsToolsAndOrdersTheUsers)
     EXPECT_TRUE(Ui().sideBySideCompareFrame->isHidden());
     EXPECT_TRUE(Ui().bandContainerWidget->isHidden());
     EXPECT_TRUE(Ui().adButton->isHidden());
-    EXPECT_EQ(Ui().adButton->property("urlKey").toInt(), 77);
+    EXPECT_EQ(Ui().adButton->GetUrl(), 77);
 
     // The tool bar placed the plug-ins' buttons.
     EXPECT_FALSE(Ui().toolsSelectorWidget->ButtonGroup().buttons().isEmpty());

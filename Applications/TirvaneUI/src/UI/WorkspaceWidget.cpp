@@ -2,6 +2,7 @@
 
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
+#include <TirvaneUI/UI/AdButton.h>
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/DropFrame.h>
 #include <TirvaneUI/UI/FileInfo.h>
@@ -138,7 +139,7 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     rightLayout->addWidget(compareSideBySideBtn);
     compareOverlayBtn = MakeNamed<CompareButton>(rightFrame, "compareOverlayBtn");
     rightLayout->addWidget(compareOverlayBtn);
-    adButton = MakeNamed<QToolButton>(rightFrame, "adButton");
+    adButton = MakeNamed<AdButton>(rightFrame, "adButton");
     rightLayout->addWidget(adButton);
     subLayout->addWidget(rightFrame);
     topLayout->addWidget(topSubPanel);
@@ -427,7 +428,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
              m_ui->toolsWidget, m_ui->toolsSelectorWidget, m_ui->navigationFrame})
         m_users.push_back(user);
 
-    m_ui->adButton->setProperty("urlKey", 77);
+    m_ui->adButton->SetUrl(77);
     m_ui->adButton->hide();
     m_ui->bandContainerWidget->hide();
 

@@ -36,6 +36,7 @@ class IPreviewSimpleSource;
 
 namespace Tirvane {
 
+class AdButton;
 class ClickableTextImageLabel;
 class CompareButton;
 class DropFrame;
@@ -63,7 +64,7 @@ struct TIRVANEUI_EXPORT Ui_WorkspaceWidget
     QFrame* rightFrame = nullptr;
     CompareButton* compareSideBySideBtn = nullptr;
     CompareButton* compareOverlayBtn = nullptr;
-    QToolButton* adButton = nullptr;
+    AdButton* adButton = nullptr;
     QFrame* stackedWidgetFrame = nullptr;
     QStackedWidget* stackedWidget = nullptr;
     QWidget* emptyPage = nullptr;
