@@ -4,6 +4,18 @@
 
 #include <Testing/ApplicationTestEnvironment.h>
 
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Customization/CustomizationManager.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+
+#include <FormatInfo/Settings/SettingsKeys.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
 namespace Zelbor {
 namespace Testing {
 
@@ -17,6 +29,39 @@ const ::testing::Environment* const g_environment =
 void StartRuntime()
 {
     StartApplicationRuntime();
+}
+
+namespace {
+
+App::Application& EnvironmentApplication()
+{
+    return *qobject_cast<App::Application*>(QCoreApplication::instance());
+}
+
+}  // namespace
+
+bool UseDocumentSettings(const QString& folder)
+{
+    EnvironmentApplication().GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
+                                                             QDir(folder).filePath("temp").toStdString());
+    const QString edition = QDir(folder).filePath(QStringLiteral("edition.ini"));
+    QFile file(edition);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(
+        "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
+        "GetApplicationBaseTitle=Glimmora\nGetApplicationName=Glimmora\nGetStoreType=0\n");
+    file.close();
+    EnvironmentApplication().SetCustomizationManager(
+        std::make_shared<App::CustomizationManager>(ioPath(edition.toStdString())), false);
+    return true;
+}
+
+void ResetDocumentSettings()
+{
+    EnvironmentApplication().GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
+                                                             std::string());
+    EnvironmentApplication().SetCustomizationManager(nullptr, false);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)

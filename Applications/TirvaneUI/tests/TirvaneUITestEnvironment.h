@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace Zelbor {
@@ -10,6 +12,12 @@ void StartRuntime();
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+// Gets documents ready to be made: their temporary folder inside folder and an edition, written there,
+// whose names they read. False when the edition file cannot be written.
+bool UseDocumentSettings(const QString& folder);
+// Takes both back.
+void ResetDocumentSettings();
 
 }  // namespace Testing
 }  // namespace Zelbor

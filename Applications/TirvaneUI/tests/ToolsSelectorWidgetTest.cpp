@@ -11,10 +11,8 @@
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
 #include <AppFrame/Application/Application.h>
-#include <AppFrame/Customization/CustomizationManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 
-#include <FormatInfo/Settings/SettingsKeys.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Settings/ImageSource.h>
@@ -22,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPixmap>
@@ -293,17 +290,8 @@ protected:
         ToolsSelectorWidgetTest::SetUp();
         Testing::StartRuntime();
         ASSERT_TRUE(m_folder.isValid());
-        Preferences().SetString(RudidUtil::Settings::TEMP_DIR_PATH, m_folder.filePath("temp").toStdString());
         // Documents read the edition's names.
-        const QString edition = m_folder.filePath(QStringLiteral("edition.ini"));
-        QFile file(edition);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-            "GetApplicationBaseTitle=Glimmora\nGetApplicationName=Glimmora\nGetStoreType=0\n");
-        file.close();
-        Application().SetCustomizationManager(
-            std::make_shared<App::CustomizationManager>(ioPath(edition.toStdString())), false);
+        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
         for (const auto& [name, id] : {std::pair<const char*, int>{"a", 0}, {"b", 4}, {"c", 9}}) {
             const QString panelName = QStringLiteral("panel_") + QString::fromLatin1(name);
             m_panels.RegisterRudidPluginItem(
@@ -328,8 +316,7 @@ protected:
         m_bar.SetWorkspaceController({});
         m_document.reset();
         m_provider.reset();
-        Preferences().SetString(RudidUtil::Settings::TEMP_DIR_PATH, std::string());
-        Application().SetCustomizationManager(nullptr, false);
+        Testing::ResetDocumentSettings();
         ToolsSelectorWidgetTest::TearDown();
     }
 

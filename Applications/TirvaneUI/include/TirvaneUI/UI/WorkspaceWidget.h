@@ -1,0 +1,197 @@
+#pragma once
+
+#include <TirvaneUI/TirvaneUIExport.h>
+#include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
+#include <TirvaneUI/UI/ResetMode.h>
+
+#include <TirvaneUtil/DrawingTools/CompareType.h>
+#include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
+
+#include <TirvanePluginsInt/IWorkspaceUser.h>
+#include <TirvanePluginsInt/IWorkspaceWindowUser.h>
+
+#include <EditCore/Statistics/ParamListString.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QBoxLayout;
+class QDockWidget;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace Zelbor {
+namespace RudidUtil {
+class ICache;
+class IPreviewSimpleSource;
+}  // namespace RudidUtil
+
+namespace Tirvane {
+
+class AdButton;
+class ClickableTextImageLabel;
+class CompareButton;
+class DropFrame;
+class FileWatcherView;
+class PluginsController;
+class ProgressBarController;
+class ToolsSelectorWidget;
+class ToolsWidget;
+class UndoWidget;
+class WorkspaceScaleWidget;
+class WorkspaceView;
+
+// The widgets of the editing window's central widget, looked up by their object names.
+struct TIRVANEUI_EXPORT Ui_WorkspaceWidget
+{
+    QDockWidget* topPanelDockWidget = nullptr;
+    QWidget* topPanel = nullptr;
+    QToolButton* openFileButton = nullptr;
+    QWidget* topSubPanel = nullptr;
+    QFrame* leftFrame = nullptr;
+    QFrame* resetAllFrame = nullptr;
+    UndoWidget* undoWidget = nullptr;
+    QToolButton* resetAllChangesButton = nullptr;
+    ToolsSelectorWidget* toolsSelectorWidget = nullptr;
+    QFrame* rightFrame = nullptr;
+    CompareButton* compareSideBySideBtn = nullptr;
+    CompareButton* compareOverlayBtn = nullptr;
+    AdButton* adButton = nullptr;
+    QFrame* stackedWidgetFrame = nullptr;
+    QStackedWidget* stackedWidget = nullptr;
+    QWidget* emptyPage = nullptr;
+    DropFrame* dropFrame = nullptr;
+    QFrame* topDropFrame = nullptr;
+    QFrame* buttonFrame = nullptr;
+    QLabel* dragLabel = nullptr;
+    QToolButton* chooseFileButton = nullptr;
+    ClickableTextImageLabel* previewLabel = nullptr;
+    QWidget* workPage = nullptr;
+    QFrame* sideBySideCompareFrame = nullptr;
+    QLabel* labelBefore = nullptr;
+    QLabel* labelAfter = nullptr;
+    WorkspaceView* graphicsView = nullptr;
+    QDockWidget* instrumentsDockWidget = nullptr;
+    QWidget* instrumentsDockWidgetContents = nullptr;
+    ToolsWidget* toolsWidget = nullptr;
+    QFrame* bottomRightFrame = nullptr;
+    QFrame* bottomSubRightFrame = nullptr;
+    QToolButton* exportButton = nullptr;
+    QToolButton* shareButton = nullptr;
+    QFrame* demoFrame = nullptr;
+    QLabel* demoLabel = nullptr;
+    QToolButton* demoButton = nullptr;
+    QFrame* socialFrame = nullptr;
+    QFrame* appStoreFrame = nullptr;
+    QFrame* lineSocial = nullptr;
+    QWidget* bottomPanel = nullptr;
+    QWidget* bottomSubPanel = nullptr;
+    WorkspaceScaleWidget* navigationFrame = nullptr;
+    FileWatcherWidget* fileWatcherWidget = nullptr;
+    QToolButton* infoButton = nullptr;
+    QFrame* exportLine = nullptr;
+    QFrame* saveFrame = nullptr;
+    QWidget* bandContainerWidget = nullptr;
+    QHBoxLayout* bandLayout = nullptr;
+
+    void setupUi(QWidget* widget);
+    void retranslateUi(QWidget* widget);
+};
+
+// The central widget of the editing window: the top bar, the page stack of the drop page and the image
+// view, the tool-panel dock, the bottom bar and the optional strips. It hands every new document to its
+// users, follows the document's drawer events and runs Reset All. Interface thread only.
+class TIRVANEUI_EXPORT WorkspaceWidget : public QWidget,
+                                         public virtual DrawerEventHandlerUI,
+                                         public virtual IWorkspaceUser,
+                                         public virtual IWorkspaceWindowUser
+{
+    Q_OBJECT
+
+public:
+    // Where AddWidgetAtCustomPosition puts a widget.
+    enum CustomControlPosition : int
+    {
+        BottomPanel = 0,
+        TopPanel = 1,
+    };
+
+    static const int MEDIA_DOWNLOAD_DELAY_MS = 3000;
+
+    // Loads the tool plug-ins; std::invalid_argument when a listed one is missing.
+    explicit WorkspaceWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~WorkspaceWidget() override;
+
+    void AddWorkspaceUser(IWorkspaceUser* user);
+    const std::vector<IWorkspaceUser*>& GetWorkspaceUsers() const { return m_users; }
+    void AddWidgetAtCustomPosition(QWidget* widget, CustomControlPosition position);
+    WorkspaceView* GetGraphicsView() const;
+    const Ui_WorkspaceWidget& Form() const { return *m_ui; }
+    ProgressBarController* GetProgressController() const;
+    FileWatcherView* GetBandView() const { return m_bandView.get(); }
+
+    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+    void SetWorkspaceWindow(IWorkspaceWindow* window) override;
+    virtual void SetPanelsEnabled(bool enabled);
+
+    void CompareIsActivated(bool active, CompareType type);
+    void ResetAllChangesButtonClicked();
+    // Runs the file-information dialog of the open document; std::logic_error without one.
+    void OnFileInfo();
+    void SetFileInfoUIAction(const QAction* action);
+    void FileSaved(const QString& path);
+    void ScaleImageToFitNoIncrease();
+    bool CopyPasteEnabled() const;
+
+signals:
+    void browseFile();
+    void restoreLastSession();
+    void setWorkspaceFocus(bool focus);
+    void setCoreDrawerLock(bool lock);
+    void readyForDownloadingMedia();
+    void activateDemoMode();
+    void resetModeActivated(Tirvane::ResetMode mode, bool active);
+    void beforeWorkspaceControllerReset();
+    void trackEventString(const std::string& name, const DovizIded::ParamListString& parameters);
+    void openImage(const QPixmap& pixmap);
+    void enableFileInfo(bool state);
+
+public slots:
+    void OnCompareButtonsDisabled(bool value);
+    void OnGetToolId(int& id);
+    void OnShowBand(bool visible, Tirvane::BandPosition pos);
+
+protected:
+    void HandleUndoInternal(const DrawerEventUndo& event) override;
+    void HandleFrameInternal(const DrawerEventFrame& event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RegisterOnBus();
+    void UnregisterFromBus();
+    void UpdateEditingEnabled();
+    void UnregisterFromDocument();
+
+    std::unique_ptr<Ui_WorkspaceWidget> m_ui;
+    std::shared_ptr<PluginsController> m_plugins;
+    std::vector<IWorkspaceUser*> m_users;
+    QPointer<ProgressBarController> m_progress;
+    std::unique_ptr<FileWatcherView> m_bandView;
+    std::shared_ptr<RudidUtil::IPreviewSimpleSource> m_previewSource;
+    std::unique_ptr<RudidUtil::ICache> m_previewManager;
+    bool m_shownOnce = false;
+    bool m_compareActive = false;
+    std::shared_ptr<IWorkspaceController> m_registeredDocument;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

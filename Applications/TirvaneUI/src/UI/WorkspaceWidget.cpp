@@ -1,0 +1,727 @@
+#include <TirvaneUI/UI/WorkspaceWidget.h>
+
+#include <TirvaneUI/IObjectsConnectorID.h>
+#include <TirvaneUI/Plugins/PluginsController.h>
+#include <TirvaneUI/UI/AdButton.h>
+#include <TirvaneUI/UI/ClickableTextImageLabel.h>
+#include <TirvaneUI/UI/DropFrame.h>
+#include <TirvaneUI/UI/FileInfo.h>
+#include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
+#include <TirvaneUI/UI/ToolBoxStyle.h>
+#include <TirvaneUI/UI/Tools/ToolsWidget.h>
+#include <TirvaneUI/UI/ToolsSelectorRequestManager.h>
+#include <TirvaneUI/UI/ToolsSelectorWidget.h>
+
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/ProgressBar/ProgressBarController.h>
+#include <TirvaneUtil/UI/UndoWidget.h>
+#include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/Helpers.h>
+#include <TirvaneUtil/Utils/PlatformUtils.h>
+#include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
+#include <TirvaneUtil/Utils/StyleProvider.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IScene.h>
+#include <TirvanePluginsInt/PluginNames.h>
+#include <TirvanePluginsInt/ScalableViewEmitter.h>
+
+#include <AppFrame/Application/Application.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace WorkspaceWidgetDetail {
+
+// The window keeps no thumbnails of its own: the band's previews are made on demand.
+class FakePreviewSource : public RudidUtil::IPreviewSimpleSource
+{
+public:
+    void AddPreviewCache(const CacheItems&) const override {}
+    std::vector<CachedFrame> GetPreviewCache(const std::vector<ioPath>&) const override { return {}; }
+    void DeletePreviewCache(const std::vector<ioPath>&) const override {}
+};
+
+template <class T>
+T* MakeNamed(QWidget* parent, const char* name)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+template <class Layout>
+Layout* MakeLayout(QWidget* owner, const char* name, int spacing)
+{
+    auto* layout = new Layout(owner);
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+void PlainFrame(QFrame* frame)
+{
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setFrameShadow(QFrame::Plain);
+}
+
+}  // namespace WorkspaceWidgetDetail
+
+void Ui_WorkspaceWidget::setupUi(QWidget* widget)
+{
+    using namespace WorkspaceWidgetDetail;
+    if (widget->objectName().isEmpty())
+        widget->setObjectName(QStringLiteral("WorkspaceWidget"));
+    widget->resize(1225, 581);
+    widget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    auto* grid = MakeLayout<QGridLayout>(widget, "gridLayout", 0);
+
+    // Top bar.
+    topPanelDockWidget = MakeNamed<QDockWidget>(widget, "topPanelDockWidget");
+    topPanelDockWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
+    topPanelDockWidget->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    topPanelDockWidget->setAllowedAreas(Qt::TopDockWidgetArea);
+    topPanel = MakeNamed<QWidget>(nullptr, "topPanel");
+    topPanel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
+    topPanel->setMinimumSize(0, 0);
+    auto* topLayout = MakeLayout<QHBoxLayout>(topPanel, "horizontalLayout_5", 0);
+    openFileButton = MakeNamed<QToolButton>(topPanel, "openFileButton");
+    openFileButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    topLayout->addWidget(openFileButton);
+    topSubPanel = MakeNamed<QWidget>(topPanel, "topSubPanel");
+    auto* subLayout = MakeLayout<QHBoxLayout>(topSubPanel, "horizontalLayout_8", 0);
+    leftFrame = MakeNamed<QFrame>(topSubPanel, "leftFrame");
+    auto* leftLayout = MakeLayout<QHBoxLayout>(leftFrame, "horizontalLayout_3", 0);
+    resetAllFrame = MakeNamed<QFrame>(leftFrame, "resetAllFrame");
+    resetAllFrame->setMinimumSize(0, 0);
+    PlainFrame(resetAllFrame);
+    auto* resetLayout = MakeLayout<QHBoxLayout>(resetAllFrame, "horizontalLayout_6", 0);
+    undoWidget = MakeNamed<UndoWidget>(resetAllFrame, "undoWidget");
+    undoWidget->setMaximumSize(16777215, 16777215);
+    resetLayout->addWidget(undoWidget);
+    resetAllChangesButton = MakeNamed<QToolButton>(resetAllFrame, "resetAllChangesButton");
+    resetLayout->addWidget(resetAllChangesButton);
+    leftLayout->addWidget(resetAllFrame);
+    subLayout->addWidget(leftFrame);
+    toolsSelectorWidget = MakeNamed<ToolsSelectorWidget>(topSubPanel, "toolsSelectorWidget");
+    toolsSelectorWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    subLayout->addWidget(toolsSelectorWidget);
+    rightFrame = MakeNamed<QFrame>(topSubPanel, "rightFrame");
+    rightFrame->setMinimumSize(0, 0);
+    rightFrame->setLayoutDirection(Qt::LeftToRight);
+    auto* rightLayout = MakeLayout<QHBoxLayout>(rightFrame, "horizontalLayout", 0);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    compareSideBySideBtn = MakeNamed<CompareButton>(rightFrame, "compareSideBySideBtn");
+    compareSideBySideBtn->setCheckable(true);
+    compareSideBySideBtn->setProperty("hotkeyTag", QStringLiteral("compareSideBySide"));
+    rightLayout->addWidget(compareSideBySideBtn);
+    compareOverlayBtn = MakeNamed<CompareButton>(rightFrame, "compareOverlayBtn");
+    rightLayout->addWidget(compareOverlayBtn);
+    adButton = MakeNamed<AdButton>(rightFrame, "adButton");
+    rightLayout->addWidget(adButton);
+    subLayout->addWidget(rightFrame);
+    topLayout->addWidget(topSubPanel);
+    topPanelDockWidget->setWidget(topPanel);
+    grid->addWidget(topPanelDockWidget, 0, 0, 1, 2);
+
+    // Page stack: the drop page and the image view.
+    stackedWidgetFrame = MakeNamed<QFrame>(widget, "stackedWidgetFrame");
+    PlainFrame(stackedWidgetFrame);
+    auto* stackLayout = MakeLayout<QVBoxLayout>(stackedWidgetFrame, "verticalLayout_5", 0);
+    stackedWidget = MakeNamed<QStackedWidget>(stackedWidgetFrame, "stackedWidget");
+    stackedWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    stackedWidget->setAcceptDrops(false);
+    emptyPage = MakeNamed<QWidget>(nullptr, "emptyPage");
+    emptyPage->setAcceptDrops(false);
+    auto* emptyLayout = MakeLayout<QVBoxLayout>(emptyPage, "verticalLayout", 0);
+    emptyLayout->setContentsMargins(24, 24, 24, 24);
+    dropFrame = MakeNamed<DropFrame>(emptyPage, "dropFrame");
+    dropFrame->setMinimumSize(0, 0);
+    dropFrame->setAcceptDrops(true);
+    PlainFrame(dropFrame);
+    auto* dropLayout = MakeLayout<QVBoxLayout>(dropFrame, "verticalLayout_7", 6);
+    topDropFrame = MakeNamed<QFrame>(dropFrame, "topDropFrame");
+    PlainFrame(topDropFrame);
+    topDropFrame->setLineWidth(0);
+    auto* topDropLayout = MakeLayout<QVBoxLayout>(topDropFrame, "verticalLayout_6", 24);
+    buttonFrame = MakeNamed<QFrame>(topDropFrame, "buttonFrame");
+    PlainFrame(buttonFrame);
+    buttonFrame->setLineWidth(0);
+    auto* buttonLayout = MakeLayout<QVBoxLayout>(buttonFrame, "verticalLayout_2", 58);
+    dragLabel = MakeNamed<QLabel>(buttonFrame, "dragLabel");
+    dragLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    dragLabel->setAlignment(Qt::AlignCenter);
+    buttonLayout->addWidget(dragLabel);
+    chooseFileButton = MakeNamed<QToolButton>(buttonFrame, "chooseFileButton");
+    chooseFileButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    chooseFileButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    buttonLayout->addWidget(chooseFileButton, 0, Qt::AlignHCenter);
+    topDropLayout->addWidget(buttonFrame);
+    previewLabel = MakeNamed<ClickableTextImageLabel>(topDropFrame, "previewLabel");
+    previewLabel->setMinimumHeight(10);
+    topDropLayout->addWidget(previewLabel, 0, Qt::AlignHCenter);
+    dropLayout->addWidget(topDropFrame, 0, Qt::AlignCenter);
+    emptyLayout->addWidget(dropFrame);
+    stackedWidget->addWidget(emptyPage);
+
+    workPage = MakeNamed<QWidget>(nullptr, "workPage");
+    workPage->setAcceptDrops(true);
+    auto* workLayout = MakeLayout<QGridLayout>(workPage, "gridLayout_3", 0);
+    sideBySideCompareFrame = MakeNamed<QFrame>(workPage, "sideBySideCompareFrame");
+    sideBySideCompareFrame->setFrameShape(QFrame::NoFrame);
+    sideBySideCompareFrame->setFrameShadow(QFrame::Raised);
+    auto* captionLayout = MakeLayout<QHBoxLayout>(sideBySideCompareFrame, "horizontalLayout_11", 0);
+    QFont captionFont;
+    captionFont.setPointSize(16);
+    labelBefore = MakeNamed<QLabel>(sideBySideCompareFrame, "labelBefore");
+    labelBefore->setFont(captionFont);
+    labelBefore->setIndent(0);
+    captionLayout->addWidget(labelBefore);
+    captionLayout->addItem(new QSpacerItem(945, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    labelAfter = MakeNamed<QLabel>(sideBySideCompareFrame, "labelAfter");
+    labelAfter->setFont(captionFont);
+    labelAfter->setIndent(0);
+    captionLayout->addWidget(labelAfter);
+    workLayout->addWidget(sideBySideCompareFrame, 0, 0);
+    graphicsView = MakeNamed<WorkspaceView>(workPage, "graphicsView");
+    graphicsView->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    graphicsView->setAcceptDrops(true);
+    graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    workLayout->addWidget(graphicsView, 1, 0);
+    stackedWidget->addWidget(workPage);
+    stackLayout->addWidget(stackedWidget);
+    grid->addWidget(stackedWidgetFrame, 1, 0);
+
+    // Tool-panel dock with the export and share buttons.
+    auto* dockColumn = MakeLayout<QVBoxLayout>(nullptr, "verticalLayout_4", 0);
+    instrumentsDockWidget = MakeNamed<QDockWidget>(widget, "instrumentsDockWidget");
+    instrumentsDockWidget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::MinimumExpanding);
+    instrumentsDockWidget->setMinimumSize(40, 38);
+    instrumentsDockWidget->setFloating(false);
+    instrumentsDockWidget->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    instrumentsDockWidget->setAllowedAreas(Qt::RightDockWidgetArea);
+    instrumentsDockWidgetContents = MakeNamed<QWidget>(nullptr, "instrumentsDockWidgetContents");
+    auto* dockGrid = MakeLayout<QGridLayout>(instrumentsDockWidgetContents, "gridLayout_2", 0);
+    toolsWidget = MakeNamed<ToolsWidget>(instrumentsDockWidgetContents, "toolsWidget");
+    dockGrid->addWidget(toolsWidget, 0, 0);
+    instrumentsDockWidget->setWidget(instrumentsDockWidgetContents);
+    dockColumn->addWidget(instrumentsDockWidget);
+    bottomRightFrame = MakeNamed<QFrame>(widget, "bottomRightFrame");
+    auto* bottomRightLayout = MakeLayout<QHBoxLayout>(bottomRightFrame, "leftBottomlLayout", 0);
+    bottomRightLayout->setContentsMargins(0, 0, 0, 0);
+    bottomRightLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    bottomSubRightFrame = MakeNamed<QFrame>(bottomRightFrame, "bottomSubRightFrame");
+    auto* exportLayout = MakeLayout<QHBoxLayout>(bottomSubRightFrame, "bottomSubRightL", 0);
+    exportButton = MakeNamed<QToolButton>(bottomSubRightFrame, "exportButton");
+    exportButton->setMinimumSize(70, 33);
+    exportLayout->addWidget(exportButton);
+    shareButton = MakeNamed<QToolButton>(bottomSubRightFrame, "shareButton");
+    shareButton->setMinimumSize(70, 33);
+    exportLayout->addWidget(shareButton);
+    bottomRightLayout->addWidget(bottomSubRightFrame);
+    dockColumn->addWidget(bottomRightFrame);
+    grid->addLayout(dockColumn, 1, 1, 11, 1);
+
+    // Demo offer strip.
+    demoFrame = MakeNamed<QFrame>(widget, "demoFrame");
+    auto* demoLayout = MakeLayout<QHBoxLayout>(demoFrame, "horizontalLayout_12", 0);
+    demoLayout->setContentsMargins(0, 0, 0, 0);
+    demoLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    demoLabel = MakeNamed<QLabel>(demoFrame, "demoLabel");
+    demoLabel->setAlignment(Qt::AlignCenter);
+    demoLabel->setIndent(0);
+    demoLayout->addWidget(demoLabel);
+    demoLayout->addItem(new QSpacerItem(24, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    demoButton = MakeNamed<QToolButton>(demoFrame, "demoButton");
+    demoButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    demoButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    demoLayout->addWidget(demoButton);
+    demoLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    grid->addWidget(demoFrame, 4, 0);
+
+    // Rate-us strip.
+    socialFrame = MakeNamed<QFrame>(widget, "socialFrame");
+    socialFrame->setMinimumHeight(20);
+    auto* socialLayout = MakeLayout<QGridLayout>(socialFrame, "gridLayout_4", 0);
+    socialLayout->setContentsMargins(0, 0, 0, 0);
+    appStoreFrame = MakeNamed<QFrame>(socialFrame, "appStoreFrame");
+    socialLayout->addWidget(appStoreFrame, 0, 0);
+    socialLayout->addItem(new QSpacerItem(1039, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    lineSocial = MakeNamed<QFrame>(socialFrame, "lineSocial");
+    lineSocial->setFrameShape(QFrame::HLine);
+    lineSocial->setFrameShadow(QFrame::Sunken);
+    socialLayout->addWidget(lineSocial, 1, 0, 1, 2);
+    grid->addWidget(socialFrame, 5, 0);
+
+    // Bottom bar.
+    bottomPanel = MakeNamed<QWidget>(widget, "bottomPanel");
+    bottomPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    bottomPanel->setMinimumHeight(40);
+    auto* bottomLayout = MakeLayout<QVBoxLayout>(bottomPanel, "verticalLayout_3", 0);
+    bottomSubPanel = MakeNamed<QWidget>(bottomPanel, "bottomSubPanel");
+    auto* bottomSubLayout = MakeLayout<QHBoxLayout>(bottomSubPanel, "horizontalLayout_9", 0);
+    navigationFrame = MakeNamed<WorkspaceScaleWidget>(bottomSubPanel, "navigationFrame");
+    navigationFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    navigationFrame->setFrameShape(QFrame::StyledPanel);
+    navigationFrame->setFrameShadow(QFrame::Raised);
+    bottomSubLayout->addWidget(navigationFrame);
+    fileWatcherWidget = MakeNamed<FileWatcherWidget>(bottomSubPanel, "fileWatcherWidget");
+    bottomSubLayout->addWidget(fileWatcherWidget);
+    infoButton = MakeNamed<QToolButton>(bottomSubPanel, "infoButton");
+    bottomSubLayout->addWidget(infoButton);
+    exportLine = MakeNamed<QFrame>(bottomSubPanel, "exportLine");
+    exportLine->setFrameShape(QFrame::VLine);
+    exportLine->setFrameShadow(QFrame::Sunken);
+    bottomSubLayout->addWidget(exportLine);
+    saveFrame = MakeNamed<QFrame>(bottomSubPanel, "saveFrame");
+    saveFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* saveLayout = MakeLayout<QHBoxLayout>(saveFrame, "horizontalLayout_51", 0);
+    saveLayout->setContentsMargins(0, 0, 0, 0);
+    bottomSubLayout->addWidget(saveFrame);
+    bottomLayout->addWidget(bottomSubPanel);
+    grid->addWidget(bottomPanel, 6, 0);
+
+    // Film-strip band.
+    bandContainerWidget = MakeNamed<QWidget>(widget, "bandContainerWidget");
+    auto* bandOuter = MakeLayout<QHBoxLayout>(bandContainerWidget, "horizontalLayout_2", 0);
+    bandLayout = MakeLayout<QHBoxLayout>(nullptr, "bandLayout", 0);
+    bandOuter->addLayout(bandLayout);
+    grid->addWidget(bandContainerWidget, 7, 0);
+
+    retranslateUi(widget);
+    stackedWidget->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(widget);
+}
+
+void Ui_WorkspaceWidget::retranslateUi(QWidget* widget)
+{
+    const auto tr = [](const char* text) { return QApplication::translate("WorkspaceWidget", text); };
+    widget->setWindowTitle(QString());
+    infoButton->setText(QString());
+    infoButton->setToolTip(tr("File information"));
+    demoLabel->setText(tr("Or read the program in the training mode"));
+    demoButton->setText(tr("Try demo"));
+    openFileButton->setText(tr("Open File"));
+    openFileButton->setToolTip(tr("Open File"));
+    resetAllChangesButton->setText(tr("Reset All"));
+    resetAllChangesButton->setToolTip(tr("Reset All"));
+    compareSideBySideBtn->setText(tr("before/after"));
+    compareSideBySideBtn->setToolTip(tr("Before / After"));
+    compareOverlayBtn->setText(tr("Original"));
+    compareOverlayBtn->setToolTip(tr("hold b"));
+    dragLabel->setText(tr("Drag & Drop\nyour image here"));
+    chooseFileButton->setText(tr("Choose file to upload"));
+    labelBefore->setText(tr("Before"));
+    labelAfter->setText(tr("After"));
+    exportButton->setText(tr("Export"));
+    shareButton->setText(tr("Share"));
+}
+
+WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_ui(std::make_unique<Ui_WorkspaceWidget>())
+{
+    qRegisterMetaType<ResetMode>("Tirvane::ResetMode");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<DovizIded::ParamListString>("DovizIded::ParamListString");
+
+    m_progress = new ProgressBarController(this);
+
+    m_previewSource = std::make_shared<WorkspaceWidgetDetail::FakePreviewSource>();
+    m_previewManager = PreviewRequestManager::Create(m_previewSource);
+
+    m_ui->setupUi(this);
+    Action::parseToolBoxes(this);
+
+    m_ui->sideBySideCompareFrame->hide();
+    m_ui->shareButton->setVisible(StyleProvider::Option(StyleProvider::SharingIsEnabled).toBool());
+
+    auto* requests = new ToolsSelectorRequestManager(this);
+    m_ui->toolsSelectorWidget->SetRequestManager(requests);
+
+    const std::pair<const char*, const std::string*> containers[] = {
+        {"rightContainer", &StyleProvider::WidthRightContainer},
+        {"leftContainer", &StyleProvider::WidthLeftContainer}};
+    for (const auto& container : containers) {
+        const QVariant width = StyleProvider::Option(*container.second);
+        QWidget* child = m_ui->toolsSelectorWidget->findChild<QWidget*>(QLatin1String(container.first));
+        if (child && width.isValid())
+            child->setFixedWidth(width.toInt());
+    }
+
+    WorkspaceView* view = m_ui->graphicsView;
+    m_plugins = std::make_shared<PluginsController>(*view, *view->GetToolTipManager());
+    m_plugins->RegisterPluginsGUI(m_ui->toolsWidget, m_ui->toolsSelectorWidget);
+    m_ui->toolsSelectorWidget->PlacePluginButons();
+
+    view->Initialize(m_plugins->GetDrawingToolProvider());
+    m_ui->compareOverlayBtn->Initialize(CompareType(0), m_plugins->GetPaintTool(),
+                                        m_plugins->GetPaintToolsRegistrator());
+    m_ui->compareSideBySideBtn->Initialize(CompareType(1), m_plugins->GetPaintTool(),
+                                           m_plugins->GetPaintToolsRegistrator());
+
+    m_ui->instrumentsDockWidget->setTitleBarWidget(new QWidget(this));
+    m_ui->topPanelDockWidget->setTitleBarWidget(new QWidget(this));
+
+    m_ui->navigationFrame->SetView(view);
+    m_ui->socialFrame->setVisible(IsAppStoreApplication());
+
+    // The switchboard may go before the view: look it up at every change.
+    std::weak_ptr<IPaintTool> paintTool = m_plugins->GetPaintTool();
+    connect(
+        view->GetEmitter(), &ScalableViewEmitter::scaleChanged, this,
+        [paintTool](double scale) {
+            if (std::shared_ptr<IPaintTool> tool = paintTool.lock())
+                tool->OnScaleChanged(scale);
+        },
+        Qt::DirectConnection);
+
+    // A click can come from the menu action while no document is open: nothing to show then.
+    connect(m_ui->infoButton, &QToolButton::clicked, this, [this] {
+        if (GetWorkspaceController(false))
+            OnFileInfo();
+    });
+    connect(m_ui->resetAllChangesButton, &QToolButton::clicked, this,
+            [this] { ResetAllChangesButtonClicked(); });
+    connect(m_ui->openFileButton, &QToolButton::clicked, this, &WorkspaceWidget::browseFile);
+    connect(m_ui->chooseFileButton, &QToolButton::clicked, this, &WorkspaceWidget::browseFile);
+
+    m_ui->demoFrame->setVisible(StyleProvider::Option(StyleProvider::DemoModeIsActive).toBool());
+    connect(m_ui->demoButton, &QToolButton::clicked, this, &WorkspaceWidget::activateDemoMode);
+
+    connect(m_ui->compareOverlayBtn, &QToolButton::clicked, this,
+            [this] { emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_COMPARE, {}); });
+    connect(m_ui->compareSideBySideBtn, &QToolButton::toggled, this, [this](bool checked) {
+        if (checked)
+            emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_BEFORE_AFTER +
+                                      DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
+                                  {});
+    });
+    connect(m_ui->fileWatcherWidget, &FileWatcherWidget::showBand, this, &WorkspaceWidget::OnShowBand);
+
+    RegisterOnBus();
+
+    for (IWorkspaceUser* user : std::initializer_list<IWorkspaceUser*>{
+             m_plugins.get(), m_ui->graphicsView, m_ui->compareOverlayBtn, m_ui->compareSideBySideBtn,
+             m_ui->toolsWidget, m_ui->toolsSelectorWidget, m_ui->navigationFrame})
+        m_users.push_back(user);
+
+    m_ui->adButton->SetUrl(77);
+    m_ui->adButton->hide();
+    m_ui->bandContainerWidget->hide();
+
+    m_ui->navigationFrame->SetInfoButton(m_ui->infoButton);
+
+    auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
+    m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+}
+
+WorkspaceWidget::~WorkspaceWidget()
+{
+    emit beforeWorkspaceControllerReset();
+    UnregisterFromDocument();
+    m_previewManager.reset();
+    m_previewSource.reset();
+    m_bandView.reset();
+    m_progress.clear();
+    m_users.clear();
+    m_ui.reset();
+    m_plugins.reset();
+}
+
+void WorkspaceWidget::RegisterOnBus()
+{
+    namespace Int = TirvaneInt::IObjectsConnectorID;
+    using Util::ObjectsConnector;
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::SHARE_FILE, m_ui->shareButton, SIGNAL(clicked()));
+    ObjectsConnector::registerEmitter(Int::SAVE_FILE, m_ui->exportButton, SIGNAL(clicked()));
+    ObjectsConnector::registerEmitter(Int::CORE_DRAWER_LOCK, this, SIGNAL(setCoreDrawerLock(bool)));
+    ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, SIGNAL(setWorkspaceFocus(bool)));
+    ObjectsConnector::registerEmitter(Int::READY_FOR_DOWNLOADING_MEDIA, this,
+                                      SIGNAL(readyForDownloadingMedia()), true);
+    ObjectsConnector::registerEmitter(Int::RESET_MODE_ACTIVATED, this,
+                                      SIGNAL(resetModeActivated(Tirvane::ResetMode, bool)));
+    ObjectsConnector::registerEmitter(Int::BEFORE_RESET_WORKSPACECONTROLLER, this,
+                                      SIGNAL(beforeWorkspaceControllerReset()));
+    ObjectsConnector::registerEmitter(Int::TRACK_EVENT_STRING, this,
+                                      SIGNAL(trackEventString(std::string, DovizIded::ParamListString)));
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::OPEN_FILE_IMAGE_DROP, this,
+                                      SIGNAL(openImage(QPixmap)));
+    ObjectsConnector::registerEmitter(Int::ENABLE_FILE_INFO_BUTTON, this, SIGNAL(enableFileInfo(bool)));
+    ObjectsConnector::registerReceiver(Int::GUIDE_WIDGET_ACTIVATED, this,
+                                       SLOT(OnCompareButtonsDisabled(bool)));
+    ObjectsConnector::registerReceiver(Int::DEACTIVATE_COMPARE_BUTTONS, this,
+                                       SLOT(OnCompareButtonsDisabled(bool)));
+    ObjectsConnector::registerReceiver(Int::GET_TOOL_ID, this, SLOT(OnGetToolId(int&)));
+}
+
+void WorkspaceWidget::AddWorkspaceUser(IWorkspaceUser* user)
+{
+    m_users.push_back(user);
+}
+
+void WorkspaceWidget::AddWidgetAtCustomPosition(QWidget* widget, CustomControlPosition position)
+{
+    QWidget* panel = position == BottomPanel ? m_ui->bottomPanel
+                     : position == TopPanel  ? m_ui->topPanel
+                                             : nullptr;
+    if (!panel || !widget)
+        return;
+    auto* box = qobject_cast<QBoxLayout*>(panel->layout());
+    if (!box)
+        return;
+    widget->setParent(panel);
+    box->insertWidget(0, widget);
+}
+
+WorkspaceView* WorkspaceWidget::GetGraphicsView() const
+{
+    return m_ui->graphicsView;
+}
+
+ProgressBarController* WorkspaceWidget::GetProgressController() const
+{
+    return m_progress.data();
+}
+
+void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    IWorkspaceUser::SetWorkspaceController(controller);
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+
+    UnregisterFromDocument();
+
+    if (document) {
+        m_ui->graphicsView->setScene(document->GetScene());
+        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
+        m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
+        m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine());
+        if (m_progress) {
+            m_progress->SetWorkspaceController(controller);
+            m_progress->OnSetProgressBarWidget(ProgressBarWidgetType::Dialog);
+        }
+    } else {
+        m_ui->undoWidget->SetUndoEngine({});
+        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
+    }
+
+    for (IWorkspaceUser* user : m_users)
+        user->SetWorkspaceController(controller);
+
+    if (document) {
+        document->RegisterDrawerEventHandler(this);
+        document->RegisterDrawerEventHandler(m_ui->undoWidget);
+        m_registeredDocument = document;
+        DrawerEventHandlerUI::HandleFrame(DrawerEventFrame());
+        HandleUndoInternal(DrawerEventUndo());
+        emit m_ui->graphicsView->GetEmitter()->scaleChanged(m_ui->graphicsView->GetCurrentScalePercent());
+        update();
+    }
+    UpdateEditingEnabled();
+}
+
+void WorkspaceWidget::UnregisterFromDocument()
+{
+    // The undo widget does not leave the document by itself: both go together.
+    if (!m_registeredDocument)
+        return;
+    m_registeredDocument->UnregisterDrawerEventHandler(this);
+    m_registeredDocument->UnregisterDrawerEventHandler(m_ui->undoWidget);
+    m_registeredDocument.reset();
+}
+
+void WorkspaceWidget::SetWorkspaceWindow(IWorkspaceWindow* window)
+{
+    m_ui->undoWidget->SetWorkspaceWindow(window);
+    m_ui->graphicsView->SetWorkspaceWindow(window);
+}
+
+void WorkspaceWidget::SetPanelsEnabled(bool enabled)
+{
+    m_ui->stackedWidget->setCurrentIndex(enabled ? 1 : 0);
+    UpdateEditingEnabled();
+}
+
+void WorkspaceWidget::HandleUndoInternal(const DrawerEventUndo&)
+{
+    // An undo event can still be waiting when the document closes: there is nothing left to refresh.
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    m_ui->resetAllChangesButton->setEnabled(drawer && drawer->HasAnythingToReset());
+}
+
+void WorkspaceWidget::HandleFrameInternal(const DrawerEventFrame&)
+{
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const QFileInfo info(document->GetFileName());
+    const bool absolute = !document->GetFileName().isEmpty() && !info.isRelative();
+    const bool writable = info.isWritable();
+    emit enableFileInfo(absolute);
+    m_ui->infoButton->setEnabled(absolute);
+    m_ui->fileWatcherWidget->SetDeleteEnabled(absolute && writable);
+    if (QMainWindow* window = GetMainWindow()) {
+        QEvent retitle(QEvent::WindowTitleChange);
+        QApplication::sendEvent(window, &retitle);
+    }
+}
+
+void WorkspaceWidget::OnGetToolId(int& id)
+{
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    if (SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer())
+        id = drawer->GetCurrentToolID();
+}
+
+void WorkspaceWidget::OnCompareButtonsDisabled(bool value)
+{
+    m_ui->compareOverlayBtn->setDisabled(value);
+    m_ui->compareSideBySideBtn->setDisabled(value);
+}
+
+void WorkspaceWidget::CompareIsActivated(bool active, CompareType type)
+{
+    if (type == CompareType(1)) {
+        if (active) {
+            m_ui->navigationFrame->SaveState();
+            m_ui->navigationFrame->SetState(WorkspaceScaleWidget::Fit);
+        } else {
+            m_ui->graphicsView->setUpdatesEnabled(false);
+            QCoreApplication::sendPostedEvents();
+            m_ui->navigationFrame->RestoreState();
+            m_ui->graphicsView->setUpdatesEnabled(true);
+        }
+        m_ui->sideBySideCompareFrame->setVisible(active);
+    }
+    m_compareActive = active;
+    UpdateEditingEnabled();
+}
+
+void WorkspaceWidget::UpdateEditingEnabled()
+{
+    const bool editable = !m_compareActive && GetWorkspaceController(false) != nullptr;
+    m_ui->instrumentsDockWidget->setEnabled(editable);
+    m_ui->resetAllFrame->setEnabled(editable);
+}
+
+void WorkspaceWidget::ResetAllChangesButtonClicked()
+{
+    emit setCoreDrawerLock(true);
+    emit resetModeActivated(ResetModeAll, true);
+    emit setWorkspaceFocus(true);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto finish = [this] {
+        QApplication::restoreOverrideCursor();
+        emit resetModeActivated(ResetModeAll, false);
+        emit setCoreDrawerLock(false);
+    };
+    try {
+        DovizIded::ToolsId current(-1);
+        current.SetPreserveToolIdOnUndo(m_ui->toolsWidget->GetDefaultTabPanelID() != 27);
+        DovizIded::ToolsId tool(-1);
+        tool.SetCurrentTool(current);
+        const DovizIded::ResetPackageRequest request(-1, false, false, tool);
+        GetWorkspaceController(true)->GetUndoEngine()->ResetEffectsPackage(request);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void WorkspaceWidget::OnFileInfo()
+{
+    std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    auto dialog = std::make_unique<FileInfo>(std::move(document), this,
+                                             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                 Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint |
+                                                 Qt::WindowCloseButtonHint);
+    dialog->exec();
+}
+
+void WorkspaceWidget::SetFileInfoUIAction(const QAction* action)
+{
+    if (action)
+        connect(action, &QAction::triggered, m_ui->infoButton,
+                [button = m_ui->infoButton] { button->animateClick(); });
+}
+
+void WorkspaceWidget::FileSaved(const QString& path)
+{
+    if (auto* manager = dynamic_cast<PreviewRequestManager*>(m_previewManager.get()))
+        manager->CleanupCache({ioPath(path.toUtf8().toStdString())});
+}
+
+void WorkspaceWidget::OnShowBand(bool visible, BandPosition pos)
+{
+    if (visible) {
+        m_bandView = std::make_unique<FileWatcherView>();
+        if (pos == BandPositionBottom) {
+            m_ui->bandLayout->addWidget(m_bandView.get());
+            m_ui->bandContainerWidget->show();
+        }
+        m_bandView->Setup(FileWatcherView::Horizontal);
+        return;
+    }
+    if (pos == BandPositionBottom)
+        m_ui->bandContainerWidget->hide();
+    m_bandView.reset();
+}
+
+void WorkspaceWidget::ScaleImageToFitNoIncrease()
+{
+    m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
+}
+
+bool WorkspaceWidget::CopyPasteEnabled() const
+{
+    return m_plugins && m_plugins->PluginIsLoaded(PluginNames::COPYPASTE);
+}
+
+void WorkspaceWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        HandleFrameInternal(DrawerEventFrame());
+    }
+}
+
+void WorkspaceWidget::showEvent(QShowEvent* event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        QTimer::singleShot(MEDIA_DOWNLOAD_DELAY_MS, this, &WorkspaceWidget::readyForDownloadingMedia);
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,607 @@
+#include "TirvaneUITestEnvironment.h"
+
+#include <TirvaneUI/Plugins/PluginsController.h>
+#include <TirvaneUI/UI/AdButton.h>
+#include <TirvaneUI/UI/FileInfo.h>
+#include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
+#include <TirvaneUI/UI/Tools/ToolsWidget.h>
+#include <TirvaneUI/UI/ToolsSelectorWidget.h>
+#include <TirvaneUI/UI/WorkspaceWidget.h>
+
+#include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/UndoWidget.h>
+#include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
+
+#include <EditCore/Settings/ImageSource.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IScene.h>
+
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/History/ResetPackageRequest.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+// Records the reset requests it is given; throws instead when told to.
+class RecordingUndoEngine : public DovizIded::IDovizIdedUndoBase
+{
+public:
+    ZELBOR_REFCOUNT_FORWARD(m_count)
+    bool CanUndo() const override { return false; }
+    bool CanRedo() const override { return false; }
+    void Undo() override {}
+    void Redo() override {}
+    std::uint64_t MemorySize() const override { return 0; }
+    void BeginGroup() override {}
+    void EndGroup() override {}
+    void ResetEffectsPackage(const DovizIded::ResetPackageRequest& request) override
+    {
+        if (fail)
+            throw std::runtime_error("reset failed");
+        requests.push_back(request);
+    }
+
+    bool fail = false;
+    std::vector<DovizIded::ResetPackageRequest> requests;
+
+private:
+    RefCountImpl m_count;
+};
+
+// A real document seen through a wrapper that records the reset requests, counts the drawer listeners
+// and may claim another file name.
+class WidgetTestDocument : public IWorkspaceController
+{
+public:
+    explicit WidgetTestDocument(std::shared_ptr<IWorkspaceController> document) : real(std::move(document)) {}
+
+    std::shared_ptr<IWorkspaceController> real;
+    std::vector<DovizIded::IDrawerEventHandler*> handlers;
+    SP<RecordingUndoEngine> undo{new RecordingUndoEngine};
+    std::optional<QString> fileName;
+
+    SP<DovizIded::IDovizIdedUndoBase> GetUndoEngine() const override { return undo; }
+    void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override
+    {
+        handlers.push_back(handler);
+        real->RegisterDrawerEventHandler(handler);
+    }
+    void UnregisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override
+    {
+        handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+        real->UnregisterDrawerEventHandler(handler);
+    }
+    QString GetFileName() const override { return fileName ? *fileName : real->GetFileName(); }
+
+    IScene* GetScene() const override { return real->GetScene(); }
+    void SetProgressController(const SP<Core::IProgressController>& c) override
+    {
+        real->SetProgressController(c);
+    }
+    IScalableView* GetView() const override { return real->GetView(); }
+    SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override { return real->GetTirvaneDrawer(); }
+    SP<RudidUtil::ISerializer> GetSerializeEngine() const override { return real->GetSerializeEngine(); }
+    void RegisterCoreEventHandler(DovizIded::ICoreEventHandler* h) override
+    {
+        real->RegisterCoreEventHandler(h);
+    }
+    void UnregisterCoreEventHandler(DovizIded::ICoreEventHandler* h) override
+    {
+        real->UnregisterCoreEventHandler(h);
+    }
+    QString GetOriginalFileName() const override { return real->GetOriginalFileName(); }
+    bool HasChanged() const override { return real->HasChanged(); }
+    int SaveOverwrite() override { return real->SaveOverwrite(); }
+    int Save(const SaveSettings& settings) override { return real->Save(settings); }
+    void SendSaveStatistics(const SaveSettings::StatisticsSettings& s) override
+    {
+        real->SendSaveStatistics(s);
+    }
+    void SaveSession() override { real->SaveSession(); }
+    ioPath GenerateTemporaryFilePath() const override { return real->GenerateTemporaryFilePath(); }
+    SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool into) override
+    {
+        return real->LoadSelection(path, into);
+    }
+    void SaveSelection(const std::string& path, const SP<Proc::IDataVideo>& selection) const override
+    {
+        real->SaveSelection(path, selection);
+    }
+    const Util::ImageUtils& GetImageUtils() const override { return real->GetImageUtils(); }
+    const Conf::FrameInfo& GetFrameInfo() const override { return real->GetFrameInfo(); }
+    QImage GetSnapshot() const override { return real->GetSnapshot(); }
+    Core::Property GetFileInfo() const override { return real->GetFileInfo(); }
+    DovizIded::IStatisticsEventHandler* GetStatisticsEventHandler() const override
+    {
+        return real->GetStatisticsEventHandler();
+    }
+    SP<DovizIded::IDovizIdedDebugEngine> GetDebugEngine() const override { return real->GetDebugEngine(); }
+    DovizIded::IDovizIdedIOEngine& GetIOEngine() override { return real->GetIOEngine(); }
+    const DovizIded::IDovizIdedIOEngine& GetIOEngine() const override
+    {
+        return static_cast<const IWorkspaceController&>(*real).GetIOEngine();
+    }
+    const WorkspaceMetadata& GetMetadataSettings() const override { return real->GetMetadataSettings(); }
+    WorkspaceMetadata& MetadataSettings() override { return real->MetadataSettings(); }
+    DovizIded::IDovizIdedTrackerEngine& GetTrackerEngine() override { return real->GetTrackerEngine(); }
+};
+
+// Gives the tests the drawer hooks.
+class OpenWorkspaceWidget : public WorkspaceWidget
+{
+public:
+    using WorkspaceWidget::HandleFrameInternal;
+    using WorkspaceWidget::HandleUndoInternal;
+};
+
+// Listens on the bus for what the widget announces.
+class WidgetBusListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    WidgetBusListener()
+    {
+        namespace Int = TirvaneInt::IObjectsConnectorID;
+        using Util::ObjectsConnector;
+        ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, "1OnLock(bool)");
+        ObjectsConnector::registerReceiver(Int::RESET_MODE_ACTIVATED, this,
+                                           "1OnReset(Tirvane::ResetMode, bool)");
+        ObjectsConnector::registerReceiver(Int::BEFORE_RESET_WORKSPACECONTROLLER, this, "1OnBeforeReset()");
+        ObjectsConnector::registerEmitter(Int::DEACTIVATE_COMPARE_BUTTONS, this, "2deactivateCompare(bool)");
+        ObjectsConnector::registerEmitter(Int::GET_TOOL_ID, this, "2getToolId(int&)");
+    }
+
+    std::vector<std::string> log;
+    std::function<void()> onBeforeReset;
+
+signals:
+    void deactivateCompare(bool value);
+    void getToolId(int& id);
+
+public slots:
+    void OnLock(bool lock) { log.push_back(std::string("lock ") + (lock ? "on" : "off")); }
+    void OnReset(Tirvane::ResetMode mode, bool active)
+    {
+        log.push_back("reset " + std::to_string(mode) + (active ? " on" : " off"));
+    }
+    void OnBeforeReset()
+    {
+        log.push_back("before reset");
+        if (onBeforeReset)
+            onBeforeReset();
+    }
+};
+
+class WorkspaceWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StartRuntime();
+        Core::PluginLoader& loader = Core::PluginLoader::Instance();
+        loader.SetPluginFolder(
+            (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
+        loader.SetDisabled({});
+        m_widget = std::make_unique<OpenWorkspaceWidget>();
+    }
+    void TearDown() override
+    {
+        m_widget.reset();
+        Core::PluginLoader& loader = Core::PluginLoader::Instance();
+        loader.SetPluginFolder({});
+        loader.SetDisabled({});
+        loader.ClearRecords();
+    }
+
+    const Ui_WorkspaceWidget& Ui() const { return m_widget->Form(); }
+
+    WidgetBusListener m_bus;
+    std::unique_ptr<OpenWorkspaceWidget> m_widget;
+};
+
+TEST_F(WorkspaceWidgetTest, ConstructionLoadsToolsAndOrdersTheUsers)
+{
+    EXPECT_EQ(m_widget->objectName(), QStringLiteral("WorkspaceWidget"));
+    EXPECT_EQ(Ui().stackedWidget->currentIndex(), 0);
+    EXPECT_TRUE(m_widget->CopyPasteEnabled());
+    EXPECT_TRUE(Ui().sideBySideCompareFrame->isHidden());
+    EXPECT_TRUE(Ui().bandContainerWidget->isHidden());
+    EXPECT_TRUE(Ui().adButton->isHidden());
+    EXPECT_EQ(Ui().adButton->GetUrl(), 77);
+
+    // The tool bar placed the plug-ins' buttons.
+    EXPECT_FALSE(Ui().toolsSelectorWidget->ButtonGroup().buttons().isEmpty());
+
+    // Neither dock shows a title or can be moved.
+    for (QDockWidget* dock : {Ui().instrumentsDockWidget, Ui().topPanelDockWidget}) {
+        EXPECT_NE(dock->titleBarWidget(), nullptr);
+        EXPECT_EQ(dock->features(), QDockWidget::NoDockWidgetFeatures);
+    }
+
+    const std::vector<IWorkspaceUser*>& users = m_widget->GetWorkspaceUsers();
+    ASSERT_EQ(users.size(), 7u);
+    EXPECT_NE(dynamic_cast<PluginsController*>(users[0]), nullptr);
+    const std::vector<QString> names = {"graphicsView", "compareOverlayBtn",   "compareSideBySideBtn",
+                                        "toolsWidget",  "toolsSelectorWidget", "navigationFrame"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* widget = dynamic_cast<QWidget*>(users[i + 1]);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->objectName(), names[i]);
+    }
+    IWorkspaceUser added;
+    m_widget->AddWorkspaceUser(&added);
+    EXPECT_EQ(m_widget->GetWorkspaceUsers().back(), &added);
+}
+
+TEST_F(WorkspaceWidgetTest, MissingToolEndsConstruction)
+{
+    Core::PluginLoader::Instance().SetDisabled({"TirvaneCrop"});
+    Core::PluginLoader::Instance().ClearRecords();
+    EXPECT_THROW(OpenWorkspaceWidget(), std::invalid_argument);
+}
+
+TEST_F(WorkspaceWidgetTest, CustomWidgetsGoFirstIntoTheChosenPanel)
+{
+    struct Case
+    {
+        WorkspaceWidget::CustomControlPosition position;
+        QWidget* panel;
+        QWidget* firstBefore;
+    };
+    const std::vector<Case> cases = {{WorkspaceWidget::BottomPanel, Ui().bottomPanel, Ui().bottomSubPanel},
+                                     {WorkspaceWidget::TopPanel, Ui().topPanel, Ui().openFileButton},
+                                     {WorkspaceWidget::CustomControlPosition(2), nullptr, nullptr}};
+    for (const Case& c : cases) {
+        auto* extra = new QLabel;
+        m_widget->AddWidgetAtCustomPosition(extra, c.position);
+        if (!c.panel) {
+            EXPECT_EQ(extra->parent(), nullptr);
+            delete extra;
+            continue;
+        }
+        EXPECT_EQ(extra->parentWidget(), c.panel);
+        EXPECT_EQ(c.panel->layout()->itemAt(0)->widget(), extra);
+        EXPECT_EQ(c.panel->layout()->itemAt(1)->widget(), c.firstBefore);
+    }
+}
+
+TEST_F(WorkspaceWidgetTest, DestructionAnnouncesTheResetWhileChildrenLive)
+{
+    bool viewAlive = false;
+    OpenWorkspaceWidget* widget = m_widget.get();
+    m_bus.onBeforeReset = [&] { viewAlive = widget->findChild<WorkspaceView*>("graphicsView") != nullptr; };
+    m_widget.reset();
+    EXPECT_EQ(m_bus.log, std::vector<std::string>{"before reset"});
+    EXPECT_TRUE(viewAlive);
+    m_bus.onBeforeReset = nullptr;
+}
+
+// The widget with a pasted picture as its document.
+class WorkspaceDocumentTest : public WorkspaceWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceWidgetTest::SetUp();
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
+        m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+        QPixmap picture(64, 48);
+        picture.fill(Qt::gray);
+        std::shared_ptr<IWorkspaceController> real =
+            WorkspaceController::Create(*m_provider, picture, DovizIded::ImageSourcePaste);
+        ASSERT_TRUE(real);
+        m_document = std::make_shared<WidgetTestDocument>(real);
+    }
+    void TearDown() override
+    {
+        if (m_widget)
+            m_widget->SetWorkspaceController({});
+        m_document.reset();
+        m_provider.reset();
+        Testing::ResetDocumentSettings();
+        WorkspaceWidgetTest::TearDown();
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<WorkspaceControllerProvider> m_provider;
+    std::shared_ptr<WidgetTestDocument> m_document;
+};
+
+TEST_F(WorkspaceDocumentTest, BindingRegistersListenersAndClosingReleasesThem)
+{
+    auto& document = m_document;
+    document->fileName = QStringLiteral("relative.jpg");
+    QSignalSpy fileInfo(m_widget.get(), &WorkspaceWidget::enableFileInfo);
+
+    m_widget->SetPanelsEnabled(true);
+    m_widget->SetWorkspaceController(document);
+    // The widget and then the undo widget listen, after every user took the document.
+    ASSERT_GE(document->handlers.size(), 2u);
+    EXPECT_EQ(document->handlers.back(), static_cast<DovizIded::IDrawerEventHandler*>(Ui().undoWidget));
+    EXPECT_EQ(document->handlers[document->handlers.size() - 2],
+              static_cast<DovizIded::IDrawerEventHandler*>(m_widget.get()));
+    EXPECT_EQ(Ui().graphicsView->scene(), document->GetScene());
+    EXPECT_TRUE(Ui().instrumentsDockWidget->isEnabled());
+    EXPECT_TRUE(Ui().resetAllFrame->isEnabled());
+    // The first frame event comes through the interface thread's queue.
+    EXPECT_TRUE(Testing::WaitFor([&] { return fileInfo.count() == 1; }));
+    EXPECT_FALSE(fileInfo.at(0).at(0).toBool());
+    EXPECT_FALSE(Ui().resetAllChangesButton->isEnabled());
+    EXPECT_FALSE(Ui().infoButton->isEnabled());
+
+    // Binding the same document again registers nobody twice; closing releases both listeners.
+    const size_t listeners = document->handlers.size();
+    m_widget->SetWorkspaceController(document);
+    EXPECT_EQ(document->handlers.size(), listeners);
+    m_widget->SetWorkspaceController({});
+    for (DovizIded::IDrawerEventHandler* gone :
+         {static_cast<DovizIded::IDrawerEventHandler*>(m_widget.get()),
+          static_cast<DovizIded::IDrawerEventHandler*>(Ui().undoWidget)}) {
+        EXPECT_EQ(std::count(document->handlers.begin(), document->handlers.end(), gone), 0);
+    }
+    EXPECT_FALSE(Ui().instrumentsDockWidget->isEnabled());
+    EXPECT_FALSE(Ui().resetAllFrame->isEnabled());
+
+    // An undo event still on its way after the close changes nothing and raises nothing.
+    EXPECT_NO_THROW(m_widget->HandleUndoInternal(DovizIded::IDrawerEventHandler::DrawerEventUndo()));
+    int toolId = 41;
+    emit m_bus.getToolId(toolId);
+    EXPECT_EQ(toolId, 41);
+}
+
+TEST_F(WorkspaceDocumentTest, FileInformationFollowsThePath)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("photo.jpg");
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case
+    {
+        QString name;
+        bool absolute;
+    };
+    auto& document = m_document;
+    m_widget->SetWorkspaceController(document);
+    for (const Case& c : std::vector<Case>{{file, true}, {QString(), false}, {"photo.jpg", false}}) {
+        document->fileName = c.name;
+        QSignalSpy fileInfo(m_widget.get(), &WorkspaceWidget::enableFileInfo);
+        m_widget->HandleFrameInternal(DovizIded::IDrawerEventHandler::DrawerEventFrame());
+        ASSERT_EQ(fileInfo.count(), 1);
+        EXPECT_EQ(fileInfo.at(0).at(0).toBool(), c.absolute) << c.name.toStdString();
+        EXPECT_EQ(Ui().infoButton->isEnabled(), c.absolute);
+        EXPECT_EQ(Ui().fileWatcherWidget->IsDeleteEnabled(), c.absolute);
+    }
+    m_widget->SetWorkspaceController({});
+}
+
+TEST_F(WorkspaceDocumentTest, ResetAllBuildsTheRequestAndAlwaysUnlocks)
+{
+    auto& document = m_document;
+    m_widget->SetWorkspaceController(document);
+    const std::vector<std::string> bracket = {"lock on", "reset 2 on", "reset 2 off", "lock off"};
+
+    for (const auto& [defaultPanel, preserve] : std::vector<std::pair<int, bool>>{{27, false}, {0, true}}) {
+        Ui().toolsWidget->RegisterDefaultTabPanel(DovizIded::IToolsId::Value(defaultPanel));
+        document->undo->requests.clear();
+        m_bus.log.clear();
+        m_widget->ResetAllChangesButtonClicked();
+        ASSERT_EQ(document->undo->requests.size(), 1u);
+        const DovizIded::ResetPackageRequest& request = document->undo->requests[0];
+        EXPECT_EQ(request.index, -1);
+        EXPECT_FALSE(request.keepSelection);
+        EXPECT_FALSE(request.asUndo);
+        EXPECT_EQ(request.toolsId.GetCurrentToolID(), -1);
+        EXPECT_EQ(request.toolsId.GetCurrentTool().GetPreserveToolIdOnUndo(), preserve) << defaultPanel;
+        EXPECT_EQ(m_bus.log, bracket);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A failing core and a missing document still end the reset before the error leaves.
+    document->undo->fail = true;
+    m_bus.log.clear();
+    EXPECT_THROW(m_widget->ResetAllChangesButtonClicked(), std::runtime_error);
+    EXPECT_EQ(m_bus.log, bracket);
+    m_widget->SetWorkspaceController({});
+    m_bus.log.clear();
+    EXPECT_THROW(m_widget->ResetAllChangesButtonClicked(), std::logic_error);
+    EXPECT_EQ(m_bus.log, bracket);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WorkspaceDocumentTest, CompareDisablesEditingAndSideBySideShowsCaptions)
+{
+    auto& document = m_document;
+    m_widget->SetPanelsEnabled(true);
+    m_widget->SetWorkspaceController(document);
+    struct Case
+    {
+        CompareType type;
+        bool captions;
+    };
+    for (const Case& c : {Case{CompareType(0), false}, Case{CompareType(1), true}}) {
+        m_widget->CompareIsActivated(true, c.type);
+        EXPECT_FALSE(Ui().instrumentsDockWidget->isEnabled());
+        EXPECT_FALSE(Ui().resetAllFrame->isEnabled());
+        EXPECT_EQ(!Ui().sideBySideCompareFrame->isHidden(), c.captions);
+        m_widget->CompareIsActivated(false, c.type);
+        EXPECT_TRUE(Ui().instrumentsDockWidget->isEnabled());
+        EXPECT_TRUE(Ui().sideBySideCompareFrame->isHidden());
+    }
+
+    emit m_bus.deactivateCompare(true);
+    EXPECT_FALSE(Ui().compareOverlayBtn->isEnabled());
+    EXPECT_FALSE(Ui().compareSideBySideBtn->isEnabled());
+    emit m_bus.deactivateCompare(false);
+    EXPECT_TRUE(Ui().compareOverlayBtn->isEnabled());
+    m_widget->SetWorkspaceController({});
+}
+
+TEST_F(WorkspaceDocumentTest, SideBySideCompareRestoresTheExactZoom)
+{
+    m_widget->resize(900, 600);
+    m_widget->SetPanelsEnabled(true);
+    m_widget->show();
+    m_widget->SetWorkspaceController(m_document);
+    WorkspaceView& view = *Ui().graphicsView;
+    // The user zoomed to a scale of their own.
+    view.ScaleToPercent(250.0);
+    Ui().navigationFrame->SetState(WorkspaceScaleWidget::Custom);
+    ASSERT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+
+    m_widget->CompareIsActivated(true, CompareType(1));
+    EXPECT_NE(view.GetCurrentScalePercent(), 250.0);
+    m_widget->CompareIsActivated(false, CompareType(1));
+    EXPECT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+
+    m_widget->CompareIsActivated(true, CompareType(0));
+    EXPECT_DOUBLE_EQ(view.GetCurrentScalePercent(), 250.0);
+    m_widget->CompareIsActivated(false, CompareType(0));
+
+    // A new document is fitted without enlarging its picture.
+    m_widget->SetWorkspaceController(m_document);
+    EXPECT_LE(view.GetCurrentScalePercent(), 100.0);
+}
+
+TEST_F(WorkspaceDocumentTest, FileInformationDialogDescribesTheDocument)
+{
+    EXPECT_THROW(m_widget->OnFileInfo(), std::logic_error);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("<i>photo.jpg");
+    m_document->fileName = folder.filePath(name);
+    m_widget->SetWorkspaceController(m_document);
+    QString shownName;
+    QString shownSize;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FileInfo*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownName = dialog->Value(QStringLiteral("File name"));
+        shownSize = dialog->Value(QStringLiteral("Size"));
+        flags = dialog->windowFlags();
+        dialog->reject();
+    });
+    m_widget->OnFileInfo();
+    EXPECT_EQ(shownName, name);
+    EXPECT_EQ(shownSize, QStringLiteral("64 x 48 px"));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // The dialog is gone with its reference to the document.
+    EXPECT_EQ(m_widget->findChild<FileInfo*>(), nullptr);
+}
+
+TEST_F(WorkspaceDocumentTest, ToolIdIsAnsweredFromTheDocument)
+{
+    m_widget->SetWorkspaceController(m_document);
+    static_cast<DovizIded::IToolsId&>(*m_document->GetTirvaneDrawer())
+        .SetCurrentTool(DovizIded::IToolsId::Value(9));
+    int toolId = 41;
+    emit m_bus.getToolId(toolId);
+    EXPECT_EQ(toolId, 9);
+}
+
+TEST_F(WorkspaceWidgetTest, CompareButtonsReportTheirUse)
+{
+    std::vector<std::string> events;
+    QObject::connect(m_widget.get(), &WorkspaceWidget::trackEventString,
+                     [&](const std::string& name, const DovizIded::ParamListString& parameters) {
+                         events.push_back(name);
+                         EXPECT_TRUE(parameters.empty());
+                     });
+    const auto names = [&] { return std::exchange(events, {}); };
+    Ui().compareOverlayBtn->click();
+    EXPECT_EQ(names(), std::vector<std::string>{DovizIded::IStatisticsEventHandler::NAME_COMPARE});
+    Ui().compareSideBySideBtn->setChecked(true);
+    EXPECT_EQ(names(), std::vector<std::string>{DovizIded::IStatisticsEventHandler::NAME_BEFORE_AFTER +
+                                                DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED});
+    Ui().compareSideBySideBtn->setChecked(false);
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(WorkspaceWidgetTest, FileInfoMenuActionClicksTheButtonAndTextsFollowTheLanguage)
+{
+    QAction action(nullptr);
+    m_widget->SetFileInfoUIAction(&action);
+    QSignalSpy clicked(Ui().infoButton, &QToolButton::clicked);
+    action.trigger();
+    EXPECT_TRUE(Testing::WaitFor([&] { return clicked.count() == 1; }));
+
+    Ui().resetAllChangesButton->setText(QStringLiteral("changed"));
+    QEvent language(QEvent::LanguageChange);
+    QApplication::sendEvent(m_widget.get(), &language);
+    EXPECT_EQ(Ui().resetAllChangesButton->text(), QStringLiteral("Reset All"));
+    EXPECT_EQ(Ui().dragLabel->text(), QStringLiteral("Drag & Drop\nyour image here"));
+}
+
+TEST_F(WorkspaceWidgetTest, BandViewIsReplacedAndRemoved)
+{
+    m_widget->OnShowBand(true, BandPositionBottom);
+    QPointer<FileWatcherView> first = m_widget->GetBandView();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(Ui().bandContainerWidget->isHidden());
+    m_widget->OnShowBand(true, BandPositionBottom);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(m_widget->GetBandView(), nullptr);
+    EXPECT_EQ(m_widget->GetBandView()->parentWidget(), Ui().bandContainerWidget);
+
+    // Removing with another position drops the view but leaves the container as it was.
+    m_widget->OnShowBand(false, BandPositionNone);
+    EXPECT_EQ(m_widget->GetBandView(), nullptr);
+    EXPECT_FALSE(Ui().bandContainerWidget->isHidden());
+    m_widget->OnShowBand(false, BandPositionBottom);
+    EXPECT_TRUE(Ui().bandContainerWidget->isHidden());
+}
+
+TEST_F(WorkspaceWidgetTest, MediaDownloadsStartAfterTheFirstShow)
+{
+    QSignalSpy ready(m_widget.get(), &WorkspaceWidget::readyForDownloadingMedia);
+    m_widget->show();
+    EXPECT_EQ(ready.count(), 0);
+    m_widget->hide();
+    m_widget->show();
+    EXPECT_TRUE(Testing::WaitFor([&] { return ready.count() >= 1; }));
+    EXPECT_EQ(ready.count(), 1);
+}
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+#include "WorkspaceWidgetTest.moc"
