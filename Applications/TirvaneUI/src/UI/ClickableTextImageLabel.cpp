@@ -54,6 +54,8 @@ struct ClickableTextImageLabel::Form
         const int side = card->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
         verticalLayout->setContentsMargins(side, 12, side, 12);
         textLabel = new QLabel(card);
+        // The card can show a file path: always as written, never as markup.
+        textLabel->setTextFormat(Qt::PlainText);
         textLabel->setObjectName(QStringLiteral("textLabel"));
         verticalLayout->addWidget(textLabel);
         linkLabel = new ElidedLabel(card);

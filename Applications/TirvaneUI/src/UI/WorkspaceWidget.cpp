@@ -7,6 +7,7 @@
 #include <TirvaneUI/UI/DropFrame.h>
 #include <TirvaneUI/UI/FileInfo.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
+#include <TirvaneUI/UI/OfferDemoWidget.h>
 #include <TirvaneUI/UI/ToolBoxStyle.h>
 #include <TirvaneUI/UI/Tools/ToolsWidget.h>
 #include <TirvaneUI/UI/ToolsSelectorRequestManager.h>
@@ -18,12 +19,17 @@
 #include <TirvaneUtil/UI/UndoWidget.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
+#include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProviderCache.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IScene.h>
@@ -31,15 +37,26 @@
 #include <TirvanePluginsInt/ScalableViewEmitter.h>
 
 #include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/DataIO/DataInputFile.h>
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Property/Property.h>
+#include <BaseRuntime/Property/PropertySerializer.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <ImageQt/ImageTools/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <glog/logging.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +65,15 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <sys/types.h>
+#endif
 
 namespace Zelbor {
 namespace Tirvane {
@@ -86,7 +112,40 @@ void PlainFrame(QFrame* frame)
     frame->setFrameShadow(QFrame::Plain);
 }
 
+// Whether the program named by a session's lock file may still own the session. Only a process id
+// written as plain decimal digits and above 0 is probed: 0 and negative ids would address process
+// groups. A lock that cannot be read or parsed counts as held, so that it stays.
+bool SessionLockIsHeld(const QString& lockPath)
+{
+    QFile lock(lockPath);
+    if (!lock.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = lock.readLine().trimmed();
+    lock.close();
+    if (line.isEmpty() || line.size() > 18)
+        return true;
+    for (const char digit : line) {
+        if (digit < '0' || digit > '9')
+            return true;
+    }
+    const std::int64_t pid = line.toLongLong();
+#ifdef Q_OS_UNIX
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0)
+        return true;
+    // EPERM: the process exists but belongs to someone else.
+    return errno != ESRCH;
+#else
+    return pid > 0;
+#endif
+}
+
 }  // namespace WorkspaceWidgetDetail
+
+const QSize WorkspaceWidget::PREVIEW_SIZE(WorkspaceController::PREVIEW_WIDTH,
+                                          WorkspaceController::PREVIEW_HEIGHT);
+const QString WorkspaceWidget::DEMO_PHOTO(QStringLiteral(":/TirvaneUI/Demo/demo_rudid.jpg"));
 
 void Ui_WorkspaceWidget::setupUi(QWidget* widget)
 {
@@ -409,7 +468,11 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->chooseFileButton, &QToolButton::clicked, this, &WorkspaceWidget::browseFile);
 
     m_ui->demoFrame->setVisible(StyleProvider::Option(StyleProvider::DemoModeIsActive).toBool());
-    connect(m_ui->demoButton, &QToolButton::clicked, this, &WorkspaceWidget::activateDemoMode);
+    connect(m_ui->demoButton, &QToolButton::clicked, this, [this] {
+        emit activateDemoMode();
+        using Stat = DovizIded::IStatisticsEventHandler;
+        emit trackEventString(Stat::NAME_TAKE_TUTORIAL_CLICK, {{Stat::KEY_FIRST_START, Stat::VAL_NO}});
+    });
 
     connect(m_ui->compareOverlayBtn, &QToolButton::clicked, this,
             [this] { emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_COMPARE, {}); });
@@ -560,8 +623,151 @@ void WorkspaceWidget::SetWorkspaceWindow(IWorkspaceWindow* window)
 
 void WorkspaceWidget::SetPanelsEnabled(bool enabled)
 {
-    m_ui->stackedWidget->setCurrentIndex(enabled ? 1 : 0);
+    for (QWidget* panel : std::initializer_list<QWidget*>{m_ui->bottomSubRightFrame, m_ui->bottomSubPanel,
+                                                          m_ui->instrumentsDockWidget, m_ui->topSubPanel})
+        panel->setEnabled(enabled);
+    m_ui->stackedWidget->setCurrentWidget(enabled ? m_ui->workPage : m_ui->emptyPage);
+    // Editions without demo mode have no demo strip at all.
+    m_ui->demoFrame->setVisible(!enabled && StyleProvider::Option(StyleProvider::DemoModeIsActive).toBool());
+    m_ui->socialFrame->setVisible(!enabled && IsAppStoreApplication());
+    m_ui->navigationFrame->SetPanelsEnabled(enabled);
+    if (enabled) {
+        m_ui->openFileButton->setEnabled(true);
+    } else {
+        auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
+        m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+        UpdateLastOpenedPreview();
+        m_ui->toolsWidget->DisableTabPanels();
+        m_ui->infoButton->setText(QString());
+    }
     UpdateEditingEnabled();
+}
+
+void WorkspaceWidget::SetPreviewAction(void (WorkspaceWidget::*action)())
+{
+    // One click runs exactly one action: the latest choice replaces the earlier one.
+    disconnect(m_previewAction);
+    m_previewAction = connect(m_ui->previewLabel, &ClickableTextImageLabel::clicked, this, action);
+}
+
+void WorkspaceWidget::UpdateLastOpenedPreview()
+{
+    m_ui->previewLabel->setData(DEMO_PHOTO, PREVIEW_SIZE, QStringLiteral("Is this your first time?"),
+                                QStringLiteral("Try our amazing demo photo!"));
+    SetPreviewAction(&WorkspaceWidget::OpenDemoPhoto);
+    if (!GetApplication().GetProductSettingsManager()->GetBool(RudidUtil::Settings::SHOW_LAST_SESSION, true))
+        return;
+
+    const std::shared_ptr<App::ISettingsManager> settings = GetApplication().GetSettingsManager();
+    namespace Keys = DovizIded::Settings;
+    const std::string sessionId =
+        settings->GetString(RudidUtil::Settings::Name(Keys::SESSION, Keys::ID, std::string()), std::string());
+    VLOG(30) << "Check last session id \"" << sessionId << "\"";
+    const QString folder = UsableLastSessionFolder(sessionId);
+    if (folder.isEmpty())
+        return;
+
+    const std::string lastFile =
+        settings->GetString(RudidUtil::Settings::Name(Keys::OPEN, Keys::FILE, std::string()), std::string());
+    m_ui->previewLabel->setData(folder + IWorkspaceController::PREVIEW_NAME, PREVIEW_SIZE,
+                                QStringLiteral("Last edited file:"), QString::fromStdString(lastFile));
+    SetPreviewAction(&WorkspaceWidget::restoreLastSession);
+    VLOG(30) << "Last session id \"" << sessionId << "\" ok";
+}
+
+QString WorkspaceWidget::UsableLastSessionFolder(const std::string& sessionId) const
+{
+    // The id becomes part of a path: one that could leave the documents folder counts as none.
+    if (!WorkspaceControllerProvider::Cache::IsUsableSessionId(sessionId)) {
+        LOG(WARNING) << "Cannot find preview: last session id is empty";
+        return QString();
+    }
+    const QString id = QString::fromStdString(sessionId);
+    const QString folder =
+        AddLastSeparator(QString::fromStdString(GetTempDirPath(true))) + id + QDir::separator();
+    if (!QFileInfo::exists(folder)) {
+        LOG(WARNING) << "Last session folder not found: \"" << folder.toStdString() << "\"";
+        return QString();
+    }
+    const QString lock = folder + IWorkspaceController::LOCK_NAME;
+    if (QFileInfo::exists(lock)) {
+        if (WorkspaceWidgetDetail::SessionLockIsHeld(lock)) {
+            LOG(WARNING) << "Last session storage locked";
+            return QString();
+        }
+        QFile::remove(lock);
+    }
+    const QString preview = folder + IWorkspaceController::PREVIEW_NAME;
+    if (!QFileInfo::exists(preview)) {
+        LOG(WARNING) << "Last session preview not found: \"" << preview.toStdString() << "\"";
+        return QString();
+    }
+    const QString settingsPath =
+        folder + id + QString::fromStdString(DovizIded::Settings::SAVE_PROPERTY_EXTENTION);
+    if (!QFileInfo::exists(settingsPath)) {
+        LOG(WARNING) << "Last session settings not found: \"" << settingsPath.toStdString() << "\"";
+        return QString();
+    }
+    Core::Property tree;
+    try {
+        SP<Core::IDataInput> input = Core::DataInputFile::Create(ioPath(settingsPath.toStdString()));
+        Core::PropertySerializer::Deserialize(*input, tree, true);
+    } catch (const Exception& error) {
+        const std::string* description = boost::get_error_info<TagDescription>(error);
+        LOG(WARNING) << "Cannot read last session settings: "
+                     << (description ? *description : std::string("Unknown exception"));
+        return QString();
+    }
+    if (!tree.ChildExists(DovizIded::Settings::VERSION_NUMBER)) {
+        LOG(WARNING) << "Cannot read last session version number";
+        return QString();
+    }
+    const QString sessionVersion =
+        QString::fromStdString(tree[DovizIded::Settings::VERSION_NUMBER].GetString());
+    const QString appVersion = QCoreApplication::applicationVersion();
+    if (sessionVersion.section(QLatin1Char('.'), 0, 0) != appVersion.section(QLatin1Char('.'), 0, 0)) {
+        LOG(WARNING) << "Inconsistent last session and application version numbers: "
+                     << sessionVersion.toStdString() << " vs " << appVersion.toStdString();
+        return QString();
+    }
+    return folder;
+}
+
+void WorkspaceWidget::OpenDemoPhoto()
+{
+    QFile photo(DEMO_PHOTO);
+    if (!photo.open(QIODevice::ReadOnly))
+        return;
+    emit openImage(RudidUtil::ImageUtils::LoadPixmap(photo.readAll()));
+}
+
+void WorkspaceWidget::OfferShowDemo()
+{
+    m_ui->demoFrame->hide();
+    m_ui->socialFrame->hide();
+    auto* offer = new OfferDemoWidget(m_ui->stackedWidget);
+    m_pageBeforeOffer = m_ui->stackedWidget->currentIndex();
+    m_ui->stackedWidget->setCurrentIndex(m_ui->stackedWidget->addWidget(offer));
+    connect(offer, &OfferDemoWidget::closed, this, [this, offer](bool showDemo) {
+        m_ui->stackedWidget->removeWidget(offer);
+        offer->deleteLater();
+        OnOfferClosed(showDemo);
+    });
+}
+
+void WorkspaceWidget::OnOfferClosed(bool showDemo)
+{
+    using Stat = DovizIded::IStatisticsEventHandler;
+    if (showDemo) {
+        emit activateDemoMode();
+        emit trackEventString(Stat::NAME_TAKE_TUTORIAL_CLICK, {{Stat::KEY_FIRST_START, Stat::VAL_YES}});
+        return;
+    }
+    m_ui->demoFrame->setVisible(StyleProvider::Option(StyleProvider::DemoModeIsActive).toBool());
+    m_ui->socialFrame->setVisible(IsAppStoreApplication());
+    m_ui->openFileButton->setEnabled(true);
+    m_ui->stackedWidget->setCurrentIndex(m_pageBeforeOffer);
+    emit trackEventString(Stat::NAME_TUTORIAL_SKIP, {});
 }
 
 void WorkspaceWidget::HandleUndoInternal(const DrawerEventUndo&)

@@ -13,6 +13,8 @@
 #include <EditCore/Statistics/ParamListString.h>
 
 #include <QPointer>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -125,6 +127,9 @@ public:
     };
 
     static const int MEDIA_DOWNLOAD_DELAY_MS = 3000;
+    // The size of the last-session thumbnail and of the drop page's preview card.
+    static const QSize PREVIEW_SIZE;
+    static const QString DEMO_PHOTO;
 
     // Loads the tool plug-ins; std::invalid_argument when a listed one is missing.
     explicit WorkspaceWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -140,7 +145,12 @@ public:
 
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
     void SetWorkspaceWindow(IWorkspaceWindow* window) override;
+    // Work page (true) or drop page (false); the drop page chooses its preview anew.
     virtual void SetPanelsEnabled(bool enabled);
+    // Offers the last session when the previous run left a usable one, the demo photo otherwise.
+    void UpdateLastOpenedPreview();
+    // Shows the first-start demo offer on top of the page stack until it is answered.
+    void OfferShowDemo();
 
     void CompareIsActivated(bool active, CompareType type);
     void ResetAllChangesButtonClicked();
@@ -180,6 +190,12 @@ private:
     void UnregisterFromBus();
     void UpdateEditingEnabled();
     void UnregisterFromDocument();
+    void SetPreviewAction(void (WorkspaceWidget::*action)());
+    void OpenDemoPhoto();
+    // The folder of a previous run's session whose thumbnail and settings can be offered, empty when
+    // none can; every refusal is logged.
+    QString UsableLastSessionFolder(const std::string& sessionId) const;
+    void OnOfferClosed(bool showDemo);
 
     std::unique_ptr<Ui_WorkspaceWidget> m_ui;
     std::shared_ptr<PluginsController> m_plugins;
@@ -188,6 +204,8 @@ private:
     std::unique_ptr<FileWatcherView> m_bandView;
     std::shared_ptr<RudidUtil::IPreviewSimpleSource> m_previewSource;
     std::unique_ptr<RudidUtil::ICache> m_previewManager;
+    QMetaObject::Connection m_previewAction;
+    int m_pageBeforeOffer = 0;
     bool m_shownOnce = false;
     bool m_compareActive = false;
     std::shared_ptr<IWorkspaceController> m_registeredDocument;
