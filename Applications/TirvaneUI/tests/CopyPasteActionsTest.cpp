@@ -1,0 +1,308 @@
+// The Edit actions: their initial state, how the clipboard and the tools' masks drive them, and where a
+// paste goes.
+#include "TirvaneUITestEnvironment.h"
+
+#include <TirvaneUI/UI/CopyPasteActions.h>
+
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
+
+#include <TirvanePluginsInt/IWorkspaceWindow.h>
+#include <TirvanePluginsInt/PropertyConstants.h>
+
+#include <AppFrame/Actions/HotkeyContext.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Settings/ImageSource.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+// Records what the actions register with the editing window.
+class CopyPasteWindow : public IWorkspaceWindow
+{
+public:
+    QAction* GetAction(int mask) const override
+    {
+        const std::vector<QAction*> matching = GetActions(mask);
+        return matching.empty() ? nullptr : matching.front();
+    }
+    std::vector<QAction*> GetActions(int mask) const override
+    {
+        std::vector<QAction*> matching;
+        for (const auto& [type, action] : actions) {
+            if ((type & mask) != 0)
+                matching.push_back(action);
+        }
+        return matching;
+    }
+    void AddAction(MenuActionType type, QAction* action) override { actions.emplace_back(type, action); }
+    bool DiscardUnsavedChanges() override { return true; }
+    void AddWorkspaceUser(IWorkspaceUser* user) override { users.push_back(user); }
+    void EditMainMenuSetup(QMenu*) override {}
+    void EditContextMenuSetup(QMenu*) override {}
+    std::vector<std::string> GetLoadedPlugins() const override { return {}; }
+
+    std::vector<std::pair<MenuActionType, QAction*>> actions;
+    std::vector<IWorkspaceUser*> users;
+};
+
+QImage CopyPasteTestImage()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(20, 90, 160));
+    return image;
+}
+
+class CopyPasteActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StartRuntime();
+        QApplication::clipboard()->clear();
+        m_actions = std::make_unique<CopyPasteActions>(&m_parent, &m_window);
+    }
+    void TearDown() override
+    {
+        m_actions.reset();
+        QApplication::clipboard()->clear();
+    }
+
+    QAction* Action(MenuActionType type) const { return m_window.GetAction(type); }
+    std::vector<bool> SelectionStates() const
+    {
+        return {Action(Cut)->isEnabled(), Action(Copy)->isEnabled(), Action(Remove)->isEnabled()};
+    }
+    void OpenDocument()
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
+        m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+        QPixmap picture(64, 48);
+        picture.fill(Qt::gray);
+        m_document = WorkspaceController::Create(*m_provider, picture, DovizIded::ImageSourcePaste);
+        ASSERT_TRUE(m_document);
+        m_actions->SetWorkspaceController(m_document);
+    }
+    void CloseDocument()
+    {
+        m_actions->SetWorkspaceController({});
+        m_document.reset();
+    }
+
+    QWidget m_parent;
+    CopyPasteWindow m_window;
+    std::unique_ptr<CopyPasteActions> m_actions;
+    QTemporaryDir m_folder;
+    std::unique_ptr<WorkspaceControllerProvider> m_provider;
+    std::shared_ptr<IWorkspaceController> m_document;
+};
+
+TEST_F(CopyPasteActionsTest, ActionsStartDisabledAndRegisteredInTableOrder)
+{
+    struct Row
+    {
+        MenuActionType type;
+        const char* tag;
+        const char* objectName;
+    };
+    const std::vector<Row> rows = {{Cut, "cut", "MenuActionCut"},
+                                   {Copy, "copy", "MenuActionCopy"},
+                                   {Paste, "paste", "MenuActionPaste"},
+                                   {Remove, "delete", "MenuActionRemove"}};
+    ASSERT_EQ(m_window.actions.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].tag);
+        const auto& [type, action] = m_window.actions[i];
+        EXPECT_EQ(type, rows[i].type);
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(action->property("hotkeyTag").toString(), rows[i].tag);
+        EXPECT_EQ(action->property("hotkeyContextTag").toString(), App::HotkeyContext::CONTEXT_APPLICATION);
+        EXPECT_EQ(action->objectName(), rows[i].objectName);
+        EXPECT_EQ(action->parent(), &m_parent);
+        EXPECT_TRUE(m_parent.actions().contains(action));
+    }
+    EXPECT_EQ(m_window.users, std::vector<IWorkspaceUser*>{m_actions.get()});
+    EXPECT_TRUE(m_actions->isHidden());
+}
+
+TEST_F(CopyPasteActionsTest, PasteFollowsClipboardKindAndDocument)
+{
+    QAction* paste = Action(Paste);
+    QApplication::clipboard()->setImage(CopyPasteTestImage());
+    EXPECT_TRUE(paste->isEnabled());
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(paste->isEnabled());
+
+    struct Row
+    {
+        RudidUtil::ClipboardDataType kind;
+        bool withoutDocument;
+        bool withDocument;
+    };
+    const std::vector<Row> rows = {{RudidUtil::ClipboardNoData, false, false},
+                                   {RudidUtil::ClipboardImage, true, true},
+                                   {RudidUtil::ClipboardSceneItems, false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        m_actions->ClipboardHasData(row.kind);
+        EXPECT_EQ(paste->isEnabled(), row.withoutDocument);
+    }
+    OpenDocument();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        m_actions->ClipboardHasData(row.kind);
+        EXPECT_EQ(paste->isEnabled(), row.withDocument);
+    }
+    // Closing the document checks the clipboard again: scene items can no longer be pasted.
+    m_actions->OnCopySceneItemsToClipboard("items");
+    EXPECT_TRUE(paste->isEnabled());
+    CloseDocument();
+    EXPECT_FALSE(paste->isEnabled());
+}
+
+TEST_F(CopyPasteActionsTest, MasksDriveCutCopyAndDelete)
+{
+    m_actions->OnCopyEnable(MenuActionType(Copy | Cut));
+    EXPECT_EQ(SelectionStates(), (std::vector<bool>{true, true, false}));
+    EXPECT_FALSE(Action(Paste)->isEnabled());
+
+    std::vector<MenuActionType> triggered;
+    QObject::connect(m_actions.get(), &CopyPasteActions::editMenuActionTriggered,
+                     [&](MenuActionType type) { triggered.push_back(type); });
+    for (MenuActionType type : {Cut, Copy, Remove})
+        Action(type)->trigger();
+    EXPECT_EQ(triggered, (std::vector<MenuActionType>{Cut, Copy, Remove}));
+
+    struct Row
+    {
+        int copyMask;
+        std::vector<bool> whileOpen;
+    };
+    const std::vector<Row> rows = {{Copy | Cut, {false, true, false}}, {Cut | Remove, {false, false, false}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.copyMask);
+        QMenu context;
+        m_actions->EditContextMenuSetup(&context);
+        m_actions->OnCopyEnable(MenuActionType(row.copyMask));
+        m_actions->OnSelectedAreaClickedInside(Copy);
+        emit context.aboutToShow();
+        EXPECT_EQ(SelectionStates(), row.whileOpen);
+        emit context.aboutToHide();
+        EXPECT_EQ(SelectionStates(), (std::vector<bool>{(row.copyMask & Cut) != 0, (row.copyMask & Copy) != 0,
+                                                        (row.copyMask & Remove) != 0}));
+    }
+}
+
+TEST_F(CopyPasteActionsTest, OpeningOneMenuHidesTheOther)
+{
+    QMenu main;
+    QMenu context;
+    m_actions->EditMainMenuSetup(&main);
+    m_actions->EditContextMenuSetup(&context);
+    EXPECT_EQ(main.actions().size(), 4);
+    main.popup(QPoint(0, 0));
+    ASSERT_TRUE(main.isVisible());
+    context.popup(QPoint(10, 10));
+    EXPECT_FALSE(main.isVisible());
+    context.hide();
+}
+
+TEST_F(CopyPasteActionsTest, PasteWithoutDocumentOpensTheImageWhereverItIsAsked)
+{
+    QSignalSpy opened(m_actions.get(), &CopyPasteActions::openImage);
+    QSignalSpy clicks(m_actions.get(), &CopyPasteActions::emulateUserClick);
+    QApplication::clipboard()->setImage(CopyPasteTestImage());
+    Action(Paste)->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].value<QPixmap>().size(), QSize(6, 4));
+    EXPECT_TRUE(clicks.isEmpty());
+
+    m_actions->SetImage(QPixmap());
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(CopyPasteActionsTest, PastedSceneItemsGoToTheMenuPositionOrTheCentre)
+{
+    std::vector<std::pair<std::string, QPointF>> pasted;
+    QObject::connect(m_actions.get(), &CopyPasteActions::pasteSceneItems,
+                     [&](const std::string& items, const QPointF& at) { pasted.emplace_back(items, at); });
+    QMenu main;
+    QMenu context;
+    m_actions->EditMainMenuSetup(&main);
+    m_actions->EditContextMenuSetup(&context);
+    m_actions->OnCopySceneItemsToClipboard("scene items");
+
+    Action(Paste)->trigger();
+    context.setProperty(PropertyConstants::MENU_POSITION, QPointF(0.25, 0.75));
+    Action(Paste)->trigger();
+    ASSERT_EQ(pasted.size(), 2);
+    EXPECT_EQ(pasted[0].first, "scene items");
+    EXPECT_EQ(pasted[0].second, QPointF(0.5, 0.5));
+    EXPECT_EQ(pasted[1].second, QPointF(0.25, 0.75));
+}
+
+TEST_F(CopyPasteActionsTest, ImagePasteWaitsForTheCopyPasteTool)
+{
+    OpenDocument();
+    auto& tools = static_cast<DovizIded::IToolsId&>(*m_document->GetTirvaneDrawer());
+    tools.SetCurrentTool(DovizIded::IToolsId::Crop);
+    QSignalSpy pasted(m_actions.get(), &CopyPasteActions::pasteImage);
+    QSignalSpy opened(m_actions.get(), &CopyPasteActions::openImage);
+    std::vector<std::pair<int, int>> clicks;
+    bool switchAccepted = false;
+    QObject::connect(m_actions.get(), &CopyPasteActions::emulateUserClick, [&](int tool, int reason) {
+        clicks.emplace_back(tool, reason);
+        if (switchAccepted)
+            tools.SetCurrentTool(DovizIded::IToolsId::Value(tool));
+    });
+    QApplication::clipboard()->setImage(CopyPasteTestImage());
+
+    Action(Paste)->trigger();
+    EXPECT_TRUE(pasted.isEmpty());
+
+    switchAccepted = true;
+    QMenu context;
+    m_actions->EditContextMenuSetup(&context);
+    context.setProperty(PropertyConstants::MENU_POSITION, QPointF(0.25, 0.75));
+    Action(Paste)->trigger();
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{5, 2}, {5, 2}}));
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted[0][0].value<QPixmap>().size(), QSize(6, 4));
+    EXPECT_EQ(pasted[0][1].toPointF(), QPointF(0.25, 0.75));
+    EXPECT_TRUE(opened.isEmpty());
+    CloseDocument();
+}
+
+TEST_F(CopyPasteActionsTest, ActionsThatAreGoneAreSkipped)
+{
+    delete Action(Copy);
+    m_window.actions.clear();
+    QMenu main;
+    m_actions->EditMainMenuSetup(&main);
+    EXPECT_EQ(main.actions().size(), 3);
+    m_actions->OnCopyEnable(MenuActionType(Copy | Cut));
+    m_actions->ClipboardHasData(RudidUtil::ClipboardImage);
+    emit main.aboutToShow();
+}
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor
