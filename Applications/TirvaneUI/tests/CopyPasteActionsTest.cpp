@@ -8,12 +8,17 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <AppFrame/Actions/HotkeyContext.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Settings/ImageSource.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,52 @@ public:
     std::vector<IWorkspaceUser*> users;
 };
 
+// Records the statistics events the document reports.
+class CopyPasteStatistics : public DovizIded::IStatisticsEventHandler
+{
+public:
+    void TrackEventString(const std::string& name, const DovizIded::ParamListString& parameters) override
+    {
+        events.emplace_back(name, parameters);
+    }
+    void TrackOnceEventString(const std::string& name, const DovizIded::ParamListString& parameters) override
+    {
+        events.emplace_back(name, parameters);
+    }
+    void ResetCache() override {}
+
+    std::vector<std::pair<std::string, DovizIded::ParamListString>> events;
+};
+
+// Talks to the actions over the bus the way the tools and the document owner do.
+class CopyPasteBusPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    CopyPasteBusPeer()
+    {
+        namespace Int = TirvaneInt::IObjectsConnectorID;
+        using Util::ObjectsConnector;
+        ObjectsConnector::registerEmitter(Int::EDIT_MENU_ACTION_COPY_ENABLE, this,
+                                          SIGNAL(copyEnable(MenuActionType)));
+        ObjectsConnector::registerReceiver(Int::EDIT_MENU_ACTION_TRIGGERED, this,
+                                           SLOT(OnTriggered(MenuActionType)));
+        ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::OPEN_FILE_IMAGE_PASTE, this,
+                                           SLOT(OnOpen(QPixmap)));
+    }
+
+    std::vector<MenuActionType> triggered;
+    std::vector<QSize> opened;
+
+signals:
+    void copyEnable(MenuActionType mask);
+
+public slots:
+    void OnTriggered(MenuActionType type) { triggered.push_back(type); }
+    void OnOpen(const QPixmap& image) { opened.push_back(image.size()); }
+};
+
 QImage CopyPasteTestImage()
 {
     QImage image(6, 4, QImage::Format_RGB32);
@@ -94,7 +145,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
-        m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+        m_provider = std::make_unique<WorkspaceControllerProvider>(false, &m_statistics, false);
         QPixmap picture(64, 48);
         picture.fill(Qt::gray);
         m_document = WorkspaceController::Create(*m_provider, picture, DovizIded::ImageSourcePaste);
@@ -111,6 +162,7 @@ protected:
     CopyPasteWindow m_window;
     std::unique_ptr<CopyPasteActions> m_actions;
     QTemporaryDir m_folder;
+    CopyPasteStatistics m_statistics;
     std::unique_ptr<WorkspaceControllerProvider> m_provider;
     std::shared_ptr<IWorkspaceController> m_document;
 };
@@ -274,9 +326,11 @@ TEST_F(CopyPasteActionsTest, ImagePasteWaitsForTheCopyPasteTool)
             tools.SetCurrentTool(DovizIded::IToolsId::Value(tool));
     });
     QApplication::clipboard()->setImage(CopyPasteTestImage());
+    m_statistics.events.clear();
 
     Action(Paste)->trigger();
     EXPECT_TRUE(pasted.isEmpty());
+    EXPECT_TRUE(m_statistics.events.empty());
 
     switchAccepted = true;
     QMenu context;
@@ -288,7 +342,38 @@ TEST_F(CopyPasteActionsTest, ImagePasteWaitsForTheCopyPasteTool)
     EXPECT_EQ(pasted[0][0].value<QPixmap>().size(), QSize(6, 4));
     EXPECT_EQ(pasted[0][1].toPointF(), QPointF(0.25, 0.75));
     EXPECT_TRUE(opened.isEmpty());
+    using Stats = DovizIded::IStatisticsEventHandler;
+    ASSERT_EQ(m_statistics.events.size(), 1u);
+    EXPECT_EQ(m_statistics.events[0].first, Stats::NAME_COPYPASTE_APPLIED);
+    EXPECT_EQ(
+        m_statistics.events[0].second,
+        (DovizIded::ParamListString{{Stats::KEY_ACTION_NAME, Stats::VAL_COPYPASTE_ACTION_NAME_PASTE_BUF}}));
     CloseDocument();
+}
+
+TEST_F(CopyPasteActionsTest, ToolsAndDocumentOwnerReachTheActionsOverTheBus)
+{
+    CopyPasteBusPeer peer;
+    emit peer.copyEnable(Remove);
+    EXPECT_EQ(SelectionStates(), (std::vector<bool>{false, false, true}));
+    Action(Remove)->trigger();
+    EXPECT_EQ(peer.triggered, std::vector<MenuActionType>{Remove});
+
+    QApplication::clipboard()->setImage(CopyPasteTestImage());
+    Action(Paste)->trigger();
+    EXPECT_EQ(peer.opened, std::vector<QSize>{QSize(6, 4)});
+}
+
+TEST_F(CopyPasteActionsTest, LanguageChangeTranslatesTheTextsAgain)
+{
+    for (const auto& [type, action] : m_window.actions)
+        action->setText(QStringLiteral("stale"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(m_actions.get(), &change);
+    std::vector<QString> texts;
+    for (const auto& [type, action] : m_window.actions)
+        texts.push_back(action->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Cut", "Copy", "Paste", "Delete"}));
 }
 
 TEST_F(CopyPasteActionsTest, ActionsThatAreGoneAreSkipped)
@@ -306,3 +391,5 @@ TEST_F(CopyPasteActionsTest, ActionsThatAreGoneAreSkipped)
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "CopyPasteActionsTest.moc"

@@ -2,10 +2,12 @@
 
 #include <TirvaneUI/UI/ClipboardController.h>
 
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
@@ -15,6 +17,7 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <ImageQt/Clipboard/Clipboard.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -98,11 +101,35 @@ CopyPasteActions::CopyPasteActions(QWidget* parent, IWorkspaceWindow* window)
     ParseHotkeyActions(hotkeyActions, nullptr);
     RudidUtil::SubscribeOnClipboardDataChanged([this] { m_clipboard->CheckClipboardHasDataRequest(*this); },
                                                this);
+    RegisterOnBus();
     m_clipboard->CheckClipboardHasDataRequest(*this);
     hide();
 }
 
 CopyPasteActions::~CopyPasteActions() = default;
+
+void CopyPasteActions::RegisterOnBus()
+{
+    namespace Int = TirvaneInt::IObjectsConnectorID;
+    namespace WorkspaceChannels = Workspace::IObjectsConnectorID;
+    using Util::ObjectsConnector;
+    ObjectsConnector::registerEmitter(Int::EDIT_MENU_ACTION_TRIGGERED, this,
+                                      SIGNAL(editMenuActionTriggered(MenuActionType)));
+    ObjectsConnector::registerEmitter(Int::PASTE_IMAGE, this, SIGNAL(pasteImage(QPixmap, QPointF)));
+    ObjectsConnector::registerEmitter(Int::EMULATE_USERCLICK_TOOL, this, SIGNAL(emulateUserClick(int, int)));
+    ObjectsConnector::registerEmitter(WorkspaceChannels::PASTE_SCENE_ITEMS, this,
+                                      SIGNAL(pasteSceneItems(std::string, QPointF)));
+    ObjectsConnector::registerEmitter(WorkspaceChannels::OPEN_FILE_IMAGE_PASTE, this,
+                                      SIGNAL(openImage(QPixmap)));
+    ObjectsConnector::registerReceiver(Int::COPY_FRAME_TO_CLIPBOARD, this,
+                                       SLOT(OnCopyFrameToClipboard(SP<const Proc::IDataVideo>)));
+    ObjectsConnector::registerReceiver(Int::EDIT_MENU_ACTION_COPY_ENABLE, this,
+                                       SLOT(OnCopyEnable(MenuActionType)));
+    ObjectsConnector::registerReceiver(Int::SELECTED_AREA_CLICKED_INSIDE, this,
+                                       SLOT(OnSelectedAreaClickedInside(MenuActionType)));
+    ObjectsConnector::registerReceiver(WorkspaceChannels::COPY_SCENE_ITEMS, this,
+                                       SLOT(OnCopySceneItemsToClipboard(std::string)));
+}
 
 void CopyPasteActions::EditMainMenuSetup(QMenu* menu)
 {

@@ -74,6 +74,7 @@ protected:
 private:
     using ActionPair = QPair<MenuActionType, QPointer<QAction>>;
 
+    void RegisterOnBus();
     void EditMenuSetup(QMenu* menu, const int& mask);
     void EnableSelectionActions(int mask);
     void OnPasteMenuActionTriggered();
