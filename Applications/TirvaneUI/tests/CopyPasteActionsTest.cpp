@@ -378,14 +378,21 @@ TEST_F(CopyPasteActionsTest, LanguageChangeTranslatesTheTextsAgain)
 
 TEST_F(CopyPasteActionsTest, ActionsThatAreGoneAreSkipped)
 {
+    QAction* cut = Action(Cut);
     delete Action(Copy);
     m_window.actions.clear();
     QMenu main;
     m_actions->EditMainMenuSetup(&main);
     EXPECT_EQ(main.actions().size(), 3);
     m_actions->OnCopyEnable(MenuActionType(Copy | Cut));
+    EXPECT_TRUE(cut->isEnabled());
     m_actions->ClipboardHasData(RudidUtil::ClipboardImage);
+    {
+        QMenu gone;
+        m_actions->EditContextMenuSetup(&gone);
+    }
     emit main.aboutToShow();
+    EXPECT_TRUE(cut->isEnabled());
 }
 
 }  // namespace

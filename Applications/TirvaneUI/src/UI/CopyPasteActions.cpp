@@ -147,6 +147,7 @@ void CopyPasteActions::EditMenuSetup(QMenu* menu, const int& mask)
 {
     if (!menu)
         return;
+    m_menus.removeAll(QPointer<QMenu>());
     m_menus.append(menu);
     for (const ActionPair& pair : m_actions) {
         if (pair.second)
