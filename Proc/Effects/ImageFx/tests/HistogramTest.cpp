@@ -188,6 +188,24 @@ TEST_F(HistogramTest, PictureSizeFollowsTheSettings)
     }
 }
 
+// Smoothing changes the graph; setting the knots back to 0 draws the unsmoothed picture again.
+TEST_F(HistogramTest, KnotsBackToZeroStopSmoothing)
+{
+    const auto picture = [&](const SP<IOneInputEffectVideo>& effect) {
+        SP<IDataVideo> frame = Grey(40, 30, 77);
+        effect->Process(frame);
+        return PlaneBytes(*frame, 0);
+    };
+    const std::vector<std::uint8_t> plain = picture(Make());
+    SettingsEffectHistogram settings;
+    settings.SplineKnots = 8;
+    SP<IOneInputEffectVideo> effect = Make(settings);
+    EXPECT_NE(picture(effect), plain);
+    settings.SplineKnots = 0;
+    effect->SetSettings(settings);
+    EXPECT_EQ(picture(effect), plain);
+}
+
 TEST_F(HistogramTest, SizesWithoutAPictureAreRefused)
 {
     struct Case

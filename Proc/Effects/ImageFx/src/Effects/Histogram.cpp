@@ -57,7 +57,7 @@ public:
     using Base::SetSettings;
 
     // Sizes that leave no picture are refused and the settings kept. The resizer and the smoother
-    // follow every call.
+    // follow the settings.
     void SetSettings(const SettingsEffectHistogram& settings) override
     {
         if (settings.Width < 1 || settings.Height < 0 || settings.ExtraHeight < 0 ||
@@ -76,9 +76,14 @@ public:
             resizer.Method = SettingsResizer::METHOD_BICUBIC;
             m_resizer->SetSettings(resizer);
         }
-        if (current.SplineKnots > 0)
-            m_smoother =
-                std::make_unique<Spliner>(m_positions, static_cast<std::uint64_t>(current.SplineKnots) + 1);
+        // No knots (zero or fewer) means no smoothing; the smoother is rebuilt only when the count changes.
+        const int knots = std::max(current.SplineKnots, 0);
+        if (knots != m_smootherKnots) {
+            m_smoother.reset();
+            if (knots > 0)
+                m_smoother = std::make_unique<Spliner>(m_positions, static_cast<std::uint64_t>(knots) + 1);
+            m_smootherKnots = knots;
+        }
     }
 
     std::vector<int> GetAllowedPixelFormats() const override { return g_allowedFixelFormats; }
@@ -219,6 +224,7 @@ private:
     SP<IOneInputEffectVideo> m_resizer;
     std::vector<double> m_positions;
     std::unique_ptr<Spliner> m_smoother;
+    int m_smootherKnots = 0;
 };
 
 }  // namespace
