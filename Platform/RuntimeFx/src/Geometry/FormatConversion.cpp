@@ -148,33 +148,27 @@ void FormatConversion::ConvertPacked(const Proc::IDataVideo& source, Proc::IData
     const std::uint8_t* palette = source.GetPlane(1).data;
     const PackedLayout bgra = BgraLayout();
     if (to.format == Proc::PIX_FMT_BGRA) {
-        cv::parallel_for_(
-            cv::Range(0, height),
-            [&](const cv::Range& range) {
-                for (int y = range.start; y < range.end; ++y) {
-                    const std::uint8_t* indexes = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                    std::uint8_t* row = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                    for (int x = 0; x < width; ++x)
-                        std::memcpy(row + x * ENTRY_BYTES, palette + indexes[x] * ENTRY_BYTES, ENTRY_BYTES);
-                }
-            },
-            std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
-        return;
-    }
-    cv::parallel_for_(
-        cv::Range(0, height),
-        [&](const cv::Range& range) {
-            std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+        ForStripes(cv::Range(0, height), width, [&](const cv::Range& range) {
             for (int y = range.start; y < range.end; ++y) {
                 const std::uint8_t* indexes = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                std::uint8_t* row = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
                 for (int x = 0; x < width; ++x)
-                    std::memcpy(&row[static_cast<std::size_t>(x)], palette + indexes[x] * ENTRY_BYTES,
-                                ENTRY_BYTES);
-                ConvertPackedRow(reinterpret_cast<const std::uint8_t*>(row.data()), bgra,
-                                 out.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), to, width, options.pad);
+                    std::memcpy(row + x * ENTRY_BYTES, palette + indexes[x] * ENTRY_BYTES, ENTRY_BYTES);
             }
-        },
-        std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
+        });
+        return;
+    }
+    ForStripes(cv::Range(0, height), width, [&](const cv::Range& range) {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+        for (int y = range.start; y < range.end; ++y) {
+            const std::uint8_t* indexes = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+            for (int x = 0; x < width; ++x)
+                std::memcpy(&row[static_cast<std::size_t>(x)], palette + indexes[x] * ENTRY_BYTES,
+                            ENTRY_BYTES);
+            ConvertPackedRow(reinterpret_cast<const std::uint8_t*>(row.data()), bgra,
+                             out.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), to, width, options.pad);
+        }
+    });
 }
 
 SP<Proc::IDataVideo> FormatConversion::ToPalette(const Proc::IDataVideo& source, const Options& options)

@@ -110,13 +110,8 @@ void ForOverlap(const PlaneBlend& blend, unsigned opacity, void (*rows)(PlaneBle
     const int y1 = std::min(blend.source.rows, blend.target.rows - blend.offsetY);
     if (y1 <= y0)
         return;
-    if (static_cast<std::int64_t>(y1 - y0) * blend.source.cols < PARALLEL_PIXELS) {
-        rows(blend, opacity, y0, y1);
-        return;
-    }
-    cv::parallel_for_(
-        cv::Range(y0, y1), [&](const cv::Range& range) { rows(blend, opacity, range.start, range.end); },
-        std::max(1.0, static_cast<double>(y1 - y0) / ROWS_PER_STRIPE));
+    ForStripes(cv::Range(y0, y1), blend.source.cols,
+               [&](const cv::Range& range) { rows(blend, opacity, range.start, range.end); });
 }
 
 }  // namespace

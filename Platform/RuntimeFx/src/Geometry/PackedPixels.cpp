@@ -274,12 +274,7 @@ void ConvertPackedPixels(const std::uint8_t* source, std::size_t sourceStride, c
                 ConvertPackedRow(in + row * sourceStride, from, out + row * targetStride, to, width, pad);
         }
     };
-    if (std::int64_t{width} * height < PARALLEL_PIXELS) {
-        rows(cv::Range(0, height));
-        return;
-    }
-    cv::parallel_for_(cv::Range(0, height), rows,
-                      std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
+    ForStripes(cv::Range(0, height), width, rows);
 }
 
 }  // namespace Geometry

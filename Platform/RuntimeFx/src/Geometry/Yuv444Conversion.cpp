@@ -333,11 +333,9 @@ bool IsYuv444(int format)
 
 // Runs rows(y0, y1) over the rows of the frame, split between threads when it is large.
 template <class F>
-void ForRows(int height, F&& rows)
+void ForRows(int width, int height, F&& rows)
 {
-    cv::parallel_for_(
-        cv::Range(0, height), [&](const cv::Range& range) { rows(range.start, range.end); },
-        std::max(1.0, static_cast<double>(height) / ROWS_PER_STRIPE));
+    ForStripes(cv::Range(0, height), width, [&](const cv::Range& range) { rows(range.start, range.end); });
 }
 
 }  // namespace Yuv444Detail
@@ -363,7 +361,7 @@ void Yuv444Conversion::Convert(int from, std::uint8_t* const* sourcePlanes, cons
         const bool withAlpha = to == Proc::PIX_FMT_YUVA444P;
         WithLayout(from, [&](auto layout) {
             using L = decltype(layout);
-            ForRows(height, [&](int y0, int y1) {
+            ForRows(width, height, [&](int y0, int y1) {
                 ToYuvRows<L>(sourcePlanes[0], sourceStrides[0], yuv, withAlpha, width, y0, y1);
             });
         });
@@ -372,7 +370,7 @@ void Yuv444Conversion::Convert(int from, std::uint8_t* const* sourcePlanes, cons
     const bool withAlpha = from == Proc::PIX_FMT_YUVA444P;
     WithLayout(to, [&](auto layout) {
         using L = decltype(layout);
-        ForRows(height, [&](int y0, int y1) {
+        ForRows(width, height, [&](int y0, int y1) {
             FromYuvRows<L>(yuv, withAlpha, targetPlanes[0], targetStrides[0], width, y0, y1);
         });
     });
