@@ -1,11 +1,12 @@
 #include <ImageFx/Effects/GradientPosterize.h>
 
+#include "Composite/SubEffects.h"
+
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
-#include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsEffectPosterize.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
@@ -40,8 +41,7 @@ public:
     GradientPosterize(const SP<const IEffectFactory>& effectFactory,
                       const SP<const IFactoryDataVideo>& frameFactory)
         : Base(effectFactory, frameFactory),
-          m_posterize(effectFactory->CreateOneInputEffect(SettingsEffectPosterize::CLASS_ID,
-                                                          ImplNames::DEFAULT, SP<IRefCountable>()))
+          m_posterize(SubEffects::MakeOne(*effectFactory, SettingsEffectPosterize::CLASS_ID))
     {
     }
 

@@ -1,5 +1,7 @@
 #include <ImageFx/Effects/Histogram.h>
 
+#include "Composite/SubEffects.h"
+
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 #include <ImageFx/Spline/Spliner.h>
 
@@ -8,7 +10,6 @@
 #include <MediaCore/Effects/IResize.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
-#include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -46,8 +47,7 @@ class Histogram : public EffectBaseCSCOneInput<SettingsEffectHistogram>
 public:
     Histogram(const SP<const IEffectFactory>& effectFactory, const SP<const IFactoryDataVideo>& frameFactory)
         : Base(effectFactory, frameFactory),
-          m_resizer(effectFactory->CreateOneInputEffect(IResize::CLASS_ID, ImplNames::DEFAULT,
-                                                        SP<IRefCountable>())),
+          m_resizer(SubEffects::MakeOne(*effectFactory, IResize::CLASS_ID)),
           m_positions(kBins)
     {
         for (int i = 0; i < kBins; ++i)

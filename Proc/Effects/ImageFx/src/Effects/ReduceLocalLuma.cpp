@@ -1,13 +1,13 @@
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 
+#include "Composite/SubEffects.h"
+
 #include <ImageFx/Framework/EffectBaseTwoInput.h>
 #include <ImageFx/Kernels/AlphaBlend.h>
 
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 
-#include <MediaCore/Frames/FrameOps.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
-#include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 #include <MediaCore/Settings/SettingsEffectBlur.h>
 
@@ -31,16 +31,15 @@ public:
     ReduceLocalLuma(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
         : EffectBaseTwoInput(std::move(effectFactory), std::move(frameFactory),
                              SettingsEffectReduceLocalLuma(0, 0, 0, 0, 1.0)),
-          m_converter(GetEffectFactory()->CreateOneInputEffect(SettingsColorspaceConverter::CLASS_ID,
-                                                               ImplNames::DEFAULT, SP<IRefCountable>())),
-          m_blur(GetEffectFactory()->CreateOneInputEffect(SettingsEffectBlur::CLASS_ID, ImplNames::DEFAULT,
-                                                          SP<IRefCountable>()))
+          m_converter(SubEffects::MakeOne(*GetEffectFactory(), SettingsColorspaceConverter::CLASS_ID)),
+          m_blur(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectBlur::CLASS_ID))
     {
         m_allowed.push_back(PIX_FMT_GRAY8);
         for (const PixFmtDescription& description : PixFmtDescription::s_pixelFormatRecords) {
             if ((description.flags & PixFmtDescription::FLAG_PLANAR_YUV) != 0 && description.components >= 3)
                 m_allowed.push_back(description.format);
         }
+        m_converter->SetSettings(SubEffects::ConverterTo(m_allowed));
         SettingsEffectBlur blur(SettingsEffectBlur::ALGORITHM_GAUSSIAN);
         blur.SigmaX = 1.0;
         blur.Steps = 1;
@@ -72,9 +71,6 @@ protected:
         if (std::find(m_allowed.begin(), m_allowed.end(), frame->GetPixelFormat()) != m_allowed.end()) {
             work = frame->Clone(IDataVideo::CopyDataCompact);
         } else {
-            SettingsColorspaceConverter settings(m_allowed, true);
-            settings.SetPadColor(0, 0, 0);
-            m_converter->SetSettings(settings);
             work = frame;
             m_converter->Process(work);
         }
@@ -119,8 +115,7 @@ protected:
         if (description.components >= 2)
             PullChroma(*region, weights, sx, sy, rw, rh);
 
-        SP<IDataVideo> blurred = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, region->GetFrameInfo());
-        CopyPlane(static_cast<const IDataVideo&>(*region).GetPlane(0), blurred->GetPlane(0));
+        SP<IDataVideo> blurred = SubEffects::LumaCopy(*GetFrameFactory(), *region);
         m_blur->Process(blurred);
         // Each sample moves towards the blurred one by its weight, rounded down.
         const Plane dst = region->GetPlane(0);
