@@ -153,10 +153,7 @@ private:
             b = cv::v_load_aligned(blues);
             g = cv::v_load_aligned(greens);
             r = cv::v_load_aligned(reds);
-            if (Channels == 4)
-                cv::v_store_interleave(p, b, g, r, a);
-            else
-                cv::v_store_interleave(p, b, g, r);
+            cv::v_store_interleave(p, b, g, r);
             p += 16 * Channels;
         }
 #endif

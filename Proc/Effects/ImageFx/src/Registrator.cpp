@@ -43,43 +43,40 @@ using Zelbor::Proc::IEffectRegistry;
 // its creator (of the kind the inputs ask for).
 struct RegistrationRow
 {
-    int number;  // the row's place in the library's full list of effects
     const std::string* classId;
     IEffectRegistry::OneInputCreator one;
     IEffectRegistry::TwoInputCreator two;
-    IEffectRegistry::VarInputCreator var;
 };
 
-RegistrationRow OneInput(int number, const std::string& classId, IEffectRegistry::OneInputCreator create)
+RegistrationRow OneInput(const std::string& classId, IEffectRegistry::OneInputCreator create)
 {
-    return {number, &classId, std::move(create), nullptr, nullptr};
+    return {&classId, std::move(create), nullptr};
 }
 
-RegistrationRow TwoInput(int number, const std::string& classId, IEffectRegistry::TwoInputCreator create)
+RegistrationRow TwoInput(const std::string& classId, IEffectRegistry::TwoInputCreator create)
 {
-    return {number, &classId, nullptr, std::move(create), nullptr};
+    return {&classId, nullptr, std::move(create)};
 }
 
-// The effects in the order they are registered; rows keep their numbers so that effects of other
-// sources slot in at theirs.
+// The effects in the order they are registered.
 std::vector<RegistrationRow> RegistrationTable()
 {
     using namespace Zelbor::Proc;
     return {
-        OneInput(1, SettingsEffectAutoEnhance::CLASS_ID, &CreateAutoEnhance),
-        OneInput(3, SettingsEffectBalanceLuma::CLASS_ID, &CreateBalanceLuma),
-        OneInput(4, SettingsEffectBiColorToning::CLASS_ID, &CreateBiColorToning),
-        OneInput(5, SettingsEffectBlackWhite::CLASS_ID, &CreateBlackWhite),
-        TwoInput(6, SettingsEffectBlendPalette::CLASS_ID, &CreateBlendPalette),
-        OneInput(9, SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
-        OneInput(11, SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
-        OneInput(23, SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
-        OneInput(30, SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
-        OneInput(34, SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
-        TwoInput(39, SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
-        OneInput(41, SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
-        OneInput(47, SettingsEffectTintTemperature::CLASS_ID, &CreateTintTemperature),
-        OneInput(49, SettingsEffectWhiteBalance::CLASS_ID, &CreateWhiteBalance),
+        OneInput(SettingsEffectAutoEnhance::CLASS_ID, &CreateAutoEnhance),
+        OneInput(SettingsEffectBalanceLuma::CLASS_ID, &CreateBalanceLuma),
+        OneInput(SettingsEffectBiColorToning::CLASS_ID, &CreateBiColorToning),
+        OneInput(SettingsEffectBlackWhite::CLASS_ID, &CreateBlackWhite),
+        TwoInput(SettingsEffectBlendPalette::CLASS_ID, &CreateBlendPalette),
+        OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
+        OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
+        OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
+        OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
+        OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
+        TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
+        OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
+        OneInput(SettingsEffectTintTemperature::CLASS_ID, &CreateTintTemperature),
+        OneInput(SettingsEffectWhiteBalance::CLASS_ID, &CreateWhiteBalance),
     };
 }
 
@@ -92,9 +89,7 @@ void Registrator(IEffectRegistry* registry)
     for (const RegistrationRow& row : RegistrationTable()) {
         if (row.one)
             registry->RegisterOneInputEffect(*row.classId, impl, row.one, 0);
-        else if (row.two)
-            registry->RegisterTwoInputEffect(*row.classId, impl, row.two, 0);
         else
-            registry->RegisterVarInputEffect(*row.classId, impl, row.var, 0);
+            registry->RegisterTwoInputEffect(*row.classId, impl, row.two, 0);
     }
 }
