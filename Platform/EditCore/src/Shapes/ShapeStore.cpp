@@ -315,7 +315,7 @@ void ShapeStore::AppendShapeStep(StepTransaction& transaction, const TablePtr& t
     HistoryStep step;
     step.kind = HistoryStep::Kind::Identity;
     step.source = current;
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.CurrentTool();
+    step.tool = document.ToolOr(tool);
     step.selectionMask = currentStep.selectionMask;
     step.selectionRecord = document.SelectionRecordOf(current);
     if (lassosChanged) {
