@@ -6,8 +6,7 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/SettingsManager.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
+#include <Testing/ProcessingRuntime.h>
 #include <Testing/ScopedUserFolders.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Zelbor {
@@ -65,16 +63,7 @@ private:
 // the library folder).
 inline void StartApplicationRuntime()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        if (manager.IsInitialized())
-            return;
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
+    StartProcessingRuntime();
 }
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.

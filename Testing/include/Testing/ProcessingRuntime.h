@@ -15,6 +15,8 @@ inline void StartProcessingRuntime()
     static std::once_flag started;
     std::call_once(started, [] {
         Core::CoreManager& manager = Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
         Core::CoreManager::Config config;
         config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
         manager.Initialize(nullptr, config, nullptr);

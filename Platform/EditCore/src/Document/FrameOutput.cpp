@@ -147,26 +147,7 @@ SP<Proc::IDataVideo> FrameOutput::ScaleFrame(const SP<Proc::IDataVideo>& frame,
 IDovizIdedDrawer::ShapeFrames FrameOutput::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
                                                          const SettingsCore& settings, bool flag)
 {
-    EffectRunner::Context context;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
-        context = m_document.RenderContext();
-    }
-    context.writeBack = true;
-    IDovizIdedDrawer::ShapeFrames shapes;
-    StepTransaction transaction(m_document, StepTransaction::OutsideHistory());
-    transaction.Run("Processing frames", [&] {
-        std::vector<SP<Proc::IDataVideo>> results;
-        results.reserve(frames.size());
-        for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(
-                frame ? m_document.ProcessRunner().Run(settings.GetEffectsSettings(), frame, context)
-                      : frame);
-        shapes =
-            m_shapes.RenderedShapes(settings.GetEffectsSettings(), flag, m_document.ProcessRunner(), context);
-        frames.swap(results);
-    });
-    return shapes;
+    return m_shapes.RenderFrames(frames, settings.GetEffectsSettings(), flag, "Processing frames");
 }
 
 SP<Proc::IDataVideo> FrameOutput::RenderPreview(const EffectsSettings& settings,

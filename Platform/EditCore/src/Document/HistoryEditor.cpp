@@ -88,8 +88,7 @@ void HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* f
             }
         }
         package.SetIndex(step.source);
-        step.tool = package.GetCurrentToolID() != IToolsId::NoTool ? static_cast<ToolsId>(package)
-                                                                   : m_document.CurrentTool();
+        step.tool = m_document.ToolOr(package);
         step.selectionMask = currentStep.selectionMask;
         step.selectionRecord = m_document.SelectionRecordOf(current);
         if (paint != nullptr) {
@@ -105,8 +104,9 @@ void HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* f
             if (frameSettings->GetPassThroughSettings().HasResolution())
                 resolution = frameSettings->GetPassThroughSettings().GetResolution();
         }
-        if (ResolutionOf(*own) > 0.0)
-            resolution = ResolutionOf(*own);
+        const double ownResolution = ResolutionOf(*own);
+        if (ownResolution > 0.0)
+            resolution = ownResolution;
         step.settings.GetPassThroughSettings().SetResolution(resolution);
         step.settings.SetEffectsSettings(*own);
 
@@ -150,7 +150,7 @@ void HistoryEditor::AppendFrameStep(StepTransaction& transaction, const SP<Proc:
     step.source = current;
     step.settings = settings;
     step.settings.SetEffectsSettings(*settings.GetEffectsSettings().Clone());
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : m_document.CurrentTool();
+    step.tool = m_document.ToolOr(tool);
     step.paint = paint;
     const Conf::FrameInfo& size = *working->GetFrameInfo();
     if (size.width == currentStep.frameInfo.width && size.height == currentStep.frameInfo.height) {
@@ -179,8 +179,7 @@ void HistoryEditor::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const 
     StepTransaction transaction(m_document);
     transaction.Run("Changing the selection", [&] {
         HistoryStep step;
-        step.tool =
-            paint.toolsId.GetCurrentToolID() != IToolsId::NoTool ? paint.toolsId : m_document.CurrentTool();
+        step.tool = m_document.ToolOr(paint.toolsId);
         step.paint = paint;
         step.selectionMask = mask;
         step.selectionRecord = record;

@@ -50,6 +50,11 @@ public:
     virtual FrameCache& Frames() const = 0;
     virtual bool IsSavedLocked() const = 0;
     virtual const ToolsId& CurrentTool() const = 0;
+    // The given tool, or the current one when none is given.
+    const ToolsId& ToolOr(const ToolsId& tool) const
+    {
+        return tool.GetCurrentToolID() != IToolsId::NoTool ? tool : CurrentTool();
+    }
 
     // The current frame (while a shape renderer runs, the image it renders on).
     virtual SP<Proc::IDataVideo> CurrentFrameLocked() const = 0;

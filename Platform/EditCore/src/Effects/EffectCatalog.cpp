@@ -56,6 +56,18 @@ std::vector<std::string> IdsWhere(Wanted wanted)
     return ids;
 }
 
+// A copy of a field of the entry of classId, taken with the catalog locked; the field's empty value for a
+// class nobody declared.
+template <class Field>
+Field CatalogField(const std::string& classId, Field CatalogEntry::*field)
+{
+    CatalogEntries& catalog = TheCatalog();
+    std::lock_guard<std::mutex> lock(catalog.mutex);
+    const auto& entries = catalog.Settled();
+    const auto found = entries.find(classId);
+    return found == entries.end() ? Field() : found->second.*field;
+}
+
 }  // namespace
 
 void EffectCatalog::Declare(const std::string& classId, Creator create, EffectTraits traits,
@@ -75,34 +87,18 @@ void EffectCatalog::Withdraw(const std::string& classId)
 
 EffectTraits EffectCatalog::TraitsOf(const std::string& classId)
 {
-    CatalogEntries& catalog = TheCatalog();
-    std::lock_guard<std::mutex> lock(catalog.mutex);
-    const auto& entries = catalog.Settled();
-    const auto found = entries.find(classId);
-    return found == entries.end() ? EffectTraits() : found->second.traits;
+    return CatalogField(classId, &CatalogEntry::traits);
 }
 
 IEffectSettings::Ptr EffectCatalog::Create(const std::string& classId)
 {
-    Creator create;
-    {
-        CatalogEntries& catalog = TheCatalog();
-        std::lock_guard<std::mutex> lock(catalog.mutex);
-        const auto& entries = catalog.Settled();
-        const auto found = entries.find(classId);
-        if (found != entries.end())
-            create = found->second.create;
-    }
+    const Creator create = CatalogField(classId, &CatalogEntry::create);
     return create ? create() : nullptr;
 }
 
 bool EffectCatalog::CanCreate(const std::string& classId)
 {
-    CatalogEntries& catalog = TheCatalog();
-    std::lock_guard<std::mutex> lock(catalog.mutex);
-    const auto& entries = catalog.Settled();
-    const auto found = entries.find(classId);
-    return found != entries.end() && found->second.create;
+    return static_cast<bool>(CatalogField(classId, &CatalogEntry::create));
 }
 
 std::vector<std::string> EffectCatalog::GetClassIds()
@@ -112,11 +108,7 @@ std::vector<std::string> EffectCatalog::GetClassIds()
 
 EffectCatalog::Reflection EffectCatalog::ReflectionOf(const std::string& classId)
 {
-    CatalogEntries& catalog = TheCatalog();
-    std::lock_guard<std::mutex> lock(catalog.mutex);
-    const auto& entries = catalog.Settled();
-    const auto found = entries.find(classId);
-    return found == entries.end() ? nullptr : found->second.reflection;
+    return CatalogField(classId, &CatalogEntry::reflection);
 }
 
 std::vector<std::string> EffectCatalog::GetReflectedClassIds()

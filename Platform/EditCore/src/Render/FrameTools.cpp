@@ -114,17 +114,16 @@ std::vector<FrameTools::PlaneRows> FrameTools::PlaneLayout(int pixelFormat, std:
 void FrameTools::CopyRows(const Proc::IDataVideo& src, Proc::IDataVideo& dst, std::uint32_t first,
                           std::uint32_t count)
 {
-    const Conf::FrameInfo& info = *src.GetFrameInfo();
-    for (const PlaneRows& layout : PlaneLayout(DescriptionOf(src).format, info.width, info.height)) {
-        const int p = layout.plane;
+    const Proc::PixFmtDescription& description = DescriptionOf(src);
+    for (int p = 0; p < description.planes; ++p) {
         const Proc::ConstPlane from = src.GetPlane(p);
         const Proc::Plane to = dst.GetPlane(p);
-        if (layout.palette) {
+        if ((description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 && p == 1) {
             if (first == 0)
                 std::memcpy(to.data, from.data, std::min(from.widthBytes, to.widthBytes));
             continue;
         }
-        const int shift = layout.shiftH;
+        const int shift = description.GetPlaneShiftH(p);
         const std::uint32_t begin = first >> shift;
         const std::uint32_t end = std::min(from.rows, ((first + count) + (1u << shift) - 1) >> shift);
         const std::uint32_t width = std::min(from.widthBytes, to.widthBytes);

@@ -315,7 +315,7 @@ void ShapeStore::AppendShapeStep(StepTransaction& transaction, const TablePtr& t
     HistoryStep step;
     step.kind = HistoryStep::Kind::Identity;
     step.source = current;
-    step.tool = tool.GetCurrentToolID() != IToolsId::NoTool ? tool : document.CurrentTool();
+    step.tool = document.ToolOr(tool);
     step.selectionMask = currentStep.selectionMask;
     step.selectionRecord = document.SelectionRecordOf(current);
     if (lassosChanged) {
@@ -612,8 +612,15 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
 {
     if (!settings)
         return ShapeFrames();
+    return RenderFrames(frames, EffectsSettings{IEffectSettings::ConstPtr(settings)}, withShapes,
+                        "Rendering frames");
+}
+
+IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                      const EffectsSettings& effects, bool withShapes,
+                                                      const char* what)
+{
     IDocumentCore& document = m_document;
-    EffectsSettings effects{IEffectSettings::ConstPtr(settings)};
     EffectRunner::Context context;
     {
         Lock lock(document.Mutex());
@@ -622,7 +629,7 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
     context.writeBack = true;
     ShapeFrames shapes;
     StepTransaction transaction(document, StepTransaction::OutsideHistory());
-    transaction.Run("Rendering frames", [&] {
+    transaction.Run(what, [&] {
         std::vector<SP<Proc::IDataVideo>> results;
         results.reserve(frames.size());
         for (const SP<Proc::IDataVideo>& frame : frames)

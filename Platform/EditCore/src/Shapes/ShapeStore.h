@@ -74,6 +74,10 @@ public:
 
     ShapeFrames RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames, const IEffectSettings::Ptr& settings,
                              bool withShapes);
+    // Runs effects on each frame outside the history (the frames are replaced by the results) and gives
+    // the shapes they render; what names the run in its errors.
+    ShapeFrames RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames, const EffectsSettings& effects,
+                             bool withShapes, const char* what);
     void ApplyShapeRenderer(const IShapeRenderer& renderer);
 
     void PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes);
