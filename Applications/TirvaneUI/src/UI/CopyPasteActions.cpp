@@ -98,7 +98,7 @@ CopyPasteActions::CopyPasteActions(QWidget* parent, IWorkspaceWindow* window)
     }
     if (window)
         window->AddWorkspaceUser(this);
-    ParseHotkeyActions(hotkeyActions, nullptr);
+    ParseHotkeyActions(hotkeyActions);
     RudidUtil::SubscribeOnClipboardDataChanged([this] { m_clipboard->CheckClipboardHasDataRequest(*this); },
                                                this);
     RegisterOnBus();
