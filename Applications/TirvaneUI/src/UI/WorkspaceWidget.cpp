@@ -683,13 +683,16 @@ QString WorkspaceWidget::UsableLastSessionFolder(const std::string& sessionId) c
         return QString();
     }
     const QString id = QString::fromStdString(sessionId);
-    const QString folder =
-        AddLastSeparator(QString::fromStdString(GetTempDirPath(true))) + id + QDir::separator();
+    const QString lock = WorkspaceControllerProvider::Cache::GetLockFileName(id);
+    if (lock.isEmpty()) {
+        LOG(WARNING) << "Cannot find preview: no usable temporary documents folder";
+        return QString();
+    }
+    const QString folder = AddLastSeparator(QFileInfo(lock).path());
     if (!QFileInfo::exists(folder)) {
         LOG(WARNING) << "Last session folder not found: \"" << folder.toStdString() << "\"";
         return QString();
     }
-    const QString lock = folder + IWorkspaceController::LOCK_NAME;
     if (QFileInfo::exists(lock)) {
         if (WorkspaceWidgetDetail::SessionLockIsHeld(lock)) {
             LOG(WARNING) << "Last session storage locked";
