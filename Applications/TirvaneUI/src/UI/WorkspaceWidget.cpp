@@ -497,8 +497,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
 
     m_ui->navigationFrame->SetInfoButton(m_ui->infoButton);
 
-    auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
-    m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+    UpdateOpenFileButton();
 }
 
 WorkspaceWidget::~WorkspaceWidget()
@@ -576,9 +575,9 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
 
     UnregisterFromDocument();
 
+    m_ui->fileWatcherWidget->SetWorkspaceController(controller);
     if (document) {
         m_ui->graphicsView->setScene(document->GetScene());
-        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
         m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
         m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine());
         if (m_progress) {
@@ -587,7 +586,6 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
         }
     } else {
         m_ui->undoWidget->SetUndoEngine({});
-        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
     }
 
     for (IWorkspaceUser* user : m_users)
@@ -634,8 +632,7 @@ void WorkspaceWidget::SetPanelsEnabled(bool enabled)
     if (enabled) {
         m_ui->openFileButton->setEnabled(true);
     } else {
-        auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
-        m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+        UpdateOpenFileButton();
         UpdateLastOpenedPreview();
         m_ui->toolsWidget->DisableTabPanels();
         m_ui->infoButton->setText(QString());
@@ -673,6 +670,12 @@ void WorkspaceWidget::UpdateLastOpenedPreview()
                                 QStringLiteral("Last edited file:"), QString::fromStdString(lastFile));
     SetPreviewAction(&WorkspaceWidget::restoreLastSession);
     VLOG(30) << "Last session id \"" << sessionId << "\" ok";
+}
+
+void WorkspaceWidget::UpdateOpenFileButton()
+{
+    auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
+    m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
 }
 
 QString WorkspaceWidget::UsableLastSessionFolder(const std::string& sessionId) const
