@@ -2,6 +2,7 @@
 
 #include <TirvaneUI/UI/ClipboardController.h>
 
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
@@ -69,7 +70,7 @@ QAction* AddAction(QWidget* parent, const ActionDescription& description)
 
 std::shared_ptr<App::ICustomizationManager> Customization()
 {
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    const auto* application = FindApplication();
     return application ? application->GetCustomizationManager() : nullptr;
 }
 

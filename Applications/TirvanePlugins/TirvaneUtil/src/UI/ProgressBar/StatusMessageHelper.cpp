@@ -1,6 +1,7 @@
 #include <TirvaneUtil/UI/ProgressBar/StatusMessageHelper.h>
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
@@ -56,7 +57,7 @@ const std::string TEXT = "text";
 
 std::shared_ptr<App::ILookAndFeelManager> LookAndFeel()
 {
-    auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    auto* application = FindApplication();
     return application ? application->GetLookAndFeel() : nullptr;
 }
 
