@@ -70,11 +70,6 @@ std::shared_ptr<ICustomizationManager> ConfigurableApplication::createCustomizat
     return std::make_shared<QA::CustomizationManager>(ioPath(found->second.toUtf8().toStdString()), manager);
 }
 
-void ConfigurableApplication::OnStart()
-{
-    Application::OnStart();
-}
-
 void ConfigurableApplication::configure(const std::shared_ptr<ICustomizationManager>& manager,
                                         const std::list<std::string>& modules, const std::string& theme)
 {

@@ -259,7 +259,7 @@ TEST(HotkeyManagerTest, ParsedActionsFollowEveryLaterMap)
     auto* redo = new QAction(QStringLiteral("Redo"));
     undo->setProperty(App::ActionTags::HOTKEY, QStringLiteral("undo"));
     redo->setProperty(App::ActionTags::HOTKEY, QStringLiteral("redo"));
-    ParseHotkeyActions({undo, redo}, nullptr);
+    ParseHotkeyActions({undo, redo});
     HotkeyManager::get().updateHotkeys(
         {{QStringLiteral("undo"), {KeySequence(QStringLiteral("Ctrl+Z"))}},
          {QStringLiteral("redo"), {KeySequence(QStringLiteral("Ctrl+Shift+Z"))}}});

@@ -2,6 +2,7 @@
 
 #include <TirvaneUI/UI/ClipboardController.h>
 
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
@@ -69,7 +70,7 @@ QAction* AddAction(QWidget* parent, const ActionDescription& description)
 
 std::shared_ptr<App::ICustomizationManager> Customization()
 {
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    const auto* application = FindApplication();
     return application ? application->GetCustomizationManager() : nullptr;
 }
 
@@ -98,7 +99,7 @@ CopyPasteActions::CopyPasteActions(QWidget* parent, IWorkspaceWindow* window)
     }
     if (window)
         window->AddWorkspaceUser(this);
-    ParseHotkeyActions(hotkeyActions, nullptr);
+    ParseHotkeyActions(hotkeyActions);
     RudidUtil::SubscribeOnClipboardDataChanged([this] { m_clipboard->CheckClipboardHasDataRequest(*this); },
                                                this);
     RegisterOnBus();

@@ -497,8 +497,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
 
     m_ui->navigationFrame->SetInfoButton(m_ui->infoButton);
 
-    auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
-    m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+    UpdateOpenFileButton();
 }
 
 WorkspaceWidget::~WorkspaceWidget()
@@ -576,9 +575,9 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
 
     UnregisterFromDocument();
 
+    m_ui->fileWatcherWidget->SetWorkspaceController(controller);
     if (document) {
         m_ui->graphicsView->setScene(document->GetScene());
-        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
         m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
         m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine());
         if (m_progress) {
@@ -587,7 +586,6 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
         }
     } else {
         m_ui->undoWidget->SetUndoEngine({});
-        m_ui->fileWatcherWidget->SetWorkspaceController(controller);
     }
 
     for (IWorkspaceUser* user : m_users)
@@ -634,8 +632,7 @@ void WorkspaceWidget::SetPanelsEnabled(bool enabled)
     if (enabled) {
         m_ui->openFileButton->setEnabled(true);
     } else {
-        auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
-        m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+        UpdateOpenFileButton();
         UpdateLastOpenedPreview();
         m_ui->toolsWidget->DisableTabPanels();
         m_ui->infoButton->setText(QString());
@@ -675,6 +672,12 @@ void WorkspaceWidget::UpdateLastOpenedPreview()
     VLOG(30) << "Last session id \"" << sessionId << "\" ok";
 }
 
+void WorkspaceWidget::UpdateOpenFileButton()
+{
+    auto* app = qobject_cast<App::Application*>(QCoreApplication::instance());
+    m_ui->openFileButton->setEnabled(!(app && app->GetLaunchType() == 1));
+}
+
 QString WorkspaceWidget::UsableLastSessionFolder(const std::string& sessionId) const
 {
     // The id becomes part of a path: one that could leave the documents folder counts as none.
@@ -683,13 +686,16 @@ QString WorkspaceWidget::UsableLastSessionFolder(const std::string& sessionId) c
         return QString();
     }
     const QString id = QString::fromStdString(sessionId);
-    const QString folder =
-        AddLastSeparator(QString::fromStdString(GetTempDirPath(true))) + id + QDir::separator();
+    const QString lock = WorkspaceControllerProvider::Cache::GetLockFileName(id);
+    if (lock.isEmpty()) {
+        LOG(WARNING) << "Cannot find preview: no usable temporary documents folder";
+        return QString();
+    }
+    const QString folder = AddLastSeparator(QFileInfo(lock).path());
     if (!QFileInfo::exists(folder)) {
         LOG(WARNING) << "Last session folder not found: \"" << folder.toStdString() << "\"";
         return QString();
     }
-    const QString lock = folder + IWorkspaceController::LOCK_NAME;
     if (QFileInfo::exists(lock)) {
         if (WorkspaceWidgetDetail::SessionLockIsHeld(lock)) {
             LOG(WARNING) << "Last session storage locked";

@@ -44,8 +44,6 @@ public:
     const std::map<QA::OptionTypes, QString>& testOptionValues() const;
 
 protected:
-    void OnStart() override;
-
     virtual void configure(const std::shared_ptr<ICustomizationManager>& manager,
                            const std::list<std::string>& modules, const std::string& theme);
     virtual void configureSettingsManager();

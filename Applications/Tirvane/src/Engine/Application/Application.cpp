@@ -109,11 +109,6 @@ bool Application::NeedOpenUrlThankForInstall() const
                              StyleProvider::Option(StyleProvider::ShowActivatedThanksForInstall));
 }
 
-void Application::configureSplash()
-{
-    SetSplash(App::CreateSplash());
-}
-
 void Application::configureRuntime()
 {
     if (m_trackerWrapper)

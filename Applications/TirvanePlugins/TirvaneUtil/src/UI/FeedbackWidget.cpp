@@ -4,6 +4,7 @@
 
 #include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
 #include <TirvaneUtil/UI/Controls/CustomSelectionTextEdit.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/IFeedbackSender.h>
 
 #include <AppFrame/Application/Application.h>
@@ -36,14 +37,9 @@ namespace FeedbackDetail {
 const char* const LEARN_MORE = QT_TRANSLATE_NOOP("FeedbackWidget", "Learn more...");
 const int PRIVACY_POLICY_URL_KEY = 51;
 
-App::Application* Application()
-{
-    return qobject_cast<App::Application*>(QCoreApplication::instance());
-}
-
 QString SupportAddress()
 {
-    App::Application* application = Application();
+    App::Application* application = FindApplication();
     if (application && application->GetCustomizationManager())
         return QString::fromStdString(application->GetCustomizationManager()->GetSupportEmailAddress());
     return QString();
@@ -84,7 +80,7 @@ FeedbackWidget::FeedbackWidget(QWidget* parent)
            "with the program.")
             .replace(QStringLiteral("%1"), Util::EscapeForRichText(FormLayouts::ProductName())));
 
-    App::Application* application = Application();
+    App::Application* application = FindApplication();
     const QString privacyUrl = application ? application->GetUrl(PRIVACY_POLICY_URL_KEY) : QString();
     m_privacyLinkLabel->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(privacyUrl.toHtmlEscaped(), Tr(LEARN_MORE)));

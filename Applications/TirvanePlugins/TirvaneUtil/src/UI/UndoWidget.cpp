@@ -67,7 +67,7 @@ UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
     ObjectsConnector::registerEmitter(ID::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
     ObjectsConnector::registerReceiver(ID::DISABLE_REDO, this, "1OnRedoDisable(bool)", false);
 
-    ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()}, nullptr);
+    ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()});
     retranslate();
 }
 

@@ -10,9 +10,14 @@
 namespace Zelbor {
 namespace Tirvane {
 
+App::Application* FindApplication()
+{
+    return qobject_cast<App::Application*>(QCoreApplication::instance());
+}
+
 App::Application& GetApplication()
 {
-    auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    auto* application = FindApplication();
     if (!application)
         BOOST_THROW_EXCEPTION(AddStack(Core::CoreException("No application object runs")));
     return *application;

@@ -195,6 +195,8 @@ private:
     // The folder of a previous run's session whose thumbnail and settings can be offered, empty when
     // none can; every refusal is logged.
     QString UsableLastSessionFolder(const std::string& sessionId) const;
+    // Enables the open-file button, except at the program's first start (launch type 1).
+    void UpdateOpenFileButton();
     void OnOfferClosed(bool showDemo);
 
     std::unique_ptr<Ui_WorkspaceWidget> m_ui;

@@ -59,7 +59,6 @@ public:
     bool NeedOpenUrlThankForInstall() const override;
 
 protected:
-    void configureSplash() override;
     void configureRuntime() override;
 
 private:

@@ -1,6 +1,7 @@
 #include <TirvaneUtil/UI/ProgressBar/StatusMessageHelper.h>
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
@@ -56,7 +57,7 @@ const std::string TEXT = "text";
 
 std::shared_ptr<App::ILookAndFeelManager> LookAndFeel()
 {
-    auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    auto* application = FindApplication();
     return application ? application->GetLookAndFeel() : nullptr;
 }
 
@@ -99,32 +100,16 @@ public:
 
     void Deserialize(const SP<const RudidUtil::ISerializer>& root) override
     {
-        using namespace StatusMessageDetail;
-        const SP<const RudidUtil::ISerializer> plugins = root ? root->GetChild(PLUGINS) : nullptr;
+        const SP<const RudidUtil::ISerializer> plugins =
+            root ? root->GetChild(StatusMessageDetail::PLUGINS) : nullptr;
         if (!plugins) {
             Core::JsonException error;
             error << Core::JsonException::TagParseError("Not all required nodes are found in config");
             BOOST_THROW_EXCEPTION(AddStack(error));
         }
-        const auto lookAndFeel = LookAndFeel();
-        // Without a look-and-feel manager the interface speaks the language its texts are written in.
-        const std::string locale =
-            lookAndFeel ? lookAndFeel->GetCurrentLocale() : App::LookAndFeelManager::SOURCE_LOCALE;
-
-        m_messages.clear();
-        m_toolId = -1;
-        m_hasToolId = true;
-        m_requestToolId(m_toolId);
-        if (m_toolId != -1)
-            Append(*plugins,
-                   DovizIded::IToolsId::GetToolName(static_cast<DovizIded::IToolsId::Value>(m_toolId)),
-                   locale);
-        const std::size_t toolCount = m_messages.size();
-        for (std::size_t index = 0; index < toolCount; ++index)
-            m_messages.push_back(m_messages[index]);
-        Append(*plugins, DovizIded::SerializeNames::ToolsName::NONE, locale);
-        m_boundary = toolCount;
-        m_cursor = m_messages.empty() ? 0 : m_messages.size() - 1;
+        // The node keeps its document alive: a change of tool only builds the lists again from it.
+        m_plugins = plugins;
+        BuildMessages();
     }
 
     void OnLocaleChanged(const std::string&) override { ParseMessages(); }
@@ -134,8 +119,10 @@ public:
     {
         int id = -1;
         m_requestToolId(id);
-        if (!m_hasToolId || id != m_toolId)
+        if (!m_plugins)
             ParseMessages();
+        else if (id != m_toolId)
+            BuildMessages();
         if (m_messages.empty())
             return QString();
         if (++m_cursor >= m_messages.size()) {
@@ -157,6 +144,29 @@ public:
     }
 
 private:
+    // Fills the lists from the parsed messages for the current tool and interface language.
+    void BuildMessages()
+    {
+        const auto lookAndFeel = StatusMessageDetail::LookAndFeel();
+        // Without a look-and-feel manager the interface speaks the language its texts are written in.
+        const std::string locale =
+            lookAndFeel ? lookAndFeel->GetCurrentLocale() : App::LookAndFeelManager::SOURCE_LOCALE;
+
+        m_messages.clear();
+        m_toolId = -1;
+        m_requestToolId(m_toolId);
+        if (m_toolId != -1)
+            Append(*m_plugins,
+                   DovizIded::IToolsId::GetToolName(static_cast<DovizIded::IToolsId::Value>(m_toolId)),
+                   locale);
+        const std::size_t toolCount = m_messages.size();
+        for (std::size_t index = 0; index < toolCount; ++index)
+            m_messages.push_back(m_messages[index]);
+        Append(*m_plugins, DovizIded::SerializeNames::ToolsName::NONE, locale);
+        m_boundary = toolCount;
+        m_cursor = m_messages.empty() ? 0 : m_messages.size() - 1;
+    }
+
     void Append(const RudidUtil::ISerializer& plugins, const std::string& member, const std::string& locale)
     {
         const SP<const RudidUtil::ISerializer> tool = plugins.GetChild(member);
@@ -178,8 +188,8 @@ public:
 private:
     std::function<void(int&)> m_requestToolId;
     QString m_filePath;
+    SP<const RudidUtil::ISerializer> m_plugins;
     int m_toolId = -1;
-    bool m_hasToolId = false;
     std::vector<QString> m_messages;
     std::size_t m_boundary = 0;
     std::size_t m_cursor = 0;

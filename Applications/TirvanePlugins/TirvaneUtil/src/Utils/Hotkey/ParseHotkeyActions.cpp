@@ -8,13 +8,17 @@
 namespace Zelbor {
 namespace Tirvane {
 
-void ParseHotkeyActions(const QList<QAction*>& actions, QObject* parent)
+void ParseHotkeyActions(const QList<QAction*>& actions)
 {
-    // Neither object is deleted: the handler follows every later map for the rest of the process.
-    auto* parser = new App::ActionParser(parent);
-    auto* handler = new App::HotkeyActionHandler(nullptr);
-    HotkeyManager::get().addHandler(handler);
-    parser->addHandler(handler);
+    // One parser and handler serve every caller: the handler keeps the actions it was handed (and forgets
+    // the deleted ones), so it follows every later map for all of them. The pair lives for the process.
+    static App::ActionParser* const parser = [] {
+        auto* handler = new App::HotkeyActionHandler(nullptr);
+        HotkeyManager::get().addHandler(handler);
+        auto* created = new App::ActionParser(nullptr);
+        created->addHandler(handler);
+        return created;
+    }();
     parser->parseActions(actions);
 }
 

@@ -14,8 +14,8 @@ namespace Tirvane {
 // "progress_bar_messages.json" among the downloaded configurations (made from the shipped
 // "ProgressBarMessages.json" when missing). They are handed out in shuffled cycles: every message of the
 // current tool once, then the tool's messages again mixed with the general ones. The messages are read
-// again when the tool changes (noticed at the next GetMessage), the language changes or the
-// configuration arrives. Interface thread only.
+// again when the language changes or the configuration arrives; a change of tool (noticed at the next
+// GetMessage) only builds the lists again from what was read. Interface thread only.
 class TIRVANEUTIL_EXPORT StatusMessageHelper : public QObject
 {
     Q_OBJECT
