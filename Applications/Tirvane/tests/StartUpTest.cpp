@@ -1,8 +1,8 @@
 #include "TirvaneTestSupport.h"
 
 #include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/Application/Mediator.h>
 #include <Tirvane/Engine/MainWindow.h>
-#include <Tirvane/Engine/Mediator.h>
 #include <Tirvane/Engine/StartUp.h>
 
 #include <AppFrame/GlSetup/OglManager.h>
@@ -157,11 +157,18 @@ TEST(StartUpInstaller, RunningInstallerEndsTheStartAtOnceWithoutTraces)
 class StartUp : public ::testing::Test
 {
 protected:
-    void TearDown() override { Logging::SetLogLevel(0); }
+    void TearDown() override
+    {
+        qunsetenv("GLOG_v");
+        Logging::SetLogLevel(0);
+        FLAGS_minloglevel = google::GLOG_INFO;
+    }
 
-    // One run at the verbosity whose loop ends with the status; the log is kept.
+    // One run at the verbosity whose loop ends with the status; the log is kept. The mediator applies
+    // the environment's verbosity when it is made.
     int Run(int verbosity, int loopStatus)
     {
+        qputenv("GLOG_v", QByteArray::number(verbosity));
         Logging::SetLogLevel(verbosity);
         TestArguments arguments;
         log = std::make_unique<LogCapture>();

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsView>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,19 +112,60 @@ TEST_F(PluginsControllerTest, AllToolsAreOfferedInTableOrderEachPanelBeforeItsBu
               dynamic_cast<PaintDrawingTools*>(paintTool.get()));
 }
 
-TEST_F(PluginsControllerTest, AMissingToolStopsStartUnlessTheApplicationIsCustomised)
+// A plug-in folder inside the library folder holding the fixture tools, with TirvaneCrop replaced by a
+// file that is no library: a tool that was built but does not load.
+class BrokenCropFolder
 {
-    Core::PluginLoader::Instance().SetDisabled({"TirvaneCrop"});
+public:
+    BrokenCropFolder()
+        : m_folder(QString::fromStdString(Core::GetLibraryPath(Core::SysPathLibraries).utf8string()) +
+                   QStringLiteral("/TirvaneUIBrokenCrop_%1").arg(QCoreApplication::applicationPid()))
+    {
+        const QDir fixtures(QString::fromStdString(
+            (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string()));
+        QDir().mkpath(m_folder);
+        const QString crop = QString::fromStdString(Core::GetPlatformModuleName("TirvaneCrop"));
+        for (const QString& name : fixtures.entryList(QDir::Files)) {
+            if (name == crop) {
+                QFile broken(m_folder + "/" + name);
+                EXPECT_TRUE(broken.open(QIODevice::WriteOnly));
+                broken.write("not a library");
+            } else {
+                EXPECT_TRUE(QFile::link(fixtures.filePath(name), m_folder + "/" + name));
+            }
+        }
+    }
+    ~BrokenCropFolder() { QDir(m_folder).removeRecursively(); }
+
+    std::string Path() const { return m_folder.toStdString(); }
+
+private:
+    QString m_folder;
+};
+
+TEST_F(PluginsControllerTest, AToolThatFailsToLoadStopsStartUnlessCustomisedADisabledOneIsLeftOut)
+{
+    BrokenCropFolder folder;
+    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
     struct Case
     {
         const char* applicationName;
+        bool cropDisabled;
         bool throws;
     };
-    for (const Case& c : {Case{"Glimmora", true}, Case{"Glimmora Custom Edition", false}}) {
-        SCOPED_TRACE(c.applicationName);
+    const Case cases[] = {
+        {"Glimmora", false, true},
+        {"Glimmora Custom Edition", false, false},
+        {"Glimmora", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.applicationName) + (c.cropDisabled ? ", crop disabled" : ""));
         QCoreApplication::setApplicationName(QString::fromLatin1(c.applicationName));
+        Core::PluginLoader::Instance().SetDisabled(c.cropDisabled ? std::set<std::string>{"TirvaneCrop"}
+                                                                  : std::set<std::string>{});
         PluginsController controller(m_view, m_tips);
         EXPECT_FALSE(controller.PluginIsLoaded("TirvaneCrop"));
+        EXPECT_TRUE(controller.PluginIsLoaded("TirvaneRotate"));
         RecordingRegistrators registrators;
         if (c.throws) {
             try {

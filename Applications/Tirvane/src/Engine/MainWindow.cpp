@@ -1,12 +1,17 @@
 #include <Tirvane/Engine/MainWindow.h>
 
+#include <TirvaneUtil/UI/CoreEventHandlerUI.h>
+
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Customization/ICustomizationManager.h>
+
+#include <QEvent>
 
 namespace Zelbor {
 namespace Tirvane {
 
-MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), m_coreEventHandler(std::make_unique<CoreEventHandlerUI>(this, nullptr))
 {
     setObjectName(QStringLiteral("MainWindow"));
     QString title = QCoreApplication::applicationName();
@@ -19,6 +24,28 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(par
 }
 
 MainWindow::~MainWindow() = default;
+
+IWorkspaceWindow* MainWindow::GetWorkspaceWindow() const
+{
+    return nullptr;
+}
+
+CoreEventHandlerUI* MainWindow::GetCoreEventHandler() const
+{
+    return m_coreEventHandler.get();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent) {
+        // The first show starts the application frame.
+        auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+        if (application && !application->IsStarted())
+            application->Start();
+        emit showToParent();
+    }
+    return QMainWindow::event(event);
+}
 
 }  // namespace Tirvane
 }  // namespace Zelbor

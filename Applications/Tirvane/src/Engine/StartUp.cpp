@@ -1,8 +1,9 @@
 #include <Tirvane/Engine/StartUp.h>
 
 #include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/Application/Mediator.h>
+#include <Tirvane/Engine/Application/ToolLibraries.h>
 #include <Tirvane/Engine/MainWindow.h>
-#include <Tirvane/Engine/Mediator.h>
 #include <Tirvane/Engine/OpenFileEventFilter.h>
 
 #include <TirvaneUtil/Utils/CustomStyle.h>
@@ -78,6 +79,7 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         auto palette = std::make_unique<Util::StyledPalette>();
         palette->ensurePolished();
 
+        DisableToolLibrariesNotBuilt();
         mainWindow = parts.createMainWindow();
         VLOG(30) << "Main window created";
 

@@ -10,6 +10,7 @@
 #include <AppFrame/Application/Application.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
 #include <boost/throw_exception.hpp>
@@ -97,7 +98,8 @@ void PluginsController::RegisterPluginsGUI(ITabPanelRegistrator* panels, IPlugin
     for (const PluginSettings& module : g_TirvaneModules) {
         const auto plugin = m_plugins.find(module.name);
         if (plugin == m_plugins.end() || !plugin->second) {
-            if (customised)
+            // A tool the build does not make is on the loader's disabled list and simply left out.
+            if (customised || Core::PluginLoader::Instance().IsDisabled(module.name))
                 continue;
             BOOST_THROW_EXCEPTION(
                 AddStack(std::invalid_argument("Cannot load plugin \"" + module.name + "\"")));

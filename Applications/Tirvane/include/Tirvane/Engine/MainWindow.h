@@ -4,10 +4,16 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 namespace Zelbor {
 namespace Tirvane {
 
-// The editor's main window; for now an empty frame titled after the edition.
+class CoreEventHandlerUI;
+class IWorkspaceWindow;
+
+// The editor's main window; for now a frame titled after the edition. Its first show starts the
+// application frame; every show is announced with showToParent.
 class TIRVANE_EXPORT MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,6 +21,25 @@ class TIRVANE_EXPORT MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~MainWindow() override;
+
+    // The editing window, null when there is none.
+    virtual IWorkspaceWindow* GetWorkspaceWindow() const;
+    // The window's display of the editing core's errors.
+    virtual CoreEventHandlerUI* GetCoreEventHandler() const;
+
+signals:
+    void restoreLastSession();
+    void showPreferencesDialog();
+    void showShortcutDialog();
+    void checkForUpdateRequested();
+    void showToParent();
+    void showNPSDialog();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    std::unique_ptr<CoreEventHandlerUI> m_coreEventHandler;
 };
 
 }  // namespace Tirvane

@@ -45,7 +45,8 @@ public:
 
     // Offers every tool, in module-table order, first to the panel stack and then to the tool bar.
     // std::invalid_argument ("Cannot load plugin \"<name>\"") for a listed plug-in that did not load,
-    // unless the application's name contains "custom" (any case); tools offered before stay offered.
+    // unless the application's name contains "custom" (any case) or the plug-in loader has the plug-in
+    // disabled (then it is left out silently); tools offered before stay offered.
     void RegisterPluginsGUI(ITabPanelRegistrator* panels, IPluginButtonRegistrator* buttons);
 
     bool PluginIsLoaded(const std::string& name) const;

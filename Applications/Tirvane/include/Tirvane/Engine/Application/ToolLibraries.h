@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Tirvane/TirvaneExport.h>
+
+#include <set>
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The editing window's tool libraries that this build makes.
+TIRVANE_EXPORT std::set<std::string> BuiltToolLibraries();
+
+// Puts the editing window's tool libraries that this build does not make on the plug-in loader's
+// disabled list, so that the window leaves them out instead of refusing to start. A library the build
+// makes that then fails to load still stops the start.
+TIRVANE_EXPORT void DisableToolLibrariesNotBuilt();
+
+}  // namespace Tirvane
+}  // namespace Zelbor

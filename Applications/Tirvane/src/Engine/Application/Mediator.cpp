@@ -1,0 +1,467 @@
+#include <Tirvane/Engine/Application/Mediator.h>
+
+#include <Tirvane/Engine/Action.h>
+#include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/IFileUser.h>
+#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/QA/OptionTypes.h>
+
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherDeleter.h>
+
+#include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
+#include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
+#include <TirvaneUtil/UI/CoreEventHandlerUI.h>
+#include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/Hotkey/HotkeysHelper.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IWorkspaceWindow.h>
+
+#include <AppFrame/Actions/WidgetControlsParser.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <ImageQt/Format/FormatHelperQt.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/AlertBox.h>
+
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Logging/Logging.h>
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/program_options.hpp>
+
+#include <glog/logging.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <sstream>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace MediatorDetail {
+
+// The running application object of the program; null under another application object.
+Application* RunningApplication()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+WorkspaceControllerHelper::Initializer HelperInitializer()
+{
+    WorkspaceControllerHelper::Initializer initializer;
+    if (Application* application = RunningApplication())
+        initializer.statisticsHandler = application->GetStatisticsEventHandler();
+    initializer.parent = nullptr;
+    initializer.keepEditedDocuments = false;
+    initializer.sendOpenStatistics = true;
+    return initializer;
+}
+
+// Extended logging is switched on in the preferences dialog, which does not offer it yet.
+bool IsExtendedLog()
+{
+    return false;
+}
+
+// Update checks: 0 asked for from the menu, 1 automatic, 2 at start.
+void CheckForUpdates(QObject* parent, int mode, App::IUpdateManagerObserver* observer)
+{
+    static_cast<void>(parent);
+    static_cast<void>(observer);
+    VLOG(30) << "Update check (mode " << mode << ") is not available in this build";
+}
+
+// The placeholder Boost writes for an option's value: one blank after the option's names at the start
+// of a line ("  -i [ --input-file ] arg   input file"); the description follows after a wider gap or on
+// a line of its own.
+const QRegularExpression& ValuePlaceholder()
+{
+    static const QRegularExpression placeholder(
+        QStringLiteral(R"(^[ \t]*(?:-\S+ \[ --\S+ \]|--?\S+) (arg)(?=\s|$))"),
+        QRegularExpression::MultilineOption);
+    return placeholder;
+}
+
+// The option names and descriptions of the command line, in their translations.
+struct CommandLineOptions
+{
+    CommandLineOptions(std::vector<std::string>& inputFiles, std::string& startedFrom, std::string& scratch)
+        : visible(Mediator::tr("Allowed options").toStdString(),
+                  boost::program_options::options_description::m_default_line_length,
+                  boost::program_options::options_description::m_default_line_length / 2),
+          hidden("", boost::program_options::options_description::m_default_line_length,
+                 boost::program_options::options_description::m_default_line_length / 2),
+          all(Mediator::tr("Allowed options").toStdString(),
+              boost::program_options::options_description::m_default_line_length,
+              boost::program_options::options_description::m_default_line_length / 2)
+    {
+        namespace po = boost::program_options;
+        const std::string help = Mediator::tr("show this message").toStdString();
+        const std::string input = Mediator::tr("input file").toStdString();
+        // Prepared with the others; no option chooses a tool at start.
+        static_cast<void>(Mediator::tr("select tool"));
+        visible.add_options()("help,?", help.c_str())(
+            "input-file,i", po::value<std::vector<std::string>>(&inputFiles), input.c_str());
+        hidden.add_options()("test-help", po::value<std::string>(&scratch), "")(
+            "test-dump-urls", po::value<std::string>(&scratch), "")(
+            "test-open-urls", po::value<std::string>(&scratch), "")("test-custom-locales",
+                                                                    po::value<std::string>(&scratch), "")(
+            "test-custom-delay", po::value<std::string>(&scratch), "")(
+            QA::options.at(QA::OptionTypes::CustomizationConfig).c_str(), po::value<std::string>(&scratch),
+            "")("started-from", po::value<std::string>(&startedFrom), "");
+        all.add(visible).add(hidden);
+        positional.add("input-file", -1);
+    }
+
+    std::string VisibleListing() const
+    {
+        std::ostringstream listing;
+        listing << visible;
+        return listing.str();
+    }
+
+    boost::program_options::options_description visible;
+    boost::program_options::options_description hidden;
+    boost::program_options::options_description all;
+    boost::program_options::positional_options_description positional;
+};
+
+// All styles but short options after a slash.
+const int COMMAND_LINE_STYLE = 0x1ff7;
+
+}  // namespace MediatorDetail
+
+struct Mediator::Data
+{
+    explicit Data(const WorkspaceControllerHelper::Initializer& initializer) : workspaceHelper(initializer)
+    {
+        configProvider.Start();
+    }
+
+    ConfigProviderManager configProvider;
+    ResourceValidatorManager resourceValidator;
+    WorkspaceControllerHelper workspaceHelper;
+    FileWatcherDeleter fileWatcherDeleter;
+    QPointer<MainWindow> mainWindow;
+    ioPath inputFile;
+    std::string toolName;
+    std::string helpText;
+    std::string startedFrom;
+    std::unique_ptr<HotkeysHelper> hotkeysHelper;
+    // The command-line file goes to the document owner once, at the first show: a later show (after a
+    // hide) must not open it again over the user's work.
+    bool inputFilePassed = false;
+    ConsentCheck consentCheck;
+};
+
+Mediator::Mediator(int argc, char** argv)
+    : QObject(nullptr), m_data(std::make_unique<Data>(MediatorDetail::HelperInitializer()))
+{
+    if (Application* application = MediatorDetail::RunningApplication()) {
+        connect(application, &App::Application::ApplicationStarted, this,
+                &Mediator::HandleApplicationStarted);
+        connect(application, &App::Application::AutoUpdateCheckRequested, this,
+                &Mediator::HandleCheckForAutoUpdates);
+        connect(application, &App::Application::AfterShowEmailDialog, this, &Mediator::OnCollectEmail);
+    }
+    Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::SAVE_FILE_AFTER, this,
+                                             "1OnFileSaved(const QString&)", false);
+    SetupLog();
+    ProcessCommandLine(argc, argv);
+}
+
+Mediator::~Mediator()
+{
+    namespace Channels = TirvaneInt::IObjectsConnectorID;
+    using Util::ObjectsConnector;
+    ObjectsConnector::unregisterReceiver(Channels::SAVE_FILE_AFTER, this, "1OnFileSaved(const QString&)");
+    ObjectsConnector::unregisterEmitter(
+        Channels::TRACK_EVENT_STRING, this,
+        "2trackEventString(const std::string&, const DovizIded::ParamListString&)");
+    ObjectsConnector::unregisterEmitter(Channels::ENABLE_OPEN_FILES, this, "2setOpenFilesEnabled(bool)");
+    ObjectsConnector::unregisterReceiver(Channels::WIDGET_CREATED, this, "1OnWidgetCreated(QWidget*)");
+}
+
+void Mediator::Initialize(MainWindow* mainWindow, IFileUser* fileUser)
+{
+    Data& data = *m_data;
+    Application* application = MediatorDetail::RunningApplication();
+
+    data.mainWindow = mainWindow;
+    IWorkspaceWindow* workspaceWindow = mainWindow ? mainWindow->GetWorkspaceWindow() : nullptr;
+    data.workspaceHelper.Initialize(workspaceWindow);
+
+    if (application && application->controlsParser()) {
+        const std::vector<std::string> plugins =
+            workspaceWindow ? workspaceWindow->GetLoadedPlugins() : std::vector<std::string>();
+        data.hotkeysHelper.reset();
+        data.hotkeysHelper =
+            std::make_unique<HotkeysHelper>(*application->controlsParser(), plugins, application);
+    }
+
+    CoreEventHandlerUI* coreEventHandler = mainWindow ? mainWindow->GetCoreEventHandler() : nullptr;
+    if (mainWindow) {
+        Action::parseButtons(mainWindow);
+        if (coreEventHandler) {
+            coreEventHandler->RegisterEventHandler(data.workspaceHelper.GetStatisticsHandler().get());
+        }
+        connect(mainWindow, &MainWindow::restoreLastSession, this, &Mediator::RestoreLastSession);
+        connect(mainWindow, &MainWindow::showPreferencesDialog, this,
+                [this] { HandlePreferencesDialog(GeneralPage); });
+        connect(mainWindow, &MainWindow::showShortcutDialog, this, &Mediator::HandleShortcutDialog);
+        connect(mainWindow, &MainWindow::checkForUpdateRequested, this, &Mediator::HandleCheckForUpdates);
+        connect(mainWindow, &MainWindow::showToParent, this, &Mediator::HandleMainWindowShow);
+        connect(mainWindow, &MainWindow::showNPSDialog, this, &Mediator::HandleSendNPS);
+    }
+
+    namespace Channels = TirvaneInt::IObjectsConnectorID;
+    using Util::ObjectsConnector;
+    ObjectsConnector::registerEmitter(
+        Channels::TRACK_EVENT_STRING, this,
+        "2trackEventString(const std::string&, const DovizIded::ParamListString&)", false);
+    ObjectsConnector::registerEmitter(Channels::ENABLE_OPEN_FILES, this, "2setOpenFilesEnabled(bool)", false);
+    ObjectsConnector::registerReceiver(Channels::WIDGET_CREATED, this, "1OnWidgetCreated(QWidget*)", false);
+
+    if (fileUser) {
+        const QString path = fileUser->PopFile();
+        if (!path.isEmpty())
+            data.workspaceHelper.AddFileToOpen(path);
+    }
+
+    if (application)
+        application->SetMainWindow(mainWindow);
+
+    emit setOpenFilesEnabled(data.startedFrom.empty());
+
+    if (coreEventHandler) {
+        coreEventHandler->SetErrorHandleCallback(DovizIded::TempFolderErrorWithDialog,
+                                                 [this] { HandlePreferencesDialog(FilesPage); });
+    }
+}
+
+void Mediator::SetupLog()
+{
+    if (!Logging::ResetLogLevelToEnvironment()) {
+        if (MediatorDetail::IsExtendedLog()) {
+            FLAGS_minloglevel = google::GLOG_INFO;
+            Logging::SetLogLevel(2147483647);
+        } else {
+            Logging::SetLogLevel(0);
+            FLAGS_minloglevel = google::GLOG_ERROR;
+        }
+    }
+    if (FLAGS_v >= 30)
+        Logging::SetLogBufLevel(-1);
+}
+
+void Mediator::SetConsentCheck(ConsentCheck check)
+{
+    m_data->consentCheck = std::move(check);
+}
+
+void Mediator::HandleApplicationStarted()
+{
+    if (!m_data->helpText.empty())
+        ShowCommandLineHelp(QString::fromStdString(m_data->helpText));
+    // With the mediator as context the check is dropped when the mediator is gone before it runs.
+    QTimer::singleShot(0, Qt::PreciseTimer, this,
+                       [this] { MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 2, this); });
+}
+
+void Mediator::HandleCheckForAutoUpdates()
+{
+    MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 1, this);
+}
+
+void Mediator::HandleCheckForUpdates()
+{
+    MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 0, this);
+}
+
+void Mediator::HandleMainWindowShow()
+{
+    Data& data = *m_data;
+    if (!data.inputFilePassed) {
+        data.inputFilePassed = true;
+        if (!data.inputFile.empty()) {
+            data.workspaceHelper.AddFileToOpen(QString::fromStdString(data.inputFile.utf8string()));
+            if (!data.toolName.empty())
+                data.workspaceHelper.ActivateTool(data.toolName);
+        }
+    }
+    if (data.consentCheck)
+        data.consentCheck(data.mainWindow.data());
+}
+
+void Mediator::HandleSendNPS()
+{
+    VLOG(30) << "The rating dialog is not available in this build";
+}
+
+void Mediator::HandleShortcutDialog()
+{
+    VLOG(30) << "The shortcut dialog is not available in this build";
+}
+
+void Mediator::HandlePreferencesDialog(PreferencesPage page)
+{
+    VLOG(30) << "The preferences dialog (page " << static_cast<int>(page)
+             << ") is not available in this build";
+}
+
+void Mediator::UpdateShowEvent(const Core::Version& current, const Core::Version& available)
+{
+    static_cast<void>(current);
+    static_cast<void>(available);
+    VLOG(30) << "An update is available";
+}
+
+void Mediator::OnCollectEmail()
+{
+    VLOG(30) << "E-mail collection is not available in this build";
+}
+
+void Mediator::OnFileSaved(const QString& path)
+{
+    static_cast<void>(path);
+    VLOG(30) << "File saved";
+}
+
+void Mediator::OnWidgetCreated(QWidget* widget)
+{
+    Action::parseButtons(widget);
+}
+
+void Mediator::RestoreLastSession()
+{
+    std::string path;
+    std::string sessionId;
+    Application* application = MediatorDetail::RunningApplication();
+    if (const auto settings = application ? application->GetSettingsManager() : nullptr) {
+        path = settings->GetString(
+            RudidUtil::Settings::Name(DovizIded::Settings::OPEN, DovizIded::Settings::FILE, std::string()),
+            "");
+        sessionId = settings->GetString(
+            RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string()),
+            "");
+    }
+    try {
+        RestoreSession(ioPath(path), sessionId);
+    } catch (const Zelbor::Exception& error) {
+        const std::string* description = boost::get_error_info<TagDescription>(error);
+        LOG(ERROR) << error.what() << ". " << (description ? *description : std::string("Unknown error"));
+    }
+}
+
+void Mediator::RestoreSession(const ioPath& path, const std::string& sessionId)
+{
+    m_data->workspaceHelper.RestoreSession(path, sessionId);
+}
+
+Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* argv)
+{
+    namespace po = boost::program_options;
+
+    std::vector<std::string> arguments;
+    std::string joined;
+    for (int index = 0; argv && index < argc; ++index) {
+        const std::string argument = argv[index] ? argv[index] : "";
+        joined += argument + " ";
+        if (index > 0)
+            arguments.push_back(argument);
+    }
+    VLOG(31) << joined;
+
+    CommandLine result;
+    std::vector<std::string> inputFiles;
+    std::string startedFrom;
+    std::string scratch;
+    try {
+        const MediatorDetail::CommandLineOptions options(inputFiles, startedFrom, scratch);
+        try {
+            po::variables_map values;
+            po::store(po::command_line_parser(arguments)
+                          .options(options.all)
+                          .positional(options.positional)
+                          .style(MediatorDetail::COMMAND_LINE_STYLE)
+                          .allow_unregistered()
+                          .run(),
+                      values);
+            po::notify(values);
+            if (values.count("help")) {
+                result.helpText = options.VisibleListing();
+                VLOG(31) << "Show command line help";
+            }
+            result.startedFrom = startedFrom;
+        } catch (const po::unknown_option& error) {
+            result.helpText = options.VisibleListing();
+            VLOG(21) << "Unknown command line parameter: " << error.get_option_name();
+        }
+    } catch (const std::exception& error) {
+        LOG(WARNING) << error.what();
+        return result;
+    }
+
+    for (const std::string& file : inputFiles) {
+        const ioPath path(file);
+        if (RudidUtil::FormatHelperQt::CanOpenFile(QString::fromStdString(path.utf8string()), true)) {
+            result.inputFile = path;
+            break;
+        }
+    }
+    return result;
+}
+
+void Mediator::ProcessCommandLine(int argc, char** argv)
+{
+    const CommandLine line = ParseCommandLine(argc, argv);
+    m_data->inputFile = line.inputFile;
+    m_data->helpText = line.helpText;
+    m_data->startedFrom = line.startedFrom;
+    // The companion application that started the editor speaks to it over a link made here; opening
+    // files is then disabled for the user at Initialize.
+    if (!m_data->startedFrom.empty())
+        VLOG(31) << "Started from \"" << m_data->startedFrom << "\"";
+}
+
+QString Mediator::HelpBoxText(const QString& helpText)
+{
+    // Only the value placeholder of an option is named, found while the columns still show it; the
+    // words of a description stay as they are.
+    const QChar marker(0xE000);
+    QString text;
+    int copied = 0;
+    QRegularExpressionMatchIterator matches = MediatorDetail::ValuePlaceholder().globalMatch(helpText);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        text += helpText.midRef(copied, match.capturedStart(1) - copied);
+        text += marker;
+        copied = match.capturedEnd(1);
+    }
+    text += helpText.midRef(copied);
+
+    text.replace(QLatin1Char('\n'), QLatin1Char('$'));
+    text = text.simplified();
+    text.replace(QLatin1Char('$'), QLatin1Char('\n'));
+    text.replace(marker, QStringLiteral("[%1]").arg(tr("filename")));
+    return text;
+}
+
+void Mediator::ShowCommandLineHelp(const QString& helpText)
+{
+    Util::AlertBox box(Util::AlertBox::Information, QString(), HelpBoxText(helpText), QMessageBox::Ok,
+                       m_data->mainWindow.data(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    StyleAlertBox(box, {}, QMessageBox::NoButton)();
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

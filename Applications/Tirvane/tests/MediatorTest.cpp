@@ -1,0 +1,515 @@
+// The mediator over the program's application object: the command line, the log levels, the bus
+// registrations, the files opened at start, the consent check at every show and the session restore.
+#include "TirvaneTestSupport.h"
+
+#include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/Application/Mediator.h>
+#include <Tirvane/Engine/IFileUser.h>
+#include <Tirvane/Engine/MainWindow.h>
+
+#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IWorkspaceWindow.h>
+
+#include <AppFrame/Actions/AbstractHandler.h>
+#include <AppFrame/Actions/WidgetControlsParser.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Logging/Logging.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <Testing/LogCapture.h>
+#include <Testing/ScopedUserFolders.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+using Testing::LogCapture;
+using Testing::TestArguments;
+
+// Pictures the editor opens and a text file it refuses, in a temporary folder that is the current
+// folder while it exists (so that relative names on the command line find them).
+class MediatorFiles
+{
+public:
+    MediatorFiles() : m_previous(QDir::currentPath())
+    {
+        EXPECT_TRUE(m_folder.isValid());
+        for (const char* name :
+             {"rudid.jpg", "b.png", "c.jpg", "f.jpg", "-a.jpg", "first.png", "second.png"}) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            EXPECT_TRUE(image.save(m_folder.filePath(QString::fromLatin1(name)),
+                                   QString::fromLatin1(name).endsWith(".png") ? "PNG" : "JPG"));
+        }
+        QFile text(m_folder.filePath(QStringLiteral("a.txt")));
+        EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+        QDir::setCurrent(m_folder.path());
+    }
+    ~MediatorFiles() { QDir::setCurrent(m_previous); }
+
+    std::string Path(const char* name) const
+    {
+        return m_folder.filePath(QString::fromLatin1(name)).toStdString();
+    }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_folder;
+};
+
+Mediator::CommandLine Parse(const std::vector<std::string>& arguments)
+{
+    TestArguments line(arguments);
+    return Mediator::ParseCommandLine(line.argc(), line.argv());
+}
+
+// Keeps the log flags and the environment's log levels of the process as they were.
+class LogFlagsGuard
+{
+public:
+    LogFlagsGuard()
+        : m_v(FLAGS_v),
+          m_minLevel(FLAGS_minloglevel),
+          m_bufLevel(FLAGS_logbuflevel),
+          m_envV(qgetenv("GLOG_v")),
+          m_envMin(qgetenv("GLOG_minloglevel")),
+          m_hadV(qEnvironmentVariableIsSet("GLOG_v")),
+          m_hadMin(qEnvironmentVariableIsSet("GLOG_minloglevel"))
+    {
+        qunsetenv("GLOG_v");
+        qunsetenv("GLOG_minloglevel");
+    }
+    ~LogFlagsGuard()
+    {
+        FLAGS_v = m_v;
+        FLAGS_minloglevel = m_minLevel;
+        FLAGS_logbuflevel = m_bufLevel;
+        Restore("GLOG_v", m_hadV, m_envV);
+        Restore("GLOG_minloglevel", m_hadMin, m_envMin);
+    }
+
+private:
+    static void Restore(const char* name, bool had, const QByteArray& value)
+    {
+        if (had)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+
+    int m_v;
+    int m_minLevel;
+    int m_bufLevel;
+    QByteArray m_envV;
+    QByteArray m_envMin;
+    bool m_hadV;
+    bool m_hadMin;
+};
+
+struct CommandLineCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string inputFile;
+    bool help;
+    std::string startedFrom;
+};
+
+TEST(MediatorCommandLine, EachArgumentIsADocumentedOptionOrAFilePath)
+{
+    const MediatorFiles files;
+    const std::vector<CommandLineCase> cases = {
+        {"one file", {"rudid.jpg"}, "rudid.jpg", false, ""},
+        {"first openable in order", {"-i", "a.txt", "b.png", "c.jpg"}, "b.png", false, ""},
+        {"missing file skipped", {"missing.jpg", "c.jpg"}, "c.jpg", false, ""},
+        {"short help", {"-?"}, "", true, ""},
+        {"long help", {"--help"}, "", true, ""},
+        {"long help after one dash", {"-help"}, "", true, ""},
+        {"long help in capitals", {"--HELP"}, "", true, ""},
+        {"abbreviated input", {"--inp", "rudid.jpg"}, "rudid.jpg", false, ""},
+        {"input with value adjacent", {"--input-file=c.jpg"}, "c.jpg", false, ""},
+        {"unknown long option skipped", {"--no-such-option", "rudid.jpg"}, "rudid.jpg", false, ""},
+        {"unknown long option with value", {"--no-such-option=5", "-i", "b.png"}, "b.png", false, ""},
+        {"test option takes its value",
+         {"--test-customization-config", "rudid.jpg", "c.jpg"},
+         "c.jpg",
+         false,
+         ""},
+        {"path after the terminator", {"--", "-a.jpg"}, "-a.jpg", false, ""},
+        {"help after the terminator is a path", {"--", "--help"}, "", false, ""},
+        {"started-from without value", {"rudid.jpg", "--started-from"}, "", false, ""},
+        {"started-from with value", {"--started-from", "X", "f.jpg"}, "f.jpg", false, "X"},
+        {"empty line", {}, "", false, ""},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mediator::CommandLine line = Parse(c.arguments);
+        EXPECT_EQ(line.inputFile.utf8string(), c.inputFile);
+        EXPECT_EQ(!line.helpText.empty(), c.help);
+        EXPECT_EQ(line.startedFrom, c.startedFrom);
+    }
+}
+
+TEST(MediatorCommandLine, AMissingValueIsOneWarningAndNothingIsUsed)
+{
+    const MediatorFiles files;
+    LogCapture log;
+    const Mediator::CommandLine line = Parse({"f.jpg", "--started-from"});
+    EXPECT_TRUE(line.inputFile.empty());
+    EXPECT_TRUE(line.startedFrom.empty());
+    ASSERT_EQ(log.Lines(google::GLOG_WARNING).size(), 1u);
+    EXPECT_NE(log.Lines(google::GLOG_WARNING).front().find("started-from"), std::string::npos);
+}
+
+TEST(MediatorCommandLine, TheHelpBoxIsSingleSpacedAndNamesTheValueFilename)
+{
+    const std::string help = Parse({"--help"}).helpText;
+    EXPECT_NE(help.find("arg"), std::string::npos) << help;
+    const QString text = Mediator::HelpBoxText(QString::fromStdString(help));
+    EXPECT_TRUE(text.startsWith("Allowed options:\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("  ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("-? [ --help ] show this message\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("-i [ --input-file ] [filename] input file\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("started-from")) << text.toStdString();
+    EXPECT_FALSE(text.contains("test-")) << text.toStdString();
+}
+
+TEST(MediatorCommandLine, OnlyTheValuePlaceholderIsReplacedNotWordsOfDescriptions)
+{
+    struct Case
+    {
+        const char* listing;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Allowed options:\n  -i [ --input-file ] arg   target argument, arg\n",
+         "Allowed options:\n -i [ --input-file ] [filename] target argument, arg\n"},
+        {"Options:\n  --output arg     large arg\n  -? [ --help ]    arg is shown\n",
+         "Options:\n --output [filename] large arg\n -? [ --help ] arg is shown\n"},
+        {"Options:\n  --a-very-long-option-name arg\n                        arg of the option\n",
+         "Options:\n --a-very-long-option-name [filename]\n arg of the option\n"},
+        {"Options:\n  -x arg\n", "Options:\n -x [filename]\n"},
+        {"Options:\n  --garbage         cargo\n", "Options:\n --garbage cargo\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing);
+        EXPECT_EQ(Mediator::HelpBoxText(QString::fromLatin1(c.listing)).toStdString(), c.shown);
+    }
+}
+
+// A stand-in editing window that records the files of the documents it is handed.
+class RecordingWorkspaceWindow : public IWorkspaceWindow
+{
+public:
+    QAction* GetAction(int) const override { return nullptr; }
+    std::vector<QAction*> GetActions(int) const override { return {}; }
+    void AddAction(MenuActionType, QAction*) override {}
+    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override
+    {
+        IWorkspaceUser::SetWorkspaceController(controller);
+        if (const auto document = controller.lock())
+            opened.push_back(QFileInfo(document->GetOriginalFileName()).fileName().toStdString());
+    }
+    bool DiscardUnsavedChanges() override { return true; }
+    void AddWorkspaceUser(IWorkspaceUser*) override {}
+    void EditMainMenuSetup(QMenu*) override {}
+    void EditContextMenuSetup(QMenu*) override {}
+    std::vector<std::string> GetLoadedPlugins() const override { return {}; }
+
+    std::vector<std::string> opened;
+};
+
+class WindowWithEditing : public MainWindow
+{
+public:
+    IWorkspaceWindow* GetWorkspaceWindow() const override { return &editing; }
+
+    mutable RecordingWorkspaceWindow editing;
+};
+
+// Takes over the session restore: records what it is asked and throws what it is told.
+class RestoreRecordingMediator : public Mediator
+{
+public:
+    using Mediator::Mediator;
+
+    std::vector<std::pair<std::string, std::string>> restored;
+    std::function<void()> failure;
+
+protected:
+    void RestoreSession(const ioPath& path, const std::string& sessionId) override
+    {
+        restored.emplace_back(path.utf8string(), sessionId);
+        if (failure)
+            failure();
+    }
+};
+
+// The other side of the mediator's bus channels.
+class MediatorBusPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    MediatorBusPeer()
+    {
+        namespace Channels = TirvaneInt::IObjectsConnectorID;
+        using Util::ObjectsConnector;
+        ObjectsConnector::registerReceiver(Channels::ENABLE_OPEN_FILES, this, SLOT(OnOpenFilesEnabled(bool)),
+                                           false);
+        ObjectsConnector::registerReceiver(
+            Channels::TRACK_EVENT_STRING, this,
+            SLOT(OnTrack(const std::string&, const DovizIded::ParamListString&)), false);
+        ObjectsConnector::registerEmitter(Channels::WIDGET_CREATED, this, SIGNAL(widgetCreated(QWidget*)),
+                                          false);
+    }
+    ~MediatorBusPeer() override
+    {
+        namespace Channels = TirvaneInt::IObjectsConnectorID;
+        using Util::ObjectsConnector;
+        ObjectsConnector::unregisterReceiver(Channels::ENABLE_OPEN_FILES, this,
+                                             SLOT(OnOpenFilesEnabled(bool)));
+        ObjectsConnector::unregisterReceiver(
+            Channels::TRACK_EVENT_STRING, this,
+            SLOT(OnTrack(const std::string&, const DovizIded::ParamListString&)));
+        ObjectsConnector::unregisterEmitter(Channels::WIDGET_CREATED, this, SIGNAL(widgetCreated(QWidget*)));
+    }
+
+    std::vector<bool> openFilesEnabled;
+    std::vector<std::string> tracked;
+
+signals:
+    void widgetCreated(QWidget* widget);
+
+public slots:
+    void OnOpenFilesEnabled(bool enabled) { openFilesEnabled.push_back(enabled); }
+    void OnTrack(const std::string& event, const DovizIded::ParamListString&) { tracked.push_back(event); }
+};
+
+// Records the objects tagged "mediatorTag" the button parser is handed.
+class TagRecorder : public App::AbstractHandler
+{
+public:
+    TagRecorder() { m_tags << QStringLiteral("mediatorTag"); }
+    void handle(QObject* object) override { handled.append(object->objectName()); }
+    void update() override {}
+
+    QStringList handled;
+};
+
+class MediatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Fresh preferences: documents of earlier tests store their sessions.
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        m_app = std::make_unique<Testing::TestApplication>();
+        // The mediator sets the log levels: keep the process's as they were.
+        m_logFlags = std::make_unique<LogFlagsGuard>();
+    }
+    void TearDown() override
+    {
+        m_logFlags.reset();
+        m_app.reset();
+        m_folders.reset();
+    }
+
+    Application& application() { return *m_app->application; }
+
+    std::unique_ptr<RestoreRecordingMediator> MakeMediator(const std::vector<std::string>& arguments)
+    {
+        m_arguments = std::make_unique<TestArguments>(arguments);
+        return std::make_unique<RestoreRecordingMediator>(m_arguments->argc(), m_arguments->argv());
+    }
+
+private:
+    std::unique_ptr<Testing::ScopedUserFolders> m_folders;
+    std::unique_ptr<Testing::TestApplication> m_app;
+    std::unique_ptr<LogFlagsGuard> m_logFlags;
+    std::unique_ptr<TestArguments> m_arguments;
+};
+
+TEST_F(MediatorTest, OpeningFilesIsEnabledUnlessTheCompanionStartedTheEditor)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool enabled;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{"--started-from", "zelbor:albivo:3.0:albivo"}, false}}) {
+        SCOPED_TRACE(c.enabled);
+        MediatorBusPeer peer;
+        auto mediator = MakeMediator(c.arguments);
+        MainWindow window;
+        mediator->Initialize(&window, nullptr);
+        EXPECT_EQ(peer.openFilesEnabled, std::vector<bool>{c.enabled});
+        EXPECT_EQ(application().GetMainWindow(), &window);
+
+        // The statistics channel carries the mediator's events.
+        emit mediator->trackEventString("event", {});
+        EXPECT_EQ(peer.tracked, std::vector<std::string>{"event"});
+    }
+}
+
+TEST_F(MediatorTest, ButtonsOfAPanelAnnouncedLaterAreBound)
+{
+    auto* recorder = new TagRecorder();
+    application().controlsParser()->addHandler(recorder);
+    MediatorBusPeer peer;
+    auto mediator = MakeMediator({});
+    MainWindow window;
+    auto* own = new QPushButton(&window);
+    own->setObjectName("windowButton");
+    own->setProperty("mediatorTag", "x");
+    mediator->Initialize(&window, nullptr);
+    EXPECT_EQ(recorder->handled, QStringList{"windowButton"});
+
+    QWidget panel;
+    auto* button = new QPushButton(&panel);
+    button->setObjectName("panelButton");
+    button->setProperty("mediatorTag", "y");
+    emit peer.widgetCreated(&panel);
+    EXPECT_EQ(recorder->handled, (QStringList{"windowButton", "panelButton"}));
+}
+
+TEST_F(MediatorTest, TheFilterFileOpensAtInitializeTheCommandLineFileAtTheFirstShowOnly)
+{
+    const MediatorFiles files;
+    auto mediator = MakeMediator({files.Path("second.png")});
+    int consentChecks = 0;
+    QWidget* consentParent = nullptr;
+    WindowWithEditing window;
+    mediator->SetConsentCheck([&](QWidget* parent) {
+        ++consentChecks;
+        consentParent = parent;
+    });
+    IFileUser filter;
+    filter.SetFile(QString::fromStdString(files.Path("first.png")));
+
+    mediator->Initialize(&window, &filter);
+    EXPECT_EQ(window.editing.opened, std::vector<std::string>{"first.png"});
+    EXPECT_TRUE(filter.PopFile().isEmpty());
+    EXPECT_EQ(consentChecks, 0);
+
+    window.show();
+    EXPECT_EQ(window.editing.opened, (std::vector<std::string>{"first.png", "second.png"}));
+    EXPECT_EQ(consentChecks, 1);
+    EXPECT_EQ(consentParent, &window);
+
+    // A show after a hide leaves the user's document alone; consent is still checked.
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.editing.opened, (std::vector<std::string>{"first.png", "second.png"}));
+    EXPECT_EQ(consentChecks, 2);
+}
+
+TEST_F(MediatorTest, LogLevelsFollowTheEnvironmentElseTheExtendedLogChoice)
+{
+    struct Case
+    {
+        const char* name;
+        const char* environmentVerbosity;  // null: not set
+        int v;
+        int minLevel;
+        int bufLevel;
+    };
+    const int untouched = 7;
+    const int before = google::GLOG_WARNING;
+    const Case cases[] = {
+        {"environment 30", "30", 30, before, -1},
+        {"environment 29", "29", 29, before, untouched},
+        {"no environment", nullptr, 0, google::GLOG_ERROR, untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environmentVerbosity)
+            qputenv("GLOG_v", c.environmentVerbosity);
+        else
+            qunsetenv("GLOG_v");
+        FLAGS_v = 5;
+        FLAGS_minloglevel = before;
+        FLAGS_logbuflevel = untouched;
+        Mediator::SetupLog();
+        EXPECT_EQ(FLAGS_v, c.v);
+        EXPECT_EQ(FLAGS_minloglevel, c.minLevel);
+        EXPECT_EQ(FLAGS_logbuflevel, c.bufLevel);
+    }
+    // The mediator sets them when it is made.
+    qputenv("GLOG_v", "30");
+    FLAGS_logbuflevel = untouched;
+    auto mediator = MakeMediator({});
+    EXPECT_EQ(FLAGS_logbuflevel, -1);
+}
+
+TEST_F(MediatorTest, TheLastSessionIsAskedForWithTheStoredFileAndSessionErrorsAreLogged)
+{
+    auto mediator = MakeMediator({});
+    MainWindow window;
+    mediator->Initialize(&window, nullptr);
+    const auto settings = application().GetSettingsManager();
+    const std::string fileKey =
+        RudidUtil::Settings::Name(DovizIded::Settings::OPEN, DovizIded::Settings::FILE, "");
+    const std::string idKey =
+        RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, "");
+
+    // Nothing stored: empty path and identifier, as they are. Relayed from the main window.
+    ASSERT_FALSE(settings->HasKey(fileKey));
+    emit window.restoreLastSession();
+    settings->SetString(fileKey, "/photos/last.jpg");
+    settings->SetString(idKey, "session-7");
+    mediator->RestoreLastSession();
+    EXPECT_EQ(mediator->restored, (std::vector<std::pair<std::string, std::string>>{
+                                      {"", ""}, {"/photos/last.jpg", "session-7"}}));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> failure;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"described", [] { throw Zelbor::Exception("the session is damaged"); },
+         "the session is damaged. the session is damaged"},
+        {"not described", [] { throw Zelbor::Exception(); },
+         std::string(typeid(Zelbor::Exception).name()) + ". Unknown error"},
+    };
+    FLAGS_minloglevel = google::GLOG_INFO;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mediator->failure = c.failure;
+        LogCapture log;
+        EXPECT_NO_THROW(mediator->RestoreLastSession());
+        EXPECT_EQ(log.Lines(google::GLOG_ERROR), std::vector<std::string>{c.logged});
+    }
+    // Other exceptions are not the mediator's to catch.
+    mediator->failure = [] { throw std::runtime_error("elsewhere"); };
+    EXPECT_THROW(mediator->RestoreLastSession(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+#include "MediatorTest.moc"
