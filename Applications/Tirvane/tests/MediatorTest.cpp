@@ -7,7 +7,12 @@
 #include <Tirvane/Engine/IFileUser.h>
 #include <Tirvane/Engine/MainWindow.h>
 
+#include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
+#include <TirvaneUtil/DownloadingUtil/IValidationRequester.h>
+#include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
+#include <TirvaneUtil/UI/CoreEventHandlerUI.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Utils/StatisticsEventHandler.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -23,12 +28,15 @@
 #include <Testing/LogCapture.h>
 #include <Testing/ScopedUserFolders.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +86,7 @@ private:
     QTemporaryDir m_folder;
 };
 
-Mediator::CommandLine Parse(const std::vector<std::string>& arguments)
+Mediator::CommandLine ParseMediatorLine(const std::vector<std::string>& arguments)
 {
     TestArguments line(arguments);
     return Mediator::ParseCommandLine(line.argc(), line.argv());
@@ -164,7 +172,7 @@ TEST(MediatorCommandLine, EachArgumentIsADocumentedOptionOrAFilePath)
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Mediator::CommandLine line = Parse(c.arguments);
+        const Mediator::CommandLine line = ParseMediatorLine(c.arguments);
         EXPECT_EQ(line.inputFile.utf8string(), c.inputFile);
         EXPECT_EQ(!line.helpText.empty(), c.help);
         EXPECT_EQ(line.startedFrom, c.startedFrom);
@@ -175,7 +183,7 @@ TEST(MediatorCommandLine, AMissingValueIsOneWarningAndNothingIsUsed)
 {
     const MediatorFiles files;
     LogCapture log;
-    const Mediator::CommandLine line = Parse({"f.jpg", "--started-from"});
+    const Mediator::CommandLine line = ParseMediatorLine({"f.jpg", "--started-from"});
     EXPECT_TRUE(line.inputFile.empty());
     EXPECT_TRUE(line.startedFrom.empty());
     ASSERT_EQ(log.Lines(google::GLOG_WARNING).size(), 1u);
@@ -184,7 +192,7 @@ TEST(MediatorCommandLine, AMissingValueIsOneWarningAndNothingIsUsed)
 
 TEST(MediatorCommandLine, TheHelpBoxIsSingleSpacedAndNamesTheValueFilename)
 {
-    const std::string help = Parse({"--help"}).helpText;
+    const std::string help = ParseMediatorLine({"--help"}).helpText;
     EXPECT_NE(help.find("arg"), std::string::npos) << help;
     const QString text = Mediator::HelpBoxText(QString::fromStdString(help));
     EXPECT_TRUE(text.startsWith("Allowed options:\n")) << text.toStdString();
@@ -367,10 +375,72 @@ TEST_F(MediatorTest, OpeningFilesIsEnabledUnlessTheCompanionStartedTheEditor)
         EXPECT_EQ(peer.openFilesEnabled, std::vector<bool>{c.enabled});
         EXPECT_EQ(application().GetMainWindow(), &window);
 
+        // The document owner's statistics handler is the application's, and the window's error display
+        // publishes to it.
+        const auto statistics = application().GetStatisticsEventHandler();
+        ASSERT_NE(statistics, nullptr);
+        std::vector<DovizIded::IStatisticsEventHandler*> listeners;
+        window.GetCoreEventHandler()->PerformForEachEventHandler(
+            [&listeners](DovizIded::IStatisticsEventHandler* listener) { listeners.push_back(listener); });
+        EXPECT_EQ(listeners, std::vector<DovizIded::IStatisticsEventHandler*>{statistics.get()});
+
         // The statistics channel carries the mediator's events.
         emit mediator->trackEventString("event", {});
         EXPECT_EQ(peer.tracked, std::vector<std::string>{"event"});
     }
+}
+
+// Answers nothing: the validator is only asked whether it runs.
+class SilentRequester : public IValidationRequester
+{
+public:
+    void Response(bool) override {}
+};
+
+TEST_F(MediatorTest, TheServicesLiveExactlyAsLongAsTheMediator)
+{
+    const QString resource = QStringLiteral("/nowhere/resource.bin");
+    const std::string noValidator = "\"/nowhere/resource.bin\", no resource validator runs";
+    SilentRequester requester;
+    {
+        auto mediator = MakeMediator({});
+        FLAGS_minloglevel = google::GLOG_INFO;  // the mediator leaves only errors on
+        // The configuration list is being fetched into its folder.
+        EXPECT_TRUE(QDir(GetConfigsPath()).exists());
+        LogCapture log;
+        ValidateResource(&requester, resource);
+        UnRegisterValidateResource(&requester, resource);
+        EXPECT_FALSE(log.Has(google::GLOG_WARNING, noValidator));
+    }
+    LogCapture log;
+    ValidateResource(&requester, resource);
+    EXPECT_TRUE(log.Has(google::GLOG_WARNING, noValidator));
+}
+
+TEST_F(MediatorTest, HelpAskedForIsShownInABoxWhenTheApplicationStarts)
+{
+    auto mediator = MakeMediator({"--help"});
+    MainWindow window;
+    mediator->Initialize(&window, nullptr);
+
+    // Closes the box once it is up and keeps its text and parent.
+    QString shown;
+    QWidget* parent = nullptr;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text().replace("<br>", "\n");  // the box shows line breaks as breaks
+            parent = box->parentWidget();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    mediator->HandleApplicationStarted();
+    closer.stop();
+
+    EXPECT_TRUE(shown.startsWith("Allowed options:\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("-i [ --input-file ] [filename] input file")) << shown.toStdString();
+    EXPECT_EQ(parent, &window);
 }
 
 TEST_F(MediatorTest, ButtonsOfAPanelAnnouncedLaterAreBound)
