@@ -1,3 +1,4 @@
+#include "BrokenToolFolder.h"
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/Plugins/PluginsController.h>
@@ -270,7 +271,10 @@ TEST_F(WorkspaceWidgetTest, ConstructionLoadsToolsAndOrdersTheUsers)
 
 TEST_F(WorkspaceWidgetTest, MissingToolEndsConstruction)
 {
-    Core::PluginLoader::Instance().SetDisabled({"TirvaneCrop"});
+    // A tool that was built but does not load; one the loader has disabled is only left out.
+    m_widget.reset();
+    const Testing::BrokenCropFolder folder;
+    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
     Core::PluginLoader::Instance().ClearRecords();
     EXPECT_THROW(OpenWorkspaceWidget(), std::invalid_argument);
 }
