@@ -23,6 +23,7 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Logging/Logging.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Settings/SettingsKeys.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <Testing/LogCapture.h>
@@ -383,6 +384,16 @@ TEST_F(MediatorTest, OpeningFilesIsEnabledUnlessTheCompanionStartedTheEditor)
         window.GetCoreEventHandler()->PerformForEachEventHandler(
             [&listeners](DovizIded::IStatisticsEventHandler* listener) { listeners.push_back(listener); });
         EXPECT_EQ(listeners, std::vector<DovizIded::IStatisticsEventHandler*>{statistics.get()});
+
+        // After the temporary-folder error the preferences open on the files page; other errors have no
+        // follow-up from the mediator.
+        FLAGS_v = 30;
+        FLAGS_minloglevel = google::GLOG_INFO;
+        LogCapture log;
+        window.GetCoreEventHandler()->HandleCoreError(DovizIded::TempFolderErrorSimple);
+        window.GetCoreEventHandler()->HandleCoreError(DovizIded::TempFolderErrorWithDialog);
+        EXPECT_EQ(log.Lines(google::GLOG_INFO),
+                  std::vector<std::string>{"The preferences dialog (page 2) is not available in this build"});
 
         // The statistics channel carries the mediator's events.
         emit mediator->trackEventString("event", {});
