@@ -111,13 +111,15 @@ struct CommandLineOptions
         static_cast<void>(Mediator::tr("select tool"));
         visible.add_options()("help,?", help.c_str())(
             "input-file,i", po::value<std::vector<std::string>>(&inputFiles), input.c_str());
-        hidden.add_options()("test-help", po::value<std::string>(&scratch), "")(
-            "test-dump-urls", po::value<std::string>(&scratch), "")(
-            "test-open-urls", po::value<std::string>(&scratch), "")("test-custom-locales",
-                                                                    po::value<std::string>(&scratch), "")(
-            "test-custom-delay", po::value<std::string>(&scratch), "")(
-            QA::options.at(QA::OptionTypes::CustomizationConfig).c_str(), po::value<std::string>(&scratch),
-            "")("started-from", po::value<std::string>(&startedFrom), "");
+        // Switches of test runs: accepted, their values go unread.
+        auto hiddenOptions = hidden.add_options();
+        for (const std::string& name :
+             {std::string("test-help"), std::string("test-dump-urls"), std::string("test-open-urls"),
+              std::string("test-custom-locales"), std::string("test-custom-delay"),
+              QA::options.at(QA::OptionTypes::CustomizationConfig)}) {
+            hiddenOptions(name.c_str(), po::value<std::string>(&scratch), "");
+        }
+        hiddenOptions("started-from", po::value<std::string>(&startedFrom), "");
         all.add(visible).add(hidden);
         positional.add("input-file", -1);
     }
