@@ -34,7 +34,7 @@ namespace {
 const int COMPANION_RAISE_DELAY_MS = 100;
 
 // The interface language of the application, as its look-and-feel manager names it.
-std::string CurrentLocaleName()
+std::string LinkCurrentLocaleName()
 {
     const auto lookAndFeel = GetApplication().GetLookAndFeel();
     return lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string();
@@ -97,7 +97,7 @@ public:
 
     void OnChangedLocale(const QString& localeName) override
     {
-        if (localeName.toStdString() != CurrentLocaleName())
+        if (localeName.toStdString() != LinkCurrentLocaleName())
             m_callback.OnLocaleChanged(localeName);
     }
 
@@ -234,7 +234,8 @@ void IPCController::OnWorkspaceControllerReset(const std::weak_ptr<IWorkspaceCon
 void IPCController::OnLocaleChanged()
 {
     if (const auto protocol = m_impl->Protocol())
-        m_impl->SendMessageToCompanion(protocol->ChangeLocale(QString::fromStdString(CurrentLocaleName())));
+        m_impl->SendMessageToCompanion(
+            protocol->ChangeLocale(QString::fromStdString(LinkCurrentLocaleName())));
 }
 
 }  // namespace Tirvane
