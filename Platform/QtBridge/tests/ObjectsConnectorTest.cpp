@@ -227,6 +227,37 @@ TEST(ObjectsConnectorTest, ChannelsAreSeparate)
     EXPECT_TRUE(onTwo.calls.empty());
 }
 
+TEST(ObjectsConnectorTest, RegistrationsAreListedInTheOrderMadeWithTheirFlags)
+{
+    const QString one = FreshChannel();
+    const QString two = FreshChannel();
+    Receiver object, other;
+    ObjectsConnector::registerReceiver(two, &object, "1OnValue( int )", true);
+    ObjectsConnector::registerEmitter(one, &object, SIGNAL(relayed(int, const QString&)), false);
+    ObjectsConnector::registerReceiver(one, &other, SLOT(OnValue(int)), true);
+    ObjectsConnector::registerReceiver(one, &object, SLOT(OnAnything()), false);
+    // A repeated registration keeps its first place and flag; a refused one is not listed.
+    ObjectsConnector::registerReceiver(two, &object, SLOT(OnValue(int)), false);
+    ObjectsConnector::registerReceiver(one, &object, "1OnMissing()", true);
+
+    const std::vector<ObjectsConnector::Registration> listed = ObjectsConnector::registrationsOf(&object);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].channel, two);
+    EXPECT_EQ(listed[0].signature, QByteArray("1OnValue(int)"));
+    EXPECT_TRUE(listed[0].flag);
+    EXPECT_FALSE(listed[0].emitter);
+    EXPECT_EQ(listed[1].channel, one);
+    EXPECT_EQ(listed[1].signature, QByteArray("2relayed(int,QString)"));
+    EXPECT_FALSE(listed[1].flag);
+    EXPECT_TRUE(listed[1].emitter);
+    EXPECT_EQ(listed[2].signature, QByteArray("1OnAnything()"));
+
+    ObjectsConnector::unregisterReceiver(two, &object, SLOT(OnValue(int)));
+    EXPECT_EQ(ObjectsConnector::registrationsOf(&object).size(), 2u);
+    EXPECT_EQ(ObjectsConnector::registrationsOf(&other).size(), 1u);
+    EXPECT_TRUE(ObjectsConnector::registrationsOf(nullptr).empty());
+}
+
 }  // namespace
 }  // namespace Util
 }  // namespace Zelbor

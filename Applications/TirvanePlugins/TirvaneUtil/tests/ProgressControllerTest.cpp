@@ -2,7 +2,8 @@
 // the interface thread; the progress-bar controller picks the view a tool asks for.
 #include "TirvaneUtilTestEnvironment.h"
 #include "ToolIdAnswer.h"
-#include "WorkspaceControllerFake.h"
+
+#include <Testing/WorkspaceControllerFake.h>
 
 #include <TirvaneUtil/UI/ProgressBar/CompactProgressBar.h>
 #include <TirvaneUtil/UI/ProgressBar/IProgressBar.h>

@@ -22,6 +22,7 @@ struct Endpoint
     QObject* object;
     QByteArray signature;
     bool flag;
+    quint64 order;  // when it was registered, across all channels
 
     bool Is(const QObject* other, const QByteArray& otherSignature) const
     {
@@ -104,7 +105,7 @@ public:
         const auto same = [&](const Endpoint& e) { return e.Is(object, normalised); };
         if (std::any_of(own.begin(), own.end(), same))
             return;
-        own.push_back(Endpoint{object, normalised, flag});
+        own.push_back(Endpoint{object, normalised, flag, ++m_registrations});
         WatchDestruction(object);
 
         const Endpoint& added = own.back();
@@ -135,6 +136,27 @@ public:
         });
         if (channel.emitters.empty() && channel.receivers.empty())
             m_channels.erase(found);
+    }
+
+    std::vector<ObjectsConnector::Registration> RegistrationsOf(const QObject* object)
+    {
+        std::vector<std::pair<quint64, ObjectsConnector::Registration>> found;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
+            for (const bool isEmitter : {true, false}) {
+                for (const Endpoint& e : isEmitter ? it.value().emitters : it.value().receivers) {
+                    if (e.object == object)
+                        found.emplace_back(e.order, ObjectsConnector::Registration{it.key(), e.signature,
+                                                                                   e.flag, isEmitter});
+                }
+            }
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const auto& left, const auto& right) { return left.first < right.first; });
+        std::vector<ObjectsConnector::Registration> result;
+        for (auto& entry : found)
+            result.push_back(std::move(entry.second));
+        return result;
     }
 
 private:
@@ -204,9 +226,15 @@ private:
     std::mutex m_mutex;
     QHash<QString, Channel> m_channels;
     QSet<QObject*> m_watched;
+    quint64 m_registrations = 0;
 };
 
 }  // namespace
+
+std::vector<ObjectsConnector::Registration> ObjectsConnector::registrationsOf(const QObject* object)
+{
+    return Registry::Instance().RegistrationsOf(object);
+}
 
 void ObjectsConnector::registerEmitter(const QString& channel, QObject* emitter, const char* signal,
                                        bool flag)

@@ -2,7 +2,10 @@
 
 #include <QtBridge/QtBridgeExport.h>
 
+#include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 class QObject;
 
@@ -22,12 +25,24 @@ namespace Util {
 class QTBRIDGE_EXPORT ObjectsConnector
 {
 public:
+    // One registration as the bus keeps it: the signature normalised, with its code.
+    struct Registration
+    {
+        QString channel;
+        QByteArray signature;
+        bool flag;
+        bool emitter;
+    };
+
     static void registerEmitter(const QString& channel, QObject* emitter, const char* signal,
                                 bool flag = false);
     static void registerReceiver(const QString& channel, QObject* receiver, const char* slot,
                                  bool flag = false);
     static void unregisterEmitter(const QString& channel, QObject* emitter, const char* signal);
     static void unregisterReceiver(const QString& channel, QObject* receiver, const char* slot);
+
+    // The object's current registrations in the order they were made.
+    static std::vector<Registration> registrationsOf(const QObject* object);
 
     ObjectsConnector() = delete;
 };

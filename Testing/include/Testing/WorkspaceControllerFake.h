@@ -1,7 +1,7 @@
 #pragma once
 
-// A document that records the progress controllers handed to it and offers a scene; every other part of
-// the document is out of reach of the tests that use it.
+// A document that records the progress controllers handed to it and offers a scene and an original file
+// name; every other part of the document is out of reach of the tests that use it. Users link TirvaneUtil.
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IScene.h>
@@ -23,6 +23,7 @@ class WorkspaceControllerFake : public Tirvane::IWorkspaceController
 public:
     std::vector<SP<Core::IProgressController>> progressControllers;
     Tirvane::IScene* scene = nullptr;
+    QString originalFileName;
 
     void SetProgressController(const SP<Core::IProgressController>& controller) override
     {
@@ -39,7 +40,7 @@ public:
     void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler*) override {}
     void UnregisterDrawerEventHandler(DovizIded::IDrawerEventHandler*) override {}
     QString GetFileName() const override { return QString(); }
-    QString GetOriginalFileName() const override { return QString(); }
+    QString GetOriginalFileName() const override { return originalFileName; }
     bool HasChanged() const override { return false; }
     int SaveOverwrite() override { return SAVE_CORE_FAILURE; }
     int Save(const SaveSettings&) override { return SAVE_CORE_FAILURE; }
