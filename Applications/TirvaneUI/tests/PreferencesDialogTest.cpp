@@ -514,6 +514,18 @@ TEST_F(PreferencesDialogTest, PagesOpenTheirTabAndSocialFallsBackToGeneralWithou
     EXPECT_EQ(parents.size(), 4u);
 }
 
+TEST_F(PreferencesDialogTest, ShownDialogHasOneFixedSizeWhateverTabItOpensOn)
+{
+    std::unique_ptr<PreferencesDialog> general = MakeDialog(GeneralPage);
+    general->show();
+    std::unique_ptr<PreferencesDialog> files = MakeDialog(FilesPage);
+    files->show();
+    EXPECT_EQ(files->size(), general->size());
+    EXPECT_EQ(files->minimumSize(), files->maximumSize());
+    EXPECT_EQ(Tabs(*files)->currentWidget()->objectName(), QStringLiteral("filesTab"));
+    EXPECT_GE(files->width(), Box(*files, "checkBoxSendStatistics")->minimumSizeHint().width());
+}
+
 TEST_F(PreferencesDialogTest, LearnMoreLinksToThePrivacyPolicy)
 {
     std::unique_ptr<PreferencesDialog> dialog = MakeDialog();

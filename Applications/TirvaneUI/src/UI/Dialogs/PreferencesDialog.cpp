@@ -374,6 +374,15 @@ void PreferencesDialog::OnAccepted()
 void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // A tab page not shown yet counts its controls as hidden, so the size would follow the open page
+    // alone (a narrow, tall window on the files tab): show each page once and lay it out before measuring.
+    QWidget* const openPage = m_ui->tabWidget->currentWidget();
+    for (int index = 0; index < m_ui->tabWidget->count(); ++index) {
+        m_ui->tabWidget->setCurrentIndex(index);
+        if (QLayout* pageLayout = m_ui->tabWidget->widget(index)->layout())
+            pageLayout->activate();
+    }
+    m_ui->tabWidget->setCurrentWidget(openPage);
     ensurePolished();
     adjustSize();
     setFixedSize(size());
