@@ -7,6 +7,7 @@ namespace Settings {
 const std::string TEMP_DIR_PATH = "TempDirPath";
 const std::string KEY_DOWNLOAD_BACKGROUND_UPDATE = "DownloadBackgroundUpdate";
 const bool DEFAULT_DOWNLOAD_BACKGROUND_UPDATE = true;
+const std::string WRITE_EXTENDED_LOG = "WriteExtendedLog";
 const std::string FORMAT_SAVE_SETTINGS = "FormatSaveSettings";
 
 namespace EffectInfo {

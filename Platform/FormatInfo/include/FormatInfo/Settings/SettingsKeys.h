@@ -13,6 +13,8 @@ FORMATINFO_EXPORT extern const std::string TEMP_DIR_PATH;
 // Preference: whether updates are downloaded in the background (bool), and its value at the first start.
 FORMATINFO_EXPORT extern const std::string KEY_DOWNLOAD_BACKGROUND_UPDATE;
 FORMATINFO_EXPORT extern const bool DEFAULT_DOWNLOAD_BACKGROUND_UPDATE;
+// Preference: the local moment ("yyyyMMddhhmmss") extended logging was switched on, empty when off.
+FORMATINFO_EXPORT extern const std::string WRITE_EXTENDED_LOG;
 // Prefix of the preference keys under which the last save settings of each format are kept.
 FORMATINFO_EXPORT extern const std::string FORMAT_SAVE_SETTINGS;
 

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The tab the preferences dialog opens on.
+enum PreferencesPage
+{
+    GeneralPage = 0,  // language, updates, statistics, logs, last session
+    SocialPage = 1,   // the Facebook account
+    FilesPage = 2,    // the working folder for temporary files
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
