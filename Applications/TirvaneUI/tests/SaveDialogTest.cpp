@@ -7,6 +7,7 @@
 #include <TirvaneUI/UI/Dialogs/SaveFormatList.h>
 #include <TirvaneUI/UI/Dialogs/SaveTargetNames.h>
 
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
 #include <TirvaneUtil/UI/Controls/PreviewLabel.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
@@ -16,6 +17,8 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 #include <TirvaneUtil/Workspace/WorkspaceMetadata.h>
+
+#include <ImageQt/Images/ImageUtils.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Files/FileHelpers.h>
@@ -29,6 +32,8 @@
 #include <FormatInfo/Settings/SettingsKeys.h>
 
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Shapes/ShapeInfo.h>
+#include <EditCore/Shapes/TextInfo.h>
 
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
@@ -43,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -564,6 +570,50 @@ TEST_F(SaveDialogTest, ShownSizeIsTheSizeOfTheSavedFile)
         ASSERT_EQ(m_document->Save(settings), IWorkspaceController::SAVE_WRITTEN);
         EXPECT_EQ(static_cast<std::size_t>(QFileInfo(settings.path).size()), estimate) << row.codec;
     }
+}
+
+TEST_F(SaveDialogTest, EstimateEncodesWhatLiesOverThePicture)
+{
+    OpenFile("photo.png");
+    DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+    DovizIded::ShapeInfoBase::Ptr stored;
+    m_document->GetTirvaneDrawer()->StoreShape(text, stored);
+    auto* item = new QGraphicsRectItem(4, 4, 16, 16);
+    item->setBrush(QColor(255, 0, 0));
+    item->setPen(Qt::NoPen);
+    item->setZValue(1000);
+    m_document->GetScene()->addItem(item);
+
+    Dialog();
+    Settle();
+    ASSERT_TRUE(m_counting->engine.lastFrame);
+    EXPECT_EQ(Util::ImageUtils::FrameToImage(m_counting->engine.lastFrame).pixelColor(10, 10),
+              QColor(255, 0, 0));
+    const std::size_t estimate = m_sizes.SizeOf("png");
+    PathBox()->setEditText(Folder("out/flat"));
+    Child<QToolButton>("saveButton")->click();
+    IWorkspaceController::SaveSettings settings;
+    settings.path = m_dialog->FileName();
+    ASSERT_EQ(m_document->Save(settings), IWorkspaceController::SAVE_WRITTEN);
+    EXPECT_EQ(static_cast<std::size_t>(QFileInfo(settings.path).size()), estimate);
+    EXPECT_EQ(QImage(settings.path).pixelColor(10, 10), QColor(255, 0, 0));
+}
+
+TEST_F(SaveDialogTest, EstimateThatCannotBeReadBackShowsThePictureItself)
+{
+    OpenFile("photo.png");
+    m_counting = std::make_unique<CountingDocument>(*m_document);
+    m_counting->noTemporaryFolder = true;
+    Dialog();
+    WaitForSize();
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("png"), 2, 1, 1000));
+    EXPECT_FALSE(Child<PreviewLabel>("previewLabel")->pixmap(Qt::ReturnByValue).isNull());
+    // Shown again from the cache.
+    SelectFormat(Formats::FORMAT_BMP);
+    Settle();
+    SelectFormat(Formats::FORMAT_PNG);
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("png"), 2, 1, 1000));
+    EXPECT_FALSE(Child<PreviewLabel>("previewLabel")->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(SaveDialogTest, FailedEstimateShowsNoSize)

@@ -29,12 +29,14 @@ public:
     int encodes = 0;
     bool failEncodes = false;
     std::vector<DovizIded::SettingsSave> requested;
+    SP<const Proc::IDataVideo> lastFrame;
 
     SP<DovizIded::IEncodeRequest> Encode(const SP<const Proc::IDataVideo>& frame,
                                          const DovizIded::SettingsSave& settings) override
     {
         ++encodes;
         requested.push_back(settings);
+        lastFrame = frame;
         DovizIded::SettingsSave asked = settings;
         if (failEncodes) {
             asked.codec = "webp";
@@ -92,6 +94,8 @@ public:
     }
 
     bool withoutImage = false;
+    // Temporary files go to a folder that does not exist, so nothing can be written there.
+    bool noTemporaryFolder = false;
 
     IScalableView* GetView() const override { return m_document.GetView(); }
     IScene* GetScene() const override { return m_document.GetScene(); }
@@ -131,7 +135,11 @@ public:
     {
         m_document.SetProgressController(controller);
     }
-    ioPath GenerateTemporaryFilePath() const override { return m_document.GenerateTemporaryFilePath(); }
+    ioPath GenerateTemporaryFilePath() const override
+    {
+        return noTemporaryFolder ? ioPath("/nonexistent-folder/estimate")
+                                 : m_document.GenerateTemporaryFilePath();
+    }
     SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) override
     {
         return m_document.LoadSelection(path, intoDocument);
