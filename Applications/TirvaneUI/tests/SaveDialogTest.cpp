@@ -227,8 +227,6 @@ protected:
     void TearDown() override
     {
         m_dialog.reset();
-        if (m_document)
-            m_document->UnregisterCoreEventHandler(&m_sizes);
         m_counting.reset();
         m_document.reset();
         m_provider.reset();
@@ -270,9 +268,6 @@ protected:
             m_counting->engine.failEncodes = failEncodes;
         }
         m_dialog = std::make_unique<SaveDialog>(*m_counting, imageFolders, projectFolders, nullptr);
-        // Registered after the dialog: once this listener has an event, the dialog has posted it.
-        m_document->UnregisterCoreEventHandler(&m_sizes);
-        m_document->RegisterCoreEventHandler(&m_sizes);
         return *m_dialog;
     }
     template <class T>
@@ -293,7 +288,7 @@ protected:
     // Every encoding asked for has answered and the dialog has handled the answers.
     void Settle()
     {
-        ASSERT_TRUE(WaitFor([&] { return m_sizes.Events() >= Encodes(); }));
+        ASSERT_TRUE(WaitFor([&] { return m_counting->sizes.Events() >= Encodes(); }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -327,7 +322,6 @@ protected:
     std::shared_ptr<IWorkspaceController> m_document;
     std::unique_ptr<CountingDocument> m_counting;
     std::unique_ptr<SaveDialog> m_dialog;
-    EncodedSizes m_sizes;
     QString m_boxTitle;
     QString m_boxText;
 };
@@ -557,7 +551,7 @@ TEST_F(SaveDialogTest, ShownSizeIsTheSizeOfTheSavedFile)
         if (row.compression >= 0)
             Child<QComboBox>("comboBoxCompressionAlgorithm")->setCurrentIndex(row.compression);
         Settle();
-        const std::size_t estimate = m_sizes.SizeOf(row.codec);
+        const std::size_t estimate = m_counting->EstimateOf(row.codec);
         ASSERT_GT(estimate, 0u) << row.codec;
         EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(estimate, 2, 1, 1000));
         EXPECT_FALSE(Animating());
@@ -589,7 +583,7 @@ TEST_F(SaveDialogTest, EstimateEncodesWhatLiesOverThePicture)
     ASSERT_TRUE(m_counting->engine.lastFrame);
     EXPECT_EQ(Util::ImageUtils::FrameToImage(m_counting->engine.lastFrame).pixelColor(10, 10),
               QColor(255, 0, 0));
-    const std::size_t estimate = m_sizes.SizeOf("png");
+    const std::size_t estimate = m_counting->EstimateOf("png");
     PathBox()->setEditText(Folder("out/flat"));
     Child<QToolButton>("saveButton")->click();
     IWorkspaceController::SaveSettings settings;
@@ -606,13 +600,13 @@ TEST_F(SaveDialogTest, EstimateThatCannotBeReadBackShowsThePictureItself)
     m_counting->noTemporaryFolder = true;
     Dialog();
     WaitForSize();
-    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("png"), 2, 1, 1000));
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_counting->EstimateOf("png"), 2, 1, 1000));
     EXPECT_FALSE(Child<PreviewLabel>("previewLabel")->pixmap(Qt::ReturnByValue).isNull());
     // Shown again from the cache.
     SelectFormat(Formats::FORMAT_BMP);
     Settle();
     SelectFormat(Formats::FORMAT_PNG);
-    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("png"), 2, 1, 1000));
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_counting->EstimateOf("png"), 2, 1, 1000));
     EXPECT_FALSE(Child<PreviewLabel>("previewLabel")->pixmap(Qt::ReturnByValue).isNull());
 }
 
@@ -679,11 +673,11 @@ TEST_F(SaveDialogTest, LateEstimateOnlyFillsTheCache)
     SelectFormat(Formats::FORMAT_TIFF);
     Settle();
     EXPECT_EQ(Encodes(), 3);
-    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("tiff"), 2, 1, 1000));
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_counting->EstimateOf("tiff"), 2, 1, 1000));
     SelectFormat(Formats::FORMAT_BMP);
     SelectFormat(Formats::FORMAT_PNG);
     EXPECT_EQ(Encodes(), 3);
-    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_sizes.SizeOf("png"), 2, 1, 1000));
+    EXPECT_EQ(SizeLabel()->text(), Util::FormatFileSize(m_counting->EstimateOf("png"), 2, 1, 1000));
 }
 
 TEST_F(SaveDialogTest, TypingAuthorOrCommentEstimatesOnceAfterAPause)
@@ -880,15 +874,18 @@ TEST_F(SaveDialogTest, EstimatesArriveOnTheInterfaceThreadAndNeverAfterTheDialog
 {
     OpenFile("photo.png");
     Dialog();
-    const std::thread::id interfaceThread = std::this_thread::get_id();
     EXPECT_TRUE(Animating());
     WaitForSize();
-    EXPECT_EQ(std::this_thread::get_id(), interfaceThread);
+    // The document answered on a thread of its own; the size reached the label all the same.
+    EXPECT_NE(m_counting->sizes.LastThread(), std::this_thread::get_id());
 
     // Gone before its estimate answers: the answer reaches nobody.
+    EncodedSizes finished;
+    m_document->RegisterCoreEventHandler(&finished);
     SelectFormat(Formats::FORMAT_TIFF);
     m_dialog.reset();
-    ASSERT_TRUE(WaitFor([&] { return m_sizes.Events() >= Encodes(); }));
+    ASSERT_TRUE(WaitFor([&] { return finished.Events() >= 1; }));
+    m_document->UnregisterCoreEventHandler(&finished);
     QCoreApplication::processEvents();
     EXPECT_EQ(Encodes(), 2);
 }

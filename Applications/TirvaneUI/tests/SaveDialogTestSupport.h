@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -29,6 +31,7 @@ public:
     int encodes = 0;
     bool failEncodes = false;
     std::vector<DovizIded::SettingsSave> requested;
+    std::vector<SP<DovizIded::IEncodeRequest>> requests;
     SP<const Proc::IDataVideo> lastFrame;
 
     SP<DovizIded::IEncodeRequest> Encode(const SP<const Proc::IDataVideo>& frame,
@@ -42,7 +45,8 @@ public:
             asked.codec = "webp";
             asked.extension = "webp";
         }
-        return m_engine.Encode(frame, asked);
+        requests.push_back(m_engine.Encode(frame, asked));
+        return requests.back();
     }
 
     const std::string& GetSessionId() const override { return m_engine.GetSessionId(); }
@@ -83,7 +87,71 @@ private:
     DovizIded::IDovizIdedIOEngine& m_engine;
 };
 
-// The document as the dialog sees it: everything the real one does, with the counting input and output;
+// Keeps the byte size of every finished encoding by its request, and counts the events (any thread).
+class EncodedSizes : public DovizIded::ICoreEventHandler
+{
+public:
+    void Throw(const ThrowEvent&) override {}
+    void Wait(bool) override {}
+    void Saved(const SavedEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_events;
+        m_lastThread = std::this_thread::get_id();
+        if (event.data && event.request)
+            m_sizes[event.request.get()] = {event.request, event.data->GetSize()};
+    }
+    int Events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    // The thread the last event came on.
+    std::thread::id LastThread() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastThread;
+    }
+    // 0 when the request has not answered with data.
+    std::size_t SizeOf(const DovizIded::IEncodeRequest* request) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_sizes.find(request);
+        return found == m_sizes.end() ? 0 : found->second.second;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    int m_events = 0;
+    std::thread::id m_lastThread;
+    std::map<const DovizIded::IEncodeRequest*, std::pair<SP<const DovizIded::IEncodeRequest>, std::size_t>>
+        m_sizes;
+};
+
+// Passes the document's events on to a listener, then counts them: once an event is counted, the listener
+// has had it.
+class CountingRelay : public DovizIded::ICoreEventHandler
+{
+public:
+    CountingRelay(DovizIded::ICoreEventHandler& target, EncodedSizes& sizes)
+        : m_target(target), m_sizes(sizes)
+    {
+    }
+    void Throw(const ThrowEvent& event) override { m_target.Throw(event); }
+    void Wait(bool busy) override { m_target.Wait(busy); }
+    void Saved(const SavedEvent& event) override
+    {
+        m_target.Saved(event);
+        m_sizes.Saved(event);
+    }
+
+private:
+    DovizIded::ICoreEventHandler& m_target;
+    EncodedSizes& m_sizes;
+};
+
+// The document as the dialog sees it: everything the real one does, with the counting input and output,
+// and its listeners reached through relays that count the finished encodings they passed on (sizes);
 // withoutImage takes the drawer away.
 class CountingDocument : public IWorkspaceController
 {
@@ -107,11 +175,17 @@ public:
     SP<RudidUtil::ISerializer> GetSerializeEngine() const override { return m_document.GetSerializeEngine(); }
     void RegisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override
     {
-        m_document.RegisterCoreEventHandler(handler);
+        auto relay = std::make_unique<CountingRelay>(*handler, sizes);
+        m_document.RegisterCoreEventHandler(relay.get());
+        m_relays[handler] = std::move(relay);
     }
     void UnregisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override
     {
-        m_document.UnregisterCoreEventHandler(handler);
+        const auto found = m_relays.find(handler);
+        if (found == m_relays.end())
+            return;
+        m_document.UnregisterCoreEventHandler(found->second.get());
+        m_relays.erase(found);
     }
     void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override
     {
@@ -166,45 +240,22 @@ public:
     WorkspaceMetadata& MetadataSettings() override { return m_document.MetadataSettings(); }
     DovizIded::IDovizIdedTrackerEngine& GetTrackerEngine() override { return m_document.GetTrackerEngine(); }
 
+    // The size of the last encoding asked for with that codec; 0 while it has not answered.
+    std::size_t EstimateOf(const std::string& codec) const
+    {
+        for (auto request = engine.requests.rbegin(); request != engine.requests.rend(); ++request)
+            if ((*request)->GetSettingsSave().codec == codec)
+                return sizes.SizeOf(request->get());
+        return 0;
+    }
+
 private:
     IWorkspaceController& m_document;
+    std::map<DovizIded::ICoreEventHandler*, std::unique_ptr<CountingRelay>> m_relays;
 
 public:
     CountingIOEngine engine;
-};
-
-// Keeps the byte size of every finished encoding of the document, and counts the events (any thread).
-class EncodedSizes : public DovizIded::ICoreEventHandler
-{
-public:
-    void Throw(const ThrowEvent&) override {}
-    void Wait(bool) override {}
-    void Saved(const SavedEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_events;
-        if (event.data && event.request) {
-            const DovizIded::SettingsSave& settings = event.request->GetSettingsSave();
-            m_sizes[settings.codec] = event.data->GetSize();
-        }
-    }
-    int Events() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
-    // The size of the last encoding of that codec; 0 when there was none.
-    std::size_t SizeOf(const std::string& codec) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_sizes.find(codec);
-        return found == m_sizes.end() ? 0 : found->second;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    int m_events = 0;
-    std::map<std::string, std::size_t> m_sizes;
+    EncodedSizes sizes;
 };
 
 }  // namespace Testing
