@@ -19,7 +19,6 @@
 
 #include <QEvent>
 
-#include <algorithm>
 #include <array>
 
 namespace Zelbor {
@@ -57,20 +56,9 @@ JpegOptions::JpegOptions(RudidUtil::IFormatSettings::List& settings, QWidget* pa
 {
     m_form->setupUi(this);
 
-    const bool listHasJpeg =
-        std::any_of(settings.begin(), settings.end(), [](const SP<RudidUtil::IFormatSettings>& entry) {
-            return entry && entry->GetClassId() == RudidUtil::JpegFormatSettings::CLASS_ID;
-        });
-    for (const SP<RudidUtil::IFormatSettings>& entry :
-         RudidUtil::FormatHelperQt::GetSaveOptionsDefault(RudidUtil::FormatHelper::FORMAT_JPEG, settings)) {
-        if (entry && entry->GetClassId() == RudidUtil::JpegFormatSettings::CLASS_ID) {
-            m_settings =
-                SP<RudidUtil::JpegFormatSettings>(dynamic_cast<RudidUtil::JpegFormatSettings*>(entry.get()));
-            break;
-        }
-    }
-    if (!m_settings)
-        m_settings = SP<RudidUtil::JpegFormatSettings>(new RudidUtil::JpegFormatSettings());
+    bool listHasJpeg = false;
+    m_settings = SettingsToEdit<RudidUtil::JpegFormatSettings>(RudidUtil::FormatHelper::FORMAT_JPEG, settings,
+                                                               listHasJpeg);
     if (!listHasJpeg) {
         // The defaults know nothing of the last choice: start from it when it is one.
         const int stored = GetApplication().GetSettingsManager()->GetInt(StoredQualityKey(), 0);

@@ -79,20 +79,9 @@ TiffOptions::TiffOptions(RudidUtil::IFormatSettings::List& settings, QWidget* pa
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->verticalScrollBar()->setEnabled(false);
 
-    const bool listHasTiff =
-        std::any_of(settings.begin(), settings.end(), [](const SP<RudidUtil::IFormatSettings>& entry) {
-            return entry && entry->GetClassId() == RudidUtil::TiffFormatSettings::CLASS_ID;
-        });
-    for (const SP<RudidUtil::IFormatSettings>& entry :
-         RudidUtil::FormatHelperQt::GetSaveOptionsDefault(RudidUtil::FormatHelper::FORMAT_TIFF, settings)) {
-        if (entry && entry->GetClassId() == RudidUtil::TiffFormatSettings::CLASS_ID) {
-            m_settings =
-                SP<RudidUtil::TiffFormatSettings>(dynamic_cast<RudidUtil::TiffFormatSettings*>(entry.get()));
-            break;
-        }
-    }
-    if (!m_settings)
-        m_settings = SP<RudidUtil::TiffFormatSettings>(new RudidUtil::TiffFormatSettings());
+    bool listHasTiff = false;
+    m_settings = SettingsToEdit<RudidUtil::TiffFormatSettings>(RudidUtil::FormatHelper::FORMAT_TIFF, settings,
+                                                               listHasTiff);
     if (!listHasTiff) {
         // The defaults know nothing of the last choice: start from it when it is one.
         const std::string stored =

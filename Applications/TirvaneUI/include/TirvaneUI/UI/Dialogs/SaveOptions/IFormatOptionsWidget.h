@@ -2,11 +2,16 @@
 
 #include <TirvaneUI/TirvaneUIExport.h>
 
+#include <ImageQt/Format/FormatHelperQt.h>
+
 #include <FormatInfo/Format/IFormatSettings.h>
+
+#include <BaseRuntime/RefCount/SP.h>
 
 #include <QFrame>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -33,6 +38,25 @@ public:
 
 signals:
     void settingsChanged();
+
+protected:
+    // The settings a panel of the format edits: a copy of the list's own settings of that class, else the
+    // format's defaults. ownInList tells whether the list had settings of its own.
+    template <class FormatSettings>
+    static SP<FormatSettings> SettingsToEdit(const std::string& format,
+                                             const RudidUtil::IFormatSettings::List& settings,
+                                             bool& ownInList)
+    {
+        const auto isOwn = [](const SP<RudidUtil::IFormatSettings>& entry) {
+            return entry && entry->GetClassId() == FormatSettings::CLASS_ID;
+        };
+        ownInList = std::any_of(settings.begin(), settings.end(), isOwn);
+        for (const SP<RudidUtil::IFormatSettings>& entry :
+             RudidUtil::FormatHelperQt::GetSaveOptionsDefault(format, settings))
+            if (isOwn(entry))
+                return SP<FormatSettings>(dynamic_cast<FormatSettings*>(entry.get()));
+        return SP<FormatSettings>(new FormatSettings());
+    }
 };
 
 }  // namespace SaveOptions
