@@ -9,6 +9,7 @@
 
 #include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
+#include <TirvaneUtil/UI/Controls/GifLabel.h>
 #include <TirvaneUtil/UI/Controls/PreviewLabel.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
@@ -340,6 +341,19 @@ TEST_F(SaveDialogTest, LayoutAndFormatList)
                                            Formats::FORMAT_PROJECT, Formats::FORMAT_TIFF};
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(formats->itemData(row, KEY_ROLE).toString().toStdString(), keys[row]);
+    // The two animations are our own small looping GIFs, and so is the share button's.
+    for (const char* path : {":/TirvaneUI/Background/SaveDialog/size/size.gif",
+                             ":/TirvaneUI/Background/SaveDialog/preview/preview.gif",
+                             ":/TirvaneUI/Background/ShareDialog/shareGif/share.gif"}) {
+        QMovie movie(QString::fromLatin1(path));
+        EXPECT_TRUE(movie.isValid()) << path;
+        EXPECT_EQ(movie.frameCount(), 8) << path;
+        EXPECT_EQ(movie.loopCount(), -1) << path;
+    }
+    auto* loading = Child<GifLabel>("previewLoadLabel");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->Movie() && loading->Movie()->isValid());
+
     const auto* model = formats->model();
     EXPECT_FALSE(model->flags(model->index(5, 0)) & Qt::ItemIsSelectable);
     EXPECT_NE(qobject_cast<FormatDelegate*>(formats->itemDelegate()), nullptr);
