@@ -60,7 +60,6 @@
 #include <QPointer>
 #include <QRegExpValidator>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolTip>
