@@ -3,9 +3,11 @@
 
 #include <Testing/FakeSocialService.h>
 #include <Testing/LogCapture.h>
+#include <Testing/WaitForCondition.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -28,17 +30,9 @@ namespace {
 using Testing::FakeSocialService;
 using Album = Ability::Albums::Album;
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+bool WaitUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return Testing::WaitForCondition(condition, 20000);
 }
 
 // Runs the event loop for a while: time enough for anything queued to be delivered.
@@ -311,6 +305,62 @@ TEST_F(FacebookProtocolTest, CancelledSignInClosesTheListener)
     EXPECT_EQ(SignIn(*protocol).first, RequestResult::Success);
 }
 
+TEST_F(FacebookProtocolTest, FakeTokenEndpointChecksTheVerifier)
+{
+    const QString verifier = QStringLiteral("a-verifier-of-enough-length-0123456789abcdefgh");
+    const struct
+    {
+        const char* name;
+        QString verifier;
+        QByteArray extra;
+        int status;
+    } cases[] = {
+        {"the verifier", verifier, "", 200},
+        {"another verifier", verifier + "x", "", 400},
+        {"no verifier", QString(), "", 400},
+        {"a client secret", verifier, "&client_secret=s", 400},
+    };
+    QNetworkAccessManager network;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        // The fake's browser brings a code for this challenge to a redirect of the test's own.
+        QTcpServer redirect;
+        ASSERT_TRUE(redirect.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        const QString redirectUrl = QStringLiteral("http://127.0.0.1:%1/").arg(redirect.serverPort());
+        QUrl page = fake.AuthorizeUrl();
+        page.setQuery(QUrlQuery({{"client_id", FakeSocialService::ClientId()},
+                                 {"redirect_uri", redirectUrl},
+                                 {"state", "s"},
+                                 {"code_challenge", FacebookProtocol::CodeChallenge(verifier)},
+                                 {"code_challenge_method", "S256"}}));
+        ASSERT_TRUE(QDesktopServices::openUrl(page));
+        ASSERT_TRUE(WaitUntil([&] { return redirect.hasPendingConnections(); }));
+        QTcpSocket* browser = redirect.nextPendingConnection();
+        QByteArray request;
+        ASSERT_TRUE(WaitUntil([&] {
+            request += browser->readAll();
+            return request.contains("\r\n\r\n");
+        }));
+        const QUrlQuery back(QUrl::fromEncoded("http://h" + request.split(' ').value(1)));
+        const QString code = back.queryItemValue("code");
+        ASSERT_FALSE(code.isEmpty());
+
+        QNetworkRequest exchange(fake.TokenUrl());
+        exchange.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QUrlQuery form({{"grant_type", "authorization_code"},
+                        {"code", code},
+                        {"redirect_uri", redirectUrl},
+                        {"client_id", FakeSocialService::ClientId()}});
+        if (!test.verifier.isEmpty())
+            form.addQueryItem("code_verifier", test.verifier);
+        QNetworkReply* reply =
+            network.post(exchange, form.toString(QUrl::FullyEncoded).toUtf8() + test.extra);
+        ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), test.status);
+        reply->deleteLater();
+    }
+}
+
 // Each request kind, signed in; a request starts it and its check looks at the answer's payload.
 struct RequestKind
 {
@@ -459,6 +509,9 @@ TEST_F(SignedInProtocolTest, AnswersCarryTheServiceData)
     protocol->RequestAlbums([&](qint64, RequestResult, const QList<Album>& list) { albums = list; });
     ASSERT_TRUE(WaitUntil([&] { return !albums.isEmpty(); }));
     ASSERT_EQ(albums.size(), 3);  // three pages followed; the forged id dropped
+    for (const auto& page : fake.Requests("GET", fake.ApiUrl().path() + "me/albums")) {
+        EXPECT_FALSE(page.query.hasQueryItem("access_token"));
+    }
     EXPECT_EQ(albums[0].name, "Holidays");
     EXPECT_EQ(albums[0].message, "sea");
     EXPECT_EQ(albums[0].privacy, Ability::Albums::All);

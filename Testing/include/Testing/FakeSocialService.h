@@ -463,7 +463,8 @@ private:
         QJsonObject page{{"data", data}};
         if (from + count < m_albums.size()) {
             QUrl next = ApiUrl().resolved(QUrl(QStringLiteral("me/albums")));
-            next.setQuery(QStringLiteral("after=%1").arg(from + count));
+            // As the real service does, the page address repeats the token.
+            next.setQuery(QStringLiteral("access_token=%1&after=%2").arg(m_token).arg(from + count));
             page.insert("paging", QJsonObject{{"next", next.toString()}});
         }
         return {200, Json(page), QByteArray()};

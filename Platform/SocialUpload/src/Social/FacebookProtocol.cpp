@@ -121,6 +121,21 @@ std::string LogText(const QUrl& url)
         .toStdString();
 }
 
+// The answer of a request: done with the id, the result and the payload.
+template <typename Callback, typename Payload>
+std::function<void()> Call(Callback done, qint64 id, bool ok, Payload payload)
+{
+    return
+        [done, id, ok, payload] { done(id, ok ? RequestResult::Success : RequestResult::Failure, payload); };
+}
+
+// The failure of a request whose answer carries a Payload.
+template <typename Payload, typename Callback>
+std::function<void(qint64)> Failure(Callback done)
+{
+    return [done](qint64 id) { done(id, RequestResult::Failure, Payload()); };
+}
+
 }  // namespace FacebookDetail
 
 struct FacebookProtocol::Reply
@@ -433,98 +448,90 @@ void FacebookProtocol::Send(qint64 id, QNetworkRequest request, const QByteArray
                 answer.json = QJsonDocument::fromJson(answer.body).object();
                 if (!answer.ok)
                     LOG(WARNING) << "Facebook request " << FacebookDetail::LogText(url) << " failed (status "
-                                 << answer.status << ", " << reply->errorString().toStdString() << ")";
+                                 << answer.status << ", network error " << reply->error() << ")";
                 handler(answer);
             });
 }
 
+qint64 FacebookProtocol::StartApiRequest(std::function<void(qint64)> fail, std::function<void(qint64)> send)
+{
+    if (!IsLoggedIn() || !IsConfigured())
+        return FailAtOnce(std::move(fail));
+    const qint64 id = StartRequest();
+    send(id);
+    return id;
+}
+
+void FacebookProtocol::Get(qint64 id, const QString& relative, ReplyHandler handler)
+{
+    Send(id, ApiRequest(ApiUrl(relative)), "GET", QByteArray(), nullptr, kMaximumAnswerBytes, 0,
+         std::move(handler));
+}
+
 qint64 FacebookProtocol::RequestUserPicture(TextCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QString()); };
-    if (!IsLoggedIn() || !IsConfigured() || !m_pictures.isValid())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    Send(id, ApiRequest(ApiUrl(QStringLiteral("me/picture?type=large"))), "GET", QByteArray(), nullptr,
-         kMaximumPictureBytes, FacebookDetail::kMaximumPictureRedirects,
-         [this, id, done](const Reply& reply) {
-             QString path;
-             if (reply.ok && !reply.body.isEmpty()) {
-                 path = QDir(m_pictures.path()).filePath(QStringLiteral("picture-%1").arg(id));
-                 QFile file(path);
-                 if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size())
-                     path.clear();
-             }
-             const RequestResult result = path.isEmpty() ? RequestResult::Failure : RequestResult::Success;
-             Answer(id, [id, done, result, path] { done(id, result, path); });
-         });
-    return id;
+    if (!m_pictures.isValid())
+        return FailAtOnce(FacebookDetail::Failure<QString>(done));
+    return StartApiRequest(FacebookDetail::Failure<QString>(done), [this, done](qint64 id) {
+        Send(id, ApiRequest(ApiUrl(QStringLiteral("me/picture?type=large"))), "GET", QByteArray(), nullptr,
+             kMaximumPictureBytes, FacebookDetail::kMaximumPictureRedirects,
+             [this, id, done](const Reply& reply) {
+                 QString path;
+                 if (reply.ok && !reply.body.isEmpty()) {
+                     path = QDir(m_pictures.path()).filePath(QStringLiteral("picture-%1").arg(id));
+                     QFile file(path);
+                     if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size())
+                         path.clear();
+                 }
+                 Answer(id, FacebookDetail::Call(done, id, !path.isEmpty(), path));
+             });
+    });
 }
 
 qint64 FacebookProtocol::RequestUserName(TextCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QString()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    Send(id, ApiRequest(ApiUrl(QStringLiteral("me?fields=name"))), "GET", QByteArray(), nullptr,
-         kMaximumAnswerBytes, 0, [this, id, done](const Reply& reply) {
-             const QString name = reply.json.value(QStringLiteral("name")).toString();
-             const RequestResult result =
-                 reply.ok && !name.isEmpty() ? RequestResult::Success : RequestResult::Failure;
-             Answer(id, [id, done, result, name] { done(id, result, name); });
-         });
-    return id;
+    return StartApiRequest(FacebookDetail::Failure<QString>(done), [this, done](qint64 id) {
+        Get(id, QStringLiteral("me?fields=name"), [this, id, done](const Reply& reply) {
+            const QString name = reply.json.value(QStringLiteral("name")).toString();
+            Answer(id, FacebookDetail::Call(done, id, reply.ok && !name.isEmpty(), name));
+        });
+    });
 }
 
 qint64 FacebookProtocol::RequestProfileUrl(UrlCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QUrl()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    Send(
-        id, ApiRequest(ApiUrl(QStringLiteral("me?fields=link"))), "GET", QByteArray(), nullptr,
-        kMaximumAnswerBytes, 0, [this, id, done](const Reply& reply) {
+    return StartApiRequest(FacebookDetail::Failure<QUrl>(done), [this, done](qint64 id) {
+        Get(id, QStringLiteral("me?fields=link"), [this, id, done](const Reply& reply) {
             const QUrl link(reply.json.value(QStringLiteral("link")).toString(), QUrl::StrictMode);
-            bool safe = reply.ok && IsServiceAddress(link) && IsUnder(link, m_info.webUrl);
+            const bool safe = reply.ok && IsServiceAddress(link) && IsUnder(link, m_info.webUrl);
             if (reply.ok && !safe)
                 LOG(WARNING) << "Facebook gave a profile address outside the service's web address; not used";
-            const QUrl url = safe ? link : QUrl();
-            const RequestResult result = safe ? RequestResult::Success : RequestResult::Failure;
-            Answer(id, [id, done, result, url] { done(id, result, url); });
+            Answer(id, FacebookDetail::Call(done, id, safe, safe ? link : QUrl()));
         });
-    return id;
+    });
 }
 
 qint64 FacebookProtocol::RequestGrantedPermissions(PermissionsCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QStringList()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    Send(id, ApiRequest(ApiUrl(QStringLiteral("me/permissions"))), "GET", QByteArray(), nullptr,
-         kMaximumAnswerBytes, 0, [this, id, done](const Reply& reply) {
-             QStringList granted;
-             for (const QJsonValue& item : reply.json.value(QStringLiteral("data")).toArray()) {
-                 const QJsonObject permission = item.toObject();
-                 if (permission.value(QStringLiteral("status")).toString() == QLatin1String("granted"))
-                     granted.append(permission.value(QStringLiteral("permission")).toString());
-             }
-             const RequestResult result = reply.ok ? RequestResult::Success : RequestResult::Failure;
-             Answer(id, [id, done, result, granted] { done(id, result, granted); });
-         });
-    return id;
+    return StartApiRequest(FacebookDetail::Failure<QStringList>(done), [this, done](qint64 id) {
+        Get(id, QStringLiteral("me/permissions"), [this, id, done](const Reply& reply) {
+            QStringList granted;
+            for (const QJsonValue& item : reply.json.value(QStringLiteral("data")).toArray()) {
+                const QJsonObject permission = item.toObject();
+                if (permission.value(QStringLiteral("status")).toString() == QLatin1String("granted"))
+                    granted.append(permission.value(QStringLiteral("permission")).toString());
+            }
+            Answer(id, FacebookDetail::Call(done, id, reply.ok, granted));
+        });
+    });
 }
 
 qint64 FacebookProtocol::RequestAlbums(AlbumsCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QList<Album>()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    FetchAlbums(id, ApiUrl(QStringLiteral("me/albums?fields=id,name,description,privacy&limit=100")),
-                std::make_shared<QList<Album>>(), FacebookDetail::kMaximumAlbumPages, done);
-    return id;
+    return StartApiRequest(FacebookDetail::Failure<QList<Album>>(done), [this, done](qint64 id) {
+        FetchAlbums(id, ApiUrl(QStringLiteral("me/albums?fields=id,name,description,privacy&limit=100")),
+                    std::make_shared<QList<Album>>(), FacebookDetail::kMaximumAlbumPages, done);
+    });
 }
 
 void FacebookProtocol::FetchAlbums(qint64 id, const QUrl& url, std::shared_ptr<QList<Album>> albums,
@@ -533,7 +540,7 @@ void FacebookProtocol::FetchAlbums(qint64 id, const QUrl& url, std::shared_ptr<Q
     Send(id, ApiRequest(url), "GET", QByteArray(), nullptr, kMaximumAnswerBytes, 0,
          [this, id, albums, pagesLeft, done](const Reply& reply) {
              if (!reply.ok) {
-                 Answer(id, [id, done] { done(id, RequestResult::Failure, QList<Album>()); });
+                 Answer(id, FacebookDetail::Call(done, id, false, QList<Album>()));
                  return;
              }
              for (const QJsonValue& item : reply.json.value(QStringLiteral("data")).toArray()) {
@@ -554,70 +561,66 @@ void FacebookProtocol::FetchAlbums(qint64 id, const QUrl& url, std::shared_ptr<Q
                              QUrl::StrictMode);
              if (!next.isEmpty() && pagesLeft > 1) {
                  if (IsServiceAddress(next) && IsUnder(next, m_info.apiUrl)) {
-                     FetchAlbums(id, next, albums, pagesLeft - 1, done);
+                     // The service may repeat the token in its page addresses; it goes in the header only.
+                     QUrl page = next;
+                     QUrlQuery query(page);
+                     query.removeAllQueryItems(QStringLiteral("access_token"));
+                     page.setQuery(query);
+                     FetchAlbums(id, page, albums, pagesLeft - 1, done);
                      return;
                  }
                  LOG(WARNING)
                      << "Facebook's next album page lies outside the service's API address; not followed";
              }
              const QList<Album> list = *albums;
-             Answer(id, [id, done, list] { done(id, RequestResult::Success, list); });
+             Answer(id, FacebookDetail::Call(done, id, true, list));
          });
+}
+
+void FacebookProtocol::PostForm(qint64 id, const QString& relative,
+                                const QList<QPair<QString, QString>>& fields, ReplyHandler handler)
+{
+    QNetworkRequest request = ApiRequest(ApiUrl(relative));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    Send(id, request, "POST", FacebookDetail::FormBody(fields), nullptr, kMaximumAnswerBytes, 0,
+         std::move(handler));
 }
 
 qint64 FacebookProtocol::RequestCreateAlbum(const Album& album, AlbumCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, Album()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    QNetworkRequest request = ApiRequest(ApiUrl(QStringLiteral("me/albums")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    const QByteArray body = FacebookDetail::FormBody(
-        {{QStringLiteral("name"), album.name},
-         {QStringLiteral("message"), album.message},
-         {QStringLiteral("privacy"), FacebookDetail::PrivacyToService(album.privacy)}});
-    Send(id, request, "POST", body, nullptr, kMaximumAnswerBytes, 0,
-         [this, id, album, done](const Reply& reply) {
-             Album created = album;
-             created.id = reply.json.value(QStringLiteral("id")).toString();
-             const bool ok = reply.ok && FacebookDetail::IsPlainId(created.id);
-             const RequestResult result = ok ? RequestResult::Success : RequestResult::Failure;
-             if (!ok)
-                 created = Album();
-             Answer(id, [id, done, result, created] { done(id, result, created); });
-         });
-    return id;
+    return StartApiRequest(FacebookDetail::Failure<Album>(done), [this, album, done](qint64 id) {
+        PostForm(id, QStringLiteral("me/albums"),
+                 {{QStringLiteral("name"), album.name},
+                  {QStringLiteral("message"), album.message},
+                  {QStringLiteral("privacy"), FacebookDetail::PrivacyToService(album.privacy)}},
+                 [this, id, album, done](const Reply& reply) {
+                     Album created = album;
+                     created.id = reply.json.value(QStringLiteral("id")).toString();
+                     const bool ok = reply.ok && FacebookDetail::IsPlainId(created.id);
+                     Answer(id, FacebookDetail::Call(done, id, ok, ok ? created : Album()));
+                 });
+    });
 }
 
 qint64 FacebookProtocol::RequestPostToFeed(const QMap<QString, QString>& fields, UrlCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QUrl()); };
-    if (!IsLoggedIn() || !IsConfigured())
-        return FailAtOnce(fail);
-    const qint64 id = StartRequest();
-    QNetworkRequest request = ApiRequest(ApiUrl(QStringLiteral("me/feed")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
     QList<QPair<QString, QString>> pairs;
     for (auto field = fields.begin(); field != fields.end(); ++field)
         pairs.append({field.key(), field.value()});
-    Send(id, request, "POST", FacebookDetail::FormBody(pairs), nullptr, kMaximumAnswerBytes, 0,
-         [this, id, done](const Reply& reply) {
-             const QString post = reply.json.value(QStringLiteral("id")).toString();
-             const bool ok = reply.ok && FacebookDetail::IsPlainId(post) && m_info.webUrl.isValid();
-             const QUrl url = ok ? m_info.webUrl.resolved(QUrl(post)) : QUrl();
-             const RequestResult result = ok ? RequestResult::Success : RequestResult::Failure;
-             Answer(id, [id, done, result, url] { done(id, result, url); });
-         });
-    return id;
+    return StartApiRequest(FacebookDetail::Failure<QUrl>(done), [this, pairs, done](qint64 id) {
+        PostForm(id, QStringLiteral("me/feed"), pairs, [this, id, done](const Reply& reply) {
+            const QString post = reply.json.value(QStringLiteral("id")).toString();
+            const bool ok = reply.ok && FacebookDetail::IsPlainId(post) && m_info.webUrl.isValid();
+            Answer(id, FacebookDetail::Call(done, id, ok, ok ? m_info.webUrl.resolved(QUrl(post)) : QUrl()));
+        });
+    });
 }
 
 qint64 FacebookProtocol::RequestUploadPhoto(const QString& path, const QMap<QString, QString>& fields,
                                             UrlCallback done)
 {
-    const auto fail = [done](qint64 id) { done(id, RequestResult::Failure, QUrl()); };
+    const auto fail = FacebookDetail::Failure<QUrl>(done);
     if (!IsLoggedIn() || !IsConfigured())
         return FailAtOnce(fail);
     const QString album = fields.value(FIELD_ALBUM, ALBUM_DEFAULT);
@@ -664,8 +667,7 @@ qint64 FacebookProtocol::RequestUploadPhoto(const QString& path, const QMap<QStr
                      url = m_info.webUrl.resolved(QUrl(FacebookDetail::IsPlainId(post) ? post : photo));
                  }
              }
-             const RequestResult result = url.isValid() ? RequestResult::Success : RequestResult::Failure;
-             Answer(id, [id, done, result, url] { done(id, result, url); });
+             Answer(id, FacebookDetail::Call(done, id, url.isValid(), url));
          });
     return id;
 }

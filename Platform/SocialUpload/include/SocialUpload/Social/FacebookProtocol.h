@@ -7,6 +7,8 @@
 #include <SocialUpload/SocialUploadExport.h>
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -104,6 +106,12 @@ private:
     // Sends an API request for the open request id; handler runs with the outcome (unless cancelled).
     void Send(qint64 id, QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
               QHttpMultiPart* multipart, qint64 maximumBytes, int redirectsLeft, ReplyHandler handler);
+    // Starts an API request: send issues it with the new id; not signed in or not configured, the
+    // request fails at once through fail instead.
+    qint64 StartApiRequest(std::function<void(qint64)> fail, std::function<void(qint64)> send);
+    void Get(qint64 id, const QString& relative, ReplyHandler handler);
+    void PostForm(qint64 id, const QString& relative, const QList<QPair<QString, QString>>& fields,
+                  ReplyHandler handler);
     QNetworkRequest ApiRequest(const QUrl& url) const;
     QUrl ApiUrl(const QString& relative) const;
     // The request fails at once (queued) with the answer's failure values.
