@@ -385,16 +385,6 @@ TEST_F(MediatorTest, OpeningFilesIsEnabledUnlessTheCompanionStartedTheEditor)
             [&listeners](DovizIded::IStatisticsEventHandler* listener) { listeners.push_back(listener); });
         EXPECT_EQ(listeners, std::vector<DovizIded::IStatisticsEventHandler*>{statistics.get()});
 
-        // After the temporary-folder error the preferences open on the files page; other errors have no
-        // follow-up from the mediator.
-        FLAGS_v = 30;
-        FLAGS_minloglevel = google::GLOG_INFO;
-        LogCapture log;
-        window.GetCoreEventHandler()->HandleCoreError(DovizIded::TempFolderErrorSimple);
-        window.GetCoreEventHandler()->HandleCoreError(DovizIded::TempFolderErrorWithDialog);
-        EXPECT_EQ(log.Lines(google::GLOG_INFO),
-                  std::vector<std::string>{"The preferences dialog (page 2) is not available in this build"});
-
         // The statistics channel carries the mediator's events.
         emit mediator->trackEventString("event", {});
         EXPECT_EQ(peer.tracked, std::vector<std::string>{"event"});

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -44,12 +45,15 @@ public:
                 ++m_connections;
                 socket->setParent(&m_owner);
                 auto request = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                    if (request->contains("\r\n\r\n"))
+                auto answered = std::make_shared<bool>(false);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request, answered] {
+                    if (*answered)
                         return;
                     request->append(socket->readAll());
-                    if (request->contains("\r\n\r\n"))
+                    if (IsComplete(*request)) {
+                        *answered = true;
                         Answer(socket, *request);
+                    }
                 });
             }
         });
@@ -88,14 +92,33 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     int Connections() const { return m_connections; }
+    // The paths asked for, in order.
     QStringList Requests() const { return m_requests; }
+    // The whole requests (head and body), in order.
+    QList<QByteArray> RawRequests() const { return m_rawRequests; }
 
 private:
+    // The head is in, and as much body as its Content-Length announces.
+    static bool IsComplete(const QByteArray& request)
+    {
+        const int headEnd = request.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        qint64 length = 0;
+        for (const QByteArray& line : request.left(headEnd).split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                length = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        return request.size() - (headEnd + 4) >= length;
+    }
+
     void Answer(QTcpSocket* socket, const QByteArray& request)
     {
         const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
         const QString path = words.size() >= 2 ? QString::fromLatin1(words[1]) : QString();
         m_requests.append(path);
+        m_rawRequests.append(request);
         const Response response =
             m_responses.contains(path) ? m_responses.value(path) : Status(404, "Not Found");
         socket->write(response.head + "\r\n");
@@ -128,6 +151,7 @@ private:
     QObject m_owner;  // the sockets, closed with the server
     QMap<QString, Response> m_responses;
     QStringList m_requests;
+    QList<QByteArray> m_rawRequests;
     int m_connections = 0;
 };
 

@@ -35,6 +35,22 @@ CoreEventHandlerUI* MainWindow::GetCoreEventHandler() const
     return m_coreEventHandler.get();
 }
 
+void MainWindow::SetHasMinorUpdate(bool hasMinorUpdate)
+{
+    m_coreEventHandler->SetHasMinorUpdate(hasMinorUpdate);
+}
+
+void MainWindow::ChangeTempDir(const QString& previous, const QString& current)
+{
+    static_cast<void>(previous);
+    static_cast<void>(current);
+}
+
+QMenu* MainWindow::GetLocaleMenu() const
+{
+    return nullptr;
+}
+
 bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::ShowToParent) {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QMenu;
+
 namespace Zelbor {
 namespace Tirvane {
 
@@ -26,6 +28,12 @@ public:
     virtual IWorkspaceWindow* GetWorkspaceWindow() const;
     // The window's display of the editing core's errors.
     virtual CoreEventHandlerUI* GetCoreEventHandler() const;
+    // Whether a newer version of the same major release is out; the error display then advises it.
+    void SetHasMinorUpdate(bool hasMinorUpdate);
+    // Moves the working files to another temporary folder; the frame holds none.
+    void ChangeTempDir(const QString& previous, const QString& current);
+    // The Language menu; the frame has none.
+    QMenu* GetLocaleMenu() const;
 
 signals:
     void restoreLastSession();

@@ -2,16 +2,23 @@
 
 #include <Tirvane/Engine/Action.h>
 #include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/Application/IPCController.h>
 #include <Tirvane/Engine/IFileUser.h>
 #include <Tirvane/Engine/MainWindow.h>
 #include <Tirvane/QA/OptionTypes.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherDeleter.h>
+#include <TirvaneUI/UI/Dialogs/PreferencesDialog.h>
+#include <TirvaneUI/UI/Dialogs/Social/SocialIntegration.h>
+#include <TirvaneUI/UI/Dialogs/SocialAuthWidget.h>
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
 #include <TirvaneUtil/UI/CoreEventHandlerUI.h>
+#include <TirvaneUtil/UI/NPSDialog.h>
+#include <TirvaneUtil/UI/ShortcutDialog.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/FeedbackSenderWrapper.h>
 #include <TirvaneUtil/Utils/Hotkey/HotkeysHelper.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
@@ -20,13 +27,19 @@
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
 
+#include <AppFrame/Actions/ProductAppID.h>
 #include <AppFrame/Actions/WidgetControlsParser.h>
+#include <AppFrame/Customization/ICustomizationManager.h>
+#include <AppFrame/Links/ILinksManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Settings/SettingsKeys.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <ImageQt/Format/FormatHelperQt.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
+#include <QtBridge/Strings/StringHelpers.h>
+#include <SocialUpload/Social/FacebookProtocol.h>
 
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Logging/Logging.h>
@@ -37,10 +50,15 @@
 #include <glog/logging.h>
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
+#include <exception>
 #include <sstream>
 #include <vector>
 
@@ -66,18 +84,27 @@ WorkspaceControllerHelper::Initializer HelperInitializer()
     return initializer;
 }
 
-// Extended logging is switched on in the preferences dialog, which does not offer it yet.
-bool IsExtendedLog()
+// Update checks run only in builds not made for an application store.
+bool UpdateChecksAllowed()
 {
-    return false;
+    Application* application = RunningApplication();
+    const auto customization = application ? application->GetCustomizationManager() : nullptr;
+    return customization && customization->GetStoreType() == 0;
 }
 
-// Update checks: 0 asked for from the menu, 1 automatic, 2 at start.
-void CheckForUpdates(QObject* parent, int mode, App::IUpdateManagerObserver* observer)
+// The e-mail collection form carries the user's address: it goes out only encrypted, or to this
+// computer.
+bool IsSafeCollectionTarget(const QUrl& url)
 {
-    static_cast<void>(parent);
-    static_cast<void>(observer);
-    VLOG(30) << "Update check (mode " << mode << ") is not available in this build";
+    if (url.scheme() == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+}
+
+// The account panel of the preferences: the process's one Facebook sign-in.
+QWidget* MakeAccountWidget(QWidget* parent)
+{
+    return new SocialAuthWidget(SocialIntegration::facebookProtocol(), parent, true);
 }
 
 // The placeholder Boost writes for an option's value: one blank after the option's names at the start
@@ -177,6 +204,7 @@ Mediator::Mediator(int argc, char** argv)
     }
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::SAVE_FILE_AFTER, this,
                                              "1OnFileSaved(const QString&)", false);
+    PreferencesDialog::SetAccountWidgetFactory(&MediatorDetail::MakeAccountWidget);
     SetupLog();
     ProcessCommandLine(argc, argv);
 }
@@ -253,7 +281,7 @@ void Mediator::Initialize(MainWindow* mainWindow, IFileUser* fileUser)
 void Mediator::SetupLog()
 {
     if (!Logging::ResetLogLevelToEnvironment()) {
-        if (MediatorDetail::IsExtendedLog()) {
+        if (PreferencesDialog::IsExtendedLog()) {
             FLAGS_minloglevel = google::GLOG_INFO;
             Logging::SetLogLevel(2147483647);
         } else {
@@ -276,17 +304,37 @@ void Mediator::HandleApplicationStarted()
         ShowCommandLineHelp(QString::fromStdString(m_data->helpText));
     // With the mediator as context the check is dropped when the mediator is gone before it runs.
     QTimer::singleShot(0, Qt::PreciseTimer, this,
-                       [this] { MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 2, this); });
+                       [this] { CheckForUpdates(App::UpdateManager::SILENT_MODE_START); });
 }
 
 void Mediator::HandleCheckForAutoUpdates()
 {
-    MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 1, this);
+    Application* application = MediatorDetail::RunningApplication();
+    const auto settings = application ? application->GetProductSettingsManager() : nullptr;
+    if (settings &&
+        settings->GetBool(App::ISettingsManager::KEY_AUTOUPDATE, App::ISettingsManager::DEFAULT_AUTOUPDATE)) {
+        CheckForUpdates(App::UpdateManager::SILENT_MODE_AUTOMATIC);
+    }
 }
 
 void Mediator::HandleCheckForUpdates()
 {
-    MediatorDetail::CheckForUpdates(m_data->mainWindow.data(), 0, this);
+    CheckForUpdates(App::UpdateManager::SILENT_MODE_USER);
+}
+
+void Mediator::CheckForUpdates(App::UpdateManager::SilentMode mode)
+{
+    if (!MediatorDetail::UpdateChecksAllowed())
+        return;
+    App::UpdateManager::Initializer initializer(m_data->mainWindow.data());
+    initializer.silentMode = mode;
+    initializer.observers.push_back(this);
+    RunUpdateCheck(initializer);
+}
+
+void Mediator::RunUpdateCheck(const App::UpdateManager::Initializer& initializer)
+{
+    App::UpdateManager::CheckForUpdates(initializer);
 }
 
 void Mediator::HandleMainWindowShow()
@@ -306,36 +354,107 @@ void Mediator::HandleMainWindowShow()
 
 void Mediator::HandleSendNPS()
 {
-    VLOG(30) << "The rating dialog is not available in this build";
+    // The sender outlives the dialog while its requests run.
+    const auto sender = std::make_shared<FeedbackSenderWrapper>();
+    NPSDialog dialog(sender, m_data->mainWindow.data());
+    dialog.exec();
 }
 
 void Mediator::HandleShortcutDialog()
 {
-    VLOG(30) << "The shortcut dialog is not available in this build";
+    Data& data = *m_data;
+    emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_HOTKEY_WINDOW,
+                          {{DovizIded::IStatisticsEventHandler::KEY_HOTKEY_WINDOW_OPENED,
+                            DovizIded::IStatisticsEventHandler::VAL_YES}});
+    if (!data.hotkeysHelper)
+        return;
+    ShortcutDialog dialog(*data.hotkeysHelper, data.mainWindow.data());
+    dialog.exec();
+    // Whatever the answer: the table the dialog leaves is stored and applied.
+    try {
+        data.hotkeysHelper->saveHotkeys();
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "Cannot save the hotkeys: " << error.what();
+    }
+    data.hotkeysHelper->updateHotkeys();
 }
 
 void Mediator::HandlePreferencesDialog(PreferencesPage page)
 {
-    VLOG(30) << "The preferences dialog (page " << static_cast<int>(page)
-             << ") is not available in this build";
+    Data& data = *m_data;
+    MainWindow* mainWindow = data.mainWindow.data();
+    PreferencesDialog dialog(mainWindow ? mainWindow->GetLocaleMenu() : nullptr, page, mainWindow,
+                             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (const auto statistics = data.workspaceHelper.GetStatisticsHandler()) {
+        connect(&dialog, &PreferencesDialog::sendStatisticsChanged, statistics.get(),
+                &StatisticsEventHandler::setEnabled);
+    }
+    connect(&dialog, &PreferencesDialog::writeExtendedLogChanged, this, &Mediator::SetupLog);
+    if (mainWindow)
+        connect(&dialog, &PreferencesDialog::tempDirPathChanged, mainWindow, &MainWindow::ChangeTempDir);
+    dialog.exec();
 }
 
 void Mediator::UpdateShowEvent(const Core::Version& current, const Core::Version& available)
 {
-    static_cast<void>(current);
-    static_cast<void>(available);
-    VLOG(30) << "An update is available";
+    const bool minorUpdate = current.Major() == available.Major() &&
+                             (current.Minor() < available.Minor() ||
+                              (current.Minor() == available.Minor() && current.Build() < available.Build()));
+    if (MainWindow* mainWindow = m_data->mainWindow.data())
+        mainWindow->SetHasMinorUpdate(minorUpdate);
 }
 
 void Mediator::OnCollectEmail()
 {
-    VLOG(30) << "E-mail collection is not available in this build";
+    Application* application = MediatorDetail::RunningApplication();
+    const auto mail = application ? application->GetMailSettingsManager() : nullptr;
+    if (!mail || mail->GetString(App::ISettingsManager::KEY_EMAIL_REGISTERED, "") != "1" ||
+        mail->GetString(App::ISettingsManager::KEY_EMAIL_SUBSCRIBE, "") != "1") {
+        return;
+    }
+    const QString address = application->GetLinksManager()->GetUrl("COLLECT_EMAIL_URL");
+    if (address.isEmpty()) {
+        LOG(WARNING) << "No address to send the e-mail subscription to";
+        return;
+    }
+    const QUrl url(address, QUrl::TolerantMode);
+    // The address carries the user's e-mail: it is never logged, nor the body.
+    if (!MediatorDetail::IsSafeCollectionTarget(url)) {
+        LOG(WARNING) << "The e-mail subscription is not sent: its address is neither encrypted nor local";
+        return;
+    }
+    const QUrl target(url.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::StripTrailingSlash));
+    const QByteArray body = url.query(QUrl::FullyEncoded).toUtf8();
+
+    auto* manager = new QNetworkAccessManager(application);
+    QNetworkRequest request(target);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = manager->post(request, body);
+    // The reply is a child of the manager: both go once it has finished, whatever the outcome.
+    connect(
+        reply, &QNetworkReply::finished, reply, [manager] { manager->deleteLater(); }, Qt::DirectConnection);
 }
 
 void Mediator::OnFileSaved(const QString& path)
 {
     static_cast<void>(path);
-    VLOG(30) << "File saved";
+    const std::string& startedFrom = m_data->startedFrom;
+    if (startedFrom.empty())
+        return;
+    const App::ProductAppID source(QString::fromStdString(startedFrom));
+    const Core::Version& version = source.GetVersion();
+    if (source.GetProductName().isEmpty() || version[0] == -1 || version[1] < -1 || version[2] < -1 ||
+        version[3] < -1) {
+        return;
+    }
+    using Statistics = DovizIded::IStatisticsEventHandler;
+    emit trackEventString(Statistics::NAME_SAVING_IMAGE_EXTERNAL,
+                          {{Statistics::KEY_SOURCE_PRODUCT, source.GetProductName().toStdString()},
+                           {Statistics::KEY_SOURCE_APP, source.GetApplicationName().toStdString()},
+                           {Statistics::KEY_SOURCE_VERSION,
+                            Util::VersionToString(version, 0, QStringLiteral(".")).toStdString()}});
 }
 
 void Mediator::OnWidgetCreated(QWidget* widget)
@@ -429,10 +548,10 @@ void Mediator::ProcessCommandLine(int argc, char** argv)
     m_data->inputFile = line.inputFile;
     m_data->helpText = line.helpText;
     m_data->startedFrom = line.startedFrom;
-    // The companion application that started the editor speaks to it over a link made here; opening
-    // files is then disabled for the user at Initialize.
+    // The companion application that started the editor speaks to it over a link made here, owned by
+    // the mediator; opening files is then disabled for the user at Initialize.
     if (!m_data->startedFrom.empty())
-        VLOG(31) << "Started from \"" << m_data->startedFrom << "\"";
+        new IPCController(QString::fromStdString(m_data->startedFrom), this);
 }
 
 QString Mediator::HelpBoxText(const QString& helpText)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <Tirvane/TirvaneExport.h>
-#include <Tirvane/UI/PreferencesPage.h>
+#include <TirvaneUI/UI/Dialogs/PreferencesPage.h>
 
 #include <EditCore/Statistics/ParamListString.h>
 #include <Reporting/Update/IUpdateManagerObserver.h>
+#include <Reporting/Update/UpdateManager.h>
 
 #include <BaseRuntime/Path/ioPath.h>
 
@@ -93,8 +94,13 @@ public slots:
 protected:
     // Reopens the session through the document owner; the step a test can take over.
     virtual void RestoreSession(const ioPath& path, const std::string& sessionId);
+    // Runs one update check; the step a test can take over.
+    virtual void RunUpdateCheck(const App::UpdateManager::Initializer& initializer);
 
 private:
+    // Starts an update check over the main window unless the build is made for an application store.
+    void CheckForUpdates(App::UpdateManager::SilentMode mode);
+
     struct Data;
     std::unique_ptr<Data> m_data;
 };
