@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTabWidget>
@@ -383,6 +384,17 @@ TEST_F(MediatorPrompts, TheShortcutDialogIsCountedAndItsTableSavedAndAppliedWhat
         EXPECT_EQ(parent, &window);
         EXPECT_TRUE(QFile::exists(userFile));
     }
+
+    // A table that cannot be written is a warning, and the dialog's table is still applied.
+    QFile::remove(userFile);
+    ASSERT_TRUE(QDir().mkpath(userFile));
+    FLAGS_minloglevel = google::GLOG_INFO;  // the mediator leaves only errors on
+    LogCapture log;
+    ModalAnswerer<ShortcutDialog> answerer([](ShortcutDialog& dialog) { dialog.accept(); });
+    EXPECT_NO_THROW(emit window.showShortcutDialog());
+    EXPECT_EQ(answerer.shown, 1);
+    ASSERT_EQ(log.Lines(google::GLOG_WARNING).size(), 1u);
+    EXPECT_EQ(log.Lines(google::GLOG_WARNING).front().rfind("Cannot save the hotkeys: ", 0), 0u);
 }
 
 TEST_F(MediatorPrompts, TheRatingDialogOpensOverTheMainWindow)
