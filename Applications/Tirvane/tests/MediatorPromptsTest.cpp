@@ -2,6 +2,7 @@
 // rating, shortcut and preferences dialogs, the saved-file event, the log levels of the extended-log
 // choice and the companion link.
 #include "CustomizationFiles.h"
+#include "LogFlagsGuard.h"
 #include "TirvaneTestSupport.h"
 
 #include <Tirvane/Engine/Application/Application.h>
@@ -58,41 +59,6 @@ using Testing::TestArguments;
 using Testing::WaitForCondition;
 
 const int PROMPTS_WAIT_MS = 10000;
-
-// Keeps the log flags and the environment's log levels of the process as they were, with no level
-// given by the environment meanwhile.
-class PromptsLogFlags
-{
-public:
-    PromptsLogFlags()
-        : m_v(FLAGS_v),
-          m_minLevel(FLAGS_minloglevel),
-          m_envV(qgetenv("GLOG_v")),
-          m_envMin(qgetenv("GLOG_minloglevel")),
-          m_hadV(qEnvironmentVariableIsSet("GLOG_v")),
-          m_hadMin(qEnvironmentVariableIsSet("GLOG_minloglevel"))
-    {
-        qunsetenv("GLOG_v");
-        qunsetenv("GLOG_minloglevel");
-    }
-    ~PromptsLogFlags()
-    {
-        FLAGS_v = m_v;
-        FLAGS_minloglevel = m_minLevel;
-        if (m_hadV)
-            qputenv("GLOG_v", m_envV);
-        if (m_hadMin)
-            qputenv("GLOG_minloglevel", m_envMin);
-    }
-
-private:
-    int m_v;
-    int m_minLevel;
-    QByteArray m_envV;
-    QByteArray m_envMin;
-    bool m_hadV;
-    bool m_hadMin;
-};
 
 // Records the update checks it is asked to run instead of running them.
 class CheckCountingMediator : public Mediator
@@ -153,7 +119,7 @@ protected:
     {
         m_folders = std::make_unique<Testing::ScopedUserFolders>();
         m_app = std::make_unique<Testing::TestApplication>();
-        m_logFlags = std::make_unique<PromptsLogFlags>();
+        m_logFlags = std::make_unique<Testing::LogFlagsGuard>();
         ASSERT_TRUE(m_customizationFolder.isValid());
     }
     void TearDown() override
@@ -197,7 +163,7 @@ protected:
 private:
     std::unique_ptr<Testing::ScopedUserFolders> m_folders;
     std::unique_ptr<Testing::TestApplication> m_app;
-    std::unique_ptr<PromptsLogFlags> m_logFlags;
+    std::unique_ptr<Testing::LogFlagsGuard> m_logFlags;
     std::unique_ptr<TestArguments> m_arguments;
     QTemporaryDir m_customizationFolder;
 };

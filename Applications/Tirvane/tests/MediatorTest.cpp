@@ -1,5 +1,6 @@
 // The mediator over the program's application object: the command line, the log levels, the bus
 // registrations, the files opened at start, the consent check at every show and the session restore.
+#include "LogFlagsGuard.h"
 #include "TirvaneTestSupport.h"
 
 #include <Tirvane/Engine/Application/Application.h>
@@ -53,6 +54,7 @@ namespace Tirvane {
 namespace {
 
 using Testing::LogCapture;
+using Testing::LogFlagsGuard;
 using Testing::TestArguments;
 
 // Pictures the editor opens and a text file it refuses, in a temporary folder that is the current
@@ -92,49 +94,6 @@ Mediator::CommandLine ParseMediatorLine(const std::vector<std::string>& argument
     TestArguments line(arguments);
     return Mediator::ParseCommandLine(line.argc(), line.argv());
 }
-
-// Keeps the log flags and the environment's log levels of the process as they were.
-class LogFlagsGuard
-{
-public:
-    LogFlagsGuard()
-        : m_v(FLAGS_v),
-          m_minLevel(FLAGS_minloglevel),
-          m_bufLevel(FLAGS_logbuflevel),
-          m_envV(qgetenv("GLOG_v")),
-          m_envMin(qgetenv("GLOG_minloglevel")),
-          m_hadV(qEnvironmentVariableIsSet("GLOG_v")),
-          m_hadMin(qEnvironmentVariableIsSet("GLOG_minloglevel"))
-    {
-        qunsetenv("GLOG_v");
-        qunsetenv("GLOG_minloglevel");
-    }
-    ~LogFlagsGuard()
-    {
-        FLAGS_v = m_v;
-        FLAGS_minloglevel = m_minLevel;
-        FLAGS_logbuflevel = m_bufLevel;
-        Restore("GLOG_v", m_hadV, m_envV);
-        Restore("GLOG_minloglevel", m_hadMin, m_envMin);
-    }
-
-private:
-    static void Restore(const char* name, bool had, const QByteArray& value)
-    {
-        if (had)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-
-    int m_v;
-    int m_minLevel;
-    int m_bufLevel;
-    QByteArray m_envV;
-    QByteArray m_envMin;
-    bool m_hadV;
-    bool m_hadMin;
-};
 
 struct CommandLineCase
 {
