@@ -76,6 +76,16 @@ const QString MOVE_FAILED = QStringLiteral("Unable to move temp dir, files are a
 // An error text with markup characters: the error box must show it as written.
 const std::string SAVE_ERROR = "Disk <b>full</b> & gone";
 
+// Waits for the condition; objects scheduled for deletion meanwhile are deleted, as the application's
+// event loop does.
+bool Settle(const std::function<bool()>& condition)
+{
+    return Testing::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return condition();
+    });
+}
+
 App::ISettingsManager& Settings()
 {
     return *GetApplication().GetSettingsManager();
@@ -131,7 +141,8 @@ public:
     }
     void UnregisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override
     {
-        coreHandlers.erase(std::remove(coreHandlers.begin(), coreHandlers.end(), handler), coreHandlers.end());
+        coreHandlers.erase(std::remove(coreHandlers.begin(), coreHandlers.end(), handler),
+                           coreHandlers.end());
     }
 
     IScene* GetScene() const override { return real->GetScene(); }
@@ -470,16 +481,43 @@ TEST_F(WorkspaceWindowFlowsTest, OverwriteFlows)
     };
     const QString exported = QDir::toNativeSeparators(m_folder.filePath("exported.png"));
     const std::vector<Case> cases = {
-        {"a file that cannot be written goes to the export dialog", false, {}, 0, {{exported}}, true,
-         {exported}, {}, 1, 1, 0},
+        {"a file that cannot be written goes to the export dialog",
+         false,
+         {},
+         0,
+         {{exported}},
+         true,
+         {exported},
+         {},
+         1,
+         1,
+         0},
         {"no", true, {FlowsModals::Click("No")}, 0, {}, false, {}, {1}, 0, 0, 0},
         {"escape", true, {FlowsModals::Escape()}, 0, {}, false, {}, {1}, 0, 0, 0},
         {"yes", true, {FlowsModals::Click("Yes")}, 0, {}, true, {"overwrite"}, {}, 1, 1, 0},
         {"save as", true, {FlowsModals::Click("Save As...")}, 0, {{exported}}, true, {exported}, {}, 1, 1, 0},
-        {"yes, failing, then the export dialog", true, {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
-         IWorkspaceController::SAVE_CORE_FAILURE, {{exported}}, true, {"overwrite", exported}, {}, 2, 1, 1},
-        {"yes, failing, export cancelled", true, {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
-         IWorkspaceController::SAVE_CORE_FAILURE, {}, false, {"overwrite"}, {1}, 1, 0, 1},
+        {"yes, failing, then the export dialog",
+         true,
+         {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
+         IWorkspaceController::SAVE_CORE_FAILURE,
+         {{exported}},
+         true,
+         {"overwrite", exported},
+         {},
+         2,
+         1,
+         1},
+        {"yes, failing, export cancelled",
+         true,
+         {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
+         IWorkspaceController::SAVE_CORE_FAILURE,
+         {},
+         false,
+         {"overwrite"},
+         {1},
+         1,
+         0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,7 +567,8 @@ TEST_F(WorkspaceWindowFlowsTest, OverwriteForgetsAnEarlierError)
     std::shared_ptr<FlowsDocument> document = Bind(Writable("photo.jpg"), true);
     DovizIded::IOExceptionTirvane earlier;
     earlier << TagDescription("an earlier failure");
-    m_window->Throw(DovizIded::ICoreEventHandler::ThrowEvent(boost::copy_exception(earlier), std::string(), {}));
+    m_window->Throw(
+        DovizIded::ICoreEventHandler::ThrowEvent(boost::copy_exception(earlier), std::string(), {}));
     document->overwriteAnswer = IWorkspaceController::SAVE_NOT_WRITABLE_IN_PLACE;
     document->overwriteReportsError = false;
     FlowsModals modals;
@@ -648,10 +687,16 @@ TEST_F(WorkspaceWindowFlowsTest, CompanionModeAsksOnceAboutEachNewFile)
         {"new file, declined", {other, false, true, true}, FlowsModals::Click("No"), 0, 1},
         {"new file, added", {other, false, true, true}, FlowsModals::Click("Yes"), 1, 1},
         {"added file", {other, false, true, true}, nullptr, 1, 2},
-        {"not in companion mode", {QDir::toNativeSeparators(m_folder.filePath("third.jpg")), false, false, true},
-         nullptr, 1, 2},
-        {"project in companion mode", {QDir::toNativeSeparators(m_folder.filePath("p.glimmora")), true, true},
-         nullptr, 1, 2},
+        {"not in companion mode",
+         {QDir::toNativeSeparators(m_folder.filePath("third.jpg")), false, false, true},
+         nullptr,
+         1,
+         2},
+        {"project in companion mode",
+         {QDir::toNativeSeparators(m_folder.filePath("p.glimmora")), true, true},
+         nullptr,
+         1,
+         2},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -684,15 +729,21 @@ protected:
     void SetUp() override
     {
         WorkspaceWindowFlowsTest::SetUp();
+        // Parked documents come back from their saved sessions, which carry the program's version.
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
         m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
         m_helper->Initialize(m_window.get());
-        connect(m_window.get(), &WorkspaceWidget::trackEventString,
-                [this](const std::string& name, const DovizIded::ParamListString&) { m_tracked.push_back(name); });
+        QObject::connect(m_window.get(), &WorkspaceWidget::trackEventString,
+                         [this](const std::string& name, const DovizIded::ParamListString&) {
+                             m_tracked.push_back(name);
+                         });
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
         m_helper.reset();
+        QCoreApplication::setApplicationVersion(m_version);
         WorkspaceWindowFlowsTest::TearDown();
     }
 
@@ -715,6 +766,7 @@ protected:
         return path;
     }
 
+    QString m_version;
     std::unique_ptr<WorkspaceControllerHelper> m_helper;
     std::vector<std::string> m_tracked;
 };
@@ -737,7 +789,7 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
         FlowsModals modals;
         m_window->OnDemoMode(true);
-        const std::shared_ptr<IWorkspaceController> demo = Current();
+        std::shared_ptr<IWorkspaceController> demo = Current();
         ASSERT_NE(demo, nullptr) << "the demo photo is open";
         EXPECT_EQ(demo->GetSnapshot().size(), photoSize);
         demo.reset();
@@ -746,7 +798,7 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
             modals.Then(FlowsModals::Close());
         ASSERT_NE(DemoButton(c.button), nullptr);
         DemoButton(c.button)->click();
-        ASSERT_TRUE(Testing::WaitFor([this] { return DemoButton("demoFinishButton") == nullptr; }));
+        ASSERT_TRUE(Settle([this] { return DemoButton("demoFinishButton") == nullptr; }));
 
         ASSERT_EQ(modals.shown.size(), c.congratulations ? 1u : 0u);
         if (c.congratulations) {
@@ -785,7 +837,7 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
     QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
     m_window->OnDemoMode(true);
     EXPECT_EQ(pushed.count(), 1);
-    const std::shared_ptr<IWorkspaceController> demo = Current();
+    std::shared_ptr<IWorkspaceController> demo = Current();
     ASSERT_NE(demo, nullptr);
     EXPECT_NE(QFileInfo(demo->GetOriginalFileName()), QFileInfo(picture));
     demo.reset();
@@ -808,7 +860,7 @@ TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)
     m_window->OnDemoMode(true);
     ASSERT_NE(DemoButton("demoSkipButton"), nullptr);
     m_window->OnDemoMode(false);
-    EXPECT_TRUE(Testing::WaitFor([this] { return DemoButton("demoSkipButton") == nullptr; }));
+    EXPECT_TRUE(Settle([this] { return DemoButton("demoSkipButton") == nullptr; }));
     EXPECT_EQ(popped.count(), 0);
     EXPECT_TRUE(m_tracked.empty());
     EXPECT_NE(Current(), nullptr);
@@ -868,9 +920,6 @@ protected:
         ASSERT_TRUE(m_places.isValid());
         m_last = Working("old");
         m_current = Working("new");
-        Settings().SetString(SESSION_KEY, SESSION);
-        // The preferences hold the new base when the window is called.
-        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, Base("new").toStdString());
     }
 
     static constexpr const char* SESSION = "session42";
@@ -878,10 +927,7 @@ protected:
 
     // The folder the user chose, and the working folder inside it, ending with a separator.
     QString Base(const QString& name) const { return QDir::toNativeSeparators(m_places.filePath(name)); }
-    QString Working(const QString& name) const
-    {
-        return AddLastSeparator(Base(name) + "/" + WORKING);
-    }
+    QString Working(const QString& name) const { return AddLastSeparator(Base(name) + "/" + WORKING); }
     QString Session(const QString& working) const { return working + SESSION; }
     static void Write(const QString& path, const QByteArray& content)
     {
@@ -902,12 +948,31 @@ protected:
         Write(Session(m_last) + "/history/step1", QByteArray(500, 'h'));
     }
     std::string StoredTempDir() const { return Settings().GetString(RudidUtil::Settings::TEMP_DIR_PATH, ""); }
-    ProgressBar* Progress() const { return m_window->findChild<ProgressBar*>(); }
+    // The progress window of the move.
+    ProgressBar* Progress() const
+    {
+        for (ProgressBar* progress : m_window->findChildren<ProgressBar*>()) {
+            if (progress->windowTitle() == QStringLiteral("Files are moving..."))
+                return progress;
+        }
+        return nullptr;
+    }
+    // A document with changes, made in the tests' documents folder; then the preferences hold the moved
+    // session and the new folder, as when the window is called.
+    void BindAndChooseNewFolder()
+    {
+        m_window->SetWorkspaceController({});
+        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, m_folder.filePath("temp").toStdString());
+        Bind(QString(), true);
+        // A new document stores its own session id; the tests move theirs.
+        Settings().SetString(SESSION_KEY, SESSION);
+        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, Base("new").toStdString());
+    }
     // Runs the move and waits for its end.
     void Move()
     {
         m_window->ChangeTempDir(m_last, m_current);
-        ASSERT_TRUE(Testing::WaitFor([this] { return !Progress(); }));
+        ASSERT_TRUE(Settle([this] { return !Progress(); }));
     }
 
     QTemporaryDir m_places;
@@ -917,7 +982,7 @@ protected:
 
 TEST_F(WorkspaceWindowTempDirTest, WithoutAUsableSessionNothingMoves)
 {
-    Bind(QString(), true);
+    BindAndChooseNewFolder();
     FillSession();
     for (const std::string& id : {std::string(), std::string(".."), std::string("a/b")}) {
         SCOPED_TRACE(id);
@@ -949,7 +1014,6 @@ TEST_F(WorkspaceWindowTempDirTest, FreeSpaceDecidesWhetherTheMoveStarts)
         ASSERT_TRUE(QDir().mkpath(Session(m_last)));
         // Another instance's session lives in the new working folder; it stays whatever happens.
         Write(m_current + "other/lock", "1");
-        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, Base("new").toStdString());
         std::string asked;
         SetAvailableDiskSpaceSource([&](const ioPath& folder) {
             asked = folder.utf8string();
@@ -957,8 +1021,7 @@ TEST_F(WorkspaceWindowTempDirTest, FreeSpaceDecidesWhetherTheMoveStarts)
         });
         QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
         QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
-        m_window->SetWorkspaceController({});
-        Bind(QString(), true);
+        BindAndChooseNewFolder();
         FlowsModals modals;
         if (!c.moved)
             modals.Then(FlowsModals::Click("OK"));
@@ -990,33 +1053,29 @@ TEST_F(WorkspaceWindowTempDirTest, CopyOutcomes)
     struct Case
     {
         const char* name;
-        std::function<void(WorkspaceWindowTempDirTest&)> prepare;
+        // A link that leads nowhere cannot be copied.
+        bool danglingLink;
         bool stop;
         bool moved;
         bool box;
     };
     const std::vector<Case> cases = {
-        {"finished", [](WorkspaceWindowTempDirTest&) {}, false, true, false},
-        {"stopped", [](WorkspaceWindowTempDirTest&) {}, true, false, false},
-        // A link that leads nowhere cannot be copied.
-        {"failed",
-         [](WorkspaceWindowTempDirTest& test) {
-             ASSERT_EQ(symlink("/nonexistent/target", (test.Session(test.m_last) + "/dangling").toUtf8().constData()),
-                       0);
-         },
-         false, false, true},
+        {"finished", false, false, true, false},
+        {"stopped", false, true, false, false},
+        {"failed", true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FillSession();
-        c.prepare(*this);
+        if (c.danglingLink) {
+            ASSERT_EQ(symlink("/nonexistent/target", (Session(m_last) + "/dangling").toUtf8().constData()),
+                      0);
+        }
         // Another session stays in the old working folder, and the new one existed before.
         Write(m_last + "neighbour/lock", "2");
         ASSERT_TRUE(QDir().mkpath(m_current));
-        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, Base("new").toStdString());
         SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
-        m_window->SetWorkspaceController({});
-        Bind(QString(), true);
+        BindAndChooseNewFolder();
         QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
         FlowsModals modals;
         if (c.box)
@@ -1026,7 +1085,7 @@ TEST_F(WorkspaceWindowTempDirTest, CopyOutcomes)
             m_window->removeEventFilter(&stopOnStart);
 
         m_window->ChangeTempDir(m_last, m_current);
-        ASSERT_TRUE(Testing::WaitFor([&] { return popped.count() == 1; }));
+        ASSERT_TRUE(Settle([&] { return popped.count() == 1 && !Progress(); }));
 
         EXPECT_EQ(modals.shown.size(), c.box ? 1u : 0u);
         if (c.box) {

@@ -72,8 +72,8 @@ int SaveDialog::exec()
 SaveDialog::Answer SaveDialog::AskForFile()
 {
     Answer answer;
-    QString path = Gui::StandardDialogs::getSaveFileName(parentWidget(), windowTitle(), StartPath(),
-                                                         RudidUtil::FormatHelperQt::GetExtFilterForSaveDialog());
+    QString path = Gui::StandardDialogs::getSaveFileName(
+        parentWidget(), windowTitle(), StartPath(), RudidUtil::FormatHelperQt::GetExtFilterForSaveDialog());
     if (path.isEmpty())
         return answer;
     // A name typed without a known extension gets the one the chooser started with.
@@ -95,9 +95,9 @@ QString SaveDialog::StartPath() const
     const RudidUtil::FormatHelper::FormatDescription format = SaveDialogFormatOf(current.filePath());
     QString suffix = current.suffix();
     if (format.first.empty() || format.second.cannotWrite || format.second.excludeFromSave)
-        suffix = QString::fromStdString(RudidUtil::FormatHelper::GetFormatDescription(
-                                            RudidUtil::FormatHelper::FORMAT_JPEG, true)
-                                            .second.extensions.front());
+        suffix = QString::fromStdString(
+            RudidUtil::FormatHelper::GetFormatDescription(RudidUtil::FormatHelper::FORMAT_JPEG, true)
+                .second.extensions.front());
     const QString name = current.completeBaseName().isEmpty() ? tr("Untitled") : current.completeBaseName();
     return QDir(folder).filePath(name + QStringLiteral(".") + suffix);
 }

@@ -45,8 +45,8 @@ public:
     // An empty hook brings the dialog back.
     static void SetHook(Hook hook);
 
-    SaveDialog(IWorkspaceController& document, const QString& lastImageFolder, const QString& lastProjectFolder,
-               QWidget* parent);
+    SaveDialog(IWorkspaceController& document, const QString& lastImageFolder,
+               const QString& lastProjectFolder, QWidget* parent);
     ~SaveDialog() override;
 
     // Accepted when a target was chosen, rejected otherwise.
