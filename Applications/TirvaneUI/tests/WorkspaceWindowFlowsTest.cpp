@@ -720,6 +720,57 @@ TEST_F(WorkspaceWindowFlowsTest, CompanionModeAsksOnceAboutEachNewFile)
     EXPECT_EQ(removed.at(1).at(0).toString(), other);
 }
 
+// The export dialog of this build asks for the target file only.
+TEST_F(WorkspaceWindowFlowsTest, ExportDialogAsksForTheTargetFile)
+{
+    SaveDialog::SetHook({});
+    const QString folder = QDir::toNativeSeparators(m_folder.path());
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QString lastImageFolder;
+        QString lastProjectFolder;
+        QString chosen;
+        QString start;
+        QString fileName;
+        bool encode;
+    };
+    const std::vector<Case> cases = {
+        {"image", folder + "/photo.png", "", "", "/out/a.png", folder + "/photo.png", "/out/a.png", true},
+        {"no extension typed", folder + "/photo.png", "", "", "/out/a", folder + "/photo.png", "/out/a.png",
+         true},
+        {"project chosen", folder + "/photo.png", "", "", "/out/a.glimmora", folder + "/photo.png",
+         "/out/a.glimmora", false},
+        {"last image folder", folder + "/photo.jpg", "/images", "/projects", "", "/images/photo.jpg", "",
+         false},
+        {"last project folder", folder + "/work.glimmora", "/images", "/projects", "",
+         "/projects/work.glimmora", "", false},
+        {"a read-only format becomes JPEG", folder + "/shot.cr2", "/images", "", "", "/images/shot.jpg", "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->SetWorkspaceController({});
+        std::shared_ptr<FlowsDocument> document = Bind(c.file, false);
+        std::vector<QString> starts;
+        Gui::StandardDialogs::SetHook([&](const Gui::StandardDialogs::Request& request) {
+            EXPECT_EQ(request.kind, Gui::StandardDialogs::Kind::SaveFileName);
+            starts.push_back(request.dir);
+            return c.chosen.isEmpty() ? QStringList() : QStringList{c.chosen};
+        });
+        SaveDialog dialog(*document, c.lastImageFolder, c.lastProjectFolder, m_window.get());
+        EXPECT_EQ(dialog.exec(), c.chosen.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        Gui::StandardDialogs::SetHook({});
+        EXPECT_EQ(starts, std::vector<QString>{c.start});
+        EXPECT_EQ(dialog.FileName(), c.fileName);
+        EXPECT_EQ(dialog.IsEncodeMode(), c.encode);
+        EXPECT_FALSE(dialog.NeedToAssistantProcess());
+        EXPECT_FALSE(dialog.NeedToOpenInFolder());
+        EXPECT_FALSE(dialog.NeedToRemoveGPSInfo());
+    }
+}
+
 // ---- Demo
 
 // The window with the real document owner: documents open, park and come back as in the application.
