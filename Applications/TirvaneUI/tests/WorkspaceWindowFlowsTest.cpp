@@ -1,6 +1,7 @@
 // The editing window's open, discard, demo, save and temporary-folder flows: a document whose file,
 // changes and save answers each test decides, the export dialog answered through its hook, message boxes
 // answered as they appear, the free space of the new temporary folder injected and the real file copy.
+#include "TestDocument.h"
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
@@ -94,15 +95,12 @@ App::ISettingsManager& Settings()
 // A real pasted picture seen through a document whose file names, changes and save answers the test
 // sets. A failing save reports its error to the core-event listeners before it returns, as the editing
 // core does; a successful one leaves the document unchanged.
-class FlowsDocument : public IWorkspaceController
+class FlowsDocument : public TestDocument
 {
 public:
-    explicit FlowsDocument(std::shared_ptr<IWorkspaceController> document) : real(std::move(document)) {}
+    using TestDocument::TestDocument;
 
-    std::shared_ptr<IWorkspaceController> real;
-    QString fileName;
     QString originalFileName;
-    bool changed = false;
     // Answers of Save, in order; SAVE_WRITTEN once they are used up.
     std::deque<int> saveAnswers;
     int overwriteAnswer = SAVE_WRITTEN;
@@ -112,11 +110,8 @@ public:
     std::vector<QString> saves;
     std::vector<Statistics> saveStatistics;
     std::vector<Statistics> sentStatistics;
-    std::vector<DovizIded::ICoreEventHandler*> coreHandlers;
 
-    QString GetFileName() const override { return fileName; }
     QString GetOriginalFileName() const override { return originalFileName; }
-    bool HasChanged() const override { return changed; }
     int SaveOverwrite() override
     {
         saves.push_back(QStringLiteral("overwrite"));
@@ -134,61 +129,6 @@ public:
         return Answer(answer, true);
     }
     void SendSaveStatistics(const Statistics& statistics) override { sentStatistics.push_back(statistics); }
-    void RegisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override
-    {
-        if (handler && std::find(coreHandlers.begin(), coreHandlers.end(), handler) == coreHandlers.end())
-            coreHandlers.push_back(handler);
-    }
-    void UnregisterCoreEventHandler(DovizIded::ICoreEventHandler* handler) override
-    {
-        coreHandlers.erase(std::remove(coreHandlers.begin(), coreHandlers.end(), handler),
-                           coreHandlers.end());
-    }
-
-    IScene* GetScene() const override { return real->GetScene(); }
-    void SetProgressController(const SP<Core::IProgressController>& c) override
-    {
-        real->SetProgressController(c);
-    }
-    IScalableView* GetView() const override { return real->GetView(); }
-    SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override { return real->GetTirvaneDrawer(); }
-    SP<DovizIded::IDovizIdedUndoBase> GetUndoEngine() const override { return real->GetUndoEngine(); }
-    SP<RudidUtil::ISerializer> GetSerializeEngine() const override { return real->GetSerializeEngine(); }
-    void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* h) override
-    {
-        real->RegisterDrawerEventHandler(h);
-    }
-    void UnregisterDrawerEventHandler(DovizIded::IDrawerEventHandler* h) override
-    {
-        real->UnregisterDrawerEventHandler(h);
-    }
-    void SaveSession() override { real->SaveSession(); }
-    ioPath GenerateTemporaryFilePath() const override { return real->GenerateTemporaryFilePath(); }
-    SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool into) override
-    {
-        return real->LoadSelection(path, into);
-    }
-    void SaveSelection(const std::string& path, const SP<Proc::IDataVideo>& selection) const override
-    {
-        real->SaveSelection(path, selection);
-    }
-    const Util::ImageUtils& GetImageUtils() const override { return real->GetImageUtils(); }
-    const Conf::FrameInfo& GetFrameInfo() const override { return real->GetFrameInfo(); }
-    QImage GetSnapshot() const override { return real->GetSnapshot(); }
-    Core::Property GetFileInfo() const override { return real->GetFileInfo(); }
-    DovizIded::IStatisticsEventHandler* GetStatisticsEventHandler() const override
-    {
-        return real->GetStatisticsEventHandler();
-    }
-    SP<DovizIded::IDovizIdedDebugEngine> GetDebugEngine() const override { return real->GetDebugEngine(); }
-    DovizIded::IDovizIdedIOEngine& GetIOEngine() override { return real->GetIOEngine(); }
-    const DovizIded::IDovizIdedIOEngine& GetIOEngine() const override
-    {
-        return static_cast<const IWorkspaceController&>(*real).GetIOEngine();
-    }
-    const WorkspaceMetadata& GetMetadataSettings() const override { return real->GetMetadataSettings(); }
-    WorkspaceMetadata& MetadataSettings() override { return real->MetadataSettings(); }
-    DovizIded::IDovizIdedTrackerEngine& GetTrackerEngine() override { return real->GetTrackerEngine(); }
 
 private:
     int Answer(int answer, bool reportError)
