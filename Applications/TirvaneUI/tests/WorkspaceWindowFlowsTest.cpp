@@ -6,6 +6,7 @@
 
 #include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
+#include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
@@ -230,6 +231,27 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_answered;
     std::deque<Answer> m_answers;
+};
+
+// The film strip's visibility as the demo leaves it: what was asked of it, in order.
+class FlowsBand : public QObject, public IBandVisibleController
+{
+    Q_OBJECT
+
+public:
+    FlowsBand()
+    {
+        Util::ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::GET_BAND_VISIBLE_CONTROLLER,
+                                                 this, "1OnGet(IBandVisibleController*&)");
+    }
+    void SaveVisibleState(bool lock) override { calls.push_back(lock ? "save locked" : "save"); }
+    void RestoreVisibleState() override { calls.push_back("restore"); }
+    void SetVisibleState(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
+
+    std::vector<std::string> calls;
+
+public slots:
+    void OnGet(IBandVisibleController*& band) { band = this; }
 };
 
 // One answer of the export dialog.
@@ -779,7 +801,9 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
         QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
         FlowsModals modals;
+        FlowsBand band;
         m_window->OnDemoMode(true);
+        EXPECT_EQ(band.calls, (std::vector<std::string>{"save locked", "hide"}));
         std::shared_ptr<IWorkspaceController> demo = Current();
         ASSERT_NE(demo, nullptr) << "the demo photo is open";
         EXPECT_EQ(demo->GetSnapshot().size(), photoSize);
@@ -803,6 +827,7 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         EXPECT_FALSE(after->HasChanged());
         EXPECT_FALSE(m_window->HasUnsavedChanges());
         EXPECT_EQ(m_tracked, std::vector<std::string>{c.tracked});
+        EXPECT_EQ(band.calls, (std::vector<std::string>{"save locked", "hide", "restore"}));
         m_helper->CloseWorkspaceController();
     }
 }
@@ -937,6 +962,7 @@ protected:
     {
         Write(Session(m_last) + "/image.bin", QByteArray(1000, 'i'));
         Write(Session(m_last) + "/history/step1", QByteArray(500, 'h'));
+        Write(Session(m_last) + "/.state", "s");
     }
     std::string StoredTempDir() const { return Settings().GetString(RudidUtil::Settings::TEMP_DIR_PATH, ""); }
     // The progress window of the move.
@@ -1086,6 +1112,7 @@ TEST_F(WorkspaceWindowTempDirTest, CopyOutcomes)
         if (c.moved) {
             EXPECT_EQ(Read(Session(m_current) + "/image.bin"), QByteArray(1000, 'i'));
             EXPECT_EQ(Read(Session(m_current) + "/history/step1"), QByteArray(500, 'h'));
+            EXPECT_EQ(Read(Session(m_current) + "/.state"), QByteArray("s"));
             EXPECT_FALSE(QFileInfo::exists(Session(m_last)));
             EXPECT_EQ(StoredTempDir(), Base("new").toStdString());
         } else {
@@ -1101,6 +1128,26 @@ TEST_F(WorkspaceWindowTempDirTest, CopyOutcomes)
     }
 }
 
+// A move onto the folder it comes from cannot copy; the roll-back then must not take the session with it.
+TEST_F(WorkspaceWindowTempDirTest, AMoveOntoItselfKeepsTheFiles)
+{
+    FillSession();
+    SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
+    BindAndChooseNewFolder();
+    QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("OK"));
+    m_window->ChangeTempDir(m_last, m_last);
+    ASSERT_TRUE(Settle([&] { return popped.count() == 1 && !Progress(); }));
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].text, MOVE_FAILED);
+    EXPECT_EQ(Read(Session(m_last) + "/image.bin"), QByteArray(1000, 'i'));
+    EXPECT_EQ(Read(Session(m_last) + "/history/step1"), QByteArray(500, 'h'));
+    EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+}
+
 }  // namespace FlowsTest
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "WorkspaceWindowFlowsTest.moc"

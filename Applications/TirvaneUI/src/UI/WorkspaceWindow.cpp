@@ -430,7 +430,6 @@ QString WithoutLastSeparator(QString path)
 // What the end of a temporary-folder move needs to know of its start.
 struct WorkspaceWindow::TempDirMove
 {
-    QString last;
     // The session folders, with a trailing separator, and the working folders, without one.
     QString oldSession;
     QString newSession;
@@ -454,7 +453,12 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
                        QMessageBox::NoButton, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     const auto run = StyleAlertBox(box, {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel},
                                    QMessageBox::NoButton);
-    switch (run()) {
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = run();
+    }
+    switch (answer) {
         case QMessageBox::Save:
             SaveImpl(Overwrite);
             return !m_unsavedChanges;
@@ -510,6 +514,7 @@ void WorkspaceWindow::EndDemoMode(bool parked, bool leftEarly)
 
     if (!leftEarly) {
         repaint();
+        const WorkspaceWindowDetail::ArrowCursor arrow;
         CongratulationsDialog congratulations(this);
         congratulations.exec();
     }
@@ -561,7 +566,12 @@ int WorkspaceWindow::SaveOverwrite()
     if (!QFileInfo(document->GetFileName()).isWritable())
         return BrowseToSaveFile();
 
-    switch (ShowOverwriteFileDialog(this)) {
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = ShowOverwriteFileDialog(this);
+    }
+    switch (answer) {
         case QMessageBox::SaveAll:
             return BrowseToSaveFile();
         case QMessageBox::Yes:
@@ -666,7 +676,12 @@ void WorkspaceWindow::OfferToCompanion(IWorkspaceController& document, const QSt
     Util::AlertBox box(
         Util::AlertBox::Question, tr("Attention"), tr("Would you like to add this image to Zelbor Albivo?"),
         QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    if (box.Exec() != QMessageBox::Yes)
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = box.Exec();
+    }
+    if (answer != QMessageBox::Yes)
         return;
     emit sendFile(document.GetOriginalFileName(), path);
     m_companionFiles.push_back(saved);
@@ -681,7 +696,10 @@ void WorkspaceWindow::ExecDialogWithError()
     Util::AlertBox box(Util::AlertBox::Error, QString(),
                        Util::EscapeForRichText(QCoreApplication::translate("Exception", text.c_str())),
                        QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    StyleAlertBox(box, {}, QMessageBox::NoButton)();
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        StyleAlertBox(box, {}, QMessageBox::NoButton)();
+    }
     SetLastErrorText(std::string());
 }
 
@@ -699,7 +717,6 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
     }
 
     TempDirMove move;
-    move.last = last;
     move.parked = GetWorkspaceController(false) != nullptr;
     if (move.parked) {
         SetUnsavedChanges(false);
@@ -707,8 +724,8 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
     }
 
     const QString id = QString::fromStdString(sessionId);
-    move.oldSession = QDir::toNativeSeparators(last + id + QDir::separator());
-    move.newSession = QDir::toNativeSeparators(current + id + QDir::separator());
+    move.oldSession = QDir::toNativeSeparators(AddLastSeparator(last) + id + QDir::separator());
+    move.newSession = QDir::toNativeSeparators(AddLastSeparator(current) + id + QDir::separator());
     move.oldWorking = WorkspaceWindowFlows::WithoutLastSeparator(last);
 
     // Hidden files and links that lead nowhere move too: the old copy of the session is removed at the end.
@@ -811,6 +828,7 @@ void WorkspaceWindow::ShowTempDirMoveError()
     Util::AlertBox box(Util::AlertBox::Error, tr("Unable to move temp dir"),
                        tr("Unable to move temp dir, files are at the same place"), QMessageBox::Ok, this,
                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    const WorkspaceWindowDetail::ArrowCursor arrow;
     box.Exec();
 }
 
