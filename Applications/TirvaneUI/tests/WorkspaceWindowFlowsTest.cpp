@@ -25,8 +25,6 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <BaseRuntime/Exceptions/Exception.h>
-#include <BaseRuntime/Modules/ModulePaths.h>
-#include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/Progress/IProgressObserver.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Settings/ImageSource.h>
@@ -272,10 +270,7 @@ protected:
         Testing::StartRuntime();
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder(
-            (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
-        loader.SetDisabled({});
+        Testing::UseFixtureTools();
         SaveDialog::SetHook([this](const SaveDialog::Request& request) {
             m_exportRequests.push_back(request);
             SaveDialog::Answer answer;
@@ -304,10 +299,7 @@ protected:
         SetAvailableDiskSpaceSource({});
         Settings().SetString(SESSION_KEY, std::string());
         Testing::ResetDocumentSettings();
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder({});
-        loader.SetDisabled({});
-        loader.ClearRecords();
+        Testing::ResetFixtureTools();
     }
 
     // A document of a pasted picture, bound to the window, known by the file.
