@@ -16,8 +16,7 @@
 namespace Zelbor {
 namespace Tirvane {
 
-DemoModeController::DemoModeController(QWidget* view, WorkspaceWindow* window, const QString& photoPath)
-    : m_view(view)
+DemoModeController::DemoModeController(QWidget*, WorkspaceWindow* window, const QString& photoPath)
 {
     if (window) {
         m_panel = new QFrame(window);

@@ -27,7 +27,8 @@ class TIRVANEUI_EXPORT DemoModeController : public QObject, public virtual IWork
     Q_OBJECT
 
 public:
-    // The photo is opened before the constructor returns; a photo that cannot be read opens nothing.
+    // The photo is opened before the constructor returns; a photo that cannot be read opens nothing. This
+    // form leaves the view as it is.
     DemoModeController(QWidget* view, WorkspaceWindow* window, const QString& photoPath);
     ~DemoModeController() override;
 
@@ -41,7 +42,6 @@ signals:
 private:
     void End(bool leftEarly);
 
-    QPointer<QWidget> m_view;
     QPointer<QFrame> m_panel;
 };
 
