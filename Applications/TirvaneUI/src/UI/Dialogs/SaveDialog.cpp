@@ -439,8 +439,12 @@ void SaveDialog::SetHook(Hook hook)
 
 SaveDialog::Answer SaveDialog::Run(const Request& request)
 {
-    if (SaveDialogHook())
-        return SaveDialogHook()(request);
+    if (SaveDialogHook()) {
+        Answer answer = SaveDialogHook()(request);
+        // Only images go to the companion application, as the dialog itself answers.
+        answer.assistantProcess = answer.assistantProcess && answer.encodeMode;
+        return answer;
+    }
     SaveDialog dialog(*request.document, request.lastImageFolder, request.lastProjectFolder, request.parent);
     dialog.exec();
     Answer answer;
