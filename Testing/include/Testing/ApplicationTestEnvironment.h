@@ -8,6 +8,7 @@
 
 #include <Testing/ProcessingRuntime.h>
 #include <Testing/ScopedUserFolders.h>
+#include <Testing/WaitForCondition.h>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -64,20 +65,6 @@ private:
 inline void StartApplicationRuntime()
 {
     StartProcessingRuntime();
-}
-
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-inline bool WaitForCondition(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 }  // namespace Testing

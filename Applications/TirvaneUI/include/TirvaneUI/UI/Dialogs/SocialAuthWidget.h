@@ -1,0 +1,62 @@
+#pragma once
+
+#include <TirvaneUI/TirvaneUIExport.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+
+namespace Zelbor {
+namespace Social {
+namespace Ability {
+class Auth;
+}  // namespace Ability
+}  // namespace Social
+
+namespace Tirvane {
+
+// The Facebook account panel of the preferences and share dialogs: whether the user is signed in, the
+// account's name, and a link to sign in or out. It drives the sign-in ability of the process's one
+// protocol, so every panel shows the same account.
+//
+// The panel keeps the ids of its open requests and cancels them when it goes; a cancelled request
+// never answers, so nothing waits for it. Names from the service are escaped before they are shown.
+class TIRVANEUI_EXPORT SocialAuthWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // errorTip: a failed sign-in shows a tool tip at the link (the preferences dialog).
+    SocialAuthWidget(Social::Ability::Auth* auth, QWidget* parent, bool errorTip);
+    ~SocialAuthWidget() override;
+
+public slots:
+    // Starts signing in; loggedIn follows when it ends.
+    void login();
+    // Signs out at once, shows the signed-out state and emits loggedOut.
+    void logout();
+
+signals:
+    void loggedIn(bool success);
+    void loggedOut();
+
+private:
+    void resetInfo();
+    void updateInfo();
+    void OnLinkActivated();
+    // The ability while its protocol lives.
+    Social::Ability::Auth* Ability() const;
+
+    Social::Ability::Auth* m_auth;
+    QPointer<QObject> m_protocol;  // the object behind the ability, to notice its end
+    QSet<qint64> m_pending;
+    bool m_errorTip;
+    QLabel* m_info;
+    QLabel* m_link;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
