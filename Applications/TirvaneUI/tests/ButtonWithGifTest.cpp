@@ -65,7 +65,7 @@ TEST(ButtonWithGifTest, AnInvalidAnimationLeavesTheLabelsText)
 {
     QTemporaryFile notAGif;
     ASSERT_TRUE(notAGif.open());
-    notAGif.write("GIF89a but nothing else");
+    notAGif.write("plain text, no picture");
     notAGif.flush();
     for (const QString& path : {notAGif.fileName(), QStringLiteral("/nonexistent/share.gif")}) {
         ButtonWithGif button;
