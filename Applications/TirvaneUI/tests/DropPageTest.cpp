@@ -13,8 +13,6 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <BaseRuntime/DataIO/DataOutputString.h>
-#include <BaseRuntime/Modules/ModulePaths.h>
-#include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/Property/Property.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 #include <EditCore/Settings/SettingsKeys.h>
@@ -76,10 +74,7 @@ protected:
         Testing::StartRuntime();
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder(
-            (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
-        loader.SetDisabled({});
+        Testing::UseFixtureTools();
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("3.2.5"));
         SetShowLastSession(true);
@@ -98,10 +93,7 @@ protected:
         SetShowLastSession(true);
         QCoreApplication::setApplicationVersion(m_version);
         Testing::ResetDocumentSettings();
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder({});
-        loader.SetDisabled({});
-        loader.ClearRecords();
+        Testing::ResetFixtureTools();
     }
 
     static void SetShowLastSession(bool show)

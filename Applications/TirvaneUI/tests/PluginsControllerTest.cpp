@@ -8,7 +8,6 @@
 #include <TirvaneUtil/DrawingTools/PaintDrawingTools.h>
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 
-#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <gtest/gtest.h>
@@ -60,17 +59,11 @@ protected:
     void SetUp() override
     {
         m_applicationName = QCoreApplication::applicationName();
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder(
-            (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
-        loader.SetDisabled({});
+        Testing::UseFixtureTools();
     }
     void TearDown() override
     {
-        Core::PluginLoader& loader = Core::PluginLoader::Instance();
-        loader.SetPluginFolder({});
-        loader.SetDisabled({});
-        loader.ClearRecords();
+        Testing::ResetFixtureTools();
         QCoreApplication::setApplicationName(m_applicationName);
     }
 

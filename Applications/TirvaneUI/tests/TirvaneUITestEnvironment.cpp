@@ -10,6 +10,9 @@
 
 #include <FormatInfo/Settings/SettingsKeys.h>
 
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +65,21 @@ void ResetDocumentSettings()
     EnvironmentApplication().GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
                                                              std::string());
     EnvironmentApplication().SetCustomizationManager(nullptr, false);
+}
+
+void UseFixtureTools()
+{
+    Core::PluginLoader& loader = Core::PluginLoader::Instance();
+    loader.SetPluginFolder((Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
+    loader.SetDisabled({});
+}
+
+void ResetFixtureTools()
+{
+    Core::PluginLoader& loader = Core::PluginLoader::Instance();
+    loader.SetPluginFolder({});
+    loader.SetDisabled({});
+    loader.ClearRecords();
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)

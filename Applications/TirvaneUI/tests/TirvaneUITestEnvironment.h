@@ -19,5 +19,10 @@ bool UseDocumentSettings(const QString& folder);
 // Takes both back.
 void ResetDocumentSettings();
 
+// Tool plug-ins load from the fixture tools built beside the tests, none disabled; and back to the
+// defaults, with the loader's records forgotten.
+void UseFixtureTools();
+void ResetFixtureTools();
+
 }  // namespace Testing
 }  // namespace Zelbor

@@ -146,6 +146,22 @@ TEST_F(PathsTest, TheWorkingFolderNeedsMoreThanOneGibibyteFree)
     }
 }
 
+TEST_F(PathsTest, FreeSpaceComesFromTheSetSourceElseFromTheVolume)
+{
+    const ioPath folder(m_folder.path().toStdString());
+    std::string asked;
+    SetAvailableDiskSpaceSource([&](const ioPath& path) {
+        asked = path.utf8string();
+        return std::int64_t(-1);
+    });
+    EXPECT_EQ(GetAvailableDiskSpace(folder), -1);
+    EXPECT_EQ(asked, folder.utf8string());
+
+    SetAvailableDiskSpaceSource(nullptr);
+    EXPECT_GT(GetAvailableDiskSpace(folder), 0);
+    EXPECT_LT(GetAvailableDiskSpace(ioPath(m_folder.filePath(QStringLiteral("missing")).toStdString())), 0);
+}
+
 TEST_F(PathsTest, RecentProjectsAreNewestFirstUniqueOpenableAndAtMostFive)
 {
     std::vector<QString> projects;

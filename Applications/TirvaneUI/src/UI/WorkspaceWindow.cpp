@@ -3,28 +3,45 @@
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/CopyPasteActions.h>
+#include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
+#include <TirvaneUI/UI/Demo/DemoModeController.h>
 #include <TirvaneUI/UI/Dialogs/FeedbackDialog.h>
+#include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
+#include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
+#include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/FileChoosers.h>
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
 #include <TirvaneUtil/Utils/Paths.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProviderCache.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/Files/FileOperations.h>
+#include <BaseRuntime/Progress/NotifyEvent.h>
 #include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <FormatInfo/Settings/SettingsKeys.h>
+#include <ImageQt/ImageTools/ImageUtils.h>
 #include <ImageQt/Images/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/AlertBox.h>
+#include <QtBridge/Files/FileHelpers.h>
+#include <QtBridge/Strings/StringHelpers.h>
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
@@ -33,13 +50,17 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -373,14 +394,155 @@ void WorkspaceWindow::keyReleaseEvent(QKeyEvent* event)
 
 // Open, discard, demo, save and temporary-folder flows
 
-bool WorkspaceWindow::DiscardUnsavedChanges()
+namespace WorkspaceWindowFlows {
+
+// Free bytes a moved session must leave at its new place.
+constexpr std::uint64_t TEMP_DIR_RESERVE = 1073741824;
+
+// A save that wrote nothing, as the statistics count it (1 cancelled, 3 failed).
+void SendSaveResult(IWorkspaceController& document, int result)
 {
-    return true;
+    IWorkspaceController::SaveSettings::StatisticsSettings statistics;
+    statistics.result = result;
+    statistics.fromSaveWindow = false;
+    document.SendSaveStatistics(statistics);
 }
 
-void WorkspaceWindow::BrowseToOpenFile() {}
+// Whether two platform file names name one file for the companion application: the same path, the
+// extension in any letter case.
+bool IsSameCompanionFile(const QString& first, const QString& second)
+{
+    const QString firstSuffix = QFileInfo(first).suffix();
+    const QString secondSuffix = QFileInfo(second).suffix();
+    return firstSuffix.compare(secondSuffix, Qt::CaseInsensitive) == 0 &&
+           first.left(first.size() - firstSuffix.size()) == second.left(second.size() - secondSuffix.size());
+}
 
-void WorkspaceWindow::OnDemoMode(bool) {}
+QString WithoutLastSeparator(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
+        path.chop(1);
+    return path;
+}
+
+}  // namespace WorkspaceWindowFlows
+
+// What the end of a temporary-folder move needs to know of its start.
+struct WorkspaceWindow::TempDirMove
+{
+    // The session folders, with a trailing separator, and the working folders, without one.
+    QString oldSession;
+    QString newSession;
+    QString oldWorking;
+    // The copied items that did not exist at the new place before, and the folders the move created
+    // there, outermost first: a roll-back removes only these.
+    std::vector<QString> newItems;
+    std::vector<QString> createdFolders;
+    bool parked = false;
+};
+
+bool WorkspaceWindow::DiscardUnsavedChanges()
+{
+    activateWindow();
+    raise();
+    if (!GetWorkspaceController(false) || !m_unsavedChanges)
+        return true;
+
+    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
+                       tr("<b>Would you like to save changes?</b><br>All unsaved changes will be lost."),
+                       QMessageBox::NoButton, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    const auto run = StyleAlertBox(box, {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel},
+                                   QMessageBox::NoButton);
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = run();
+    }
+    switch (answer) {
+        case QMessageBox::Save:
+            SaveImpl(Overwrite);
+            return !m_unsavedChanges;
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WorkspaceWindow::BrowseToOpenFile()
+{
+    const QString path = ChooseFileFromFilesystem(QPointer<QWidget>(this), DovizIded::Settings::OPEN, false);
+    LOG(INFO) << "Open file: " << path.toStdString();
+    if (!path.isEmpty())
+        emit openFile(path);
+}
+
+void WorkspaceWindow::OnDemoMode(bool activate)
+{
+    if (!activate) {
+        delete m_demoController.data();
+        return;
+    }
+
+    if (IBandVisibleController* band = BandVisibleController()) {
+        band->SaveVisibleState(true);
+        band->SetVisibleState(false);
+    }
+    // With the flag cleared the reset that closes the parked document asks nothing.
+    const bool parked = GetWorkspaceController(false) != nullptr;
+    if (parked) {
+        SetUnsavedChanges(false);
+        emit pushWorkspaceController();
+    }
+
+    delete m_demoController.data();
+    auto* demo = new DemoModeController(GetGraphicsView(), this, DEMO_PHOTO);
+    m_demoController = demo;
+    // The demo photo is the document now, unless it could not be opened.
+    demo->SetWorkspaceController(GetWorkspaceController(false));
+    connect(demo, &DemoModeController::deactivateDemoMode, this,
+            [this, parked](bool leftEarly) { EndDemoMode(parked, leftEarly); });
+}
+
+void WorkspaceWindow::EndDemoMode(bool parked, bool leftEarly)
+{
+    // The controller is the sender: it goes once its signal has returned.
+    if (DemoModeController* demo = m_demoController.data()) {
+        m_demoController = nullptr;
+        demo->deleteLater();
+    }
+
+    if (!leftEarly) {
+        repaint();
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        CongratulationsDialog congratulations(this);
+        congratulations.exec();
+    }
+    SetUnsavedChanges(false);
+
+    if (parked) {
+        emit popWorkspaceController();
+    } else {
+        // The demo photo stays open as an ordinary document, without the demo's changes.
+        QFile photo(DEMO_PHOTO);
+        if (photo.open(QIODevice::ReadOnly))
+            emit openImage(RudidUtil::ImageUtils::LoadPixmap(photo.readAll()));
+    }
+
+    if (IBandVisibleController* band = BandVisibleController())
+        band->RestoreVisibleState();
+    repaint();
+    emit trackEventString(leftEarly ? DovizIded::IStatisticsEventHandler::NAME_TUTORIAL_EXIT
+                                    : DovizIded::IStatisticsEventHandler::NAME_TAKE_TUTORIAL_FINISHED,
+                          DovizIded::ParamListString());
+}
+
+IBandVisibleController* WorkspaceWindow::BandVisibleController()
+{
+    IBandVisibleController* band = nullptr;
+    emit getBandVisibleController(band);
+    return band;
+}
 
 void WorkspaceWindow::OnSave()
 {
@@ -392,24 +554,287 @@ void WorkspaceWindow::OnSaveAs()
     SaveImpl(SaveAs);
 }
 
-bool WorkspaceWindow::SaveImpl(SaveType)
+bool WorkspaceWindow::SaveImpl(SaveType type)
 {
-    return false;
+    emit uiControlUsed();
+    return (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
 }
 
 int WorkspaceWindow::SaveOverwrite()
 {
-    return 1;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    if (!QFileInfo(document->GetFileName()).isWritable())
+        return BrowseToSaveFile();
+
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = ShowOverwriteFileDialog(this);
+    }
+    switch (answer) {
+        case QMessageBox::SaveAll:
+            return BrowseToSaveFile();
+        case QMessageBox::Yes:
+            emit saveFileBefore();
+            // An error of an earlier operation must not be taken for this save's.
+            SetLastErrorText(std::string());
+            if (document->SaveOverwrite() != IWorkspaceController::SAVE_WRITTEN) {
+                ExecDialogWithError();
+                return BrowseToSaveFile();
+            }
+            SetUnsavedChanges(false);
+            emit saveFileAfter(document->GetFileName());
+            return 0;
+        default:
+            WorkspaceWindowFlows::SendSaveResult(*document, 1);
+            return 1;
+    }
 }
 
 int WorkspaceWindow::BrowseToSaveFile()
 {
-    return 1;
+    int result = 1;
+    bool firstPass = true;
+    bool written = false;
+    QString path;
+    bool companionMode = false;
+    bool removeLocation = false;
+    bool image = false;
+    std::shared_ptr<IWorkspaceController> document;
+    for (;;) {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+
+        bool openInFolder = false;
+        try {
+            document = GetWorkspaceController(true);
+            SaveDialog::Request request;
+            request.document = document.get();
+            request.lastImageFolder = m_lastImageFolder;
+            request.lastProjectFolder = m_lastProjectFolder;
+            request.parent = this;
+            const SaveDialog::Answer answer = SaveDialog::Run(request);
+            path = answer.fileName;
+            openInFolder = answer.openInFolder;
+            removeLocation = answer.removeGPSInfo;
+            companionMode = answer.assistantProcess;
+            image = answer.encodeMode;
+        } catch (...) {
+            LOG(ERROR) << "The export dialog failed: " << boost::current_exception_diagnostic_information();
+            if (document)
+                WorkspaceWindowFlows::SendSaveResult(*document, 3);
+            return result;
+        }
+        if (path.isEmpty()) {
+            WorkspaceWindowFlows::SendSaveResult(*document, 1);
+            return 1;
+        }
+
+        LOG(INFO) << "Save file: " << path.toStdString();
+        if (firstPass) {
+            emit saveFileBefore();
+            firstPass = false;
+            QCoreApplication::processEvents();
+        }
+        SetLastErrorText(std::string());
+
+        IWorkspaceController::SaveSettings settings;
+        settings.path = path;
+        settings.statistics.result = 0;
+        settings.statistics.fromSaveWindow = true;
+        result = document->Save(settings);
+        written = result == IWorkspaceController::SAVE_WRITTEN;
+        if (result == IWorkspaceController::SAVE_CORE_FAILURE) {
+            ExecDialogWithError();
+            continue;
+        }
+        if (written && openInFolder)
+            Util::ExploreFile(ioPath(path.toStdString()));
+        break;
+    }
+    if (!written)
+        return result;
+
+    SetUnsavedChanges(document->HasChanged());
+    emit saveFileAfter(path);
+    if (companionMode)
+        OfferToCompanion(*document, path, removeLocation);
+    (image ? m_lastImageFolder : m_lastProjectFolder) = QFileInfo(path).dir().path();
+    return image ? 0 : 1;
 }
 
-void WorkspaceWindow::ExecDialogWithError() {}
+void WorkspaceWindow::OfferToCompanion(IWorkspaceController& document, const QString& path,
+                                       bool removeLocation)
+{
+    const std::string saved = GetPlatformFileName(path.toStdString());
+    const bool known =
+        std::any_of(m_companionFiles.begin(), m_companionFiles.end(), [&](const std::string& file) {
+            return WorkspaceWindowFlows::IsSameCompanionFile(
+                QString::fromStdString(GetPlatformFileName(file)), QString::fromStdString(saved));
+        });
+    if (known) {
+        if (removeLocation)
+            emit removeGPSInfo(path);
+        return;
+    }
 
-void WorkspaceWindow::ChangeTempDir(QString, QString) {}
+    Util::AlertBox box(
+        Util::AlertBox::Question, tr("Attention"), tr("Would you like to add this image to Zelbor Albivo?"),
+        QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        answer = box.Exec();
+    }
+    if (answer != QMessageBox::Yes)
+        return;
+    emit sendFile(document.GetOriginalFileName(), path);
+    m_companionFiles.push_back(saved);
+}
+
+void WorkspaceWindow::ExecDialogWithError()
+{
+    const std::string text = LastErrorText();
+    if (text.empty())
+        return;
+    // The text may carry outside words (a file name, the core's own description): shown as written.
+    Util::AlertBox box(Util::AlertBox::Error, QString(),
+                       Util::EscapeForRichText(QCoreApplication::translate("Exception", text.c_str())),
+                       QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    {
+        const WorkspaceWindowDetail::ArrowCursor arrow;
+        StyleAlertBox(box, {}, QMessageBox::NoButton)();
+    }
+    SetLastErrorText(std::string());
+}
+
+void WorkspaceWindow::ChangeTempDir(QString last, QString current)
+{
+    App::ISettingsManager& settings = *GetApplication().GetSettingsManager();
+    const std::string sessionId = settings.GetString(
+        RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string()),
+        std::string());
+    // The id becomes part of the paths: one that could leave the working folder counts as none.
+    if (!WorkspaceControllerProvider::Cache::IsUsableSessionId(sessionId)) {
+        if (!sessionId.empty())
+            LOG(WARNING) << "Temporary files are not moved: unusable session id \"" << sessionId << "\"";
+        return;
+    }
+
+    TempDirMove move;
+    move.parked = GetWorkspaceController(false) != nullptr;
+    if (move.parked) {
+        SetUnsavedChanges(false);
+        emit pushWorkspaceController();
+    }
+
+    const QString id = QString::fromStdString(sessionId);
+    move.oldSession = QDir::toNativeSeparators(AddLastSeparator(last) + id + QDir::separator());
+    move.newSession = QDir::toNativeSeparators(AddLastSeparator(current) + id + QDir::separator());
+    move.oldWorking = WorkspaceWindowFlows::WithoutLastSeparator(last);
+
+    // Hidden files and links that lead nowhere move too: the old copy of the session is removed at the end.
+    Core::CopyPairs pairs;
+    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString& name : QDir(move.oldSession).entryList(everything, QDir::NoSort))
+        pairs.emplace_back(ioPath((move.oldSession + name).toStdString()),
+                           ioPath((move.newSession + name).toStdString()));
+
+    const std::int64_t available =
+        GetAvailableDiskSpace(ioPath(WorkspaceWindowFlows::WithoutLastSeparator(current).toStdString()));
+    if (available >= 0) {
+        std::uint64_t needed = WorkspaceWindowFlows::TEMP_DIR_RESERVE;
+        for (const auto& pair : pairs)
+            needed += pair.first.file_size();
+        if (needed > static_cast<std::uint64_t>(available)) {
+            RollBackTempDirMove(move);
+            if (move.parked) {
+                SetUnsavedChanges(false);
+                emit popWorkspaceController();
+            }
+            ShowTempDirMoveError();
+            return;
+        }
+    }
+
+    // What the move adds at the new place, so that a roll-back removes that and nothing else.
+    for (QString folder = WorkspaceWindowFlows::WithoutLastSeparator(move.newSession);
+         !folder.isEmpty() && !QFileInfo::exists(folder); folder = QFileInfo(folder).path())
+        move.createdFolders.insert(move.createdFolders.begin(), folder);
+    QDir().mkpath(move.newSession);
+    for (const auto& pair : pairs) {
+        const QString target = QString::fromStdString(pair.second.utf8string());
+        if (!QFileInfo(target).exists() && !QFileInfo(target).isSymLink())
+            move.newItems.push_back(target);
+    }
+
+    auto* progress = new ProgressBar(this, Qt::WindowFlags());
+    const SP<Core::IProgressController> controller = progress->GetProgressController();
+    progress->setWindowTitle(tr("Files are moving..."));
+    connect(progress, &ProgressBar::progressFinished, this, [this, progress, move](Core::NotifyEvent event) {
+        const TempDirMove finished = move;
+        disconnect(progress, nullptr, this, nullptr);
+        progress->deleteLater();
+        EndTempDirMove(finished, event);
+    });
+    Core::CopyFiles(pairs, controller, false);
+}
+
+void WorkspaceWindow::EndTempDirMove(const TempDirMove& move, int event)
+{
+    LOG(INFO) << "Moving the temporary files to " << move.newSession.toStdString() << " ended with " << event;
+    switch (event) {
+        case Core::NotifyFailed:
+            RollBackTempDirMove(move);
+            ShowTempDirMoveError();
+            break;
+        case Core::NotifyStopped:
+            RollBackTempDirMove(move);
+            break;
+        case Core::NotifyFinished:
+            // The old copy of the session goes; its working folder only when nothing else is left in it
+            // (other documents' caches, another instance's session).
+            Core::RemoveDir(
+                ioPath(WorkspaceWindowFlows::WithoutLastSeparator(move.oldSession).toStdString()));
+            QDir().rmdir(move.oldWorking);
+            break;
+        default:
+            break;
+    }
+    if (move.parked) {
+        SetUnsavedChanges(false);
+        emit popWorkspaceController();
+    }
+}
+
+void WorkspaceWindow::RollBackTempDirMove(const TempDirMove& move)
+{
+    // The folder the user had chosen: the default folder itself, else the one above the product folder.
+    QString folder = AddLastSeparator(move.oldWorking);
+    if (!IsDefaultTempDirPath(folder.toStdString()))
+        folder = AddLastSeparator(QFileInfo(move.oldWorking).path());
+    GetApplication().GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
+                                                     folder.toStdString());
+
+    // Only what the move added goes; a folder that was there before stays with everything in it.
+    for (const QString& item : move.newItems) {
+        const QFileInfo info(item);
+        if (info.isDir() && !info.isSymLink())
+            Core::RemoveDir(ioPath(item.toStdString()));
+        else
+            QFile::remove(item);
+    }
+    for (auto folder = move.createdFolders.rbegin(); folder != move.createdFolders.rend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+void WorkspaceWindow::ShowTempDirMoveError()
+{
+    Util::AlertBox box(Util::AlertBox::Error, tr("Unable to move temp dir"),
+                       tr("Unable to move temp dir, files are at the same place"), QMessageBox::Ok, this,
+                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    const WorkspaceWindowDetail::ArrowCursor arrow;
+    box.Exec();
+}
 
 }  // namespace Tirvane
 }  // namespace Zelbor

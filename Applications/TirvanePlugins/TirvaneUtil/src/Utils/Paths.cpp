@@ -45,16 +45,6 @@ const QString PROJECTS_FOLDER = QStringLiteral("projects");
 std::mutex g_diskSpaceMutex;
 AvailableDiskSpaceSource g_diskSpaceSource;
 
-std::int64_t AvailableDiskSpace(const ioPath& folder)
-{
-    AvailableDiskSpaceSource source;
-    {
-        std::lock_guard<std::mutex> lock(g_diskSpaceMutex);
-        source = g_diskSpaceSource;
-    }
-    return source ? source(folder) : Util::GetAvailableDiskSpace(folder);
-}
-
 App::ISettingsManager& MainSettings()
 {
     const std::shared_ptr<App::ISettingsManager> settings = GetApplication().GetSettingsManager();
@@ -133,7 +123,7 @@ bool IsDefaultTempDirPath(const std::string& folder)
 
 void CheckTempDirPath()
 {
-    const std::int64_t available = AvailableDiskSpace(ioPath(GetTempDirPath(true)));
+    const std::int64_t available = GetAvailableDiskSpace(ioPath(GetTempDirPath(true)));
     if (available < MINIMUM_FREE_SPACE + 1) {
         DovizIded::DovizIdedException error;
         error << DovizIded::TagDovizIdedErrorCode(DovizIded::TempFolderErrorWithDialog);
@@ -145,6 +135,16 @@ void SetAvailableDiskSpaceSource(AvailableDiskSpaceSource source)
 {
     std::lock_guard<std::mutex> lock(g_diskSpaceMutex);
     g_diskSpaceSource = std::move(source);
+}
+
+std::int64_t GetAvailableDiskSpace(const ioPath& folder)
+{
+    AvailableDiskSpaceSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_diskSpaceMutex);
+        source = g_diskSpaceSource;
+    }
+    return source ? source(folder) : Util::GetAvailableDiskSpace(folder);
 }
 
 QString GetDefaultSaveFolder(const QString& filePath)

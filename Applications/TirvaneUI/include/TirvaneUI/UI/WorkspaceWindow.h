@@ -149,6 +149,15 @@ private:
     QString m_lastImageFolder;
     QString m_lastProjectFolder;
     std::unique_ptr<Platforms::ImagePrinter> m_printer;
+
+    // Open, discard, demo, save and temporary-folder flows.
+    struct TempDirMove;
+    void EndDemoMode(bool parked, bool leftEarly);
+    IBandVisibleController* BandVisibleController();
+    void OfferToCompanion(IWorkspaceController& document, const QString& path, bool removeLocation);
+    void EndTempDirMove(const TempDirMove& move, int event);
+    void RollBackTempDirMove(const TempDirMove& move);
+    void ShowTempDirMoveError();
 };
 
 }  // namespace Tirvane

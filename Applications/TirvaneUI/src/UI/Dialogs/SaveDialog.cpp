@@ -424,6 +424,34 @@ void SaveDialog::Impl::UpdateOnModeChanged()
         QDir::fromNativeSeparators(file.dir().path() + QDir::separator() + file.completeBaseName()));
 }
 
+namespace {
+SaveDialog::Hook& SaveDialogHook()
+{
+    static SaveDialog::Hook hook;
+    return hook;
+}
+}  // namespace
+
+void SaveDialog::SetHook(Hook hook)
+{
+    SaveDialogHook() = std::move(hook);
+}
+
+SaveDialog::Answer SaveDialog::Run(const Request& request)
+{
+    if (SaveDialogHook())
+        return SaveDialogHook()(request);
+    SaveDialog dialog(*request.document, request.lastImageFolder, request.lastProjectFolder, request.parent);
+    dialog.exec();
+    Answer answer;
+    answer.fileName = dialog.FileName();
+    answer.openInFolder = dialog.NeedToOpenInFolder();
+    answer.removeGPSInfo = dialog.NeedToRemoveGPSInfo();
+    answer.assistantProcess = dialog.NeedToAssistantProcess();
+    answer.encodeMode = dialog.IsEncodeMode();
+    return answer;
+}
+
 SaveDialog::SaveDialog(IWorkspaceController& document, const QString& lastImageFolder,
                        const QString& lastProjectFolder, QWidget* parent)
     : QDialog(parent)

@@ -42,10 +42,13 @@ TIRVANEUTIL_EXPORT bool IsDefaultTempDirPath(const std::string& folder);
 // unknown.
 TIRVANEUTIL_EXPORT void CheckTempDirPath();
 
-// Where CheckTempDirPath learns the free bytes of a folder (negative when unknown). An empty source
-// restores the default, the volume's free space for the user.
+// Where CheckTempDirPath and GetAvailableDiskSpace learn the free bytes of a folder (negative when
+// unknown). An empty source restores the default, the volume's free space for the user.
 using AvailableDiskSpaceSource = std::function<std::int64_t(const ioPath& folder)>;
 TIRVANEUTIL_EXPORT void SetAvailableDiskSpaceSource(AvailableDiskSpaceSource source);
+
+// The free bytes of the folder as the current source tells them; negative when unknown.
+TIRVANEUTIL_EXPORT std::int64_t GetAvailableDiskSpace(const ioPath& folder);
 
 // The folder of the file when the path has one, else the default save folder: the user's pictures
 // folder and the edition's application base title. Not created.

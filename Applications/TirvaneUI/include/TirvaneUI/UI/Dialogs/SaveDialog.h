@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Zelbor {
@@ -41,6 +42,31 @@ public:
     };
 
     struct FileInfoCache;
+
+    // One run of the dialog as the editing window sees it: what it is opened with, and the answers read
+    // after it closed.
+    struct Request
+    {
+        IWorkspaceController* document = nullptr;
+        QString lastImageFolder;
+        QString lastProjectFolder;
+        QWidget* parent = nullptr;
+    };
+    struct Answer
+    {
+        // The target path; empty when the user cancelled.
+        QString fileName;
+        bool openInFolder = false;
+        bool removeGPSInfo = false;
+        bool assistantProcess = false;
+        bool encodeMode = false;
+    };
+    // Answers every run in place of the user (tests, scripted runs); it may throw, and Run then throws.
+    using Hook = std::function<Answer(const Request&)>;
+    // An empty hook brings the dialog back.
+    static void SetHook(Hook hook);
+    // Builds the dialog for the request, runs it modally and reads its answers (or asks the hook).
+    static Answer Run(const Request& request);
 
     // DovizIded::DovizIdedException (NotEnoughMemory) when the document gives no image. The folder lists
     // are ";"-separated.

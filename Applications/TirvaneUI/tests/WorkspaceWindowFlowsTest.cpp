@@ -1,0 +1,1094 @@
+// The editing window's open, discard, demo, save and temporary-folder flows: a document whose file,
+// changes and save answers each test decides, the export dialog answered through its hook, message boxes
+// answered as they appear, the free space of the new temporary folder injected and the real file copy.
+#include "TestDocument.h"
+#include "TirvaneUITestEnvironment.h"
+
+#include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
+#include <TirvaneUI/UI/Dialogs/SaveDialog.h>
+#include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
+#include <TirvaneUI/UI/WorkspaceWindow.h>
+
+#include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/Paths.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Progress/IProgressObserver.h>
+#include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Settings/ImageSource.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <FormatInfo/Settings/SettingsKeys.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/StandardDialogs.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace FlowsTest {
+
+using Statistics = IWorkspaceController::SaveSettings::StatisticsSettings;
+using Stat = DovizIded::IStatisticsEventHandler;
+
+const std::string SESSION_KEY =
+    RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string());
+const QString DISCARD_TEXT =
+    QStringLiteral("<b>Would you like to save changes?</b><br>All unsaved changes will be lost.");
+const QString COMPANION_QUESTION = QStringLiteral("Would you like to add this image to Zelbor Albivo?");
+const QString MOVE_FAILED = QStringLiteral("Unable to move temp dir, files are at the same place");
+// An error text with markup characters: the error box must show it as written.
+const std::string SAVE_ERROR = "Disk <b>full</b> & gone";
+
+// Waits for the condition; objects scheduled for deletion meanwhile are deleted, as the application's
+// event loop does.
+bool Settle(const std::function<bool()>& condition)
+{
+    return Testing::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return condition();
+    });
+}
+
+App::ISettingsManager& Settings()
+{
+    return *GetApplication().GetSettingsManager();
+}
+
+// A real pasted picture seen through a document whose file names, changes and save answers the test
+// sets. A failing save reports its error to the core-event listeners before it returns, as the editing
+// core does; a successful one leaves the document unchanged.
+class FlowsDocument : public TestDocument
+{
+public:
+    using TestDocument::TestDocument;
+
+    QString originalFileName;
+    // Answers of Save, in order; SAVE_WRITTEN once they are used up.
+    std::deque<int> saveAnswers;
+    int overwriteAnswer = SAVE_WRITTEN;
+    // Whether a failing SaveOverwrite reports an error (the core may fail without one).
+    bool overwriteReportsError = true;
+    // The targets of Save in order; "overwrite" for SaveOverwrite.
+    std::vector<QString> saves;
+    std::vector<Statistics> saveStatistics;
+    std::vector<Statistics> sentStatistics;
+
+    QString GetOriginalFileName() const override { return originalFileName; }
+    int SaveOverwrite() override
+    {
+        saves.push_back(QStringLiteral("overwrite"));
+        return Answer(overwriteAnswer, overwriteReportsError);
+    }
+    int Save(const SaveSettings& settings) override
+    {
+        saves.push_back(settings.path);
+        saveStatistics.push_back(settings.statistics);
+        int answer = SAVE_WRITTEN;
+        if (!saveAnswers.empty()) {
+            answer = saveAnswers.front();
+            saveAnswers.pop_front();
+        }
+        return Answer(answer, true);
+    }
+    void SendSaveStatistics(const Statistics& statistics) override { sentStatistics.push_back(statistics); }
+
+private:
+    int Answer(int answer, bool reportError)
+    {
+        if (answer == SAVE_WRITTEN)
+            changed = false;
+        else if (reportError)
+            ReportError();
+        return answer;
+    }
+    void ReportError()
+    {
+        DovizIded::IOExceptionTirvane error;
+        error << TagDescription(SAVE_ERROR);
+        const DovizIded::ICoreEventHandler::ThrowEvent event(boost::copy_exception(error), std::string(), {});
+        for (DovizIded::ICoreEventHandler* handler : std::vector<DovizIded::ICoreEventHandler*>(coreHandlers))
+            handler->Throw(event);
+    }
+};
+
+// Answers each modal dialog as it appears, in order, and records what it showed. The progress window of
+// the folder move is modal too; it is left alone.
+class FlowsModals : public QObject
+{
+public:
+    struct Shown
+    {
+        // "box" for message boxes, else the dialog's object name.
+        std::string kind;
+        QString title;
+        QString text;
+    };
+    using Answer = std::function<void(QWidget*)>;
+
+    FlowsModals()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, &FlowsModals::Poll);
+        m_poll.start();
+    }
+    ~FlowsModals() override
+    {
+        if (!m_answers.empty())
+            ADD_FAILURE() << m_answers.size() << " expected dialogs did not appear";
+    }
+
+    void Then(Answer answer) { m_answers.push_back(std::move(answer)); }
+
+    static Answer Click(const QString& text)
+    {
+        return [text](QWidget* modal) {
+            for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->text().remove('&') == text) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << text.toStdString();
+            modal->close();
+        };
+    }
+    static Answer Escape()
+    {
+        return [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); };
+    }
+    static Answer Close()
+    {
+        return [](QWidget* modal) { modal->close(); };
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_answered || qobject_cast<ProgressBar*>(modal))
+            return;
+        m_answered = modal;
+        Shown entry;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            entry.kind = "box";
+            entry.title = box->windowTitle();
+            entry.text = box->text();
+        } else {
+            entry.kind = modal->objectName().toStdString();
+        }
+        shown.push_back(entry);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << entry.kind << " " << entry.text.toStdString();
+            modal->close();
+            return;
+        }
+        Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        answer(modal);
+    }
+
+    QTimer m_poll;
+    QPointer<QWidget> m_answered;
+    std::deque<Answer> m_answers;
+};
+
+// The film strip's visibility as the demo leaves it: what was asked of it, in order.
+class FlowsBand : public QObject, public IBandVisibleController
+{
+    Q_OBJECT
+
+public:
+    FlowsBand()
+    {
+        Util::ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::GET_BAND_VISIBLE_CONTROLLER,
+                                                 this, "1OnGet(IBandVisibleController*&)");
+    }
+    void SaveVisibleState(bool lock) override { calls.push_back(lock ? "save locked" : "save"); }
+    void RestoreVisibleState() override { calls.push_back("restore"); }
+    void SetVisibleState(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
+
+    std::vector<std::string> calls;
+
+public slots:
+    void OnGet(IBandVisibleController*& band) { band = this; }
+};
+
+// One answer of the export dialog.
+struct Export
+{
+    QString path;  // empty: cancelled
+    bool project = false;
+    bool companion = false;
+    bool removeGPS = false;
+    bool fails = false;
+};
+
+class WorkspaceWindowFlowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StartRuntime();
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
+        Testing::UseFixtureTools();
+        SaveDialog::SetHook([this](const SaveDialog::Request& request) {
+            m_exportRequests.push_back(request);
+            SaveDialog::Answer answer;
+            if (m_exports.empty())
+                return answer;
+            const Export next = m_exports.front();
+            m_exports.pop_front();
+            if (next.fails)
+                throw std::runtime_error("the export dialog failed");
+            answer.fileName = next.path;
+            answer.encodeMode = !next.project;
+            answer.assistantProcess = next.companion;
+            answer.removeGPSInfo = next.removeGPS;
+            return answer;
+        });
+        m_window = std::make_unique<WorkspaceWindow>();
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->SetWorkspaceController({});
+        m_window.reset();
+        m_documents.clear();
+        m_provider.reset();
+        SaveDialog::SetHook({});
+        SetAvailableDiskSpaceSource({});
+        Settings().SetString(SESSION_KEY, std::string());
+        Testing::ResetDocumentSettings();
+        Testing::ResetFixtureTools();
+    }
+
+    // A document of a pasted picture, bound to the window, known by the file.
+    std::shared_ptr<FlowsDocument> Bind(const QString& file, bool changed)
+    {
+        if (!m_provider) {
+            m_provider = std::make_unique<WorkspaceControllerProvider>(false, nullptr, false);
+            // The window's parking requests are the tests' business, not this provider's.
+            namespace Channels = Workspace::IObjectsConnectorID;
+            Util::ObjectsConnector::unregisterReceiver(Channels::PUSH_WORKSPACECONTROLLER, m_provider.get(),
+                                                       SLOT(OnPushWorkspaceController()));
+            Util::ObjectsConnector::unregisterReceiver(Channels::POP_WORKSPACECONTROLLER, m_provider.get(),
+                                                       SLOT(OnPopWorkspaceController()));
+        }
+        QPixmap picture(64, 48);
+        picture.fill(Qt::gray);
+        auto document = std::make_shared<FlowsDocument>(
+            WorkspaceController::Create(*m_provider, picture, DovizIded::ImageSourcePaste));
+        document->fileName = file;
+        document->originalFileName = file;
+        document->changed = changed;
+        m_documents.push_back(document);
+        m_window->SetWorkspaceController(document);
+        return document;
+    }
+    // A file that exists and can be written over.
+    QString Writable(const QString& name)
+    {
+        const QString path = QDir::toNativeSeparators(m_folder.filePath(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<WorkspaceControllerProvider> m_provider;
+    std::vector<std::shared_ptr<FlowsDocument>> m_documents;
+    std::deque<Export> m_exports;
+    std::vector<SaveDialog::Request> m_exportRequests;
+    std::unique_ptr<WorkspaceWindow> m_window;
+};
+
+// ---- Open and discard
+
+TEST_F(WorkspaceWindowFlowsTest, OpenAsksForAFileAndPassesOnlyAChosenOne)
+{
+    for (const QString& chosen : {QString(), QStringLiteral("/pictures/photo.jpg")}) {
+        std::vector<Gui::StandardDialogs::Kind> asked;
+        Gui::StandardDialogs::SetHook([&](const Gui::StandardDialogs::Request& request) {
+            asked.push_back(request.kind);
+            return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+        });
+        QSignalSpy opened(m_window.get(), &WorkspaceWindow::openFile);
+        m_window->BrowseToOpenFile();
+        Gui::StandardDialogs::SetHook({});
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], Gui::StandardDialogs::Kind::OpenFileName);
+        ASSERT_EQ(opened.count(), chosen.isEmpty() ? 0 : 1);
+        if (!chosen.isEmpty()) {
+            EXPECT_EQ(opened.at(0).at(0).toString(), chosen);
+        }
+    }
+}
+
+TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
+{
+    struct Case
+    {
+        const char* name;
+        bool document;
+        bool changed;
+        FlowsModals::Answer answer;  // null: no question expected
+        bool discarded;
+        int exportDialogs;
+    };
+    const std::vector<Case> cases = {
+        {"no document", false, false, nullptr, true, 0},
+        {"no changes", true, false, nullptr, true, 0},
+        {"save, export cancelled", true, true, FlowsModals::Click("Save"), false, 1},
+        {"escape", true, true, FlowsModals::Escape(), false, 0},
+        {"cancel", true, true, FlowsModals::Click("Cancel"), false, 0},
+        {"discard", true, true, FlowsModals::Click("Discard"), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->SetWorkspaceController({});
+        // A document without a file of its own goes straight to the export dialog, which is cancelled.
+        if (c.document)
+            Bind(QString(), c.changed);
+        m_exportRequests.clear();
+        FlowsModals modals;
+        if (c.answer)
+            modals.Then(c.answer);
+        EXPECT_EQ(m_window->DiscardUnsavedChanges(), c.discarded);
+        ASSERT_EQ(modals.shown.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(modals.shown[0].title, QStringLiteral("Attention"));
+            EXPECT_EQ(modals.shown[0].text, DISCARD_TEXT);
+        }
+        EXPECT_EQ(m_exportRequests.size(), size_t(c.exportDialogs));
+    }
+}
+
+TEST_F(WorkspaceWindowFlowsTest, DiscardWithASuccessfulSaveReplacesTheDocument)
+{
+    const QString file = Writable("photo.jpg");
+    std::shared_ptr<FlowsDocument> document = Bind(file, true);
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("Save"));
+    modals.Then(FlowsModals::Click("Yes"));
+    EXPECT_TRUE(m_window->DiscardUnsavedChanges());
+    EXPECT_EQ(document->saves, std::vector<QString>{"overwrite"});
+    EXPECT_FALSE(m_window->HasUnsavedChanges());
+}
+
+// ---- Save over the document's own file
+
+TEST_F(WorkspaceWindowFlowsTest, OverwriteFlows)
+{
+    struct Case
+    {
+        const char* name;
+        bool writable;
+        std::vector<FlowsModals::Answer> answers;
+        int overwriteAnswer;
+        std::vector<Export> exports;
+        bool saved;
+        std::vector<QString> saves;
+        std::vector<int> sentResults;  // statistics sent by the window itself
+        int before;
+        int after;
+        int errorBoxes;
+    };
+    const QString exported = QDir::toNativeSeparators(m_folder.filePath("exported.png"));
+    const std::vector<Case> cases = {
+        {"a file that cannot be written goes to the export dialog",
+         false,
+         {},
+         0,
+         {{exported}},
+         true,
+         {exported},
+         {},
+         1,
+         1,
+         0},
+        {"no", true, {FlowsModals::Click("No")}, 0, {}, false, {}, {1}, 0, 0, 0},
+        {"escape", true, {FlowsModals::Escape()}, 0, {}, false, {}, {1}, 0, 0, 0},
+        {"yes", true, {FlowsModals::Click("Yes")}, 0, {}, true, {"overwrite"}, {}, 1, 1, 0},
+        {"save as", true, {FlowsModals::Click("Save As...")}, 0, {{exported}}, true, {exported}, {}, 1, 1, 0},
+        {"yes, failing, then the export dialog",
+         true,
+         {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
+         IWorkspaceController::SAVE_CORE_FAILURE,
+         {{exported}},
+         true,
+         {"overwrite", exported},
+         {},
+         2,
+         1,
+         1},
+        {"yes, failing, export cancelled",
+         true,
+         {FlowsModals::Click("Yes"), FlowsModals::Click("OK")},
+         IWorkspaceController::SAVE_CORE_FAILURE,
+         {},
+         false,
+         {"overwrite"},
+         {1},
+         1,
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->SetWorkspaceController({});
+        const QString file = c.writable ? Writable("photo.jpg") : m_folder.filePath("gone.jpg");
+        std::shared_ptr<FlowsDocument> document = Bind(file, true);
+        document->overwriteAnswer = c.overwriteAnswer;
+        m_exports.assign(c.exports.begin(), c.exports.end());
+        QSignalSpy before(m_window.get(), &WorkspaceWindow::saveFileBefore);
+        QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+        FlowsModals modals;
+        for (const FlowsModals::Answer& answer : c.answers)
+            modals.Then(answer);
+
+        m_window->OnSave();
+
+        EXPECT_EQ(document->saves, c.saves);
+        std::vector<int> sent;
+        for (const Statistics& s : document->sentStatistics) {
+            sent.push_back(s.result);
+            EXPECT_FALSE(s.fromSaveWindow);
+        }
+        EXPECT_EQ(sent, c.sentResults);
+        EXPECT_EQ(before.count(), c.before);
+        EXPECT_EQ(after.count(), c.after);
+        EXPECT_EQ(m_window->HasUnsavedChanges(), !c.saved);
+        int errorBoxes = 0;
+        for (const FlowsModals::Shown& shown : modals.shown) {
+            if (shown.title.isEmpty()) {
+                ++errorBoxes;
+                // The error's own text is shown as written, never as markup.
+                EXPECT_EQ(shown.text.toStdString(), "Disk &lt;b&gt;full&lt;/b&gt; &amp; gone");
+            } else {
+                EXPECT_EQ(shown.text, QStringLiteral("Overwrite existing file?"));
+            }
+        }
+        EXPECT_EQ(errorBoxes, c.errorBoxes);
+        if (c.after == 1 && c.saves.back() == "overwrite") {
+            EXPECT_EQ(after.at(0).at(0).toString(), file);
+        }
+    }
+}
+
+// An error left over from an earlier operation is not shown after an overwrite that failed without one.
+TEST_F(WorkspaceWindowFlowsTest, OverwriteForgetsAnEarlierError)
+{
+    std::shared_ptr<FlowsDocument> document = Bind(Writable("photo.jpg"), true);
+    DovizIded::IOExceptionTirvane earlier;
+    earlier << TagDescription("an earlier failure");
+    m_window->Throw(
+        DovizIded::ICoreEventHandler::ThrowEvent(boost::copy_exception(earlier), std::string(), {}));
+    document->overwriteAnswer = IWorkspaceController::SAVE_NOT_WRITABLE_IN_PLACE;
+    document->overwriteReportsError = false;
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("Yes"));
+    m_window->OnSave();
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].text, QStringLiteral("Overwrite existing file?"));
+    EXPECT_EQ(m_exportRequests.size(), 1u);
+}
+
+// ---- Save through the export dialog
+
+TEST_F(WorkspaceWindowFlowsTest, ExportFlows)
+{
+    const QString image = QDir::toNativeSeparators(m_folder.filePath("out/picture.png"));
+    const QString project = QDir::toNativeSeparators(m_folder.filePath("projects/work.glimmora"));
+    struct Case
+    {
+        const char* name;
+        std::vector<Export> exports;
+        std::vector<int> saveAnswers;
+        int result;
+        std::vector<int> sentResults;
+        int dialogs;
+        int before;
+        int after;
+        int errorBoxes;
+        bool changedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", {{}}, {}, 1, {1}, 1, 0, 0, 0, true},
+        {"the dialog fails", {{QString(), false, false, false, true}}, {}, 1, {3}, 1, 0, 0, 0, true},
+        {"image written", {{image}}, {0}, 0, {}, 1, 1, 1, 0, false},
+        {"project written", {{project, true}}, {0}, 1, {}, 1, 1, 1, 0, false},
+        {"error, then written", {{image}, {image}}, {2, 0}, 0, {}, 2, 1, 1, 1, false},
+        {"error, then cancelled", {{image}, {}}, {2}, 1, {1}, 2, 1, 0, 1, true},
+        {"refused", {{image}}, {IWorkspaceController::SAVE_REFUSED_TRANSPARENCY}, 1, {}, 1, 1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->SetWorkspaceController({});
+        std::shared_ptr<FlowsDocument> document = Bind(Writable("photo.jpg"), true);
+        document->saveAnswers.assign(c.saveAnswers.begin(), c.saveAnswers.end());
+        m_exports.assign(c.exports.begin(), c.exports.end());
+        m_exportRequests.clear();
+        QSignalSpy before(m_window.get(), &WorkspaceWindow::saveFileBefore);
+        QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+        FlowsModals modals;
+        for (int i = 0; i < c.errorBoxes; ++i)
+            modals.Then(FlowsModals::Click("OK"));
+
+        EXPECT_EQ(m_window->BrowseToSaveFile(), c.result);
+
+        std::vector<int> sent;
+        for (const Statistics& s : document->sentStatistics) {
+            sent.push_back(s.result);
+            EXPECT_FALSE(s.fromSaveWindow);
+        }
+        EXPECT_EQ(sent, c.sentResults);
+        for (const Statistics& s : document->saveStatistics) {
+            EXPECT_EQ(s.result, 0);
+            EXPECT_TRUE(s.fromSaveWindow);
+        }
+        EXPECT_EQ(m_exportRequests.size(), size_t(c.dialogs));
+        EXPECT_EQ(before.count(), c.before);
+        ASSERT_EQ(after.count(), c.after);
+        if (c.after == 1) {
+            EXPECT_EQ(after.at(0).at(0).toString(), c.exports.back().path);
+        }
+        EXPECT_EQ(modals.shown.size(), size_t(c.errorBoxes));
+        EXPECT_EQ(m_window->HasUnsavedChanges(), c.changedAfter);
+    }
+}
+
+// Each export dialog starts from the folders of the last image export and the last project save.
+TEST_F(WorkspaceWindowFlowsTest, ExportsRememberTheirFolders)
+{
+    Bind(Writable("photo.jpg"), true);
+    const QString imageFolder = QDir::toNativeSeparators(m_folder.filePath("images"));
+    const QString projectFolder = QDir::toNativeSeparators(m_folder.filePath("projects"));
+    m_exports = {{imageFolder + "/a.jpg"}, {projectFolder + "/b.glimmora", true}, {}};
+    EXPECT_TRUE(m_window->SaveImpl(WorkspaceWindow::SaveAs));
+    EXPECT_FALSE(m_window->SaveImpl(WorkspaceWindow::SaveAs)) << "a project save answers 1";
+    m_window->OnSaveAs();
+    ASSERT_EQ(m_exportRequests.size(), 3u);
+    EXPECT_TRUE(m_exportRequests[0].lastImageFolder.isEmpty());
+    EXPECT_TRUE(m_exportRequests[0].lastProjectFolder.isEmpty());
+    EXPECT_EQ(QDir(m_exportRequests[1].lastImageFolder), QDir(imageFolder));
+    EXPECT_TRUE(m_exportRequests[1].lastProjectFolder.isEmpty());
+    EXPECT_EQ(QDir(m_exportRequests[2].lastImageFolder), QDir(imageFolder));
+    EXPECT_EQ(QDir(m_exportRequests[2].lastProjectFolder), QDir(projectFolder));
+    EXPECT_EQ(m_exportRequests[2].parent, m_window.get());
+}
+
+TEST_F(WorkspaceWindowFlowsTest, CompanionModeAsksOnceAboutEachNewFile)
+{
+    const QString own = Writable("photo.jpg");
+    const QString ownOtherCase = QDir::toNativeSeparators(m_folder.filePath("photo.JPG"));
+    const QString other = QDir::toNativeSeparators(m_folder.filePath("other.jpg"));
+    std::shared_ptr<FlowsDocument> document = Bind(own, true);
+    document->originalFileName = QStringLiteral("/originals/photo.jpg");
+    QSignalSpy sent(m_window.get(), &WorkspaceWindow::sendFile);
+    QSignalSpy removed(m_window.get(), &WorkspaceWindow::removeGPSInfo);
+
+    struct Step
+    {
+        const char* name;
+        Export answer;
+        FlowsModals::Answer question;  // null: no question expected
+        int sent;
+        int removed;
+    };
+    const std::vector<Step> steps = {
+        {"own file, other letter case", {ownOtherCase, false, true, true}, nullptr, 0, 1},
+        {"own file, location kept", {own, false, true, false}, nullptr, 0, 1},
+        {"new file, declined", {other, false, true, true}, FlowsModals::Click("No"), 0, 1},
+        {"new file, added", {other, false, true, true}, FlowsModals::Click("Yes"), 1, 1},
+        {"added file", {other, false, true, true}, nullptr, 1, 2},
+        {"not in companion mode",
+         {QDir::toNativeSeparators(m_folder.filePath("third.jpg")), false, false, true},
+         nullptr,
+         1,
+         2},
+        {"project in companion mode",
+         {QDir::toNativeSeparators(m_folder.filePath("p.glimmora")), true, true},
+         nullptr,
+         1,
+         2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_exports = {step.answer};
+        FlowsModals modals;
+        if (step.question)
+            modals.Then(step.question);
+        m_window->BrowseToSaveFile();
+        ASSERT_EQ(modals.shown.size(), step.question ? 1u : 0u);
+        if (step.question) {
+            EXPECT_EQ(modals.shown[0].title, QStringLiteral("Attention"));
+            EXPECT_EQ(modals.shown[0].text, COMPANION_QUESTION);
+        }
+        EXPECT_EQ(sent.count(), step.sent);
+        EXPECT_EQ(removed.count(), step.removed);
+    }
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.at(0).at(0).toString(), QStringLiteral("/originals/photo.jpg"));
+    EXPECT_EQ(sent.at(0).at(1).toString(), other);
+    EXPECT_EQ(removed.at(0).at(0).toString(), ownOtherCase);
+    EXPECT_EQ(removed.at(1).at(0).toString(), other);
+}
+
+// ---- Demo
+
+// The window with the real document owner: documents open, park and come back as in the application.
+class WorkspaceWindowDemoTest : public WorkspaceWindowFlowsTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceWindowFlowsTest::SetUp();
+        // Parked documents come back from their saved sessions, which carry the program's version.
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
+        m_helper = std::make_unique<WorkspaceControllerHelper>(WorkspaceControllerHelper::Initializer{});
+        m_helper->Initialize(m_window.get());
+        QObject::connect(m_window.get(), &WorkspaceWidget::trackEventString,
+                         [this](const std::string& name, const DovizIded::ParamListString&) {
+                             m_tracked.push_back(name);
+                         });
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_helper.reset();
+        QCoreApplication::setApplicationVersion(m_version);
+        WorkspaceWindowFlowsTest::TearDown();
+    }
+
+    std::shared_ptr<IWorkspaceController> Current() const
+    {
+        std::weak_ptr<IWorkspaceController> current;
+        m_helper->OnGetWorkspaceController(current);
+        return current.lock();
+    }
+    QAbstractButton* DemoButton(const char* name) const
+    {
+        return m_window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+    QString Picture()
+    {
+        const QString path = m_folder.filePath("picture.png");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    QString m_version;
+    std::unique_ptr<WorkspaceControllerHelper> m_helper;
+    std::vector<std::string> m_tracked;
+};
+
+TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
+{
+    const QSize photoSize = QImage(WorkspaceWidget::DEMO_PHOTO).size();
+    ASSERT_FALSE(photoSize.isEmpty());
+    struct Case
+    {
+        const char* button;
+        bool congratulations;
+        std::string tracked;
+    };
+    for (const Case& c : std::vector<Case>{{"demoFinishButton", true, Stat::NAME_TAKE_TUTORIAL_FINISHED},
+                                           {"demoSkipButton", false, Stat::NAME_TUTORIAL_EXIT}}) {
+        SCOPED_TRACE(c.button);
+        m_tracked.clear();
+        QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+        QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+        FlowsModals modals;
+        FlowsBand band;
+        m_window->OnDemoMode(true);
+        EXPECT_EQ(band.calls, (std::vector<std::string>{"save locked", "hide"}));
+        std::shared_ptr<IWorkspaceController> demo = Current();
+        ASSERT_NE(demo, nullptr) << "the demo photo is open";
+        EXPECT_EQ(demo->GetSnapshot().size(), photoSize);
+        demo.reset();
+
+        if (c.congratulations)
+            modals.Then(FlowsModals::Close());
+        ASSERT_NE(DemoButton(c.button), nullptr);
+        DemoButton(c.button)->click();
+        ASSERT_TRUE(Settle([this] { return DemoButton("demoFinishButton") == nullptr; }));
+
+        ASSERT_EQ(modals.shown.size(), c.congratulations ? 1u : 0u);
+        if (c.congratulations) {
+            EXPECT_EQ(modals.shown[0].kind, "CongratulationsDialog");
+        }
+        EXPECT_EQ(pushed.count(), 0);
+        EXPECT_EQ(popped.count(), 0);
+        const std::shared_ptr<IWorkspaceController> after = Current();
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->GetSnapshot().size(), photoSize);
+        EXPECT_FALSE(after->HasChanged());
+        EXPECT_FALSE(m_window->HasUnsavedChanges());
+        EXPECT_EQ(m_tracked, std::vector<std::string>{c.tracked});
+        EXPECT_EQ(band.calls, (std::vector<std::string>{"save locked", "hide", "restore"}));
+        m_helper->CloseWorkspaceController();
+    }
+}
+
+TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
+{
+    const QString picture = Picture();
+    emit m_window->openFile(picture);
+    std::shared_ptr<IWorkspaceController> edited = Current();
+    ASSERT_NE(edited, nullptr);
+    QImage mask(40, 30, QImage::Format_Grayscale8);
+    mask.fill(255);
+    const QString maskPath = m_folder.filePath("mask.png");
+    ASSERT_TRUE(mask.save(maskPath, "PNG"));
+    edited->LoadSelection(maskPath.toStdString(), true);
+    ASSERT_TRUE(edited->HasChanged());
+    ASSERT_TRUE(Testing::WaitFor([this] { return m_window->HasUnsavedChanges(); }));
+    edited.reset();
+
+    // Every question would be an unexpected dialog.
+    FlowsModals modals;
+    QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+    QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    m_window->OnDemoMode(true);
+    EXPECT_EQ(pushed.count(), 1);
+    std::shared_ptr<IWorkspaceController> demo = Current();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_NE(QFileInfo(demo->GetOriginalFileName()), QFileInfo(picture));
+    demo.reset();
+
+    ASSERT_NE(DemoButton("demoSkipButton"), nullptr);
+    DemoButton("demoSkipButton")->click();
+    ASSERT_TRUE(Testing::WaitFor([&] {
+        const std::shared_ptr<IWorkspaceController> current = Current();
+        return current && QFileInfo(current->GetOriginalFileName()) == QFileInfo(picture);
+    }));
+    EXPECT_EQ(popped.count(), 1);
+    EXPECT_TRUE(modals.shown.empty());
+    EXPECT_TRUE(Current()->HasChanged()) << "the edits came back with the document";
+    EXPECT_EQ(m_tracked, std::vector<std::string>{Stat::NAME_TUTORIAL_EXIT});
+}
+
+TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)
+{
+    QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    m_window->OnDemoMode(true);
+    ASSERT_NE(DemoButton("demoSkipButton"), nullptr);
+    m_window->OnDemoMode(false);
+    EXPECT_TRUE(Settle([this] { return DemoButton("demoSkipButton") == nullptr; }));
+    EXPECT_EQ(popped.count(), 0);
+    EXPECT_TRUE(m_tracked.empty());
+    EXPECT_NE(Current(), nullptr);
+}
+
+// ---- Moving the temporary folder
+
+// Sets a stop request as soon as the copy has started, so that it ends stopped before its first file.
+class FlowsStopper : public Core::IProgressObserver
+{
+public:
+    explicit FlowsStopper(SP<Core::IProgressController> controller) : m_controller(std::move(controller))
+    {
+        m_controller->RegisterEventHandler(this);
+    }
+    ~FlowsStopper() override { m_controller->UnregisterEventHandler(this); }
+    void OnStopChanged(bool stop) override
+    {
+        if (!stop && !m_stopped) {
+            m_stopped = true;
+            dynamic_cast<ProgressController&>(*m_controller).SetStop(true);
+        }
+    }
+
+private:
+    SP<Core::IProgressController> m_controller;
+    bool m_stopped = false;
+};
+
+// Catches the move's progress window when it is titled, before the copy starts, and stops the copy.
+class FlowsStopOnStart : public QObject
+{
+public:
+    explicit FlowsStopOnStart(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::WindowTitleChange && !stopper) {
+            auto* progress = qobject_cast<ProgressBar*>(watched);
+            if (progress && progress->windowTitle() == QStringLiteral("Files are moving..."))
+                stopper = std::make_unique<FlowsStopper>(progress->GetProgressController());
+        }
+        return false;
+    }
+    std::unique_ptr<FlowsStopper> stopper;
+};
+
+class WorkspaceWindowTempDirTest : public WorkspaceWindowFlowsTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceWindowFlowsTest::SetUp();
+        ASSERT_TRUE(m_places.isValid());
+        m_last = Working("old");
+        m_current = Working("new");
+    }
+
+    static constexpr const char* SESSION = "session42";
+    static constexpr const char* WORKING = "Zelbor_glimmora_3";
+
+    // The folder the user chose, and the working folder inside it, ending with a separator.
+    QString Base(const QString& name) const { return QDir::toNativeSeparators(m_places.filePath(name)); }
+    QString Working(const QString& name) const { return AddLastSeparator(Base(name) + "/" + WORKING); }
+    QString Session(const QString& working) const { return working + SESSION; }
+    static void Write(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The session's files: a file and a folder with a file.
+    void FillSession()
+    {
+        Write(Session(m_last) + "/image.bin", QByteArray(1000, 'i'));
+        Write(Session(m_last) + "/history/step1", QByteArray(500, 'h'));
+        Write(Session(m_last) + "/.state", "s");
+    }
+    std::string StoredTempDir() const { return Settings().GetString(RudidUtil::Settings::TEMP_DIR_PATH, ""); }
+    // The progress window of the move.
+    ProgressBar* Progress() const
+    {
+        for (ProgressBar* progress : m_window->findChildren<ProgressBar*>()) {
+            if (progress->windowTitle() == QStringLiteral("Files are moving..."))
+                return progress;
+        }
+        return nullptr;
+    }
+    // A document with changes, made in the tests' documents folder; then the preferences hold the moved
+    // session and the new folder, as when the window is called.
+    void BindAndChooseNewFolder()
+    {
+        m_window->SetWorkspaceController({});
+        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, m_folder.filePath("temp").toStdString());
+        Bind(QString(), true);
+        // A new document stores its own session id; the tests move theirs.
+        Settings().SetString(SESSION_KEY, SESSION);
+        Settings().SetString(RudidUtil::Settings::TEMP_DIR_PATH, Base("new").toStdString());
+    }
+    // Runs the move and waits for its end.
+    void Move()
+    {
+        m_window->ChangeTempDir(m_last, m_current);
+        ASSERT_TRUE(Settle([this] { return !Progress(); }));
+    }
+
+    QTemporaryDir m_places;
+    QString m_last;
+    QString m_current;
+};
+
+TEST_F(WorkspaceWindowTempDirTest, WithoutAUsableSessionNothingMoves)
+{
+    BindAndChooseNewFolder();
+    FillSession();
+    for (const std::string& id : {std::string(), std::string(".."), std::string("a/b")}) {
+        SCOPED_TRACE(id);
+        Settings().SetString(SESSION_KEY, id);
+        QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+        m_window->ChangeTempDir(m_last, m_current);
+        EXPECT_EQ(pushed.count(), 0);
+        EXPECT_EQ(Progress(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(m_current));
+        EXPECT_TRUE(m_window->HasUnsavedChanges());
+    }
+}
+
+TEST_F(WorkspaceWindowTempDirTest, FreeSpaceDecidesWhetherTheMoveStarts)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t free;
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"exactly one gibibyte", 1073741824, true},
+        {"one byte less", 1073741823, false},
+        {"unknown", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(Session(m_last)));
+        // Another instance's session lives in the new working folder; it stays whatever happens.
+        Write(m_current + "other/lock", "1");
+        std::string asked;
+        SetAvailableDiskSpaceSource([&](const ioPath& folder) {
+            asked = folder.utf8string();
+            return c.free;
+        });
+        QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+        QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+        BindAndChooseNewFolder();
+        FlowsModals modals;
+        if (!c.moved)
+            modals.Then(FlowsModals::Click("OK"));
+        Move();
+
+        EXPECT_EQ(QDir::cleanPath(QString::fromStdString(asked)), QDir::cleanPath(m_current));
+        EXPECT_EQ(pushed.count(), 1);
+        EXPECT_EQ(popped.count(), 1);
+        EXPECT_FALSE(m_window->HasUnsavedChanges());
+        EXPECT_EQ(QFileInfo::exists(Session(m_current)), c.moved);
+        EXPECT_EQ(QFileInfo::exists(Session(m_last)), !c.moved);
+        EXPECT_TRUE(QFileInfo::exists(m_current + "other/lock"));
+        EXPECT_EQ(QFileInfo::exists(m_last), !c.moved) << "the old working folder goes once it is empty";
+        if (c.moved) {
+            EXPECT_TRUE(modals.shown.empty());
+            EXPECT_EQ(StoredTempDir(), Base("new").toStdString());
+        } else {
+            ASSERT_EQ(modals.shown.size(), 1u);
+            EXPECT_EQ(modals.shown[0].title, QStringLiteral("Unable to move temp dir"));
+            EXPECT_EQ(modals.shown[0].text, MOVE_FAILED);
+            EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+        }
+        QDir(m_current + SESSION).removeRecursively();
+    }
+}
+
+TEST_F(WorkspaceWindowTempDirTest, CopyOutcomes)
+{
+    struct Case
+    {
+        const char* name;
+        // A link that leads nowhere cannot be copied.
+        bool danglingLink;
+        bool stop;
+        bool moved;
+        bool box;
+    };
+    const std::vector<Case> cases = {
+        {"finished", false, false, true, false},
+        {"stopped", false, true, false, false},
+        {"failed", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillSession();
+        if (c.danglingLink) {
+            ASSERT_EQ(symlink("/nonexistent/target", (Session(m_last) + "/dangling").toUtf8().constData()),
+                      0);
+        }
+        // Another session stays in the old working folder, and the new one existed before.
+        Write(m_last + "neighbour/lock", "2");
+        ASSERT_TRUE(QDir().mkpath(m_current));
+        SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
+        BindAndChooseNewFolder();
+        QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+        FlowsModals modals;
+        if (c.box)
+            modals.Then(FlowsModals::Click("OK"));
+        FlowsStopOnStart stopOnStart(m_window.get());
+        if (!c.stop)
+            m_window->removeEventFilter(&stopOnStart);
+
+        m_window->ChangeTempDir(m_last, m_current);
+        ASSERT_TRUE(Settle([&] { return popped.count() == 1 && !Progress(); }));
+
+        EXPECT_EQ(modals.shown.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(modals.shown[0].text, MOVE_FAILED);
+        }
+        EXPECT_EQ(c.stop, stopOnStart.stopper != nullptr);
+        if (c.moved) {
+            EXPECT_EQ(Read(Session(m_current) + "/image.bin"), QByteArray(1000, 'i'));
+            EXPECT_EQ(Read(Session(m_current) + "/history/step1"), QByteArray(500, 'h'));
+            EXPECT_EQ(Read(Session(m_current) + "/.state"), QByteArray("s"));
+            EXPECT_FALSE(QFileInfo::exists(Session(m_last)));
+            EXPECT_EQ(StoredTempDir(), Base("new").toStdString());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(Session(m_current)));
+            EXPECT_EQ(Read(Session(m_last) + "/image.bin"), QByteArray(1000, 'i'));
+            EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+        }
+        // Nothing that was there before the move is removed.
+        EXPECT_TRUE(QFileInfo::exists(m_last + "neighbour/lock"));
+        EXPECT_TRUE(QFileInfo(m_current).isDir());
+        QDir(m_places.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_places.path()));
+    }
+}
+
+// A move onto the folder it comes from cannot copy; the roll-back then must not take the session with it.
+TEST_F(WorkspaceWindowTempDirTest, AMoveOntoItselfKeepsTheFiles)
+{
+    FillSession();
+    SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
+    BindAndChooseNewFolder();
+    QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("OK"));
+    m_window->ChangeTempDir(m_last, m_last);
+    ASSERT_TRUE(Settle([&] { return popped.count() == 1 && !Progress(); }));
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].text, MOVE_FAILED);
+    EXPECT_EQ(Read(Session(m_last) + "/image.bin"), QByteArray(1000, 'i'));
+    EXPECT_EQ(Read(Session(m_last) + "/history/step1"), QByteArray(500, 'h'));
+    EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+}
+
+}  // namespace FlowsTest
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+#include "WorkspaceWindowFlowsTest.moc"
