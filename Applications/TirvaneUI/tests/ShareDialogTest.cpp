@@ -282,6 +282,21 @@ public:
         return events.empty() ? DovizIded::ParamListString() : events.back().parameters;
     }
     static QString PicturesFolder() { return DefaultPicturesDirectory(); }
+    // Every request of the process's protocol has answered.
+    bool Settled() const
+    {
+        const Protocol* protocol = ExistingProtocol();
+        return !protocol || protocol->OpenRequestCount() == 0;
+    }
+    // A fresh service (nothing recorded, no answers changed) and a protocol that uses it.
+    void RestartService(const QUrl& webUrl = QUrl())
+    {
+        m_dialog.reset();
+        fake.~FakeSocialService();
+        new (&fake) FakeSocialService;
+        QFile::remove(SocialIntegration::Store::DefaultPath());
+        UseService(true, webUrl);
+    }
     // What Exec returns once the dialog is closed at once.
     bool ExecAndClose()
     {
@@ -369,10 +384,7 @@ TEST_F(ShareDialogTest, AnEmptyListChecksThePhotosPermission)
         MakeDialog();
         EXPECT_EQ(AlbumTexts(), (QStringList{"Zelbor Glimmora Photos", "Share to feed"}));
         ASSERT_TRUE(WaitFor([&] { return fake.Requests("GET", "/graph/me/permissions").size() > before; }));
-        if (!granted) {
-            ASSERT_TRUE(WaitFor([&] { return !ErrorText().isEmpty(); }));
-        }
-        WaitFor([] { return false; }, 50);
+        ASSERT_TRUE(WaitFor([&] { return Settled(); }));
         EXPECT_EQ(ErrorText(),
                   granted ? QString() : QStringLiteral("Not enought permission to get albums list"));
         m_dialog.reset();
@@ -611,20 +623,22 @@ TEST_F(ShareDialogTest, FeedPostKeepsTheDialogBusyAndDestructionCancelsIt)
     fake.Hold("POST", "/graph/me/feed");
     ShareButton()->click();
     ASSERT_TRUE(WaitFor([&] { return fake.Requests("POST", "/graph/me/feed").size() == 1; }));
-    WaitFor([] { return false; }, 50);
+    // Only the held post is open.
+    Protocol* protocol = ExistingProtocol();
+    ASSERT_TRUE(WaitFor([&] { return protocol->OpenRequestCount() == 1; }));
     EXPECT_EQ(ShareButton()->GetState(), ButtonWithGif::Busy);
     EXPECT_FALSE(Child<QWidget>("optionsFrame")->isEnabled());
     EXPECT_EQ(Page(), 0);
+    // A click while busy shares nothing.
     ShareButton()->click();
-    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(protocol->OpenRequestCount(), 1);
     EXPECT_EQ(Uploads().size(), 1);
 
-    // Destroyed while the post is open: nothing answers it later, and nothing waited.
-    Protocol* protocol = ExistingProtocol();
-    ASSERT_GT(protocol->OpenRequestCount(), 0);
+    // Destroyed while the post is open: the post is cancelled at once, nothing waited.
     m_dialog.reset();
     EXPECT_EQ(protocol->OpenRequestCount(), 0);
-    WaitFor([] { return false; }, 50);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 TEST_F(ShareDialogTest, EachErrorShowsItsMessageAndReason)
@@ -688,9 +702,7 @@ TEST_F(ShareDialogTest, EachErrorShowsItsMessageAndReason)
         SCOPED_TRACE(row.message);
         m_document->statistics.events.clear();
         m_document->engine.failPrefix.clear();
-        fake.~FakeSocialService();
-        new (&fake) FakeSocialService;
-        UseService(true);
+        RestartService();
         fake.SetAlbums({{QStringLiteral("11"), QStringLiteral("Zeta"), QString(), QString()}});
         row.prepare(*this);
         const bool signsIn = std::string(row.message) != "Auth error. Try again.";
@@ -700,7 +712,7 @@ TEST_F(ShareDialogTest, EachErrorShowsItsMessageAndReason)
             row.act(*this);
         }
         ASSERT_TRUE(WaitFor([&] { return !m_document->statistics.Named(Stat::NAME_PROGRAM_ERROR).empty(); }));
-        WaitFor([] { return false; }, 30);
+        ASSERT_TRUE(WaitFor([&] { return Settled(); }));
         EXPECT_EQ(ErrorText(), QString::fromLatin1(row.message));
         const auto errors = m_document->statistics.Named(Stat::NAME_PROGRAM_ERROR);
         ASSERT_EQ(errors.size(), 1u);
@@ -745,8 +757,7 @@ TEST_F(ShareDialogTest, SignInAgainLinkIsEscapedHttpsOnly)
     Open(Picture(), "photo.png");
     for (const bool https : {false, true}) {
         SCOPED_TRACE(https);
-        fake.~FakeSocialService();
-        new (&fake) FakeSocialService;
+        RestartService();
         QUrl web = fake.WebUrl();
         if (https)
             web.setScheme(QStringLiteral("https"));
@@ -756,7 +767,7 @@ TEST_F(ShareDialogTest, SignInAgainLinkIsEscapedHttpsOnly)
         MakeDialog(false);
         ASSERT_TRUE(WaitFor([&] { return !ErrorText().isEmpty(); }));
         // Again once the profile address has come.
-        WaitFor([] { return false; }, 100);
+        ASSERT_TRUE(WaitFor([&] { return Settled(); }));
         Child<QToolButton>("albumsButton")->click();
         ASSERT_TRUE(
             WaitFor([&] { return m_document->statistics.Named(Stat::NAME_PROGRAM_ERROR).size() >= 2; }));
