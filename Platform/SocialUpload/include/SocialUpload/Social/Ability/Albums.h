@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -61,3 +62,6 @@ public:
 }  // namespace Ability
 }  // namespace Social
 }  // namespace Zelbor
+
+// Album privacy travels in item data of the dialogs' lists.
+Q_DECLARE_METATYPE(Zelbor::Social::Ability::Albums::Privacy)
