@@ -17,7 +17,11 @@
 
 #include <FormatInfo/Format/FormatHelper.h>
 
+#include <TirvanePluginsInt/IScene.h>
+
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Shapes/ShapeInfo.h>
+#include <EditCore/Shapes/TextInfo.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,7 +99,8 @@ struct ExportChoice
 
 // A user at the export dialog: once it is the active modal window, picks the format and its options,
 // switches "Open in folder" off, types the path, waits for the size estimate (image formats) and presses
-// Save; any question box is answered Yes (or OK when it has no Yes) and recorded.
+// Save; any question box is answered Yes (or OK when it has no Yes) and recorded. A dialog opened again
+// is cancelled.
 class ExportUser : public QObject
 {
 public:
@@ -138,8 +145,8 @@ private:
         if (dialog != m_dialog) {
             m_dialog = dialog;
             ++dialogs;
+            // Opened again after a failed save: cancelled.
             if (dialogs > 1) {
-                ADD_FAILURE() << "the export dialog opened again";
                 dialog->reject();
                 return;
             }
@@ -336,6 +343,97 @@ TEST_F(SaveThroughWindowTest, EveryOfferedFormatSavesAndReadsBack)
 
     // Every format the dialog offers has its case.
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), covered);
+}
+
+// An edited picture: what lies over it is written, the size shown is still the file's, and the window
+// counts the changes as saved once an image is written.
+TEST_F(SaveThroughWindowTest, EditedPictureSavesWhatIsShown)
+{
+    DovizIded::ShapeInfo text(DovizIded::ShapeInfo::CreateRecord(DovizIded::TextInfo::CLASS_ID));
+    DovizIded::ShapeInfoBase::Ptr stored;
+    m_document->GetTirvaneDrawer()->StoreShape(text, stored);
+    auto* item = new QGraphicsRectItem(36, 28, 24, 16);
+    item->setBrush(Qt::white);
+    item->setPen(Qt::NoPen);
+    item->setZValue(1000);
+    m_document->GetScene()->addItem(item);
+    ASSERT_TRUE(m_document->HasChanged());
+
+    struct Case
+    {
+        std::string format;
+        const char* written;
+    };
+    for (const Case& c :
+         {Case{Formats::FORMAT_PNG, "edited.png"}, Case{Formats::FORMAT_JPEG, "edited.jpg"}}) {
+        SCOPED_TRACE(c.written);
+        m_window->SetWorkspaceController(m_document);
+        ASSERT_TRUE(m_window->HasUnsavedChanges());
+        const QString written = Folder(QStringLiteral("out/") + c.written);
+        ExportUser user({c.format, QString(), Folder(QStringLiteral("out/edited"))});
+        EXPECT_EQ(m_window->BrowseToSaveFile(), 0);
+        ASSERT_TRUE(QFileInfo::exists(written));
+        EXPECT_EQ(user.shownSize.toStdString(),
+                  Util::FormatFileSize(QFileInfo(written).size(), 2, 1, 1000).toStdString());
+        const QImage image(written);
+        const QColor over = image.pixelColor(48, 36);
+        EXPECT_GE(std::min({over.red(), over.green(), over.blue()}), 230);
+        EXPECT_FALSE(m_window->HasUnsavedChanges());
+        // Edited again for the next case.
+        m_document->GetTirvaneDrawer()->StoreShape(text, stored);
+    }
+}
+
+// A picture with transparent parts saved as JPEG: the document asks before it fills them with white; the
+// size shown is the file's.
+TEST_F(SaveThroughWindowTest, TransparentPictureToJpegGetsWhite)
+{
+    QImage clear = Picture().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            clear.setPixelColor(x, y, QColor(0, 0, 0, 0));
+    const QString photo = Folder("clear.png");
+    ASSERT_TRUE(clear.save(photo));
+    m_window->SetWorkspaceController({});
+    m_document = WorkspaceController::Create(*m_provider, ioPath(photo.toStdString()), std::string());
+    ASSERT_TRUE(m_document);
+    m_window->SetWorkspaceController(m_document);
+
+    const QString written = Folder(QStringLiteral("out/clear.jpg"));
+    ExportUser user({Formats::FORMAT_JPEG, QString(), Folder(QStringLiteral("out/clear"))});
+    EXPECT_EQ(m_window->BrowseToSaveFile(), 0);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_TRUE(user.boxes[0].contains(QStringLiteral("white background"))) << user.boxes[0].toStdString();
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(user.shownSize.toStdString(),
+              Util::FormatFileSize(QFileInfo(written).size(), 2, 1, 1000).toStdString());
+    const QImage image(written);
+    const QColor filled = image.pixelColor(16, 12);
+    EXPECT_GE(std::min({filled.red(), filled.green(), filled.blue()}), 230);
+    const QColor kept = image.pixelColor(48, 36);
+    EXPECT_NEAR(kept.blue(), QUARTERS[3].blue(), 24);
+}
+
+// A target the document cannot write: the error, naming the folder, is shown, the dialog opens again, and
+// cancelling it ends the save with nothing written.
+TEST_F(SaveThroughWindowTest, FailedSaveShowsTheErrorAndOpensTheDialogAgain)
+{
+    // A folder where the file would go.
+    ASSERT_TRUE(QDir().mkpath(Folder("out/taken.png")));
+    QSignalSpy before(m_window.get(), &WorkspaceWindow::saveFileBefore);
+    QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+    ExportUser user({Formats::FORMAT_PNG, QString(), Folder(QStringLiteral("out/taken"))});
+    EXPECT_EQ(m_window->BrowseToSaveFile(), 1);
+    EXPECT_EQ(user.dialogs, 2);
+    ASSERT_EQ(user.boxes.size(), 2u);
+    EXPECT_EQ(user.boxes[0], QStringLiteral("Overwrite existing file?"));
+    // The error names the folder the file could not be written to.
+    EXPECT_EQ(user.boxes[1].toStdString(), "Unable to write file to folder " +
+                                               QDir::toNativeSeparators(Folder("out")).toStdString() +
+                                               " Check available disk space.");
+    EXPECT_EQ(before.count(), 1);
+    EXPECT_EQ(after.count(), 0);
+    EXPECT_TRUE(QFileInfo(Folder("out/taken.png")).isDir());
 }
 
 }  // namespace SaveThroughWindowTesting
