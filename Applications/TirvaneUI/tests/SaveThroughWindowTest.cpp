@@ -1,6 +1,7 @@
 // Saving through the editing window with the real export dialog, driven as a user drives it: the format
 // chosen in its list, the TIFF compression in its panel, a path typed, Save pressed and the overwrite
-// question answered. Every offered format is written by the document and read back.
+// question answered. Every offered format is written by the document and read back; so are an edited
+// picture and a transparent one, and a target that cannot be written brings the error and the dialog back.
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
@@ -87,6 +88,17 @@ void ExpectQuarterColours(const QImage& image, const char* what)
         EXPECT_NEAR(seen.green(), expected.green(), 24) << what << " quarter " << quarter;
         EXPECT_NEAR(seen.blue(), expected.blue(), 24) << what << " quarter " << quarter;
     }
+}
+
+bool NearWhite(const QColor& colour)
+{
+    return std::min({colour.red(), colour.green(), colour.blue()}) >= 230;
+}
+
+// The size of the file as the export dialog shows sizes.
+std::string SizeText(const QString& file)
+{
+    return Util::FormatFileSize(QFileInfo(file).size(), 2, 1, 1000).toStdString();
 }
 
 // What the user does in the export dialog.
@@ -328,8 +340,7 @@ TEST_F(SaveThroughWindowTest, EveryOfferedFormatSavesAndReadsBack)
             continue;
         }
         // The size the dialog showed is the size of the file written.
-        EXPECT_EQ(user.shownSize.toStdString(),
-                  Util::FormatFileSize(QFileInfo(written).size(), 2, 1, 1000).toStdString());
+        EXPECT_EQ(user.shownSize.toStdString(), SizeText(written));
         ExpectQuarterColours(QImage(written), c.written);
         if (c.tiffCompression == 0)
             continue;
@@ -373,11 +384,9 @@ TEST_F(SaveThroughWindowTest, EditedPictureSavesWhatIsShown)
         ExportUser user({c.format, QString(), Folder(QStringLiteral("out/edited"))});
         EXPECT_EQ(m_window->BrowseToSaveFile(), 0);
         ASSERT_TRUE(QFileInfo::exists(written));
-        EXPECT_EQ(user.shownSize.toStdString(),
-                  Util::FormatFileSize(QFileInfo(written).size(), 2, 1, 1000).toStdString());
+        EXPECT_EQ(user.shownSize.toStdString(), SizeText(written));
         const QImage image(written);
-        const QColor over = image.pixelColor(48, 36);
-        EXPECT_GE(std::min({over.red(), over.green(), over.blue()}), 230);
+        EXPECT_TRUE(NearWhite(image.pixelColor(48, 36)));
         EXPECT_FALSE(m_window->HasUnsavedChanges());
         // Edited again for the next case.
         m_document->GetTirvaneDrawer()->StoreShape(text, stored);
@@ -405,11 +414,9 @@ TEST_F(SaveThroughWindowTest, TransparentPictureToJpegGetsWhite)
     ASSERT_EQ(user.boxes.size(), 1u);
     EXPECT_TRUE(user.boxes[0].contains(QStringLiteral("white background"))) << user.boxes[0].toStdString();
     ASSERT_TRUE(QFileInfo::exists(written));
-    EXPECT_EQ(user.shownSize.toStdString(),
-              Util::FormatFileSize(QFileInfo(written).size(), 2, 1, 1000).toStdString());
+    EXPECT_EQ(user.shownSize.toStdString(), SizeText(written));
     const QImage image(written);
-    const QColor filled = image.pixelColor(16, 12);
-    EXPECT_GE(std::min({filled.red(), filled.green(), filled.blue()}), 230);
+    EXPECT_TRUE(NearWhite(image.pixelColor(16, 12)));
     const QColor kept = image.pixelColor(48, 36);
     EXPECT_NEAR(kept.blue(), QUARTERS[3].blue(), 24);
 }
