@@ -65,6 +65,9 @@ public:
     using IDovizIdedVideoInfoProvider::GetFrameInfo;
     using IDrawableItemHandler::GetFrameInfo;
 
+    // The resolution, in dots per inch, at which one image pixel is one point (1/72 inch).
+    static constexpr double RESOLUTION_DEFAULT = 72.0;
+
     // Applies a package (see above); parameters are not used by the document.
     virtual void ApplyEffectsSettings(const EffectsSettings& settings,
                                       const std::map<std::string, int>& parameters) = 0;
