@@ -1,7 +1,7 @@
 #include <Tirvane/Engine/Mediator.h>
 
 #include <Tirvane/Engine/IFileUser.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 

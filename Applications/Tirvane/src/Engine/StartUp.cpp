@@ -1,7 +1,7 @@
 #include <Tirvane/Engine/StartUp.h>
 
 #include <Tirvane/Engine/Application/Application.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 #include <Tirvane/Engine/Mediator.h>
 #include <Tirvane/Engine/OpenFileEventFilter.h>
 

@@ -472,7 +472,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(
         m_ui->workspaceWindow, &WorkspaceWindow::hasUnsavedChanges, this,
         [this](bool changed) { OnUnsavedChanges(changed); }, Qt::DirectConnection);
-    connect(m_ui->workspaceWindow, &WorkspaceWidget::restoreLastSession, this, [this] { OnRestoreLastSession(); });
+    connect(m_ui->workspaceWindow, &WorkspaceWidget::restoreLastSession, this,
+            [this] { OnRestoreLastSession(); });
     connect(m_ui->workspaceWindow, &WorkspaceWindow::saveFileAfter, this, &MainWindow::OnFileSaved);
 
     RegisterOnBus();
@@ -571,17 +572,20 @@ void MainWindow::RegisterOnBus()
                                        SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)), false);
     ObjectsConnector::registerReceiver(Channel::SAVE_FILE, m_ui->actionSave_as, SLOT(trigger()), false);
     ObjectsConnector::registerReceiver(Channel::ENABLE_MENU, this, SLOT(OnWindowEnabled(bool)), false);
-    ObjectsConnector::registerReceiver(Channel::ADD_HELP_ACTION, this, SLOT(OnAddHelpAction(QAction*)), false);
+    ObjectsConnector::registerReceiver(Channel::ADD_HELP_ACTION, this, SLOT(OnAddHelpAction(QAction*)),
+                                       false);
     ObjectsConnector::registerReceiver(Channel::REMOVE_HELP_ACTION, this, SLOT(OnRemoveHelpAction(QAction*)),
                                        false);
     ObjectsConnector::registerReceiver(Channel::LOCALE_CHANGE_REQUEST, this,
                                        SLOT(OnLocaleChangeRequest(const QString&)), false);
-    ObjectsConnector::registerReceiver(Channel::RECENT_PROJECTS_CHANGED, this, SLOT(OnRecentProjectsChanged()),
-                                       false);
-    ObjectsConnector::registerReceiver(Channel::ENABLE_OPEN_FILES, this, SLOT(OnSetOpenFilesEnabled(bool)), true);
+    ObjectsConnector::registerReceiver(Channel::RECENT_PROJECTS_CHANGED, this,
+                                       SLOT(OnRecentProjectsChanged()), false);
+    ObjectsConnector::registerReceiver(Channel::ENABLE_OPEN_FILES, this, SLOT(OnSetOpenFilesEnabled(bool)),
+                                       true);
     ObjectsConnector::registerReceiver(Channel::ENABLE_FILE_INFO_BUTTON, this, SLOT(OnFileInfoEnabled(bool)),
                                        false);
-    ObjectsConnector::registerEmitter(Channel::ABOUT_TO_SAVE_SESSION, this, SIGNAL(aboutToSaveSession()), false);
+    ObjectsConnector::registerEmitter(Channel::ABOUT_TO_SAVE_SESSION, this, SIGNAL(aboutToSaveSession()),
+                                      false);
     ObjectsConnector::registerEmitter(Channel::HIDE_CUSTOM_TOOLTIPS, this, SIGNAL(hideTooltips()), false);
     ObjectsConnector::registerEmitter(Channel::LOCALE_CHANGED, this, SIGNAL(localeChanged()), false);
     ObjectsConnector::registerEmitter(Channel::SCREEN_DPI_CHANGED, this, SIGNAL(screenDpiChanged()), true);
@@ -679,7 +683,8 @@ void MainWindow::RegisterCoreEventHandlerWith(const std::shared_ptr<IWorkspaceCo
 void MainWindow::OnSaveClicked()
 {
     PerformForEachEventHandler([](DovizIded::IStatisticsEventHandler* handler) {
-        handler->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_SAVE_CLICK, DovizIded::ParamListString());
+        handler->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_SAVE_CLICK,
+                                  DovizIded::ParamListString());
     });
 }
 
@@ -726,14 +731,15 @@ void MainWindow::LoadSettings()
 {
     RestorableGeometry::LoadSettings();
     const std::string name = objectName().toStdString();
-    m_maximized = m_settingsManager->GetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""),
-                                             isMaximized());
+    m_maximized = m_settingsManager->GetBool(
+        RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""), isMaximized());
     m_fullScreen = m_settingsManager->GetBool(
         RudidUtil::Settings::Name(name, DovizIded::Settings::FULLSCREEN, ""), isFullScreen());
     const std::vector<unsigned char> state =
         m_settingsManager->GetBytes(RudidUtil::Settings::Name(name, DovizIded::Settings::STATE, ""), {});
     if (!state.empty())
-        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())), 0);
+        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())),
+                     0);
 }
 
 void MainWindow::SaveSettings() const
@@ -742,7 +748,8 @@ void MainWindow::SaveSettings() const
     const std::string name = objectName().toStdString();
     m_settingsManager->SetBytes(RudidUtil::Settings::Name(name, DovizIded::Settings::STATE, ""),
                                 MainWindowDetail::ToBytes(saveState(0)));
-    m_settingsManager->SetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""), isMaximized());
+    m_settingsManager->SetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""),
+                               isMaximized());
     m_settingsManager->SetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::FULLSCREEN, ""),
                                isFullScreen());
 }
@@ -849,8 +856,8 @@ void MainWindow::showEvent(QShowEvent* event)
         launchCount = store->GetInt(KEY_LAUNCH_COUNT, 0) + 1;
         store->SetInt(KEY_LAUNCH_COUNT, launchCount);
     }
-    if (StyleProvider::Option(StyleProvider::NPSDialogIsActive).toBool() && !application.HasUnreportedCrash() &&
-        launchCount == NPS_LAUNCH)
+    if (StyleProvider::Option(StyleProvider::NPSDialogIsActive).toBool() &&
+        !application.HasUnreportedCrash() && launchCount == NPS_LAUNCH)
         emit showNPSDialog();
 
     m_ui->workspaceWindow->ScaleImageToFitNoIncrease();
@@ -1021,13 +1028,14 @@ void MainWindow::BrowseToOpenSelection()
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return;
-    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(RudidUtil::FormatHelper::SELECTION_EXTENTION,
-                                                                         false);
+    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(
+        RudidUtil::FormatHelper::SELECTION_EXTENTION, false);
     const std::string folder = MainWindowDetail::MainStore()->GetString(
         RudidUtil::Settings::Name(DovizIded::Settings::OPEN_MASK, DovizIded::Settings::PATH, ""),
         GetStandardWritablePath(QStandardPaths::PicturesLocation).toUtf8().toStdString());
-    const QString path = Gui::StandardDialogs::getOpenFileName(this, tr("Open File"), QString::fromUtf8(folder.c_str()),
-                                                               filter, &filter, QFileDialog::HideNameFilterDetails);
+    const QString path =
+        Gui::StandardDialogs::getOpenFileName(this, tr("Open File"), QString::fromUtf8(folder.c_str()),
+                                              filter, &filter, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return;
     SaveDirPath(QFileInfo(path).absolutePath(), DovizIded::Settings::OPEN_MASK);
@@ -1040,14 +1048,14 @@ void MainWindow::BrowseToSaveSelection()
     if (!document)
         return;
     const QFileInfo file(document->GetFileName());
-    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(RudidUtil::FormatHelper::SELECTION_EXTENTION,
-                                                                         true);
+    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(
+        RudidUtil::FormatHelper::SELECTION_EXTENTION, true);
     const std::string folder = MainWindowDetail::MainStore()->GetString(
         RudidUtil::Settings::Name(DovizIded::Settings::SAVE_MASK, DovizIded::Settings::PATH, ""),
         file.absolutePath().toUtf8().toStdString());
     const QString proposal = QString::fromUtf8(folder.c_str()) + QDir::separator() + file.completeBaseName();
-    const QString path = Gui::StandardDialogs::getSaveFileName(this, tr("Save File"), proposal, filter, &filter,
-                                                               QFileDialog::Options());
+    const QString path = Gui::StandardDialogs::getSaveFileName(this, tr("Save File"), proposal, filter,
+                                                               &filter, QFileDialog::Options());
     if (path.isEmpty())
         return;
     SaveDirPath(QFileInfo(path).absolutePath(), DovizIded::Settings::SAVE_MASK);
@@ -1057,7 +1065,8 @@ void MainWindow::BrowseToSaveSelection()
 void MainWindow::OnAbout()
 {
     App::Application& application = GetApplication();
-    App::AboutWindow::ShowAbout(application.GetProductNameAbout(), application.GetUrl("HOMEPAGE_URL_menuabout"),
+    App::AboutWindow::ShowAbout(application.GetProductNameAbout(),
+                                application.GetUrl("HOMEPAGE_URL_menuabout"),
                                 application.GetCustomizationManager(), application.GetLinksManager(),
                                 application.GetLookAndFeel(), this);
 }
