@@ -30,8 +30,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <boost/exception_ptr.hpp>
@@ -905,10 +907,68 @@ TEST_F(MainWindowTest, TheWindowsMenusReachTheSameTargetsAsTheApplicationMenu)
         EXPECT_EQ(emitted, 2);
     }
 
+    // About opens the about box like " About product".
+    for (QAction* about : {ui.action_About, ui.actionAbout}) {
+        SCOPED_TRACE(about->objectName().toStdString());
+        QString shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(5);
+        about->trigger();
+        EXPECT_EQ(shown, "Zelbor::App::AboutWindow");
+    }
+
     // Exit closes the window like Quit.
     window.show();
     ui.actionExit->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, LanguageChangeTranslatesAgainAndAnnouncesIt)
+{
+    MainWindow& window = Window();
+    auto document = std::make_shared<MainWindowDocument>();
+    document->fileName = QStringLiteral("/pictures/photo.jpg");
+    window.SetWorkspaceController(document);
+    int announced = 0;
+    QObject::connect(&window, &MainWindow::localeChanged, [&announced] { ++announced; });
+    Ui().actionOpen->setText(QStringLiteral("stale"));
+    Ui().menuFAQ->actions().front()->setText(QStringLiteral("stale"));
+
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&window, &change);
+
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(Ui().actionOpen->text(), "Open...");
+    EXPECT_EQ(Ui().menuFAQ->actions().front()->text(), "Remove Skin Blemishes");
+    EXPECT_EQ(Ui().action_Hide_Application->text(), " Hide Zelbor Glimmora");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelbor Glimmora \u2013 photo.jpg"));
+}
+
+TEST_F(MainWindowTest, MovesHideTooltipsAndAnnounceOnlyAChangeOfScreen)
+{
+    MainWindow& window = Window();
+    int tooltips = 0;
+    int screens = 0;
+    QObject::connect(&window, &MainWindow::hideTooltips, [&tooltips] { ++tooltips; });
+    QObject::connect(&window, &MainWindow::screenDpiChanged, [&screens] { ++screens; });
+    for (int move = 0; move < 3; ++move) {
+        QMoveEvent event(QPoint(move, move), QPoint());
+        QApplication::sendEvent(&window, &event);
+    }
+    // The first move finds the window's screen; the others stay on it.
+    EXPECT_EQ(tooltips, 3);
+    EXPECT_EQ(screens, 1);
+
+    // The link style goes to the application object; the property itself reads empty.
+    EXPECT_TRUE(window.setProperty("linkStyle", QStringLiteral("color: red")));
+    EXPECT_EQ(QCoreApplication::instance()->property("linkStyle").toString(), "color: red");
+    EXPECT_TRUE(window.property("linkStyle").toString().isEmpty());
 }
 
 }  // namespace
