@@ -524,6 +524,10 @@ MainWindow::~MainWindow()
     // Documents outlive the window (cached, or kept by the document owner): none may keep calling the
     // handler once it is gone.
     RegisterCoreEventHandlerWith(nullptr);
+    // The editing window goes with the child widgets, after the form: nothing it still sends may reach
+    // the window's handlers.
+    if (m_ui->workspaceWindow)
+        disconnect(m_ui->workspaceWindow, nullptr, this, nullptr);
     m_currentScreen.clear();
     m_coreEventHandler.reset();
     delete m_afterErrorOpenController.data();
