@@ -3,12 +3,15 @@
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/CopyPasteActions.h>
+#include <TirvaneUI/UI/Dialogs/FeedbackDialog.h>
+#include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
+#include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -16,8 +19,11 @@
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <AppFrame/Application/Application.h>
+#include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <ImageQt/Images/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <glog/logging.h>
@@ -26,14 +32,32 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelbor {
 namespace Tirvane {
+
+namespace WorkspaceWindowDetail {
+
+// The arrow cursor over everything while a modal step of the window runs.
+class ArrowCursor
+{
+public:
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
+}  // namespace WorkspaceWindowDetail
 
 WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     : WorkspaceWidget(parent, flags), m_printer(std::make_unique<Platforms::ImagePrinter>())
@@ -60,8 +84,9 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
 
 WorkspaceWindow::~WorkspaceWindow()
 {
-    // A running demo goes with the window.
+    // A running demo goes with the window, and a document that outlives it must not call it.
     OnDemoMode(false);
+    UnregisterCoreEventHandler();
 }
 
 void WorkspaceWindow::ConnectControlsToUiControlUsed()
@@ -149,7 +174,7 @@ void WorkspaceWindow::EditContextMenuSetup(QMenu* menu)
 
 std::vector<std::string> WorkspaceWindow::GetLoadedPlugins() const
 {
-    return {};
+    return GetPluginsController().GetLoadedPlugins();
 }
 
 void WorkspaceWindow::SetPanelsEnabled(bool enabled)
@@ -161,7 +186,37 @@ void WorkspaceWindow::SetPanelsEnabled(bool enabled)
 
 void WorkspaceWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    WorkspaceWidget::SetWorkspaceController(controller);
+    IWorkspaceUser::SetWorkspaceController(controller);
+    UnregisterCoreEventHandler();
+    try {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        WorkspaceWidget::SetPanelsEnabled(document != nullptr);
+        if (!document) {
+            m_unsavedChanges = false;
+            emit hasUnsavedChanges(false);
+        }
+        // The widget also registers the window for the document's drawer events.
+        WorkspaceWidget::SetWorkspaceController(controller);
+        m_companionFiles.clear();
+        if (document) {
+            document->RegisterCoreEventHandler(this);
+            m_coreEventDocument = document;
+            SetUnsavedChanges(document->HasChanged());
+            m_companionFiles.push_back(GetPlatformFileName(document->GetFileName().toUtf8().toStdString()));
+        }
+    } catch (const std::logic_error& error) {
+        LOG(WARNING) << "Cannot bind the document: " << error.what();
+        WorkspaceWidget::SetPanelsEnabled(false);
+        m_unsavedChanges = false;
+        emit hasUnsavedChanges(false);
+    }
+}
+
+void WorkspaceWindow::UnregisterCoreEventHandler()
+{
+    if (const std::shared_ptr<IWorkspaceController> previous = m_coreEventDocument.lock())
+        previous->UnregisterCoreEventHandler(this);
+    m_coreEventDocument.reset();
 }
 
 void WorkspaceWindow::SetUnsavedChanges(bool changed)
@@ -170,9 +225,17 @@ void WorkspaceWindow::SetUnsavedChanges(bool changed)
     emit hasUnsavedChanges(changed);
 }
 
-void WorkspaceWindow::HandleChangeToSaveInternal(const DrawerEventChangeToSave&) {}
+void WorkspaceWindow::HandleChangeToSaveInternal(const DrawerEventChangeToSave&)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    SetUnsavedChanges(document && document->HasChanged());
+}
 
-void WorkspaceWindow::ShowFeedbackDialog(FeedbackDialogMode) {}
+void WorkspaceWindow::ShowFeedbackDialog(FeedbackDialogMode mode)
+{
+    FeedbackDialog dialog(this);
+    dialog.Exec(mode);
+}
 
 std::string WorkspaceWindow::LastErrorText() const
 {
@@ -186,35 +249,107 @@ void WorkspaceWindow::SetLastErrorText(const std::string& text)
     m_lastErrorText = text;
 }
 
-void WorkspaceWindow::Throw(const ThrowEvent&) {}
+void WorkspaceWindow::Throw(const ThrowEvent& event)
+{
+    if (!event.exception)
+        return;
+    try {
+        boost::rethrow_exception(event.exception);
+    } catch (const DovizIded::IOExceptionTirvane& error) {
+        // The save flow shows the text; every other error reaches the user through the main window's
+        // own handler.
+        bool unknown = false;
+        const std::string text = GetExceptionUserDescription(error, unknown);
+        SetLastErrorText(text);
+        LOG(WARNING) << text << "\n" << boost::diagnostic_information(error);
+    } catch (...) {
+    }
+}
 
 void WorkspaceWindow::Wait(bool) {}
 
 void WorkspaceWindow::Saved(const SavedEvent&) {}
 
-void WorkspaceWindow::SendStatisticPrintResult(bool) {}
+void WorkspaceWindow::SendStatisticPrintResult(bool printed)
+{
+    if (printed)
+        emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_FILE_PRINTED, {});
+}
 
 void WorkspaceWindow::SetPrintDialogStep(Platforms::ImagePrinter::DialogStep step)
 {
     m_printer->SetDialogStep(std::move(step));
 }
 
-void WorkspaceWindow::OnIncreaseSelection() const {}
+void WorkspaceWindow::ChangeSelection(int direction) const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    if (const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer())
+        drawer->ChangeSelection(direction);
+}
 
-void WorkspaceWindow::OnDecreaseSelection() const {}
+void WorkspaceWindow::OnIncreaseSelection() const
+{
+    ChangeSelection(1);
+}
+
+void WorkspaceWindow::OnDecreaseSelection() const
+{
+    ChangeSelection(-1);
+}
 
 void WorkspaceWindow::OnRequestMenuProvider(IAppMenuProvider*& provider)
 {
     provider = this;
 }
 
-void WorkspaceWindow::OnPrintClicked() {}
+double WorkspaceWindow::PrintScale(double resolution)
+{
+    if (!(resolution > 0.0))
+        return 1.0;
+    return std::min(1.0, DovizIded::IDovizIdedDrawer::RESOLUTION_DEFAULT / resolution);
+}
 
-void WorkspaceWindow::OnShareFile() {}
+void WorkspaceWindow::OnPrintClicked()
+{
+    emit uiControlUsed();
+    const WorkspaceWindowDetail::ArrowCursor cursor;
+
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    if (!drawer)
+        BOOST_THROW_EXCEPTION(AddStack(std::logic_error("The document has no drawer.")));
+    const QImage image = Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame());
+    const double scale = PrintScale(drawer->GetFrameInfo(-1).resolution);
+    const QString title =
+        QFileInfo(QString::fromStdString(document->GetIOEngine().GetFileName().utf8string())).fileName();
+    SendStatisticPrintResult(m_printer->Print(image, title, scale, this));
+}
+
+void WorkspaceWindow::OnShareFile()
+{
+    ShareDialog dialog(GetWorkspaceController(true), this);
+    dialog.Exec();
+}
 
 void WorkspaceWindow::OnCompareIsActivated(bool active, Tirvane::CompareType type)
 {
     CompareIsActivated(active, type);
+    if (active) {
+        // Editing through the menu stops while the comparison shows; the states come back afterwards.
+        m_actionsBeforeCompare.clear();
+        for (QAction* action : GetActions(Paste | Copy | Cut | Remove | Undo | Redo)) {
+            m_actionsBeforeCompare.emplace_back(QPointer<QAction>(action), action->isEnabled());
+            action->setEnabled(false);
+        }
+        return;
+    }
+    for (const auto& entry : m_actionsBeforeCompare) {
+        if (entry.first && entry.second)
+            entry.first->setEnabled(true);
+    }
 }
 
 void WorkspaceWindow::OnFileSaved(const QString& path)

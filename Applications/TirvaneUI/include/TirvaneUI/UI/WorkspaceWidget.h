@@ -141,6 +141,7 @@ public:
     WorkspaceView* GetGraphicsView() const;
     const Ui_WorkspaceWidget& Form() const { return *m_ui; }
     ProgressBarController* GetProgressController() const;
+    const PluginsController& GetPluginsController() const { return *m_plugins; }
     FileWatcherView* GetBandView() const { return m_bandView.get(); }
 
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;

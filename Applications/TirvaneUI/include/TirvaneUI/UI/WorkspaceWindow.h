@@ -80,11 +80,18 @@ public:
     // How printing asks the user; tests print to a file.
     void SetPrintDialogStep(Platforms::ImagePrinter::DialogStep step);
 
+    // The print scale of an image of that resolution (dots per inch): below 1 for images finer than one
+    // pixel per point, else 1; an image is never enlarged.
+    static double PrintScale(double resolution);
+
     bool SaveImpl(SaveType type);
     // Shows the last editing-core error, if any, and forgets it.
     void ExecDialogWithError();
 
     bool HasUnsavedChanges() const { return m_unsavedChanges; }
+    // The user text of the last input/output error of the editing core, empty when none is pending;
+    // written from any thread.
+    std::string LastErrorText() const;
 
 signals:
     void hasUnsavedChanges(bool changed);
@@ -123,12 +130,16 @@ private:
     void ConnectControlsToUiControlUsed();
     void RegisterOnBus();
     void SetUnsavedChanges(bool changed);
+    void UnregisterCoreEventHandler();
+    void ChangeSelection(int direction) const;
 
-    // The text of the last input/output error of the editing core; written from any thread.
-    std::string LastErrorText() const;
     void SetLastErrorText(const std::string& text);
 
     bool m_unsavedChanges = false;
+    // The document the window listens to for errors, and the enabled state of the menu actions that
+    // the comparison switched off.
+    std::weak_ptr<IWorkspaceController> m_coreEventDocument;
+    std::vector<std::pair<QPointer<QAction>, bool>> m_actionsBeforeCompare;
     mutable std::mutex m_lastErrorMutex;
     std::string m_lastErrorText;
     std::vector<std::pair<MenuActionType, QPointer<QAction>>> m_menuActions;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <TirvaneUI/TirvaneUIExport.h>
+#include <TirvaneUI/UI/Dialogs/FeedbackDialogMode.h>
+
+#include <QDialog>
+
+class QEvent;
+class QFrame;
+class QToolButton;
+
+namespace Zelbor {
+namespace Tirvane {
+
+class FeedbackWidget;
+
+// The frameless dialog in which the user writes feedback from the editing window: the feedback form
+// under a close strip. It closes once the form has handed the feedback to its sender.
+class TIRVANEUI_EXPORT FeedbackDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FeedbackDialog(QWidget* parent = nullptr);
+    ~FeedbackDialog() override;
+
+    // Sets the dialog up for the mode, centres it over the parent window's central widget and runs it
+    // modally.
+    void Exec(FeedbackDialogMode mode);
+
+    FeedbackWidget* Form() const { return m_form; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetupUI(FeedbackDialogMode mode);
+    void CentreOverParent();
+    void Retranslate();
+
+    QFrame* m_frame = nullptr;
+    QToolButton* m_closeButton = nullptr;
+    FeedbackWidget* m_form = nullptr;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
