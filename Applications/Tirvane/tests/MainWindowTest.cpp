@@ -907,9 +907,16 @@ TEST_F(MainWindowTest, TheWindowsMenusReachTheSameTargetsAsTheApplicationMenu)
         EXPECT_EQ(emitted, 2);
     }
 
-    // About opens the about box like " About product".
-    for (QAction* about : {ui.action_About, ui.actionAbout}) {
-        SCOPED_TRACE(about->objectName().toStdString());
+    // About opens the about box from both menus; Feedback the editing window's feedback dialog.
+    struct DialogCase
+    {
+        QAction* action;
+        const char* dialog;
+    };
+    for (const DialogCase& c : {DialogCase{ui.action_About, "Zelbor::App::AboutWindow"},
+                                DialogCase{ui.actionAbout, "Zelbor::App::AboutWindow"},
+                                DialogCase{ui.actionFeedback, "Zelbor::Tirvane::FeedbackDialog"}}) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
         QString shown;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&shown] {
@@ -919,8 +926,8 @@ TEST_F(MainWindowTest, TheWindowsMenusReachTheSameTargetsAsTheApplicationMenu)
             }
         });
         closer.start(5);
-        about->trigger();
-        EXPECT_EQ(shown, "Zelbor::App::AboutWindow");
+        c.action->trigger();
+        EXPECT_EQ(shown, c.dialog);
     }
 
     // Exit closes the window like Quit.
