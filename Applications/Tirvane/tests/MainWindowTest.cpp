@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -976,6 +978,30 @@ TEST_F(MainWindowTest, MovesHideTooltipsAndAnnounceOnlyAChangeOfScreen)
     EXPECT_TRUE(window.setProperty("linkStyle", QStringLiteral("color: red")));
     EXPECT_EQ(QCoreApplication::instance()->property("linkStyle").toString(), "color: red");
     EXPECT_TRUE(window.property("linkStyle").toString().isEmpty());
+}
+
+TEST_F(MainWindowTest, ResizingHidesTheActiveToolWindowButNoModalDialog)
+{
+    MainWindow& window = Window();
+    window.show();
+    struct Case
+    {
+        const char* name;
+        Qt::WindowModality modality;
+        bool hidden;
+    };
+    for (const Case& c :
+         {Case{"tool window", Qt::NonModal, true}, Case{"modal dialog", Qt::ApplicationModal, false}}) {
+        SCOPED_TRACE(c.name);
+        QDialog other(&window);
+        other.setWindowModality(c.modality);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        QResizeEvent resize(QSize(1300, 700), window.size());
+        QApplication::sendEvent(&window, &resize);
+        EXPECT_EQ(other.isHidden(), c.hidden);
+    }
 }
 
 }  // namespace

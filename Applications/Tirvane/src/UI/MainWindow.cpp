@@ -463,7 +463,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->actionExit, SIGNAL(triggered()), this, SLOT(close()));
     connect(
         m_ui->actionFeedback, &QAction::triggered, m_ui->workspaceWindow,
-        [this] { m_ui->workspaceWindow->ShowFeedbackDialog(static_cast<FeedbackDialogMode>(0)); },
+        [this] { m_ui->workspaceWindow->ShowFeedbackDialog(FeedbackDialogModeDefault); },
         Qt::DirectConnection);
 
     m_ui->actionOpen_selection->setVisible(false);
@@ -560,7 +560,7 @@ void MainWindow::Connect()
     connect(m_ui->actionSave_as, &QAction::triggered, window, [window] { window->OnSaveAs(); });
     connect(
         m_ui->actionLeave_feedback, &QAction::triggered, window,
-        [window] { window->ShowFeedbackDialog(static_cast<FeedbackDialogMode>(0)); }, Qt::DirectConnection);
+        [window] { window->ShowFeedbackDialog(FeedbackDialogModeDefault); }, Qt::DirectConnection);
     connect(m_ui->actionOpen_project, &QAction::triggered, this, &MainWindow::openProjectAs);
     connect(m_ui->actionSave_project_as, &QAction::triggered, this, &MainWindow::saveProjectAs);
     connect(
@@ -806,8 +806,10 @@ void MainWindow::HideAllActiveWindows()
         if (popup->isVisible())
             popup->hide();
     }
+    // A modal dialog waits for the user's answer: hiding it would answer for them (the window is resized
+    // by the desktop at its first show, while the statistics prompt may already be up).
     if (QWidget* active = QApplication::activeWindow()) {
-        if (active->isVisible() && active != this)
+        if (active->isVisible() && active != this && !active->isModal())
             active->hide();
     }
 }
