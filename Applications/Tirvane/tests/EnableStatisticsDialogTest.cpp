@@ -194,6 +194,12 @@ TEST_F(ConsentPrompt, FormTextsAndSize)
     EXPECT_TRUE(dialog.Form().labelMessage->text().startsWith("<p style=\"line-height:130%\">Allow "));
     EXPECT_EQ(dialog.Form().toolButtonOk->text(), "Allow");
 
+    // The theme gives the designed sizes on this desktop (in points the message would not fit its frame).
+    dialog.show();
+    EXPECT_EQ(dialog.Form().labelHead->font().pixelSize(), 18);
+    EXPECT_EQ(dialog.Form().labelMessage->font().pixelSize(), 12);
+    dialog.hide();
+
     // A language change shows the form's own head text again; the message keeps the constructor's.
     const QString message = dialog.Form().labelMessage->text();
     QEvent change(QEvent::LanguageChange);
