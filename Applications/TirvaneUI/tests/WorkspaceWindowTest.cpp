@@ -87,9 +87,12 @@ public:
         ObjectsConnector::registerEmitter(Int::COMPARE_IS_ACTIVE, this,
                                           "2compareIsActivated(bool, Tirvane::CompareType)");
         ObjectsConnector::registerReceiver(Int::UI_CONTROL_USED, this, "1OnUsed()");
+        ObjectsConnector::registerReceiver(Int::BEFORE_RESET_WORKSPACECONTROLLER, this, "1OnBeforeReset()");
     }
 
     int used = 0;
+    int resets = 0;
+    std::function<void()> onBeforeReset;
 
 signals:
     void requestMenuProvider(IAppMenuProvider*& provider);
@@ -97,6 +100,12 @@ signals:
 
 public slots:
     void OnUsed() { ++used; }
+    void OnBeforeReset()
+    {
+        ++resets;
+        if (onBeforeReset)
+            onBeforeReset();
+    }
 };
 
 // Looks at the next modal dialog once it shows, then closes it.
@@ -363,6 +372,20 @@ TEST_F(WorkspaceWindowTest, CompareSwitchesTheMenuActionsOffAndRestoresThoseThat
         // A second end enables the same actions again.
         cut->setEnabled(false);
     }
+}
+
+TEST_F(WorkspaceWindowTest, DestructionAnnouncesTheResetBeforeTheEditActionsGo)
+{
+    QPointer<QAction> paste = m_window->GetAction(Paste);
+    bool actionsAlive = false;
+    m_bus.used = 0;
+    m_bus.onBeforeReset = [&] { actionsAlive = !paste.isNull(); };
+    m_window.reset();
+    m_bus.onBeforeReset = nullptr;
+    EXPECT_EQ(m_bus.resets, 1);
+    EXPECT_EQ(m_bus.used, 0);
+    EXPECT_TRUE(actionsAlive);
+    EXPECT_TRUE(paste.isNull());
 }
 
 TEST_F(WorkspaceWindowTest, ThrowKeepsOnlyTheTextOfInputOutputErrors)
