@@ -386,26 +386,43 @@ TEST_F(MainWindowTest, HelpEntriesOfToolsGoAboveTheOwnOnesByPriority)
     }
 }
 
-TEST_F(MainWindowTest, SaveEntriesAndTheSaveRequestReportTheClickToEveryHandler)
+TEST_F(MainWindowTest, SaveEntriesAndTheSaveRequestReportTheClickToEveryHandlerBeforeSaving)
 {
     MainWindow& window = Window();
+    std::vector<std::string> order;
     RecordingStatistics first;
     RecordingStatistics second;
+    first.onEvent = [&order](const std::string&) { order.push_back("click"); };
     window.RegisterEventHandler(&first);
     window.RegisterEventHandler(&second);
+    // The editing window's save starts by announcing that a control was used.
+    QObject::connect(Ui().workspaceWindow, &WorkspaceWindow::uiControlUsed,
+                     [&order] { order.push_back("save"); });
     BusSender saveRequest(TirvaneInt::IObjectsConnectorID::SAVE_FILE, SIGNAL(send()));
 
     Ui().actionSave->setEnabled(true);
     Ui().actionSave_as->setEnabled(true);
-    Ui().actionSave->trigger();
-    Ui().actionSave_as->trigger();
-    emit saveRequest.send();
+    // Without a document the editing window's save refuses; what went before it is what counts here.
+    const std::vector<std::function<void()>> requests = {[this] { Ui().actionSave->trigger(); },
+                                                         [this] { Ui().actionSave_as->trigger(); },
+                                                         [&saveRequest] { emit saveRequest.send(); }};
+    for (const auto& request : requests) {
+        try {
+            request();
+        } catch (const std::logic_error&) {
+        }
+    }
 
     for (const RecordingStatistics* handler : {&first, &second}) {
         ASSERT_EQ(handler->events.size(), 3u);
         for (const auto& event : handler->events) {
             EXPECT_EQ(event.first, DovizIded::IStatisticsEventHandler::NAME_SAVE_CLICK);
             EXPECT_TRUE(event.second.empty());
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == "save") {
+            EXPECT_TRUE(i > 0 && order[i - 1] == "click") << i;
         }
     }
 }
