@@ -307,8 +307,11 @@ TEST_F(MainWindowTest, FormHoldsEveryMenuAndActionWithItsTags)
     // The FAQ sub-menu from the program's help configuration.
     int faqActions = 0;
     int faqSeparators = 0;
-    for (QAction* action : Ui().menuFAQ->actions())
+    for (QAction* action : Ui().menuFAQ->actions()) {
         ++(action->isSeparator() ? faqSeparators : faqActions);
+        // The edition has an address for every topic: none is hidden.
+        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+    }
     EXPECT_EQ(faqActions, 11);
     EXPECT_EQ(faqSeparators, 2);
     EXPECT_EQ(Text(Ui().menuFAQ->actions().front()->property("linkTag")), "REMOVE_SKIN_BLEMISHES_URL_menu");
