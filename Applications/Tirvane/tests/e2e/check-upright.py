@@ -30,16 +30,20 @@ def read_pixels(path):
     (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
      _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask, _bits_rgb,
      _entries, ncolors) = fields[:20]
-    if bits_per_pixel != 32:
+    if bits_per_pixel not in (24, 32):
         raise SystemExit(f"unsupported XWD: {bits_per_pixel} bits per pixel")
+    size = bits_per_pixel // 8
     offset = header_size + ncolors * 12
-    order = "<" if byte_order == 0 else ">"
+    order = "little" if byte_order == 0 else "big"
     masks = [mask_shift(m) for m in (red_mask, green_mask, blue_mask)]
     rows = []
     for y in range(0, height, STEP):
-        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
-        values = struct.unpack(f"{order}{width}I", line)[::STEP]
-        rows.append([tuple((v >> s) & m for s, m in masks) for v in values])
+        start = offset + y * bytes_per_line
+        row = []
+        for x in range(0, width, STEP):
+            v = int.from_bytes(data[start + x * size: start + x * size + size], order)
+            row.append(tuple((v >> s) & m for s, m in masks))
+        rows.append(row)
     return width, height, rows
 
 
