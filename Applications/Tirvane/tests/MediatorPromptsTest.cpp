@@ -8,7 +8,7 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/IPCController.h>
 #include <Tirvane/Engine/Application/Mediator.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 
 #include <TirvaneUI/UI/Dialogs/PreferencesDialog.h>
 #include <TirvaneUI/UI/Dialogs/SocialAuthWidget.h>
@@ -119,12 +119,15 @@ protected:
     {
         m_folders = std::make_unique<Testing::ScopedUserFolders>();
         m_app = std::make_unique<Testing::TestApplication>();
+        // The main window builds the editing window, which loads the tool libraries.
+        m_tools = std::make_unique<Testing::ToolStandIns>();
         m_logFlags = std::make_unique<Testing::LogFlagsGuard>();
         ASSERT_TRUE(m_customizationFolder.isValid());
     }
     void TearDown() override
     {
         m_logFlags.reset();
+        m_tools.reset();
         m_app.reset();
         m_folders.reset();
     }
@@ -163,6 +166,7 @@ protected:
 private:
     std::unique_ptr<Testing::ScopedUserFolders> m_folders;
     std::unique_ptr<Testing::TestApplication> m_app;
+    std::unique_ptr<Testing::ToolStandIns> m_tools;
     std::unique_ptr<Testing::LogFlagsGuard> m_logFlags;
     std::unique_ptr<TestArguments> m_arguments;
     QTemporaryDir m_customizationFolder;

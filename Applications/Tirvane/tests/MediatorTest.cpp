@@ -6,7 +6,7 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/Mediator.h>
 #include <Tirvane/Engine/IFileUser.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/IValidationRequester.h>
@@ -294,12 +294,15 @@ protected:
         // Fresh preferences: documents of earlier tests store their sessions.
         m_folders = std::make_unique<Testing::ScopedUserFolders>();
         m_app = std::make_unique<Testing::TestApplication>();
+        // The main window builds the editing window, which loads the tool libraries.
+        m_tools = std::make_unique<Testing::ToolStandIns>();
         // The mediator sets the log levels: keep the process's as they were.
         m_logFlags = std::make_unique<LogFlagsGuard>();
     }
     void TearDown() override
     {
         m_logFlags.reset();
+        m_tools.reset();
         m_app.reset();
         m_folders.reset();
     }
@@ -315,6 +318,7 @@ protected:
 private:
     std::unique_ptr<Testing::ScopedUserFolders> m_folders;
     std::unique_ptr<Testing::TestApplication> m_app;
+    std::unique_ptr<Testing::ToolStandIns> m_tools;
     std::unique_ptr<LogFlagsGuard> m_logFlags;
     std::unique_ptr<TestArguments> m_arguments;
 };

@@ -2,8 +2,8 @@
 
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/Mediator.h>
-#include <Tirvane/Engine/MainWindow.h>
 #include <Tirvane/Engine/StartUp.h>
+#include <Tirvane/UI/MainWindow.h>
 
 #include <AppFrame/GlSetup/OglManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
@@ -107,6 +107,7 @@ StartUpParts RecordingParts(StartUpRecord& record, int loopStatus)
             if (QFile::exists(QString::fromLatin1(resource)))
                 record.resources.push_back(resource);
         }
+        Testing::ToolStandIns tools;
         return std::unique_ptr<MainWindow>(new RecordingWindow(record));
     };
     return parts;

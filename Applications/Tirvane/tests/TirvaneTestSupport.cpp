@@ -2,6 +2,8 @@
 
 #include <Tirvane/Engine/Application/Application.h>
 
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
 #include <Testing/ScopedUserFolders.h>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,17 @@ TestApplication::TestApplication(std::vector<std::string> arguments) : arguments
 }
 
 TestApplication::~TestApplication() = default;
+
+ToolStandIns::ToolStandIns()
+{
+    Core::PluginLoader::Instance().SetPluginFolder(
+        (Core::GetLibraryPath(Core::SysPathLibraries) / "TirvaneUIFixtures").utf8string());
+}
+
+ToolStandIns::~ToolStandIns()
+{
+    Core::PluginLoader::Instance().SetPluginFolder({});
+}
 
 }  // namespace Testing
 }  // namespace Zelbor

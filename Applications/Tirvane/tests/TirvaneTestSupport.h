@@ -38,5 +38,16 @@ struct TestApplication
     std::unique_ptr<Tirvane::Application> application;
 };
 
+// While it exists, tool libraries load from the small stand-ins that the editing window's own tests
+// build: a main window made meanwhile gets its editing window without the real tools. The processing
+// runtime loads its effects from the same loader, so it must be running already.
+struct ToolStandIns
+{
+    ToolStandIns();
+    ~ToolStandIns();
+    ToolStandIns(const ToolStandIns&) = delete;
+    ToolStandIns& operator=(const ToolStandIns&) = delete;
+};
+
 }  // namespace Testing
 }  // namespace Zelbor

@@ -1,7 +1,7 @@
 // The program's start function with its runtime plug-ins; quits at the main window's first paint.
 #include "FirstPaintProbe.h"
 
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 #include <Tirvane/Engine/StartUp.h>
 
 #include <BaseRuntime/Logging/Logging.h>

@@ -3,7 +3,7 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/Mediator.h>
 #include <Tirvane/Engine/Application/ToolLibraries.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/MainWindow.h>
 #include <Tirvane/Engine/OpenFileEventFilter.h>
 
 #include <TirvaneUtil/Utils/CustomStyle.h>

@@ -32,6 +32,7 @@
 #include <BaseRuntime/Progress/NotifyEvent.h>
 #include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -45,6 +46,7 @@
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -77,6 +79,19 @@ public:
     ArrowCursor(const ArrowCursor&) = delete;
     ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
+
+// What "%1" of an error's user text stands for: the folder of the file a save could not write ("Unknown
+// folder" when the error names none), otherwise the name of the file the error is about.
+QString ErrorTextValue(const Exception& error)
+{
+    const std::string* file = boost::get_error_info<TagFilename>(error);
+    const auto* code = boost::get_error_info<DovizIded::TagDovizIdedErrorCode>(error);
+    const bool folder = code && *code == DovizIded::CannotSaveFile;
+    if (!file || file->empty())
+        return folder ? QCoreApplication::translate("Exception", "Unknown folder") : QString();
+    const QFileInfo info(QString::fromStdString(*file));
+    return folder ? QDir::toNativeSeparators(info.absolutePath()) : info.fileName();
+}
 
 }  // namespace WorkspaceWindowDetail
 
@@ -264,10 +279,11 @@ std::string WorkspaceWindow::LastErrorText() const
     return m_lastErrorText;
 }
 
-void WorkspaceWindow::SetLastErrorText(const std::string& text)
+void WorkspaceWindow::SetLastErrorText(const std::string& text, const QString& value)
 {
     std::lock_guard<std::mutex> lock(m_lastErrorMutex);
     m_lastErrorText = text;
+    m_lastErrorValue = value;
 }
 
 void WorkspaceWindow::Throw(const ThrowEvent& event)
@@ -281,7 +297,10 @@ void WorkspaceWindow::Throw(const ThrowEvent& event)
         // own handler.
         bool unknown = false;
         const std::string text = GetExceptionUserDescription(error, unknown);
-        SetLastErrorText(text);
+        // The core's own words are shown as they are; a fixed text gets the folder or file it names.
+        SetLastErrorText(text, IsExceptionOwnDescription(error, text)
+                                   ? QString()
+                                   : WorkspaceWindowDetail::ErrorTextValue(error));
         LOG(WARNING) << text << "\n" << boost::diagnostic_information(error);
     } catch (...) {
     }
@@ -693,13 +712,21 @@ void WorkspaceWindow::OfferToCompanion(IWorkspaceController& document, const QSt
 
 void WorkspaceWindow::ExecDialogWithError()
 {
-    const std::string text = LastErrorText();
+    std::string text;
+    QString value;
+    {
+        std::lock_guard<std::mutex> lock(m_lastErrorMutex);
+        text = m_lastErrorText;
+        value = m_lastErrorValue;
+    }
     if (text.empty())
         return;
     // The text may carry outside words (a file name, the core's own description): shown as written.
-    Util::AlertBox box(Util::AlertBox::Error, QString(),
-                       Util::EscapeForRichText(QCoreApplication::translate("Exception", text.c_str())),
-                       QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QString shown = QCoreApplication::translate("Exception", text.c_str());
+    if (!value.isEmpty())
+        shown.replace(QStringLiteral("%1"), value);
+    Util::AlertBox box(Util::AlertBox::Error, QString(), Util::EscapeForRichText(shown), QMessageBox::Ok,
+                       this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     {
         const WorkspaceWindowDetail::ArrowCursor arrow;
         StyleAlertBox(box, {}, QMessageBox::NoButton)();

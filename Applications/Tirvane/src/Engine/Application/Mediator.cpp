@@ -4,7 +4,8 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/IPCController.h>
 #include <Tirvane/Engine/IFileUser.h>
-#include <Tirvane/Engine/MainWindow.h>
+#include <Tirvane/UI/EnableStatisticsDialog.h>
+#include <Tirvane/UI/MainWindow.h>
 #include <Tirvane/QA/OptionTypes.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherDeleter.h>
@@ -189,7 +190,9 @@ struct Mediator::Data
     // The command-line file goes to the document owner once, at the first show: a later show (after a
     // hide) must not open it again over the user's work.
     bool inputFilePassed = false;
-    ConsentCheck consentCheck;
+    ConsentCheck consentCheck = [](QWidget* parent) {
+        EnableStatisticsDialog::CheckTrackStatisticsEnabled(parent);
+    };
 };
 
 Mediator::Mediator(int argc, char** argv)

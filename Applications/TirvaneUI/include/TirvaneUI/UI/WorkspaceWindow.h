@@ -133,7 +133,8 @@ private:
     void UnregisterCoreEventHandler();
     void ChangeSelection(int direction) const;
 
-    void SetLastErrorText(const std::string& text);
+    // The text and what its "%1" stands for (the folder or file the error is about).
+    void SetLastErrorText(const std::string& text, const QString& value = QString());
 
     bool m_unsavedChanges = false;
     // The document the window listens to for errors, and the enabled state of the menu actions that
@@ -142,6 +143,7 @@ private:
     std::vector<std::pair<QPointer<QAction>, bool>> m_actionsBeforeCompare;
     mutable std::mutex m_lastErrorMutex;
     std::string m_lastErrorText;
+    QString m_lastErrorValue;
     std::vector<std::pair<MenuActionType, QPointer<QAction>>> m_menuActions;
     QPointer<CopyPasteActions> m_copyPasteActions;
     QPointer<DemoModeController> m_demoController;

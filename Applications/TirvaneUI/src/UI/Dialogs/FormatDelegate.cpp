@@ -25,7 +25,9 @@ void FormatDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
     painter->save();
-    painter->setPen(Qt::white);
+    // The theme's text colours, so the names read on a light list as on a dark one.
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect& rect = option.rect;
     if (!(index.flags() & Qt::ItemIsSelectable)) {
         const int middle = rect.top() + (rect.bottom() - rect.top() + 1) / 2;

@@ -66,7 +66,7 @@ public:
     // The help listing as the help box shows it: single-spaced, the value placeholder named.
     static QString HelpBoxText(const QString& helpText);
 
-    // The check run at every show of the main window; by default none.
+    // The check run at every show of the main window; by default the usage-statistics consent prompt.
     void SetConsentCheck(ConsentCheck check);
 
     void HandleApplicationStarted();

@@ -127,7 +127,7 @@ void JpegOptions::UpdateTexts(int value)
     const QString level = tr(LevelName(value));
     m_summary = QStringLiteral("%1 (%2)").arg(quality, level);
     m_form->sliderQuality->setAccessibleName(
-        QStringLiteral("<html><head/><body><p>%1: <span style=\"color:#FFFFFF;\"><b>%2</b></p></body></html>")
+        QStringLiteral("<html><head/><body><p>%1: <b>%2</b></p></body></html>")
             .arg(quality, level));
 }
 

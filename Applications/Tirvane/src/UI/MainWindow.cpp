@@ -1,0 +1,735 @@
+#include <Tirvane/UI/MainWindow.h>
+
+#include <Tirvane/Engine/Action.h>
+
+#include <TirvaneUI/UI/WorkspaceWindow.h>
+
+#include <TirvaneUtil/UI/CoreEventHandlerUI.h>
+#include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/FileChoosers.h>
+#include <TirvaneUtil/Utils/Helpers.h>
+#include <TirvaneUtil/Utils/MenuParser.h>
+#include <TirvaneUtil/Utils/Paths.h>
+#include <TirvaneUtil/Utils/PlatformUtils.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Utils/StyleProvider.h>
+#include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/PropertyConstants.h>
+
+#include <AppFrame/About/AboutWindow.h>
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Customization/ICustomizationManager.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+#include <BaseRuntime/Exceptions/Exception.h>
+#include <EditCore/Document/IDovizIdedIOEngine.h>
+#include <EditCore/Document/IDovizIdedTrackerEngine.h>
+#include <EditCore/Settings/SettingsKeys.h>
+#include <FormatInfo/Format/FormatHelper.h>
+#include <ImageQt/Format/FormatHelperQt.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/StandardDialogs.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+namespace Zelbor {
+namespace Tirvane {
+
+namespace MainWindowDetail {
+
+// The Qt-resource folder of this program's help-menu configuration.
+const std::string RESOURCE_SUBFOLDER = "Tirvane";
+
+// The first show of the window has been handled; the user has agreed to quit. Both hold for the process.
+bool wasShown = false;
+bool quitApproved = false;
+
+std::shared_ptr<App::ISettingsManager> MainStore()
+{
+    return GetApplication().GetSettingsManager();
+}
+
+std::vector<unsigned char> ToBytes(const QByteArray& bytes)
+{
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+}  // namespace MainWindowDetail
+
+const std::string MainWindow::KEY_LAUNCH_COUNT = "launchCount";
+
+MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags),
+      RestorableGeometry(QPointer<QWidget>(this)),
+      m_ui(std::make_unique<Ui_MainWindow>())
+{
+    m_afterErrorOpenController = new AfterErrorOpenController(this);
+    m_coreEventHandler = std::make_unique<CoreEventHandlerUI>(this, m_afterErrorOpenController.data());
+
+    m_ui->setupUi(this);
+    m_ui->menu_Theme->menuAction()->setVisible(false);
+    m_ui->menuTheme->menuAction()->setVisible(false);
+    UpdateMenuHeaders();
+    m_menuParser = std::make_unique<MenuParser>(QPointer<QMenu>(m_ui->menuFAQ),
+                                                MainWindowDetail::RESOURCE_SUBFOLDER, nullptr);
+
+    Action::parse(m_ui->menubar);
+    Action::parseButtons(this);
+
+    Connect();
+
+    const int storeType = static_cast<int>(GetApplication().GetCustomizationManager()->GetStoreType());
+    m_ui->actionTutorial->setVisible(StyleProvider::Option(StyleProvider::DemoModeIsActive).toBool());
+    m_ui->action_Get_More_Zelbor_Software->setVisible(false);
+    m_ui->action_Get_More_Albivo_Mac->setVisible(storeType == 0);
+    m_ui->action_Albivo->setVisible(storeType != 0);
+
+    // The application menu's commands.
+    connect(m_ui->action_About, SIGNAL(triggered()), this, SLOT(OnAbout()));
+    connect(m_ui->action_Preferences, SIGNAL(triggered()), this, SIGNAL(showPreferencesDialog()));
+    connect(m_ui->action_Shortcuts, SIGNAL(triggered()), this, SIGNAL(showShortcutDialog()));
+    connect(m_ui->action_Quit, SIGNAL(triggered()), this, SLOT(close()));
+    connect(m_ui->action_Check_for_Updates, SIGNAL(triggered()), this, SIGNAL(checkForUpdateRequested()));
+    // Their twins of the Settings and About menus, which this desktop shows in place of the application
+    // menu, and the Exit entry of the File menu.
+    connect(m_ui->actionPreferences, SIGNAL(triggered()), this, SIGNAL(showPreferencesDialog()));
+    connect(m_ui->actionShortcuts, SIGNAL(triggered()), this, SIGNAL(showShortcutDialog()));
+    connect(m_ui->actionCheck_For_Updates, SIGNAL(triggered()), this, SIGNAL(checkForUpdateRequested()));
+    connect(m_ui->actionAbout, SIGNAL(triggered()), this, SLOT(OnAbout()));
+    connect(m_ui->actionExit, SIGNAL(triggered()), this, SLOT(close()));
+    connect(
+        m_ui->actionFeedback, &QAction::triggered, m_ui->workspaceWindow,
+        [this] { m_ui->workspaceWindow->ShowFeedbackDialog(FeedbackDialogModeDefault); },
+        Qt::DirectConnection);
+
+    m_ui->actionOpen_selection->setVisible(false);
+    m_ui->actionSave_selection->setVisible(false);
+
+    connect(
+        m_ui->workspaceWindow, &WorkspaceWindow::hasUnsavedChanges, this,
+        [this](bool changed) { OnUnsavedChanges(changed); }, Qt::DirectConnection);
+    connect(m_ui->workspaceWindow, &WorkspaceWidget::restoreLastSession, this,
+            [this] { OnRestoreLastSession(); });
+    connect(m_ui->workspaceWindow, &WorkspaceWindow::saveFileAfter, this, &MainWindow::OnFileSaved);
+
+    RegisterOnBus();
+
+    m_ui->workspaceWindow->AddWorkspaceUser(this);
+    m_ui->workspaceWindow->AddWorkspaceUser(m_afterErrorOpenController.data());
+    m_ui->workspaceWindow->SetFileInfoUIAction(m_ui->actionFile_information);
+
+    for (QAction* action : m_ui->workspaceWindow->GetActions(Undo | Redo))
+        m_ui->menuEdit->addAction(action);
+    m_ui->menuEdit->addSeparator();
+    m_ui->workspaceWindow->EditMainMenuSetup(m_ui->menuEdit);
+
+    if (storeType != 0) {
+        m_ui->action_Check_for_Updates->setVisible(false);
+        m_ui->menuZelbor_social->menuAction()->setVisible(false);
+    }
+
+    OnRecentProjectsChanged();
+    connect(
+        m_ui->menuFile, &QMenu::aboutToShow, this, [this] { PruneRecentProjects(); }, Qt::DirectConnection);
+
+    for (QMenu* menu : m_ui->menubar->findChildren<QMenu*>())
+        menu->menuAction()->setObjectName(menu->objectName() + QStringLiteral("Action"));
+
+    LoadSettings();
+}
+
+MainWindow::~MainWindow()
+{
+    try {
+        SaveSettings();
+        emit aboutToSaveSession();
+        if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false)) {
+            const std::string session = document->GetIOEngine().GetSessionId();
+            VLOG(30) << "Trying to save current session \"" << session << "\"";
+            document->SaveSession();
+            VLOG(30) << "Current session \"" << session << "\" saved";
+        }
+    } catch (const Zelbor::Exception& exception) {
+        LOG(ERROR) << boost::diagnostic_information(exception);
+    } catch (const std::exception& exception) {
+        LOG(ERROR) << exception.what();
+    } catch (...) {
+        LOG(ERROR) << "Unknown error";
+    }
+
+    // Documents outlive the window (cached, or kept by the document owner): none may keep calling the
+    // handler once it is gone.
+    RegisterCoreEventHandlerWith(nullptr);
+    // The editing window goes with the child widgets, after the form: nothing it still sends may reach
+    // the window's handlers.
+    if (m_ui->workspaceWindow)
+        disconnect(m_ui->workspaceWindow, nullptr, this, nullptr);
+    m_currentScreen.clear();
+    m_coreEventHandler.reset();
+    delete m_afterErrorOpenController.data();
+    m_menuParser.reset();
+    m_ui.reset();
+}
+
+void MainWindow::ResetProcessFlags()
+{
+    MainWindowDetail::wasShown = false;
+    MainWindowDetail::quitApproved = false;
+}
+
+void MainWindow::SetLinkStyle(const QString& style)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty("linkStyle", style);
+}
+
+void MainWindow::Connect()
+{
+    WorkspaceWindow* window = m_ui->workspaceWindow;
+    connect(m_ui->actionTutorial, &QAction::triggered, window, &WorkspaceWidget::activateDemoMode);
+    connect(m_ui->actionOpen, &QAction::triggered, window, &WorkspaceWindow::BrowseToOpenFile);
+    connect(m_ui->actionPrint, &QAction::triggered, window, &WorkspaceWindow::OnPrintClicked);
+    // The statistics of a save go out before the editing window saves.
+    connect(m_ui->actionSave, &QAction::triggered, this, &MainWindow::OnSaveClicked);
+    connect(m_ui->actionSave_as, &QAction::triggered, this, &MainWindow::OnSaveClicked);
+    connect(m_ui->actionSave, &QAction::triggered, window, [window] { window->OnSave(); });
+    connect(m_ui->actionSave_as, &QAction::triggered, window, [window] { window->OnSaveAs(); });
+    connect(
+        m_ui->actionLeave_feedback, &QAction::triggered, window,
+        [window] { window->ShowFeedbackDialog(FeedbackDialogModeDefault); }, Qt::DirectConnection);
+    connect(m_ui->actionOpen_project, &QAction::triggered, this, &MainWindow::openProjectAs);
+    connect(m_ui->actionSave_project_as, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    connect(
+        m_ui->actionSave_project, &QAction::triggered, this, [this] { emit saveProject(QString()); },
+        Qt::DirectConnection);
+}
+
+void MainWindow::RegisterOnBus()
+{
+    using Util::ObjectsConnector;
+    namespace Channel = TirvaneInt::IObjectsConnectorID;
+    ObjectsConnector::registerReceiver(Channel::THROW, this,
+                                       SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)), false);
+    ObjectsConnector::registerReceiver(Channel::SAVE_FILE, m_ui->actionSave_as, SLOT(trigger()), false);
+    ObjectsConnector::registerReceiver(Channel::ENABLE_MENU, this, SLOT(OnWindowEnabled(bool)), false);
+    ObjectsConnector::registerReceiver(Channel::ADD_HELP_ACTION, this, SLOT(OnAddHelpAction(QAction*)),
+                                       false);
+    ObjectsConnector::registerReceiver(Channel::REMOVE_HELP_ACTION, this, SLOT(OnRemoveHelpAction(QAction*)),
+                                       false);
+    ObjectsConnector::registerReceiver(Channel::LOCALE_CHANGE_REQUEST, this,
+                                       SLOT(OnLocaleChangeRequest(const QString&)), false);
+    ObjectsConnector::registerReceiver(Channel::RECENT_PROJECTS_CHANGED, this,
+                                       SLOT(OnRecentProjectsChanged()), false);
+    ObjectsConnector::registerReceiver(Channel::ENABLE_OPEN_FILES, this, SLOT(OnSetOpenFilesEnabled(bool)),
+                                       true);
+    ObjectsConnector::registerReceiver(Channel::ENABLE_FILE_INFO_BUTTON, this, SLOT(OnFileInfoEnabled(bool)),
+                                       false);
+    ObjectsConnector::registerEmitter(Channel::ABOUT_TO_SAVE_SESSION, this, SIGNAL(aboutToSaveSession()),
+                                      false);
+    ObjectsConnector::registerEmitter(Channel::HIDE_CUSTOM_TOOLTIPS, this, SIGNAL(hideTooltips()), false);
+    ObjectsConnector::registerEmitter(Channel::LOCALE_CHANGED, this, SIGNAL(localeChanged()), false);
+    ObjectsConnector::registerEmitter(Channel::SCREEN_DPI_CHANGED, this, SIGNAL(screenDpiChanged()), true);
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::OPEN_PROJECT, this,
+                                      SIGNAL(openProject(const QString&)), false);
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::OPEN_PROJECT_AS, this,
+                                      SIGNAL(openProjectAs()), false);
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::SAVE_PROJECT, this,
+                                      SIGNAL(saveProject(const QString&)), false);
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::SAVE_PROJECT_AS, this,
+                                      SIGNAL(saveProjectAs()), false);
+}
+
+CoreEventHandlerUI* MainWindow::GetCoreEventHandler() const
+{
+    return m_coreEventHandler.get();
+}
+
+IWorkspaceWindow* MainWindow::GetWorkspaceWindow() const
+{
+    return m_ui ? m_ui->workspaceWindow : nullptr;
+}
+
+void MainWindow::SetHasMinorUpdate(bool hasMinorUpdate)
+{
+    m_coreEventHandler->SetHasMinorUpdate(hasMinorUpdate);
+}
+
+void MainWindow::ChangeTempDir(const QString& previous, const QString& current)
+{
+    m_ui->workspaceWindow->ChangeTempDir(previous, current);
+}
+
+QMenu* MainWindow::GetLocaleMenu() const
+{
+    return m_ui->menuLanguage;
+}
+
+void MainWindow::UpdateMenuHeaders()
+{
+    App::Application& application = GetApplication();
+    const auto customization = application.GetCustomizationManager();
+    const bool storeEdition = customization && customization->GetStoreType() == 1;
+    const QString organization =
+        customization ? QString::fromUtf8(customization->GetOrganizationName().c_str()) : QString();
+    const QString pattern = storeEdition ? QStringLiteral("%2 %1") : QStringLiteral("%1 %2");
+    const QString names = pattern.arg(organization, application.ApplicationName());
+    const QString text = m_ui->action_Hide_Application->property("actionText").toString().arg(names);
+    m_ui->action_Hide_Application->setText(text);
+    m_ui->action_Hide_Application->setIconText(text);
+    m_ui->action_Hide_Application->setToolTip(text);
+}
+
+void MainWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    IWorkspaceUser::SetWorkspaceController(controller);
+    try {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        const bool open = document != nullptr;
+        m_ui->actionSave_as->setEnabled(open);
+        m_ui->actionPrint->setEnabled(open);
+        m_ui->actionFile_information->setEnabled(open);
+        UpdateWindowTitle();
+        m_ui->actionSave_project->setEnabled(open);
+        m_ui->actionSave_project_as->setEnabled(open);
+        if (m_afterErrorOpenController)
+            m_afterErrorOpenController->SetWorkspaceController(controller);
+        RegisterCoreEventHandlerWith(document);
+        if (document) {
+            if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+                RegisterEventHandler(statistics);
+        }
+    } catch (const std::logic_error&) {
+        m_ui->actionSave_as->setEnabled(false);
+        m_ui->actionPrint->setEnabled(false);
+        m_ui->actionFile_information->setEnabled(false);
+        UpdateWindowTitle();
+    }
+}
+
+void MainWindow::RegisterCoreEventHandlerWith(const std::shared_ptr<IWorkspaceController>& document)
+{
+    const std::shared_ptr<IWorkspaceController> previous = m_handlerDocument.lock();
+    if (previous == document)
+        return;
+    if (previous)
+        previous->UnregisterCoreEventHandler(m_coreEventHandler.get());
+    m_handlerDocument.reset();
+    if (document) {
+        document->RegisterCoreEventHandler(m_coreEventHandler.get());
+        m_handlerDocument = document;
+    }
+}
+
+void MainWindow::OnSaveClicked()
+{
+    PerformForEachEventHandler([](DovizIded::IStatisticsEventHandler* handler) {
+        handler->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_SAVE_CLICK,
+                                  DovizIded::ParamListString());
+    });
+}
+
+void MainWindow::OnFileSaved()
+{
+    UpdateWindowTitle();
+}
+
+void MainWindow::OnFileInfoEnabled(bool enabled)
+{
+    m_ui->actionFile_information->setEnabled(enabled);
+}
+
+void MainWindow::OnAddHelpAction(QAction* action)
+{
+    if (!action)
+        return;
+    const char* const priorityName = PropertyConstants::DYNAMIC_MENU_ACTION_PRIORITY;
+    const QVariant priority = action->property(priorityName);
+    QAction* before = nullptr;
+    for (QAction* entry : m_ui->menuHelp->actions()) {
+        if (entry == action)
+            continue;
+        const QVariant entryPriority = entry->property(priorityName);
+        if (!priority.isValid()) {
+            if (!entryPriority.isValid()) {
+                before = entry;
+                break;
+            }
+        } else if (!entryPriority.isValid() || entryPriority.toInt() <= priority.toInt()) {
+            before = entry;
+            break;
+        }
+    }
+    m_ui->menuHelp->insertAction(before, action);
+}
+
+void MainWindow::OnRemoveHelpAction(QAction* action)
+{
+    m_ui->menuHelp->removeAction(action);
+}
+
+void MainWindow::LoadSettings()
+{
+    RestorableGeometry::LoadSettings();
+    const std::string name = objectName().toStdString();
+    m_maximized = m_settingsManager->GetBool(
+        RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""), isMaximized());
+    m_fullScreen = m_settingsManager->GetBool(
+        RudidUtil::Settings::Name(name, DovizIded::Settings::FULLSCREEN, ""), isFullScreen());
+    const std::vector<unsigned char> state =
+        m_settingsManager->GetBytes(RudidUtil::Settings::Name(name, DovizIded::Settings::STATE, ""), {});
+    if (!state.empty())
+        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())),
+                     0);
+}
+
+void MainWindow::SaveSettings() const
+{
+    RestorableGeometry::SaveSettings();
+    const std::string name = objectName().toStdString();
+    m_settingsManager->SetBytes(RudidUtil::Settings::Name(name, DovizIded::Settings::STATE, ""),
+                                MainWindowDetail::ToBytes(saveState(0)));
+    m_settingsManager->SetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::MAXIMIZED, ""),
+                               isMaximized());
+    m_settingsManager->SetBool(RudidUtil::Settings::Name(name, DovizIded::Settings::FULLSCREEN, ""),
+                               isFullScreen());
+}
+
+void MainWindow::UpdateWindowTitle()
+{
+    const auto customization = GetApplication().GetCustomizationManager();
+    if (!customization)
+        return;
+    setWindowIcon(QIcon(QString::fromUtf8(customization->GetApplicationIconFilename().c_str())));
+    QString title = QString::fromUtf8(customization->GetApplicationTitle().c_str());
+    if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
+        title += QStringLiteral(" \u2013 ") + QFileInfo(document->GetFileName()).fileName();
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::Move:
+            CheckScreenChanged();
+            emit hideTooltips();
+            break;
+        case QEvent::ShowToParent:
+            ShowMaximized();
+            emit showToParent();
+            break;
+        case QEvent::WindowTitleChange:
+            if (m_ui)
+                UpdateWindowTitle();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::ShowMaximized()
+{
+    if (m_maximized)
+        showMaximized();
+    else if (m_fullScreen)
+        showFullScreen();
+}
+
+void MainWindow::HideAllActiveWindows()
+{
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup->isVisible())
+            popup->hide();
+    }
+    // A modal dialog waits for the user's answer: hiding it would answer for them (the window is resized
+    // by the desktop at its first show, while the statistics prompt may already be up).
+    if (QWidget* active = QApplication::activeWindow()) {
+        if (active->isVisible() && active != this && !active->isModal())
+            active->hide();
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    HideAllActiveWindows();
+    QMainWindow::resizeEvent(event);
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    HideAllActiveWindows();
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::CheckScreenChanged()
+{
+    QScreen* screen = GetCurrentScreen(nullptr);
+    if (screen == m_currentScreen.data() && !m_currentScreen.isNull())
+        return;
+    if (m_currentScreen)
+        disconnect(m_currentScreen.data(), &QScreen::geometryChanged, this, &MainWindow::screenDpiChanged);
+    m_currentScreen = screen;
+    if (screen)
+        connect(screen, &QScreen::geometryChanged, this, &MainWindow::screenDpiChanged, Qt::QueuedConnection);
+    emit screenDpiChanged();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    App::Application& application = GetApplication();
+    if (!application.IsStarted()) {
+        VLOG(30) << "Trying to start zelborApp...";
+        application.Start();
+        VLOG(30) << "zelborApp started";
+    }
+    QMainWindow::showEvent(event);
+    if (const auto customization = application.GetCustomizationManager()) {
+        customization->UpdateControls(window());
+        customization->UpdateControls(m_ui->menubar);
+    }
+    if (MainWindowDetail::wasShown)
+        return;
+    MainWindowDetail::wasShown = true;
+
+    const auto store = application.GetSettingsManager();
+    int launchCount = 1;
+    if (store) {
+        launchCount = store->GetInt(KEY_LAUNCH_COUNT, 0) + 1;
+        store->SetInt(KEY_LAUNCH_COUNT, launchCount);
+    }
+    if (StyleProvider::Option(StyleProvider::NPSDialogIsActive).toBool() &&
+        !application.HasUnreportedCrash() && launchCount == NPS_LAUNCH)
+        emit showNPSDialog();
+
+    m_ui->workspaceWindow->ScaleImageToFitNoIncrease();
+    RegisterScreenChangeObserver();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow())
+            emit hideTooltips();
+    } else if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        UpdateWindowTitle();
+        if (m_menuParser)
+            m_menuParser->UpdateMenuHeaders();
+        UpdateMenuHeaders();
+        if (const auto customization = GetApplication().GetCustomizationManager()) {
+            customization->UpdateControls(window());
+            customization->UpdateControls(m_ui->menubar);
+        }
+        emit localeChanged();
+        Action::updateButtons();
+        activateWindow();
+        if (isFullScreen())
+            QTimer::singleShot(0, this, [this] { repaint(); });
+    }
+}
+
+void MainWindow::OnLocaleChangeRequest(QString locale)
+{
+    for (QAction* action : m_ui->menuLanguage->actions()) {
+        if (action->data().toString() != locale)
+            continue;
+        if (!action->isChecked())
+            action->activate(QAction::Trigger);
+        return;
+    }
+}
+
+bool MainWindow::OnQuit()
+{
+    if (MainWindowDetail::quitApproved)
+        return true;
+    if (IWorkspaceWindow* window = GetWorkspaceWindow()) {
+        if (!window->DiscardUnsavedChanges())
+            return false;
+    }
+    MainWindowDetail::quitApproved = true;
+    QCoreApplication::processEvents();
+    QApplication::closeAllWindows();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (OnQuit())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void MainWindow::OnUnsavedChanges(bool changed)
+{
+    // Only an open document can be saved; the editing window may report a change while none is open.
+    const std::shared_ptr<IWorkspaceController> document = changed ? GetWorkspaceController(false) : nullptr;
+    if (!document) {
+        m_ui->actionSave->setEnabled(false);
+        return;
+    }
+    const QFileInfo file(document->GetFileName());
+    m_ui->actionSave->setEnabled(file.isWritable() || !file.exists());
+}
+
+void MainWindow::OnRestoreLastSession()
+{
+    emit restoreLastSession();
+    // The editing core gives the document's input-output engine no notification after an open yet.
+}
+
+void MainWindow::OnRecentProjectsChanged()
+{
+    QMenu* menu = m_ui->actionRecent_projects->menu();
+    if (!menu) {
+        menu = new QMenu(this);
+        m_ui->actionRecent_projects->setMenu(menu);
+    } else {
+        menu->clear();
+    }
+    const std::string stored = MainWindowDetail::MainStore()->GetString(
+        RudidUtil::Settings::Name(DovizIded::Settings::RECENT_PROJECTS, DovizIded::Settings::FILES, ""),
+        std::string());
+    const QStringList paths = QString::fromUtf8(stored.c_str()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& path : paths) {
+        if (!RudidUtil::FormatHelperQt::CanOpenFile(path, true))
+            continue;
+        QAction* action = menu->addAction(path);
+        action->setShortcut(QKeySequence());
+        connect(action, &QAction::triggered, this, [this, path] { emit openProject(path); });
+    }
+    SetRecentProjectEnabled();
+}
+
+void MainWindow::PruneRecentProjects()
+{
+    if (QMenu* menu = m_ui->actionRecent_projects->menu()) {
+        for (QAction* action : menu->actions()) {
+            if (!RudidUtil::FormatHelperQt::CanOpenFile(action->text(), true)) {
+                menu->removeAction(action);
+                action->deleteLater();
+            }
+        }
+    }
+    SetRecentProjectEnabled();
+}
+
+void MainWindow::SetRecentProjectEnabled()
+{
+    QMenu* menu = m_ui->actionRecent_projects->menu();
+    const bool enabled = m_ui->actionOpen->isEnabled() && menu && !menu->actions().isEmpty();
+    m_ui->actionRecent_projects->setEnabled(enabled);
+    if (menu)
+        menu->setEnabled(enabled);
+}
+
+void MainWindow::OnSetOpenFilesEnabled(bool isEnabled)
+{
+    m_ui->actionOpen->setEnabled(isEnabled);
+    m_ui->actionOpen_project->setEnabled(isEnabled);
+    SetRecentProjectEnabled();
+}
+
+void MainWindow::OnWindowEnabled(bool enabled)
+{
+    static const char* const mark = "TemporarilyDisabled";
+    m_ui->menubar->setEnabled(enabled);
+    for (QAction* action : findChildren<QAction*>()) {
+        if (!enabled) {
+            if (action->isEnabled()) {
+                action->setProperty(mark, true);
+                action->setEnabled(false);
+            }
+        } else if (action->property(mark).toBool()) {
+            action->setEnabled(true);
+            action->setProperty(mark, QString());
+        }
+    }
+}
+
+void MainWindow::OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event)
+{
+    DovizIded::ICoreEventHandler::ThrowEvent copy = event;
+    if (copy.eventName != DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR) {
+        if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false)) {
+            DovizIded::ParamListString parameters;
+            document->GetTrackerEngine().UpdateParameters(parameters);
+            for (const auto& parameter : parameters)
+                copy.params.insert(parameter);
+        }
+    }
+    m_coreEventHandler->Throw(copy);
+}
+
+void MainWindow::BrowseToOpenSelection()
+{
+    // The selection goes into the open document; without one there is nothing to load it into.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(
+        RudidUtil::FormatHelper::SELECTION_EXTENTION, false);
+    const std::string folder = MainWindowDetail::MainStore()->GetString(
+        RudidUtil::Settings::Name(DovizIded::Settings::OPEN_MASK, DovizIded::Settings::PATH, ""),
+        GetStandardWritablePath(QStandardPaths::PicturesLocation).toUtf8().toStdString());
+    const QString path =
+        Gui::StandardDialogs::getOpenFileName(this, tr("Open File"), QString::fromUtf8(folder.c_str()),
+                                              filter, &filter, QFileDialog::HideNameFilterDetails);
+    if (path.isEmpty())
+        return;
+    SaveDirPath(QFileInfo(path).absolutePath(), DovizIded::Settings::OPEN_MASK);
+    document->LoadSelection(path.toUtf8().toStdString(), true);
+}
+
+void MainWindow::BrowseToSaveSelection()
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const QFileInfo file(document->GetFileName());
+    QString filter = RudidUtil::FormatHelperQt::GetExtFilterForExtension(
+        RudidUtil::FormatHelper::SELECTION_EXTENTION, true);
+    const std::string folder = MainWindowDetail::MainStore()->GetString(
+        RudidUtil::Settings::Name(DovizIded::Settings::SAVE_MASK, DovizIded::Settings::PATH, ""),
+        file.absolutePath().toUtf8().toStdString());
+    const QString proposal = QString::fromUtf8(folder.c_str()) + QDir::separator() + file.completeBaseName();
+    const QString path = Gui::StandardDialogs::getSaveFileName(this, tr("Save File"), proposal, filter,
+                                                               &filter, QFileDialog::Options());
+    if (path.isEmpty())
+        return;
+    SaveDirPath(QFileInfo(path).absolutePath(), DovizIded::Settings::SAVE_MASK);
+    document->SaveSelection(path.toUtf8().toStdString(), nullptr);
+}
+
+void MainWindow::OnAbout()
+{
+    App::Application& application = GetApplication();
+    App::AboutWindow::ShowAbout(application.GetProductNameAbout(),
+                                application.GetUrl("HOMEPAGE_URL_menuabout"),
+                                application.GetCustomizationManager(), application.GetLinksManager(),
+                                application.GetLookAndFeel(), this);
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor
