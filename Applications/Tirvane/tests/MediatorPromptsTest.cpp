@@ -2,8 +2,7 @@
 // rating, shortcut and preferences dialogs, the saved-file event, the log levels of the extended-log
 // choice and the companion link.
 #include "CustomizationFiles.h"
-#include "LogFlagsGuard.h"
-#include "TirvaneTestSupport.h"
+#include "MediatorFixture.h"
 
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/IPCController.h>
@@ -27,7 +26,6 @@
 #include <QtBridge/Dialogs/AlertBox.h>
 #include <Testing/LocalHttpServer.h>
 #include <Testing/LogCapture.h>
-#include <Testing/ScopedUserFolders.h>
 #include <Testing/WaitForCondition.h>
 
 #include <QApplication>
@@ -55,7 +53,6 @@ namespace {
 
 using Statistics = DovizIded::IStatisticsEventHandler;
 using Testing::LogCapture;
-using Testing::TestArguments;
 using Testing::WaitForCondition;
 
 const int PROMPTS_WAIT_MS = 10000;
@@ -112,32 +109,18 @@ private:
     QTimer m_timer;
 };
 
-class MediatorPrompts : public ::testing::Test
+class MediatorPrompts : public Testing::MediatorFixture
 {
 protected:
     void SetUp() override
     {
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        m_app = std::make_unique<Testing::TestApplication>();
-        // The main window builds the editing window, which loads the tool libraries.
-        m_tools = std::make_unique<Testing::ToolStandIns>();
-        m_logFlags = std::make_unique<Testing::LogFlagsGuard>();
+        MediatorFixture::SetUp();
         ASSERT_TRUE(m_customizationFolder.isValid());
     }
-    void TearDown() override
-    {
-        m_logFlags.reset();
-        m_tools.reset();
-        m_app.reset();
-        m_folders.reset();
-    }
-
-    Application& application() { return *m_app->application; }
 
     std::unique_ptr<CheckCountingMediator> MakeMediator(const std::vector<std::string>& arguments = {})
     {
-        m_arguments = std::make_unique<TestArguments>(arguments);
-        return std::make_unique<CheckCountingMediator>(m_arguments->argc(), m_arguments->argv());
+        return MakeMediatorOf<CheckCountingMediator>(arguments);
     }
 
     // The edition's facts: its store type and the address e-mail subscriptions go to (none when empty).
@@ -164,11 +147,6 @@ protected:
     int NetworkManagers() { return application().findChildren<QNetworkAccessManager*>().size(); }
 
 private:
-    std::unique_ptr<Testing::ScopedUserFolders> m_folders;
-    std::unique_ptr<Testing::TestApplication> m_app;
-    std::unique_ptr<Testing::ToolStandIns> m_tools;
-    std::unique_ptr<Testing::LogFlagsGuard> m_logFlags;
-    std::unique_ptr<TestArguments> m_arguments;
     QTemporaryDir m_customizationFolder;
 };
 

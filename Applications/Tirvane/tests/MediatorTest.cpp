@@ -1,6 +1,6 @@
 // The mediator over the program's application object: the command line, the log levels, the bus
 // registrations, the files opened at start, the consent check at every show and the session restore.
-#include "LogFlagsGuard.h"
+#include "MediatorFixture.h"
 #include "TirvaneTestSupport.h"
 
 #include <Tirvane/Engine/Application/Application.h>
@@ -54,7 +54,6 @@ namespace Tirvane {
 namespace {
 
 using Testing::LogCapture;
-using Testing::LogFlagsGuard;
 using Testing::TestArguments;
 
 // Pictures the editor opens and a text file it refuses, in a temporary folder that is the current
@@ -286,41 +285,13 @@ public:
     QStringList handled;
 };
 
-class MediatorTest : public ::testing::Test
+class MediatorTest : public Testing::MediatorFixture
 {
 protected:
-    void SetUp() override
-    {
-        // Fresh preferences: documents of earlier tests store their sessions.
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        m_app = std::make_unique<Testing::TestApplication>();
-        // The main window builds the editing window, which loads the tool libraries.
-        m_tools = std::make_unique<Testing::ToolStandIns>();
-        // The mediator sets the log levels: keep the process's as they were.
-        m_logFlags = std::make_unique<LogFlagsGuard>();
-    }
-    void TearDown() override
-    {
-        m_logFlags.reset();
-        m_tools.reset();
-        m_app.reset();
-        m_folders.reset();
-    }
-
-    Application& application() { return *m_app->application; }
-
     std::unique_ptr<RestoreRecordingMediator> MakeMediator(const std::vector<std::string>& arguments)
     {
-        m_arguments = std::make_unique<TestArguments>(arguments);
-        return std::make_unique<RestoreRecordingMediator>(m_arguments->argc(), m_arguments->argv());
+        return MakeMediatorOf<RestoreRecordingMediator>(arguments);
     }
-
-private:
-    std::unique_ptr<Testing::ScopedUserFolders> m_folders;
-    std::unique_ptr<Testing::TestApplication> m_app;
-    std::unique_ptr<Testing::ToolStandIns> m_tools;
-    std::unique_ptr<LogFlagsGuard> m_logFlags;
-    std::unique_ptr<TestArguments> m_arguments;
 };
 
 TEST_F(MediatorTest, OpeningFilesIsEnabledUnlessTheCompanionStartedTheEditor)
