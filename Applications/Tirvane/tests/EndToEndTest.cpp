@@ -33,7 +33,9 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -284,6 +286,15 @@ protected:
         m_minimumLevel = FLAGS_minloglevel;
         qputenv("GLOG_v", "0");
         MainWindow::ResetProcessFlags();
+        // The program asks its media server for resources at start: through a proxy on this machine that
+        // nobody listens on, nothing leaves it.
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        m_previousProxy = QNetworkProxy::applicationProxy();
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
@@ -297,6 +308,7 @@ protected:
         m_folders.reset();
         qputenv("HOME", m_previousHome);
         MainWindow::ResetProcessFlags();
+        QNetworkProxy::setApplicationProxy(m_previousProxy);
     }
 
     QTemporaryDir m_home;
@@ -307,6 +319,7 @@ protected:
     QByteArray m_previousLogLevel;
     int m_verbosity = 0;
     int m_minimumLevel = 0;
+    QNetworkProxy m_previousProxy;
 };
 
 TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
@@ -332,7 +345,9 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
 
     double fitScale = 0;
     double zoomedIn = 0;
+    // The edited photo as shown: the centre patch and the quadrants, each a grey of its own.
     QColor greyPatch;
+    std::vector<QColor> greyQuadrants;
 
     scenario.Add(
         "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
@@ -359,7 +374,9 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     scenario.Add(
         "the edit shows", [&] { return ShowsTheGreyedPhoto(ViewShot(*view())); },
         [&] {
-            greyPatch = ViewShot(*view()).Centre();
+            const ViewShot shot(*view());
+            greyPatch = shot.Centre();
+            greyQuadrants = shot.Quadrants();
             EXPECT_TRUE(editing()->HasUnsavedChanges());
             trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
         });
@@ -405,9 +422,12 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             ASSERT_EQ(saved.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
             const QColor centre = saved.pixelColor(saved.width() / 2, saved.height() / 2);
             EXPECT_TRUE(NearColour(centre, greyPatch)) << Describe(centre) << " " << Describe(greyPatch);
-            for (const QPoint& point :
-                 {QPoint(750, 500), QPoint(2250, 500), QPoint(750, 1500), QPoint(2250, 1500)}) {
-                EXPECT_TRUE(Grey(saved.pixelColor(point))) << Describe(saved.pixelColor(point));
+            // Upright, each quadrant with its own grey.
+            const QPoint quadrants[] = {{750, 500}, {2250, 500}, {750, 1500}, {2250, 1500}};
+            for (size_t quadrant = 0; quadrant < greyQuadrants.size(); ++quadrant) {
+                const QColor seen = saved.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(NearColour(seen, greyQuadrants[quadrant]))
+                    << quadrant << ": " << Describe(seen) << " " << Describe(greyQuadrants[quadrant]);
             }
             drawer()->ApplyEffectsSettings(Greying(), {});
         });
