@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -227,10 +228,17 @@ private:
 
     void AnswerBox()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_answered)
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_answered)
             return;
-        m_answered = box;
+        m_answered = modal;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "Unexpected window: " << modal->metaObject()->className();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
         boxes.push_back(box->text().toStdString());
         if (m_answers.empty()) {
             ADD_FAILURE() << "Unexpected box: " << box->text().toStdString();
@@ -255,7 +263,7 @@ private:
     bool m_acting = false;
     QElapsedTimer m_waiting;
     std::deque<QString> m_answers;
-    QPointer<QMessageBox> m_answered;
+    QPointer<QWidget> m_answered;
 };
 
 QAction* MenuAction(const QMenu& menu, const QString& text)
