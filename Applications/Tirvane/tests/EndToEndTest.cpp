@@ -28,7 +28,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
