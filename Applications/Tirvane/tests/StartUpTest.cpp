@@ -132,9 +132,11 @@ std::vector<std::string> ProgressLines(const LogCapture& log)
     return found;
 }
 
-// Kept first: the crash reporter must not have been started by any earlier test of this process.
+// The crash reporter cannot be stopped: whether this start leaves it untouched is seen only when no
+// earlier test of this process (CTest runs each suite alone) started it.
 TEST(StartUpInstaller, RunningInstallerEndsTheStartAtOnceWithoutTraces)
 {
+    const bool reporterStartedBefore = Tracking::CrashlyticsTracker::IsInitialized();
     TestArguments arguments;
     StartUpRecord record;
     StartUpParts parts = RecordingParts(record, 0);
@@ -149,7 +151,9 @@ TEST(StartUpInstaller, RunningInstallerEndsTheStartAtOnceWithoutTraces)
     EXPECT_FALSE(applicationMade);
     EXPECT_FALSE(record.mainWindowCreated);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_FALSE(Tracking::CrashlyticsTracker::IsInitialized());
+    if (!reporterStartedBefore) {
+        EXPECT_FALSE(Tracking::CrashlyticsTracker::IsInitialized());
+    }
     for (google::LogSeverity severity : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR}) {
         EXPECT_TRUE(log.Lines(severity).empty()) << severity;
     }

@@ -1,0 +1,475 @@
+// The editor end to end, in this process: the program's start function on a generated photo, driven from
+// inside its event loop as a user drives it. Each step waits (bounded) for what the user would wait for on
+// the screen, then acts through the window's own controls and menus; question boxes are answered by the
+// button with the expected text.
+#include "QuadrantPhoto.h"
+#include "TirvaneTestSupport.h"
+
+#include <Tirvane/Engine/StartUp.h>
+#include <Tirvane/UI/MainWindow.h>
+
+#include <TirvaneUI/UI/WorkspaceWindow.h>
+
+#include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <BaseRuntime/Logging/Logging.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <PictureParams/SettingsEffectVibrance.h>
+#include <Testing/ScopedUserFolders.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+using Testing::QuadrantPhoto;
+
+// How far a shown or saved colour may lie from the expected one, in each channel.
+constexpr int COLOUR_TOLERANCE = 6;
+// The longest a step waits for what it expects; the status the loop ends with when one gives up.
+constexpr qint64 STEP_PATIENCE_MS = 60000;
+constexpr int GAVE_UP_STATUS = 99;
+
+bool NearColour(const QColor& seen, const QColor& expected)
+{
+    return std::abs(seen.red() - expected.red()) <= COLOUR_TOLERANCE &&
+           std::abs(seen.green() - expected.green()) <= COLOUR_TOLERANCE &&
+           std::abs(seen.blue() - expected.blue()) <= COLOUR_TOLERANCE;
+}
+
+bool Grey(const QColor& colour)
+{
+    return std::max({colour.red(), colour.green(), colour.blue()}) -
+               std::min({colour.red(), colour.green(), colour.blue()}) <=
+           COLOUR_TOLERANCE;
+}
+
+std::string Describe(const QColor& colour)
+{
+    return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
+           std::to_string(colour.blue()) + ")";
+}
+
+// The colour effect of the edits: a vibrance of -100 turns every colour grey.
+DovizIded::EffectsSettings Greying()
+{
+    Proc::SettingsEffectVibrance settings;
+    settings.Strength = -100;
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(
+        DovizIded::IEffectSettings::Ptr(new DovizIded::VibranceSettings(settings)));
+    return package;
+}
+
+// What the editing view shows: the viewport grabbed, sampled at points of the photo (scene coordinates
+// are the upright photo's pixels).
+struct ViewShot
+{
+    explicit ViewShot(const WorkspaceView& view) : view(view), image(view.viewport()->grab().toImage()) {}
+
+    // The colour at a fraction of the photo's width and height.
+    QColor At(double x, double y) const
+    {
+        const QRectF photo = view.sceneRect();
+        const QPoint point =
+            view.mapFromScene(QPointF(photo.left() + photo.width() * x, photo.top() + photo.height() * y));
+        if (!image.rect().contains(point))
+            return QColor();
+        return image.pixelColor(point);
+    }
+    QColor Centre() const { return image.pixelColor(image.rect().center()); }
+
+    // Upright: top left, top right, bottom left, bottom right.
+    std::vector<QColor> Quadrants() const
+    {
+        return {At(0.25, 0.25), At(0.75, 0.25), At(0.25, 0.75), At(0.75, 0.75)};
+    }
+
+    // The pixels of one half (left or right) near the colour.
+    int CountNear(const QColor& colour, bool leftHalf) const
+    {
+        int count = 0;
+        const int half = image.width() / 2;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = leftHalf ? 0 : half; x < (leftHalf ? half : image.width()); x += 2)
+                count += NearColour(image.pixelColor(x, y), colour);
+        }
+        return count;
+    }
+
+    const WorkspaceView& view;
+    QImage image;
+};
+
+// The photo upright with its unedited colours: the centre patch at the view's centre, each quadrant on
+// its side.
+bool ShowsTheUprightPhoto(const ViewShot& shot)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    if (!NearColour(shot.Centre(), colours[4]))
+        return false;
+    const std::vector<QColor> quadrants = shot.Quadrants();
+    for (size_t quadrant = 0; quadrant < quadrants.size(); ++quadrant) {
+        if (!NearColour(quadrants[quadrant], colours[quadrant]))
+            return false;
+    }
+    return true;
+}
+
+// The photo greyed by the edit, everywhere.
+bool ShowsTheGreyedPhoto(const ViewShot& shot)
+{
+    const std::vector<QColor> quadrants = shot.Quadrants();
+    return Grey(shot.Centre()) && shot.Centre().isValid() &&
+           std::all_of(quadrants.begin(), quadrants.end(),
+                       [](const QColor& colour) { return colour.isValid() && Grey(colour); });
+}
+
+// Runs the steps inside the editor's event loop. A poll, parented to the main window, answers question
+// boxes with the next expected button text and, outside a step's own action, moves on to the next step
+// once its condition holds; a step that waits too long ends the loop with GAVE_UP_STATUS.
+class EndToEndScenario
+{
+public:
+    struct Step
+    {
+        std::string name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    void Add(std::string name, std::function<bool()> ready, std::function<void()> act)
+    {
+        m_steps.push_back({std::move(name), std::move(ready), std::move(act)});
+    }
+
+    // The button of the next question box.
+    void Expect(const QString& button) { m_answers.push_back(button); }
+
+    void Start(MainWindow& window)
+    {
+        m_poll = new QTimer(&window);
+        m_poll->setInterval(20);
+        QObject::connect(m_poll, &QTimer::timeout, m_poll, [this] { Poll(); });
+        m_poll->start();
+        m_waiting.start();
+    }
+
+    // The texts of the question boxes answered, in order.
+    std::vector<std::string> boxes;
+    // The steps done, in order.
+    std::vector<std::string> done;
+
+private:
+    void Poll()
+    {
+        AnswerBox();
+        if (m_next >= m_steps.size() && !m_acting)
+            return;
+        if (m_waiting.elapsed() > STEP_PATIENCE_MS) {
+            ADD_FAILURE() << "Gave up " << (m_acting ? "in the action after: " : "waiting for: ")
+                          << (m_acting ? done.back() : m_steps[m_next].name);
+            m_next = m_steps.size();
+            m_acting = false;
+            QCoreApplication::exit(GAVE_UP_STATUS);
+            return;
+        }
+        if (m_acting)
+            return;
+        const Step& step = m_steps[m_next];
+        if (!step.ready())
+            return;
+        ++m_next;
+        done.push_back(step.name);
+        // The action runs from a call of its own: a question box's loop in it goes on calling this poll
+        // (a timer is not called again from inside its own call).
+        m_acting = true;
+        m_waiting.restart();
+        QTimer::singleShot(0, m_poll, [this, act = step.act] {
+            act();
+            m_acting = false;
+            m_waiting.restart();
+        });
+    }
+
+    void AnswerBox()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_answered)
+            return;
+        m_answered = modal;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "Unexpected window: " << modal->metaObject()->className();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        boxes.push_back(box->text().toStdString());
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "Unexpected box: " << box->text().toStdString();
+            box->reject();
+            return;
+        }
+        const QString answer = m_answers.front();
+        m_answers.pop_front();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->isVisible() && button->text() == answer) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "No button \"" << answer.toStdString() << "\" in: " << box->text().toStdString();
+        box->reject();
+    }
+
+    QTimer* m_poll = nullptr;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_acting = false;
+    QElapsedTimer m_waiting;
+    std::deque<QString> m_answers;
+    QPointer<QWidget> m_answered;
+};
+
+QAction* MenuAction(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// A private home and user folders, a photo in it, and the log levels of the process kept.
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_previousHome = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toUtf8());
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        m_photo = QDir(m_home.path()).filePath(QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(QuadrantPhoto::Write(m_photo));
+        // The mediator takes its log levels from the environment.
+        m_hadLogLevel = qEnvironmentVariableIsSet("GLOG_v");
+        m_previousLogLevel = qgetenv("GLOG_v");
+        m_verbosity = FLAGS_v;
+        m_minimumLevel = FLAGS_minloglevel;
+        qputenv("GLOG_v", "0");
+        MainWindow::ResetProcessFlags();
+        // The program asks its media server for resources at start: through a proxy on this machine that
+        // nobody listens on, nothing leaves it.
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        m_previousProxy = QNetworkProxy::applicationProxy();
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+    }
+
+    void TearDown() override
+    {
+        if (m_hadLogLevel)
+            qputenv("GLOG_v", m_previousLogLevel);
+        else
+            qunsetenv("GLOG_v");
+        Logging::SetLogLevel(m_verbosity);
+        FLAGS_minloglevel = m_minimumLevel;
+        m_folders.reset();
+        qputenv("HOME", m_previousHome);
+        MainWindow::ResetProcessFlags();
+        QNetworkProxy::setApplicationProxy(m_previousProxy);
+    }
+
+    QTemporaryDir m_home;
+    QByteArray m_previousHome;
+    std::unique_ptr<Testing::ScopedUserFolders> m_folders;
+    QString m_photo;
+    bool m_hadLogLevel = false;
+    QByteArray m_previousLogLevel;
+    int m_verbosity = 0;
+    int m_minimumLevel = 0;
+    QNetworkProxy m_previousProxy;
+};
+
+TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto zoom = [&] { return editing()->Form().navigationFrame->Form(); };
+    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = document();
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+
+    double fitScale = 0;
+    double zoomedIn = 0;
+    // The edited photo as shown: the centre patch and the quadrants, each a grey of its own.
+    QColor greyPatch;
+    std::vector<QColor> greyQuadrants;
+
+    scenario.Add(
+        "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] {
+            EXPECT_EQ(window->windowTitle().toStdString(), "Zelbor Glimmora \u2013 photo.jpg");
+            fitScale = scale();
+            zoom().zoomInButton->click();
+        });
+    scenario.Add(
+        "zoomed in", [&] { return scale() > fitScale; },
+        [&] {
+            zoomedIn = scale();
+            zoom().zoomOutButton->click();
+        });
+    scenario.Add(
+        "zoomed out", [&] { return scale() < zoomedIn; }, [&] { zoom().zoomOutButton->click(); });
+    scenario.Add(
+        "zoomed out below the fit", [&] { return scale() < fitScale; },
+        [&] { zoom().fitSizeButton->click(); });
+    scenario.Add(
+        "fitted again",
+        [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { drawer()->ApplyEffectsSettings(Greying(), {}); });
+    scenario.Add(
+        "the edit shows", [&] { return ShowsTheGreyedPhoto(ViewShot(*view())); },
+        [&] {
+            const ViewShot shot(*view());
+            greyPatch = shot.Centre();
+            greyQuadrants = shot.Quadrants();
+            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "undone", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   editing()->Form().compareSideBySideBtn->isEnabled();
+        },
+        [&] { editing()->Form().compareSideBySideBtn->click(); });
+    // Side by side: the unedited photo on the left, the edited one on the right.
+    scenario.Add(
+        "compared side by side",
+        [&] {
+            if (!editing()->Form().sideBySideCompareFrame->isVisible())
+                return false;
+            const ViewShot shot(*view());
+            const bool unedited = std::all_of(colours.begin(), colours.end(), [&shot](const QColor& colour) {
+                return shot.CountNear(colour, true) > 100 && shot.CountNear(colour, false) == 0;
+            });
+            return unedited && shot.CountNear(greyPatch, false) > 100;
+        },
+        [&] { editing()->Form().compareSideBySideBtn->click(); });
+    scenario.Add(
+        "compare ended",
+        [&] {
+            return !editing()->Form().sideBySideCompareFrame->isVisible() &&
+                   ShowsTheGreyedPhoto(ViewShot(*view()));
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            QImageReader reader(m_photo);
+            reader.setAutoTransform(true);
+            const QImage saved = reader.read();
+            ASSERT_EQ(saved.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            const QColor centre = saved.pixelColor(saved.width() / 2, saved.height() / 2);
+            EXPECT_TRUE(NearColour(centre, greyPatch)) << Describe(centre) << " " << Describe(greyPatch);
+            // Upright, each quadrant with its own grey.
+            const QPoint quadrants[] = {{750, 500}, {2250, 500}, {750, 1500}, {2250, 1500}};
+            for (size_t quadrant = 0; quadrant < greyQuadrants.size(); ++quadrant) {
+                const QColor seen = saved.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(NearColour(seen, greyQuadrants[quadrant]))
+                    << quadrant << ": " << Describe(seen) << " " << Describe(greyQuadrants[quadrant]);
+            }
+            drawer()->ApplyEffectsSettings(Greying(), {});
+        });
+    scenario.Add(
+        "edited again", [&] { return editing()->HasUnsavedChanges(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Cancel"));
+            window->close();
+        });
+    scenario.Add(
+        "still running after Cancel", [&] { return window->isVisible() && scenario.boxes.size() == 2; },
+        [&] {
+            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            scenario.Expect(QStringLiteral("Discard"));
+            window->close();
+        });
+
+    StartUpParts parts = DefaultStartUpParts();
+    parts.installerRunning = [] { return false; };
+    const auto makeWindow = parts.createMainWindow;
+    parts.createMainWindow = [&] {
+        std::unique_ptr<MainWindow> made = makeWindow();
+        window = made.get();
+        scenario.Start(*made);
+        return made;
+    };
+    Testing::TestArguments arguments({m_photo.toStdString()});
+    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+
+    EXPECT_EQ(scenario.done.size(), 13u);
+    const std::string overwrite = "Overwrite existing file?";
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
+}
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor
