@@ -403,7 +403,14 @@ void WorkspaceWindow::OnShareFile()
 void WorkspaceWindow::OnCompareIsActivated(bool active, Tirvane::CompareType type)
 {
     CompareIsActivated(active, type);
+    // The two kinds of comparison may overlap: the actions come back when the last one ends, with the
+    // states they had before the first one started.
+    const unsigned kind = 1u << (static_cast<unsigned>(type) & 31u);
     if (active) {
+        const bool first = m_activeCompares == 0;
+        m_activeCompares |= kind;
+        if (!first)
+            return;
         // Editing through the menu stops while the comparison shows; the states come back afterwards.
         m_actionsBeforeCompare.clear();
         for (QAction* action : GetActions(Paste | Copy | Cut | Remove | Undo | Redo)) {
@@ -412,6 +419,9 @@ void WorkspaceWindow::OnCompareIsActivated(bool active, Tirvane::CompareType typ
         }
         return;
     }
+    m_activeCompares &= ~kind;
+    if (m_activeCompares != 0)
+        return;
     for (const auto& entry : m_actionsBeforeCompare) {
         if (entry.first && entry.second)
             entry.first->setEnabled(true);

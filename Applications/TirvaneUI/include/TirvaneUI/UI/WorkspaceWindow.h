@@ -147,6 +147,8 @@ private:
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;
     std::vector<std::pair<QPointer<QAction>, bool>> m_actionsBeforeCompare;
+    // One bit for each kind of comparison now showing.
+    unsigned m_activeCompares = 0;
     mutable std::mutex m_lastErrorMutex;
     std::string m_lastErrorText;
     QString m_lastErrorValue;
