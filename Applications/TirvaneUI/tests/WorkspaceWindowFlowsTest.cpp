@@ -105,6 +105,8 @@ public:
     int overwriteAnswer = SAVE_WRITTEN;
     // Whether a failing SaveOverwrite reports an error (the core may fail without one).
     bool overwriteReportsError = true;
+    // What the next saves throw instead of answering, in order (SaveOverwrite and Save alike).
+    std::deque<std::function<void()>> throws;
     // The targets of Save in order; "overwrite" for SaveOverwrite.
     std::vector<QString> saves;
     std::vector<Statistics> saveStatistics;
@@ -114,12 +116,14 @@ public:
     int SaveOverwrite() override
     {
         saves.push_back(QStringLiteral("overwrite"));
+        Throw();
         return Answer(overwriteAnswer, overwriteReportsError);
     }
     int Save(const SaveSettings& settings) override
     {
         saves.push_back(settings.path);
         saveStatistics.push_back(settings.statistics);
+        Throw();
         int answer = SAVE_WRITTEN;
         if (!saveAnswers.empty()) {
             answer = saveAnswers.front();
@@ -130,6 +134,14 @@ public:
     void SendSaveStatistics(const Statistics& statistics) override { sentStatistics.push_back(statistics); }
 
 private:
+    void Throw()
+    {
+        if (throws.empty())
+            return;
+        const std::function<void()> next = std::move(throws.front());
+        throws.pop_front();
+        next();
+    }
     int Answer(int answer, bool reportError)
     {
         if (answer == SAVE_WRITTEN)
@@ -531,6 +543,86 @@ TEST_F(WorkspaceWindowFlowsTest, OverwriteForgetsAnEarlierError)
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].text, QStringLiteral("Overwrite existing file?"));
     EXPECT_EQ(m_exportRequests.size(), 1u);
+}
+
+// A save that throws is a failed save: its error is shown, nothing is reported as saved, and the
+// exception stays inside the window instead of reaching the event loop.
+TEST_F(WorkspaceWindowFlowsTest, ASaveThatThrowsFailsAndShowsItsError)
+{
+    const QString exported = QDir::toNativeSeparators(m_folder.filePath("exported.png"));
+    const auto described = [] {
+        Exception error;
+        error << TagDescription("The <i>disk</i> went away");
+        throw error;
+    };
+    const auto foreign = [] { throw std::runtime_error("not ours"); };
+    struct Case
+    {
+        const char* name;
+        bool overwrite;
+        std::function<void()> thrown;
+        std::vector<Export> exports;
+        std::string shown;
+        int after;
+    };
+    const std::vector<Case> cases = {
+        {"overwrite, then the export is cancelled",
+         true,
+         described,
+         {},
+         "The &lt;i&gt;disk&lt;/i&gt; went away",
+         0},
+        {"export, then written",
+         false,
+         described,
+         {{exported}, {exported}},
+         "The &lt;i&gt;disk&lt;/i&gt; went away",
+         1},
+        {"export of an unknown error, then cancelled", false, foreign, {{exported}, {}}, "Unknown error", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->SetWorkspaceController({});
+        std::shared_ptr<FlowsDocument> document = Bind(Writable("photo.jpg"), true);
+        document->throws = {c.thrown};
+        m_exports.assign(c.exports.begin(), c.exports.end());
+        QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+        FlowsModals modals;
+        if (c.overwrite)
+            modals.Then(FlowsModals::Click("Yes"));
+        modals.Then(FlowsModals::Click("OK"));
+
+        EXPECT_NO_THROW(c.overwrite ? m_window->OnSave() : m_window->OnSaveAs());
+
+        ASSERT_EQ(modals.shown.size(), c.overwrite ? 2u : 1u);
+        EXPECT_TRUE(modals.shown.back().title.isEmpty());
+        EXPECT_EQ(modals.shown.back().text.toStdString(), c.shown);
+        EXPECT_EQ(after.count(), c.after);
+        EXPECT_EQ(m_window->HasUnsavedChanges(), c.after == 0);
+        EXPECT_TRUE(m_window->LastErrorText().empty());
+    }
+}
+
+// The error box forgets the error it shows, not one that arrives while it is open.
+TEST_F(WorkspaceWindowFlowsTest, AnErrorArrivingWhileTheBoxShowsIsKept)
+{
+    Bind(Writable("photo.jpg"), true);
+    const auto report = [this](const char* text) {
+        DovizIded::IOExceptionTirvane error;
+        error << TagDescription(text);
+        m_window->Throw(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::copy_exception(error), std::string(), {}));
+    };
+    report("first");
+    FlowsModals modals;
+    modals.Then([&](QWidget* box) {
+        report("second");
+        FlowsModals::Click("OK")(box);
+    });
+    m_window->ExecDialogWithError();
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].text, QStringLiteral("first"));
+    EXPECT_EQ(m_window->LastErrorText(), "second");
 }
 
 // ---- Save through the export dialog
@@ -1085,6 +1177,59 @@ TEST_F(WorkspaceWindowTempDirTest, AMoveOntoItselfKeepsTheFiles)
     EXPECT_EQ(Read(Session(m_last) + "/image.bin"), QByteArray(1000, 'i'));
     EXPECT_EQ(Read(Session(m_last) + "/history/step1"), QByteArray(500, 'h'));
     EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+}
+
+// The session must not end up inside the folder that the end of the move removes.
+TEST_F(WorkspaceWindowTempDirTest, AMoveIntoTheSessionItselfKeepsTheFiles)
+{
+    FillSession();
+    SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
+    BindAndChooseNewFolder();
+    const QString inner = AddLastSeparator(Session(m_last) + "/inner");
+    QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("OK"));
+    m_window->ChangeTempDir(m_last, inner);
+    ASSERT_TRUE(Settle([&] { return popped.count() == 1 && !Progress(); }));
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].text, MOVE_FAILED);
+    EXPECT_EQ(Read(Session(m_last) + "/image.bin"), QByteArray(1000, 'i'));
+    EXPECT_EQ(Read(Session(m_last) + "/history/step1"), QByteArray(500, 'h'));
+    EXPECT_FALSE(QFileInfo::exists(inner));
+    EXPECT_EQ(StoredTempDir(), AddLastSeparator(Base("old")).toStdString());
+}
+
+// The stored session id names the last session of any instance; a session another program holds stays.
+TEST_F(WorkspaceWindowTempDirTest, OnlyASessionOfThisProgramOrOfNoneMoves)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray lock;  // empty: no lock
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"no lock", QByteArray(), true},
+        {"locked by this program", QByteArray::number(QCoreApplication::applicationPid()), true},
+        {"locked by another program", QByteArray::number(static_cast<qint64>(getppid())), false},
+        {"unreadable lock", "x", false},
+    };
+    SetAvailableDiskSpaceSource([](const ioPath&) { return std::int64_t(1) << 40; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillSession();
+        if (!c.lock.isEmpty())
+            Write(Session(m_last) + "/lock", c.lock);
+        BindAndChooseNewFolder();
+        QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+        Move();
+        EXPECT_EQ(pushed.count(), c.moved ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(Session(m_current) + "/image.bin"), c.moved);
+        EXPECT_EQ(Read(Session(c.moved ? m_current : m_last) + "/history/step1"), QByteArray(500, 'h'));
+        EXPECT_EQ(QFileInfo::exists(Session(m_last)), !c.moved);
+        QDir(m_places.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_places.path()));
+    }
 }
 
 }  // namespace FlowsTest

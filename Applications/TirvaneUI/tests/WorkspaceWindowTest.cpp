@@ -374,6 +374,27 @@ TEST_F(WorkspaceWindowTest, CompareSwitchesTheMenuActionsOffAndRestoresThoseThat
     }
 }
 
+// An overlay held during the side-by-side comparison neither records the switched-off states nor ends
+// the comparison early.
+TEST_F(WorkspaceWindowTest, OverlappingComparisonsRestoreTheStatesOnceBothEnd)
+{
+    QAction* cut = m_window->GetAction(Cut);
+    QAction* undo = m_window->GetAction(Undo);
+    cut->setEnabled(true);
+    undo->setEnabled(false);
+
+    emit m_bus.compareIsActivated(true, CompareSideBySide);
+    emit m_bus.compareIsActivated(true, CompareOverlay);
+    // The buttons announce an end twice.
+    for (int i = 0; i < 2; ++i)
+        emit m_bus.compareIsActivated(false, CompareOverlay);
+    EXPECT_FALSE(cut->isEnabled()) << "the side-by-side comparison still shows";
+
+    emit m_bus.compareIsActivated(false, CompareSideBySide);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
+}
+
 TEST_F(WorkspaceWindowTest, DestructionAnnouncesTheResetBeforeTheEditActionsGo)
 {
     QPointer<QAction> paste = m_window->GetAction(Paste);

@@ -25,6 +25,7 @@
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
+#include <TirvanePluginsInt/WorkspaceControllerFileNames.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
@@ -64,6 +65,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -295,15 +297,39 @@ void WorkspaceWindow::Throw(const ThrowEvent& event)
     } catch (const DovizIded::IOExceptionTirvane& error) {
         // The save flow shows the text; every other error reaches the user through the main window's
         // own handler.
-        bool unknown = false;
-        const std::string text = GetExceptionUserDescription(error, unknown);
-        // The core's own words are shown as they are; a fixed text gets the folder or file it names.
-        SetLastErrorText(text, IsExceptionOwnDescription(error, text)
-                                   ? QString()
-                                   : WorkspaceWindowDetail::ErrorTextValue(error));
+        const std::string text = RememberError(error);
         LOG(WARNING) << text << "\n" << boost::diagnostic_information(error);
     } catch (...) {
     }
+}
+
+std::string WorkspaceWindow::RememberError(const Exception& error)
+{
+    bool unknown = false;
+    const std::string text = GetExceptionUserDescription(error, unknown);
+    // The core's own words are shown as they are; a fixed text gets the folder or file it names.
+    SetLastErrorText(text, IsExceptionOwnDescription(error, text)
+                               ? QString()
+                               : WorkspaceWindowDetail::ErrorTextValue(error));
+    return text;
+}
+
+int WorkspaceWindow::GuardedSave(const std::function<int()>& save)
+{
+    // A save that throws wrote nothing it can vouch for: it fails as one the core reported, with the
+    // core's error if it gave one, else with this one.
+    try {
+        return save();
+    } catch (const Exception& error) {
+        LOG(ERROR) << "The save failed: " << boost::diagnostic_information(error);
+        if (LastErrorText().empty())
+            RememberError(error);
+    } catch (...) {
+        LOG(ERROR) << "The save failed: " << boost::current_exception_diagnostic_information();
+        if (LastErrorText().empty())
+            SetLastErrorText(GetUnknownErrorUserDescription());
+    }
+    return IWorkspaceController::SAVE_CORE_FAILURE;
 }
 
 void WorkspaceWindow::Wait(bool) {}
@@ -377,7 +403,14 @@ void WorkspaceWindow::OnShareFile()
 void WorkspaceWindow::OnCompareIsActivated(bool active, Tirvane::CompareType type)
 {
     CompareIsActivated(active, type);
+    // The two kinds of comparison may overlap: the actions come back when the last one ends, with the
+    // states they had before the first one started.
+    const unsigned kind = 1u << (static_cast<unsigned>(type) & 31u);
     if (active) {
+        const bool first = m_activeCompares == 0;
+        m_activeCompares |= kind;
+        if (!first)
+            return;
         // Editing through the menu stops while the comparison shows; the states come back afterwards.
         m_actionsBeforeCompare.clear();
         for (QAction* action : GetActions(Paste | Copy | Cut | Remove | Undo | Redo)) {
@@ -386,6 +419,9 @@ void WorkspaceWindow::OnCompareIsActivated(bool active, Tirvane::CompareType typ
         }
         return;
     }
+    m_activeCompares &= ~kind;
+    if (m_activeCompares != 0)
+        return;
     for (const auto& entry : m_actionsBeforeCompare) {
         if (entry.first && entry.second)
             entry.first->setEnabled(true);
@@ -442,6 +478,45 @@ QString WithoutLastSeparator(QString path)
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
         path.chop(1);
     return path;
+}
+
+// The path with links and "." or ".." resolved as far as it exists, the rest appended as written, with
+// "/" as separator.
+QString ResolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        if (info.path() == existing)
+            break;
+        missing.prepend(info.fileName());
+        existing = info.path();
+    }
+    QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = existing;
+    for (const QString& name : missing)
+        resolved += QLatin1Char('/') + name;
+    return QDir::cleanPath(resolved);
+}
+
+// Whether the resolved path is the folder or lies inside it.
+bool IsSameOrInside(const QString& path, const QString& folder)
+{
+    return path == folder ||
+           path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// Whether the session folder has no lock or one this program wrote.
+bool IsOwnOrFreeSession(const QString& sessionFolder)
+{
+    QFile lock(sessionFolder + WorkspaceControllerFileNames::LOCK_NAME);
+    if (!lock.exists())
+        return true;
+    if (!lock.open(QIODevice::ReadOnly))
+        return false;
+    return lock.readLine().trimmed() == QByteArray::number(QCoreApplication::applicationPid());
 }
 
 }  // namespace WorkspaceWindowFlows
@@ -597,7 +672,8 @@ int WorkspaceWindow::SaveOverwrite()
             emit saveFileBefore();
             // An error of an earlier operation must not be taken for this save's.
             SetLastErrorText(std::string());
-            if (document->SaveOverwrite() != IWorkspaceController::SAVE_WRITTEN) {
+            if (GuardedSave([&] { return document->SaveOverwrite(); }) !=
+                IWorkspaceController::SAVE_WRITTEN) {
                 ExecDialogWithError();
                 return BrowseToSaveFile();
             }
@@ -660,7 +736,7 @@ int WorkspaceWindow::BrowseToSaveFile()
         settings.path = path;
         settings.statistics.result = 0;
         settings.statistics.fromSaveWindow = true;
-        result = document->Save(settings);
+        result = GuardedSave([&] { return document->Save(settings); });
         written = result == IWorkspaceController::SAVE_WRITTEN;
         if (result == IWorkspaceController::SAVE_CORE_FAILURE) {
             ExecDialogWithError();
@@ -712,12 +788,13 @@ void WorkspaceWindow::OfferToCompanion(IWorkspaceController& document, const QSt
 
 void WorkspaceWindow::ExecDialogWithError()
 {
+    // Taken and forgotten at once: an error that arrives while the box shows is kept for the next one.
     std::string text;
     QString value;
     {
         std::lock_guard<std::mutex> lock(m_lastErrorMutex);
-        text = m_lastErrorText;
-        value = m_lastErrorValue;
+        text = std::exchange(m_lastErrorText, std::string());
+        value = std::exchange(m_lastErrorValue, QString());
     }
     if (text.empty())
         return;
@@ -731,7 +808,6 @@ void WorkspaceWindow::ExecDialogWithError()
         const WorkspaceWindowDetail::ArrowCursor arrow;
         StyleAlertBox(box, {}, QMessageBox::NoButton)();
     }
-    SetLastErrorText(std::string());
 }
 
 void WorkspaceWindow::ChangeTempDir(QString last, QString current)
@@ -748,16 +824,40 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
     }
 
     TempDirMove move;
+    const QString id = QString::fromStdString(sessionId);
+    move.oldSession = QDir::toNativeSeparators(AddLastSeparator(last) + id + QDir::separator());
+    move.newSession = QDir::toNativeSeparators(AddLastSeparator(current) + id + QDir::separator());
+    move.oldWorking = WorkspaceWindowFlows::WithoutLastSeparator(last);
+
+    // The stored id is the last session of any instance: one that another program holds is not ours to
+    // take away from it.
+    if (!WorkspaceWindowFlows::IsOwnOrFreeSession(move.oldSession)) {
+        LOG(WARNING) << "Temporary files are not moved: " << move.oldSession.toStdString()
+                     << " belongs to another program";
+        return;
+    }
+
     move.parked = GetWorkspaceController(false) != nullptr;
     if (move.parked) {
         SetUnsavedChanges(false);
         emit pushWorkspaceController();
     }
-
-    const QString id = QString::fromStdString(sessionId);
-    move.oldSession = QDir::toNativeSeparators(AddLastSeparator(last) + id + QDir::separator());
-    move.newSession = QDir::toNativeSeparators(AddLastSeparator(current) + id + QDir::separator());
-    move.oldWorking = WorkspaceWindowFlows::WithoutLastSeparator(last);
+    const auto refuse = [this, &move] {
+        RollBackTempDirMove(move);
+        if (move.parked) {
+            SetUnsavedChanges(false);
+            emit popWorkspaceController();
+        }
+        ShowTempDirMoveError();
+    };
+    // A session moved onto or into itself would be removed with its old copy.
+    if (WorkspaceWindowFlows::IsSameOrInside(WorkspaceWindowFlows::ResolvedPath(move.newSession),
+                                             WorkspaceWindowFlows::ResolvedPath(move.oldSession))) {
+        LOG(WARNING) << "Temporary files cannot move from " << move.oldSession.toStdString() << " to "
+                     << move.newSession.toStdString();
+        refuse();
+        return;
+    }
 
     // Hidden files and links that lead nowhere move too: the old copy of the session is removed at the end.
     Core::CopyPairs pairs;
@@ -773,12 +873,7 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
         for (const auto& pair : pairs)
             needed += pair.first.file_size();
         if (needed > static_cast<std::uint64_t>(available)) {
-            RollBackTempDirMove(move);
-            if (move.parked) {
-                SetUnsavedChanges(false);
-                emit popWorkspaceController();
-            }
-            ShowTempDirMoveError();
+            refuse();
             return;
         }
     }

@@ -7,12 +7,14 @@
 #include <TirvanePluginsInt/IAppMenuProvider.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
 
+#include <BaseRuntime/Exceptions/Exception.h>
 #include <Desktop/Printing/ImagePrinter.h>
 #include <EditCore/Events/ICoreEventHandler.h>
 
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -135,12 +137,18 @@ private:
 
     // The text and what its "%1" stands for (the folder or file the error is about).
     void SetLastErrorText(const std::string& text, const QString& value = QString());
+    // Keeps the user text of the error for the error box and returns it.
+    std::string RememberError(const Exception& error);
+    // Runs a save of the document; one that throws counts as failed by the core.
+    int GuardedSave(const std::function<int()>& save);
 
     bool m_unsavedChanges = false;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;
     std::vector<std::pair<QPointer<QAction>, bool>> m_actionsBeforeCompare;
+    // One bit for each kind of comparison now showing.
+    unsigned m_activeCompares = 0;
     mutable std::mutex m_lastErrorMutex;
     std::string m_lastErrorText;
     QString m_lastErrorValue;
