@@ -670,6 +670,42 @@ TEST_F(MainWindowTest, MenuComesBackAsItWasAfterAnOverlay)
     EXPECT_FALSE(ui.actionOpen->property("TemporarilyDisabled").toBool());
 }
 
+TEST_F(MainWindowTest, TheMenuComesBackWithTheWindowsOwnChangesMadeMeanwhile)
+{
+    MainWindow& window = Window();
+    const Ui_MainWindow& ui = Ui();
+    const std::vector<QAction*> documentActions = {ui.actionSave_as, ui.actionPrint,
+                                                   ui.actionFile_information, ui.actionSave_project,
+                                                   ui.actionSave_project_as};
+    auto document = std::make_shared<MainWindowDocument>();
+    BusSender menu(TirvaneInt::IObjectsConnectorID::ENABLE_MENU, SIGNAL(sendBool(bool)));
+
+    // A document opened behind the overlay: its actions wait for the menu, then come with it.
+    emit menu.sendBool(false);
+    window.SetWorkspaceController(document);
+    for (QAction* action : documentActions) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+    emit menu.sendBool(true);
+    for (QAction* action : documentActions) {
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    }
+
+    // The document closed behind the overlay: nothing that needs one comes back (printing without a
+    // document would fail).
+    emit menu.sendBool(false);
+    window.SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    window.OnSetOpenFilesEnabled(false);
+    emit menu.sendBool(true);
+    for (QAction* action : documentActions) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+    EXPECT_FALSE(ui.actionOpen->isEnabled());
+    EXPECT_FALSE(ui.actionOpen_project->isEnabled());
+    EXPECT_FALSE(ui.actionRecent_projects->isEnabled());
+    EXPECT_TRUE(ui.menubar->isEnabled());
+}
+
 TEST_F(MainWindowTest, LocaleRequestTriggersOnlyAnotherKnownLocale)
 {
     const Ui_MainWindow& ui = Ui();

@@ -62,6 +62,9 @@ const std::string RESOURCE_SUBFOLDER = "Tirvane";
 bool wasShown = false;
 bool quitApproved = false;
 
+// The mark of an action the menu overlay disabled and gives back when it goes.
+const char* const TEMPORARILY_DISABLED = "TemporarilyDisabled";
+
 std::shared_ptr<App::ISettingsManager> MainStore()
 {
     return GetApplication().GetSettingsManager();
@@ -303,12 +306,12 @@ void MainWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceController
     try {
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
         const bool open = document != nullptr;
-        m_ui->actionSave_as->setEnabled(open);
-        m_ui->actionPrint->setEnabled(open);
-        m_ui->actionFile_information->setEnabled(open);
+        SetActionEnabled(m_ui->actionSave_as, open);
+        SetActionEnabled(m_ui->actionPrint, open);
+        SetActionEnabled(m_ui->actionFile_information, open);
         UpdateWindowTitle();
-        m_ui->actionSave_project->setEnabled(open);
-        m_ui->actionSave_project_as->setEnabled(open);
+        SetActionEnabled(m_ui->actionSave_project, open);
+        SetActionEnabled(m_ui->actionSave_project_as, open);
         if (m_afterErrorOpenController)
             m_afterErrorOpenController->SetWorkspaceController(controller);
         RegisterCoreEventHandlerWith(document);
@@ -317,9 +320,9 @@ void MainWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceController
                 RegisterEventHandler(statistics);
         }
     } catch (const std::logic_error&) {
-        m_ui->actionSave_as->setEnabled(false);
-        m_ui->actionPrint->setEnabled(false);
-        m_ui->actionFile_information->setEnabled(false);
+        SetActionEnabled(m_ui->actionSave_as, false);
+        SetActionEnabled(m_ui->actionPrint, false);
+        SetActionEnabled(m_ui->actionFile_information, false);
         UpdateWindowTitle();
     }
 }
@@ -353,7 +356,7 @@ void MainWindow::OnFileSaved()
 
 void MainWindow::OnFileInfoEnabled(bool enabled)
 {
-    m_ui->actionFile_information->setEnabled(enabled);
+    SetActionEnabled(m_ui->actionFile_information, enabled);
 }
 
 void MainWindow::OnAddHelpAction(QAction* action)
@@ -586,11 +589,11 @@ void MainWindow::OnUnsavedChanges(bool changed)
     // Only an open document can be saved; the editing window may report a change while none is open.
     const std::shared_ptr<IWorkspaceController> document = changed ? GetWorkspaceController(false) : nullptr;
     if (!document) {
-        m_ui->actionSave->setEnabled(false);
+        SetActionEnabled(m_ui->actionSave, false);
         return;
     }
     const QFileInfo file(document->GetFileName());
-    m_ui->actionSave->setEnabled(file.isWritable() || !file.exists());
+    SetActionEnabled(m_ui->actionSave, file.isWritable() || !file.exists());
 }
 
 void MainWindow::OnRestoreLastSession()
@@ -638,22 +641,41 @@ void MainWindow::PruneRecentProjects()
 void MainWindow::SetRecentProjectEnabled()
 {
     QMenu* menu = m_ui->actionRecent_projects->menu();
-    const bool enabled = m_ui->actionOpen->isEnabled() && menu && !menu->actions().isEmpty();
-    m_ui->actionRecent_projects->setEnabled(enabled);
+    const bool enabled = IsActionEnabled(m_ui->actionOpen) && menu && !menu->actions().isEmpty();
+    SetActionEnabled(m_ui->actionRecent_projects, enabled);
     if (menu)
         menu->setEnabled(enabled);
 }
 
 void MainWindow::OnSetOpenFilesEnabled(bool isEnabled)
 {
-    m_ui->actionOpen->setEnabled(isEnabled);
-    m_ui->actionOpen_project->setEnabled(isEnabled);
+    SetActionEnabled(m_ui->actionOpen, isEnabled);
+    SetActionEnabled(m_ui->actionOpen_project, isEnabled);
     SetRecentProjectEnabled();
+}
+
+void MainWindow::SetActionEnabled(QAction* action, bool enabled)
+{
+    // While an overlay keeps the menu off, the window's own change waits for the menu to come back:
+    // an action the current document no longer allows must not return with the menu.
+    if (m_menuOff) {
+        action->setProperty(MainWindowDetail::TEMPORARILY_DISABLED, enabled);
+        if (enabled)
+            return;
+    }
+    action->setEnabled(enabled);
+}
+
+bool MainWindow::IsActionEnabled(const QAction* action) const
+{
+    return m_menuOff ? action->property(MainWindowDetail::TEMPORARILY_DISABLED).toBool()
+                     : action->isEnabled();
 }
 
 void MainWindow::OnWindowEnabled(bool enabled)
 {
-    static const char* const mark = "TemporarilyDisabled";
+    const char* const mark = MainWindowDetail::TEMPORARILY_DISABLED;
+    m_menuOff = !enabled;
     m_ui->menubar->setEnabled(enabled);
     for (QAction* action : findChildren<QAction*>()) {
         if (!enabled) {

@@ -124,6 +124,10 @@ private:
     void HideAllActiveWindows();
     void CheckScreenChanged();
     void SetRecentProjectEnabled();
+    // Enables or disables one of the window's own actions, also while the menu is off.
+    void SetActionEnabled(QAction* action, bool enabled);
+    // Whether the action is enabled, or will be once the menu is back on.
+    bool IsActionEnabled(const QAction* action) const;
     void PruneRecentProjects();
     void OnUnsavedChanges(bool changed);
     void OnRestoreLastSession();
@@ -133,6 +137,8 @@ private:
     std::unique_ptr<Ui_MainWindow> m_ui;
     bool m_maximized = false;
     bool m_fullScreen = false;
+    // An overlay has switched the menu off.
+    bool m_menuOff = false;
     std::unique_ptr<MenuParser> m_menuParser;
     QPointer<AfterErrorOpenController> m_afterErrorOpenController;
     std::unique_ptr<CoreEventHandlerUI> m_coreEventHandler;
