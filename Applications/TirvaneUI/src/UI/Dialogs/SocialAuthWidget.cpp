@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Zelbor {
 namespace Tirvane {
 
@@ -41,11 +43,16 @@ SocialAuthWidget::SocialAuthWidget(Social::Ability::Auth* auth, QWidget* parent,
 
 SocialAuthWidget::~SocialAuthWidget()
 {
+    CancelPending();
+}
+
+void SocialAuthWidget::CancelPending()
+{
     // Cancelled requests never answer: nothing is waited for.
+    const QSet<qint64> pending = std::exchange(m_pending, {});
     if (Social::Ability::Auth* auth = Ability())
-        for (const qint64 id : m_pending)
+        for (const qint64 id : pending)
             auth->CancelRequest(id);
-    m_pending.clear();
 }
 
 Social::Ability::Auth* SocialAuthWidget::Ability() const
@@ -101,6 +108,8 @@ void SocialAuthWidget::login()
 
 void SocialAuthWidget::logout()
 {
+    // An account request still under way would show the account again once it answers.
+    CancelPending();
     if (Social::Ability::Auth* auth = Ability())
         auth->Logout();
     resetInfo();

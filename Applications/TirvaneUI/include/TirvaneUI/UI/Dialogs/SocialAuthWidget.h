@@ -22,8 +22,8 @@ namespace Tirvane {
 // account's name, and a link to sign in or out. It drives the sign-in ability of the process's one
 // protocol, so every panel shows the same account.
 //
-// The panel keeps the ids of its open requests and cancels them when it goes; a cancelled request
-// never answers, so nothing waits for it. Names from the service are escaped before they are shown.
+// The panel keeps the ids of its open requests and cancels them when it goes or signs out; a cancelled
+// request never answers, so nothing waits for it. Names from the service are escaped before they are shown.
 class TIRVANEUI_EXPORT SocialAuthWidget : public QWidget
 {
     Q_OBJECT
@@ -36,7 +36,8 @@ public:
 public slots:
     // Starts signing in; loggedIn follows when it ends.
     void login();
-    // Signs out at once, shows the signed-out state and emits loggedOut.
+    // Signs out at once (open requests of the panel are dropped), shows the signed-out state and emits
+    // loggedOut.
     void logout();
 
 signals:
@@ -47,6 +48,8 @@ private:
     void resetInfo();
     void updateInfo();
     void OnLinkActivated();
+    // Cancels every open request of the panel; none of them answers afterwards.
+    void CancelPending();
     // The ability while its protocol lives.
     Social::Ability::Auth* Ability() const;
 
