@@ -623,6 +623,37 @@ TEST_F(SignedInProtocolTest, ServiceAddressesOutsideTheConfiguredOnesAreRefused)
     }
 }
 
+TEST_F(SignedInProtocolTest, PictureOverTheCapIsRefusedWhileItArrives)
+{
+    // Each answer keeps arriving (its connection stays open): only a check made while it downloads
+    // ends the request before the transfer's time-out.
+    const QString picture = fake.MediaUrl().path() + "picture";
+    const QByteArray chunk(FacebookProtocol::kMaximumPictureBytes + 1, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray answer;
+    } cases[] = {
+        {"no length, more than the cap sent", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n" + chunk},
+        {"a length over the cap, a little sent",
+         "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+             QByteArray::number(1024 * 1024 * 1024) + "\r\n\r\nxyz"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fake.Stream("GET", picture, test.answer);
+        auto result = std::make_shared<int>(-1);
+        auto path = std::make_shared<QString>();
+        protocol->RequestUserPicture([result, path](qint64, RequestResult answer, const QString& file) {
+            *result = static_cast<int>(answer);
+            *path = file;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return *result >= 0; }));
+        EXPECT_EQ(*result, static_cast<int>(RequestResult::Failure));
+        EXPECT_TRUE(path->isEmpty());
+    }
+}
+
 TEST(FacebookProtocolAddressTest, UnderTheConfiguredAddress)
 {
     const QUrl base("https://www.example.com:8443/web/");
