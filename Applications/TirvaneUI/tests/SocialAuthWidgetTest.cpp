@@ -126,6 +126,23 @@ TEST_F(SocialAuthWidgetTest, SigningOutDropsTheNameRequestStillUnderWay)
     EXPECT_TRUE(Text(widget, "labelLog").contains(QStringLiteral("Login")));
 }
 
+TEST_F(SocialAuthWidgetTest, SigningInAgainRestartsTheSignInWithoutAFailure)
+{
+    // The browser never came back (its page was closed): following the link again starts over.
+    fake.SetConsent(FakeSocialService::Consent::Ignore);
+    auto protocol = MakeProtocol(true);
+    SocialAuthWidget widget(protocol.get(), nullptr, true);
+    QSignalSpy loggedIn(&widget, &SocialAuthWidget::loggedIn);
+    widget.login();
+    ASSERT_TRUE(Testing::WaitFor([&] { return fake.BrowserUrls().size() == 1; }));
+    widget.login();
+    ASSERT_TRUE(Testing::WaitFor([&] { return fake.BrowserUrls().size() == 2; }));
+    Drain();
+    EXPECT_EQ(loggedIn.size(), 0);
+    EXPECT_EQ(protocol->OpenRequestCount(), 1);
+    EXPECT_NE(fake.BrowserUrls().at(0), fake.BrowserUrls().at(1));  // a fresh state and proof key
+}
+
 TEST_F(SocialAuthWidgetTest, FailedSignInShowsTheTipOnlyWhenAsked)
 {
     for (const bool errorTip : {true, false}) {

@@ -50,6 +50,7 @@ void SocialAuthWidget::CancelPending()
 {
     // Cancelled requests never answer: nothing is waited for.
     const QSet<qint64> pending = std::exchange(m_pending, {});
+    m_login = 0;
     if (Social::Ability::Auth* auth = Ability())
         for (const qint64 id : pending)
             auth->CancelRequest(id);
@@ -92,8 +93,15 @@ void SocialAuthWidget::login()
             this, [this] { emit loggedIn(false); }, Qt::QueuedConnection);
         return;
     }
+    // A sign-in still under way (its browser page closed, say) gives way to the new one: its listener
+    // closes and it never answers.
+    if (m_pending.remove(m_login))
+        auth->CancelRequest(m_login);
+    m_login = 0;
     const qint64 id = auth->Login({}, [this](qint64 id, Social::RequestResult result) {
         m_pending.remove(id);
+        if (m_login == id)
+            m_login = 0;
         const bool success = result == Social::RequestResult::Success;
         if (success) {
             updateInfo();
@@ -104,6 +112,7 @@ void SocialAuthWidget::login()
         emit loggedIn(success);
     });
     m_pending.insert(id);
+    m_login = id;
 }
 
 void SocialAuthWidget::logout()

@@ -34,7 +34,8 @@ public:
     ~SocialAuthWidget() override;
 
 public slots:
-    // Starts signing in; loggedIn follows when it ends.
+    // Starts signing in (over again when a sign-in of the panel is under way); loggedIn follows when
+    // it ends.
     void login();
     // Signs out at once (open requests of the panel are dropped), shows the signed-out state and emits
     // loggedOut.
@@ -56,6 +57,7 @@ private:
     Social::Ability::Auth* m_auth;
     QPointer<QObject> m_protocol;  // the object behind the ability, to notice its end
     QSet<qint64> m_pending;
+    qint64 m_login = 0;  // the sign-in under way, 0 when none
     bool m_errorTip;
     QLabel* m_info;
     QLabel* m_link;
