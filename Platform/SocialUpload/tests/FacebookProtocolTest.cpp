@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -61,11 +62,11 @@ public:
     QMap<QString, QString> values;
 };
 
-// Whether a connection to the port on 127.0.0.1 is refused.
-bool Refused(quint16 port)
+// Whether a connection to the port on the address (127.0.0.1 unless given) is refused.
+bool Refused(quint16 port, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    socket.connectToHost(address, port);
     if (socket.waitForConnected(5000))
         return false;
     return socket.error() == QAbstractSocket::ConnectionRefusedError;
@@ -294,6 +295,14 @@ TEST_F(FacebookProtocolTest, CancelledSignInClosesTheListener)
     auto calls = std::make_shared<int>(0);
     const qint64 id = protocol->Login({}, [calls](qint64, RequestResult) { ++*calls; });
     ASSERT_TRUE(WaitUntil([&] { return !fake.LastSignInQuery().isEmpty(); }));
+    // The listener is on 127.0.0.1 alone: the machine's other addresses, loopback or not, refuse.
+    EXPECT_TRUE(Refused(port, QHostAddress(QStringLiteral("127.0.0.2"))));
+    EXPECT_TRUE(Refused(port, QHostAddress(QHostAddress::LocalHostIPv6)));
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+            EXPECT_TRUE(Refused(port, address)) << address.toString().toStdString();
+        }
+    }
     EXPECT_FALSE(Refused(port));
     protocol->CancelRequest(id);
     EXPECT_FALSE(protocol->IsOpen(id));
