@@ -379,6 +379,25 @@ TEST_F(PreferencesDialogTest, UnusableTempFolderKeepsTheDialogOpenOnTheFilesTab)
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("tmp/work"))));
 }
 
+TEST_F(PreferencesDialogTest, TempFolderCheckLeavesWhatTheFolderHeld)
+{
+    // The check's probe goes again; the user's own folders and files, empty ones too, stay (beside
+    // them only the product's working folder is made).
+    const QString folder = m_folder.filePath(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/empty")));
+    QFile file(folder + QStringLiteral("/note.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    std::unique_ptr<PreferencesDialog> dialog = MakeDialog(FilesPage);
+    TempDirEdit(*dialog)->setText(folder);
+    PressOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Zelbor_glimmora_3"), QStringLiteral("empty"),
+                                    QStringLiteral("note.txt")}));
+}
+
 TEST_F(PreferencesDialogTest, NewTempFolderIsStoredWithSeparatorAndAnnouncedWithProductFolders)
 {
     const QString custom = m_folder.filePath(QStringLiteral("custom"));

@@ -102,6 +102,47 @@ TEST_F(SocialAuthWidgetTest, SignsInShowsTheEscapedNameAndSignsOut)
     EXPECT_EQ(loggedIn.size(), 1);
 }
 
+TEST_F(SocialAuthWidgetTest, SigningOutDropsTheNameRequestStillUnderWay)
+{
+    auto protocol = MakeProtocol(true);
+    {
+        SocialAuthWidget signIn(protocol.get(), nullptr, false);
+        QSignalSpy loggedIn(&signIn, &SocialAuthWidget::loggedIn);
+        signIn.login();
+        ASSERT_TRUE(Testing::WaitFor([&] { return loggedIn.size() > 0; }));
+        ASSERT_TRUE(Testing::WaitFor([&] { return protocol->OpenRequestCount() == 0; }));
+    }
+    // A panel made while signed in asks for the name; signing out before it comes drops the request,
+    // so the name never shows beside the sign-in link.
+    SocialAuthWidget widget(protocol.get(), nullptr, true);
+    ASSERT_EQ(protocol->OpenRequestCount(), 1);
+    widget.logout();
+    EXPECT_EQ(protocol->OpenRequestCount(), 0);
+    Drain();
+    ASSERT_TRUE(
+        Testing::WaitFor([&] { return fake.Requests("GET", fake.ApiUrl().path() + "me").size() > 0; }));
+    Drain();
+    EXPECT_EQ(Text(widget, "label"), QStringLiteral("You are not authorised"));
+    EXPECT_TRUE(Text(widget, "labelLog").contains(QStringLiteral("Login")));
+}
+
+TEST_F(SocialAuthWidgetTest, SigningInAgainRestartsTheSignInWithoutAFailure)
+{
+    // The browser never came back (its page was closed): following the link again starts over.
+    fake.SetConsent(FakeSocialService::Consent::Ignore);
+    auto protocol = MakeProtocol(true);
+    SocialAuthWidget widget(protocol.get(), nullptr, true);
+    QSignalSpy loggedIn(&widget, &SocialAuthWidget::loggedIn);
+    widget.login();
+    ASSERT_TRUE(Testing::WaitFor([&] { return fake.BrowserUrls().size() == 1; }));
+    widget.login();
+    ASSERT_TRUE(Testing::WaitFor([&] { return fake.BrowserUrls().size() == 2; }));
+    Drain();
+    EXPECT_EQ(loggedIn.size(), 0);
+    EXPECT_EQ(protocol->OpenRequestCount(), 1);
+    EXPECT_NE(fake.BrowserUrls().at(0), fake.BrowserUrls().at(1));  // a fresh state and proof key
+}
+
 TEST_F(SocialAuthWidgetTest, FailedSignInShowsTheTipOnlyWhenAsked)
 {
     for (const bool errorTip : {true, false}) {

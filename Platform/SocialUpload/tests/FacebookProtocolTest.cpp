@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -61,11 +62,11 @@ public:
     QMap<QString, QString> values;
 };
 
-// Whether a connection to the port on 127.0.0.1 is refused.
-bool Refused(quint16 port)
+// Whether a connection to the port on the address (127.0.0.1 unless given) is refused.
+bool Refused(quint16 port, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    socket.connectToHost(address, port);
     if (socket.waitForConnected(5000))
         return false;
     return socket.error() == QAbstractSocket::ConnectionRefusedError;
@@ -294,6 +295,14 @@ TEST_F(FacebookProtocolTest, CancelledSignInClosesTheListener)
     auto calls = std::make_shared<int>(0);
     const qint64 id = protocol->Login({}, [calls](qint64, RequestResult) { ++*calls; });
     ASSERT_TRUE(WaitUntil([&] { return !fake.LastSignInQuery().isEmpty(); }));
+    // The listener is on 127.0.0.1 alone: the machine's other addresses, loopback or not, refuse.
+    EXPECT_TRUE(Refused(port, QHostAddress(QStringLiteral("127.0.0.2"))));
+    EXPECT_TRUE(Refused(port, QHostAddress(QHostAddress::LocalHostIPv6)));
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+            EXPECT_TRUE(Refused(port, address)) << address.toString().toStdString();
+        }
+    }
     EXPECT_FALSE(Refused(port));
     protocol->CancelRequest(id);
     EXPECT_FALSE(protocol->IsOpen(id));
@@ -620,6 +629,37 @@ TEST_F(SignedInProtocolTest, ServiceAddressesOutsideTheConfiguredOnesAreRefused)
         test.start([result](RequestResult answer) { *result = static_cast<int>(answer); });
         ASSERT_TRUE(WaitUntil([&] { return *result >= 0; }));
         EXPECT_EQ(*result, static_cast<int>(RequestResult::Failure));
+    }
+}
+
+TEST_F(SignedInProtocolTest, PictureOverTheCapIsRefusedWhileItArrives)
+{
+    // Each answer keeps arriving (its connection stays open): only a check made while it downloads
+    // ends the request before the transfer's time-out.
+    const QString picture = fake.MediaUrl().path() + "picture";
+    const QByteArray chunk(FacebookProtocol::kMaximumPictureBytes + 1, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray answer;
+    } cases[] = {
+        {"no length, more than the cap sent", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n" + chunk},
+        {"a length over the cap, a little sent",
+         "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+             QByteArray::number(1024 * 1024 * 1024) + "\r\n\r\nxyz"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fake.Stream("GET", picture, test.answer);
+        auto result = std::make_shared<int>(-1);
+        auto path = std::make_shared<QString>();
+        protocol->RequestUserPicture([result, path](qint64, RequestResult answer, const QString& file) {
+            *result = static_cast<int>(answer);
+            *path = file;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return *result >= 0; }));
+        EXPECT_EQ(*result, static_cast<int>(RequestResult::Failure));
+        EXPECT_TRUE(path->isEmpty());
     }
 }
 

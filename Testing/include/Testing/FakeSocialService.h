@@ -10,7 +10,8 @@
 //   sign-in page was given (PKCE);
 // - the API: the account (name, profile page, picture), granted permissions, albums (listing, paged,
 //   and creation), photo upload (multipart) and feed posts, each only with its token.
-// Any route can be made to fail (SetAnswer) or to never answer (Hold); every request is recorded.
+// Any route can be made to fail (SetAnswer), to never answer (Hold) or to answer without end
+// (Stream); every request is recorded.
 //
 // The addresses a configuration needs are given by CustomizationSection (the text of the
 // customization file's "[Facebook]" section) or one by one (AuthorizeUrl, TokenUrl, ApiUrl, WebUrl,
@@ -183,6 +184,12 @@ public:
     // The route never answers (its connection stays open while the service lives).
     void Hold(const QByteArray& method, const QString& path) { m_held.insert(Route(method, path)); }
     void Release(const QByteArray& method, const QString& path) { m_held.remove(Route(method, path)); }
+    // The route sends these bytes as they stand (status line, headers and as much body as given) and
+    // then keeps its connection open while the service lives: an answer still arriving.
+    void Stream(const QByteArray& method, const QString& path, const QByteArray& bytes)
+    {
+        m_streams[Route(method, path)] = bytes;
+    }
 
     QList<Request> AllRequests() const { return m_requests; }
     QList<Request> Requests(const QByteArray& method, const QString& path) const
@@ -384,6 +391,11 @@ private:
                 m_requests.append(request);
                 if (m_held.contains(Route(request.method, request.path)))
                     return;
+                const auto stream = m_streams.constFind(Route(request.method, request.path));
+                if (stream != m_streams.constEnd()) {
+                    socket->write(stream.value());
+                    return;
+                }
                 const Answer answer = Handle(request);
                 const QByteArray reason = answer.status < 300   ? "OK"
                                           : answer.status < 400 ? "Found"
@@ -513,6 +525,7 @@ private:
     int m_nextId = 0;
     QMap<QString, Answer> m_answers;
     QSet<QString> m_held;
+    QMap<QString, QByteArray> m_streams;
     QList<Request> m_requests;
     QObject m_owner;  // the connections' sockets; goes first, while what they use is still there
 };

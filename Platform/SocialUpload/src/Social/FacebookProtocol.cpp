@@ -408,8 +408,9 @@ void FacebookProtocol::Send(qint64 id, QNetworkRequest request, const QByteArray
     };
     connect(reply, &QNetworkReply::metaDataChanged, this,
             [reply, check] { check(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [check](qint64 received, qint64) { check(received); });
+    // Nothing is read before the end, so what is waiting is all that came; readyRead follows every
+    // arrival (downloadProgress is held back when data comes fast, and may not come again).
+    connect(reply, &QNetworkReply::readyRead, this, [reply, check] { check(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::finished, this,
             [this, id, reply, verb, maximumBytes, redirectsLeft, tooLarge, handler = std::move(handler)] {
                 reply->deleteLater();

@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Zelbor {
 namespace Tirvane {
 
@@ -41,11 +43,17 @@ SocialAuthWidget::SocialAuthWidget(Social::Ability::Auth* auth, QWidget* parent,
 
 SocialAuthWidget::~SocialAuthWidget()
 {
+    CancelPending();
+}
+
+void SocialAuthWidget::CancelPending()
+{
     // Cancelled requests never answer: nothing is waited for.
+    const QSet<qint64> pending = std::exchange(m_pending, {});
+    m_login = 0;
     if (Social::Ability::Auth* auth = Ability())
-        for (const qint64 id : m_pending)
+        for (const qint64 id : pending)
             auth->CancelRequest(id);
-    m_pending.clear();
 }
 
 Social::Ability::Auth* SocialAuthWidget::Ability() const
@@ -85,8 +93,15 @@ void SocialAuthWidget::login()
             this, [this] { emit loggedIn(false); }, Qt::QueuedConnection);
         return;
     }
+    // A sign-in still under way (its browser page closed, say) gives way to the new one: its listener
+    // closes and it never answers.
+    if (m_pending.remove(m_login))
+        auth->CancelRequest(m_login);
+    m_login = 0;
     const qint64 id = auth->Login({}, [this](qint64 id, Social::RequestResult result) {
         m_pending.remove(id);
+        if (m_login == id)
+            m_login = 0;
         const bool success = result == Social::RequestResult::Success;
         if (success) {
             updateInfo();
@@ -97,10 +112,13 @@ void SocialAuthWidget::login()
         emit loggedIn(success);
     });
     m_pending.insert(id);
+    m_login = id;
 }
 
 void SocialAuthWidget::logout()
 {
+    // An account request still under way would show the account again once it answers.
+    CancelPending();
     if (Social::Ability::Auth* auth = Ability())
         auth->Logout();
     resetInfo();

@@ -22,8 +22,8 @@ namespace Tirvane {
 // account's name, and a link to sign in or out. It drives the sign-in ability of the process's one
 // protocol, so every panel shows the same account.
 //
-// The panel keeps the ids of its open requests and cancels them when it goes; a cancelled request
-// never answers, so nothing waits for it. Names from the service are escaped before they are shown.
+// The panel keeps the ids of its open requests and cancels them when it goes or signs out; a cancelled
+// request never answers, so nothing waits for it. Names from the service are escaped before they are shown.
 class TIRVANEUI_EXPORT SocialAuthWidget : public QWidget
 {
     Q_OBJECT
@@ -34,9 +34,11 @@ public:
     ~SocialAuthWidget() override;
 
 public slots:
-    // Starts signing in; loggedIn follows when it ends.
+    // Starts signing in (over again when a sign-in of the panel is under way); loggedIn follows when
+    // it ends.
     void login();
-    // Signs out at once, shows the signed-out state and emits loggedOut.
+    // Signs out at once (open requests of the panel are dropped), shows the signed-out state and emits
+    // loggedOut.
     void logout();
 
 signals:
@@ -47,12 +49,15 @@ private:
     void resetInfo();
     void updateInfo();
     void OnLinkActivated();
+    // Cancels every open request of the panel; none of them answers afterwards.
+    void CancelPending();
     // The ability while its protocol lives.
     Social::Ability::Auth* Ability() const;
 
     Social::Ability::Auth* m_auth;
     QPointer<QObject> m_protocol;  // the object behind the ability, to notice its end
     QSet<qint64> m_pending;
+    qint64 m_login = 0;  // the sign-in under way, 0 when none
     bool m_errorTip;
     QLabel* m_info;
     QLabel* m_link;
