@@ -834,6 +834,29 @@ TEST_F(SaveDialogTest, DeclinedOverwriteChangesNothing)
     Settle();
 }
 
+// The proposal photo_1 sits in the path box's list: typing the name of the existing photo must keep that
+// name (and ask before overwriting it), not turn into the proposal.
+TEST_F(SaveDialogTest, TypedPathIsNotCompletedIntoAnotherName)
+{
+    OpenFile("photo.png");
+    SaveDialog& dialog = Dialog(Folder("images"));
+    ASSERT_EQ(PathBox()->itemText(0), Folder("images/photo_1"));
+    // Completion works while the box has the focus, as when the user types.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    PathBox()->lineEdit()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return PathBox()->lineEdit()->hasFocus(); }));
+    PathBox()->lineEdit()->clear();
+    QTest::keyClicks(PathBox()->lineEdit(), Folder("images/photo"));
+    EXPECT_EQ(PathBox()->currentText(), Folder("images/photo"));
+
+    AnswerNextBox(QMessageBox::Yes);
+    Child<QToolButton>("saveButton")->click();
+    EXPECT_EQ(m_boxText, "Overwrite existing file?");
+    EXPECT_EQ(dialog.FileName(), Folder("images/photo.png"));
+    Settle();
+}
+
 TEST_F(SaveDialogTest, EveryOfferedFormatSavesAndReadsBack)
 {
     struct Row

@@ -211,6 +211,9 @@ void SaveDialog::Impl::SetupUiImpl()
 
     form.pathComboBox->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral(".+"), Qt::CaseSensitive), &dialog));
+    // No inline completion from the proposals: typing "photo" where "photo_1" is listed would silently
+    // target photo_1 instead of the typed name (and its overwrite question).
+    form.pathComboBox->setCompleter(nullptr);
     form.fileNameLineEdit->setValidator(Util::GetFilenameValidator(&dialog));
 
     form.pathComboBox->setEnabled(!appStoreLayout);
