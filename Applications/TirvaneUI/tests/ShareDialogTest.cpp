@@ -392,11 +392,15 @@ TEST_F(ShareDialogTest, AnEmptyListChecksThePhotosPermission)
     }
 }
 
-TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelectedByItsText)
+TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelected)
 {
     Open(Picture(), "photo.png");
     MakeDialog();
-    for (const QString& name : {QStringLiteral("Aardvark"), QStringLiteral("Zeta")}) {
+    // Names already listed (an album of the account, the feed's and the default album's texts) still
+    // select the album just created, never the entry that was there before.
+    const QStringList names = {QStringLiteral("Aardvark"), QStringLiteral("Zeta"),
+                               QStringLiteral("Share to feed"), QStringLiteral("Zelbor Glimmora Photos")};
+    for (const QString& name : names) {
         const int count = Albums()->count();
         {
             AlbumDialogAnswerer answerer(name);
@@ -404,13 +408,13 @@ TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelectedByItsText)
         }
         ASSERT_TRUE(WaitFor([&] { return Albums()->count() == count + 1; }));
         EXPECT_EQ(Albums()->itemText(count), name);
-        // An album of the same name already listed is the one selected.
-        EXPECT_EQ(Albums()->currentIndex(), Albums()->findText(name));
-        EXPECT_EQ(Albums()->currentData().toString(), name == QLatin1String("Zeta")
-                                                          ? QStringLiteral("11")
-                                                          : Albums()->itemData(count).toString());
+        EXPECT_EQ(Albums()->currentIndex(), count) << name.toStdString();
+        EXPECT_EQ(Albums()->currentText(), name);
+        EXPECT_FALSE(m_dialog->ShareToFeed());
+        EXPECT_NE(Albums()->currentData().toString(), Protocol::ALBUM_DEFAULT);
+        EXPECT_NE(Albums()->currentData().toString(), QStringLiteral("11"));
     }
-    EXPECT_EQ(fake.Albums().size(), 6);
+    EXPECT_EQ(fake.Albums().size(), 4 + names.size());
 }
 
 TEST_F(ShareDialogTest, StatisticsNameTheAlbumKind)

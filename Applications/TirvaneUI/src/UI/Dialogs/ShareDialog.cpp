@@ -508,8 +508,10 @@ void ShareDialog::OnAlbumCreated(qint64 request, Social::RequestResult result, c
     }
     ResetError();
     m_impl->createdAlbums.append(name);
+    // The new entry itself: an album, the feed or the default album listed under the same text stays
+    // where it is.
     m_ui->album->addItem(name, album.id);
-    m_ui->album->setCurrentIndex(m_ui->album->findText(name));
+    m_ui->album->setCurrentIndex(m_ui->album->count() - 1);
 }
 
 void ShareDialog::UpdatePreview()
