@@ -760,16 +760,25 @@ TEST_F(SaveDialogTest, ProjectFormatHasNoSize)
 TEST_F(SaveDialogTest, ChecksBeforeAccepting)
 {
     OpenFile("photo.png");
-    SaveDialog& dialog = Dialog();
-    dialog.show();
-    PathBox()->setEditText("relative/name");
-    Child<QToolButton>("saveButton")->click();
-    QString error;
-    EXPECT_FALSE(Util::IsThisPathValid("relative", &error));
-    EXPECT_EQ(QToolTip::text(), error);
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(dialog.FileName().isEmpty());
-    Settle();
+    QString relative;
+    EXPECT_FALSE(Util::IsThisPathValid("relative", &relative));
+    struct Row
+    {
+        QString typed;
+        QString tip;
+    };
+    // A folder without a name would be written as a hidden file named after the extension.
+    for (const Row& row : {Row{"relative/name", relative},
+                           Row{Folder("out") + "/", QStringLiteral("File name must not be empty.")}}) {
+        SaveDialog& dialog = Dialog();
+        dialog.show();
+        PathBox()->setEditText(row.typed);
+        Child<QToolButton>("saveButton")->click();
+        EXPECT_EQ(QToolTip::text(), row.tip) << row.typed.toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.FileName().isEmpty());
+        Settle();
+    }
 }
 
 TEST_F(SaveDialogTest, AppStoreLayoutNeedsAFileName)

@@ -643,6 +643,11 @@ bool SaveDialog::CheckValid() const
         m_impl->ShowMessage(QStringLiteral("File name must not be empty."), form.fileNameLineEdit);
         return false;
     }
+    // A folder alone in the path box would be written as a hidden file named after the extension.
+    if (!m_impl->appStoreLayout && QFileInfo(form.pathComboBox->currentText()).fileName().isEmpty()) {
+        m_impl->ShowMessage(QStringLiteral("File name must not be empty."), form.pathComboBox->lineEdit());
+        return false;
+    }
     const QString folder = m_impl->appStoreLayout ? form.pathComboBox->currentText()
                                                   : QFileInfo(form.pathComboBox->currentText()).path();
     QString error;
