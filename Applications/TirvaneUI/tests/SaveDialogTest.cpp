@@ -475,6 +475,19 @@ TEST_F(SaveDialogTest, ProposedNamesAreUniqueInTheRememberedFolders)
     Settle();
 }
 
+// A picture whose own extension is not the format's first: the proposal is free under the extension the
+// target will get, so it never names the picture itself.
+TEST_F(SaveDialogTest, ProposedNameIsFreeUnderTheSourcesOwnExtension)
+{
+    OpenFile("holiday.jpeg");
+    Dialog(Folder("images"));
+    SelectFormat(Formats::FORMAT_JPEG);
+    EXPECT_EQ(PathBox()->currentText(), Folder("images/holiday_1"));
+    Child<QToolButton>("saveButton")->click();
+    EXPECT_EQ(m_dialog->FileName(), Folder("images/holiday_1.jpeg"));
+    Settle();
+}
+
 TEST_F(SaveDialogTest, NewPictureGoesToAFolderOfItsOwnInPictures)
 {
     const ScopedHome home;
