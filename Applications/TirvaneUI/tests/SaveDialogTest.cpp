@@ -824,6 +824,12 @@ TEST_F(SaveDialogTest, AppStoreLayoutNeedsAFileName)
     Child<QToolButton>("saveButton")->click();
     EXPECT_EQ(dialog.FileName(), ScopedHome::PicturesFolder() + "/copy.png");
     Settle();
+
+    // Several remembered folders: the name is the one free in the folder shown, not in the last one.
+    Dialog(Folder("images") + ";" + Folder("out"));
+    EXPECT_EQ(PathBox()->currentText(), Folder("images"));
+    EXPECT_EQ(Child<QLineEdit>("fileNameLineEdit")->text(), "photo_1");
+    Settle();
 }
 
 TEST_F(SaveDialogTest, DeclinedOverwriteChangesNothing)
