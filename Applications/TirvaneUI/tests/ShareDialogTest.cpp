@@ -421,27 +421,32 @@ TEST_F(ShareDialogTest, StatisticsNameTheAlbumKind)
 {
     struct Row
     {
-        const char* album;  // nullptr: a new album
+        const char* created;   // the album created first, or nullptr
+        const char* selected;  // then chosen by its text (the first so named), or nullptr: the new album
         std::string value;
         QString published;
     };
     const Row rows[] = {
-        {"Zelbor Glimmora Photos", Stat::VAL_SHARE_ALBUM_ZGL, Protocol::PUBLISH_TRUE},
-        {"Share to feed", Stat::VAL_NO, Protocol::PUBLISH_FALSE},
-        {"Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
-        {nullptr, Stat::VAL_TYPE_NEW, Protocol::PUBLISH_TRUE},
+        {nullptr, "Zelbor Glimmora Photos", Stat::VAL_SHARE_ALBUM_ZGL, Protocol::PUBLISH_TRUE},
+        {nullptr, "Share to feed", Stat::VAL_NO, Protocol::PUBLISH_FALSE},
+        {nullptr, "Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
+        {"Fresh", nullptr, Stat::VAL_TYPE_NEW, Protocol::PUBLISH_TRUE},
+        // A new album named like one of the account's: the older one chosen is no new album.
+        {"Beta", "Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
     };
     Open(Picture(), "photo.png");
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.album ? row.album : "new");
+        SCOPED_TRACE(std::string(row.created ? row.created : "-") + " " +
+                     (row.selected ? row.selected : "new"));
         MakeDialog();
-        if (row.album) {
-            SelectAlbum(QString::fromLatin1(row.album));
-        } else {
-            AlbumDialogAnswerer answerer(QStringLiteral("Fresh"));
+        if (row.created) {
+            AlbumDialogAnswerer answerer(QString::fromLatin1(row.created));
             const int count = Albums()->count();
             Child<QToolButton>("createButton")->click();
             ASSERT_TRUE(WaitFor([&] { return Albums()->count() == count + 1; }));
+        }
+        if (row.selected) {
+            SelectAlbum(QString::fromLatin1(row.selected));
         }
         Child<QComboBox>("privacy")->setCurrentIndex(2);
         const int feedPosts = fake.Requests("POST", "/graph/me/feed").size();
