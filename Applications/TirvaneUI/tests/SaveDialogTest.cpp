@@ -475,6 +475,19 @@ TEST_F(SaveDialogTest, ProposedNamesAreUniqueInTheRememberedFolders)
     Settle();
 }
 
+// A picture whose own extension is not the format's first: the proposal is free under the extension the
+// target will get, so it never names the picture itself.
+TEST_F(SaveDialogTest, ProposedNameIsFreeUnderTheSourcesOwnExtension)
+{
+    OpenFile("holiday.jpeg");
+    Dialog(Folder("images"));
+    SelectFormat(Formats::FORMAT_JPEG);
+    EXPECT_EQ(PathBox()->currentText(), Folder("images/holiday_1"));
+    Child<QToolButton>("saveButton")->click();
+    EXPECT_EQ(m_dialog->FileName(), Folder("images/holiday_1.jpeg"));
+    Settle();
+}
+
 TEST_F(SaveDialogTest, NewPictureGoesToAFolderOfItsOwnInPictures)
 {
     const ScopedHome home;
@@ -760,16 +773,25 @@ TEST_F(SaveDialogTest, ProjectFormatHasNoSize)
 TEST_F(SaveDialogTest, ChecksBeforeAccepting)
 {
     OpenFile("photo.png");
-    SaveDialog& dialog = Dialog();
-    dialog.show();
-    PathBox()->setEditText("relative/name");
-    Child<QToolButton>("saveButton")->click();
-    QString error;
-    EXPECT_FALSE(Util::IsThisPathValid("relative", &error));
-    EXPECT_EQ(QToolTip::text(), error);
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(dialog.FileName().isEmpty());
-    Settle();
+    QString relative;
+    EXPECT_FALSE(Util::IsThisPathValid("relative", &relative));
+    struct Row
+    {
+        QString typed;
+        QString tip;
+    };
+    // A folder without a name would be written as a hidden file named after the extension.
+    for (const Row& row : {Row{"relative/name", relative},
+                           Row{Folder("out") + "/", QStringLiteral("File name must not be empty.")}}) {
+        SaveDialog& dialog = Dialog();
+        dialog.show();
+        PathBox()->setEditText(row.typed);
+        Child<QToolButton>("saveButton")->click();
+        EXPECT_EQ(QToolTip::text(), row.tip) << row.typed.toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.FileName().isEmpty());
+        Settle();
+    }
 }
 
 TEST_F(SaveDialogTest, AppStoreLayoutNeedsAFileName)
@@ -802,6 +824,12 @@ TEST_F(SaveDialogTest, AppStoreLayoutNeedsAFileName)
     Child<QToolButton>("saveButton")->click();
     EXPECT_EQ(dialog.FileName(), ScopedHome::PicturesFolder() + "/copy.png");
     Settle();
+
+    // Several remembered folders: the name is the one free in the folder shown, not in the last one.
+    Dialog(Folder("images") + ";" + Folder("out"));
+    EXPECT_EQ(PathBox()->currentText(), Folder("images"));
+    EXPECT_EQ(Child<QLineEdit>("fileNameLineEdit")->text(), "photo_1");
+    Settle();
 }
 
 TEST_F(SaveDialogTest, DeclinedOverwriteChangesNothing)
@@ -831,6 +859,29 @@ TEST_F(SaveDialogTest, DeclinedOverwriteChangesNothing)
     EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
     EXPECT_EQ(m_dialog->FileName(), Folder("images/taken.png"));
     EXPECT_EQ(Author(), "Bob");
+    Settle();
+}
+
+// The proposal photo_1 sits in the path box's list: typing the name of the existing photo must keep that
+// name (and ask before overwriting it), not turn into the proposal.
+TEST_F(SaveDialogTest, TypedPathIsNotCompletedIntoAnotherName)
+{
+    OpenFile("photo.png");
+    SaveDialog& dialog = Dialog(Folder("images"));
+    ASSERT_EQ(PathBox()->itemText(0), Folder("images/photo_1"));
+    // Completion works while the box has the focus, as when the user types.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    PathBox()->lineEdit()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return PathBox()->lineEdit()->hasFocus(); }));
+    PathBox()->lineEdit()->clear();
+    QTest::keyClicks(PathBox()->lineEdit(), Folder("images/photo"));
+    EXPECT_EQ(PathBox()->currentText(), Folder("images/photo"));
+
+    AnswerNextBox(QMessageBox::Yes);
+    Child<QToolButton>("saveButton")->click();
+    EXPECT_EQ(m_boxText, "Overwrite existing file?");
+    EXPECT_EQ(dialog.FileName(), Folder("images/photo.png"));
     Settle();
 }
 

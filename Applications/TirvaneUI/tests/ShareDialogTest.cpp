@@ -392,11 +392,15 @@ TEST_F(ShareDialogTest, AnEmptyListChecksThePhotosPermission)
     }
 }
 
-TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelectedByItsText)
+TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelected)
 {
     Open(Picture(), "photo.png");
     MakeDialog();
-    for (const QString& name : {QStringLiteral("Aardvark"), QStringLiteral("Zeta")}) {
+    // Names already listed (an album of the account, the feed's and the default album's texts) still
+    // select the album just created, never the entry that was there before.
+    const QStringList names = {QStringLiteral("Aardvark"), QStringLiteral("Zeta"),
+                               QStringLiteral("Share to feed"), QStringLiteral("Zelbor Glimmora Photos")};
+    for (const QString& name : names) {
         const int count = Albums()->count();
         {
             AlbumDialogAnswerer answerer(name);
@@ -404,40 +408,45 @@ TEST_F(ShareDialogTest, ANewAlbumIsAppendedAndSelectedByItsText)
         }
         ASSERT_TRUE(WaitFor([&] { return Albums()->count() == count + 1; }));
         EXPECT_EQ(Albums()->itemText(count), name);
-        // An album of the same name already listed is the one selected.
-        EXPECT_EQ(Albums()->currentIndex(), Albums()->findText(name));
-        EXPECT_EQ(Albums()->currentData().toString(), name == QLatin1String("Zeta")
-                                                          ? QStringLiteral("11")
-                                                          : Albums()->itemData(count).toString());
+        EXPECT_EQ(Albums()->currentIndex(), count) << name.toStdString();
+        EXPECT_EQ(Albums()->currentText(), name);
+        EXPECT_FALSE(m_dialog->ShareToFeed());
+        EXPECT_NE(Albums()->currentData().toString(), Protocol::ALBUM_DEFAULT);
+        EXPECT_NE(Albums()->currentData().toString(), QStringLiteral("11"));
     }
-    EXPECT_EQ(fake.Albums().size(), 6);
+    EXPECT_EQ(fake.Albums().size(), 4 + names.size());
 }
 
 TEST_F(ShareDialogTest, StatisticsNameTheAlbumKind)
 {
     struct Row
     {
-        const char* album;  // nullptr: a new album
+        const char* created;   // the album created first, or nullptr
+        const char* selected;  // then chosen by its text (the first so named), or nullptr: the new album
         std::string value;
         QString published;
     };
     const Row rows[] = {
-        {"Zelbor Glimmora Photos", Stat::VAL_SHARE_ALBUM_ZGL, Protocol::PUBLISH_TRUE},
-        {"Share to feed", Stat::VAL_NO, Protocol::PUBLISH_FALSE},
-        {"Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
-        {nullptr, Stat::VAL_TYPE_NEW, Protocol::PUBLISH_TRUE},
+        {nullptr, "Zelbor Glimmora Photos", Stat::VAL_SHARE_ALBUM_ZGL, Protocol::PUBLISH_TRUE},
+        {nullptr, "Share to feed", Stat::VAL_NO, Protocol::PUBLISH_FALSE},
+        {nullptr, "Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
+        {"Fresh", nullptr, Stat::VAL_TYPE_NEW, Protocol::PUBLISH_TRUE},
+        // A new album named like one of the account's: the older one chosen is no new album.
+        {"Beta", "Beta", Stat::VAL_SHARE_ALBUM_USER, Protocol::PUBLISH_TRUE},
     };
     Open(Picture(), "photo.png");
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.album ? row.album : "new");
+        SCOPED_TRACE(std::string(row.created ? row.created : "-") + " " +
+                     (row.selected ? row.selected : "new"));
         MakeDialog();
-        if (row.album) {
-            SelectAlbum(QString::fromLatin1(row.album));
-        } else {
-            AlbumDialogAnswerer answerer(QStringLiteral("Fresh"));
+        if (row.created) {
+            AlbumDialogAnswerer answerer(QString::fromLatin1(row.created));
             const int count = Albums()->count();
             Child<QToolButton>("createButton")->click();
             ASSERT_TRUE(WaitFor([&] { return Albums()->count() == count + 1; }));
+        }
+        if (row.selected) {
+            SelectAlbum(QString::fromLatin1(row.selected));
         }
         Child<QComboBox>("privacy")->setCurrentIndex(2);
         const int feedPosts = fake.Requests("POST", "/graph/me/feed").size();

@@ -67,6 +67,37 @@ TEST(SuccessWidgetTest, OpeningThePostCountsOnce)
     EXPECT_EQ(widget.GetStatParams(), expected);
 }
 
+// The post's address comes from the service: only a web page is opened, never a local file or another
+// program's scheme.
+TEST(SuccessWidgetTest, OnlyWebAddressesOfThePostAreOpened)
+{
+    QTextDocument browser;
+    QUrl opened;
+    QObject::connect(&browser, &QTextDocument::baseUrlChanged, [&opened](const QUrl& url) { opened = url; });
+    const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                 QStringLiteral("glimmora-run")};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &browser, "baseUrlChanged");
+
+    struct Row
+    {
+        const char* post;
+        bool opens;
+    };
+    for (const Row& row : {Row{"https://127.0.0.1/web/1", true}, Row{"http://127.0.0.1/web/2", true},
+                           Row{"file:///bin/sh", false}, Row{"glimmora-run:payload", false}}) {
+        opened = QUrl();
+        SuccessWidget widget;
+        widget.SetParams(QUrl(QString::fromLatin1(row.post)), QString(), QString());
+        widget.findChild<QToolButton*>(QStringLiteral("post"))->click();
+        EXPECT_EQ(opened, row.opens ? QUrl(QString::fromLatin1(row.post)) : QUrl()) << row.post;
+        EXPECT_EQ(widget.GetStatParams().count(Stat::KEY_SHARE_VIEW_POST_CLICK), row.opens ? 1u : 0u)
+            << row.post;
+    }
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

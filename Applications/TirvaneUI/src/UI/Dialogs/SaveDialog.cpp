@@ -135,6 +135,9 @@ public:
     void BuildFormatList();
     void UpdateFileInfo(bool showPreviewLoading);
     QString UpdateFilename(DovizIded::SettingsSave* settings) const;
+    // The codec and the extension of the file the document was read from (empty for a new picture).
+    std::string SourceCodecId() const;
+    QString SourceExtension() const;
     void SetMetadataSettings(WorkspaceMetadata& metadata) const;
     void ShowMessage(const QString& text, QWidget* widget) const;
     void UpdateOnModeChanged();
@@ -211,6 +214,9 @@ void SaveDialog::Impl::SetupUiImpl()
 
     form.pathComboBox->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral(".+"), Qt::CaseSensitive), &dialog));
+    // No inline completion from the proposals: typing "photo" where "photo_1" is listed would silently
+    // target photo_1 instead of the typed name (and its overwrite question).
+    form.pathComboBox->setCompleter(nullptr);
     form.fileNameLineEdit->setValidator(Util::GetFilenameValidator(&dialog));
 
     form.pathComboBox->setEnabled(!appStoreLayout);
@@ -330,6 +336,17 @@ void SaveDialog::Impl::ShowMessage(const QString& text, QWidget* widget) const
                        widget);
 }
 
+std::string SaveDialog::Impl::SourceCodecId() const
+{
+    const SP<const Conf::IFormatCodecVideo> codec = controller.GetIOEngine().GetSourceCodec();
+    return codec ? codec->GetCodecId() : std::string();
+}
+
+QString SaveDialog::Impl::SourceExtension() const
+{
+    return QFileInfo(controller.GetIOEngine().GetSourcePath().innerTo<QString>()).suffix();
+}
+
 QString SaveDialog::Impl::UpdateFilename(DovizIded::SettingsSave* settings) const
 {
     QString path = form.pathComboBox->currentText();
@@ -338,11 +355,7 @@ QString SaveDialog::Impl::UpdateFilename(DovizIded::SettingsSave* settings) cons
 
     const RudidUtil::FormatHelper::FormatDescription format =
         RudidUtil::FormatHelper::GetFormatDescription(CurrentFormat(), true);
-    const DovizIded::IDovizIdedIOEngine& engine = controller.GetIOEngine();
-    const SP<const Conf::IFormatCodecVideo> sourceCodec = engine.GetSourceCodec();
-    path = SaveTargetNames::CompleteTargetPath(path, format,
-                                               sourceCodec ? sourceCodec->GetCodecId() : std::string(),
-                                               QFileInfo(engine.GetSourcePath().innerTo<QString>()).suffix());
+    path = SaveTargetNames::CompleteTargetPath(path, format, SourceCodecId(), SourceExtension());
     if (settings) {
         settings->path = path.toStdString();
         settings->extension = QFileInfo(path).suffix().toStdString();
@@ -640,6 +653,11 @@ bool SaveDialog::CheckValid() const
         m_impl->ShowMessage(QStringLiteral("File name must not be empty."), form.fileNameLineEdit);
         return false;
     }
+    // A folder alone in the path box would be written as a hidden file named after the extension.
+    if (!m_impl->appStoreLayout && QFileInfo(form.pathComboBox->currentText()).fileName().isEmpty()) {
+        m_impl->ShowMessage(QStringLiteral("File name must not be empty."), form.pathComboBox->lineEdit());
+        return false;
+    }
     const QString folder = m_impl->appStoreLayout ? form.pathComboBox->currentText()
                                                   : QFileInfo(form.pathComboBox->currentText()).path();
     QString error;
@@ -702,9 +720,9 @@ void SaveDialog::OnFormatChanged(int index)
     const std::string key = formats->itemData(index, FormatRole::ROLE_KEY).toString().toStdString();
     const RudidUtil::FormatHelper::FormatDescription format =
         RudidUtil::FormatHelper::GetFormatDescription(key, true);
-    const QString extension = format.second.extensions.empty()
-                                  ? QString()
-                                  : QString::fromStdString(format.second.extensions.front());
+    // The extension the target will get, so that a free name is free under it.
+    const QString extension =
+        SaveTargetNames::AppendedExtension(format, impl.SourceCodecId(), impl.SourceExtension());
     const bool unique = impl.controller.GetIOEngine().GetSettingsSave().uniqueName;
 
     if (impl.optionsWidget) {

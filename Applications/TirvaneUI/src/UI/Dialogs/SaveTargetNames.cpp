@@ -46,9 +46,17 @@ QString SaveTargetNames::CompleteTargetPath(const QString& path,
     const std::vector<std::string>& extensions = format.second.extensions;
     if (!suffix.empty() && std::find(extensions.begin(), extensions.end(), suffix) != extensions.end())
         return path;
+    const QString extension = AppendedExtension(format, sourceCodecId, sourceExtension);
+    return extension.isEmpty() ? path : path + "." + extension;
+}
+
+QString SaveTargetNames::AppendedExtension(const RudidUtil::FormatHelper::FormatDescription& format,
+                                           const std::string& sourceCodecId, const QString& sourceExtension)
+{
     if (!format.second.codec.empty() && sourceCodecId == format.second.codec && !sourceExtension.isEmpty())
-        return path + "." + sourceExtension;
-    return extensions.empty() ? path : path + "." + QString::fromStdString(extensions.front());
+        return sourceExtension;
+    const std::vector<std::string>& extensions = format.second.extensions;
+    return extensions.empty() ? QString() : QString::fromStdString(extensions.front());
 }
 
 }  // namespace Tirvane

@@ -202,6 +202,7 @@ struct ShareDialog::Impl
     QString selectedAlbumId;
     // The feed entry was chosen when the album list was last asked for.
     bool selectedFeed = false;
+    // The ids of the albums made in this dialog (names can repeat those of older albums).
     QStringList createdAlbums;
     QString localCopyPath;
     bool shared = false;
@@ -507,9 +508,12 @@ void ShareDialog::OnAlbumCreated(qint64 request, Social::RequestResult result, c
         return;
     }
     ResetError();
-    m_impl->createdAlbums.append(name);
+    if (!album.id.isEmpty())
+        m_impl->createdAlbums.append(album.id);
+    // The new entry itself: an album, the feed or the default album listed under the same text stays
+    // where it is.
     m_ui->album->addItem(name, album.id);
-    m_ui->album->setCurrentIndex(m_ui->album->findText(name));
+    m_ui->album->setCurrentIndex(m_ui->album->count() - 1);
 }
 
 void ShareDialog::UpdatePreview()
@@ -691,7 +695,7 @@ void ShareDialog::ShareCallback(qint64 request, Social::RequestResult result, co
             }
         statistics[Stat::KEY_SHARE_PRIVACY] = privacy;
         const QString album = m_ui->album->currentText();
-        if (m_impl->createdAlbums.contains(album))
+        if (!ShareToFeed() && m_impl->createdAlbums.contains(m_ui->album->currentData().toString()))
             statistics[Stat::KEY_SHARE_ALBUM] = Stat::VAL_TYPE_NEW;
         else if (ShareToFeed())
             statistics[Stat::KEY_SHARE_ALBUM] = Stat::VAL_NO;

@@ -7,6 +7,8 @@
 #include <QtBridge/Files/FileHelpers.h>
 #include <QtBridge/Strings/StringHelpers.h>
 
+#include <glog/logging.h>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 
@@ -43,6 +45,12 @@ std::map<std::string, std::string> SuccessWidget::GetStatParams() const
 
 void SuccessWidget::OnPostClicked()
 {
+    // The address is the service's answer: only a web page opens, never a local file or another program.
+    const QString scheme = m_post.scheme().toLower();
+    if (!m_post.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        LOG(WARNING) << "The post's address is no web address; it is not opened";
+        return;
+    }
     QDesktopServices::openUrl(m_post);
     m_statistics[DovizIded::IStatisticsEventHandler::KEY_SHARE_VIEW_POST_CLICK] =
         DovizIded::IStatisticsEventHandler::VAL_YES;

@@ -90,8 +90,8 @@ public:
     void Wait(bool busy) override;
     void Saved(const SavedEvent& event) override;
 
-    // The target can be written: a file name in the App Store layout and a usable folder; otherwise
-    // the reason is shown at the field.
+    // The target can be written: a file name (in the name field or after the folder in the path box) and
+    // a usable folder; otherwise the reason is shown at the field.
     bool CheckValid() const;
 
 signals:

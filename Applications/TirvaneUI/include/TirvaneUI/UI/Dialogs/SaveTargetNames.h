@@ -26,6 +26,10 @@ public:
     static QString CompleteTargetPath(const QString& path,
                                       const RudidUtil::FormatHelper::FormatDescription& format,
                                       const std::string& sourceCodecId, const QString& sourceExtension);
+
+    // The extension CompleteTargetPath appends to a path without one of the format's extensions.
+    static QString AppendedExtension(const RudidUtil::FormatHelper::FormatDescription& format,
+                                     const std::string& sourceCodecId, const QString& sourceExtension);
 };
 
 }  // namespace Tirvane
