@@ -2,6 +2,7 @@
 // paste goes.
 #include "TirvaneUITestEnvironment.h"
 
+#include <Testing/WorkspaceWindowDouble.h>
 #include <TirvaneUI/UI/CopyPasteActions.h>
 
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -38,35 +39,6 @@
 namespace Zelbor {
 namespace Tirvane {
 namespace {
-
-// Records what the actions register with the editing window.
-class CopyPasteWindow : public IWorkspaceWindow
-{
-public:
-    QAction* GetAction(int mask) const override
-    {
-        const std::vector<QAction*> matching = GetActions(mask);
-        return matching.empty() ? nullptr : matching.front();
-    }
-    std::vector<QAction*> GetActions(int mask) const override
-    {
-        std::vector<QAction*> matching;
-        for (const auto& [type, action] : actions) {
-            if ((type & mask) != 0)
-                matching.push_back(action);
-        }
-        return matching;
-    }
-    void AddAction(MenuActionType type, QAction* action) override { actions.emplace_back(type, action); }
-    bool DiscardUnsavedChanges() override { return true; }
-    void AddWorkspaceUser(IWorkspaceUser* user) override { users.push_back(user); }
-    void EditMainMenuSetup(QMenu*) override {}
-    void EditContextMenuSetup(QMenu*) override {}
-    std::vector<std::string> GetLoadedPlugins() const override { return {}; }
-
-    std::vector<std::pair<MenuActionType, QAction*>> actions;
-    std::vector<IWorkspaceUser*> users;
-};
 
 // Records the statistics events the document reports.
 class CopyPasteStatistics : public DovizIded::IStatisticsEventHandler
@@ -126,7 +98,7 @@ class CopyPasteActionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Testing::StartRuntime();
+        Zelbor::Testing::StartRuntime();
         QApplication::clipboard()->clear();
         m_actions = std::make_unique<CopyPasteActions>(&m_parent, &m_window);
     }
@@ -144,7 +116,7 @@ protected:
     void OpenDocument()
     {
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(Testing::UseDocumentSettings(m_folder.path()));
+        ASSERT_TRUE(Zelbor::Testing::UseDocumentSettings(m_folder.path()));
         m_provider = std::make_unique<WorkspaceControllerProvider>(false, &m_statistics, false);
         QPixmap picture(64, 48);
         picture.fill(Qt::gray);
@@ -159,7 +131,7 @@ protected:
     }
 
     QWidget m_parent;
-    CopyPasteWindow m_window;
+    Tirvane::Testing::WorkspaceWindowDouble m_window;
     std::unique_ptr<CopyPasteActions> m_actions;
     QTemporaryDir m_folder;
     CopyPasteStatistics m_statistics;

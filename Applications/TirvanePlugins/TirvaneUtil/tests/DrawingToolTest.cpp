@@ -2,7 +2,7 @@
 // panel hands to the paint modes, the scene-item factory and the document pointer of workspace users.
 #include "BusProbe.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include "WorkspaceWindowDouble.h"
+#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/DrawingToolEmpty.h>

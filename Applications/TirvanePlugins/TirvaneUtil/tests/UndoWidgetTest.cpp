@@ -2,7 +2,7 @@
 // states following the engine, temporary frames and the redo switch, the menu types and the texts.
 #include "BusProbe.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include "WorkspaceWindowDouble.h"
+#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/UI/UndoWidget.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>

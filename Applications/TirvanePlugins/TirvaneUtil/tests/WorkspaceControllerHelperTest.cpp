@@ -1,7 +1,7 @@
 // The owner of the current document over the bus, with a stand-in window and the real editing core: the
 // open queue, the reset flow and its failures, the pull channel, closing and restoring sessions.
 #include "WorkspaceControllerProviderTestSupport.h"
-#include "WorkspaceWindowDouble.h"
+#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Paths.h>

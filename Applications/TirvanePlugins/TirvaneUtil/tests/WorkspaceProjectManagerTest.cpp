@@ -1,7 +1,7 @@
 // The project commands over the bus with the real document owner and editing core: which project belongs
 // to the current document, the recent list, the project dialogs and the overwrite question.
 #include "WorkspaceControllerProviderTestSupport.h"
-#include "WorkspaceWindowDouble.h"
+#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>

@@ -3,7 +3,7 @@
 #include "ShapeAnnouncement.h"
 #include "TirvaneUtilTestEnvironment.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include "WorkspaceWindowDouble.h"
+#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/DrawingTools/IDrawingToolProvider.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>

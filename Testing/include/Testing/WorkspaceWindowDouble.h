@@ -1,6 +1,6 @@
 #pragma once
 
-// A stand-in of the editing window for the document-lifecycle tests: it records the documents it is
+// A stand-in of the editing window for the tests: it records the documents it is
 // handed, passes them on to its users and answers the unsaved-changes question as told.
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
 
