@@ -185,6 +185,18 @@ function(glimmora_depend_on_plugins TARGET)
         cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_add_plugin_dependencies [[${TARGET}]])")
 endfunction()
 
+# Writes the names of all PLUGIN libraries, one a line, to the file once configuration has ended.
+function(glimmora_write_plugin_list FILE)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_write_plugin_list [[${FILE}]])")
+endfunction()
+
+function(_glimmora_write_plugin_list FILE)
+    get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
+    list(JOIN plugins "\n" lines)
+    file(CONFIGURE OUTPUT "${FILE}" CONTENT "${lines}\n" @ONLY)
+endfunction()
+
 function(_glimmora_add_plugin_dependencies TARGET)
     get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
     if(plugins)
