@@ -197,6 +197,21 @@ function(_glimmora_write_plugin_list FILE)
     file(CONFIGURE OUTPUT "${FILE}" CONTENT "${lines}\n" @ONLY)
 endfunction()
 
+# Compiles the target with the definition NAME="plugin1,plugin2,...," naming every PLUGIN library.
+function(glimmora_define_plugin_list TARGET NAME)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_define_plugin_list [[${TARGET}]] [[${NAME}]])")
+endfunction()
+
+function(_glimmora_define_plugin_list TARGET NAME)
+    get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
+    set(names "")
+    foreach(plugin IN LISTS plugins)
+        string(APPEND names "${plugin},")
+    endforeach()
+    set_property(TARGET ${TARGET} APPEND PROPERTY COMPILE_DEFINITIONS "${NAME}=\"${names}\"")
+endfunction()
+
 function(_glimmora_add_plugin_dependencies TARGET)
     get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
     if(plugins)

@@ -93,6 +93,7 @@ TEST(UpdateManagerTest, TheAnswerDecidesWhatObserversHearAndOnlyTheUsersFailedCh
         {"connection refused", RefusingAddress(), {"error", "finished"}, true},
         {"not a web address", QUrl(QStringLiteral("file:///etc/hostname")), {"error", "finished"}, true},
     };
+    TakeUpdateBoxes();
     QWidget window;
     for (const Case& c : cases) {
         for (const auto mode : {UpdateManager::SILENT_MODE_USER, UpdateManager::SILENT_MODE_AUTOMATIC,
@@ -122,6 +123,7 @@ TEST(UpdateManagerTest, TheAnswerDecidesWhatObserversHearAndOnlyTheUsersFailedCh
 
 TEST(UpdateManagerTest, WithoutAnAddressOnlyTheUserIsToldThatNothingCouldBeChecked)
 {
+    TakeUpdateBoxes();
     QWidget window;
     for (const auto mode : {UpdateManager::SILENT_MODE_USER, UpdateManager::SILENT_MODE_AUTOMATIC,
                             UpdateManager::SILENT_MODE_START}) {

@@ -37,7 +37,8 @@ void ShowCouldNotCheck(QObject* parent)
 // The version the answer names; 0.0.0.0 when it names none.
 Core::Version AnsweredVersion(const QByteArray& body)
 {
-    const QByteArray line = body.left(body.indexOf('\n')).trimmed();
+    const int end = body.indexOf('\n');
+    const QByteArray line = (end < 0 ? body : body.left(end)).trimmed();
     if (line.isEmpty() || line.size() > 64)
         return Core::Version();
     return Core::Util::VersionFromString(line.toStdString(), ".");
