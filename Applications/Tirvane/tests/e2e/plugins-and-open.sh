@@ -45,10 +45,6 @@ if [ "${1:-}" = "--on-display" ]; then
     cat "$work/editor.log" >&2
     exit 1
   fi
-  if [ -n "${GLIMMORA_E2E_SCREEN:-}" ]; then
-    sleep 2
-    xwd -root -silent -out "$GLIMMORA_E2E_SCREEN"
-  fi
   exit 0
 fi
 
