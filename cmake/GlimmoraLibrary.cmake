@@ -7,8 +7,19 @@
 #       PRIVATE_LINKS dl           # private
 #       TEST_LINKS Qt5::Widgets    # extra libraries of the test executable
 #       TEST_DEPENDS SomeModule    # targets the tests need built first
-#       TEST_QAPPLICATION)         # the tests run with one QApplication
+#       TEST_QAPPLICATION          # the tests run with one QApplication
+#       PLUGIN)                    # loaded by name at run time (see below)
+#
+# A PLUGIN library is opened by name while the program runs (an effect plug-in or muxer of the
+# processing runtime, a tool of the editing window), so nothing links it: the flag lists it in the
+# global property GLIMMORA_PLUGINS, and every program that loads plug-ins depends on all of them once
+# the whole tree is configured (glimmora_program(... LOADS_PLUGINS)).
 include(GenerateExportHeader)
+
+define_property(GLOBAL PROPERTY GLIMMORA_PLUGINS
+    BRIEF_DOCS "Libraries the programs load by name at run time"
+    FULL_DOCS "Filled by glimmora_library(... PLUGIN); read once configuration has ended.")
+set_property(GLOBAL PROPERTY GLIMMORA_PLUGINS "")
 
 # moc and uic run again when the target's list of files changes (a globbed file added): the code
 # generator's own dependency file lists only the files it has already seen, so a new file that includes
@@ -28,7 +39,8 @@ function(glimmora_autogen_follows_sources TARGET)
 endfunction()
 
 function(glimmora_library NAME)
-    cmake_parse_arguments(ARG "TEST_QAPPLICATION" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST_QAPPLICATION;PLUGIN" "" "ALIASES;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_DEPENDS"
+                          ${ARGN})
 
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp"
@@ -54,6 +66,9 @@ function(glimmora_library NAME)
     foreach(alias IN LISTS ARG_ALIASES)
         add_library(${alias} ALIAS ${NAME})
     endforeach()
+    if(ARG_PLUGIN)
+        set_property(GLOBAL APPEND PROPERTY GLIMMORA_PLUGINS ${NAME})
+    endif()
 
     set(qapplication)
     if(ARG_TEST_QAPPLICATION)
@@ -151,10 +166,55 @@ function(glimmora_add_fuzzers TARGET)
     endforeach()
 endfunction()
 
-# A program in <build>/bin from the given sources.
+# A program in <build>/bin from the given sources. LOADS_PLUGINS: building the program builds every
+# PLUGIN library too, the ones configured after it included.
 function(glimmora_program NAME)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "LOADS_PLUGINS" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
     glimmora_autogen_follows_sources(${NAME})
     target_link_libraries(${NAME} PRIVATE ${ARG_LINKS})
+    if(ARG_LOADS_PLUGINS)
+        glimmora_depend_on_plugins(${NAME})
+    endif()
+endfunction()
+
+# Makes the target depend on every PLUGIN library of the tree. The list is complete only once every
+# folder is configured, so the dependency is added at the end of the top-level configuration.
+function(glimmora_depend_on_plugins TARGET)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_add_plugin_dependencies [[${TARGET}]])")
+endfunction()
+
+# Writes the names of all PLUGIN libraries, one a line, to the file once configuration has ended.
+function(glimmora_write_plugin_list FILE)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_write_plugin_list [[${FILE}]])")
+endfunction()
+
+function(_glimmora_write_plugin_list FILE)
+    get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
+    list(JOIN plugins "\n" lines)
+    file(CONFIGURE OUTPUT "${FILE}" CONTENT "${lines}\n" @ONLY)
+endfunction()
+
+# Compiles the target with the definition NAME="plugin1,plugin2,...," naming every PLUGIN library.
+function(glimmora_define_plugin_list TARGET NAME)
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_define_plugin_list [[${TARGET}]] [[${NAME}]])")
+endfunction()
+
+function(_glimmora_define_plugin_list TARGET NAME)
+    get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
+    set(names "")
+    foreach(plugin IN LISTS plugins)
+        string(APPEND names "${plugin},")
+    endforeach()
+    set_property(TARGET ${TARGET} APPEND PROPERTY COMPILE_DEFINITIONS "${NAME}=\"${names}\"")
+endfunction()
+
+function(_glimmora_add_plugin_dependencies TARGET)
+    get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
+    if(plugins)
+        add_dependencies(${TARGET} ${plugins})
+    endif()
 endfunction()

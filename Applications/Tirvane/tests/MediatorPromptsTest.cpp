@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -146,6 +147,9 @@ protected:
 
     int NetworkManagers() { return application().findChildren<QNetworkAccessManager*>().size(); }
 
+protected:
+    QTemporaryDir m_updateEdition;
+
 private:
     QTemporaryDir m_customizationFolder;
 };
@@ -215,6 +219,43 @@ TEST_F(MediatorPrompts, UpdateChecksRunOutsideStoreBuildsAndTheAutomaticOneOnlyW
             EXPECT_EQ(check.observers, std::vector<App::IUpdateManagerObserver*>{mediator.get()});
         }
     }
+}
+
+// The menu's check against an update address where nothing listens: the user is told over the main
+// window; the checks at start and the automatic ones say nothing.
+TEST_F(MediatorPrompts, AMenuCheckThatCannotReachTheServerTellsTheUser)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const std::string path = Testing::WriteCustomizationFile(
+        m_updateEdition, QStringLiteral("updates.ini"),
+        "GetProductName=Glimmora\nGetOrganizationName=Zelbor\nGetStoreType=0\nGetProductVersion=3.1.5\n"
+        "[Links]\nCHECK_FOR_UPDATES_URL=http://127.0.0.1:" +
+            std::to_string(port) + "/latest\n");
+    application().SetCustomizationManager(std::make_shared<App::CustomizationManager>(ioPath(path)), false);
+    application().GetProductSettingsManager()->SetBool(App::ISettingsManager::KEY_AUTOUPDATE, true);
+    auto mediator = MakeMediatorOf<Mediator>({});
+    MainWindow window;
+    mediator->Initialize(&window, nullptr);
+
+    const auto failedBoxes = [&window] {
+        std::vector<QString> texts;
+        for (auto* box : window.findChildren<Util::AlertBox*>(QStringLiteral("updateCheckFailedBox"))) {
+            if (box->isVisible())
+                texts.push_back(box->text());
+        }
+        return texts;
+    };
+    emit application().AutoUpdateCheckRequested();
+    mediator->HandleApplicationStarted();
+    WaitForCondition([] { return false; }, 1500);
+    EXPECT_TRUE(failedBoxes().empty());
+
+    emit window.checkForUpdateRequested();
+    ASSERT_TRUE(WaitForCondition([&] { return !failedBoxes().empty(); }, PROMPTS_WAIT_MS));
+    EXPECT_EQ(failedBoxes(), std::vector<QString>{QString::fromLatin1(App::UpdateManager::COULD_NOT_CHECK)});
 }
 
 TEST_F(MediatorPrompts, TheEmailSubscriptionIsPostedOnlyWhenRegisteredAndSubscribed)

@@ -8,6 +8,8 @@
 #include <Tirvane/Engine/IFileUser.h>
 #include <Tirvane/UI/MainWindow.h>
 
+#include <QtBridge/Dialogs/AlertBox.h>
+
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/IValidationRequester.h>
 #include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
@@ -29,6 +31,7 @@
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <Testing/LogCapture.h>
 #include <Testing/ScopedUserFolders.h>
+#include <Testing/WaitForCondition.h>
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +42,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +140,39 @@ TEST(MediatorCommandLine, EachArgumentIsADocumentedOptionOrAFilePath)
         EXPECT_EQ(line.inputFile.utf8string(), c.inputFile);
         EXPECT_EQ(!line.helpText.empty(), c.help);
         EXPECT_EQ(line.startedFrom, c.startedFrom);
+    }
+}
+
+// A line that opens nothing says why: the first file named is kept to be tried (its failure names it),
+// and an unknown option that names an existing file is kept to be reported.
+TEST(MediatorCommandLine, WhatCannotBeOpenedIsKeptToBeReported)
+{
+    const MediatorFiles files;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string inputFile;
+        std::string unopenedFile;
+        std::vector<std::string> takenForOptions;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", {"missing.jpg"}, "", "missing.jpg", {}},
+        {"not an image", {"a.txt"}, "", "a.txt", {}},
+        {"first of several", {"-i", "a.txt", "missing.jpg"}, "", "a.txt", {}},
+        {"an openable one wins", {"a.txt", "b.png"}, "b.png", "", {}},
+        {"file read as an option", {"-a.jpg"}, "", "", {"-a.jpg"}},
+        {"file read as an option beside a file", {"-a.jpg", "c.jpg"}, "c.jpg", "", {"-a.jpg"}},
+        {"file after the terminator", {"--", "-a.jpg"}, "-a.jpg", "", {}},
+        {"unknown option naming nothing", {"--no-such-option"}, "", "", {}},
+        {"empty line", {}, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mediator::CommandLine line = ParseMediatorLine(c.arguments);
+        EXPECT_EQ(line.inputFile.utf8string(), c.inputFile);
+        EXPECT_EQ(line.unopenedFile.utf8string(), c.unopenedFile);
+        EXPECT_EQ(line.filesTakenForOptions, c.takenForOptions);
     }
 }
 
@@ -428,6 +466,101 @@ TEST_F(MediatorTest, TheFilterFileOpensAtInitializeTheCommandLineFileAtTheFirstS
     window.show();
     EXPECT_EQ(window.editing.opened, (std::vector<std::string>{"first.png", "second.png"}));
     EXPECT_EQ(consentChecks, 2);
+}
+
+// What the command line names and cannot be opened reaches the user as the error alert of the main
+// window, naming the file; the window stays usable.
+class MediatorOpenFailureTest : public MediatorTest
+{
+protected:
+    // The alert texts shown while the editor starts with the arguments (run from the folder).
+    std::vector<QString> StartWith(const std::vector<std::string>& arguments, const QTemporaryDir& folder)
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        auto mediator = MakeMediator(arguments);
+        QDir::setCurrent(previous);
+        MainWindow window;
+        std::vector<QString> boxes;
+        window.GetCoreEventHandler()->SetAlertRunner([&boxes](Util::AlertBox& box) {
+            boxes.push_back(box.text());
+            return QMessageBox::Ok;
+        });
+        mediator->Initialize(&window, nullptr);
+        window.show();
+        Testing::WaitForCondition([&boxes] { return !boxes.empty(); }, OPEN_FAILURE_WAIT_MS);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        return boxes;
+    }
+
+    static const int OPEN_FAILURE_WAIT_MS = 10000;
+};
+
+TEST_F(MediatorOpenFailureTest, EachFileTheCommandLineCannotOpenIsNamedInTheAlert)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return folder.filePath(QString::fromLatin1(name)).toStdString();
+    };
+    QByteArray noise(4096, 0);
+    for (int index = 0; index < noise.size(); ++index)
+        noise[index] = static_cast<char>((index * 131 + 17) % 251);
+    const std::string random = write("random.png", noise);
+    const std::string empty = write("empty.jpg", QByteArray());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.jpg")));
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(folder.filePath(QStringLiteral("-dash.jpg")), "JPG"));
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        QString named;  // what the alert names
+    };
+    const std::vector<Case> cases = {
+        {"random bytes named .png", {random}, QStringLiteral("'random.png'")},
+        {"empty .jpg", {empty}, QStringLiteral("'empty.jpg'")},
+        {"path that does not exist",
+         {folder.filePath("missing.jpg").toStdString()},
+         QStringLiteral("'missing.jpg'")},
+        {"folder", {folder.filePath("folder.jpg").toStdString()}, QStringLiteral("'folder.jpg'")},
+        {"file read as an option", {"-dash.jpg"}, QStringLiteral("'-dash.jpg'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QString> boxes = StartWith(c.arguments, folder);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes.front().contains(c.named)) << boxes.front().toStdString();
+    }
+    // The option's alert says how to open the file.
+    const std::vector<QString> boxes = StartWith({"-dash.jpg"}, folder);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("glimmora -- -dash.jpg")))
+        << boxes.front().toStdString();
+}
+
+TEST_F(MediatorOpenFailureTest, AFileWithoutReadPermissionIsNamedInTheAlert)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("locked.jpg"));
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const std::vector<QString> boxes = StartWith({path.toStdString()}, folder);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("'locked.jpg'"))) << boxes.front().toStdString();
 }
 
 TEST_F(MediatorTest, LogLevelsFollowTheEnvironmentElseTheExtendedLogChoice)

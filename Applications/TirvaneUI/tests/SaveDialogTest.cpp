@@ -780,9 +780,16 @@ TEST_F(SaveDialogTest, ChecksBeforeAccepting)
         QString typed;
         QString tip;
     };
-    // A folder without a name would be written as a hidden file named after the extension.
+    const auto missing = [this](const QString& folder) {
+        return QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(Folder(folder)));
+    };
+    // A folder without a name would be written as a hidden file named after the extension; a folder that
+    // is not there is named, whether its parent exists or not.
     for (const Row& row : {Row{"relative/name", relative},
-                           Row{Folder("out") + "/", QStringLiteral("File name must not be empty.")}}) {
+                           Row{Folder("out") + "/", QStringLiteral("File name must not be empty.")},
+                           Row{Folder("missing") + "/name", missing("missing")},
+                           Row{Folder("missing/deeper") + "/name.png", missing("missing/deeper")},
+                           Row{Folder("out") + "/../missing/name", missing("missing")}}) {
         SaveDialog& dialog = Dialog();
         dialog.show();
         PathBox()->setEditText(row.typed);

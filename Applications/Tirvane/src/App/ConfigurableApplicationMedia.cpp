@@ -1,5 +1,6 @@
 #include <Tirvane/App/ConfigurableApplicationMedia.h>
 
+#include <Tirvane/Engine/Application/ToolLibraries.h>
 #include <Tirvane/Utils/CodecDump.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
@@ -31,7 +32,10 @@ void ConfigurableApplicationMedia::InitializeCore()
     SP<Tracking::CoreTracker> tracker(
         new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::GetApplicationTracker()));
     Core::CoreManager& manager = Core::CoreManager::Instance();
-    manager.Initialize(nullptr, Core::CoreManager::Config(), tracker);
+    Core::CoreManager::Config config;
+    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] =
+        Tirvane::BuiltDefaultEffectPlugins();
+    manager.Initialize(nullptr, config, tracker);
     manager.WaitUntilInitialized();
 }
 

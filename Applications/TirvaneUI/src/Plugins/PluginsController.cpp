@@ -65,6 +65,27 @@ PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
 {
     const boost::intrusive_ptr<IPluginFactory> factory = TirvaneFactory::Create(g_TirvaneModuleNames);
     m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
+    LogToolLibraries();
+}
+
+void PluginsController::LogToolLibraries() const
+{
+    // A tool the build does not make is disabled and not worth a line; every other one either
+    // registered its plug-in or is missing from the editing window.
+    const Core::PluginLoader& loader = Core::PluginLoader::Instance();
+    const auto records = loader.GetRecords();
+    for (const std::string& name : g_TirvaneModuleNames) {
+        if (loader.IsDisabled(name))
+            continue;
+        const auto plugin = m_plugins.find(name);
+        if (plugin != m_plugins.end() && plugin->second) {
+            LOG(INFO) << "Registered tool plug-in " << name;
+            continue;
+        }
+        const auto record = records.find(name);
+        LOG(ERROR) << "Tool plug-in " << name << " is not loaded"
+                   << (record != records.end() ? " from " + record->second.path : std::string());
+    }
 }
 
 PluginsController::~PluginsController() = default;

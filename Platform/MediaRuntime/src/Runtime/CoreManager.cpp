@@ -52,14 +52,14 @@ void RegisterPlugin(Proc::EffectRegistry& registry, const std::string& name, con
     if (!registrator) {
         const auto records = loader.GetRecords();
         const auto record = records.find(name);
-        LOG(WARNING) << "Effect plug-in " << name << " is not loaded"
-                     << (record != records.end() ? " from " + record->second.path : std::string());
+        LOG(ERROR) << "Effect plug-in " << name << " is not loaded"
+                   << (record != records.end() ? " from " + record->second.path : std::string());
         return;
     }
     const SP<Proc::IEffectRegistry> registrar = registry.CreateRegistrar(name);
     try {
         registrator(registrar.get());
-        LOG(INFO) << name << ": effects registered";
+        LOG(INFO) << "Loaded effect plug-in " << name;
     } catch (...) {
         LOG(ERROR) << name
                    << ": registration stopped: " << boost::current_exception_diagnostic_information(true);

@@ -172,6 +172,10 @@ void IPCController::OnOpenFile(const QString& path)
 {
     if (!IsOpenableCompanionFile(path)) {
         LOG(WARNING) << "Ignored a file from the companion application that the editor cannot open";
+        // The user asked the companion for it: the alert names the file.
+        if (!path.isEmpty())
+            m_openFailures.ReportUnopened(path,
+                                          "The companion application sent a path the editor cannot open");
         return;
     }
     emit resetWorkspaceControllerCache(path.toStdString());

@@ -4,9 +4,9 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/IPCController.h>
 #include <Tirvane/Engine/IFileUser.h>
+#include <Tirvane/QA/OptionTypes.h>
 #include <Tirvane/UI/EnableStatisticsDialog.h>
 #include <Tirvane/UI/MainWindow.h>
-#include <Tirvane/QA/OptionTypes.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherDeleter.h>
 #include <TirvaneUI/UI/Dialogs/PreferencesDialog.h>
@@ -23,6 +23,7 @@
 #include <TirvaneUtil/Utils/Hotkey/HotkeysHelper.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/OpenFailureReporter.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -51,6 +52,7 @@
 #include <glog/logging.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -59,7 +61,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -170,6 +174,11 @@ const int COMMAND_LINE_STYLE = 0x1ff7;
 
 }  // namespace MediatorDetail
 
+const char* const Mediator::FILE_TAKEN_FOR_OPTION = QT_TRANSLATE_NOOP(
+    "Zelbor::Tirvane::Mediator",
+    "Could not open the file '%1': it was read as an option. To open it, start the program with "
+    "\"glimmora -- %1\".");
+
 struct Mediator::Data
 {
     explicit Data(const WorkspaceControllerHelper::Initializer& initializer) : workspaceHelper(initializer)
@@ -181,8 +190,11 @@ struct Mediator::Data
     ResourceValidatorManager resourceValidator;
     WorkspaceControllerHelper workspaceHelper;
     FileWatcherDeleter fileWatcherDeleter;
+    OpenFailureReporter openFailures;
     QPointer<MainWindow> mainWindow;
     ioPath inputFile;
+    ioPath unopenedFile;
+    std::vector<std::string> filesTakenForOptions;
     std::string toolName;
     std::string helpText;
     std::string startedFrom;
@@ -332,6 +344,11 @@ void Mediator::CheckForUpdates(App::UpdateManager::SilentMode mode)
     App::UpdateManager::Initializer initializer(m_data->mainWindow.data());
     initializer.silentMode = mode;
     initializer.observers.push_back(this);
+    Application* application = MediatorDetail::RunningApplication();
+    if (const auto links = application ? application->GetLinksManager() : nullptr)
+        initializer.address = QUrl(links->GetUrl("CHECK_FOR_UPDATES_URL"), QUrl::StrictMode);
+    if (const auto customization = application ? application->GetCustomizationManager() : nullptr)
+        initializer.currentVersion = customization->GetProductVersion();
     RunUpdateCheck(initializer);
 }
 
@@ -349,6 +366,13 @@ void Mediator::HandleMainWindowShow()
             data.workspaceHelper.AddFileToOpen(QString::fromStdString(data.inputFile.utf8string()));
             if (!data.toolName.empty())
                 data.workspaceHelper.ActivateTool(data.toolName);
+        } else if (!data.unopenedFile.empty()) {
+            // Tried all the same: the failure to open it tells the user why.
+            data.workspaceHelper.AddFileToOpen(QString::fromStdString(data.unopenedFile.utf8string()));
+        }
+        if (!data.filesTakenForOptions.empty()) {
+            data.openFailures.ReportWithText(QString::fromStdString(data.filesTakenForOptions.front()),
+                                             tr(FILE_TAKEN_FOR_OPTION).toStdString());
         }
     }
     if (data.consentCheck)
@@ -513,13 +537,23 @@ Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* ar
         const MediatorDetail::CommandLineOptions options(inputFiles, startedFrom, scratch);
         try {
             po::variables_map values;
-            po::store(po::command_line_parser(arguments)
-                          .options(options.all)
-                          .positional(options.positional)
-                          .style(MediatorDetail::COMMAND_LINE_STYLE)
-                          .allow_unregistered()
-                          .run(),
-                      values);
+            const po::parsed_options parsed = po::command_line_parser(arguments)
+                                                  .options(options.all)
+                                                  .positional(options.positional)
+                                                  .style(MediatorDetail::COMMAND_LINE_STYLE)
+                                                  .allow_unregistered()
+                                                  .run();
+            // An unknown option is skipped, unless it names a file or folder: then the user meant it.
+            for (const po::option& option : parsed.options) {
+                if (!option.unregistered)
+                    continue;
+                for (const std::string& token : option.original_tokens) {
+                    if (!token.empty() &&
+                        QFileInfo::exists(QString::fromStdString(ioPath(token).utf8string())))
+                        result.filesTakenForOptions.push_back(token);
+                }
+            }
+            po::store(parsed, values);
             po::notify(values);
             if (values.count("help")) {
                 result.helpText = options.VisibleListing();
@@ -542,6 +576,12 @@ Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* ar
             break;
         }
     }
+    if (result.inputFile.empty()) {
+        const auto named = std::find_if(inputFiles.begin(), inputFiles.end(),
+                                        [](const std::string& file) { return !file.empty(); });
+        if (named != inputFiles.end())
+            result.unopenedFile = ioPath(*named);
+    }
     return result;
 }
 
@@ -549,6 +589,13 @@ void Mediator::ProcessCommandLine(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
     m_data->inputFile = line.inputFile;
+    m_data->unopenedFile = line.unopenedFile;
+    m_data->filesTakenForOptions = line.filesTakenForOptions;
+    for (const std::string& file : line.filesTakenForOptions) {
+        std::cerr << "glimmora: \"" << file
+                  << "\" was read as an option and is not opened; to open the file, "
+                  << "write: glimmora -- " << file << std::endl;
+    }
     m_data->helpText = line.helpText;
     m_data->startedFrom = line.startedFrom;
     // The companion application that started the editor speaks to it over a link made here, owned by

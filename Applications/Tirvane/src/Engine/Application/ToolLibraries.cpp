@@ -2,6 +2,8 @@
 
 #include <TirvaneUI/Plugins/PluginsController.h>
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
 #include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
@@ -11,16 +13,39 @@
 namespace Zelbor {
 namespace Tirvane {
 
-std::set<std::string> BuiltToolLibraries()
+namespace {
+
+// The names of a list the build writes, each followed by a comma.
+std::set<std::string> BuiltNames(const char* list)
 {
-    // The build names the tool libraries it makes, each followed by a comma.
     std::set<std::string> built;
-    std::istringstream names(GLIMMORA_BUILT_TOOLS);
+    std::istringstream names(list);
     std::string name;
     while (std::getline(names, name, ','))
         if (!name.empty())
             built.insert(name);
     return built;
+}
+
+}  // namespace
+
+std::set<std::string> BuiltToolLibraries()
+{
+    return BuiltNames(GLIMMORA_BUILT_TOOLS);
+}
+
+std::vector<std::string> BuiltDefaultEffectPlugins()
+{
+    // Every library the program loads by name, tools and effect plug-ins alike.
+    const std::set<std::string> built = BuiltNames(GLIMMORA_BUILT_PLUGINS);
+    std::vector<std::string> names;
+    for (const std::string& name : Core::CoreManager::DEFAULT_PLUGINS) {
+        if (built.count(name))
+            names.push_back(name);
+        else
+            VLOG(30) << "Effect plug-in " << name << " is not part of this build";
+    }
+    return names;
 }
 
 void DisableToolLibrariesNotBuilt()

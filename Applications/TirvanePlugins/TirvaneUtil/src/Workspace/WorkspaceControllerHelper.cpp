@@ -5,6 +5,7 @@
 #include <TirvaneUtil/Utils/EmbeddedFonts.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/OpenFailureReporter.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceProjectManager.h>
 
@@ -148,15 +149,7 @@ void WorkspaceControllerHelper::CheckTempDir()
 
 void WorkspaceControllerHelper::ReportFailure(const std::string& description, const ioPath& path)
 {
-    try {
-        BOOST_THROW_EXCEPTION(AddStack(DovizIded::OpenExceptionTirvane()
-                                       << DovizIded::TagDovizIdedErrorCode(DovizIded::OpenFileError)
-                                       << TagDescription(description)));
-    } catch (const DovizIded::OpenExceptionTirvane& error) {
-        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(
-            boost::copy_exception(error), DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR,
-            {{DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, path.utf8string()}}));
-    }
+    emit throwEvent(OpenFailureReporter::MakeEvent(description, path.utf8string(), true));
 }
 
 void WorkspaceControllerHelper::Guarded(const char* what, const std::function<void()>& request)

@@ -31,8 +31,9 @@ class PaintDrawingTools;
 class TIRVANEUI_EXPORT PluginsController : public virtual IWorkspaceUser
 {
 public:
-    // Builds the switchboard for the view and loads every tool library of the module table; a library
-    // that does not load is only logged.
+    // Builds the switchboard for the view and loads every tool library of the module table: each one
+    // that registered is logged ("Registered tool plug-in <name>"), each one that did not, and is not
+    // disabled, is logged as an error.
     PluginsController(QGraphicsView& view, IToolTip& tip);
     ~PluginsController() override;
 
@@ -57,6 +58,8 @@ public:
     static const std::vector<std::string>& ModuleNames();
 
 private:
+    void LogToolLibraries() const;
+
     std::shared_ptr<PaintDrawingTools> m_paintTools;
     std::map<std::string, boost::intrusive_ptr<IRudidPlugin>> m_plugins;
 };

@@ -665,6 +665,13 @@ bool SaveDialog::CheckValid() const
         m_impl->ShowMessage(error, form.pathComboBox->lineEdit());
         return false;
     }
+    // Nothing makes a missing folder on the way: the save would fail and blame the disk space.
+    if (!QFileInfo(folder).isDir()) {
+        m_impl->ShowMessage(SaveDialogDetail::Translate("The folder %1 does not exist.")
+                                .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+                            form.pathComboBox->lineEdit());
+        return false;
+    }
     return true;
 }
 

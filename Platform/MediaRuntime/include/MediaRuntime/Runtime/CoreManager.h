@@ -33,8 +33,8 @@ namespace Core {
 //                        list loads none.
 //   "Plugins", "Folder": the folder they are loaded from (one value; default: the plug-in loader's
 //                        folder, that is the library folder).
-// A plug-in that is missing or lacks "Registrator" is logged and skipped; one whose Registrator
-// throws keeps what it registered before (also logged).
+// A plug-in that is missing or lacks "Registrator" is logged as an error and skipped; one whose
+// Registrator throws keeps what it registered before (also logged).
 class MEDIARUNTIME_EXPORT CoreManager
 {
 public:

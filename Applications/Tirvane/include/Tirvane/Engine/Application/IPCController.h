@@ -3,6 +3,8 @@
 #include <Tirvane/Engine/Application/IPCControllerCallback.h>
 #include <Tirvane/TirvaneExport.h>
 
+#include <TirvaneUtil/Workspace/OpenFailureReporter.h>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,6 +63,8 @@ public slots:
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
+    // Tells the user of a file the companion asked to open that cannot be opened.
+    OpenFailureReporter m_openFailures;
 };
 
 }  // namespace Tirvane

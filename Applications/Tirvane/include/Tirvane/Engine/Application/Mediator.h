@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -44,7 +45,16 @@ public:
         std::string helpText;
         // The identifier of the application that started this one; empty when none.
         std::string startedFrom;
+        // When no file named can be opened: the first one named, which the document owner tries so that
+        // the user learns why it does not open. Empty otherwise.
+        ioPath unopenedFile;
+        // Arguments taken for unknown options although a file or folder of that name exists
+        // ("-photo.jpg"), in order.
+        std::vector<std::string> filesTakenForOptions;
     };
+
+    // The alert text for an argument taken for an option: "%1" stands for the argument.
+    static const char* const FILE_TAKEN_FOR_OPTION;
 
     // Asks for usage-statistics consent when it is due, over the given window (or none).
     using ConsentCheck = std::function<void(QWidget* parent)>;

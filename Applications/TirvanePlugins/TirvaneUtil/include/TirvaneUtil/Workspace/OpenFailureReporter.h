@@ -1,0 +1,42 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+
+#include <EditCore/Events/ICoreEventHandler.h>
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// Tells the user that a file named to the editor was not opened, for requests that never reach the
+// document owner (a command-line argument, a path the companion application sent). The report leaves
+// on the bus channel THROW as a file-open error naming the file, so the main window shows the same alert
+// as for a file the editing core could not read. Nothing is logged here. Interface thread only.
+class TIRVANEUTIL_EXPORT OpenFailureReporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OpenFailureReporter(QObject* parent = nullptr);
+    ~OpenFailureReporter() override;
+
+    // The usual "could not open" alert naming the file; the cause goes to the log and the statistics.
+    void ReportUnopened(const QString& path, const std::string& cause);
+    // An alert with a text of its own, in which "%1" stands for the file's name.
+    void ReportWithText(const QString& path, const std::string& text);
+
+    // The event of a file that could not be opened: an open error with the code of unreadable files
+    // (withCode) or with the description alone as its text, and the file as its statistics parameter.
+    static DovizIded::ICoreEventHandler::ThrowEvent MakeEvent(const std::string& description,
+                                                              const std::string& path, bool withCode);
+
+signals:
+    void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
