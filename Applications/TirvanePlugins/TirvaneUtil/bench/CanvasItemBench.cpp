@@ -1,5 +1,6 @@
-// The canvas item with a 24-megapixel BGRA frame: showing a new frame against copying its bytes, and the
-// resample of a paint at 25 percent against OpenCV's area resize of the same pixels.
+// The canvas item with a 24-megapixel BGRA frame: showing a new frame against copying its bytes, the
+// resample of a paint at 25 percent against OpenCV's area resize of the same pixels, and ten zoom steps
+// of a view over the canvas against OpenCV's area resize of the frame to the same ten sizes.
 
 #include "BenchApplication.h"
 
@@ -19,8 +20,11 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -121,6 +125,80 @@ void CanvasResizeOpenCv(benchmark::State& state)
     }
 }
 BENCHMARK(CanvasResizeOpenCv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten steps of 10 percent each from the fit of the frame into a 1600 by 1000 viewport (25 percent), as
+// the zoom panel takes them.
+std::vector<double> ZoomSteps()
+{
+    std::vector<double> steps;
+    double scale = 0.25;
+    for (int i = 0; i < 10; ++i) {
+        scale *= 1.1;
+        steps.push_back(scale);
+    }
+    return steps;
+}
+
+QSize StepSize(double scale)
+{
+    return QSize(static_cast<int>(std::lround(CANVAS_BENCH_WIDTH * scale)),
+                 static_cast<int>(std::lround(CANVAS_BENCH_HEIGHT * scale)));
+}
+
+// Each iteration: the view back at 25 percent (untimed), then ten zoom steps, each painted into the
+// viewport as the screen would get it.
+void CanvasZoomSteps(benchmark::State& state)
+{
+    CanvasBenchSetup& setup = Setup();
+    Util::ImageUtils utils;
+    QGraphicsScene scene;
+    auto* canvas = new CanvasItem(utils, setup.frame, nullptr);
+    scene.addItem(canvas);
+    CanvasItem::SetSceneRect(&scene, *setup.frame->GetFrameInfo());
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view.resize(1600, 1000);
+    QImage target(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<double> steps = ZoomSteps();
+    const auto show = [&](double scale) {
+        view.setTransform(QTransform::fromScale(scale, scale));
+        view.centerOn(CANVAS_BENCH_WIDTH / 2.0, CANVAS_BENCH_HEIGHT / 2.0);
+        view.viewport()->render(&target);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        show(0.25);
+        state.ResumeTiming();
+        for (const double scale : steps)
+            show(scale);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(steps.size()));
+    if (canvas->GetScaledPixmap().size() != StepSize(steps.back()))
+        state.SkipWithError("the last step did not paint from a copy of its own size");
+}
+BENCHMARK(CanvasZoomSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: OpenCV's area resize, on all of its threads, of the frame to the same ten sizes.
+void CanvasZoomStepsOpenCvArea(benchmark::State& state)
+{
+    CanvasBenchSetup& setup = Setup();
+    const cv::Mat source(setup.pixels.height(), setup.pixels.width(), CV_8UC4,
+                         const_cast<uchar*>(setup.pixels.constBits()), setup.pixels.bytesPerLine());
+    const std::vector<double> steps = ZoomSteps();
+    cv::Mat result;
+    for (auto _ : state) {
+        for (const double scale : steps) {
+            const QSize size = StepSize(scale);
+            cv::resize(source, result, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_AREA);
+            benchmark::DoNotOptimize(result.data);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(steps.size()));
+}
+BENCHMARK(CanvasZoomStepsOpenCvArea)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace Tirvane

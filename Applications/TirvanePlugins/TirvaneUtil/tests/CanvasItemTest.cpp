@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cmath>
 #include <memory>
 
 namespace Zelbor {
@@ -101,6 +102,32 @@ TEST(CanvasItemTest, ScrollingDoesNotResampleAgain)
     EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
     stage.Paint();
     EXPECT_NE(stage.canvas->GetScaledPixmap().cacheKey(), first);
+}
+
+TEST(CanvasItemTest, ResamplesOncePerZoomLevelAndNeverForScrolling)
+{
+    StartRuntime();
+    CanvasStage stage(SolidFrame(1201, 899), QSize(170, 130), 0.25);
+    stage.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stage.view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QScrollBar* across = stage.view.horizontalScrollBar();
+    QScrollBar* down = stage.view.verticalScrollBar();
+    int expected = 0;
+    for (const double scale : {0.25, 0.3, 0.33, 0.25, 0.5}) {
+        SCOPED_TRACE(scale);
+        stage.view.setTransform(QTransform::fromScale(scale, scale));
+        stage.Paint();
+        EXPECT_EQ(stage.canvas->GetResampleCount(), ++expected) << "one resample for the new level";
+        EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(static_cast<int>(std::lround(1201 * scale)),
+                                                                static_cast<int>(std::lround(899 * scale))));
+        ASSERT_GT(across->maximum(), across->minimum());
+        for (int step = 0; step < 9; ++step) {
+            across->setValue(across->minimum() + (across->maximum() - across->minimum()) * step / 8);
+            down->setValue(down->maximum() - (down->maximum() - down->minimum()) * step / 8);
+            stage.Paint();
+        }
+        EXPECT_EQ(stage.canvas->GetResampleCount(), expected) << "scrolling resamples nothing";
+    }
 }
 
 TEST(CanvasItemTest, AFrameOfAnotherSizeResetsTheSceneAndCentresTheView)

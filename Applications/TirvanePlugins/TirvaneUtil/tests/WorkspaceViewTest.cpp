@@ -1,11 +1,12 @@
 // The workspace view: zoom limits, steps, pinch and fit; input routing to the drawing tool, hand mode,
 // brush keys and the context menu; the hand tip; its document listening over a real document.
+#include <Testing/WorkspaceWindowDouble.h>
 #include "ShapeAnnouncement.h"
 #include "TirvaneUtilTestEnvironment.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/DrawingTools/IDrawingToolProvider.h>
+#include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
@@ -17,6 +18,8 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <ImageQt/Images/ImageUtils.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -26,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPinchGesture>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -505,6 +511,156 @@ TEST_F(WorkspaceViewTest, TheContextMenuOpensAtOnceOrDelayedAndNeverInHandMode)
     rightClick(QPoint(20, 20));
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(WaitFor([&] { return opened == 2; }));
+}
+
+// A picture whose every pixel differs from its neighbours, crossed by black one-pixel lines.
+QImage LinedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool line = x % 7 == 3 || y % 5 == 2;
+            image.setPixel(x, y, line ? qRgb(0, 0, 0) : qRgb(40 + (x * 37) % 200, 40 + (y * 53) % 200, 255));
+        }
+    return image;
+}
+
+// A view over one canvas showing a fixed picture.
+class WorkspaceViewPictureTest : public ::testing::Test
+{
+protected:
+    void Show(const QImage& picture, const QSize& size)
+    {
+        StartRuntime();
+        m_picture = picture;
+        m_canvas = new CanvasItem(m_utils, Util::ImageUtils::ImageToFrame(picture), nullptr);
+        m_scene.addItem(m_canvas);
+        CanvasItem::SetSceneRect(&m_scene, *m_canvas->GetCurrentFrame()->GetFrameInfo());
+        m_view = std::make_unique<WorkspaceView>();
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->resize(size);
+        m_view->setScene(&m_scene);
+        m_view->SetRestrictionForScale(IScalableView::ScaleMaximum, 1000);
+        m_view->SetRestrictionForScale(IScalableView::ScaleMinimum, 5);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        if (m_canvas) {
+            m_scene.removeItem(m_canvas);
+            delete m_canvas;
+        }
+    }
+
+    // Compares every viewport pixel the picture covers with the picture pixel that should land there;
+    // returns how many differ (the first few are reported).
+    int WrongPixels(int factor)
+    {
+        const QImage shown = m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QTransform transform = m_view->viewportTransform();
+        const double dx = transform.dx();
+        const double dy = transform.dy();
+        EXPECT_EQ(dx, std::round(dx)) << "the picture starts between screen pixels";
+        EXPECT_EQ(dy, std::round(dy)) << "the picture starts between screen pixels";
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const int px = static_cast<int>(std::floor((x - dx) / factor));
+                const int py = static_cast<int>(std::floor((y - dy) / factor));
+                if (px < 0 || py < 0 || px >= m_picture.width() || py >= m_picture.height())
+                    continue;
+                if (shown.pixel(x, y) != m_picture.pixel(px, py) && ++wrong <= 3)
+                    ADD_FAILURE() << "screen (" << x << ", " << y << ") shows " << std::hex
+                                  << shown.pixel(x, y) << " for picture (" << std::dec << px << ", " << py
+                                  << ") " << std::hex << m_picture.pixel(px, py);
+            }
+        }
+        return wrong;
+    }
+
+    Util::ImageUtils m_utils;
+    QGraphicsScene m_scene;
+    CanvasItem* m_canvas = nullptr;
+    QImage m_picture;
+    std::unique_ptr<WorkspaceView> m_view;
+};
+
+TEST_F(WorkspaceViewPictureTest, WholeNumberZoomsShowEveryPixelExactly)
+{
+    Show(LinedPicture(151, 97), QSize(200, 150));
+    const QSize sizes[] = {{200, 150}, {201, 151}, {440, 333}, {97, 64}};
+    for (const QSize& size : sizes) {
+        m_view->resize(size);
+        for (const int percent : {100, 200, 300}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << percent);
+            // Coming from an uneven zoom, as the zoom steps do, leaves the scale a hair off the whole number.
+            m_view->ScaleToPercent(37.3);
+            m_view->ScaleToPercent(percent);
+            EXPECT_EQ(WrongPixels(percent / 100), 0);
+            // Scrolled by odd amounts, where there is room.
+            QScrollBar* across = m_view->horizontalScrollBar();
+            QScrollBar* down = m_view->verticalScrollBar();
+            across->setValue(across->minimum() + (across->maximum() - across->minimum()) / 3 + 1);
+            down->setValue(down->maximum() - 7);
+            EXPECT_EQ(WrongPixels(percent / 100), 0) << "after scrolling";
+        }
+        m_view->ScaleToPercent(100);
+    }
+}
+
+TEST_F(WorkspaceViewPictureTest, HandModeFollowsThePointerExactly)
+{
+    Show(LinedPicture(1600, 1300), QSize(301, 221));
+    m_view->setFrameShape(QFrame::StyledPanel);
+    m_view->setLineWidth(3);
+    QObject::connect(m_view->GetEmitter(), &ScalableViewEmitter::activateDragMode, m_view.get(),
+                     [this](bool on) { m_view->SetDragMode(on); });
+    const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        const QPoint global = m_view->viewport()->mapToGlobal(at);
+        QCursor::setPos(global);
+        QMouseEvent event(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    };
+    const auto key = [this](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view.get(), &event);
+    };
+    struct Case
+    {
+        const char* name;
+        int dx, dy;
+    } const cases[] = {{"right", 1, 0}, {"left", -1, 0}, {"down", 0, 1}, {"up", 0, -1}, {"diagonal", 1, 1}};
+    for (const bool byKey : {false, true}) {
+        for (const double percent : {100.0, 200.0, 300.0, 150.0, 37.5}) {
+            m_view->ScaleToPercent(percent);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << " at " << percent
+                                                << (byKey ? ", Space held after the press" : ", hand tool"));
+                m_view->centerOn(800, 650);
+                const QPointF anchor(800, 650);
+                const QPoint before = m_view->mapFromScene(anchor);
+                const QPoint start(150, 110);
+                if (byKey) {
+                    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+                    key(QEvent::KeyPress);
+                    ASSERT_EQ(m_view->dragMode(), QGraphicsView::ScrollHandDrag);
+                } else {
+                    m_view->SetDragMode(true);
+                    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+                }
+                for (int i = 1; i <= 100; ++i)
+                    send(QEvent::MouseMove, start + QPoint(c.dx * i, c.dy * i), Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, start + QPoint(c.dx * 100, c.dy * 100), Qt::NoButton);
+                if (byKey)
+                    key(QEvent::KeyRelease);
+                else
+                    m_view->SetDragMode(false);
+                EXPECT_EQ(m_view->mapFromScene(anchor) - before, QPoint(c.dx * 100, c.dy * 100));
+            }
+        }
+    }
 }
 
 // Over real documents.

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/UI/CanvasItem.h>
 
+#include <TirvaneUtil/UI/AreaResampler.h>
 #include <TirvaneUtil/UI/UIDefaultValue.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -27,6 +28,18 @@ namespace Zelbor {
 namespace Tirvane {
 
 namespace {
+
+// The whole-number zoom of a transform that only scales (both sides alike) and moves, or 0.
+int WholeZoom(const QTransform& transform)
+{
+    if (transform.type() > QTransform::TxScale)
+        return 0;
+    const double scale = transform.m11();
+    const double whole = std::round(scale);
+    if (whole < 1 || std::abs(scale - whole) > 1e-5 || std::abs(transform.m22() - scale) > 1e-5)
+        return 0;
+    return static_cast<int>(whole);
+}
 
 SP<Proc::IOneInputEffectVideo> CreateCanvasResizer()
 {
@@ -161,38 +174,89 @@ bool CanvasItem::PaintsResampled(double scale, QSizeF& onScreen) const
     return true;
 }
 
+void CanvasItem::Resample(const QSize& size, int wholeZoom)
+{
+    ++m_resamples;
+    m_scaledFrame = m_frame;
+    // Shrinking, and enlarging by a whole number (which repeats each pixel exactly), average pixel areas
+    // over the thread pool; other enlargements go to the runtime's resizer.
+    if (wholeZoom > 0 || size.width() < static_cast<int>(m_frameInfo.width) ||
+        size.height() < static_cast<int>(m_frameInfo.height)) {
+        QImage scaled = AreaResampler::Resample(m_imageUtils->FrameToImage(m_frame), size);
+        m_scaledPixmap =
+            scaled.isNull() ? QPixmap() : QPixmap::fromImage(std::move(scaled), Qt::NoOpaqueDetection);
+        return;
+    }
+    Proc::SettingsResizer settings;
+    settings.Mode = Proc::SettingsResizer::MODE_SIZE;
+    settings.Fit = Proc::SettingsResizer::FIT_EXACT;
+    settings.Width = size.width();
+    settings.Height = size.height();
+    settings.AspectNum = m_frameInfo.aspectNum;
+    settings.AspectDen = m_frameInfo.aspectDen;
+    settings.ExactWidth = true;
+    settings.ExactHeight = true;
+    settings.Method = Proc::SettingsResizer::METHOD_BICUBIC;
+    if (m_resizer) {
+        m_resizer->SetSettings(settings);
+        m_resizer->Process(m_scaledFrame);
+    }
+    m_scaledPixmap = m_scaledFrame ? m_imageUtils->FrameToPixmap(m_scaledFrame) : QPixmap();
+}
+
+void CanvasItem::PaintWholeZoom(QPainter* painter, int factor) const
+{
+    const QPixmap& full = pixmap();
+    const QTransform previous = painter->transform();
+    const QPointF offsetOnScreen = previous.map(offset());
+    const QPoint origin(qRound(offsetOnScreen.x()), qRound(offsetOnScreen.y()));
+    const QRect onScreen(origin, full.size() * factor);
+    QRect reach = onScreen;
+    if (const QPaintDevice* device = painter->device())
+        reach &= QRect(0, 0, device->width(), device->height());
+    if (painter->hasClipping())
+        reach &= previous.mapRect(painter->clipBoundingRect()).toAlignedRect();
+    if (reach.isEmpty())
+        return;
+    // Whole source pixels only, so that each lands on its own block.
+    const int left = (reach.left() - origin.x()) / factor;
+    const int top = (reach.top() - origin.y()) / factor;
+    const int right = (reach.right() - origin.x()) / factor;
+    const int bottom = (reach.bottom() - origin.y()) / factor;
+    const QRect source(left, top, right - left + 1, bottom - top + 1);
+    const QRect target(origin.x() + left * factor, origin.y() + top * factor, source.width() * factor,
+                       source.height() * factor);
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawPixmap(target, full, source);
+    painter->restore();
+}
+
 void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     const double scale = painter->transform().m11();
+    const int wholeZoom = WholeZoom(painter->transform());
     QSizeF onScreen;
     if (!PaintsResampled(scale, onScreen)) {
-        QGraphicsPixmapItem::paint(painter, option, widget);
+        if (wholeZoom > 0 && !pixmap().isNull())
+            PaintWholeZoom(painter, wholeZoom);
+        else
+            QGraphicsPixmapItem::paint(painter, option, widget);
         return;
     }
-    const int width = std::max(1, static_cast<int>(std::lround(onScreen.width())));
-    const int height = std::max(1, static_cast<int>(std::lround(onScreen.height())));
-    if (!m_scaledFrame || m_scaledPixmap.width() != width || m_scaledPixmap.height() != height) {
-        m_scaledFrame = m_frame;
-        Proc::SettingsResizer settings;
-        settings.Mode = Proc::SettingsResizer::MODE_SIZE;
-        settings.Fit = Proc::SettingsResizer::FIT_EXACT;
-        settings.Width = width;
-        settings.Height = height;
-        settings.AspectNum = m_frameInfo.aspectNum;
-        settings.AspectDen = m_frameInfo.aspectDen;
-        settings.ExactWidth = true;
-        settings.ExactHeight = true;
-        settings.Method = Proc::SettingsResizer::METHOD_BICUBIC;
-        if (m_resizer) {
-            m_resizer->SetSettings(settings);
-            m_resizer->Process(m_scaledFrame);
-        }
-        m_scaledPixmap = m_scaledFrame ? m_imageUtils->FrameToPixmap(m_scaledFrame) : QPixmap();
-    }
+    // From the scale alone: the same at every scroll position.
+    const QSize size(std::max(1, static_cast<int>(std::lround(m_frameInfo.width * scale))),
+                     std::max(1, static_cast<int>(std::lround(m_frameInfo.height *
+                                                              std::abs(painter->transform().m22())))));
+    if (!m_scaledFrame || m_scaledPixmap.size() != size)
+        Resample(size, wholeZoom);
     const QTransform previous = painter->transform();
-    painter->setTransform(QTransform::fromTranslate(previous.dx(), previous.dy()));
+    painter->save();
+    painter->setTransform(QTransform::fromTranslate(qRound(previous.dx()), qRound(previous.dy())));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawPixmap(0, 0, m_scaledPixmap);
-    painter->setTransform(previous);
+    painter->restore();
 }
 
 }  // namespace Tirvane

@@ -499,7 +499,9 @@ bool WorkspaceView::IsLeftButtonDown() const
 
 void WorkspaceView::SendLeftButton(QEvent::Type type)
 {
-    const QPoint position = mapFromGlobal(QCursor::pos());
+    // The mouse handlers get viewport positions, as real events have them: a position of the view
+    // itself would be off by the frame, and a pan would start with a jump of that size.
+    const QPoint position = viewport()->mapFromGlobal(QCursor::pos());
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, position, Qt::LeftButton, buttons, Qt::NoModifier);
     if (type == QEvent::MouseButtonRelease)

@@ -28,7 +28,9 @@ class IWorkspaceController;
 // The pixmap item that shows a document's frame on the workspace scene. A document canvas follows the
 // core's frames (final frames and live previews) and keeps the scene rectangle equal to the frame size;
 // a canvas over a fixed frame never refreshes itself. At scales other than 100 percent the item draws a
-// copy resampled to the on-screen size, rebuilt only when that size or the frame changes.
+// copy resampled to the on-screen size (by pixel area below 100 percent and at whole-number zooms),
+// rebuilt only when that size or the frame changes. At 100 percent and every whole-number zoom each
+// frame pixel covers whole screen pixels, unsmoothed.
 class TIRVANEUTIL_EXPORT CanvasItem : public QObject, public QGraphicsPixmapItem, public DrawerEventHandlerUI
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ public:
     // The frame shown and the resampled copy last drawn (null when none).
     const SP<Proc::IDataVideo>& GetCurrentFrame() const { return m_frame; }
     const QPixmap& GetScaledPixmap() const { return m_scaledPixmap; }
+    // How many resampled copies the item has made so far.
+    int GetResampleCount() const { return m_resamples; }
 
 public slots:
     void ResetFrame();
@@ -65,6 +69,10 @@ protected:
 
 private:
     bool PaintsResampled(double scale, QSizeF& onScreen) const;
+    void Resample(const QSize& size, int wholeZoom);
+    // Draws the part of the full pixmap the painter reaches, each pixel as a factor x factor block at
+    // whole screen pixels.
+    void PaintWholeZoom(QPainter* painter, int factor) const;
 
     const Util::ImageUtils* m_imageUtils;
     IWorkspaceController* m_controller;
@@ -76,6 +84,7 @@ private:
     int m_lastPixelFormat = -1;
     SP<Proc::IDataVideo> m_scaledFrame;
     QPixmap m_scaledPixmap;
+    int m_resamples = 0;
 };
 
 }  // namespace Tirvane
