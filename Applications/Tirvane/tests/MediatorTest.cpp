@@ -523,22 +523,32 @@ TEST_F(MediatorOpenFailureTest, EachFileTheCommandLineCannotOpenIsNamedInTheAler
     {
         const char* name;
         std::vector<std::string> arguments;
-        QString named;  // what the alert names
+        QString named;   // what the alert names
+        QString reason;  // and why
     };
+    const QString damaged = QStringLiteral("corrupted or in an unsupported file format");
     const std::vector<Case> cases = {
-        {"random bytes named .png", {random}, QStringLiteral("'random.png'")},
-        {"empty .jpg", {empty}, QStringLiteral("'empty.jpg'")},
+        {"random bytes named .png", {random}, QStringLiteral("'random.png'"), damaged},
+        {"empty .jpg", {empty}, QStringLiteral("'empty.jpg'"), QStringLiteral("The file is empty.")},
         {"path that does not exist",
          {folder.filePath("missing.jpg").toStdString()},
-         QStringLiteral("'missing.jpg'")},
-        {"folder", {folder.filePath("folder.jpg").toStdString()}, QStringLiteral("'folder.jpg'")},
-        {"file read as an option", {"-dash.jpg"}, QStringLiteral("'-dash.jpg'")},
+         QStringLiteral("'missing.jpg'"),
+         QStringLiteral("The file does not exist.")},
+        {"folder",
+         {folder.filePath("folder.jpg").toStdString()},
+         QStringLiteral("'folder.jpg'"),
+         QStringLiteral("It is a folder, not an image file.")},
+        {"file read as an option",
+         {"-dash.jpg"},
+         QStringLiteral("'-dash.jpg'"),
+         QStringLiteral("glimmora --")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<QString> boxes = StartWith(c.arguments, folder);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes.front().contains(c.named)) << boxes.front().toStdString();
+        EXPECT_TRUE(boxes.front().contains(c.reason)) << boxes.front().toStdString();
     }
     // The option's alert says how to open the file.
     const std::vector<QString> boxes = StartWith({"-dash.jpg"}, folder);
@@ -561,6 +571,7 @@ TEST_F(MediatorOpenFailureTest, AFileWithoutReadPermissionIsNamedInTheAlert)
     const std::vector<QString> boxes = StartWith({path.toStdString()}, folder);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes.front().contains(QStringLiteral("'locked.jpg'"))) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("permission"))) << boxes.front().toStdString();
 }
 
 TEST_F(MediatorTest, LogLevelsFollowTheEnvironmentElseTheExtendedLogChoice)

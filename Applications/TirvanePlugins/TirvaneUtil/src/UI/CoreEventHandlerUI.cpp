@@ -3,6 +3,7 @@
 #include <TirvaneUtil/UI/ExceptionBackgroundFileOpen.h>
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Workspace/OpenFailureReporter.h>
 
 #include <ImageReader/ImageReaderException.h>
 
@@ -61,6 +62,31 @@ QString WithValue(const Exception& exception, bool& unknownError, const QString&
     QString text = DescriptionText(exception, unknownError);
     text.replace(QStringLiteral("%1"), Util::EscapeForRichText(value));
     return text;
+}
+
+// The alert of a named file that could not be opened for a reason the file shows, "%1" standing for
+// its name; null without such a cause.
+const char* OpenFailureCauseText(const Exception& exception)
+{
+    const auto* cause = boost::get_error_info<TagOpenFailureCause>(exception);
+    if (!cause)
+        return nullptr;
+    switch (*cause) {
+        case OpenFailureCause::Missing:
+            return QT_TRANSLATE_NOOP("Exception",
+                                     "<b>Could not open the file '%1'.</b><br>The file does not exist.");
+        case OpenFailureCause::Folder:
+            return QT_TRANSLATE_NOOP("Exception",
+                                     "<b>Could not open '%1'.</b><br>It is a folder, not an image file.");
+        case OpenFailureCause::Unreadable:
+            return QT_TRANSLATE_NOOP(
+                "Exception",
+                "<b>Could not open the file '%1'.</b><br>You do not have permission to read it.");
+        case OpenFailureCause::Empty:
+            return QT_TRANSLATE_NOOP("Exception",
+                                     "<b>Could not open the file '%1'.</b><br>The file is empty.");
+    }
+    return nullptr;
 }
 
 std::string DescriptionOrUnknown(const Exception& exception)
@@ -167,6 +193,10 @@ void CoreEventHandlerUI::ThrowInternal(const ThrowEvent& event)
         fileError(e, false);
     } catch (const DovizIded::OpenExceptionTirvane& e) {
         fileError(e, false);
+        if (const char* causeText = OpenFailureCauseText(e); causeText && hasFileName) {
+            userText = Translated(causeText);
+            userText.replace(QStringLiteral("%1"), Util::EscapeForRichText(QFileInfo(filePath).fileName()));
+        }
         if (m_afterErrorOpenController) {
             if (m_afterErrorOpenController->NeedOpenFileAfterError()) {
                 QPointer<AfterErrorOpenController> controller = m_afterErrorOpenController;

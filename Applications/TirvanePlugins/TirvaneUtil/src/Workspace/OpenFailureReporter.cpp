@@ -11,6 +11,8 @@
 
 #include <boost/throw_exception.hpp>
 
+#include <QFileInfo>
+
 namespace Zelbor {
 namespace Tirvane {
 
@@ -19,6 +21,20 @@ namespace {
 const char* const OPEN_FAILURE_SIGNAL = "2throwEvent (const DovizIded::ICoreEventHandler::ThrowEvent&)";
 
 }  // namespace
+
+int FindOpenFailureCause(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return static_cast<int>(OpenFailureCause::Missing);
+    if (file.isDir())
+        return static_cast<int>(OpenFailureCause::Folder);
+    if (!file.isReadable())
+        return static_cast<int>(OpenFailureCause::Unreadable);
+    if (file.size() == 0)
+        return static_cast<int>(OpenFailureCause::Empty);
+    return 0;
+}
 
 OpenFailureReporter::OpenFailureReporter(QObject* parent) : QObject(parent)
 {
@@ -50,8 +66,11 @@ DovizIded::ICoreEventHandler::ThrowEvent OpenFailureReporter::MakeEvent(const st
     try {
         DovizIded::OpenExceptionTirvane error;
         error << TagDescription(description);
-        if (withCode)
+        if (withCode) {
             error << DovizIded::TagDovizIdedErrorCode(DovizIded::OpenFileError);
+            if (const int cause = FindOpenFailureCause(QString::fromStdString(path)))
+                error << TagOpenFailureCause(static_cast<OpenFailureCause>(cause));
+        }
         BOOST_THROW_EXCEPTION(AddStack(error));
     } catch (const DovizIded::OpenExceptionTirvane& error) {
         return DovizIded::ICoreEventHandler::ThrowEvent(boost::copy_exception(error),
