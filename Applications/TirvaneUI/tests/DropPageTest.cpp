@@ -21,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
@@ -242,6 +244,34 @@ TEST_F(DropPageTest, SessionFolderDecidesTheCard)
             EXPECT_EQ(warnings[0].substr(0, c.warning.size()), c.warning);
         }
     }
+}
+
+// The card's texts show whole on a page with room for them; a long path is elided only where the page is
+// too narrow.
+TEST_F(DropPageTest, CardTextsFitWhereThereIsRoom)
+{
+    ASSERT_TRUE(QDir(QString::fromStdString(GetTempDirPath(true))).removeRecursively());
+    SetSessionKeys("", "");
+    m_widget->SetPanelsEnabled(false);
+    ASSERT_EQ(CardLink(), QStringLiteral("Try our amazing demo photo!"));
+    m_widget->resize(1280, 665);  // the stand-in tools' bar may ask for more
+    m_widget->show();
+    m_widget->layout()->activate();
+    QApplication::processEvents();
+    const ElidedLabel* link = Ui().previewLabel->GetLinkLabel();
+    const QLabel* text = Ui().previewLabel->GetTextLabel();
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(CardLink()), link->width());
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width());
+    EXPECT_LE(Ui().dragLabel->sizeHint().width(), Ui().dragLabel->width());
+
+    // A path wider than the page is elided instead of widening the window.
+    const int least = m_widget->layout()->totalMinimumSize().width();
+    const QString path = QStringLiteral("/photos/") + QString(400, QLatin1Char('x')) + QStringLiteral(".jpg");
+    Ui().previewLabel->setData(QString(), QSize(), QStringLiteral("Last edited file:"), path);
+    m_widget->layout()->activate();
+    QApplication::processEvents();
+    EXPECT_EQ(m_widget->layout()->totalMinimumSize().width(), least);
+    EXPECT_LT(link->width(), link->fontMetrics().horizontalAdvance(path));
 }
 
 TEST_F(DropPageTest, OneClickRunsTheLatestChoiceOnce)

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -164,6 +165,46 @@ TEST_F(WorkspaceWidgetTest, ConstructionLoadsToolsAndOrdersTheUsers)
     IWorkspaceUser added;
     m_widget->AddWorkspaceUser(&added);
     EXPECT_EQ(m_widget->GetWorkspaceUsers().back(), &added);
+}
+
+// The photo view takes all the room beside the panel column, at any window size; the panel column keeps
+// its own width.
+TEST_F(WorkspaceWidgetTest, ThePhotoViewFillsTheRoomBesideThePanels)
+{
+    m_widget->SetPanelsEnabled(true);
+    m_widget->show();
+    QWidget* panels = Ui().instrumentsDockWidget;
+    int panelWidth = -1;
+    int lastWidth = 0;
+    for (const QSize asked : {QSize(1280, 665), QSize(1600, 900), QSize(2400, 1040), QSize(2800, 1200)}) {
+        m_widget->resize(asked);
+        QApplication::processEvents();
+        // The stand-in tools' bar may ask for more than the smallest sizes.
+        const QSize size = m_widget->size();
+        ASSERT_GE(size.width(), lastWidth);
+        lastWidth = size.width();
+        const QRect view(Ui().graphicsView->mapTo(m_widget.get(), QPoint()), Ui().graphicsView->size());
+        const QRect column(panels->mapTo(m_widget.get(), QPoint()), panels->size());
+        const QRect bottom(Ui().bottomPanel->mapTo(m_widget.get(), QPoint()), Ui().bottomPanel->size());
+        // Right up to the panel column, less the page's margins, and down to the bottom bar.
+        EXPECT_GE(view.right(), column.left() - 40) << size.width();
+        EXPECT_LE(view.right(), column.left()) << size.width();
+        EXPECT_GE(view.bottom(), bottom.top() - 40) << size.height();
+        EXPECT_GT(view.width(), size.width() / 2 + 200) << size.width();
+        if (panelWidth >= 0)
+            EXPECT_EQ(column.width(), panelWidth) << size.width();
+        panelWidth = column.width();
+    }
+}
+
+// Buttons that show only a picture have one.
+TEST_F(WorkspaceWidgetTest, PictureButtonsHaveTheirIcons)
+{
+    const auto* hand =
+        Ui().navigationFrame->findChild<QAbstractButton*>(QStringLiteral("activateDragModeButton"));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->text().isEmpty());
+    EXPECT_FALSE(hand->icon().pixmap(20, 20).isNull());
 }
 
 TEST_F(WorkspaceWidgetTest, MissingToolEndsConstruction)

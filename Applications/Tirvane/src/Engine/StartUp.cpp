@@ -3,8 +3,8 @@
 #include <Tirvane/Engine/Application/Application.h>
 #include <Tirvane/Engine/Application/Mediator.h>
 #include <Tirvane/Engine/Application/ToolLibraries.h>
-#include <Tirvane/UI/MainWindow.h>
 #include <Tirvane/Engine/OpenFileEventFilter.h>
+#include <Tirvane/UI/MainWindow.h>
 
 #include <TirvaneUtil/Utils/CustomStyle.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
@@ -20,6 +20,7 @@
 #include <Reporting/Crash/CrashlyticsTracker.h>
 
 #include <QApplication>
+#include <QIcon>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception_ptr.hpp>
@@ -65,6 +66,8 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
 
         application = parts.createApplication(argc, argv);
         VLOG(30) << "Application created";
+        // Every window without an icon of its own shows the program's.
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/Tirvane/images/glimmora.svg")));
 
         application->GetProductSettingsManager()->SetString(
             DovizIded::Settings::PATH, QApplication::applicationDirPath().toUtf8().toStdString());

@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -420,7 +421,10 @@ void MainWindow::UpdateWindowTitle()
     const auto customization = GetApplication().GetCustomizationManager();
     if (!customization)
         return;
-    setWindowIcon(QIcon(QString::fromUtf8(customization->GetApplicationIconFilename().c_str())));
+    // An edition's own icon replaces the program's, when it is there to be read.
+    const QString iconFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
+    if (!iconFile.isEmpty() && QFile::exists(iconFile))
+        setWindowIcon(QIcon(iconFile));
     QString title = QString::fromUtf8(customization->GetApplicationTitle().c_str());
     if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
         title += QStringLiteral(" \u2013 ") + QFileInfo(document->GetFileName()).fileName();

@@ -27,8 +27,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QShortcutEvent>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -206,6 +209,57 @@ TEST_F(HotkeysHelperTest, TextsWithoutKeysSurviveASaveAndNeverReachButtons)
     QApplication::sendEvent(button, &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("T (Ctrl+=)"));
     QToolTip::hideText();
+}
+
+// The zoom buttons answer "+" and "-" with Ctrl however the character is typed: with or without Shift
+// (layouts differ) and on the keypad; other keys leave them alone.
+TEST_F(HotkeysHelperTest, ZoomButtonsAnswerPlusAndMinusTypedAnyWay)
+{
+    const auto helper = Load();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* zoomIn = new QToolButton(&window);
+    zoomIn->setProperty(App::ActionTags::HOTKEY, QStringLiteral("zoomIn"));
+    layout->addWidget(zoomIn);
+    auto* zoomOut = new QToolButton(&window);
+    zoomOut->setProperty(App::ActionTags::HOTKEY, QStringLiteral("zoomOut"));
+    layout->addWidget(zoomOut);
+    m_parser.parse<QAbstractButton>(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct KeyCase
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int zoomIns;
+        int zoomOuts;
+    };
+    const std::vector<KeyCase> cases = {
+        {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, 1, 0},
+        {"Ctrl and + without Shift", Qt::Key_Plus, Qt::ControlModifier, 1, 0},
+        {"Ctrl and + typed with Shift", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 1, 0},
+        {"Ctrl and keypad +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 1, 0},
+        {"Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, 0, 1},
+        {"Ctrl and - typed with Shift", Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier, 0, 1},
+        {"Ctrl and keypad -", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 0, 1},
+        {"+ without Ctrl", Qt::Key_Plus, Qt::NoModifier, 0, 0},
+        {"Alt and +", Qt::Key_Plus, Qt::AltModifier, 0, 0},
+        {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, 0, 0},
+    };
+    for (const KeyCase& c : cases) {
+        QSignalSpy in(zoomIn, &QAbstractButton::clicked);
+        QSignalSpy out(zoomOut, &QAbstractButton::clicked);
+        QTest::keyClick(&window, c.key, c.modifiers);
+        // A shortcut presses its button for a moment before it clicks.
+        QTest::qWait(250);
+        EXPECT_EQ(in.count(), c.zoomIns) << c.what;
+        EXPECT_EQ(out.count(), c.zoomOuts) << c.what;
+    }
+    // The tool tip still names the hotkey's own sequence.
+    EXPECT_EQ(zoomIn->shortcut(), QKeySequence(QStringLiteral("Ctrl+=")));
 }
 
 TEST(KeySequenceTest, AssignmentKeepsDefaultAndEditableAndFallbackTextLivesOn)

@@ -303,6 +303,9 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     bottomRightLayout->addWidget(bottomSubRightFrame);
     dockColumn->addWidget(bottomRightFrame);
     grid->addLayout(dockColumn, 1, 1, 11, 1);
+    // The page stack takes all the width the panel column leaves; the column keeps its own width even
+    // though the spacer before the export button could grow.
+    grid->setColumnStretch(0, 1);
 
     // Demo offer strip.
     demoFrame = MakeNamed<QFrame>(widget, "demoFrame");

@@ -175,7 +175,7 @@ void KeySequenceEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!m_recording)
         return;
-    int key = QtKeyCode(event->key(), event->nativeScanCode());
+    int key = QtKeyCode(event);
     const int modifiers = static_cast<int>(event->modifiers());
     switch (key) {
         case Qt::Key_Shift:

@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -138,6 +139,7 @@ void Ui_WorkspaceScaleWidget::setupUi(QFrame* frame)
     horizontalLayout_2->addWidget(scaleFrame);
 
     activateDragModeButton = MakeButton(frame, "activateDragModeButton", true);
+    activateDragModeButton->setIcon(QIcon(QStringLiteral(":/TirvaneUtil/images/hand.svg")));
     activateDragModeButton->setEnabled(false);
     activateDragModeButton->setChecked(false);
     horizontalLayout_2->addWidget(activateDragModeButton);

@@ -65,8 +65,8 @@ public:
                    "Zelbor::Tirvane::WorkspaceView::HandTip",
                    "<html><head/><body>\t\t<style> Text { font: 12px; } </style>\t\t<Text>Click and drag "
                    "while "
-                   "holding <b>Space</b>+%1 or use the <b>hand</b> tool %2 to move the zoomed image around. "
-                   "Mac</Text>\t</body></html>")
+                   "holding <b>Space</b>+%1 or use the <b>hand</b> tool %2 to move the zoomed image "
+                   "around.</Text>\t</body></html>")
             .arg(QString(IMAGE_TAG).arg(TOOLTIP_ICON_MOUSE), QString(IMAGE_TAG).arg(TOOLTIP_ICON_HAND));
     }
 
@@ -532,7 +532,7 @@ void WorkspaceView::keyPressEvent(QKeyEvent* event)
                 emit m_emitter->activateDragMode(true);
             }
         }
-        const int key = QtKeyCode(event->key(), event->nativeScanCode());
+        const int key = QtKeyCode(event);
         if (key == Qt::Key_BracketLeft)
             emit changeBrushSize(false);
         else if (key == Qt::Key_BracketRight)

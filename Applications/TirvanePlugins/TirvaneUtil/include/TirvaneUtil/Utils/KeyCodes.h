@@ -3,6 +3,7 @@
 #include <TirvaneUtil/TirvaneUtilExport.h>
 
 class QKeyEvent;
+class QString;
 
 namespace Zelbor {
 namespace Tirvane {
@@ -28,8 +29,24 @@ namespace Tirvane {
 //   function:     67 F1 ... 76 F10, 96 F12, 191 F13
 //
 // A native code of 0 (no physical key known) keeps the Qt key, except that Cyrillic EF becomes A.
-// An unmapped key is logged at error level and its Qt key returned.
+// An unmapped key is logged at error level, once per native code and Qt key, and its Qt key returned.
 TIRVANEUTIL_EXPORT int QtKeyCode(int qtKey, unsigned int nativeKey);
+
+// The same for the X11 and Wayland platforms, which report the XKB keysym of the pressed key as
+// QKeyEvent::nativeVirtualKey() (XK_Control_L 0xffe3, XK_space 0x20, XK_a 0x61, XK_KP_Add 0xffab) and
+// its XKB key code as nativeScanCode(). The keysym decides for the printable ASCII characters (letters
+// as their upper-case key, "+" as Key_Plus whether typed with Shift or not), the modifiers, the
+// editing, movement and function keys, and the keypad (as the plain keys, KP_Add as Key_Plus). Other
+// keysyms, such as the letters of a Cyrillic or Greek layout, fall back on the physical key through
+// the key-code table above, so that EF on the A key still gives A. What neither knows is logged once.
+TIRVANEUTIL_EXPORT int QtKeyCodeFromKeysym(int qtKey, unsigned int keysym, unsigned int keycode);
+
+// The layout-independent key of an event, read as the named Qt platform reports key events: keysyms
+// on "xcb" and "wayland*", the key code table on every other platform.
+TIRVANEUTIL_EXPORT int QtKeyCode(const QKeyEvent& event, const QString& platformName);
+
+// The layout-independent key of an event on the running platform (QGuiApplication::platformName()).
+TIRVANEUTIL_EXPORT int QtKeyCode(const QKeyEvent* event);
 
 // Whether the event is an arrow key with no modifier or with the keypad modifier alone.
 TIRVANEUTIL_EXPORT bool IsArrowMoveEvent(const QKeyEvent* event);

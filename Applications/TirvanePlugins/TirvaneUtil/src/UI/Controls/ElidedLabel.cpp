@@ -19,6 +19,7 @@ ElidedLabel::~ElidedLabel() = default;
 void ElidedLabel::SetOriginText(const QString& text)
 {
     m_originText = text;
+    updateGeometry();
     update();
     setToolTip(text);
 }
@@ -52,11 +53,33 @@ bool ElidedLabel::event(QEvent* event)
     return QFrame::event(event);
 }
 
+QString ElidedLabel::TranslatedText() const
+{
+    return QCoreApplication::translate("QFrame", m_originText.toUtf8().constData());
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const QFontMetrics metrics = fontMetrics();
+    // One pixel more than the advance: QTextLine wraps a line that fills its width exactly.
+    return QSize(metrics.horizontalAdvance(TranslatedText()) + 1 + frame, metrics.lineSpacing() + frame);
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return QSize(frame, fontMetrics().lineSpacing() + frame);
+}
+
 void ElidedLabel::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange) {
+        updateGeometry();
         update();
+    }
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event)
@@ -65,7 +88,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineSpacing = metrics.lineSpacing();
-    const QString text = QCoreApplication::translate("QFrame", m_originText.toUtf8().constData());
+    const QString text = TranslatedText();
 
     QTextLayout layout(text, painter.font());
     QTextOption option(m_alignment);

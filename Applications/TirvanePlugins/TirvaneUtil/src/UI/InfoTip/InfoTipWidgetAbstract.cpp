@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QIcon>
 #include <QToolButton>
 
 namespace Zelbor {
@@ -41,6 +42,7 @@ InfoTipWidgetAbstract::InfoTipWidgetAbstract(IToolTipProvider* provider, QWidget
     m_checkBox->setFocusPolicy(Qt::NoFocus);
     m_closeButton = new QToolButton(this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/TirvaneUtil/images/close.svg")));
     InfoTipWidgetAbstract::UpdateText();
 
     connect(m_closeButton, &QToolButton::clicked, this, &QWidget::hide);

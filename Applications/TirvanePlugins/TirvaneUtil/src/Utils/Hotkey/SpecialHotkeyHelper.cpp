@@ -66,7 +66,7 @@ void SpecialHotkeyHelper::UnTrackHotkey(HotkeyID id, Qt::Key key)
 
 SpecialHotkeyHelper::ParamHotkey* SpecialHotkeyHelper::Find(QKeyEvent* event)
 {
-    const auto key = static_cast<Qt::Key>(QtKeyCode(event->key(), event->nativeScanCode()));
+    const auto key = static_cast<Qt::Key>(QtKeyCode(event));
     const auto found = m_hotkeys.find(key);
     return found == m_hotkeys.end() ? nullptr : &found->second;
 }
