@@ -1,9 +1,9 @@
 // The workspace view: zoom limits, steps, pinch and fit; input routing to the drawing tool, hand mode,
 // brush keys and the context menu; the hand tip; its document listening over a real document.
+#include <Testing/WorkspaceWindowDouble.h>
 #include "ShapeAnnouncement.h"
 #include "TirvaneUtilTestEnvironment.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include <Testing/WorkspaceWindowDouble.h>
 
 #include <TirvaneUtil/DrawingTools/IDrawingToolProvider.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>
@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QGestureEvent>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPinchGesture>
@@ -553,6 +554,46 @@ TEST_F(WorkspaceViewDocumentTest, ANewDocumentEndsHandModeBeforeItsToolExistsAnd
     view.reset();
     AnnounceShape(*first);
     AnnounceShape(*second);
+}
+
+// The early picture of an opening file covers the whole image's size in scene coordinates, fitted and
+// never enlarged, and is painted at once; the document's own scene replaces it, and an open that gives no
+// document leaves the view empty.
+TEST_F(WorkspaceViewDocumentTest, TheEarlyPictureShowsUntilTheDocumentArrives)
+{
+    auto view = std::make_unique<WorkspaceView>();
+    view->resize(400, 300);
+    view->show();
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    struct Case
+    {
+        QSize size;
+        double scale;
+    };
+    for (const Case& c : {Case{QSize(1600, 800), 0.0}, Case{QSize(100, 50), 1.0}}) {
+        view->ShowOpeningPreview(picture, c.size);
+        ASSERT_TRUE(view->IsShowingOpeningPreview());
+        EXPECT_EQ(view->sceneRect(), QRectF(QPointF(0, 0), QSizeF(c.size)));
+        const QRectF shown = view->mapFromScene(view->sceneRect()).boundingRect();
+        if (c.scale > 0)
+            EXPECT_NEAR(view->transform().m11(), c.scale, 1e-9);
+        else
+            EXPECT_LE(shown.width(), view->viewport()->width() + 1);
+        const QImage painted = view->viewport()->grab().toImage();
+        EXPECT_EQ(painted.pixelColor(view->mapFromScene(view->sceneRect().center())), QColor(10, 200, 30));
+    }
+
+    const std::shared_ptr<IWorkspaceController> document = Open("document");
+    view->setScene(document->GetScene());
+    view->SetWorkspaceController(document);
+    EXPECT_FALSE(view->IsShowingOpeningPreview());
+    EXPECT_EQ(view->scene(), document->GetScene());
+
+    view->ShowOpeningPreview(picture, QSize(800, 400));
+    view->SetWorkspaceController({});
+    EXPECT_FALSE(view->IsShowingOpeningPreview());
+    EXPECT_EQ(view->scene(), nullptr);
 }
 
 }  // namespace
