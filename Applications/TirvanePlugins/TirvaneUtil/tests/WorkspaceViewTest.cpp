@@ -12,6 +12,7 @@
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 #include <TirvanePluginsInt/ScalableViewEmitter.h>
 
@@ -585,10 +586,12 @@ TEST_F(WorkspaceViewDocumentTest, TheEarlyPictureShowsUntilTheDocumentArrives)
     }
 
     const std::shared_ptr<IWorkspaceController> document = Open("document");
-    view->setScene(document->GetScene());
+    auto* scene = dynamic_cast<QGraphicsScene*>(document->GetScene());
+    ASSERT_NE(scene, nullptr);
+    view->setScene(scene);
     view->SetWorkspaceController(document);
     EXPECT_FALSE(view->IsShowingOpeningPreview());
-    EXPECT_EQ(view->scene(), document->GetScene());
+    EXPECT_EQ(view->scene(), scene);
 
     view->ShowOpeningPreview(picture, QSize(800, 400));
     view->SetWorkspaceController({});
