@@ -131,6 +131,9 @@ bool Prepare(Decompressor& d, int denominator)
     if (setjmp(d.failure.jump))
         return false;
     d.cinfo.out_color_space = JCS_EXT_BGRA;
+    // Subsampled colour is repeated over its pixels, as FFmpeg's decoder and the runtime's conversion
+    // give it: smoothing it would bleed colour across sharp edges.
+    d.cinfo.do_fancy_upsampling = FALSE;
     d.cinfo.scale_num = 1;
     d.cinfo.scale_denom = static_cast<unsigned int>(denominator);
     jpeg_calc_output_dimensions(&d.cinfo);
