@@ -1,7 +1,7 @@
 // The owner of the current document over the bus, with a stand-in window and the real editing core: the
 // open queue, the reset flow and its failures, the pull channel, closing and restoring sessions.
-#include "WorkspaceControllerProviderTestSupport.h"
 #include <Testing/WorkspaceWindowDouble.h>
+#include "WorkspaceControllerProviderTestSupport.h"
 
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Paths.h>
@@ -24,6 +24,9 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QThread>
 
 #include <thread>
@@ -70,6 +73,8 @@ public:
         ObjectsConnector::registerReceiver(Channels::WORKSPACECONTROLLER_EMPTY, this, SLOT(OnEmpty()));
         ObjectsConnector::registerReceiver(Channels::EMULATE_USERCLICK_TOOL, this,
                                            SLOT(OnActivate(int, int)));
+        ObjectsConnector::registerReceiver(WorkspaceChannels::OPENING_PREVIEW, this,
+                                           SLOT(OnPreview(const QImage&, const QSize&)));
     }
 
     std::shared_ptr<IWorkspaceController> Current()
@@ -82,6 +87,7 @@ public:
     std::vector<std::string> events;
     std::vector<Thrown> thrown;
     std::vector<QThread*> afterThreads;
+    std::vector<QImage> previews;
 
 signals:
     void openFile(const QString& path);
@@ -116,6 +122,11 @@ public slots:
         afterThreads.push_back(QThread::currentThread());
     }
     void OnEmpty() { events.push_back("empty"); }
+    void OnPreview(const QImage& picture, const QSize& size)
+    {
+        events.push_back("preview:" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        previews.push_back(picture);
+    }
     void OnActivate(int id, int flags)
     {
         events.push_back("activate:" + std::to_string(id) + "," + std::to_string(flags));
@@ -181,6 +192,33 @@ TEST_F(WorkspaceControllerHelperTest, OpensBeforeTheWindowIsBoundAreDropped)
     emit m_bus.openFile(QString::fromStdString(Image("early")));
     EXPECT_EQ(m_bus.events, (Events{"before", "after:early"}));
     EXPECT_EQ(m_window.documents.back(), m_bus.Current());
+}
+
+// A JPEG well above the screen's size shows an early picture of about the screen's size, upright,
+// before the document arrives; a smaller one opens without.
+TEST_F(WorkspaceControllerHelperTest, ALargeJpegSendsAnEarlyPictureBeforeTheDocument)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const auto writeJpeg = [this](const QString& name, const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        const QString path = m_folder.filePath("images/" + name + ".jpg");
+        EXPECT_TRUE(image.save(path, "JPG", 90));
+        return path;
+    };
+    const QSize large = screen * 2 + QSize(16, 16);
+    emit m_bus.openFile(writeJpeg("large", large));
+    const std::string size = std::to_string(large.width()) + "x" + std::to_string(large.height());
+    EXPECT_EQ(m_bus.events, (Events{"before", "preview:" + size, "after:large"}));
+    ASSERT_EQ(m_bus.previews.size(), 1u);
+    EXPECT_GE(m_bus.previews[0].width(), screen.width());
+    EXPECT_GE(m_bus.previews[0].height(), screen.height());
+    EXPECT_LT(m_bus.previews[0].width(), large.width());
+    EXPECT_NEAR(m_bus.previews[0].pixelColor(5, 5).red(), 200, 8);
+
+    m_bus.events.clear();
+    emit m_bus.openFile(writeJpeg("small", screen));
+    EXPECT_EQ(m_bus.events, (Events{"before", "after:small"}));
 }
 
 // Requests that arrive while an open runs (here from inside its unsaved-changes question) wait; only the

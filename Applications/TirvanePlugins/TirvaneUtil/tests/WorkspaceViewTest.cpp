@@ -13,6 +13,7 @@
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 #include <TirvanePluginsInt/ScalableViewEmitter.h>
 
@@ -26,6 +27,7 @@
 #include <QCursor>
 #include <QGestureEvent>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPinchGesture>
@@ -709,6 +711,48 @@ TEST_F(WorkspaceViewDocumentTest, ANewDocumentEndsHandModeBeforeItsToolExistsAnd
     view.reset();
     AnnounceShape(*first);
     AnnounceShape(*second);
+}
+
+// The early picture of an opening file covers the whole image's size in scene coordinates, fitted and
+// never enlarged, and is painted at once; the document's own scene replaces it, and an open that gives no
+// document leaves the view empty.
+TEST_F(WorkspaceViewDocumentTest, TheEarlyPictureShowsUntilTheDocumentArrives)
+{
+    auto view = std::make_unique<WorkspaceView>();
+    view->resize(400, 300);
+    view->show();
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    struct Case
+    {
+        QSize size;
+        double scale;
+    };
+    for (const Case& c : {Case{QSize(1600, 800), 0.0}, Case{QSize(100, 50), 1.0}}) {
+        view->ShowOpeningPreview(picture, c.size);
+        ASSERT_TRUE(view->IsShowingOpeningPreview());
+        EXPECT_EQ(view->sceneRect(), QRectF(QPointF(0, 0), QSizeF(c.size)));
+        const QRectF shown = view->mapFromScene(view->sceneRect()).boundingRect();
+        if (c.scale > 0)
+            EXPECT_NEAR(view->transform().m11(), c.scale, 1e-9);
+        else
+            EXPECT_LE(shown.width(), view->viewport()->width() + 1);
+        const QImage painted = view->viewport()->grab().toImage();
+        EXPECT_EQ(painted.pixelColor(view->mapFromScene(view->sceneRect().center())), QColor(10, 200, 30));
+    }
+
+    const std::shared_ptr<IWorkspaceController> document = Open("document");
+    auto* scene = dynamic_cast<QGraphicsScene*>(document->GetScene());
+    ASSERT_NE(scene, nullptr);
+    view->setScene(scene);
+    view->SetWorkspaceController(document);
+    EXPECT_FALSE(view->IsShowingOpeningPreview());
+    EXPECT_EQ(view->scene(), scene);
+
+    view->ShowOpeningPreview(picture, QSize(800, 400));
+    view->SetWorkspaceController({});
+    EXPECT_FALSE(view->IsShowingOpeningPreview());
+    EXPECT_EQ(view->scene(), nullptr);
 }
 
 }  // namespace

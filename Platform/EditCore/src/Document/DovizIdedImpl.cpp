@@ -148,7 +148,11 @@ void DovizIdedImpl::Open()
             frame = FrameTools::ToWorkingFormat(init.initialFrame);
             metadata = SP<Proc::IImageMetadata>(new Proc::ImageMetadata());
         } else {
-            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath));
+            ImageLoader::Preview preview;
+            preview.handler = init.previewHandler;
+            preview.width = init.previewWidth;
+            preview.height = init.previewHeight;
+            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath), preview);
             frame = loaded.frame;
             metadata = loaded.metadata;
             resolution = loaded.resolution;

@@ -18,16 +18,76 @@
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
+#include <MediaCore/Jpeg/JpegDecoder.h>
+
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <fstream>
+#include <future>
+#include <memory>
 #include <new>
 #include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
+namespace {
+
+// Larger files get no early picture (the full decode has its own limits).
+constexpr std::uint64_t MAX_PREVIEW_FILE_BYTES = std::uint64_t{1} << 29;
+
+}  // namespace
 
 ImageLoader::Result ImageLoader::Load(const ioPath& path)
+{
+    return LoadFull(path);
+}
+
+ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview)
+{
+    if (!preview.handler)
+        return LoadFull(path);
+    std::future<Result> full = std::async(std::launch::async, [&path] { return LoadFull(path); });
+    try {
+        SendPreview(path, preview);
+    } catch (...) {
+        LOG(WARNING) << "No early picture of " << path.utf8string() << ": " << DescribeCurrentException();
+    }
+    return full.get();
+}
+
+bool ImageLoader::SendPreview(const ioPath& path, const Preview& preview)
+{
+    std::ifstream file(path.utf8string(), std::ios::binary);
+    std::uint8_t head[3] = {};
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head) ||
+        !Proc::JpegDecoder::IsJpeg(head, sizeof head))
+        return false;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || static_cast<std::uint64_t>(size) > MAX_PREVIEW_FILE_BYTES)
+        return false;
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.get()), size))
+        return false;
+
+    Proc::JpegDecoder::Header header;
+    if (!Proc::JpegDecoder::ReadHeader(bytes.get(), static_cast<std::size_t>(size), header))
+        return false;
+    // The wanted size is upright; the decoder reduces the picture as stored.
+    const bool turned = header.orientation >= 5;
+    SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
+        bytes.get(), static_cast<std::size_t>(size), *Core::CoreManager::Instance().GetDataVideoFFFactory(),
+        turned ? preview.height : preview.width, turned ? preview.width : preview.height);
+    if (!frame)
+        return false;
+    Orient(frame, header.orientation);
+    preview.handler(frame, turned ? header.height : header.width, turned ? header.width : header.height);
+    return true;
+}
+
+ImageLoader::Result ImageLoader::LoadFull(const ioPath& path)
 {
     const SP<Proc::IEffectFactory> factory = Core::CoreManager::Instance().GetEffectFactory();
     std::vector<std::string> names{Proc::ImplNames::DEFAULT};

@@ -6,6 +6,8 @@
 #include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Zelbor {
@@ -25,14 +27,33 @@ public:
         double resolution = -1.0;
     };
 
+    // An early picture of the file, upright, with the size of the whole upright image.
+    using PreviewHandler =
+        std::function<void(const SP<Proc::IDataVideo>& preview, std::uint32_t width, std::uint32_t height)>;
+    struct Preview
+    {
+        PreviewHandler handler;
+        // The least size the preview covers; JPEG files too small to reduce to it get none.
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+
     // Proc::EffectException "Cannot load frame from "<path>"" when no implementation reads the file;
-    // Core::MemoryException when the pixels cannot be had.
+    // Core::MemoryException when the pixels cannot be had. With a preview handler, a large JPEG is
+    // decoded at a reduced scale on the calling thread while another thread loads it in full, and the
+    // handler receives the reduced picture before Load returns (what the handler throws is logged).
     static Result Load(const ioPath& path);
+    static Result Load(const ioPath& path, const Preview& preview);
 
     // The Exif orientation (1 to 8) of the metadata; 0 when it has none or it cannot be read.
     static int GetOrientation(const Proc::IImageMetadata& metadata);
     // Turns a frame stored with that orientation upright: mirrored first, then turned.
     static void Orient(SP<Proc::IDataVideo>& frame, int orientation);
+
+private:
+    static Result LoadFull(const ioPath& path);
+    // Hands the handler a reduced picture of a large JPEG; false when the file gives none.
+    static bool SendPreview(const ioPath& path, const Preview& preview);
 };
 
 }  // namespace DovizIded

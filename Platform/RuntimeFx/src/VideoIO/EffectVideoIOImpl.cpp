@@ -11,6 +11,7 @@
 #include <PictureParams/ImplRudidNames.h>
 
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
+#include <MediaCore/Jpeg/JpegDecoder.h>
 #include <MediaCore/Metadata/ImageMetadata.h>
 #include <MediaCore/Settings/ImplNames.h>
 
@@ -24,7 +25,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <opencv2/core.hpp>
+
 #include <exception>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -46,6 +50,18 @@ ioPath AbsolutePath(const std::string& path)
     ioPath absolute;
     absolute.innerFrom(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return absolute;
+}
+
+// FFmpeg's name of the codec of JPEG pictures, which the codec description carries whichever decoder
+// read them.
+const char* const JPEG_CODEC_ID = "mjpeg";
+// Larger JPEG files are left to FFmpeg, which reads them a little at a time.
+constexpr std::int64_t MAX_JPEG_FILE_BYTES = std::int64_t{1} << 29;
+
+bool StartsAsJpeg(PictureSource& source)
+{
+    std::uint8_t head[3] = {};
+    return source.ReadAt(0, head, sizeof head) == sizeof head && Proc::JpegDecoder::IsJpeg(head, sizeof head);
 }
 
 }  // namespace
@@ -136,8 +152,20 @@ void EffectVideoIOImpl::Process(SP<Proc::IDataVideo>& frame)
         picture.source = PictureSource::FromFile(picture.path);
     }
 
+    // The tags of a JPEG are read while its pixels are decoded.
+    SP<Proc::IImageMetadata> metadata = m_metadata;
+    if (!metadata && !picture.blob)
+        metadata.reset(new Proc::ImageMetadata);
+    std::future<bool> tags;
+    if (metadata && m_kind == Kind::FFmpeg && StartsAsJpeg(*picture.source)) {
+        tags = std::async(std::launch::async,
+                          [this, &picture, metadata] { return ReadTags(picture, *metadata); });
+    }
     SP<Proc::IDataVideo> result = Read(picture);
-    ReadMetadata(picture);
+    const bool tagsRead = tags.valid() ? tags.get() : metadata && ReadTags(picture, *metadata);
+    m_resolution = tagsRead ? PictureResolution::FromExif(*metadata) : PictureResolution();
+    if (!m_resolution.IsKnown())
+        m_resolution = PictureResolution::FromHeader(*picture.source);
     m_info = *result->GetFrameInfo();
     m_pixelFormat = result->GetPixelFormat();
     m_read = true;
@@ -162,6 +190,12 @@ SP<Proc::IDataVideo> EffectVideoIOImpl::Read(Picture& picture)
         return frame;
     }
 
+    // Common JPEG pictures go straight into BGRA; the others, and any libjpeg finds fault with, to FFmpeg.
+    if (SP<Proc::IDataVideo> jpeg = ReadJpeg(picture)) {
+        m_codecId = JPEG_CODEC_ID;
+        return jpeg;
+    }
+
     // FFmpeg turns the colours of some TIFF pictures of inks into their opposites.
     DecodedPicture decoded = CmykTiffReader::Decode(*picture.source, m_frames);
     if (!decoded.frame)
@@ -177,28 +211,37 @@ SP<Proc::IDataVideo> EffectVideoIOImpl::Read(Picture& picture)
     return frame;
 }
 
-void EffectVideoIOImpl::ReadMetadata(Picture& picture)
+bool EffectVideoIOImpl::ReadTags(const Picture& picture, Proc::IImageMetadata& metadata) const
 {
     // Without a metadata object of the caller a file's tags are still read for its resolution.
-    SP<Proc::IImageMetadata> metadata = m_metadata;
-    if (!metadata && !picture.blob)
-        metadata.reset(new Proc::ImageMetadata);
-    bool tagsRead = false;
-    if (metadata) {
-        try {
-            if (picture.blob)
-                metadata->ReadFromMemory(picture.blob->GetData(), picture.blob->GetSize());
-            else
-                metadata->ReadFromFile(picture.path);
-            tagsRead = true;
-        } catch (const std::exception& e) {
-            VLOG(30) << "No metadata in " << (picture.blob ? std::string("the data") : picture.GetName())
-                     << ": " << e.what();
-        }
+    try {
+        if (picture.blob)
+            metadata.ReadFromMemory(picture.blob->GetData(), picture.blob->GetSize());
+        else
+            metadata.ReadFromFile(picture.path);
+        return true;
+    } catch (const std::exception& e) {
+        VLOG(30) << "No metadata in " << (picture.blob ? std::string("the data") : picture.GetName()) << ": "
+                 << e.what();
+        return false;
     }
-    m_resolution = tagsRead ? PictureResolution::FromExif(*metadata) : PictureResolution();
-    if (!m_resolution.IsKnown())
-        m_resolution = PictureResolution::FromHeader(*picture.source);
+}
+
+SP<Proc::IDataVideo> EffectVideoIOImpl::ReadJpeg(Picture& picture) const
+{
+    PictureSource& source = *picture.source;
+    if (!StartsAsJpeg(source))
+        return SP<Proc::IDataVideo>();
+    if (picture.blob)
+        return Proc::JpegDecoder::Decode(picture.blob->GetData(), picture.blob->GetSize(), *m_frames,
+                                         cv::getNumThreads());
+    if (source.GetSize() > MAX_JPEG_FILE_BYTES)
+        return SP<Proc::IDataVideo>();
+    const auto size = static_cast<std::size_t>(source.GetSize());
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+    if (source.ReadAt(0, bytes.get(), size) != size)
+        return SP<Proc::IDataVideo>();
+    return Proc::JpegDecoder::Decode(bytes.get(), size, *m_frames, cv::getNumThreads());
 }
 
 void EffectVideoIOImpl::UpdateFormatCodec(SP<Conf::IFormatCodecVideo>& codec)

@@ -19,13 +19,16 @@ namespace VideoIO {
 
 // The runtime's video input/output effect for still pictures. It reads the file its settings name, or
 // the encoded data handed to it (which takes precedence), into the frame it processes; the frame it is
-// given is replaced. The FFmpeg implementation decodes the still-image formats of libavcodec and, for
-// formats FFmpeg has no container for, those of Qt's raster readers; the RAW implementation decodes
-// the largest picture a camera RAW file carries. A metadata object handed over is read from the same
-// file or data (its Exif orientation and resolution among the tags); when exiv2 cannot read them it is
-// left as it was. The settings' container name (Text1) picks one of the still-image containers; the
-// implementation options (Text2) are not taken, and the first picture is read. Writing is not
-// available. Settings, data and metadata stay until replaced: Reset only restores the settings.
+// given is replaced. The FFmpeg implementation decodes common JPEG pictures (8-bit YCbCr or grey) with
+// libjpeg-turbo straight into BGRA frames, in as many bands at once as OpenCV has threads, reading a
+// JPEG's tags meanwhile; it decodes the other JPEG pictures (and those libjpeg finds any fault with) and
+// the still-image formats of libavcodec with FFmpeg and, for formats FFmpeg has no container for, those
+// of Qt's raster readers. The RAW implementation decodes the largest picture a camera RAW file carries.
+// A metadata object handed over is read from the same file or data (its Exif orientation and resolution
+// among the tags); when exiv2 cannot read them it is left as it was. The settings' container name (Text1)
+// picks one of the still-image containers; the implementation options (Text2) are not taken, and the first
+// picture is read. Writing is not available. Settings, data and metadata stay until replaced: Reset only
+// restores the settings.
 class EffectVideoIOImpl : public virtual Proc::IEffectVideoIO
 {
 public:
@@ -66,7 +69,10 @@ private:
     struct Picture;
 
     SP<Proc::IDataVideo> Read(Picture& picture);
-    void ReadMetadata(Picture& picture);
+    // A common JPEG picture decoded with libjpeg-turbo; empty for anything else.
+    SP<Proc::IDataVideo> ReadJpeg(Picture& picture) const;
+    // The file's or data's tags into the metadata; false when there are none to read.
+    bool ReadTags(const Picture& picture, Proc::IImageMetadata& metadata) const;
 
     Kind m_kind;
     SP<const Proc::IFactoryDataVideo> m_frames;

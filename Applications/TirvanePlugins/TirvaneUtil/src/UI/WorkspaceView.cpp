@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGestureEvent>
+#include <QGraphicsPixmapItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPinchGesture>
@@ -130,6 +131,8 @@ WorkspaceView::WorkspaceView(QWidget* parent)
     ObjectsConnector::registerEmitter(ID::SCALE_CANCHED, m_emitter, "2scaleChanged(double)", true);
     ObjectsConnector::registerEmitter(ID::OPEN_FILE, this, "2openFile(const QString&)", false);
     ObjectsConnector::registerReceiver(WS::GET_DRAG, this, "1OnGetDrag(DragAndDropBase*&)", false);
+    ObjectsConnector::registerReceiver(WS::OPENING_PREVIEW, this,
+                                       "1ShowOpeningPreview(const QImage&, const QSize&)", false);
     ObjectsConnector::registerReceiver(WS::DRAG_TIPS_ENABLED, this, "1EnableDragTip(bool)", false);
     ObjectsConnector::registerReceiver(WS::UPDATE_CURSOR, this, "1onUpdateCursor()", false);
     ObjectsConnector::registerReceiver(ID::ACTIVATE_TOOL_WIDGET, this, "1setFocus()", false);
@@ -634,9 +637,41 @@ void WorkspaceView::UnregisterFromDocument()
     m_listenedDocument.reset();
 }
 
+bool WorkspaceView::IsShowingOpeningPreview() const
+{
+    return m_openingPreview && scene() == m_openingPreview;
+}
+
+void WorkspaceView::ShowOpeningPreview(const QImage& picture, const QSize& size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return;
+    delete m_openingPreview;
+    m_openingPreview = new QGraphicsScene(this);
+    const QRectF whole(0, 0, size.width(), size.height());
+    m_openingPreview->setSceneRect(whole);
+    QGraphicsPixmapItem* item = m_openingPreview->addPixmap(QPixmap::fromImage(picture));
+    item->setTransformationMode(Qt::SmoothTransformation);
+    item->setTransform(
+        QTransform::fromScale(whole.width() / picture.width(), whole.height() / picture.height()));
+    setScene(m_openingPreview);
+    // Fitted, never enlarged, as a newly opened document is.
+    const double fit =
+        std::min({1.0, viewport()->width() / whole.width(), viewport()->height() / whole.height()});
+    setTransform(QTransform::fromScale(fit, fit));
+    centerOn(whole.center());
+    viewport()->repaint();
+}
+
 void WorkspaceView::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     IWorkspaceUser::SetWorkspaceController(controller);
+    // The document's own scene has replaced the early picture, or no document came of the open.
+    if (m_openingPreview) {
+        if (scene() == m_openingPreview)
+            setScene(nullptr);
+        delete m_openingPreview;
+    }
     UnregisterFromDocument();
     m_dragPossible = false;
     if (m_emitter)

@@ -85,6 +85,10 @@ WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initiali
                                       "2workspacecontrollerEmpty ()", false);
     ObjectsConnector::registerEmitter(Channels::EMULATE_USERCLICK_TOOL, this, "2activateToolById (int, int)",
                                       false);
+    ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::OPENING_PREVIEW, this,
+                                      "2openingPreview (const QImage&, const QSize&)", false);
+    connect(&m_provider, &WorkspaceControllerProvider::openingPreview, this,
+            &WorkspaceControllerHelper::openingPreview);
     ObjectsConnector::registerReceiver(Channels::OPEN_FILE, this, "1AddFileToOpen(const QString&)", false);
     ObjectsConnector::registerReceiver(Channels::GET_WORKSPACE_CONTROLLER, this,
                                        "1OnGetWorkspaceController(std::weak_ptr<IWorkspaceController>&)",

@@ -15,6 +15,7 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 
 #include <ImageQt/ImageTools/ImageUtils.h>
+#include <ImageQt/Images/ImageUtils.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
@@ -37,7 +38,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QScreen>
+#include <QSize>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -319,6 +325,18 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     if (!pixmap.isNull()) {
         initializer.initialFrame = RudidUtil::ImageUtils::ImageToFrame(pixmap.toImage());
         initializer.imageSource = source;
+    } else if (QThread::currentThread() == thread()) {
+        // The user waits for this one: an early picture of the screen's size shows meanwhile.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize size = screen->size() * screen->devicePixelRatio();
+            initializer.previewWidth = static_cast<std::uint32_t>(std::max(1, size.width()));
+            initializer.previewHeight = static_cast<std::uint32_t>(std::max(1, size.height()));
+            initializer.previewHandler = [this](const SP<Proc::IDataVideo>& preview, std::uint32_t width,
+                                                std::uint32_t height) {
+                emit openingPreview(Util::ImageUtils::FrameToImage(preview),
+                                    QSize(static_cast<int>(width), static_cast<int>(height)));
+            };
+        }
     }
 
     SP<DovizIded::IDovizIded> document;

@@ -56,6 +56,15 @@ public:
         // A picture to open instead of a file (dropped or pasted).
         SP<Proc::IDataVideo> initialFrame;
         ImageSource imageSource = ImageSourceFile;
+        // When set, a JPEG file at least twice previewWidth by previewHeight (upright) is first decoded at
+        // a reduced scale that still covers that size, and the upright picture is handed here, on the
+        // creating thread, with the width and height of the whole upright image, while the full decode is
+        // under way. At most once per Create; not for sessions, projects or pictures. What it throws is
+        // logged and dropped.
+        std::function<void(const SP<Proc::IDataVideo>& preview, std::uint32_t width, std::uint32_t height)>
+            previewHandler;
+        std::uint32_t previewWidth = 0;
+        std::uint32_t previewHeight = 0;
     };
 
     // Whether a frame has an alpha channel and the lowest alpha it holds (255: fully opaque).

@@ -13,10 +13,13 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <QContextMenuEvent>
+#include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -92,6 +95,9 @@ public:
     void OpenImage(const QPixmap& pixmap) override;
     void OpenFile(const QString& path) override;
 
+    // Whether the early picture of a file being opened is shown.
+    bool IsShowingOpeningPreview() const;
+
 signals:
     void changeBrushSize(bool larger);
     void nextFileArrow();
@@ -109,6 +115,10 @@ public slots:
     void OnGuideWidgetActivated(bool active);
     void OnContextMenu();
     void OnGetDrag(DragAndDropBase*& drag);
+    // Shows the early picture of a file being opened, stretched over the whole image's size in scene
+    // coordinates and fitted into the view as the document will be, at once (the open holds the event
+    // loop), until the next document (or none) arrives.
+    void ShowOpeningPreview(const QImage& picture, const QSize& size);
 
 protected:
     void HandleFrameInternal(const DrawerEventFrame& event) override;
@@ -160,6 +170,8 @@ private:
     std::weak_ptr<IWorkspaceController> m_listenedDocument;
     // The left button as the view's own mouse events last reported it.
     bool m_leftButtonDown = false;
+    // The scene of the early picture while a file opens.
+    QPointer<QGraphicsScene> m_openingPreview;
 };
 
 }  // namespace Tirvane

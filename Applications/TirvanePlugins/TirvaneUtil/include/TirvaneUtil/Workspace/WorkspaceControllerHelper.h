@@ -9,8 +9,10 @@
 
 #include <BaseRuntime/Path/ioPath.h>
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -79,6 +81,8 @@ signals:
     void beforeWorkspaceControllerReset();
     void afterWorkspaceControllerReset(const std::weak_ptr<IWorkspaceController>& controller);
     void activateToolById(int id, int flags);
+    // An early picture of the file being opened (see WorkspaceControllerProvider::openingPreview).
+    void openingPreview(const QImage& picture, const QSize& size);
 
 public slots:
     void AddFileToOpen(const QString& path);

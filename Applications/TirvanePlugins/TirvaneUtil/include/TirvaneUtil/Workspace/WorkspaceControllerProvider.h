@@ -9,8 +9,10 @@
 #include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -92,6 +94,9 @@ public:
 
 signals:
     void openFile(const QString& path);
+    // While a large JPEG file opens on the interface thread: the picture reduced to about the screen's
+    // size, upright, and the size of the whole image. Sent before the document is handed out.
+    void openingPreview(const QImage& picture, const QSize& size);
 
 public slots:
     void OnFileListChanged(const std::vector<std::string>& files, int index);

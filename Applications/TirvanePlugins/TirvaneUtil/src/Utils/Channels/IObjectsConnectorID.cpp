@@ -45,6 +45,7 @@ const QString FOLDER_EMPTY = QStringLiteral("FOLDER_EMPTY");
 const QString GET_BAND_VISIBLE_CONTROLLER = QStringLiteral("GET_BAND_VISIBLE_CONTROLLER");
 const QString NEXT_FILE_ARROW = QStringLiteral("NEXT_FILE_ARROW");
 const QString NEXT_FILE_PAGE = QStringLiteral("NEXT_FILE_PAGE");
+const QString OPENING_PREVIEW = QStringLiteral("OPENING_PREVIEW");
 const QString OPEN_FILE_AFTER_ERROR = QStringLiteral("OPEN_FILE_AFTER_ERROR");
 const QString OPEN_FILE_IMAGE_DROP = QStringLiteral("OPEN_FILE_IMAGE_DROP");
 const QString OPEN_FILE_IMAGE_PASTE = QStringLiteral("OPEN_FILE_IMAGE_PASTE");

@@ -76,6 +76,9 @@ TIRVANEUTIL_EXPORT extern const QString GET_BAND_VISIBLE_CONTROLLER;
 TIRVANEUTIL_EXPORT extern const QString NEXT_FILE_ARROW;
 // Page key in the view: next page of files. No arguments.
 TIRVANEUTIL_EXPORT extern const QString NEXT_FILE_PAGE;
+// An early, reduced picture of the file being opened, shown until the document's first frame.
+// Arguments: const QImage& picture, const QSize& size of the whole image.
+TIRVANEUTIL_EXPORT extern const QString OPENING_PREVIEW;
 // A file failed to open; open the next one. Arguments: const std::vector<std::string>& files, int failed
 // index, int direction.
 TIRVANEUTIL_EXPORT extern const QString OPEN_FILE_AFTER_ERROR;
