@@ -578,6 +578,24 @@ TEST_F(MainWindowTest, TitleNamesTheDocumentsFileAndCannotBeChangedFromOutside)
     EXPECT_EQ(window.windowTitle(), "Zelbor Glimmora");
 }
 
+// The X server takes all of a window's icons in one request of at most 65535 words: a 256-pixel icon
+// alone (65538 words) was dropped and the window showed none.
+TEST_F(MainWindowTest, WindowIconFitsOneRequestOfTheXServer)
+{
+    MainWindow& window = Window();
+    window.UpdateWindowTitle();
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    qint64 words = 0;
+    for (const QSize& size : icon.availableSizes())
+        words += 2 + qint64(size.width()) * size.height();
+    EXPECT_GT(words, 0);
+    EXPECT_LE(words, 65535);
+    EXPECT_FALSE(icon.pixmap(QSize(32, 32)).isNull());
+
+    EXPECT_TRUE(MainWindow::WindowIcon(QStringLiteral(":/no/such/icon.png")).isNull());
+}
+
 TEST_F(MainWindowTest, RecentProjectsListOnlyWhatOpens)
 {
     const std::string key =

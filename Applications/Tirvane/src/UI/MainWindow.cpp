@@ -416,15 +416,33 @@ void MainWindow::SaveSettings() const
                                isFullScreen());
 }
 
+// The icon of a picture file in the sizes a desktop shows. The X server takes a window's icons in one
+// request of bounded length, and a large picture alone overflows it: the window would show no icon.
+QIcon MainWindow::WindowIcon(const QString& file)
+{
+    const QPixmap picture(file);
+    if (picture.isNull())
+        return QIcon();
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128}) {
+        icon.addPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return icon;
+}
+
 void MainWindow::UpdateWindowTitle()
 {
     const auto customization = GetApplication().GetCustomizationManager();
     if (!customization)
         return;
-    // An edition's own icon replaces the program's, when it is there to be read.
+    // An edition's own icon replaces the program's, when it is there to be read; read once.
     const QString iconFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
-    if (!iconFile.isEmpty() && QFile::exists(iconFile))
-        setWindowIcon(QIcon(iconFile));
+    if (!iconFile.isEmpty() && iconFile != m_iconFile && QFile::exists(iconFile)) {
+        m_iconFile = iconFile;
+        const QIcon icon = WindowIcon(iconFile);
+        if (!icon.isNull())
+            setWindowIcon(icon);
+    }
     QString title = QString::fromUtf8(customization->GetApplicationTitle().c_str());
     if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
         title += QStringLiteral(" \u2013 ") + QFileInfo(document->GetFileName()).fileName();

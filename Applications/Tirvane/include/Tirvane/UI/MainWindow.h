@@ -11,6 +11,7 @@
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -67,6 +68,8 @@ public:
     QMenu* GetLocaleMenu() const;
     void UpdateMenuHeaders();
     void UpdateWindowTitle();
+    // The window icon made of a picture file, in the sizes a desktop shows; null when unreadable.
+    static QIcon WindowIcon(const QString& file);
 
     const Ui_MainWindow& Form() const { return *m_ui; }
 
@@ -118,6 +121,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The picture file of the window's icon, once set.
+    QString m_iconFile;
+
     void Connect();
     void RegisterOnBus();
     void ShowMaximized();
