@@ -270,13 +270,18 @@ void BM_ProcessColourEffect(benchmark::State& state)
         direct.create(manager.GetEffectFactory(), manager.GetDataVideoFFFactory());
     static const SP<IDataVideo> photo = DovizIded::Bench::MakePhoto();
     int step = 1;
-    for (auto _ : state) {
+    const auto apply = [&] {
         direct.set(*effect, step);
         SP<IDataVideo> frame = photo;
         effect->Process(frame);
         benchmark::DoNotOptimize(frame.get());
         step = step % 40 + 1;
-    }
+    };
+    // As in an editing session, the frames of the last apply are gone and their buffers kept; the first
+    // apply of the process (untimed) gets fresh pages.
+    apply();
+    for (auto _ : state)
+        apply();
     state.SetLabel(direct.label);
 }
 BENCHMARK(BM_ProcessColourEffect)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
