@@ -307,6 +307,33 @@ TEST_F(DataVideoCloneTest, BuffersGoToNewFramesOnlyOnceNoFrameSeesThem)
     EXPECT_EQ(reused->GetPlane(0).data, firstPixels);
 }
 
+// Photo-sized buffers are kept as well, a few of them: an edit step drops one photo and makes the next
+// of the same size, and the copy of a frame gets a buffer no live frame holds.
+TEST_F(DataVideoCloneTest, PhotoSizedBuffersGoToTheNextPhotoOfTheirSize)
+{
+    constexpr std::uint32_t WIDTH = 2048;
+    constexpr std::uint32_t HEIGHT = 1536;  // 12 MB of BGRA
+    SP<IDataVideo> photo = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    photo->Fill(Color(1, 2, 3));
+    const std::uint8_t* photoPixels = photo->GetPlane(0).data;
+    SP<IDataVideo> copy = photo->Clone(IDataVideo::CopyData);
+    EXPECT_NE(copy->GetPlane(0).data, photoPixels);
+    const std::uint8_t* copyPixels = copy->GetPlane(0).data;
+
+    photo.reset();
+    const SP<IDataVideo> next = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    EXPECT_EQ(next->GetPlane(0).data, photoPixels);
+    const SP<IDataVideo> other = MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+    EXPECT_NE(other->GetPlane(0).data, photoPixels);
+    EXPECT_NE(other->GetPlane(0).data, copyPixels);
+    other->Fill(Color(9, 9, 9));
+    const ConstPlane copied = static_cast<const IDataVideo&>(*copy).GetPlane(0);
+    for (const std::uint32_t y : {0u, HEIGHT - 1}) {
+        const std::uint8_t* last = copied.GetOffsetPtr(4 * (WIDTH - 1), y);
+        EXPECT_EQ(std::vector<int>(last, last + 4), (std::vector<int>{3, 2, 1, 255})) << "row " << y;
+    }
+}
+
 TEST_F(DataVideoCloneTest, CopyModesMakeIndependentCopies)
 {
     for (IDataVideo::CloneMode mode : {IDataVideo::CopyData, IDataVideo::CopyDataCompact}) {

@@ -128,7 +128,7 @@ DataVideo::DataVideo(int pixelFormat, const Conf::FrameInfo& info)
         ThrowNoMemory(total);
     const std::size_t bytes = static_cast<std::size_t>(allocation);
     const std::size_t align = static_cast<std::size_t>(alignment);
-    const bool pooled = alignment != HUGE_PAGE && FrameBufferPool::Pools(bytes);
+    const bool pooled = FrameBufferPool::Pools(bytes);
     void* memory = pooled ? FrameBufferPool::Instance().Take(bytes, align) : std::aligned_alloc(align, bytes);
     if (memory == nullptr)
         ThrowNoMemory(total);

@@ -17,12 +17,13 @@ void* FrameBufferPool::Take(std::size_t bytes, std::size_t alignment)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        Shelf& shelf = IsLarge(bytes) ? m_large : m_small;
         // The most recently given buffer first: its pages are the likeliest to be in cache.
-        for (auto kept = m_kept.rbegin(); kept != m_kept.rend(); ++kept) {
+        for (auto kept = shelf.kept.rbegin(); kept != shelf.kept.rend(); ++kept) {
             if (kept->bytes == bytes && kept->alignment == alignment) {
                 void* buffer = kept->buffer;
-                m_keptBytes -= bytes;
-                m_kept.erase(std::next(kept).base());
+                shelf.keptBytes -= bytes;
+                shelf.kept.erase(std::next(kept).base());
                 return buffer;
             }
         }
@@ -34,7 +35,10 @@ void FrameBufferPool::Give(void* buffer, std::size_t bytes, std::size_t alignmen
 {
     if (buffer == nullptr)
         return;
-    if (bytes > KEPT_BYTES) {
+    const bool large = IsLarge(bytes);
+    const std::size_t budget = large ? KEPT_LARGE_BYTES : KEPT_BYTES;
+    const std::size_t most = large ? KEPT_LARGE_BUFFERS : KEPT_BUFFERS;
+    if (bytes > budget) {
         std::free(buffer);
         return;
     }
@@ -42,17 +46,17 @@ void FrameBufferPool::Give(void* buffer, std::size_t bytes, std::size_t alignmen
     std::vector<void*> evicted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        Shelf& shelf = large ? m_large : m_small;
         std::size_t drop = 0;
-        std::size_t keptBytes = m_keptBytes;
-        while (drop < m_kept.size() &&
-               (m_kept.size() - drop >= KEPT_BUFFERS || keptBytes + bytes > KEPT_BYTES)) {
-            keptBytes -= m_kept[drop].bytes;
-            evicted.push_back(m_kept[drop].buffer);
+        std::size_t keptBytes = shelf.keptBytes;
+        while (drop < shelf.kept.size() && (shelf.kept.size() - drop >= most || keptBytes + bytes > budget)) {
+            keptBytes -= shelf.kept[drop].bytes;
+            evicted.push_back(shelf.kept[drop].buffer);
             ++drop;
         }
-        m_kept.erase(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(drop));
-        m_kept.push_back({buffer, bytes, alignment});
-        m_keptBytes = keptBytes + bytes;
+        shelf.kept.erase(shelf.kept.begin(), shelf.kept.begin() + static_cast<std::ptrdiff_t>(drop));
+        shelf.kept.push_back({buffer, bytes, alignment});
+        shelf.keptBytes = keptBytes + bytes;
     }
     for (void* old : evicted)
         std::free(old);

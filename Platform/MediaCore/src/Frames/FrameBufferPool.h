@@ -8,25 +8,31 @@
 namespace Zelbor {
 namespace Proc {
 
-// Pixel buffers of band-sized frames kept for reuse once their last frame is gone. Effects that run
-// band by band make and drop a few such frames per band; taking a kept buffer spares the fresh pages
-// the system would otherwise hand out and clear for each of them. A buffer comes back only when no
-// frame sees it any more, so reused pixels are never shared. Contents of a reused buffer are left
-// as they are, as with any new allocation. Thread-safe.
+// Pixel buffers kept for reuse once their last frame is gone. Effects that run band by band make and
+// drop a few band-sized frames per band, and every step of an edit makes a photo-sized frame and drops
+// another of the same size; taking a kept buffer spares the fresh pages the system would otherwise hand
+// out and clear for each of them. Band-sized and photo-sized buffers are kept apart, each up to its own
+// budget, so that a few photos never push out the many bands. A buffer comes back only when no frame
+// sees it any more, so reused pixels are never shared. Contents of a reused buffer are left as they
+// are, as with any new allocation. Thread-safe.
 class FrameBufferPool
 {
 public:
     // Buffers from this size up to MAX_BYTES are pooled; others are plainly allocated and freed.
     static constexpr std::size_t MIN_BYTES = std::size_t{64} << 10;
     static constexpr std::size_t MAX_BYTES = std::size_t{8} << 20;
-    // What the pool keeps at most, in bytes and in buffers.
+    // What the pool keeps at most of band-sized buffers, in bytes and in buffers.
     static constexpr std::size_t KEPT_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t KEPT_BUFFERS = 64;
+    // What it keeps at most of photo-sized buffers (above MAX_BYTES): two 24-megapixel BGRA frames,
+    // the one an edit step drops and the one it is about to make.
+    static constexpr std::size_t KEPT_LARGE_BYTES = std::size_t{256} << 20;
+    static constexpr std::size_t KEPT_LARGE_BUFFERS = 2;
 
     static FrameBufferPool& Instance();
 
     // Whether buffers of this many bytes are pooled.
-    static bool Pools(std::size_t bytes) { return bytes >= MIN_BYTES && bytes <= MAX_BYTES; }
+    static bool Pools(std::size_t bytes) { return bytes >= MIN_BYTES; }
 
     // A buffer of bytes aligned to alignment, kept or new; nullptr without memory.
     void* Take(std::size_t bytes, std::size_t alignment);
@@ -42,9 +48,18 @@ private:
         std::size_t alignment;
     };
 
+    // The buffers of one size class, oldest first.
+    struct Shelf
+    {
+        std::vector<Kept> kept;
+        std::size_t keptBytes = 0;
+    };
+
+    static bool IsLarge(std::size_t bytes) { return bytes > MAX_BYTES; }
+
     std::mutex m_mutex;
-    std::vector<Kept> m_kept;
-    std::size_t m_keptBytes = 0;
+    Shelf m_small;
+    Shelf m_large;
 };
 
 }  // namespace Proc

@@ -1,6 +1,8 @@
 // Speed of the library's colour effects on a 6000x4000 BGRA photo, each applied once as a step of the
-// editing core (per-pixel effects band by band on all cores, the others on the whole frame), against
-// copying the frame once. The runtime's vibrance is measured the same way for comparison.
+// editing core (band by band on all cores), against copying the frame once on one thread (BM_CopyFrame)
+// and on all of them (BM_Memcpy/4 of the kernels' benchmark, the real floor). The runtime's vibrance is
+// measured the same way for comparison. BM_ProcessColourEffect runs the effects alone, without the
+// editing core's step. The effects run on several threads: wall-clock time.
 
 #include "BenchSupport.h"
 
@@ -34,6 +36,7 @@
 #include <MediaRuntime/Effects/EffectRegistry.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/ImplNames.h>
@@ -199,7 +202,89 @@ void BM_ApplyColourEffect(benchmark::State& state)
     }
     state.SetLabel(measured.label);
 }
-BENCHMARK(BM_ApplyColourEffect)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyColourEffect)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The effects alone, without the editing core's step around them: each effect's Process on the photo,
+// with settings that change every iteration.
+struct Direct
+{
+    const char* label;
+    SP<IOneInputEffectVideo> (*create)(const SP<const IEffectFactory>&, const SP<const IFactoryDataVideo>&);
+    std::function<void(IOneInputEffectVideo&, int)> set;
+};
+
+const std::vector<Direct>& DirectEffects()
+{
+    static const std::vector<Direct> effects = {
+        {"luma balance", &CreateBalanceLuma,
+         [](IOneInputEffectVideo& effect, int step) {
+             effect.SetSettings(SettingsEffectBalanceLuma(step, -step, 0, false));
+         }},
+        {"tint and temperature", &CreateTintTemperature,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectTintTemperature settings;
+             settings.Tint = step;
+             settings.Temperature = -step;
+             effect.SetSettings(settings);
+         }},
+        {"white balance", &CreateWhiteBalance,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectWhiteBalance settings;
+             settings.Color = Color(static_cast<std::uint8_t>(150 + step), 150, 100, 255);
+             effect.SetSettings(settings);
+         }},
+        {"black and white", &CreateBlackWhite,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectBlackWhite settings;
+             settings.Threshold = 0.3 + step / 100.0;
+             effect.SetSettings(settings);
+         }},
+        {"luma balance with automatic contrast", &CreateBalanceLuma,
+         [](IOneInputEffectVideo& effect, int step) {
+             effect.SetSettings(SettingsEffectBalanceLuma(step, 0, 0, true));
+         }},
+        {"automatic colour balance", &CreateColorBalanceAuto,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectColorBalanceAuto settings;
+             settings.ChannelStretch = true;
+             settings.LumaStretch = true;
+             settings.Exposure = step % 5;
+             effect.SetSettings(settings);
+         }},
+        {"colour reduction", &CreateColorReduce,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectColorReduce settings;
+             settings.RatioThreshold = 1.0 + step / 100.0;
+             effect.SetSettings(settings);
+         }},
+    };
+    return effects;
+}
+
+void BM_ProcessColourEffect(benchmark::State& state)
+{
+    StartRuntime();
+    const Direct& direct = DirectEffects()[static_cast<std::size_t>(state.range(0))];
+    Core::CoreManager& manager = Core::CoreManager::Instance();
+    const SP<IOneInputEffectVideo> effect =
+        direct.create(manager.GetEffectFactory(), manager.GetDataVideoFFFactory());
+    static const SP<IDataVideo> photo = DovizIded::Bench::MakePhoto();
+    int step = 1;
+    const auto apply = [&] {
+        direct.set(*effect, step);
+        SP<IDataVideo> frame = photo;
+        effect->Process(frame);
+        benchmark::DoNotOptimize(frame.get());
+        step = step % 40 + 1;
+    };
+    // As in an editing session, the frames of the last apply are gone and their buffers kept; the first
+    // apply of the process (untimed) gets fresh pages.
+    apply();
+    for (auto _ : state)
+        apply();
+    state.SetLabel(direct.label);
+}
+BENCHMARK(BM_ProcessColourEffect)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace Proc

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -91,6 +94,82 @@ TEST(ColorReduceTest, DominantPixelsTakeTheCastOfTheDarkest)
             EXPECT_EQ(Samples(*result, 0), Samples(*Row(format, c.out), 0))
                 << c.name << ", format " << format;
             EXPECT_EQ(Samples(*frame, 0), Samples(*Row(format, c.in), 0)) << "the incoming frame was written";
+        }
+    }
+}
+
+// The effect's reduction written plainly, pixel by pixel in doubles, on red, green, blue triples.
+std::vector<Rgb> ReferenceReduce(const std::vector<Rgb>& in, int channel, double ratioThreshold)
+{
+    const double weight[3] = {0.299, 0.587, 0.114};
+    const int orders[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+    const int a = orders[channel][0];
+    const int b = orders[channel][1];
+    const int c = orders[channel][2];
+    const double wa = weight[a];
+    const double wb = weight[b];
+    const double wc = weight[c];
+    Rgb dark(3, 0);
+    double darkest = std::numeric_limits<double>::max();
+    for (const Rgb& p : in) {
+        const double value = p[a] * wa + p[b] * wb + p[c] * wc;
+        if (value < darkest) {
+            darkest = value;
+            dark = p;
+        }
+    }
+    const int m = std::min({dark[a], dark[b], dark[c]});
+    const double limit = ratioThreshold * 0.5;
+    std::vector<Rgb> out = in;
+    for (Rgb& p : out) {
+        const double rest = p[b] * wb + p[c] * wc;
+        const bool reduce = rest > 0 ? p[a] * wa / rest > limit : p[a] > 0;
+        if (!reduce)
+            continue;
+        const int level = static_cast<int>(std::clamp(std::round(rest * 0.5 / wa), 0.0, 255.0));
+        p[a] = std::min(level + dark[a] - m, 255);
+        p[b] = std::min(level + dark[b] - m, 255);
+        p[c] = std::min(level + dark[c] - m, 255);
+    }
+    return out;
+}
+
+// A frame large enough to be cut into bands gives, for every channel and threshold, what the plain
+// reduction gives: the darkest pixel found across bands (it lies in a late band), and ratios on either
+// side of the threshold.
+TEST(ColorReduceTest, LargeFramesMatchThePlainReduction)
+{
+    constexpr std::uint32_t WIDTH = 384;
+    constexpr std::uint32_t HEIGHT = 300;
+    std::vector<Rgb> colours;
+    std::uint32_t seed = 12345;
+    for (std::uint32_t i = 0; i < WIDTH * HEIGHT; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 3 == 0)  // a grid of every kind of colour, also ratios near the thresholds
+            colours.push_back({static_cast<int>(i * 7 % 256), static_cast<int>(i / 256 % 256),
+                               static_cast<int>(i * 13 / 7 % 256)});
+        else
+            colours.push_back({static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 0xff),
+                               static_cast<int>((seed >> 8) & 0xff) | 3});
+    }
+    colours[WIDTH * (HEIGHT - 20) + 5] = {1, 2, 0};
+    for (const int channel : {0, 1, 2}) {
+        for (const double threshold : {0.4, 1.0, 1.37, 2.0, 3.3}) {
+            SettingsEffectColorReduce settings = Reduce(channel);
+            settings.RatioThreshold = threshold;
+            const std::vector<Rgb> expected = ReferenceReduce(colours, channel, threshold);
+            for (const int format : {PIX_FMT_BGRA, PIX_FMT_RGB24}) {
+                const auto colourAt = [&](const std::vector<Rgb>& from) {
+                    return [&](std::uint32_t x, std::uint32_t y) {
+                        return InFormat(format, from[std::size_t{y} * WIDTH + x]);
+                    };
+                };
+                const SP<IDataVideo> result =
+                    ReduceColours(settings, MakePacked(format, WIDTH, HEIGHT, colourAt(colours)));
+                EXPECT_EQ(Samples(*result, 0),
+                          Samples(*MakePacked(format, WIDTH, HEIGHT, colourAt(expected)), 0))
+                    << "channel " << channel << ", threshold " << threshold << ", format " << format;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <ImageFx/Effects/BalanceLuma.h>
 
 #include "Effects/PixelTables.h"
+#include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
@@ -11,9 +12,11 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace Zelbor {
@@ -93,13 +96,22 @@ private:
     // 0.01 % of samples.
     static Table StretchTable(const IDataVideo& frame)
     {
+        // Each band of rows counts into its own histogram, added up under the lock.
         std::vector<std::uint64_t> histogram(256, 0);
         const ConstPlane luma = frame.GetPlane(0);
-        for (std::uint32_t y = 0; y < luma.rows; ++y) {
-            const std::uint8_t* row = luma.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < luma.widthBytes; ++x)
-                ++histogram[row[x]];
-        }
+        std::mutex sum;
+        RowBands::ForEach(luma.rows, luma.widthBytes,
+                          [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                              std::array<std::uint32_t, 256> counts{};
+                              for (std::uint32_t y = first; y < end; ++y) {
+                                  const std::uint8_t* row = luma.GetOffsetPtr(0, y);
+                                  for (std::uint32_t x = 0; x < luma.widthBytes; ++x)
+                                      ++counts[row[x]];
+                              }
+                              std::lock_guard<std::mutex> lock(sum);
+                              for (std::size_t v = 0; v < 256; ++v)
+                                  histogram[v] += counts[v];
+                          });
         const std::uint32_t samples = frame.GetFrameInfo()->width * frame.GetFrameInfo()->height;
         const auto dark = static_cast<std::uint64_t>(10.0 * samples / 10000.0);
         const auto bright = static_cast<std::uint64_t>(samples / 10000.0);

@@ -1,5 +1,7 @@
 #include <ImageFx/Effects/BlackWhite.h>
 
+#include "Effects/RowBands.h"
+
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
 #include <PictureParams/SettingsEffectBlackWhite.h>
@@ -54,12 +56,15 @@ protected:
 
         const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const Plane out = result->GetPlane(0);
-        for (std::uint32_t y = 0; y < in.rows; ++y) {
-            const std::uint8_t* from = in.GetOffsetPtr(0, y);
-            std::uint8_t* to = out.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < in.widthBytes; ++x)
-                to[x] = m_levels[from[x]];
-        }
+        const std::uint8_t* levels = m_levels.data();
+        RowBands::ForEach(in.rows, in.widthBytes, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* from = in.GetOffsetPtr(0, y);
+                std::uint8_t* to = out.GetOffsetPtr(0, y);
+                for (std::uint32_t x = 0; x < in.widthBytes; ++x)
+                    to[x] = levels[from[x]];
+            }
+        });
         frame = result;
     }
 

@@ -1,6 +1,7 @@
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 
 #include "Effects/PixelTables.h"
+#include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
@@ -52,8 +53,10 @@ protected:
         const std::uint64_t pixels =
             std::uint32_t{frame->GetFrameInfo()->width * frame->GetFrameInfo()->height};
 
+        // One pass counts what both stretches read: the channel histograms are the same either way.
+        if (s.ChannelStretch || s.LumaStretch)
+            Count(in, property.bytesPerPixel, weights, s.LumaStretch);
         if (s.ChannelStretch) {
-            Count(in, property.bytesPerPixel, weights, false);
             const auto low = static_cast<std::uint64_t>(static_cast<double>(pixels) * 10.0 / 100.0);
             const auto high = static_cast<std::uint64_t>(static_cast<double>(pixels) / 100.0);
             m_bounds.assign(6, 0);
@@ -63,7 +66,6 @@ protected:
             }
         }
         if (s.LumaStretch) {
-            Count(in, property.bytesPerPixel, weights, true);
             const auto cut = static_cast<std::uint64_t>(static_cast<double>(pixels) * 0.005);
             m_bounds.assign(8, 0);
             for (std::size_t k = 0; k < 4; ++k) {
@@ -98,28 +100,51 @@ protected:
                 table = PixelTables::Compose(exposure, table);
         }
 
-        SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
+        // Every byte of the result is written from the frame: no copy of it first.
+        SP<IDataVideo> result = CreateFrameLike(*frame);
         PixelTables::MapPackedPixels(in, result->GetPlane(0), property.bytesPerPixel,
                                      {&m_tables[0], &m_tables[1], &m_tables[2]});
         frame = result;
     }
 
 private:
-    // Histograms of the three colour bytes, and with luma of their weighted sum as a fourth.
+    // Histograms of the three colour bytes, and with luma of their weighted sum as a fourth. Each band
+    // of rows counts into its own histograms, added up under the lock.
     void Count(const ConstPlane& in, int bytesPerPixel, const std::array<int, 3>& weights, bool luma)
     {
-        m_histograms.assign(luma ? 4 : 3, std::vector<std::uint64_t>(256, 0));
+        const std::size_t kinds = luma ? 4 : 3;
+        m_histograms.assign(kinds, std::vector<std::uint64_t>(256, 0));
         const std::uint32_t pixels = in.widthBytes / static_cast<std::uint32_t>(bytesPerPixel);
-        for (std::uint32_t y = 0; y < in.rows; ++y) {
-            const std::uint8_t* p = in.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < pixels; ++x, p += bytesPerPixel) {
-                ++m_histograms[0][p[0]];
-                ++m_histograms[1][p[1]];
-                ++m_histograms[2][p[2]];
-                if (luma)
-                    ++m_histograms[3][(p[0] * weights[0] + p[1] * weights[1] + p[2] * weights[2]) / 1000];
+        // The luma of a pixel as three table reads: weight times level for each colour byte.
+        std::array<std::array<std::uint32_t, 256>, 3> weighted{};
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::uint32_t v = 0; v < 256; ++v)
+                weighted[k][v] = v * static_cast<std::uint32_t>(weights[k]);
+        std::mutex sum;
+        RowBands::ForEach(in.rows, pixels, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            std::array<std::array<std::uint32_t, 256>, 4> counts{};
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                if (luma) {
+                    for (std::uint32_t x = 0; x < pixels; ++x, p += bytesPerPixel) {
+                        ++counts[0][p[0]];
+                        ++counts[1][p[1]];
+                        ++counts[2][p[2]];
+                        ++counts[3][(weighted[0][p[0]] + weighted[1][p[1]] + weighted[2][p[2]]) / 1000];
+                    }
+                } else {
+                    for (std::uint32_t x = 0; x < pixels; ++x, p += bytesPerPixel) {
+                        ++counts[0][p[0]];
+                        ++counts[1][p[1]];
+                        ++counts[2][p[2]];
+                    }
+                }
             }
-        }
+            std::lock_guard<std::mutex> lock(sum);
+            for (std::size_t k = 0; k < kinds; ++k)
+                for (std::size_t v = 0; v < 256; ++v)
+                    m_histograms[k][v] += counts[k][v];
+        });
     }
 
     void StoreBounds(std::size_t k, const PixelTables::Bounds& bounds)

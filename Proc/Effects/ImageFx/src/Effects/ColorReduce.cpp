@@ -1,5 +1,7 @@
 #include <ImageFx/Effects/ColorReduce.h>
 
+#include "Effects/RowBands.h"
+
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
 #include <PictureParams/SettingsEffectColorReduce.h>
@@ -13,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -88,57 +91,128 @@ protected:
         const double wb = g_weight[found->colours[static_cast<std::size_t>(b)]];
         const double wc = g_weight[found->colours[static_cast<std::size_t>(c)]];
 
-        SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
-        const Plane plane = result->GetPlane(0);
+        const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const auto size =
             static_cast<std::uint32_t>(PixFmtDescription::Find(found->format)->GetPlanWidthSize(1, 0));
-        const std::uint32_t pixels = plane.widthBytes / size;
+        const std::uint32_t pixels = in.widthBytes / size;
 
-        // The darkest pixel: the first of the smallest weighted sum.
-        int va = 0;
-        int vb = 0;
-        int vc = 0;
-        double darkest = std::numeric_limits<double>::max();
-        for (std::uint32_t y = 0; y < plane.rows; ++y) {
-            const std::uint8_t* p = plane.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < pixels; ++x, p += size) {
-                const double value = p[a] * wa + p[b] * wb + p[c] * wc;
-                if (value < darkest) {
-                    darkest = value;
-                    va = p[a];
-                    vb = p[b];
-                    vc = p[c];
+        // The weighted levels of each channel, as the sums below add them.
+        std::array<std::array<double, 256>, 3> weighted{};
+        for (int v = 0; v < 256; ++v) {
+            weighted[0][static_cast<std::size_t>(v)] = v * wa;
+            weighted[1][static_cast<std::size_t>(v)] = v * wb;
+            weighted[2][static_cast<std::size_t>(v)] = v * wc;
+        }
+
+        // The darkest pixel: the first of the smallest weighted sum. Each band finds its own first; the
+        // earliest band of the smallest sum has the frame's.
+        struct Darkest
+        {
+            double value = std::numeric_limits<double>::max();
+            std::array<int, 3> levels{};
+        };
+        std::vector<Darkest> darkest(RowBands::Count(in.rows, pixels));
+        RowBands::ForEach(in.rows, pixels, [&](std::uint32_t band, std::uint32_t first, std::uint32_t end) {
+            Darkest found;
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                for (std::uint32_t x = 0; x < pixels; ++x, p += size) {
+                    const double value = weighted[0][p[a]] + weighted[1][p[b]] + weighted[2][p[c]];
+                    if (value < found.value)
+                        found = {value, {p[a], p[b], p[c]}};
                 }
             }
+            darkest[band] = found;
+        });
+        Darkest dark;
+        for (const Darkest& candidate : darkest) {
+            if (candidate.value < dark.value)
+                dark = candidate;
         }
-        const int m = std::min({va, vb, vc});
-        const int da = va - m;
-        const int db = vb - m;
-        const int dc = vc - m;
+        const int m = std::min({dark.levels[0], dark.levels[1], dark.levels[2]});
+        const int da = dark.levels[0] - m;
+        const int db = dark.levels[1] - m;
+        const int dc = dark.levels[2] - m;
 
-        const double limit = s.RatioThreshold * 0.5;
-        const auto store = [](int v) { return static_cast<std::uint8_t>(std::min(v, 255)); };
-        for (std::uint32_t y = 0; y < plane.rows; ++y) {
-            std::uint8_t* p = plane.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < pixels; ++x, p += size) {
-                const double rest = p[b] * wb + p[c] * wc;
-                // With nothing in the other two channels any amount of the selected one dominates;
-                // black stays.
-                const bool reduce = rest > 0 ? p[a] * wa / rest > limit
-                                             : p[a] > 0 && std::numeric_limits<double>::infinity() > limit;
-                if (!reduce)
-                    continue;
-                const int level = static_cast<int>(std::clamp(std::round(rest * 0.5 / wa), 0.0, 255.0));
-                // Sums past white stay white.
-                p[a] = store(level + da);
-                p[b] = store(level + db);
-                p[c] = store(level + dc);
-            }
+        const ReduceTable table = BuildReduceTable(weighted, s.RatioThreshold * 0.5, wa);
+        // Sums past white stay white.
+        std::array<std::array<std::uint8_t, 256>, 3> shifted{};
+        for (int level = 0; level < 256; ++level) {
+            shifted[0][static_cast<std::size_t>(level)] =
+                static_cast<std::uint8_t>(std::min(level + da, 255));
+            shifted[1][static_cast<std::size_t>(level)] =
+                static_cast<std::uint8_t>(std::min(level + db, 255));
+            shifted[2][static_cast<std::size_t>(level)] =
+                static_cast<std::uint8_t>(std::min(level + dc, 255));
         }
+
+        // Every byte of the result is written from the frame: no copy of it first.
+        SP<IDataVideo> result = CreateFrameLike(*frame);
+        const Plane out = result->GetPlane(0);
+        RowBands::ForEach(in.rows, pixels, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                std::uint8_t* q = out.GetOffsetPtr(0, y);
+                std::memcpy(q, p, std::size_t{pixels} * size);
+                for (std::uint32_t x = 0; x < pixels; ++x, p += size, q += size) {
+                    const std::size_t pair = (std::size_t{p[b]} << 8) | p[c];
+                    if (p[a] < table.least[pair])
+                        continue;
+                    const std::uint8_t level = table.level[pair];
+                    q[a] = shifted[0][level];
+                    q[b] = shifted[1][level];
+                    q[c] = shifted[2][level];
+                }
+            }
+        });
         frame = result;
     }
 
 private:
+    // For every pair of levels of the other two channels (first << 8 | second): the least level of the
+    // selected channel that is reduced (256: none), and the neutral level it is reduced to.
+    struct ReduceTable
+    {
+        std::vector<std::uint16_t> least = std::vector<std::uint16_t>(65536);
+        std::vector<std::uint8_t> level = std::vector<std::uint8_t>(65536);
+    };
+
+    // Whether a pixel of selected level v whose other two channels weigh rest is reduced: v clearly
+    // outweighs them. With nothing in the other two any amount of the selected channel dominates;
+    // black stays.
+    static bool Reduces(int v, double rest, const std::array<double, 256>& selected, double limit)
+    {
+        return rest > 0 ? selected[static_cast<std::size_t>(v)] / rest > limit
+                        : v > 0 && std::numeric_limits<double>::infinity() > limit;
+    }
+
+    // The ratio grows with the selected level, so the reduced levels of a pair are those from the
+    // least one up; it is found from an estimate and checked against the test itself.
+    static ReduceTable BuildReduceTable(const std::array<std::array<double, 256>, 3>& weighted, double limit,
+                                        double wa)
+    {
+        ReduceTable table;
+        for (std::size_t vb = 0; vb < 256; ++vb) {
+            for (std::size_t vc = 0; vc < 256; ++vc) {
+                const double rest = weighted[1][vb] + weighted[2][vc];
+                int least = 0;
+                if (rest > 0) {
+                    const double estimate = std::floor(limit * rest / wa);
+                    least = static_cast<int>(std::clamp(estimate, 0.0, 256.0));
+                }
+                while (least > 0 && Reduces(least - 1, rest, weighted[0], limit))
+                    --least;
+                while (least < 256 && !Reduces(least, rest, weighted[0], limit))
+                    ++least;
+                const std::size_t pair = (vb << 8) | vc;
+                table.least[pair] = static_cast<std::uint16_t>(least);
+                table.level[pair] = static_cast<std::uint8_t>(
+                    static_cast<int>(std::clamp(std::round(rest * 0.5 / wa), 0.0, 255.0)));
+            }
+        }
+        return table;
+    }
+
     RefCountImpl m_refCount;
 };
 

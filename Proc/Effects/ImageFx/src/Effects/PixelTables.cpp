@@ -1,10 +1,13 @@
 #include "Effects/PixelTables.h"
 
+#include "Effects/RowBands.h"
+
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
@@ -109,12 +112,14 @@ void MapPlane(const ConstPlane& in, const Plane& out, const Table& table)
 {
     const std::uint32_t width = std::min(in.widthBytes, out.widthBytes);
     const std::uint32_t rows = std::min(in.rows, out.rows);
-    for (std::uint32_t y = 0; y < rows; ++y) {
-        const std::uint8_t* from = in.GetOffsetPtr(0, y);
-        std::uint8_t* to = out.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < width; ++x)
-            to[x] = table[from[x]];
-    }
+    RowBands::ForEach(rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t y = first; y < end; ++y) {
+            const std::uint8_t* from = in.GetOffsetPtr(0, y);
+            std::uint8_t* to = out.GetOffsetPtr(0, y);
+            for (std::uint32_t x = 0; x < width; ++x)
+                to[x] = table[from[x]];
+        }
+    });
 }
 
 namespace {
@@ -124,20 +129,31 @@ void MapPackedRows(const ConstPlane& in, const Plane& out, const Table& t0, cons
 {
     const std::uint32_t pixels = std::min(in.widthBytes, out.widthBytes) / N;
     const std::uint32_t rows = std::min(in.rows, out.rows);
-    for (std::uint32_t y = 0; y < rows; ++y) {
-        const std::uint8_t* from = in.GetOffsetPtr(0, y);
-        std::uint8_t* to = out.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < pixels; ++x, from += N, to += N) {
-            const std::uint8_t b0 = t0[from[0]];
-            const std::uint8_t b1 = t1[from[1]];
-            const std::uint8_t b2 = t2[from[2]];
-            if constexpr (N == 4)
-                to[3] = from[3];
-            to[0] = b0;
-            to[1] = b1;
-            to[2] = b2;
+    RowBands::ForEach(rows, pixels, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t y = first; y < end; ++y) {
+            const std::uint8_t* from = in.GetOffsetPtr(0, y);
+            std::uint8_t* to = out.GetOffsetPtr(0, y);
+            if constexpr (N == 4) {
+                // Whole pixels as words: one read and one write each.
+                for (std::uint32_t x = 0; x < pixels; ++x, from += 4, to += 4) {
+                    std::uint32_t pixel;
+                    std::memcpy(&pixel, from, 4);
+                    pixel = std::uint32_t{t0[pixel & 0xff]} | (std::uint32_t{t1[(pixel >> 8) & 0xff]} << 8) |
+                            (std::uint32_t{t2[(pixel >> 16) & 0xff]} << 16) | (pixel & 0xff000000u);
+                    std::memcpy(to, &pixel, 4);
+                }
+            } else {
+                for (std::uint32_t x = 0; x < pixels; ++x, from += N, to += N) {
+                    const std::uint8_t b0 = t0[from[0]];
+                    const std::uint8_t b1 = t1[from[1]];
+                    const std::uint8_t b2 = t2[from[2]];
+                    to[0] = b0;
+                    to[1] = b1;
+                    to[2] = b2;
+                }
+            }
         }
-    }
+    });
 }
 
 }  // namespace
