@@ -1,5 +1,6 @@
 #include "Document/ImageCodecsModule.h"
 
+#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
@@ -15,8 +16,8 @@ EncodeImageEntry* FindEncoder()
 {
     // Opened once; a module that does not open is not tried again.
     static EncodeImageEntry* const entry = [] {
-        auto* found = Core::PluginLoader::Instance().Load<EncodeImageEntry>(ImageCodecsModule::NAME,
-                                                                            "EncodeImage", ioPath());
+        auto* found = Core::PluginLoader::Instance().Load<EncodeImageEntry>(
+            ImageCodecsModule::NAME, "EncodeImage", Core::GetLibraryPath(Core::SysPathLibraries));
         if (!found)
             LOG(ERROR) << "The picture encoders (" << ImageCodecsModule::NAME << ") cannot be loaded";
         return found;

@@ -10,6 +10,7 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/CoreException.h>
+#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/Util/ToString.h>
 
@@ -217,6 +218,12 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
         const auto first = section->second.find(CONFIG_PLUGIN_FIRST);
         if (first != section->second.end())
             firstNames = &first->second;
+    }
+    // The folder is settled now: plug-ins loaded later come from where they would have come from now.
+    if (folder.empty()) {
+        folder = PluginLoader::Instance().GetPluginFolder();
+        if (folder.empty())
+            folder = GetLibraryPath(SysPathLibraries).utf8string();
     }
     // In the order of the names: those listed first, then the others.
     std::vector<std::string> first;

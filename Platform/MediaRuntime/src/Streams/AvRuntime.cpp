@@ -1,5 +1,6 @@
 #include <Streams/AvRuntime.h>
 
+#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
@@ -13,8 +14,8 @@ const char* const AvRuntime::ENTRY_POINT = "MediaRuntimeAvEntries";
 const AvRuntimeEntries* AvRuntime::Get()
 {
     static const AvRuntimeEntries* const entries = []() -> const AvRuntimeEntries* {
-        AvRuntimeEntryPoint* entry =
-            Core::PluginLoader::Instance().Load<AvRuntimeEntryPoint>(MODULE_NAME, ENTRY_POINT, ioPath());
+        AvRuntimeEntryPoint* entry = Core::PluginLoader::Instance().Load<AvRuntimeEntryPoint>(
+            MODULE_NAME, ENTRY_POINT, Core::GetLibraryPath(Core::SysPathLibraries));
         if (!entry) {
             LOG(ERROR) << "The runtime's FFmpeg module " << MODULE_NAME << " cannot be loaded";
             return nullptr;
