@@ -3,6 +3,7 @@
 #include <MediaCore/AvHelpers/AvFrames.h>
 #include <MediaCore/AvHelpers/AvIO.h>
 #include <MediaCore/AvHelpers/AvMetadata.h>
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/AvHelpers/AvTime.h>
 #include <MediaCore/Codecs/IFormatCodecAudio.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>

@@ -1,3 +1,4 @@
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <gtest/gtest.h>

@@ -715,6 +715,99 @@ TEST_F(CoreManagerTest, PluginsComeFromTheConfiguredFolder)
     EXPECT_TRUE(Names(RuntimeProbe::INVERT).empty());
 }
 
+// The plug-ins after the first ones: with "First" naming some of the names, the others wait until
+// asked for, and every way of asking ends with all of them registered.
+TEST_F(CoreManagerTest, LaterPluginsLoadWhenAskedOrWhenAnEffectIsLookedUp)
+{
+    const std::string missing = "RuntimeProbeThatIsNotThere";
+    const std::vector<std::string> both = {RuntimeProbe::IMPL, RuntimeProbe::IMPL_SECOND};
+    struct Case
+    {
+        const char* name;
+        std::function<void(CoreManager&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"load, then wait for all",
+         [](CoreManager& manager) {
+             manager.LoadLaterPlugins();
+             manager.WaitUntilAllPluginsRegistered();
+         }},
+        {"wait for all", [](CoreManager& manager) { manager.WaitUntilAllPluginsRegistered(); }},
+        {"look an effect up",
+         [](CoreManager& manager) {
+             EXPECT_TRUE(manager.GetEffectFactory()->CreateOneInputEffect(RuntimeProbe::INVERT,
+                                                                          ImplNames::DEFAULT, nullptr));
+         }},
+        {"list the implementations",
+         [](CoreManager& manager) {
+             manager.GetEffectRegistry()->GetImplementationNames(RuntimeProbe::MIX);
+         }},
+        {"list the muxers", [](CoreManager& manager) { manager.GetEffectRegistry()->GetMuxerCreators(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.Uninitialize();
+        PluginLoader::Instance().ClearRecords();
+        CoreManager::Config config = PluginConfig({missing, RuntimeProbe::PLUGIN});
+        config[CoreManager::CONFIG_PLUGINS][CoreManager::CONFIG_PLUGIN_FIRST] = {missing};
+        Start(config);
+
+        EXPECT_TRUE(m_manager.IsInitialized());
+        auto records = PluginLoader::Instance().GetRecords();
+        EXPECT_EQ(records.count(missing), 1u);
+        EXPECT_EQ(records.count(RuntimeProbe::PLUGIN), 0u);
+
+        c.ask(m_manager);
+        records = PluginLoader::Instance().GetRecords();
+        ASSERT_EQ(records.count(RuntimeProbe::PLUGIN), 1u);
+        EXPECT_EQ(records.at(RuntimeProbe::PLUGIN).status, 0);
+        EXPECT_EQ(Names(RuntimeProbe::INVERT), both);
+    }
+}
+
+// A lookup made while a later plug-in is still registering finds what it registers.
+TEST_F(CoreManagerTest, LookupsWaitForALaterPluginThatIsRegistering)
+{
+    using RuntimeProbe::HoldRegistrationEntry;
+    HoldRegistrationEntry* hold = PluginLoader::Instance().Load<HoldRegistrationEntry>(
+        RuntimeProbe::PLUGIN, RuntimeProbe::HOLD_REGISTRATION, {});
+    ASSERT_NE(hold, nullptr);
+    hold(true);
+    std::shared_ptr<void> release(nullptr, [hold](void*) { hold(false); });
+    PluginLoader::Instance().ClearRecords();
+
+    CoreManager::Config config = PluginConfig({RuntimeProbe::PLUGIN});
+    config[CoreManager::CONFIG_PLUGINS][CoreManager::CONFIG_PLUGIN_FIRST] = {};
+    Start(config);
+    EXPECT_TRUE(m_manager.IsInitialized());
+    m_manager.LoadLaterPlugins();
+
+    // The registration is held until the lookup below has begun (or soon after, which proves less).
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.reset();
+    });
+    const std::vector<std::string> names = Names(RuntimeProbe::INVERT);
+    releaser.join();
+    EXPECT_EQ(names, (std::vector<std::string>{RuntimeProbe::IMPL, RuntimeProbe::IMPL_SECOND}));
+}
+
+// Uninitialized before they were asked for, the later plug-ins stay unloaded, and what is left of the
+// runtime answers lookups without waiting for them.
+TEST_F(CoreManagerTest, UninitializeLeavesLaterPluginsUnloaded)
+{
+    CoreManager::Config config = PluginConfig({RuntimeProbe::PLUGIN});
+    config[CoreManager::CONFIG_PLUGINS][CoreManager::CONFIG_PLUGIN_FIRST] = {};
+    Start(config);
+    const SP<EffectRegistry> registry = m_manager.GetEffectRegistry();
+
+    m_manager.Uninitialize();
+    EXPECT_EQ(PluginLoader::Instance().GetRecords().count(RuntimeProbe::PLUGIN), 0u);
+    EXPECT_TRUE(registry->GetImplementationNames(RuntimeProbe::INVERT).empty());
+    EXPECT_THROW(m_manager.LoadLaterPlugins(), Core::CoreException);
+    EXPECT_THROW(m_manager.WaitUntilAllPluginsRegistered(), Core::CoreException);
+}
+
 // --- Codecs ---
 
 class CodecFactoryTest : public CoreManagerTest

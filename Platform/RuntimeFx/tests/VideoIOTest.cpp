@@ -10,6 +10,7 @@
 #include <MediaRuntime/Effects/EffectFactory.h>
 #include <MediaRuntime/Effects/EffectRegistry.h>
 
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Effects/IEffectVideoIO.h>
 #include <MediaCore/Frames/Blob.h>

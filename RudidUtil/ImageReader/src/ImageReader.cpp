@@ -129,13 +129,21 @@ SP<Proc::IEffectFactory> EffectFactory()
 }  // namespace
 
 ImageReader::ImageReader(Core::PerformanceTimer& timer, const Proc::SettingsColorspaceConverter& target)
-    : m_timer(timer)
+    : m_timer(timer), m_target(target)
 {
-    if (target.Formats.empty())
-        return;
-    m_converter = EffectFactory()->CreateOneInputEffect(Proc::SettingsColorspaceConverter::CLASS_ID,
-                                                        Proc::ImplNames::DEFAULT, SP<IRefCountable>());
-    m_converter->SetSettings(target);
+}
+
+// Made when first needed rather than at construction: readers are made while the first window is built,
+// before the runtime's effect plug-ins need to be loaded.
+Proc::IOneInputEffectVideo* ImageReader::Converter() const
+{
+    if (!m_converter && !m_target.Formats.empty()) {
+        SP<Proc::IOneInputEffectVideo> converter = EffectFactory()->CreateOneInputEffect(
+            Proc::SettingsColorspaceConverter::CLASS_ID, Proc::ImplNames::DEFAULT, SP<IRefCountable>());
+        converter->SetSettings(m_target);
+        m_converter = converter;
+    }
+    return m_converter.get();
 }
 
 ImageReader::~ImageReader() = default;
@@ -200,8 +208,8 @@ SP<IDataVideo> ImageReader::LoadFrameImpl(SP<IDataVideo> frame, const ioPath& pa
     }
 
     CompleteCodecId(path, codec);
-    if (m_converter)
-        m_converter->Process(frame);
+    if (Proc::IOneInputEffectVideo* converter = Converter())
+        converter->Process(frame);
     return frame;
 }
 

@@ -32,9 +32,13 @@ void ConfigurableApplicationMedia::InitializeCore()
     SP<Tracking::CoreTracker> tracker(
         new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::GetApplicationTracker()));
     Core::CoreManager& manager = Core::CoreManager::Instance();
+    // The first window needs none of the effect plug-ins: they load once it has shown (LoadLaterPlugins),
+    // or before, on the runtime's thread, when an effect is first looked up. Only those the build makes
+    // are asked for.
     Core::CoreManager::Config config;
     config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] =
         Tirvane::BuiltDefaultEffectPlugins();
+    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_FIRST] = {};
     manager.Initialize(nullptr, config, tracker);
     manager.WaitUntilInitialized();
 }

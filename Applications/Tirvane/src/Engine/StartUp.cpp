@@ -19,8 +19,12 @@
 #include <QtBridge/Widgets/StyledPalette.h>
 #include <Reporting/Crash/CrashlyticsTracker.h>
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QObject>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception_ptr.hpp>
@@ -42,6 +46,31 @@ public:
     StartUpOglGuard(const StartUpOglGuard&) = delete;
     StartUpOglGuard& operator=(const StartUpOglGuard&) = delete;
     ~StartUpOglGuard() { Ogl::OglManager::GetInstance().Deinitialize(); }
+};
+
+// At the first paint of the window it watches, lets the processing runtime load the effect plug-ins the
+// first window did without (once the event loop has finished with that paint), then goes.
+class LoadPluginsAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    Core::CoreManager& manager = Core::CoreManager::Instance();
+                    if (manager.IsInitialized())
+                        manager.LoadLaterPlugins();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
@@ -89,6 +118,7 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         mediator->Initialize(mainWindow.get(), filter);
         VLOG(30) << "Mediator initialized";
 
+        mainWindow->installEventFilter(new LoadPluginsAfterFirstPaint(application.get()));
         mainWindow->show();
         VLOG(30) << "Main window is shown";
 

@@ -6,6 +6,7 @@
 #include "Document/ImageEncoder.h"
 #include "Document/PngHeader.h"
 #include "Paint/MaskOps.h"
+#include "Paint/MaskPng.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
@@ -22,7 +23,6 @@
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -414,17 +414,10 @@ SP<Proc::IDataVideo> IOEngineImpl::ReadSelection(const ioPath& path) const
     if (fileWidth != width || fileHeight != height)
         FailSelectionSize(name, fileWidth, fileHeight, width, height);
 
-    cv::Mat pixels;
-    try {
-        pixels = cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData())),
-                              cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception& e) {
-        FailSelection(name, "Cannot read the selection file " + name + ": " + e.what());
-    }
-    if (pixels.type() != CV_8UC1 || pixels.cols != static_cast<int>(width) ||
-        pixels.rows != static_cast<int>(height))
+    const SP<Proc::IDataVideo> mask = MaskPng::Decode(bytes);
+    if (!mask || mask->GetFrameInfo()->width != width || mask->GetFrameInfo()->height != height)
         FailSelection(name, "Cannot read the selection file " + name);
-    return MaskOps::FromMat(pixels);
+    return mask;
 }
 
 void IOEngineImpl::WriteSelection(const ioPath& path, const SP<Proc::IDataVideo>& mask)
@@ -442,7 +435,7 @@ void IOEngineImpl::WriteSelection(const ioPath& path, const SP<Proc::IDataVideo>
     if (selection->GetPixelFormat() != Proc::PIX_FMT_GRAY8 || info.width != width || info.height != height)
         FailSelectionSize(name, info.width, info.height, width, height);
     std::vector<std::uint8_t> bytes;
-    if (!cv::imencode(".png", MaskOps::View(*selection), bytes))
+    if (!MaskPng::Encode(*selection, bytes))
         BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("Cannot encode the selection for " + name))
                               << TagFilename(name) << TagDovizIdedErrorCode(CannotSaveFile));
     AtomicFileWriter::Write(path, bytes.data(), bytes.size());

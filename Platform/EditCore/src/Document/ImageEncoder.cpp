@@ -1,5 +1,6 @@
 #include "Document/ImageEncoder.h"
 
+#include "Document/ImageCodecsModule.h"
 #include "Render/FrameTools.h"
 
 #include <EditCore/Exceptions/SaveFileExceptionTirvane.h>
@@ -16,7 +17,7 @@
 #include <glog/logging.h>
 #include <tiffio.h>
 #include <exiv2/exiv2.hpp>
-#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgcodecs.hpp>  // the encoders' parameter names
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -92,13 +93,10 @@ std::vector<std::uint8_t> Encode(const std::string& extension, const cv::Mat& pi
                                  const std::vector<int>& parameters, const std::string& format)
 {
     std::vector<std::uint8_t> bytes;
-    try {
-        if (cv::imencode(extension, pixels, bytes, parameters))
-            return bytes;
-    } catch (const cv::Exception& e) {
-        FailEncoding("Cannot encode the image as " + format + ": " + e.what());
-    }
-    FailEncoding("Cannot encode the image as " + format);
+    std::string error;
+    if (ImageCodecsModule::Encode(extension, pixels, parameters, bytes, error))
+        return bytes;
+    FailEncoding("Cannot encode the image as " + format + (error.empty() ? std::string() : ": " + error));
 }
 
 // A TIFF file in memory for libtiff.

@@ -4,6 +4,7 @@
 #include "Document/PngHeader.h"
 #include "Memory/KeyframeStore.h"
 #include "Paint/MaskOps.h"
+#include "Paint/MaskPng.h"
 
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
@@ -23,7 +24,6 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <QBuffer>
 #include <QDir>
@@ -126,17 +126,10 @@ SP<Proc::IDataVideo> ReadMask(const QString& path)
     const std::uint64_t height = header.Height();
     if (width == 0 || height == 0 || width * height > SessionArchive::MAX_PIXELS)
         SessionArchive::Fail(name, "The mask file " + name + " gives a wrong size");
-    cv::Mat pixels;
-    try {
-        pixels = cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData())),
-                              cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception& e) {
-        SessionArchive::Fail(name, "Cannot read the mask file " + name + ": " + e.what());
-    }
-    if (pixels.type() != CV_8UC1 || static_cast<std::uint64_t>(pixels.cols) != width ||
-        static_cast<std::uint64_t>(pixels.rows) != height)
+    const SP<Proc::IDataVideo> mask = MaskPng::Decode(bytes);
+    if (!mask || mask->GetFrameInfo()->width != width || mask->GetFrameInfo()->height != height)
         SessionArchive::Fail(name, "Cannot read the mask file " + name);
-    return MaskOps::FromMat(pixels);
+    return mask;
 }
 
 std::atomic<int> s_failureAfterFrames{-1};
@@ -218,7 +211,7 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
         for (const auto& entry : content.masks) {
             const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
             std::vector<std::uint8_t> bytes;
-            if (!cv::imencode(".png", MaskOps::View(*entry.second), bytes))
+            if (!MaskPng::Encode(*entry.second, bytes))
                 FailWrite(file, "Cannot encode the selection mask " + entry.first);
             ioPath target;
             target.innerFrom(InFolder(folder, file));

@@ -9,8 +9,9 @@
 namespace Zelbor {
 namespace Proc {
 
-// The codec factory over the installed FFmpeg. Its stream readers make their frames with the frame
-// factory given.
+// The codec factory over the installed FFmpeg, through the runtime's media module (opened on first
+// use; without it there are no codecs, and asking for a stream reader throws ProcException). Its
+// stream readers make their frames with the frame factory given.
 class CodecFactory : public virtual ICodecFactory
 {
 public:

@@ -9,6 +9,7 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -195,6 +196,11 @@ private:
     mutable std::shared_mutex m_mutex;
     std::unordered_map<std::string, std::vector<Entry>> m_effects;
     std::vector<SP<IMuxerCreator>> m_muxers;
+
+public:
+    std::atomic<bool> m_pending{false};
+    std::mutex m_pendingMutex;
+    std::function<void()> m_waitForPlugins;
 };
 
 // What one plug-in registers through: the registry with the plug-in's name on every entry.
@@ -279,34 +285,65 @@ SP<IEffectRegistry> EffectRegistry::CreateRegistrar(const std::string& pluginNam
 IEffectRegistry::OneInputCreator EffectRegistry::FindOneInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
+    WaitForPendingPlugins();
     return m_impl->Find<ONE_INPUT>(classId, implName);
 }
 
 IEffectRegistry::TwoInputCreator EffectRegistry::FindTwoInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
+    WaitForPendingPlugins();
     return m_impl->Find<TWO_INPUT>(classId, implName);
 }
 
 IEffectRegistry::VarInputCreator EffectRegistry::FindVarInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
+    WaitForPendingPlugins();
     return m_impl->Find<VAR_INPUT>(classId, implName);
 }
 
 std::vector<std::string> EffectRegistry::GetImplementationNames(const std::string& classId) const
 {
+    WaitForPendingPlugins();
     return m_impl->GetImplementationNames(classId);
+}
+
+void EffectRegistry::SetPluginsPending(std::function<void()> waitForPlugins)
+{
+    std::lock_guard<std::mutex> lock(m_impl->m_pendingMutex);
+    m_impl->m_waitForPlugins = std::move(waitForPlugins);
+    m_impl->m_pending.store(static_cast<bool>(m_impl->m_waitForPlugins), std::memory_order_release);
+}
+
+void EffectRegistry::ClearPluginsPending()
+{
+    SetPluginsPending(nullptr);
+}
+
+void EffectRegistry::WaitForPendingPlugins() const
+{
+    if (!m_impl->m_pending.load(std::memory_order_acquire))
+        return;
+    std::function<void()> wait;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->m_pendingMutex);
+        wait = m_impl->m_waitForPlugins;
+    }
+    if (wait)
+        wait();
 }
 
 std::vector<SP<IMuxerCreator>> EffectRegistry::GetMuxerCreators() const
 {
+    WaitForPendingPlugins();
     return m_impl->GetMuxers();
 }
 
 SP<IMuxerCreator> EffectRegistry::FindMuxerCreator(const std::string& formatName,
                                                    const std::string& implName) const
 {
+    WaitForPendingPlugins();
     const std::vector<SP<IMuxerCreator>> muxers = m_impl->GetMuxers();
     SP<IMuxerCreator> found;
     for (const SP<IMuxerCreator>& muxer : muxers) {

@@ -10,6 +10,7 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/CoreException.h>
+#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/Util/ToString.h>
 
@@ -17,6 +18,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +32,7 @@ const std::string CoreManager::MESSAGE_DOMAIN = "MediaRuntime";
 const std::string CoreManager::CONFIG_PLUGINS = "Plugins";
 const std::string CoreManager::CONFIG_PLUGIN_NAMES = "Names";
 const std::string CoreManager::CONFIG_PLUGIN_FOLDER = "Folder";
+const std::string CoreManager::CONFIG_PLUGIN_FIRST = "First";
 // Spelled out: the registry's constant may not be made yet when this one is.
 const std::vector<std::string> CoreManager::DEFAULT_PLUGINS = {"RuntimeFx", "ImageFx", "NetFx", "StockFx",
                                                                "MediaMux"};
@@ -78,18 +81,11 @@ public:
         Ready,
     };
 
-    // Runs on the loader thread.
-    void Register(std::uint64_t generation, SP<Proc::EffectRegistry> registry, std::vector<std::string> names,
-                  std::string folder, InitializedCallback done)
+    // Runs on the loader thread: the first plug-ins, then, once asked, the others.
+    void Register(std::uint64_t generation, SP<Proc::EffectRegistry> registry, std::vector<std::string> first,
+                  std::vector<std::string> later, std::string folder, InitializedCallback done)
     {
-        try {
-            LOG(INFO) << "Effect plug-ins to load: " << Utils::ToString(names, ", ");
-            for (const std::string& name : names)
-                RegisterPlugin(*registry, name, folder);
-        } catch (...) {
-            LOG(ERROR) << boost::current_exception_diagnostic_information(true);
-        }
-        registry.reset();
+        RegisterAll(*registry, first, folder, "Effect plug-ins to load: ");
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_generation == generation && m_state == State::Registering)
@@ -104,6 +100,57 @@ public:
                 LOG(ERROR) << boost::current_exception_diagnostic_information(true);
             }
         }
+
+        if (!later.empty()) {
+            bool load = false;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock, [&] { return m_laterAsked || m_stopping || m_generation != generation; });
+                load = m_laterAsked && !m_stopping && m_generation == generation;
+            }
+            if (load)
+                RegisterAll(*registry, later, folder, "Effect plug-ins to load after the first: ");
+        }
+        registry->ClearPluginsPending();
+        registry.reset();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_generation == generation)
+                m_allRegistered = true;
+        }
+        m_ready.notify_all();
+    }
+
+    static void RegisterAll(Proc::EffectRegistry& registry, const std::vector<std::string>& names,
+                            const std::string& folder, const char* heading)
+    {
+        if (names.empty())
+            return;
+        try {
+            LOG(INFO) << heading << Utils::ToString(names, ", ");
+            for (const std::string& name : names)
+                RegisterPlugin(registry, name, folder);
+        } catch (...) {
+            LOG(ERROR) << boost::current_exception_diagnostic_information(true);
+        }
+    }
+
+    // Asks for the plug-ins that load after the first ones; with wait, returns once every plug-in of
+    // the generation has registered (or the runtime stops). Called on the loader thread it returns at
+    // once: what registers there sees what is registered so far.
+    void LoadLater(std::uint64_t generation, bool wait)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (std::this_thread::get_id() == m_loader.get_id())
+            return;
+        if (m_generation != generation || m_state == State::Stopped)
+            return;
+        if (!m_laterAsked) {
+            m_laterAsked = true;
+            m_ready.notify_all();
+        }
+        if (wait)
+            m_ready.wait(lock, [&] { return m_allRegistered || m_stopping || m_generation != generation; });
     }
 
     template <class T>
@@ -120,6 +167,9 @@ public:
     std::condition_variable m_ready;
     State m_state = State::Stopped;
     std::uint64_t m_generation = 0;
+    bool m_laterAsked = false;     // the plug-ins after the first ones are to load
+    bool m_allRegistered = false;  // every plug-in of the generation has registered
+    bool m_stopping = false;       // Uninitialize is under way
     std::thread m_loader;
 
     SP<Proc::EffectRegistry> m_registry;
@@ -156,6 +206,7 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
 
     std::vector<std::string> names = DEFAULT_PLUGINS;
     std::string folder;
+    const std::vector<std::string>* firstNames = nullptr;
     const auto section = config.find(CONFIG_PLUGINS);
     if (section != config.end()) {
         const auto list = section->second.find(CONFIG_PLUGIN_NAMES);
@@ -164,6 +215,23 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
         const auto where = section->second.find(CONFIG_PLUGIN_FOLDER);
         if (where != section->second.end() && !where->second.empty())
             folder = where->second.front();
+        const auto first = section->second.find(CONFIG_PLUGIN_FIRST);
+        if (first != section->second.end())
+            firstNames = &first->second;
+    }
+    // The folder is settled now: plug-ins loaded later come from where they would have come from now.
+    if (folder.empty()) {
+        folder = PluginLoader::Instance().GetPluginFolder();
+        if (folder.empty())
+            folder = GetLibraryPath(SysPathLibraries).utf8string();
+    }
+    // In the order of the names: those listed first, then the others.
+    std::vector<std::string> first;
+    std::vector<std::string> later;
+    for (const std::string& name : names) {
+        const bool isFirst =
+            !firstNames || std::find(firstNames->begin(), firstNames->end(), name) != firstNames->end();
+        (isFirst ? first : later).push_back(name);
     }
 
     // OpenCV's pool, which the effects and the neural models share, works within the CPU budget.
@@ -176,9 +244,16 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
 
     std::lock_guard<std::mutex> lock(m_impl->m_mutex);
     const std::uint64_t generation = ++m_impl->m_generation;
+    m_impl->m_laterAsked = false;
+    m_impl->m_allRegistered = false;
+    m_impl->m_stopping = false;
+    if (!later.empty()) {
+        Impl* impl = m_impl.get();
+        registry->SetPluginsPending([impl, generation] { impl->LoadLater(generation, true); });
+    }
     // The thread is made under the lock, so it is known before it can ask for the lock.
-    m_impl->m_loader = std::thread(&Impl::Register, m_impl.get(), generation, registry, std::move(names),
-                                   std::move(folder), std::move(done));
+    m_impl->m_loader = std::thread(&Impl::Register, m_impl.get(), generation, registry, std::move(first),
+                                   std::move(later), std::move(folder), std::move(done));
     m_impl->m_registry = registry;
     m_impl->m_frameFactory = frameFactory;
     m_impl->m_effectFactory = effectFactory;
@@ -209,8 +284,11 @@ void CoreManager::Uninitialize() noexcept
             std::lock_guard<std::mutex> lock(m_impl->m_mutex);
             if (m_impl->m_state == Impl::State::Stopped && !m_impl->m_loader.joinable())
                 return;
+            // Plug-ins not asked for yet stay unloaded.
+            m_impl->m_stopping = true;
             loader = std::move(m_impl->m_loader);
         }
+        m_impl->m_ready.notify_all();
         if (loader.joinable()) {
             // Uninitialized from a plug-in's registration or from the done callback.
             if (loader.get_id() == std::this_thread::get_id())
@@ -241,6 +319,32 @@ void CoreManager::Uninitialize() noexcept
         } catch (...) {
         }
     }
+}
+
+void CoreManager::LoadLaterPlugins()
+{
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->m_mutex);
+        if (m_impl->m_state == Impl::State::Stopped)
+            ThrowCoreError("The processing runtime is not initialized");
+        generation = m_impl->m_generation;
+    }
+    m_impl->LoadLater(generation, false);
+}
+
+void CoreManager::WaitUntilAllPluginsRegistered()
+{
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->m_mutex);
+        if (m_impl->m_state == Impl::State::Stopped)
+            ThrowCoreError("The processing runtime is not initialized");
+        if (std::this_thread::get_id() == m_impl->m_loader.get_id())
+            ThrowCoreError("Cannot wait for the processing runtime while its plug-ins register");
+        generation = m_impl->m_generation;
+    }
+    m_impl->LoadLater(generation, true);
 }
 
 bool CoreManager::IsInitialized() const

@@ -3,6 +3,7 @@
 #include "EffectError.h"
 #include "Yuv444Conversion.h"
 
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>

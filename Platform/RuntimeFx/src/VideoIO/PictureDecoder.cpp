@@ -4,6 +4,7 @@
 
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 

@@ -74,8 +74,12 @@ private:
                                          const std::string& implName,
                                          const SP<Proc::IImageMetadata>& metadata) const;
 
+    // The converter to the target formats, made at the first load (null without target formats).
+    Proc::IOneInputEffectVideo* Converter() const;
+
     Core::PerformanceTimer& m_timer;
-    SP<Proc::IOneInputEffectVideo> m_converter;
+    Proc::SettingsColorspaceConverter m_target;
+    mutable SP<Proc::IOneInputEffectVideo> m_converter;
 };
 
 }  // namespace RudidUtil

@@ -24,7 +24,8 @@ public:
     ConfigurableApplicationMedia(int& argc, char** argv, CoreInit init);
     ~ConfigurableApplicationMedia() override;
 
-    // Starts the runtime with its default plug-ins and returns once it is ready.
+    // Starts the runtime with its default plug-ins and returns once it is ready; the plug-ins load when
+    // first needed, or when the runtime is asked to load them (Core::CoreManager::LoadLaterPlugins).
     static void InitializeCore();
 
 protected:

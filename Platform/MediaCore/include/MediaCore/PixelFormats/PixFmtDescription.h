@@ -11,7 +11,7 @@ namespace Proc {
 
 // Pixel formats are numbered as FFmpeg 4 numbers AVPixelFormat (0 YUV420P, 2 RGB24, 3 BGR24, 8 GRAY8,
 // 11 PAL8, 26 RGBA, 28 BGRA, ...). The installed FFmpeg may number them otherwise: convert by name
-// (ToFFmpegPixelFormat) wherever FFmpeg is called.
+// (ToFFmpegPixelFormat of MediaCore/AvHelpers/AvPixelFormats.h) wherever FFmpeg is called.
 enum PixelFormat : int
 {
     PIX_FMT_NONE = -1,
@@ -81,11 +81,6 @@ struct MEDIACORE_EXPORT PixFmtDescription
     // Every known format, in numeric order.
     static const std::vector<PixFmtDescription> s_pixelFormatRecords;
 };
-
-// The installed FFmpeg's AVPixelFormat value of a format (looked up by name), or -1 when unknown.
-MEDIACORE_EXPORT int ToFFmpegPixelFormat(int format);
-// The format number of an installed FFmpeg AVPixelFormat value, or -1 when the runtime does not know it.
-MEDIACORE_EXPORT int FromFFmpegPixelFormat(int ffmpegFormat);
 
 }  // namespace Proc
 }  // namespace Zelbor

@@ -6,6 +6,7 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     // In registration order; empty for an unknown identifier.
     std::vector<std::string> GetImplementationNames(const std::string& classId) const;
 
+    // While plug-ins are still to register, every lookup (the Find* and Get* functions) first calls
+    // waitForPlugins, which returns once they have registered (the runtime loads them then if it has not
+    // yet); ClearPluginsPending ends that. Without it, lookups see what is registered.
+    void SetPluginsPending(std::function<void()> waitForPlugins);
+    void ClearPluginsPending();
+
     // Muxer creators in registration order.
     std::vector<SP<IMuxerCreator>> GetMuxerCreators() const;
     // The muxer creator of a container and implementation; for ImplNames::DEFAULT the first preferred
@@ -62,6 +69,8 @@ public:
 private:
     class Impl;
     class Registrar;
+
+    void WaitForPendingPlugins() const;
 
     std::unique_ptr<Impl> m_impl;
     RefCountImpl m_refCount;

@@ -23,10 +23,6 @@ PreviewRequestManager::Impl::Impl(QObject* owner,
     : m_owner(owner), m_source(source)
 {
     Core::CoreManager& core = Core::CoreManager::Instance();
-    m_resizer = core.GetEffectFactory()->CreateOneInputEffect(Proc::SettingsResizer::CLASS_ID,
-                                                              Proc::ImplNames::DEFAULT, SP<IRefCountable>());
-    if (!m_resizer)
-        throw std::runtime_error("The processing runtime has no resize effect");
     const int count = PreviewWorkerCount(
         core.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU));
     for (int index = 0; index < count; ++index) {
@@ -37,6 +33,18 @@ PreviewRequestManager::Impl::Impl(QObject* owner,
     m_flushTimer.setInterval(FLUSH_DELAY_MS);
     m_flushTimer.setSingleShot(true);
     QObject::connect(&m_flushTimer, &QTimer::timeout, [this]() { Flush(); });
+}
+
+// Made when first needed: the effect plug-ins of the runtime may not be loaded while the window is built.
+Proc::IOneInputEffectVideo& PreviewRequestManager::Impl::Resizer()
+{
+    if (!m_resizer) {
+        m_resizer = Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            Proc::SettingsResizer::CLASS_ID, Proc::ImplNames::DEFAULT, SP<IRefCountable>());
+        if (!m_resizer)
+            throw std::runtime_error("The processing runtime has no resize effect");
+    }
+    return *m_resizer;
 }
 
 PreviewRequestManager::Impl::~Impl()
@@ -75,7 +83,7 @@ void PreviewRequestManager::Impl::RegisterRequest(IPreviewRequester* requester, 
             Conf::FrameInfo target = *cached->GetFrameInfo();
             target.width = static_cast<std::uint32_t>(width);
             target.height = static_cast<std::uint32_t>(height);
-            pixmap = GetPixmap(target, cached, *m_resizer, m_imageUtils);
+            pixmap = GetPixmap(target, cached, Resizer(), m_imageUtils);
         } catch (...) {
             LOG(WARNING) << "The cached preview of " << path.utf8string()
                          << " could not be scaled: " << boost::current_exception_diagnostic_information();

@@ -72,6 +72,8 @@ private:
     void StoreInMemoryCache(const ioPath& path, std::int64_t lastWriteTime,
                             const SP<Proc::IDataVideo>& frame);
     void EraseFromMemoryCache(const ioPath& path);
+    // The resize effect of the cached previews (interface thread); std::runtime_error without one.
+    Proc::IOneInputEffectVideo& Resizer();
 
     QObject* m_owner;
     std::shared_ptr<RudidUtil::IPreviewSimpleSource> m_source;

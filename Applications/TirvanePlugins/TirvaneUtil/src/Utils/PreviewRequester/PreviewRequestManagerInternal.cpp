@@ -200,10 +200,17 @@ PreviewRequestManagerInternal::PreviewRequestManagerInternal(
     Proc::SettingsColorspaceConverter target(READER_FORMATS, true);
     target.SetPadColor(0, 0, 0);
     m_reader = std::make_unique<RudidUtil::ImageReader>(m_timer, target);
-    m_previewResizer = CreateEffect(Proc::SettingsResizer::CLASS_ID);
-    m_cacheResizer = CreateEffect(Proc::SettingsResizer::CLASS_ID);
-    m_converter = CreateEffect(Proc::SettingsColorspaceConverter::CLASS_ID);
     WaitForStart();
+}
+
+// The effects are made on the worker's thread when first used: the workers are made while the first
+// window is built, before the runtime's effect plug-ins need to be loaded.
+Proc::IOneInputEffectVideo& PreviewRequestManagerInternal::Effect(SP<Proc::IOneInputEffectVideo>& slot,
+                                                                  const std::string& classId) const
+{
+    if (!slot)
+        slot = CreateEffect(classId);
+    return *slot;
 }
 
 PreviewRequestManagerInternal::~PreviewRequestManagerInternal()
@@ -325,7 +332,10 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
     target.width = static_cast<std::uint32_t>(std::max(0, param.width));
     target.height = static_cast<std::uint32_t>(std::max(0, param.height));
     // The picture is copied so that nothing of the decoded frame travels to the interface thread.
-    result.image = m_imageUtils.FrameToImage(ScaleAndCrop(target, frame, *m_previewResizer)).copy();
+    result.image = m_imageUtils
+                       .FrameToImage(ScaleAndCrop(target, frame,
+                                                  Effect(m_previewResizer, Proc::SettingsResizer::CLASS_ID)))
+                       .copy();
 
     if (result.status == ThreadWorkerResult::FinalCached)
         MakeCacheFrame(param, frame, upright.width != 0 ? upright : *frame->GetFrameInfo(), result);
@@ -339,8 +349,9 @@ void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& 
 {
     const Conf::FrameInfo size = PreviewCacheFrameSize(picture);
     SP<Proc::IDataVideo> reduced = frame->Clone(Proc::IDataVideo::CopyData);
-    m_cacheResizer->SetSettings(ResizeTo(size.width, size.height, *frame->GetFrameInfo()));
-    m_cacheResizer->Process(reduced);
+    Proc::IOneInputEffectVideo& resizer = Effect(m_cacheResizer, Proc::SettingsResizer::CLASS_ID);
+    resizer.SetSettings(ResizeTo(size.width, size.height, *frame->GetFrameInfo()));
+    resizer.Process(reduced);
     result.cacheFrame = reduced;
 
     const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(reduced->GetPixelFormat());
@@ -348,8 +359,9 @@ void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& 
     Proc::SettingsColorspaceConverter yuv({alpha ? Proc::PIX_FMT_YUVA420P : Proc::PIX_FMT_YUV420P}, true);
     yuv.SetPadColor(0, 0, 0);
     SP<Proc::IDataVideo> compact = reduced->Clone(Proc::IDataVideo::CopyData);
-    m_converter->SetSettings(yuv);
-    m_converter->Process(compact);
+    Proc::IOneInputEffectVideo& converter = Effect(m_converter, Proc::SettingsColorspaceConverter::CLASS_ID);
+    converter.SetSettings(yuv);
+    converter.Process(compact);
 
     std::lock_guard<std::mutex> lock(*m_pendingMutex);
     m_pending->emplace_back(param.idData, param.path, compact);

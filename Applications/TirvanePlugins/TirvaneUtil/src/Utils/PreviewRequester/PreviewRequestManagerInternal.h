@@ -89,6 +89,9 @@ protected:
     void ProcessError(ParamPtr param, boost::exception_ptr error) override;
 
 private:
+    // The effect in slot, made first when there is none yet; std::runtime_error when the runtime has none.
+    Proc::IOneInputEffectVideo& Effect(SP<Proc::IOneInputEffectVideo>& slot,
+                                       const std::string& classId) const;
     // picture: the size of the whole picture, of which the frame may be a reduced decode.
     void MakeCacheFrame(const ThreadWorkerParameter& param, const SP<Proc::IDataVideo>& frame,
                         const Conf::FrameInfo& picture, ThreadWorkerResult& result) const;
@@ -103,9 +106,10 @@ private:
     ResultCallback m_callback;
     Core::PerformanceTimer m_timer;
     std::unique_ptr<RudidUtil::ImageReader> m_reader;
-    SP<Proc::IOneInputEffectVideo> m_previewResizer;
-    SP<Proc::IOneInputEffectVideo> m_cacheResizer;
-    SP<Proc::IOneInputEffectVideo> m_converter;
+    // Made by Effect at their first use, on the worker's thread.
+    mutable SP<Proc::IOneInputEffectVideo> m_previewResizer;
+    mutable SP<Proc::IOneInputEffectVideo> m_cacheResizer;
+    mutable SP<Proc::IOneInputEffectVideo> m_converter;
 };
 
 }  // namespace Tirvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/MediaCoreExport.h>
+#include <AvHelpers/AvHelpersExport.h>
 
 #include <memory>
 
@@ -18,43 +18,43 @@ namespace Proc {
 namespace FFmpeg {
 
 // Owners of FFmpeg objects, each freed with FFmpeg's own call for it.
-struct MEDIACORE_EXPORT FormatContextDeleter
+struct AVHELPERS_EXPORT FormatContextDeleter
 {
     // avformat_close_input.
     void operator()(AVFormatContext* context) const;
 };
 // A muxing context from avformat_alloc_output_context2 (avformat_free_context: its streams, programs,
 // metadata and private data go with it; an IO context set as its pb does not).
-struct MEDIACORE_EXPORT OutputContextDeleter
+struct AVHELPERS_EXPORT OutputContextDeleter
 {
     void operator()(AVFormatContext* context) const;
 };
-struct MEDIACORE_EXPORT CodecParametersDeleter
+struct AVHELPERS_EXPORT CodecParametersDeleter
 {
     void operator()(AVCodecParameters* parameters) const;
 };
-struct MEDIACORE_EXPORT DictionaryDeleter
+struct AVHELPERS_EXPORT DictionaryDeleter
 {
     void operator()(AVDictionary* dictionary) const;
 };
-struct MEDIACORE_EXPORT CodecContextDeleter
+struct AVHELPERS_EXPORT CodecContextDeleter
 {
     void operator()(AVCodecContext* context) const;
 };
-struct MEDIACORE_EXPORT PacketDeleter
+struct AVHELPERS_EXPORT PacketDeleter
 {
     void operator()(AVPacket* packet) const;
 };
-struct MEDIACORE_EXPORT FrameDeleter
+struct AVHELPERS_EXPORT FrameDeleter
 {
     void operator()(AVFrame* frame) const;
 };
-struct MEDIACORE_EXPORT ScalerDeleter
+struct AVHELPERS_EXPORT ScalerDeleter
 {
     void operator()(SwsContext* scaler) const;
 };
 // An IO context from avio_alloc_context: its buffer goes with it.
-struct MEDIACORE_EXPORT IOContextDeleter
+struct AVHELPERS_EXPORT IOContextDeleter
 {
     void operator()(AVIOContext* context) const;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <AvHelpers/AvHelpersExport.h>
 #include <MediaCore/Media/IDataPacket.h>
-#include <MediaCore/MediaCoreExport.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 #include <BaseRuntime/RefCount/SP.h>
@@ -14,7 +14,7 @@ namespace Proc {
 
 // A packet that owns its AVPacket. The creators throw Core::MemoryException when FFmpeg cannot
 // allocate the packet or its data.
-class MEDIACORE_EXPORT DataPacket : public virtual IDataPacket
+class AVHELPERS_EXPORT DataPacket : public virtual IDataPacket
 {
 public:
     // An empty packet without times.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/MediaCoreExport.h>
+#include <AvHelpers/AvHelpersExport.h>
 
 #include <string>
 
@@ -12,8 +12,8 @@ namespace Proc {
 // Stores the key with a copy of the value in the FFmpeg dictionary (allocated when *dictionary is
 // null), replacing an entry of the same key; a null value removes the key. Throws Zelbor::Exception
 // for a null dictionary pointer or key, Core::MemoryException when FFmpeg cannot store the entry.
-MEDIACORE_EXPORT void PutMetadata(AVDictionary** dictionary, const char* key, const char* value);
-MEDIACORE_EXPORT void PutMetadata(AVDictionary** dictionary, const std::string& key,
+AVHELPERS_EXPORT void PutMetadata(AVDictionary** dictionary, const char* key, const char* value);
+AVHELPERS_EXPORT void PutMetadata(AVDictionary** dictionary, const std::string& key,
                                   const std::string& value);
 
 }  // namespace Proc

@@ -2,6 +2,7 @@
 
 #include <MediaCore/AvHelpers/AvPointers.h>
 
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/Codecs/IFormatCodecAudio.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Frames/Blob.h>

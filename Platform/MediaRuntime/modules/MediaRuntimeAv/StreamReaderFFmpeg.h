@@ -1,7 +1,7 @@
 #pragma once
 
 #include <MediaRuntime/Streams/IStreamReader.h>
-#include <Streams/StreamRawFFmpeg.h>
+#include "StreamRawFFmpeg.h"
 
 #include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>

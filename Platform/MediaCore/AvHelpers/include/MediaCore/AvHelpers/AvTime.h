@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/MediaCoreExport.h>
+#include <AvHelpers/AvHelpersExport.h>
 
 #include <cstdint>
 
@@ -15,8 +15,8 @@ constexpr std::int64_t GLOBAL_TIME_UNITS_PER_SECOND = 1000000;
 // A time of the runtime in units of a stream's time base, and back; rounded to the nearest unit,
 // halves away from zero. INT64_MIN (no value) stays INT64_MIN, and so does every time for a time base
 // that is not positive.
-MEDIACORE_EXPORT std::int64_t global_to_stream(std::int64_t time, const AVRational& timeBase);
-MEDIACORE_EXPORT std::int64_t stream_to_global(std::int64_t time, const AVRational& timeBase);
+AVHELPERS_EXPORT std::int64_t global_to_stream(std::int64_t time, const AVRational& timeBase);
+AVHELPERS_EXPORT std::int64_t stream_to_global(std::int64_t time, const AVRational& timeBase);
 
 }  // namespace Proc
 }  // namespace Zelbor

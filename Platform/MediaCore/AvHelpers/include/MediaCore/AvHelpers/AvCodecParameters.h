@@ -1,7 +1,7 @@
 #pragma once
 
+#include <AvHelpers/AvHelpersExport.h>
 #include <MediaCore/AvHelpers/AvPointers.h>
-#include <MediaCore/MediaCoreExport.h>
 
 #include <BaseRuntime/RefCount/SP.h>
 
@@ -15,21 +15,21 @@ class IFormatCodec;
 namespace Proc {
 
 // Fresh codec parameters (avcodec_parameters_alloc); Core::MemoryException when FFmpeg cannot allocate.
-MEDIACORE_EXPORT FFmpeg::CodecParametersPtr AllocateCodecParameters();
+AVHELPERS_EXPORT FFmpeg::CodecParametersPtr AllocateCodecParameters();
 
 // Replaces the FFmpeg codec parameters by what the codec description tells: media type, codec id
 // (AV_CODEC_ID_NONE for a missing or unknown codec name), codec tag, bit rate and private data as
 // extradata; for video the frame size, pixel format and pixel aspect; for audio the sample rate,
 // channel count, sample format and frame size. Throws Core::MemoryException when FFmpeg cannot
 // allocate, Zelbor::Exception for a null description or parameters.
-MEDIACORE_EXPORT void FormatCodecToCodecParameters(const Conf::IFormatCodec& codec,
+AVHELPERS_EXPORT void FormatCodecToCodecParameters(const Conf::IFormatCodec& codec,
                                                    AVCodecParameters* parameters);
-MEDIACORE_EXPORT void FormatCodecToCodecParameters(const SP<const Conf::IFormatCodec>& codec,
+AVHELPERS_EXPORT void FormatCodecToCodecParameters(const SP<const Conf::IFormatCodec>& codec,
                                                    AVCodecParameters* parameters);
 
 // The codec description of FFmpeg codec parameters: a Conf::IFormatCodecVideo or
 // Conf::IFormatCodecAudio with the fields above; null for other media types.
-MEDIACORE_EXPORT SP<Conf::IFormatCodec> CodecParametersToFormatCodec(const AVCodecParameters& parameters);
+AVHELPERS_EXPORT SP<Conf::IFormatCodec> CodecParametersToFormatCodec(const AVCodecParameters& parameters);
 
 }  // namespace Proc
 }  // namespace Zelbor

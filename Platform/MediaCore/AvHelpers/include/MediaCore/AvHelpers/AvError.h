@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/MediaCoreExport.h>
+#include <AvHelpers/AvHelpersExport.h>
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace Zelbor {
 namespace Proc {
 
 // FFmpeg's text for an error code (AVERROR(ENOSPC) gives "No space left on device").
-MEDIACORE_EXPORT std::string GetErrorDescriptionFFMPEG(int errorCode);
+AVHELPERS_EXPORT std::string GetErrorDescriptionFFMPEG(int errorCode);
 
 }  // namespace Proc
 }  // namespace Zelbor

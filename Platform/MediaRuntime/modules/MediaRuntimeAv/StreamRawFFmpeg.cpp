@@ -1,4 +1,4 @@
-#include <Streams/StreamRawFFmpeg.h>
+#include "StreamRawFFmpeg.h"
 
 #include <MediaCore/AvHelpers/AvCodecParameters.h>
 #include <MediaCore/Codecs/IFormatCodecVideo.h>

@@ -1,4 +1,4 @@
-#include <Streams/StreamReaderFFmpeg.h>
+#include "StreamReaderFFmpeg.h"
 
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>

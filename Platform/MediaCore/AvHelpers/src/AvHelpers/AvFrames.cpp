@@ -1,5 +1,6 @@
 #include <MediaCore/AvHelpers/AvFrames.h>
 
+#include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <glog/logging.h>

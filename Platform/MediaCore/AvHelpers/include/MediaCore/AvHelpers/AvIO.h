@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MediaCore/MediaCoreExport.h>
+#include <AvHelpers/AvHelpersExport.h>
 
 #include <cstdint>
 
@@ -12,12 +12,12 @@ namespace Proc {
 
 // Writes the bytes; answers size, AVERROR(ENOSPC) when the output took fewer bytes (a full disk) and
 // AVERROR(EIO) when it failed.
-MEDIACORE_EXPORT int FFWriteCallback(void* opaque, unsigned char* buffer, int size);
+AVHELPERS_EXPORT int FFWriteCallback(void* opaque, unsigned char* buffer, int size);
 
 // Moves the write position (whence SEEK_SET, SEEK_CUR or SEEK_END; AVSEEK_FORCE is ignored) and
 // answers the new position; with AVSEEK_SIZE answers the size of the output and stays where it is.
 // A negative AVERROR when the output cannot do it.
-MEDIACORE_EXPORT std::int64_t FFSeekWCallback(void* opaque, std::int64_t offset, int whence);
+AVHELPERS_EXPORT std::int64_t FFSeekWCallback(void* opaque, std::int64_t offset, int whence);
 
 }  // namespace Proc
 }  // namespace Zelbor
