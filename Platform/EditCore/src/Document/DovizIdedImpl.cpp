@@ -559,6 +559,7 @@ Core::Property DovizIdedImpl::DescribeHistory() const
     Core::Property history("history");
     history.SetChildT("current", m_history.Current());
     history.SetChildT("memory", MemorySize());
+    history.SetChildT("replayed", m_frames->LastReplaySteps());
     Core::Property& steps = history.Add(Core::Property("steps"));
     steps.MakeContainer();
     static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};
