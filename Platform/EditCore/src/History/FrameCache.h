@@ -44,7 +44,7 @@ class FrameCache
 public:
     static constexpr double EXPENSIVE_SECONDS = 1.0;
     static constexpr double REPLAY_SECONDS = 0.5;
-    static constexpr int REPLAY_STEPS = 4;
+    static constexpr int REPLAY_STEPS = 3;
     static constexpr int KEPT_FRAMES = 4;
 
     // Called once, before the first long stretch of work of a Get (a replay, a read from disk or an effect
