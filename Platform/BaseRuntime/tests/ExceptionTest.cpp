@@ -1,4 +1,5 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/CallStack.h>
 #include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/FilterException.h>
@@ -19,6 +20,25 @@
 #include <string>
 
 namespace Zelbor {
+
+// Throwers with names of their own, outside the anonymous namespace, for the stack texts to show.
+[[gnu::noinline]] void ExceptionTestThrowsOwnException()
+{
+    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException("own exception")));
+}
+
+[[gnu::noinline]] void ExceptionTestThrowsStandardException()
+{
+    BOOST_THROW_EXCEPTION(AddStack(std::logic_error("standard exception")));
+}
+
+[[gnu::noinline]] void ExceptionTestCallsThrower(void (*thrower)())
+{
+    thrower();
+    // Keeps this frame on the stack: no tail call.
+    asm volatile("" ::: "memory");
+}
+
 namespace {
 
 template <class E>
@@ -192,6 +212,71 @@ TEST(ExceptionTest, DescribeExceptionPrefersTheDescription)
         EXPECT_EQ(described, c.expected);
     }
     EXPECT_EQ(DescribeException(boost::exception_ptr()), "unknown error");
+}
+
+// The stack is taken cheaply as addresses when thrown, but every text that shows it (the diagnostic text
+// of the system's exceptions, the what() text of standard ones, logged or shown through an exception_ptr)
+// names the functions on it, never the bare addresses.
+TEST(ExceptionTest, ShownStacksNameTheFunctions)
+{
+    struct Case
+    {
+        const char* name;
+        void (*thrower)();
+        std::function<std::string()> text;
+    };
+    const auto caught = [](void (*thrower)(), const std::function<std::string()>& show) {
+        try {
+            ExceptionTestCallsThrower(thrower);
+        } catch (...) {
+            return show();
+        }
+        return std::string("nothing thrown");
+    };
+    const Case cases[] = {
+        {"diagnostic text", &ExceptionTestThrowsOwnException,
+         [] { return boost::current_exception_diagnostic_information(); }},
+        {"diagnostic text through an exception_ptr", &ExceptionTestThrowsOwnException,
+         [] {
+             const boost::exception_ptr error = boost::current_exception();
+             try {
+                 boost::rethrow_exception(error);
+             } catch (const boost::exception& e) {
+                 return boost::diagnostic_information(e);
+             }
+         }},
+        {"standard what()", &ExceptionTestThrowsStandardException,
+         [] {
+             try {
+                 throw;
+             } catch (const std::exception& e) {
+                 return std::string(e.what());
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = caught(c.thrower, c.text);
+        const std::string thrower = c.thrower == &ExceptionTestThrowsOwnException
+                                        ? "ExceptionTestThrowsOwnException"
+                                        : "ExceptionTestThrowsStandardException";
+        EXPECT_NE(text.find(thrower), std::string::npos) << text;
+        EXPECT_NE(text.find("ExceptionTestCallsThrower"), std::string::npos) << text;
+        EXPECT_EQ(text.find("raw call stack"), std::string::npos) << text;
+    }
+}
+
+// A raw stack reads as the text GetCallStack gives; a text that is no raw stack is left as it is.
+TEST(ExceptionTest, SymbolizeCallStackTurnsRawStacksIntoText)
+{
+    const std::string raw = CaptureCallStack();
+    ASSERT_FALSE(raw.empty());
+    const std::string text = SymbolizeCallStack(raw);
+    EXPECT_NE(text, raw);
+    EXPECT_NE(text.find("ExceptionTest_SymbolizeCallStackTurnsRawStacksIntoText"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 0# "), std::string::npos) << text;
+    EXPECT_EQ(SymbolizeCallStack("already a text\n"), "already a text\n");
+    EXPECT_EQ(SymbolizeCallStack("raw call stack: none"), "<call stack unavailable>\n");
 }
 
 }  // namespace

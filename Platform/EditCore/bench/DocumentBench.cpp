@@ -1,5 +1,5 @@
 // Speed of the document on a 24-megapixel photo: applying one per-pixel colour effect against copying
-// the frame once, undoing and redoing that step, and a 1920x1280 preview.
+// the frame once, undoing and redoing that step, walking a history of 50 steps, and a 1920x1280 preview.
 //
 // Two effects are measured: the runtime's vibrance (floating-point work per pixel) and the benchmarks'
 // table lookup (one read and one write per byte, the cheapest a colour effect gets).
@@ -27,10 +27,12 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -89,7 +91,8 @@ void BM_Apply(benchmark::State& state)
     }
     state.SetLabel(lookup ? "lookup" : "vibrance");
 }
-BENCHMARK(BM_Apply)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The effect runs on worker threads: timed by the wall clock, not the calling thread's processor time.
+BENCHMARK(BM_Apply)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Undo and redo of one applied step, each timed on its own (arg 0: undo, 1: redo).
 void BM_UndoRedo(benchmark::State& state)
@@ -135,7 +138,78 @@ void BM_RenderPreview(benchmark::State& state)
     state.SetLabel(std::string(cold ? "scaled again, " : "scaled image kept, ") +
                    (lookup ? "lookup" : "vibrance"));
 }
-BENCHMARK(BM_RenderPreview)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPreview)->ArgsProduct({{0, 1}, {1, 0}})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Bytes of this process's resident memory: now (VmRSS) or at its peak (VmHWM); 0 where unknown.
+std::uint64_t ResidentBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak (VmHWM) again from the memory in use now, where the system allows it.
+void ResetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// A history of 50 steps, each a colour effect of its own on the one before, walked back to the photo as
+// opened and forward again to the last step, one undo or redo at a time (arg: 1 the lookup, 0 vibrance).
+// Counters: the worst and the median undo or redo, and the process's peak resident memory while the
+// steps were applied and walked (from before the document was made), beside the memory before it.
+void BM_HistoryWalk(benchmark::State& state)
+{
+    constexpr int STEPS = 50;
+    const bool lookup = state.range(0) != 0;
+    StartRuntime();
+    const std::uint64_t before = ResidentBytes("VmRSS");
+    ResetResidentPeak();
+    std::vector<double> moves;
+    {
+        Document d;
+        for (int step = 1; step <= STEPS; ++step) {
+            // A package without a name: each step is one of its own, made on the step before.
+            EffectsSettings package = Colour(lookup, step % 2 == 0 ? 3 : -2, -1);
+            package.GetPackage().SetName(std::string());
+            d.drawer->ApplyEffectsSettings(package, {});
+        }
+        const auto timed = [&](const auto& move) {
+            const auto start = std::chrono::steady_clock::now();
+            move();
+            moves.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        };
+        for (auto _ : state) {
+            for (int step = 0; step < STEPS; ++step)
+                timed([&] { d.undo->Undo(); });
+            for (int step = 0; step < STEPS; ++step)
+                timed([&] { d.undo->Redo(); });
+        }
+        if (d.drawer->GetCurrentPosition() != STEPS)
+            state.SkipWithError("the walk did not end on the last step");
+    }
+    state.counters["worst_step_ms"] = Percentile(moves, 1.0);
+    state.counters["median_step_ms"] = Percentile(moves, 0.5);
+    state.counters["peak_rss_mb"] = static_cast<double>(ResidentBytes("VmHWM")) / (1 << 20);
+    state.counters["rss_before_mb"] = static_cast<double>(before) / (1 << 20);
+    state.SetLabel(lookup ? "lookup" : "vibrance");
+}
+BENCHMARK(BM_HistoryWalk)->Arg(1)->Arg(0)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace DovizIded

@@ -199,7 +199,11 @@ void BM_SliderDrag(benchmark::State& state)
     state.SetLabel(std::string(lookup ? "lookup, " : "vibrance, ") +
                    (withSelection ? "selection of the top half" : "whole image"));
 }
-BENCHMARK(BM_SliderDrag)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderDrag)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace DovizIded

@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "History/FrameCache.h"
 #include "Memory/KeyframeWriter.h"
 
 #include <EditCore/Painters/SettingsBrush.h>
@@ -108,6 +109,59 @@ TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSte
     drawer.ApplyEffectsSettings(Package(Shift(1)), {});
     EXPECT_TRUE(QDir(f.Folder().path()).entryList({"*.keyframe"}, QDir::Files).isEmpty());
     GetCounters().slowMilliseconds = 0;
+}
+
+// A history of 30 cheap steps walked back and forth in several patterns: every step reached shows what
+// rendering the steps from scratch gives, and reaching it renders at most FrameCache::REPLAY_STEPS steps
+// again, however far the walk went (keyframes read back from disk included), walking twice over the same
+// steps included (a replay must not write into a frame it started from).
+TEST(DocumentMemoryTest, WalkingTheHistoryShowsEveryStepWithBoundedReplays)
+{
+    constexpr int STEPS = 30;
+    const SP<Proc::IDataVideo> picture = MakePicture(640, 480);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    std::vector<std::uint32_t> expected{Checksum(*picture)};
+    const SP<Proc::IDataVideo> reference = CopyOf(*picture);
+    for (int step = 1; step <= STEPS; ++step) {
+        const int amount = step % 4 == 0 ? -3 : 1 + step % 3;
+        drawer.ApplyEffectsSettings(Package(Shift(amount)), {});
+        ShiftPixels(*reference, amount);
+        expected.push_back(Checksum(*reference));
+    }
+    ASSERT_EQ(f.CurrentChecksum(), expected.back());
+    ASSERT_TRUE(WaitForKeptFiles(drawer, 2));
+
+    struct Walk
+    {
+        const char* name;
+        // Positive: that many redos; negative: undos.
+        std::vector<int> moves;
+    };
+    const Walk walks[] = {
+        {"back to the start", {-STEPS}},
+        {"forward to the end", {STEPS}},
+        {"back and forth", {-7, 3, -9, 2, -11, 5, -6}},
+        {"forward in small strides", {4, -1, 6, -2, 9, -3, 10}},
+        {"back again", {-STEPS}},
+    };
+    int position = STEPS;
+    for (const Walk& walk : walks) {
+        for (const int move : walk.moves) {
+            for (int i = 0; i < std::abs(move); ++i) {
+                if (move < 0)
+                    f.Undo().Undo();
+                else
+                    f.Undo().Redo();
+                position += move < 0 ? -1 : 1;
+                SCOPED_TRACE(std::string(walk.name) + ", at step " + std::to_string(position));
+                ASSERT_EQ(drawer.GetCurrentPosition(), position);
+                EXPECT_EQ(f.CurrentChecksum(), expected[static_cast<std::size_t>(position)]);
+                const Core::Property history = drawer.GetDebugEngine()->GetHistoryState();
+                EXPECT_LE(history["replayed"].GetInt(), FrameCache::REPLAY_STEPS);
+            }
+        }
+    }
 }
 
 // A keyframe writer that waits until it is let go, or fails every write.

@@ -84,13 +84,25 @@ void ExpectBlend(const Proc::IDataVideo& result, const Proc::IDataVideo& source,
 
 enum class Selection
 {
-    None,      // null
-    Unmarked,  // every byte 0
-    Half,      // left half 255
-    Soft,      // left half 128
-    Indexed,   // left half: top third mark 1, middle third mark 2, bottom third plain 200
-    SmallHalf  // left half 255, at half the frame's size
+    None,       // null
+    Unmarked,   // every byte 0
+    Half,       // left half 255
+    Soft,       // left half 128
+    Indexed,    // left half: top third mark 1, middle third mark 2, bottom third plain 200
+    SmallHalf,  // left half 255, at half the frame's size
+    Box,        // 255 in a small box whose sides lie off the 16-pixel grid, 0 around it
+    Speckles    // 200 on single pixels of a few rows, 0 elsewhere
 };
+
+bool InBox(int x, int y)
+{
+    return x >= 37 && x < 181 && y >= 411 && y < 433;
+}
+
+bool OnSpeckle(int x, int y)
+{
+    return y % 97 == 5 && x % 53 == 7;
+}
 
 SP<Proc::IDataVideo> SelectionOf(Selection kind)
 {
@@ -113,6 +125,10 @@ SP<Proc::IDataVideo> SelectionOf(Selection kind)
             });
         case Selection::SmallHalf:
             return MakeSelection(WIDTH / 2, HEIGHT / 2, [w](int x, int) { return x < w / 4 ? 255 : 0; });
+        case Selection::Box:
+            return MakeSelection(WIDTH, HEIGHT, [](int x, int y) { return InBox(x, y) ? 255 : 0; });
+        case Selection::Speckles:
+            return MakeSelection(WIDTH, HEIGHT, [](int x, int y) { return OnSpeckle(x, y) ? 200 : 0; });
     }
     return nullptr;
 }
@@ -159,6 +175,16 @@ std::vector<WeightCase> WeightCases()
         {"selection: inside the effect, outside unchanged", Selection::Half, useSelection, left(255), 0},
         {"soft selection 128: half-way", Selection::Soft, useSelection, left(128), 1},
         {"selection of another size: scaled", Selection::SmallHalf, useSelection, left(255), 0},
+        {"small box: rows and blocks around it unchanged", Selection::Box, useSelection,
+         [](int x, int y) { return InBox(x, y) ? 255 : 0; }, 0},
+        {"single pixels: only they change", Selection::Speckles, useSelection,
+         [](int x, int y) { return OnSpeckle(x, y) ? 200 : 0; }, 1},
+        {"small box at level 90", Selection::Box,
+         [](SettingsEffectMaskBlender& b) {
+             b.UseSelection = true;
+             b.Level = 90;
+         },
+         [](int x, int y) { return InBox(x, y) ? 90 : 0; }, 1},
         {"index -1: marks full, plain values as they are", Selection::Indexed, useSelection,
          [w, h](int x, int y) { return x >= w / 2      ? 0
                                        : y < 2 * h / 3 ? 255
@@ -280,32 +306,38 @@ TEST(MaskBlenderTest, UniformWeightsSkipTheBlend)
 }
 
 // The one-pass banded render equals running the effects on the whole frame and blending it afterwards
-// (Weights and Lerp), byte for byte, with pre-effects, uneven weights and uniform ones.
+// (Weights and Lerp), byte for byte, with pre-effects, uneven weights and uniform ones, and selections that
+// leave most rows and blocks out (a small box, single pixels).
 TEST(MaskBlenderTest, BandedPassEqualsWholeFramePass)
 {
     const SP<Proc::IDataVideo> source = MakePicture(WIDTH, HEIGHT, 3);
-    const SP<Proc::IDataVideo> selection = SelectionOf(Selection::Indexed);
-    std::vector<SettingsEffectMaskBlender> blenders(2);
-    blenders[0].UseSelection = true;
-    blenders[0].Level = 200;
-    SetEllipse(blenders[0], 2.0);
-    blenders[1].Level = 100;
-    for (SettingsEffectMaskBlender& blender : blenders) {
-        blender.PreEffects = {Vibrance(-30)};
-        blender.Effects = {Vibrance(70), Vibrance(-20)};
-        StageRunner stage;
-        EffectRunner::Context context;
-        context.selectionMask = selection;
-        const SP<Proc::IDataVideo> banded = RunList(stage.runner, {BlenderEffect(blender)}, source, context);
+    for (const Selection kind : {Selection::Indexed, Selection::Box, Selection::Speckles}) {
+        const SP<Proc::IDataVideo> selection = SelectionOf(kind);
+        std::vector<SettingsEffectMaskBlender> blenders(3);
+        blenders[0].UseSelection = true;
+        blenders[0].Level = 200;
+        SetEllipse(blenders[0], 2.0);
+        blenders[1].Level = 100;
+        blenders[2].UseSelection = true;
+        for (SettingsEffectMaskBlender& blender : blenders) {
+            blender.PreEffects = {Vibrance(-30)};
+            blender.Effects = {Vibrance(70), Vibrance(-20)};
+            StageRunner stage;
+            EffectRunner::Context context;
+            context.selectionMask = selection;
+            const SP<Proc::IDataVideo> banded =
+                RunList(stage.runner, {BlenderEffect(blender)}, source, context);
 
-        EffectRunner plain;
-        const SP<Proc::IDataVideo> pre = RunList(plain, {Vibrance(-30)}, source);
-        EffectRunner effects;
-        const SP<Proc::IDataVideo> whole = RunList(effects, {Vibrance(70), Vibrance(-20)}, pre);
-        int uniform = -1;
-        const cv::Mat weights = MaskBlender::Weights(blender, selection, WIDTH, HEIGHT, uniform);
-        MaskBlender::Lerp(*whole, *pre, weights, uniform);
-        EXPECT_EQ(Checksum(*banded), Checksum(*whole)) << "level " << blender.Level;
+            EffectRunner plain;
+            const SP<Proc::IDataVideo> pre = RunList(plain, {Vibrance(-30)}, source);
+            EffectRunner effects;
+            const SP<Proc::IDataVideo> whole = RunList(effects, {Vibrance(70), Vibrance(-20)}, pre);
+            int uniform = -1;
+            const cv::Mat weights = MaskBlender::Weights(blender, selection, WIDTH, HEIGHT, uniform);
+            MaskBlender::Lerp(*whole, *pre, weights, uniform);
+            EXPECT_EQ(Checksum(*banded), Checksum(*whole))
+                << "selection " << static_cast<int>(kind) << ", level " << blender.Level;
+        }
     }
 }
 

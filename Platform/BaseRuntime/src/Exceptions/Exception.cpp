@@ -1,5 +1,7 @@
 #include <BaseRuntime/Exceptions/Exception.h>
 
+#include <BaseRuntime/Exceptions/CallStack.h>
+
 #include <boost/exception/get_error_info.hpp>
 
 #include <typeinfo>
@@ -12,6 +14,11 @@ Exception::Exception(const std::string& description)
 }
 
 Exception::~Exception() = default;
+
+std::string to_string(const TagCallStack& stack)
+{
+    return '[' + boost::error_info_name(stack) + "] = " + SymbolizeCallStack(stack.value()) + '\n';
+}
 
 const char* Exception::what() const noexcept
 {

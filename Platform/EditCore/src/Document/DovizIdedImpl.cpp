@@ -66,10 +66,10 @@ boost::exception_ptr CurrentError()
     } catch (const std::bad_alloc&) {
         return boost::copy_exception(DovizIdedException("Not enough memory")
                                      << TagDovizIdedErrorCode(NotEnoughMemory)
-                                     << TagCallStack(GetCallStack()));
+                                     << TagCallStack(CaptureCallStack()));
     } catch (const Core::MemoryException& e) {
         DovizIdedException error("Not enough memory");
-        error << TagDovizIdedErrorCode(NotEnoughMemory) << TagCallStack(GetCallStack());
+        error << TagDovizIdedErrorCode(NotEnoughMemory) << TagCallStack(CaptureCallStack());
         return boost::copy_exception(error);
     } catch (...) {
         return boost::current_exception();
@@ -563,6 +563,7 @@ Core::Property DovizIdedImpl::DescribeHistory() const
     Core::Property history("history");
     history.SetChildT("current", m_history.Current());
     history.SetChildT("memory", MemorySize());
+    history.SetChildT("replayed", m_frames->LastReplaySteps());
     Core::Property& steps = history.Add(Core::Property("steps"));
     steps.MakeContainer();
     static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};

@@ -43,12 +43,15 @@ SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& con
             notice();
         told = true;
     };
-    return Render(index, context, tell, 0);
+    m_replayed = 0;
+    bool owned = false;
+    return Render(index, context, tell, 0, owned);
 }
 
 SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& context,
-                                        const std::function<void()>& notice, int depth)
+                                        const std::function<void()>& notice, int depth, bool& owned)
 {
+    owned = false;
     const HistoryStep& step = m_history.At(index);
     // A keyframe whose file could not be written is back among the frames held.
     Collect();
@@ -75,25 +78,36 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
                                                               " is no longer available")));
         case HistoryStep::Kind::Identity:
         case HistoryStep::Kind::Reset: {
-            SP<Proc::IDataVideo> frame = Render(step.source, context, notice, depth + 1);
-            if (depth == 0)
+            SP<Proc::IDataVideo> frame = Render(step.source, context, notice, depth + 1, owned);
+            if (depth == 0) {
                 Keep(step.id, frame);
+                owned = false;
+            }
             return frame;
         }
         case HistoryStep::Kind::Effects:
             break;
     }
-    SP<Proc::IDataVideo> base = Render(step.source, context, notice, depth + 1);
+    bool baseOwned = false;
+    SP<Proc::IDataVideo> base = Render(step.source, context, notice, depth + 1, baseOwned);
     if (depth > 0 || !PreviewRender::IsFullSize(step.settings.GetEffectsSettings()))
         notice();
     VLOG(30) << "Rendering step " << index << " again";
+    ++m_replayed;
     // The step's effects see the selection the step was made with, not the current one.
     EffectRunner::Context own = context;
     own.selectionMask = step.selectionMask;
-    SP<Proc::IDataVideo> frame = m_runner.Run(step.settings.GetEffectsSettings(), base, own);
-    // Frames passed through on the way are let go at once, so a replay holds two frames at most.
-    if (depth == 0)
+    const EffectsSettings& effects = step.settings.GetEffectsSettings();
+    // A frame the replay made on the way is its own: the effects may write into it, so that a replay
+    // holds the frame it started from and one more.
+    SP<Proc::IDataVideo> frame =
+        baseOwned ? m_runner.RunOnOwn(effects, base, own) : m_runner.Run(effects, base, own);
+    owned = frame.get() == base.get() ? baseOwned : baseOwned || !FrameTools::SharesPixels(*frame, *base);
+    base = nullptr;
+    if (depth == 0) {
         Keep(step.id, frame);
+        owned = false;
+    }
     return frame;
 }
 
@@ -147,7 +161,8 @@ void FrameCache::Settle(HistoryStep& step, const SP<Proc::IDataVideo>& frame) co
             break;
         case HistoryStep::Kind::Effects:
             step.replaySeconds = ReplaySecondsOf(step);
-            keyframe = step.renderSeconds >= EXPENSIVE_SECONDS || step.replaySeconds > REPLAY_SECONDS;
+            keyframe = step.renderSeconds >= EXPENSIVE_SECONDS || step.replaySeconds > REPLAY_SECONDS ||
+                       ReplayStepsOf(step) > REPLAY_STEPS;
             break;
     }
     if (keyframe) {
@@ -174,6 +189,20 @@ double FrameCache::ReplaySecondsOf(const HistoryStep& step) const
             seconds += source.replaySeconds;
     }
     return seconds;
+}
+
+int FrameCache::ReplayStepsOf(const HistoryStep& step) const
+{
+    int steps = step.kind == HistoryStep::Kind::Effects ? 1 : 0;
+    for (int index = step.source; index >= 0;) {
+        const HistoryStep& source = m_history.At(index);
+        if (IsAnchor(source))
+            break;
+        if (source.kind == HistoryStep::Kind::Effects)
+            ++steps;
+        index = source.source;
+    }
+    return steps;
 }
 
 bool FrameCache::IsAnchor(const HistoryStep& step) const
@@ -225,7 +254,30 @@ void FrameCache::Trim()
         keep.insert(m_history.At(current.source).id);
     if (m_keyframe != 0)
         keep.insert(m_keyframe);
+    const auto held = m_frames.find(current.id);
+    // Room for KEPT_FRAMES frames of the current size, and one more on its way to disk.
+    const std::uint64_t budget =
+        held != m_frames.end() ? (KEPT_FRAMES + 1) * FrameTools::GetFrameBytes(*held->second) : 0;
+    // The frame the next undo of an effects step shows, when it is held and there is room for it.
+    const int undoTarget = m_history.UndoTarget();
+    if (current.kind == HistoryStep::Kind::Effects && undoTarget >= 0 && held != m_frames.end() &&
+        m_frames.count(m_history.At(undoTarget).id) != 0) {
+        std::set<const std::uint8_t*> counted;
+        std::uint64_t bytes = 0;
+        for (std::uint64_t id : keep) {
+            const auto frame = m_frames.find(id);
+            if (frame != m_frames.end() && counted.insert(frame->second->GetPlane(0).data).second)
+                bytes += FrameTools::GetFrameBytes(*frame->second);
+        }
+        const SP<Proc::IDataVideo>& target = m_frames.at(m_history.At(undoTarget).id);
+        if (counted.count(target->GetPlane(0).data) != 0 ||
+            bytes + FrameTools::GetFrameBytes(*target) <=
+                KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second))
+            keep.insert(m_history.At(undoTarget).id);
+    }
 
+    // Keyframes that leave memory while another one is being written wait in memory for their turn.
+    std::vector<std::uint64_t> waiting;
     for (auto entry = m_frames.begin(); entry != m_frames.end();) {
         if (keep.count(entry->first) != 0) {
             ++entry;
@@ -236,10 +288,30 @@ void FrameCache::Trim()
                 ++entry;
                 continue;
             }
-            if (m_pending.count(entry->first) == 0)
+            if (m_pending.count(entry->first) == 0) {
+                if (!m_pending.empty()) {
+                    waiting.push_back(entry->first);
+                    ++entry;
+                    continue;
+                }
                 Spill(entry->first, entry->second);
+            }
         }
         entry = m_frames.erase(entry);
+    }
+    // Beyond the budget, the writes before are waited for, so that memory stays bounded when keyframes
+    // come faster than the disk takes them.
+    for (std::uint64_t id : waiting) {
+        if (MemorySize() <= budget)
+            break;
+        for (const auto& pending : m_pending)
+            pending.second.ticket->Wait();
+        Collect();
+        const auto entry = m_frames.find(id);
+        if (entry == m_frames.end() || m_unwritable.count(id) != 0)
+            continue;
+        Spill(id, entry->second);
+        m_frames.erase(entry);
     }
 }
 

@@ -23,20 +23,29 @@ namespace Zelbor {
 namespace DovizIded {
 
 // The frames of a history. Steps are recipes; only a few frames are held in memory: the image as opened,
-// the current frame, the basic frame of the current package and one keyframe. Any other frame is
-// rebuilt from the nearest frame held (in memory or on disk) by replaying the recipes after it.
+// the current frame, the basic frame of the current package, the frame an undo of an effects step goes to
+// (when it is held already and the frames held stay within KEPT_FRAMES frames of the current size) and one
+// keyframe. Any
+// other frame is rebuilt from the nearest frame held (in memory or on disk) by replaying the recipes
+// after it; the frames made on the way are the replay's own, so effects that allow it run on them in
+// place.
 //
 // Keyframes: a step whose own rendering took EXPENSIVE_SECONDS or more, a step with a given frame, and
-// a step whose replay would take more than REPLAY_SECONDS. A keyframe that leaves memory is written,
-// compressed, into the session folder, so that it is read back instead of rendered again. The file is
-// written in the background (KeyframeWriter): the frame stays in memory until its file is complete and
-// is used from there when asked for meanwhile; a keyframe whose file cannot be written stays in memory.
-// The cache's end waits for the writes still running.
+// a step whose replay would take more than REPLAY_SECONDS or render more than REPLAY_STEPS steps, so
+// that reaching any step costs a bounded replay. A keyframe that leaves memory is written, compressed,
+// into the session folder, so that it is read back instead of rendered again. The file is written in the
+// background (KeyframeWriter), one at a time: the frame stays in memory until its file is complete and
+// is used from there when asked for meanwhile. A keyframe that leaves memory while another is being
+// written stays in memory for its turn as long as the frames in memory stay within KEPT_FRAMES + 1
+// frames; beyond that the writes before it are waited for. A keyframe whose file cannot be written stays
+// in memory. The cache's end waits for the writes still running.
 class FrameCache
 {
 public:
     static constexpr double EXPENSIVE_SECONDS = 1.0;
     static constexpr double REPLAY_SECONDS = 0.5;
+    static constexpr int REPLAY_STEPS = 3;
+    static constexpr int KEPT_FRAMES = 4;
 
     // Called once, before the first long stretch of work of a Get (a replay, a read from disk or an effect
     // that is not per-pixel).
@@ -69,6 +78,8 @@ public:
     void Trim();
     // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
+    // The steps the last Get rendered again (0 when the frame was held or read back).
+    int LastReplaySteps() const { return m_replayed; }
 
     // For tests of the failure paths: taking a frame in (a new step's, a rendered one, one read back)
     // fails, with an error (1) or for want of memory (2), until set back to 0.
@@ -78,8 +89,12 @@ private:
     void Keep(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
     // The seconds a replay of the step would take from the nearest frame kept.
     double ReplaySecondsOf(const HistoryStep& step) const;
+    // The steps a replay of the step would render from the nearest frame kept.
+    int ReplayStepsOf(const HistoryStep& step) const;
+    // The frame of a step; owned tells whether it is the replay's own (held nowhere, so that the next step
+    // of the replay may write into it).
     SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
-                                const std::function<void()>& notice, int depth);
+                                const std::function<void()>& notice, int depth, bool& owned);
     bool IsAnchor(const HistoryStep& step) const;
     void Spill(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
     // Takes in the writes that are done: their files, or their frames back when they failed.
@@ -106,6 +121,7 @@ private:
     std::unique_ptr<KeyframeWriter> m_writer;
     // The keyframe held in memory besides the frames the position needs.
     std::uint64_t m_keyframe = 0;
+    int m_replayed = 0;
 };
 
 }  // namespace DovizIded

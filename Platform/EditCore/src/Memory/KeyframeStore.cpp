@@ -10,6 +10,8 @@
 
 #include <zstd.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -22,9 +24,15 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
+// Files of one zstd stream over all rows, as written before; still read.
 constexpr std::uint32_t MAGIC = 0x3146'4B47;  // "GKF1"
+// Files of one zstd frame per chunk of rows, each decompressed on its own, so that a read runs on every
+// core: the header, the compressed size of each chunk, then the chunks.
+constexpr std::uint32_t MAGIC_CHUNKED = 0x3246'4B47;  // "GKF2"
 constexpr std::uint32_t MAX_SIDE = 1u << 17;
 constexpr int LEVEL = 1;
+// Bytes of pixels per chunk (whole rows, at least one).
+constexpr std::uint64_t CHUNK_BYTES = 1u << 20;
 
 struct Header
 {
@@ -47,12 +55,73 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // The file stores the rows of every plane of the frame's layout, without their padding.
 using PlaneRows = FrameTools::PlaneRows;
 
+// A chunk: rows [first, first + rows) of one plane.
+struct Chunk
+{
+    const PlaneRows* plane;
+    std::uint32_t first;
+    std::uint32_t rows;
+};
+
+std::vector<Chunk> ChunksOf(const std::vector<PlaneRows>& planes)
+{
+    std::vector<Chunk> chunks;
+    for (const PlaneRows& plane : planes) {
+        const auto rows = static_cast<std::uint32_t>(
+            std::max<std::uint64_t>(1, CHUNK_BYTES / std::max<std::uint32_t>(1, plane.widthBytes)));
+        for (std::uint32_t first = 0; first < plane.rows; first += rows)
+            chunks.push_back(Chunk{&plane, first, std::min(rows, plane.rows - first)});
+    }
+    return chunks;
+}
+
 std::uint64_t PayloadOf(const std::vector<PlaneRows>& planes)
 {
     std::uint64_t bytes = 0;
     for (const PlaneRows& plane : planes)
         bytes += static_cast<std::uint64_t>(plane.widthBytes) * plane.rows;
     return bytes;
+}
+
+// The chunks of a chunked file (its header read) into frame, decompressed in parallel.
+void ReadChunks(std::FILE* in, const std::vector<PlaneRows>& planes, Proc::IDataVideo& frame,
+                const ioPath& file)
+{
+    const std::vector<Chunk> chunks = ChunksOf(planes);
+    std::vector<std::uint64_t> sizes(chunks.size());
+    if (std::fread(sizes.data(), sizeof(std::uint64_t), sizes.size(), in) != sizes.size())
+        Fail("The frame file ends early", file);
+    const long start = std::ftell(in);
+    if (start < 0 || std::fseek(in, 0, SEEK_END) != 0)
+        Fail("Cannot read the frame file", file);
+    const long end = std::ftell(in);
+    std::vector<std::uint64_t> offsets(chunks.size());
+    std::uint64_t offset = static_cast<std::uint64_t>(start);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        if (sizes[c] == 0 || sizes[c] > static_cast<std::uint64_t>(end) - offset)
+            Fail("The frame file ends early", file);
+        offsets[c] = offset;
+        offset += sizes[c];
+    }
+    const int descriptor = fileno(in);
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(chunks.size()), 1, [&](std::uint32_t c, std::uint32_t) {
+            const Chunk& chunk = chunks[c];
+            std::vector<std::uint8_t> packed(sizes[c]);
+            if (pread(descriptor, packed.data(), packed.size(), static_cast<off_t>(offsets[c])) !=
+                static_cast<ssize_t>(packed.size()))
+                Fail("The frame file ends early", file);
+            const std::size_t rowBytes = chunk.plane->widthBytes;
+            std::vector<std::uint8_t> rows(rowBytes * chunk.rows);
+            const size_t size = ZSTD_decompress(rows.data(), rows.size(), packed.data(), packed.size());
+            if (ZSTD_isError(size))
+                Fail(std::string("The frame file is damaged: ") + ZSTD_getErrorName(size), file);
+            if (size != rows.size())
+                Fail("The frame file is damaged: a chunk of the wrong size", file);
+            const Proc::Plane pixels = frame.GetPlane(chunk.plane->plane);
+            for (std::uint32_t y = 0; y < chunk.rows; ++y)
+                std::memcpy(pixels.GetOffsetPtr(0, chunk.first + y), rows.data() + y * rowBytes, rowBytes);
+        });
 }
 
 }  // namespace
@@ -84,35 +153,36 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
     File out(std::fopen(file.utf8string().c_str(), "wb"), &std::fclose);
     if (!out)
         Fail(std::string("Cannot create the file: ") + std::strerror(errno), file);
+    header.magic = MAGIC_CHUNKED;
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, LEVEL);
     // One thread: keyframes are written in the background, and a session save holds no more than the frame
-    // it writes (the workers of multithreaded compression would keep buffers of their own).
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 0);
-    ZSTD_CCtx_setPledgedSrcSize(context.get(), header.payload);
-
+    // it writes and a chunk.
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, LEVEL);
+    const std::vector<Chunk> chunks = ChunksOf(planes);
+    std::vector<std::uint64_t> sizes(chunks.size(), 0);
     bool written = std::fwrite(&header, sizeof(header), 1, out.get()) == 1;
-    std::vector<char> buffer(ZSTD_CStreamOutSize());
-    auto pump = [&](ZSTD_inBuffer& input, ZSTD_EndDirective mode) {
-        bool done = false;
-        while (written && !done) {
-            ZSTD_outBuffer output{buffer.data(), buffer.size(), 0};
-            const size_t left = ZSTD_compressStream2(context.get(), &output, &input, mode);
-            if (ZSTD_isError(left))
-                Fail(std::string("Cannot compress a frame: ") + ZSTD_getErrorName(left), file);
-            written = std::fwrite(buffer.data(), 1, output.pos, out.get()) == output.pos;
-            done = mode == ZSTD_e_end ? left == 0 : input.pos == input.size;
-        }
-    };
-    for (const PlaneRows& plane : planes) {
-        const Proc::ConstPlane pixels = frame.GetPlane(plane.plane);
-        for (std::uint32_t y = 0; y < plane.rows && written; ++y) {
-            ZSTD_inBuffer input{pixels.GetOffsetPtr(0, y), plane.widthBytes, 0};
-            pump(input, ZSTD_e_continue);
-        }
+    const long index = std::ftell(out.get());
+    written =
+        written && std::fwrite(sizes.data(), sizeof(std::uint64_t), sizes.size(), out.get()) == sizes.size();
+    std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> packed;
+    for (std::size_t c = 0; c < chunks.size() && written; ++c) {
+        const Chunk& chunk = chunks[c];
+        const Proc::ConstPlane pixels = frame.GetPlane(chunk.plane->plane);
+        const std::size_t rowBytes = chunk.plane->widthBytes;
+        rows.resize(rowBytes * chunk.rows);
+        for (std::uint32_t y = 0; y < chunk.rows; ++y)
+            std::memcpy(rows.data() + y * rowBytes, pixels.GetOffsetPtr(0, chunk.first + y), rowBytes);
+        packed.resize(ZSTD_compressBound(rows.size()));
+        const size_t size =
+            ZSTD_compress2(context.get(), packed.data(), packed.size(), rows.data(), rows.size());
+        if (ZSTD_isError(size))
+            Fail(std::string("Cannot compress a frame: ") + ZSTD_getErrorName(size), file);
+        sizes[c] = size;
+        written = std::fwrite(packed.data(), 1, size, out.get()) == size;
     }
-    ZSTD_inBuffer end{nullptr, 0, 0};
-    pump(end, ZSTD_e_end);
+    written = written && index >= 0 && std::fseek(out.get(), index, SEEK_SET) == 0 &&
+              std::fwrite(sizes.data(), sizeof(std::uint64_t), sizes.size(), out.get()) == sizes.size();
     written = written && std::fflush(out.get()) == 0;
     if (!written) {
         out.reset();
@@ -128,7 +198,8 @@ SP<Proc::IDataVideo> KeyframeStore::Read(const ioPath& file) const
     if (!in)
         Fail(std::string("Cannot open the file: ") + std::strerror(errno), file);
     Header header;
-    if (std::fread(&header, sizeof(header), 1, in.get()) != 1 || header.magic != MAGIC)
+    if (std::fread(&header, sizeof(header), 1, in.get()) != 1 ||
+        (header.magic != MAGIC && header.magic != MAGIC_CHUNKED))
         Fail("Not a frame file", file);
     if (header.width == 0 || header.height == 0 || header.width > MAX_SIDE || header.height > MAX_SIDE)
         Fail("The frame file gives a wrong size", file);
@@ -144,6 +215,10 @@ SP<Proc::IDataVideo> KeyframeStore::Read(const ioPath& file) const
     info.aspectDen = header.aspectDen;
     SP<Proc::IDataVideo> frame = FrameTools::CreateFrame(header.pixelFormat, info);
 
+    if (header.magic == MAGIC_CHUNKED) {
+        ReadChunks(in.get(), planes, *frame, file);
+        return frame;
+    }
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
     std::vector<char> buffer(ZSTD_DStreamInSize());
     ZSTD_inBuffer input{buffer.data(), 0, 0};

@@ -13,8 +13,10 @@ namespace DovizIded {
 
 // Frames the document keeps out of memory: each one zstd-compressed into a file of its own in a folder
 // (the document's session folder). A file holds a small header (format, size, pixel aspect, byte count)
-// and the rows of every plane without their padding. Reading checks the header and the byte count, so
-// a damaged or foreign file gives an exception, never a frame of wrong pixels.
+// and the rows of every plane without their padding, compressed in chunks of rows of their own so that
+// they are read back on every core (files of one stream, as written before, are still read). Reading checks
+// the header and the byte count, so a damaged or foreign file gives an exception, never a frame of wrong
+// pixels.
 class KeyframeStore
 {
 public:

@@ -29,6 +29,12 @@ void KeyframeWriter::Job::Drop()
         KeyframeStore::Remove(m_path);
 }
 
+void KeyframeWriter::Job::Wait()
+{
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    m_doneChanged.wait(lock, [this] { return m_done.load(); });
+}
+
 KeyframeWriter::KeyframeWriter(KeyframeStore store) : m_store(std::move(store)) {}
 
 KeyframeWriter::~KeyframeWriter()
@@ -86,7 +92,11 @@ void KeyframeWriter::Run()
             }
         }
         job->m_frame = nullptr;
-        job->m_done = true;
+        {
+            std::lock_guard<std::mutex> done(job->m_doneMutex);
+            job->m_done = true;
+        }
+        job->m_doneChanged.notify_all();
         if (job->m_dropped)
             KeyframeStore::Remove(job->m_path);
         lock.lock();

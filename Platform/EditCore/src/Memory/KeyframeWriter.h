@@ -37,6 +37,8 @@ public:
         const std::string& Error() const { return m_error; }
         // The file is not wanted any more: a write not yet started is left out, a finished file removed.
         void Drop();
+        // Returns once the job is done.
+        void Wait();
 
     private:
         friend class KeyframeWriter;
@@ -46,6 +48,8 @@ public:
         std::string m_error;
         std::atomic<bool> m_dropped{false};
         std::atomic<bool> m_done{false};
+        std::mutex m_doneMutex;
+        std::condition_variable m_doneChanged;
     };
     using Ticket = std::shared_ptr<Job>;
 

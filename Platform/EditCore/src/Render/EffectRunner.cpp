@@ -84,10 +84,11 @@ SP<Proc::IDataVideo> FullMask(const Conf::FrameInfo& info)
     return mask;
 }
 
-// An effect that ran on the band view (rows from row of target) in place leaves nothing to do; one that
-// gave a frame of its own has it copied back, which must be of the band's size.
+// An effect that ran on the view of a part of target (at column x of row row) in place leaves nothing to
+// do; one that gave a frame of its own has it copied back, which must be of the part's size.
 void StoreBand(const SP<Proc::IDataVideo>& band, const SP<Proc::IDataVideo>& view,
-               const SP<Proc::IDataVideo>& target, std::uint32_t row, const std::string& classId)
+               const SP<Proc::IDataVideo>& target, std::uint32_t x, std::uint32_t row,
+               const std::string& classId)
 {
     if (band.get() == view.get())
         return;
@@ -95,7 +96,7 @@ void StoreBand(const SP<Proc::IDataVideo>& band, const SP<Proc::IDataVideo>& vie
     const Conf::FrameInfo& expected = *view->GetFrameInfo();
     if (out.width != expected.width || out.height != expected.height)
         BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(classId + " changed the size of a band")));
-    Proc::CopyDataVideo(target, band, 0, static_cast<int>(row));
+    Proc::CopyDataVideo(target, band, static_cast<int>(x), static_cast<int>(row));
 }
 
 }  // namespace
@@ -219,12 +220,26 @@ SP<Proc::IDataVideo> EffectRunner::ApplyBlendValue(const EffectsSettings& packag
     return result;
 }
 
+SP<Proc::IDataVideo> EffectRunner::RunOnOwn(const EffectsSettings& package, const SP<Proc::IDataVideo>& frame,
+                                            const Context& context)
+{
+    if (std::clamp(package.GetPackage().GetBlendValue(), 0, 255) != 0)
+        return Run(package, frame, context);
+    return RunList(package.GetEffects(), frame, true, context);
+}
+
 SP<Proc::IDataVideo> EffectRunner::Run(const IEffectSettings::List& effects,
                                        const SP<Proc::IDataVideo>& source, const Context& context)
 {
+    return RunList(effects, source, false, context);
+}
+
+SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
+                                           const SP<Proc::IDataVideo>& source, bool owned,
+                                           const Context& context)
+{
     std::lock_guard<std::mutex> lock(m_runMutex);
     SP<Proc::IDataVideo> frame = source;
-    bool owned = false;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const IEffectSettings::Ptr& effect = effects[i];
         if (Skipped(effect))
@@ -252,6 +267,22 @@ bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
                             const BandStep& prepare, const BandStep& finish, const Context& context)
 {
+    const std::uint32_t width = target->GetFrameInfo()->width;
+    RunBands(
+        effects, target,
+        [&](std::uint32_t first, std::uint32_t count, const PartRun& run) {
+            if (prepare)
+                prepare(first, count);
+            run(0, first, width, count);
+            if (finish)
+                finish(first, count);
+        },
+        context);
+}
+
+void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
+                            const BandWork& work, const Context& context)
+{
     std::lock_guard<std::mutex> lock(m_runMutex);
     CheckStop(context);
     // The slots are made before the bands start; the bands only take effect instances from their pools.
@@ -265,21 +296,19 @@ void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc:
         m_slots.resize(effects.size());
 
     const Conf::FrameInfo info = *target->GetFrameInfo();
+    const PartRun run = [&](std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+        if (width == 0 || height == 0)
+            return;
+        const SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, x, y, width, height);
+        for (const auto& link : chain) {
+            SP<Proc::IDataVideo> part = view;
+            link.first->RunOne(*link.second, nullptr, part);
+            StoreBand(part, view, target, x, y, link.second->GetClassId());
+        }
+    };
     FrameTools::ForEachBand(
         info.height, FrameTools::GetBandRows(target->GetPlane(0).widthBytes, info.height),
-        [&](std::uint32_t row, std::uint32_t count) {
-            if (prepare)
-                prepare(row, count);
-            const SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
-            for (const auto& link : chain) {
-                SP<Proc::IDataVideo> band = view;
-                link.first->RunOne(*link.second, nullptr, band);
-                StoreBand(band, view, target, row, link.second->GetClassId());
-            }
-            if (finish)
-                finish(row, count);
-        },
-        context.stop);
+        [&](std::uint32_t row, std::uint32_t count) { work(row, count, run); }, context.stop);
     CheckStop(context);
 }
 
@@ -369,7 +398,7 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
             SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
             SP<Proc::IDataVideo> band = view;
             slot.RunOne(settings, nullptr, band);
-            StoreBand(band, view, target, row, classId);
+            StoreBand(band, view, target, 0, row, classId);
         },
         context.stop);
     CheckStop(context);

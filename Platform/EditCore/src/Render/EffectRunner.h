@@ -57,6 +57,12 @@ public:
         IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool owned, const Context& context)>;
     // Work on the rows [first, first + count) of a band.
     using BandStep = std::function<void(std::uint32_t first, std::uint32_t count)>;
+    // Runs the effects in place on the columns [x, x + width) of the rows [y, y + height) of the target.
+    using PartRun =
+        std::function<void(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)>;
+    // Work on the rows [first, first + count) of a band, running the effects on the parts of it that need
+    // them.
+    using BandWork = std::function<void(std::uint32_t first, std::uint32_t count, const PartRun& run)>;
 
     EffectRunner();
     ~EffectRunner();
@@ -73,6 +79,11 @@ public:
     // 255.
     SP<Proc::IDataVideo> Run(const EffectsSettings& package, const SP<Proc::IDataVideo>& source,
                              const Context& context);
+    // Run(package, ...) on a frame the caller hands over and uses no more: the effects may write into it
+    // instead of into a copy. A package with a blend value needs its source as it was and runs as Run
+    // does.
+    SP<Proc::IDataVideo> RunOnOwn(const EffectsSettings& package, const SP<Proc::IDataVideo>& frame,
+                                  const Context& context);
 
     // Whether RunBands takes the effects: every one that runs is per-pixel (EffectCatalog traits), of one
     // input and without a target size.
@@ -83,6 +94,10 @@ public:
     // frame the caller owns, not a palette format. Throws RenderCancelled when the stop test turns true.
     void RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
                   const BandStep& prepare, const BandStep& finish, const Context& context);
+    // The same, with the band's work choosing where the effects run: work gets each band and runs the
+    // effects on parts of it (rows and columns inside the band), or on none.
+    void RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
+                  const BandWork& work, const Context& context);
 
     // The package's blend value applied to the result of its effects on source (Run(package, ...)): result
     // when the value is 0 or result is source, source at 255, otherwise a blend of the two (result is
@@ -97,6 +112,9 @@ public:
 
 private:
     class Slot;
+
+    SP<Proc::IDataVideo> RunList(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& source,
+                                 bool owned, const Context& context);
 
     SP<Proc::IDataVideo> RunOne(std::size_t index, IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                 bool& owned, const Context& context);

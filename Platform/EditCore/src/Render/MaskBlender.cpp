@@ -250,19 +250,44 @@ inline void LerpVector(std::uint8_t* out, const std::uint8_t* in, const cv::v_ui
 }
 #endif
 
+#if CV_SIMD128
+// LerpVector where it changes anything: 16 weights of 255 keep out, 16 of 0 give in.
+inline void LerpBlock(std::uint8_t* out, const std::uint8_t* in, const cv::v_uint8x16& weights,
+                      std::size_t bytes)
+{
+    if (cv::v_check_all(weights == cv::v_setall_u8(FULL)))
+        return;
+    if (cv::v_check_all(weights == cv::v_setall_u8(0))) {
+        std::memcpy(out, in, bytes);
+        return;
+    }
+    for (std::size_t at = 0; at < bytes; at += 16)
+        LerpVector(out + at, in + at, weights);
+}
+#endif
+
 // LerpByte over n bytes, each with its own weight.
 void LerpBytes(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* weights, std::uint32_t n)
 {
     std::uint32_t i = 0;
 #if CV_SIMD128
-    for (; i + 16 <= n; i += 16)
-        LerpVector(out + i, in + i, cv::v_load(weights + i));
+    for (; i + 16 <= n; i += 16) {
+        const cv::v_uint8x16 w = cv::v_load(weights + i);
+        if (cv::v_check_all(w == cv::v_setall_u8(FULL)))
+            continue;
+        if (cv::v_check_all(w == cv::v_setall_u8(0))) {
+            std::memcpy(out + i, in + i, 16);
+            continue;
+        }
+        LerpVector(out + i, in + i, w);
+    }
 #endif
     for (; i < n; ++i)
         out[i] = LerpByte(out[i], in[i], weights[i]);
 }
 
 // A row of pixels of bytesPerPixel bytes, one weight a pixel; spread is scratch space of a row's bytes.
+// Runs of 16 pixels that all weigh 255 are left as they are, runs that all weigh 0 copied from in.
 void LerpRow(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* weights, std::uint32_t pixels,
              std::uint32_t bytesPerPixel, std::vector<std::uint8_t>& spread)
 {
@@ -273,18 +298,24 @@ void LerpRow(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* weig
     std::uint32_t x = 0;
 #if CV_SIMD128
     if (bytesPerPixel == 4) {
-        // Each weight repeated four times: two rounds of interleaving a vector with itself.
         for (; x + 16 <= pixels; x += 16) {
             const cv::v_uint8x16 w = cv::v_load(weights + x);
+            std::uint8_t* to = out + 4 * x;
+            const std::uint8_t* from = in + 4 * x;
+            if (cv::v_check_all(w == cv::v_setall_u8(FULL)))
+                continue;
+            if (cv::v_check_all(w == cv::v_setall_u8(0))) {
+                std::memcpy(to, from, 64);
+                continue;
+            }
+            // Each weight repeated four times: two rounds of interleaving a vector with itself.
             cv::v_uint8x16 pairs[2];
             cv::v_zip(w, w, pairs[0], pairs[1]);
             for (int p = 0; p < 2; ++p) {
                 cv::v_uint8x16 fours[2];
                 cv::v_zip(pairs[p], pairs[p], fours[0], fours[1]);
-                for (int f = 0; f < 2; ++f) {
-                    const std::uint32_t at = 4 * x + 32 * p + 16 * f;
-                    LerpVector(out + at, in + at, fours[f]);
-                }
+                for (int f = 0; f < 2; ++f)
+                    LerpBlock(to + 32 * p + 16 * f, from + 32 * p + 16 * f, fours[f], 16);
             }
         }
     }
@@ -296,6 +327,32 @@ void LerpRow(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* weig
                     bytesPerPixel);
     LerpBytes(out + static_cast<std::size_t>(x) * bytesPerPixel,
               in + static_cast<std::size_t>(x) * bytesPerPixel, spread.data(), rest * bytesPerPixel);
+}
+
+// Where a row's weights are not 0 (columns [begin, end), empty when none is) and whether all are 255.
+struct RowWeights
+{
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    bool full = false;
+};
+
+RowWeights WeighRow(const std::uint8_t* weights, std::uint32_t width)
+{
+    RowWeights row;
+    std::uint32_t x = 0;
+    while (x < width && weights[x] == 0)
+        ++x;
+    if (x == width)
+        return row;
+    std::uint32_t end = width;
+    while (weights[end - 1] == 0)
+        --end;
+    row.begin = x;
+    row.end = end;
+    row.full = x == 0 && end == width &&
+               std::all_of(weights, weights + width, [](std::uint8_t w) { return w == FULL; });
+    return row;
 }
 
 // The description of a frame whose every plane has the frame's size, with its bytes per pixel per plane.
@@ -421,30 +478,60 @@ public:
     }
 
 private:
-    // One pass over bands: each band's rows are copied from pre, the effects run on them, and the band
-    // is blended with pre's rows by the weights of those rows.
+    // One pass over bands: each band's rows are copied from pre; the effects run on the part of the band
+    // whose weights are not all 0 (its rows, and its columns widened to whole blocks of 16 pixels), and
+    // the rows of that part whose weights are not all 255 are blended with pre's rows by their weights.
+    // Rows and blocks outside the mask cost a copy and nothing else.
     SP<Proc::IDataVideo> RunBanded(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& pre,
                                    const WeightPlan& plan, const EffectRunner::Context& context)
     {
         const Conf::FrameInfo& info = *pre->GetFrameInfo();
+        const std::uint32_t width = info.width;
         const SP<Proc::IDataVideo> target = FrameTools::CreateFrame(pre->GetPixelFormat(), info);
         std::array<std::uint32_t, 4> bytesPerPixel{};
-        const Proc::PixFmtDescription& description = FullSizePlanes(*pre, bytesPerPixel);
+        FullSizePlanes(*pre, bytesPerPixel);
+        const std::size_t pixelBytes = bytesPerPixel[0];
         const int uniform = plan.GetUniform();
         m_runner.RunBands(
             effects, target,
-            [&](std::uint32_t first, std::uint32_t count) {
+            [&](std::uint32_t first, std::uint32_t count, const EffectRunner::PartRun& run) {
                 FrameTools::CopyRows(*pre, *target, first, count);
-            },
-            [&](std::uint32_t first, std::uint32_t count) {
-                LerpRows(*target, *pre, description, bytesPerPixel, first, count,
-                         [&](std::uint32_t y, std::uint8_t* buffer) {
-                             if (uniform >= 0)
-                                 std::memset(buffer, uniform, info.width);
-                             else
-                                 plan.FillRow(y, buffer);
-                             return buffer;
-                         });
+                std::vector<std::uint8_t> weights(static_cast<std::size_t>(count) * width);
+                std::vector<RowWeights> rows(count);
+                std::uint32_t top = count;
+                std::uint32_t bottom = 0;
+                std::uint32_t left = width;
+                std::uint32_t right = 0;
+                for (std::uint32_t r = 0; r < count; ++r) {
+                    std::uint8_t* row = weights.data() + static_cast<std::size_t>(r) * width;
+                    if (uniform >= 0)
+                        std::memset(row, uniform, width);
+                    else
+                        plan.FillRow(first + r, row);
+                    rows[r] = WeighRow(row, width);
+                    if (rows[r].begin == rows[r].end)
+                        continue;
+                    top = std::min(top, r);
+                    bottom = r + 1;
+                    left = std::min(left, rows[r].begin);
+                    right = std::max(right, rows[r].end);
+                }
+                if (top >= bottom)
+                    return;
+                left &= ~15u;
+                right = std::min(width, (right + 15u) & ~15u);
+                run(left, first + top, right - left, bottom - top);
+                const Proc::Plane to = target->GetPlane(0);
+                const Proc::ConstPlane from = pre->GetPlane(0);
+                std::vector<std::uint8_t> spread;
+                for (std::uint32_t r = top; r < bottom; ++r) {
+                    if (rows[r].full)
+                        continue;
+                    LerpRow(to.GetOffsetPtr(0, first + r) + left * pixelBytes,
+                            from.GetOffsetPtr(0, first + r) + left * pixelBytes,
+                            weights.data() + static_cast<std::size_t>(r) * width + left, right - left,
+                            bytesPerPixel[0], spread);
+                }
             },
             context);
         target->SetPts(pre->GetPts());

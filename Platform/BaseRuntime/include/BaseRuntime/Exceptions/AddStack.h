@@ -10,11 +10,12 @@
 namespace Zelbor {
 
 // For exceptions that carry error information: attaches the current call stack as TagCallStack and
-// returns the same exception, ready to be thrown.
+// returns the same exception, ready to be thrown. The stack is taken as raw addresses and symbolised
+// when the exception's diagnostic text is made.
 template <class E>
 std::enable_if_t<std::is_base_of<boost::exception, E>::value, const E&> AddStack(const E& e)
 {
-    e << TagCallStack(GetCallStack());
+    e << TagCallStack(CaptureCallStack());
     return e;
 }
 

@@ -19,6 +19,10 @@ using TagFilename = boost::error_info<struct TagFilenameTag, std::string>;
 using TagPropertyName = boost::error_info<struct TagPropertyNameTag, std::string>;
 using TagPropertyType = boost::error_info<struct TagPropertyTypeTag, std::string>;
 
+// How the call stack item reads in diagnostic text (boost::diagnostic_information finds it by argument
+// lookup): a stack taken as raw addresses (CaptureCallStack) is symbolised here, when it is shown.
+BASERUNTIME_EXPORT std::string to_string(const TagCallStack& stack);
+
 // Root of the system's own exceptions. Thrown with BOOST_THROW_EXCEPTION, which records the throwing
 // function, source file and line; what() gives the description when one is attached.
 class BASERUNTIME_EXPORT Exception : public virtual std::exception, public virtual boost::exception
