@@ -1,4 +1,5 @@
 #include "ColourEffectsTestSupport.h"
+#include "VariedColours.h"
 
 #include <ImageFx/Effects/BalanceLuma.h>
 
@@ -142,6 +143,34 @@ TEST(BalanceLumaTest, AutoContrastStretchesTheMeasuredRange)
                       [](int p, std::uint32_t, std::uint32_t) { return p == 0 ? 90 : 128; });
         const SP<IDataVideo> kept = Balance({0, 0, 0, true}, uniform);
         EXPECT_EQ(Samples(*kept, 0), Samples(*uniform, 0)) << side << " x " << side;
+    }
+}
+
+TEST(BalanceLumaTest, PackedFramesOfManyColoursMatchTheConverterChain)
+{
+    // The reference goes the long way: to YUV by the runtime's converter, the effect on the YUV frame,
+    // back to the format. The effect gives it byte for byte.
+    const SettingsEffectBalanceLuma cases[] = {
+        SettingsEffectBalanceLuma(20, -20, 0, false), SettingsEffectBalanceLuma(0, 0, 3, false),
+        SettingsEffectBalanceLuma(-40, 35, -2, false), SettingsEffectBalanceLuma(10, 0, 0, true),
+        SettingsEffectBalanceLuma(0, 0, 0, true)};
+    for (int format : {PIX_FMT_BGRA, PIX_FMT_RGBA, PIX_FMT_RGB24, PIX_FMT_BGR24}) {
+        const SP<IDataVideo> frame = VariedColours(format);
+        // Automatic contrast needs a frame whose luma does not span the range already.
+        const SP<IDataVideo> dim = Convert(Balance(SettingsEffectBalanceLuma(0, 0, -8, false),
+                                                   Convert(frame, {PIX_FMT_YUV444P, PIX_FMT_YUVA444P})),
+                                           {format});
+        for (const SettingsEffectBalanceLuma& settings : cases) {
+            for (const SP<IDataVideo>& in : {frame, dim}) {
+                const SP<IDataVideo> expected =
+                    Convert(Balance(settings, Convert(in, {PIX_FMT_YUV444P, PIX_FMT_YUVA444P})), {format});
+                const SP<IDataVideo> result = Balance(settings, in);
+                EXPECT_EQ(LargestDifference(*result, *expected), 0)
+                    << "format " << format << ", shadows " << settings.Shadows << ", highlights "
+                    << settings.Highlights << ", exposure " << settings.Exposure << ", automatic contrast "
+                    << settings.AutoContrast << (in == dim ? ", dim frame" : "");
+            }
+        }
     }
 }
 

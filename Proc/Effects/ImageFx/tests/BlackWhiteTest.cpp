@@ -1,4 +1,5 @@
 #include "ColourEffectsTestSupport.h"
+#include "VariedColours.h"
 
 #include <ImageFx/Effects/BlackWhite.h>
 
@@ -75,6 +76,38 @@ TEST(BlackWhiteTest, ColourFramesComeBackInTheTwoColours)
     ASSERT_EQ(frame->GetPixelFormat(), PIX_FMT_BGRA);
     EXPECT_EQ(PixelAt(*frame, 0, 0), (std::vector<int>{0, 0, 200, 255}));
     EXPECT_EQ(PixelAt(*frame, 1, 0), (std::vector<int>{255, 0, 0, 255}));
+}
+
+TEST(BlackWhiteTest, BgraFramesOfManyColoursTakeTheColourOfTheirGreyLevel)
+{
+    // The grey level of each pixel as the runtime's converter gives it (alpha laid over black) decides:
+    // from the threshold's share of 256 up the light colour, below it the dark one.
+    const SP<IDataVideo> frame = VariedColours(PIX_FMT_BGRA);
+    const SP<IDataVideo> grey = Convert(frame, {PIX_FMT_GRAY8});
+    struct Case
+    {
+        double threshold;
+        int firstLight;
+    };
+    const Case cases[] = {{0.5, 128}, {0.3, 77}, {0.0, 0}, {-0.2, 0}, {0.999, 256}, {1.0, 256}, {0.998, 255}};
+    for (const Case& c : cases) {
+        SettingsEffectBlackWhite settings;
+        settings.Threshold = c.threshold;
+        settings.ColorDark = Color(10, 20, 30, 40);
+        settings.ColorLight = Color(250, 240, 230, 255);
+        SP<IOneInputEffectVideo> effect = CreateBlackWhite(Effects(), Frames());
+        effect->SetSettings(settings);
+        SP<IDataVideo> result = frame;
+        effect->Process(result);
+        ASSERT_EQ(result->GetPixelFormat(), PIX_FMT_BGRA);
+        const SP<IDataVideo> expected = MakePacked(
+            PIX_FMT_BGRA, grey->GetFrameInfo()->width, grey->GetFrameInfo()->height,
+            [&](std::uint32_t x, std::uint32_t y) {
+                return Sample(*grey, 0, x, y) >= c.firstLight ? std::vector<int>{230, 240, 250, 255}
+                                                              : std::vector<int>{30, 20, 10, 40};
+            });
+        EXPECT_EQ(LargestDifference(*result, *expected), 0) << c.threshold;
+    }
 }
 
 }  // namespace

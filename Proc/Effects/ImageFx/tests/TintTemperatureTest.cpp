@@ -1,4 +1,5 @@
 #include "ColourEffectsTestSupport.h"
+#include "VariedColours.h"
 
 #include <ImageFx/Effects/TintTemperature.h>
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -71,6 +73,43 @@ TEST(TintTemperatureTest, OffsetsFollowTheChannelOrderOfTheFormat)
         ASSERT_EQ(result->GetPixelFormat(), c.format) << c.name;
         EXPECT_EQ(Samples(*result, 0), Samples(*expected, 0)) << c.name;
         EXPECT_EQ(PixelAt(*frame, 0, 0), c.in) << c.name << ": the incoming frame was written";
+    }
+}
+
+TEST(TintTemperatureTest, PackedFramesOfManyColoursMatchTheConverterChain)
+{
+    // The reference goes the long way: the offsets on the RGB samples, both frames to YUV by the
+    // runtime's converter, the luma of the first with the chroma of the second, back to the format. The
+    // effect gives it byte for byte.
+    struct Case
+    {
+        int tint;
+        int temperature;
+    };
+    const Case cases[] = {{25, 50}, {-10, 50}, {0, 200}, {0, -30}, {300, -300}, {-255, 17}, {1, 0}};
+    for (int format : {PIX_FMT_BGRA, PIX_FMT_RGBA, PIX_FMT_RGB24, PIX_FMT_BGR24}) {
+        const SP<IDataVideo> frame = VariedColours(format);
+        const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+        const int n = PixFmtDescription::Find(format)->bytesPerPixel[0];
+        const bool blueFirst = format == PIX_FMT_BGRA || format == PIX_FMT_BGR24;
+        for (const Case& c : cases) {
+            const int red = c.temperature;
+            const int blue = -c.temperature;
+            const SP<IDataVideo> shifted =
+                MakeFrame(format, in.widthBytes / n, in.rows, [&](int, std::uint32_t x, std::uint32_t y) {
+                    const int value = *in.GetOffsetPtr(x, y);
+                    const int byte = static_cast<int>(x) % n;
+                    const int offset = byte == 3                  ? 0
+                                       : byte == 1                ? c.tint
+                                       : (byte == 0) == blueFirst ? blue
+                                                                  : red;
+                    return std::clamp(value + offset, 0, 255);
+                });
+            const SP<IDataVideo> expected = WithLumaOf(frame, shifted);
+            const SP<IDataVideo> result = Tint(TintAndTemperature(c.tint, c.temperature), frame);
+            EXPECT_EQ(LargestDifference(*result, *expected), 0)
+                << "format " << format << ", tint " << c.tint << ", temperature " << c.temperature;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/BalanceLuma.h>
 
+#include "Effects/PackedYuv.h"
 #include "Effects/PixelTables.h"
 #include "Effects/RowBands.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,7 +28,8 @@ namespace {
 using PixelTables::Table;
 
 // Changes the luma plane of a planar YUV frame through one table built per frame; chroma and alpha are
-// copied as they are.
+// copied as they are. Frames in the packed formats the YUV pass takes go through it instead: each pixel
+// to YUV, its luma through the table and back, without YUV frames in between.
 class BalanceLuma : public EffectBaseCSCOneInput<SettingsEffectBalanceLuma>
 {
 public:
@@ -45,17 +48,24 @@ protected:
         return s.Shadows == 0 && s.Highlights == 0 && s.Exposure == 0 && !s.AutoContrast;
     }
 
+    void ProcessInternalImpl(SP<IDataVideo>& frame) override
+    {
+#if CV_SIMD
+        SP<IDataVideo> result;
+        if (PackedYuv::WithLayout(frame->GetPixelFormat(), [&](auto layout) {
+                result = MapLumaInOnePass<decltype(layout)>(*frame);
+            })) {
+            frame = result;
+            return;
+        }
+#endif
+        EffectBaseCSCOneInput::ProcessInternalImpl(frame);
+    }
+
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>& source) override
     {
         const IDataVideo& in = *frame;
-        const SettingsEffectBalanceLuma& s = GetCurrentSettings();
-        Table lookup = PixelTables::Identity();
-        if (s.Shadows != 0 || s.Highlights != 0)
-            lookup = PixelTables::Compose(ToneTable(s.Shadows, s.Highlights), lookup);
-        if (s.Exposure != 0)
-            lookup = PixelTables::Compose(PixelTables::Exposure(s.Exposure, 0.04), lookup);
-        if (s.AutoContrast)
-            lookup = PixelTables::Compose(StretchTable(in), lookup);
+        const Table lookup = Lookup([&in] { return LumaHistogram(in.GetPlane(0)); });
 
         // A frame the layer converted is the effect's own and changes in place; the caller's frame is
         // never written.
@@ -92,32 +102,107 @@ private:
         return table;
     }
 
-    // Stretches the range of the frame's luma to 0..255, leaving out its darkest 0.1 % and brightest
-    // 0.01 % of samples.
-    static Table StretchTable(const IDataVideo& frame)
+    // The table of the settings; histogram() gives the frame's luma histogram when it is needed.
+    template <class Histogram>
+    Table Lookup(const Histogram& histogram) const
+    {
+        const SettingsEffectBalanceLuma& s = GetCurrentSettings();
+        Table lookup = PixelTables::Identity();
+        if (s.Shadows != 0 || s.Highlights != 0)
+            lookup = PixelTables::Compose(ToneTable(s.Shadows, s.Highlights), lookup);
+        if (s.Exposure != 0)
+            lookup = PixelTables::Compose(PixelTables::Exposure(s.Exposure, 0.04), lookup);
+        if (s.AutoContrast)
+            lookup = PixelTables::Compose(StretchTable(histogram()), lookup);
+        return lookup;
+    }
+
+    // Counts of the values of width x height samples, value(row pointer, x) each, band by band.
+    template <class Value>
+    static std::vector<std::uint64_t> CountLevels(
+        std::uint32_t width, std::uint32_t height,
+        const std::function<const std::uint8_t*(std::uint32_t)>& row, const Value& value)
     {
         // Each band of rows counts into its own histogram, added up under the lock.
         std::vector<std::uint64_t> histogram(256, 0);
-        const ConstPlane luma = frame.GetPlane(0);
         std::mutex sum;
-        RowBands::ForEach(luma.rows, luma.widthBytes,
-                          [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                              std::array<std::uint32_t, 256> counts{};
-                              for (std::uint32_t y = first; y < end; ++y) {
-                                  const std::uint8_t* row = luma.GetOffsetPtr(0, y);
-                                  for (std::uint32_t x = 0; x < luma.widthBytes; ++x)
-                                      ++counts[row[x]];
-                              }
-                              std::lock_guard<std::mutex> lock(sum);
-                              for (std::size_t v = 0; v < 256; ++v)
-                                  histogram[v] += counts[v];
-                          });
-        const std::uint32_t samples = frame.GetFrameInfo()->width * frame.GetFrameInfo()->height;
-        const auto dark = static_cast<std::uint64_t>(10.0 * samples / 10000.0);
-        const auto bright = static_cast<std::uint64_t>(samples / 10000.0);
+        RowBands::ForEach(height, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            std::array<std::uint32_t, 256> counts{};
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* samples = row(y);
+                for (std::uint32_t x = 0; x < width; ++x)
+                    ++counts[value(samples, x)];
+            }
+            std::lock_guard<std::mutex> lock(sum);
+            for (std::size_t v = 0; v < 256; ++v)
+                histogram[v] += counts[v];
+        });
+        return histogram;
+    }
+
+    static std::vector<std::uint64_t> LumaHistogram(const ConstPlane& luma)
+    {
+        return CountLevels(
+            luma.widthBytes, luma.rows, [&luma](std::uint32_t y) { return luma.GetOffsetPtr(0, y); },
+            [](const std::uint8_t* row, std::uint32_t x) { return row[x]; });
+    }
+
+    // Stretches the range of the luma to 0..255, leaving out its darkest 0.1 % and brightest 0.01 % of
+    // samples.
+    static Table StretchTable(const std::vector<std::uint64_t>& histogram)
+    {
+        std::uint64_t samples = 0;
+        for (std::uint64_t count : histogram)
+            samples += count;
+        const auto dark = static_cast<std::uint64_t>(10.0 * static_cast<double>(samples) / 10000.0);
+        const auto bright = static_cast<std::uint64_t>(static_cast<double>(samples) / 10000.0);
         const PixelTables::Bounds bounds = PixelTables::FindBounds(histogram, dark, bright);
         return PixelTables::Stretch(bounds.low, bounds.high);
     }
+
+#if CV_SIMD
+    template <class L>
+    SP<IDataVideo> MapLumaInOnePass(const IDataVideo& frame) const
+    {
+        const Conf::FrameInfo& info = *frame.GetFrameInfo();
+        const ConstPlane in = frame.GetPlane(0);
+        const Table lookup = Lookup([&] {
+            return CountLevels(
+                info.width, info.height, [&in](std::uint32_t y) { return in.GetOffsetPtr(0, y); },
+                [](const std::uint8_t* row, std::uint32_t x) {
+                    const std::uint8_t* pixel = row + x * L::bytes;
+                    return PackedYuv::Luma(pixel[L::r], pixel[L::g], pixel[L::b]);
+                });
+        });
+
+        SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(frame.GetPixelFormat(), &info);
+        constexpr int lanes = cv::v_uint8::nlanes;
+        PackedYuv::MapPixels<L>(
+            in, result->GetPlane(0), info.width, info.height,
+            [&](cv::v_uint8* c) {
+                const PackedYuv::RgbPairs rgb(c[L::r], c[L::g], c[L::b]);
+                alignas(64) std::uint8_t luma[lanes];
+                cv::v_store_aligned(luma, PackedYuv::LumaSimd(rgb));
+                for (int i = 0; i < lanes; ++i)
+                    luma[i] = lookup[luma[i]];
+                const cv::v_uint8 u = PackedYuv::ChromaUSimd(rgb);
+                const cv::v_uint8 v = PackedYuv::ChromaVSimd(rgb);
+                PackedYuv::ToRgbSimd<L>(cv::vx_load_aligned(luma), u, v, c);
+                if (L::a >= 0)
+                    c[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTripSimd(c[L::a >= 0 ? L::a : 0]);
+            },
+            [&](const std::uint8_t* pixel, std::uint8_t* out) {
+                const int r = pixel[L::r];
+                const int g = pixel[L::g];
+                const int b = pixel[L::b];
+                PackedYuv::ToRgb<L>(lookup[PackedYuv::Luma(r, g, b)], PackedYuv::ChromaU(r, g, b),
+                                    PackedYuv::ChromaV(r, g, b), out);
+                if (L::a >= 0)
+                    out[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTrip(pixel[L::a >= 0 ? L::a : 0]);
+            });
+        return result;
+    }
+#endif
 
     RefCountImpl m_refCount;
 };
