@@ -10,6 +10,7 @@
 #include <ImageFx/Effects/BlackWhite.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
+#include <ImageFx/Effects/ReplaceChroma.h>
 #include <ImageFx/Effects/TintTemperature.h>
 #include <ImageFx/Effects/WhiteBalance.h>
 
@@ -29,6 +30,7 @@
 #include <PictureParams/SettingsEffectBlackWhite.h>
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
+#include <PictureParams/SettingsEffectReplaceChroma.h>
 #include <PictureParams/SettingsEffectTintTemperature.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <PictureParams/SettingsEffectWhiteBalance.h>
@@ -257,6 +259,23 @@ const std::vector<Direct>& DirectEffects()
              settings.RatioThreshold = 1.0 + step / 100.0;
              effect.SetSettings(settings);
          }},
+        {"colour replacement (luma kept)", &CreateReplaceChroma,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectReplaceChroma settings(Color(20, 160, 150),
+                                                  Color(static_cast<std::uint8_t>(200 + step), 120, 60));
+             settings.OuterRadius = 0.5;
+             effect.SetSettings(settings);
+         }},
+        {"colour replacement (brightness matched)", &CreateReplaceChroma,
+         [](IOneInputEffectVideo& effect, int step) {
+             SettingsEffectReplaceChroma settings(Color(20, 160, 150),
+                                                  Color(static_cast<std::uint8_t>(200 + step), 120, 60));
+             settings.OuterRadius = 0.5;
+             settings.MatchBrightness = true;
+             settings.SampleX = 3000;
+             settings.SampleY = 2000;
+             effect.SetSettings(settings);
+         }},
     };
     return effects;
 }
@@ -284,7 +303,7 @@ void BM_ProcessColourEffect(benchmark::State& state)
         apply();
     state.SetLabel(direct.label);
 }
-BENCHMARK(BM_ProcessColourEffect)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessColourEffect)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace Proc

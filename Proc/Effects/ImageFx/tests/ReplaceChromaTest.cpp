@@ -3,12 +3,20 @@
 
 #include <ImageFx/Effects/ReplaceChroma.h>
 
+#include <MediaCore/Effects/ITwoInputEffectVideo.h>
+#include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
+#include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 namespace Zelbor {
 namespace Proc {
@@ -128,6 +136,194 @@ TEST(ReplaceChromaTest, WithoutDistanceTheWholeFrameIsRecoloured)
     effect->Process(frame);
     EXPECT_EQ(PixelAt(*frame, 0, 0), (std::vector<int>{40, 40, 200, 255}));
     EXPECT_EQ(PixelAt(*frame, 63, 3), (std::vector<int>{40, 40, 200, 255}));
+}
+
+// The colour replacement as a chain of the runtime's effects, frame by frame: mask on a copy of at most
+// 512 pixels a side, bicubic upscale, a layer of the colour with the mask as alpha blended over the frame,
+// the frame's luma through planar YUV, the brightness match on the
+// result back in a packed format, and back to the frame's format.
+class ChainedReplacement
+{
+public:
+    explicit ChainedReplacement(const SettingsEffectReplaceChroma& settings) : m_settings(settings) {}
+
+    SP<IDataVideo> Run(const SP<IDataVideo>& frame) const
+    {
+        const SettingsEffectReplaceChroma& s = m_settings;
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        SettingsResizer resize;
+        resize.Mode = SettingsResizer::MODE_SIZE;
+        resize.Fit = SettingsResizer::FIT_EXACT;
+        resize.Width = static_cast<int>(std::min<std::uint32_t>(info.width, 512));
+        resize.Height = static_cast<int>(std::min<std::uint32_t>(info.height, 512));
+        resize.ExactWidth = true;
+        resize.ExactHeight = true;
+        resize.Method = SettingsResizer::METHOD_BICUBIC;
+        SP<IDataVideo> small = frame;
+        One(SettingsResizer::CLASS_ID, resize)->Process(small);
+
+        const ChromaKeyMask keyMask(s);
+        SP<IDataVideo> mask = Frames()->CreateDataVideo(PIX_FMT_GRAY8, small->GetFrameInfo());
+        const Conf::FrameInfo& smallInfo = *small->GetFrameInfo();
+        for (std::uint32_t y = 0; y < smallInfo.height; ++y) {
+            for (std::uint32_t x = 0; x < smallInfo.width; ++x) {
+                const std::vector<int> p = PixelAt(*small, x, y);
+                *mask->GetPlane(0).GetOffsetPtr(x, y) = keyMask.MaskOf(Decode(frame->GetPixelFormat(), p));
+            }
+        }
+        resize.Width = static_cast<int>(info.width);
+        resize.Height = static_cast<int>(info.height);
+        One(SettingsResizer::CLASS_ID, resize)->Process(mask);
+
+        SP<IDataVideo> layer = Frames()->CreateDataVideo(frame->GetPixelFormat(), frame->GetFrameInfo());
+        layer->Fill(s.ReplacementColor);
+        Two(SettingsEffectAlphaInserter::CLASS_ID, SettingsEffectAlphaInserter())->Process(layer, mask);
+        SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
+        Two(SettingsEffectImageBlender::CLASS_ID, SettingsEffectImageBlender(0, 0, s.BlendOpacity))
+            ->Process(result, layer);
+        if (!s.KeepLuma)
+            return result;
+
+        SP<IDataVideo> copy = frame->Clone(IDataVideo::CopyData);
+        copy = Convert(copy, {PIX_FMT_YUVA444P});
+        result = Convert(result, {PIX_FMT_YUVA444P});
+        CopyPlane(static_cast<const IDataVideo&>(*copy).GetPlane(0), result->GetPlane(0));
+        if (s.MatchBrightness) {
+            result = Convert(result, {PIX_FMT_RGBA, PIX_FMT_BGRA, PIX_FMT_ARGB, PIX_FMT_ABGR});
+            const auto x = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleX, 0, info.width - 1LL));
+            const auto y = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleY, 0, info.height - 1LL));
+            const Color sample = Decode(result->GetPixelFormat(), PixelAt(*result, x, y));
+            SettingsEffectColorBalance balance;
+            balance.GammaWeight = 100;
+            balance.Brightness = ((s.ReplacementColor.y() - sample.y()) * 200 + 51000) / 510 - 100;
+            One(SettingsEffectColorBalance::CLASS_ID, balance)->Process(result);
+        }
+        return Convert(result, {frame->GetPixelFormat()});
+    }
+
+private:
+    static Color Decode(int format, const std::vector<int>& bytes)
+    {
+        const std::uint32_t word =
+            static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+            (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+        switch (format) {
+            case PIX_FMT_RGBA:
+                return Color::FromRGBA(word);
+            case PIX_FMT_ARGB:
+                return Color::FromARGB(word);
+            case PIX_FMT_ABGR:
+                return Color::FromABGR(word);
+            default:
+                return Color::FromBGRA(word);
+        }
+    }
+
+    static SP<IOneInputEffectVideo> One(const std::string& classId, const Settings& settings)
+    {
+        SP<IOneInputEffectVideo> effect =
+            Effects()->CreateOneInputEffect(classId, ImplNames::DEFAULT, nullptr);
+        effect->SetSettings(settings);
+        return effect;
+    }
+
+    static SP<ITwoInputEffectVideo> Two(const std::string& classId, const Settings& settings)
+    {
+        SP<ITwoInputEffectVideo> effect =
+            Effects()->CreateTwoInputEffect(classId, ImplNames::DEFAULT, nullptr);
+        effect->SetSettings(settings);
+        return effect;
+    }
+
+    SettingsEffectReplaceChroma m_settings;
+};
+
+// A photo-like frame: smooth colour ramps with noise, a patch near the key colour with soft edges, and
+// pixels of every alpha in one corner.
+SP<IDataVideo> VariedFrame(int format, std::uint32_t width, std::uint32_t height, const Color& key)
+{
+    std::mt19937 random(width * 7919u + height);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    const int order[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {1, 2, 3, 0}, {3, 2, 1, 0}};  // r, g, b, a positions
+    const int* at = format == PIX_FMT_RGBA   ? order[0]
+                    : format == PIX_FMT_BGRA ? order[1]
+                    : format == PIX_FMT_ARGB ? order[2]
+                                             : order[3];
+    return MakePacked(format, width, height, [&](std::uint32_t x, std::uint32_t y) {
+        const double cx = static_cast<double>(x) / width - 0.5;
+        const double cy = static_cast<double>(y) / height - 0.5;
+        const bool patch = cx * cx + cy * cy < 0.04 + 0.01 * std::sin(x * 0.3);
+        int rgba[4] = {static_cast<int>(x * 255 / width), static_cast<int>(y * 255 / height),
+                       static_cast<int>((x + y) * 97 % 256), 255};
+        if (patch) {
+            rgba[0] = key.r;
+            rgba[1] = key.g;
+            rgba[2] = key.b;
+        }
+        for (int c = 0; c < 3; ++c)
+            rgba[c] = std::clamp(rgba[c] + noise(random), 0, 255);
+        if (x < 16 && y < 16)
+            rgba[3] = static_cast<int>((x * 16 + y) % 256);
+        std::vector<int> bytes(4);
+        for (int c = 0; c < 4; ++c)
+            bytes[static_cast<std::size_t>(at[c])] = rgba[c];
+        return bytes;
+    });
+}
+
+// The effect gives, within one level per byte, what the chain of the runtime's effects gives: over
+// colours, masks, formats, frames larger and smaller than the measured mask, with and without the luma.
+TEST(ReplaceChromaTest, MatchesTheChainOfRuntimeEffects)
+{
+    struct Case
+    {
+        int format;
+        std::uint32_t width, height;
+        Color replacement, key;
+        int opacity, maskHigh, maskLow;
+        double inner, outer;
+        bool keepLuma, matchBrightness;
+    };
+    const Color teal(20, 160, 150), orange(240, 130, 20), grey(128, 128, 128);
+    const std::vector<Case> cases = {
+        {PIX_FMT_BGRA, 700, 90, teal, orange, 255, 255, 0, 0.0, 1.0, true, false},
+        {PIX_FMT_BGRA, 700, 90, teal, orange, 255, 255, 0, 0.0, 0.5, true, false},
+        {PIX_FMT_BGRA, 700, 90, Color(250, 250, 250), grey, 180, 230, 20, 0.1, 0.4, true, false},
+        {PIX_FMT_RGBA, 90, 600, orange, teal, 200, 255, 0, 0.2, 0.6, false, false},
+        {PIX_FMT_ARGB, 37, 23, Color(0, 0, 0), Color(10, 250, 10), 255, 255, 0, 0.0, 1.0, true, false},
+        {PIX_FMT_ABGR, 530, 520, teal, grey, 255, 200, 60, 0.3, 0.3, true, false},
+        {PIX_FMT_BGRA, 640, 48, orange, orange, 255, 255, 0, 0.0, 0.5, true, true},
+    };
+    for (const Case& c : cases) {
+        SettingsEffectReplaceChroma settings = Replace(c.replacement, c.key);
+        settings.BlendOpacity = static_cast<std::uint8_t>(c.opacity);
+        settings.MaskHigh = static_cast<std::uint8_t>(c.maskHigh);
+        settings.MaskLow = static_cast<std::uint8_t>(c.maskLow);
+        settings.InnerRadius = c.inner;
+        settings.OuterRadius = c.outer;
+        settings.KeepLuma = c.keepLuma;
+        settings.MatchBrightness = c.matchBrightness;
+        settings.SampleX = static_cast<int>(c.width / 8);
+        settings.SampleY = static_cast<int>(c.height / 2);
+        const SP<IDataVideo> input = VariedFrame(c.format, c.width, c.height, c.key);
+        const SP<IDataVideo> expected = ChainedReplacement(settings).Run(input);
+        const SP<IDataVideo> actual = RunOnce(&CreateReplaceChroma, settings, input);
+        ASSERT_EQ(actual->GetPixelFormat(), c.format);
+        const std::vector<std::uint8_t> want = Samples(*expected, 0);
+        const std::vector<std::uint8_t> got = Samples(*actual, 0);
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        std::size_t where = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const int difference = std::abs(got[i] - want[i]);
+            if (difference > worst) {
+                worst = difference;
+                where = i;
+            }
+        }
+        EXPECT_LE(worst, 1) << "format " << c.format << " " << c.width << "x" << c.height << ", byte "
+                            << where << " of row " << where / (4 * c.width);
+    }
 }
 
 // The mask is measured at most 512 pixels a side (each side on its own) and scaled back; the resizers

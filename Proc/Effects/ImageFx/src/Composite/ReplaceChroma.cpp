@@ -1,6 +1,9 @@
 #include <ImageFx/Effects/ReplaceChroma.h>
 
+#include "Composite/CubicMaskScaler.h"
+#include "Composite/StudioYuv.h"
 #include "Composite/SubEffects.h"
+#include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
@@ -15,11 +18,13 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Zelbor {
 namespace Proc {
@@ -59,6 +64,98 @@ double Distance(const Color& a, const Color& b)
     const double db = a.b - b.b;
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
+
+// Byte positions of red, green, blue and alpha in a packed pixel.
+template <int R, int G, int B, int A>
+struct PackedOrder
+{
+    static constexpr int r = R;
+    static constexpr int g = G;
+    static constexpr int b = B;
+    static constexpr int a = A;
+};
+
+// Calls f with the byte order of one of the effect's packed formats.
+template <class F>
+void WithPackedOrder(int format, F&& f)
+{
+    switch (format) {
+        case PIX_FMT_RGBA:
+            f(PackedOrder<0, 1, 2, 3>());
+            return;
+        case PIX_FMT_BGRA:
+            f(PackedOrder<2, 1, 0, 3>());
+            return;
+        case PIX_FMT_ARGB:
+            f(PackedOrder<1, 2, 3, 0>());
+            return;
+        case PIX_FMT_ABGR:
+            f(PackedOrder<3, 2, 1, 0>());
+            return;
+        default:
+            BOOST_THROW_EXCEPTION(AddStack(EffectException("EFFECT_REPLACE_CHROMA: no packed pixel format")));
+    }
+}
+
+// Weights of the layer are opacity times mask, 0 to 255 * 255.
+constexpr unsigned FULL_WEIGHT = 255u * 255u;
+
+inline std::uint8_t RoundedByte(double value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+// The replacement colour laid over a row through the mask: the layer composited over the frame with
+// weight opacity * mask (the frame's alpha as backdrop), then, keeping luma, the frame's own luma with
+// the chroma of the composite.
+struct LayerOver
+{
+    unsigned red = 0, green = 0, blue = 0;  // the layer's colour bytes
+    unsigned opacity = 0;
+    bool keepLuma = false;
+
+    template <class O>
+    void Row(const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width, std::uint8_t* out) const
+    {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = in + 4 * x;
+            const unsigned r = p[O::r], g = p[O::g], b = p[O::b], a = p[O::a];
+            unsigned r2 = r, g2 = g, b2 = b, a2 = a;
+            const unsigned weight = opacity * mask[x];
+            if (weight != 0) {
+                if (a == 255) {
+                    const unsigned rest = FULL_WEIGHT - weight;
+                    r2 = (red * weight + r * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
+                    g2 = (green * weight + g * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
+                    b2 = (blue * weight + b * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
+                } else {
+                    const double w = static_cast<double>(weight) / FULL_WEIGHT;
+                    const double below = a / 255.0 * (1.0 - w);
+                    const double alpha = w + below;
+                    r2 = RoundedByte((red * w + r * below) / alpha);
+                    g2 = RoundedByte((green * w + g * below) / alpha);
+                    b2 = RoundedByte((blue * w + b * below) / alpha);
+                    a2 = RoundedByte(alpha * 255.0);
+                }
+            }
+            std::uint8_t* q = out + 4 * x;
+            if (!keepLuma) {
+                q[O::r] = static_cast<std::uint8_t>(r2);
+                q[O::g] = static_cast<std::uint8_t>(g2);
+                q[O::b] = static_cast<std::uint8_t>(b2);
+                q[O::a] = static_cast<std::uint8_t>(a2);
+                continue;
+            }
+            const int y = StudioYuv::Luma(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+            const int u =
+                StudioYuv::ChromaU(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
+            const int v =
+                StudioYuv::ChromaV(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
+            StudioYuv::ToRgb(y, u, v, q[O::r], q[O::g], q[O::b]);
+            q[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(static_cast<int>(a2)));
+        }
+    }
+};
 
 }  // namespace ReplaceChromaDetail
 
@@ -105,7 +202,9 @@ std::uint8_t ChromaKeyMask::MaskOf(const Color& color) const
 namespace {
 
 // Works on 32-bit packed frames with alpha. With the colour distance the mask is computed on a copy of at
-// most 512 pixels a side and scaled back; without it the whole frame takes the replacement colour.
+// most 512 pixels a side and scaled back; without it the whole frame takes the replacement colour. The
+// layer, blend, upscale and luma sub-effects keep their settings as the runtime's counterparts of the
+// per-row pass, which does their work in one go without frames in between.
 class ReplaceChroma : public EffectBaseCSCOneInput<SettingsEffectReplaceChroma>
 {
 public:
@@ -169,23 +268,69 @@ private:
         return layer;
     }
 
+    // The bytes of one pixel filled with the replacement colour.
+    std::uint32_t FilledPixel(int format) const
+    {
+        Conf::FrameInfo one;
+        one.width = 1;
+        one.height = 1;
+        SP<IDataVideo> pixel = GetFrameFactory()->CreateDataVideo(format, &one);
+        pixel->Fill(GetCurrentSettings().ReplacementColor);
+        return ReplaceChromaDetail::ReadPixel(static_cast<const IDataVideo&>(*pixel).GetPlane(0).data);
+    }
+
+    SP<IDataVideo> NewFrameLike(const IDataVideo& frame, int format) const
+    {
+        SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(format, frame.GetFrameInfo());
+        result->SetPts(frame.GetPts());
+        result->SetTime(frame.GetTime());
+        return result;
+    }
+
+    // The whole frame takes the replacement colour; keeping luma, each pixel's luma picks the result
+    // from a table of the 256 lumas over the colour's chroma.
     void SimpleImpl(SP<IDataVideo>& frame)
     {
-        SP<IDataVideo> result = Filled(*frame);
-        if (GetCurrentSettings().KeepLuma)
-            RestoreLuma(result, *frame);
+        if (!GetCurrentSettings().KeepLuma) {
+            frame = Filled(*frame);
+            return;
+        }
+        const int format = frame->GetPixelFormat();
+        const std::uint32_t fill = FilledPixel(format);
+        SP<IDataVideo> result = NewFrameLike(*frame, format);
+        ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
+            using O = decltype(order);
+            const auto byte = [&](int index) { return static_cast<int>((fill >> (8 * index)) & 0xff); };
+            const int u = StudioYuv::ChromaU(byte(O::r), byte(O::g), byte(O::b));
+            const int v = StudioYuv::ChromaV(byte(O::r), byte(O::g), byte(O::b));
+            std::array<std::uint32_t, 256> byLuma{};
+            for (int y = 0; y < 256; ++y) {
+                std::uint8_t pixel[4];
+                StudioYuv::ToRgb(y, u, v, pixel[O::r], pixel[O::g], pixel[O::b]);
+                pixel[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(byte(O::a)));
+                std::memcpy(&byLuma[static_cast<std::size_t>(y)], pixel, 4);
+            }
+            const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+            const Plane out = result->GetPlane(0);
+            const std::uint32_t width = frame->GetFrameInfo()->width;
+            RowBands::ForEach(frame->GetFrameInfo()->height, width,
+                              [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                                  for (std::uint32_t row = first; row < end; ++row) {
+                                      const std::uint8_t* p = in.GetOffsetPtr(0, row);
+                                      std::uint8_t* q = out.GetOffsetPtr(0, row);
+                                      for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+                                          const int y = StudioYuv::Luma(p[O::r], p[O::g], p[O::b]);
+                                          std::memcpy(q + 4 * x, &byLuma[static_cast<std::size_t>(y)], 4);
+                                      }
+                                  }
+                              });
+        });
         frame = result;
     }
 
-    // Gives the result the luma of the input: both in one planar YUV format, the input's luma plane copied.
-    void RestoreLuma(SP<IDataVideo>& result, const IDataVideo& input)
-    {
-        SP<IDataVideo> copy = input.Clone(IDataVideo::CopyData);
-        m_lumaConverter->Process(copy);
-        m_lumaConverter->Process(result);
-        CopyPlane(static_cast<const IDataVideo&>(*copy).GetPlane(0), result->GetPlane(0));
-    }
-
+    // The mask is measured on a copy of at most 512 pixels a side; each band of rows then enlarges its
+    // rows of the mask, lays the replacement colour over the frame through them and, keeping luma, gives
+    // the result the frame's luma, in one pass.
     void BaseColorImpl(SP<IDataVideo>& frame)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
@@ -207,32 +352,50 @@ private:
             m_upscaler->SetSettings(resize);
             m_frameInfo = info;
         }
-        const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(frame->GetPixelFormat());
+        const int format = frame->GetPixelFormat();
+        const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(format);
 
         SP<IDataVideo> small = frame;
         m_downscaler->Process(small);
-        SP<IDataVideo> mask = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, small->GetFrameInfo());
         const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
-        const Plane out = mask->GetPlane(0);
-        const std::uint32_t pixels = std::min(in.widthBytes / 4, out.widthBytes);
-        for (std::uint32_t y = 0; y < std::min(in.rows, out.rows); ++y) {
+        const Conf::FrameInfo& smallInfo = *small->GetFrameInfo();
+        const std::uint32_t smallWidth = smallInfo.width;
+        const std::uint32_t smallHeight = smallInfo.height;
+        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
+        for (std::uint32_t y = 0; y < smallHeight; ++y) {
             const std::uint8_t* p = in.GetOffsetPtr(0, y);
-            std::uint8_t* m = out.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < pixels; ++x)
+            std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
+            for (std::uint32_t x = 0; x < smallWidth; ++x)
                 m[x] = m_mask->MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
         }
-        m_upscaler->Process(mask);
+        const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
+                                     smallHeight, info.width, info.height);
 
-        SP<IDataVideo> layer = Filled(*frame);
-        m_alphaInserter->Process(layer, mask);
-        SP<IDataVideo> result = frame->Clone(IDataVideo::CopyDataCompact);
-        m_blender->Process(result, layer);
-
-        if (s.KeepLuma) {
-            RestoreLuma(result, *frame);
-            if (s.MatchBrightness)
-                MatchBrightness(result);
-        }
+        const std::uint32_t fill = FilledPixel(format);
+        SP<IDataVideo> result = NewFrameLike(*frame, format);
+        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+        const Plane target = result->GetPlane(0);
+        ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
+            using O = decltype(order);
+            ReplaceChromaDetail::LayerOver layer;
+            layer.red = (fill >> (8 * O::r)) & 0xff;
+            layer.green = (fill >> (8 * O::g)) & 0xff;
+            layer.blue = (fill >> (8 * O::b)) & 0xff;
+            layer.opacity = s.BlendOpacity;
+            layer.keepLuma = s.KeepLuma;
+            RowBands::ForEach(info.height, info.width,
+                              [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                                  CubicMaskScaler::Rows scratch(info.width);
+                                  std::vector<std::uint8_t> maskRow(info.width);
+                                  for (std::uint32_t row = first; row < end; ++row) {
+                                      scaler.Row(row, scratch, maskRow.data());
+                                      layer.Row<O>(source.GetOffsetPtr(0, row), maskRow.data(), info.width,
+                                                   target.GetOffsetPtr(0, row));
+                                  }
+                              });
+        });
+        if (s.KeepLuma && s.MatchBrightness)
+            MatchBrightness(result);
         frame = result;
     }
 

@@ -1,0 +1,129 @@
+#include "Composite/CubicMaskScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Zelbor {
+namespace Proc {
+
+namespace {
+
+constexpr int COEFFICIENT_BITS = 11;
+constexpr float COEFFICIENT_SCALE = 1 << COEFFICIENT_BITS;
+// Samples of the resizer's vertical pass per vector step (16-bit lanes of 128-bit registers).
+constexpr std::uint32_t VECTOR_SAMPLES = 8;
+
+// The four weights of the cubic kernel (a = -0.75) at fraction x, in 2^-11 units rounded to even, as
+// the resizer forms them in single precision.
+void CubicWeights(float x, std::int16_t* weights)
+{
+    constexpr float A = -0.75f;
+    float c[4];
+    c[0] = ((A * (x + 1) - 5 * A) * (x + 1) + 8 * A) * (x + 1) - 4 * A;
+    c[1] = ((A + 2) * x - (A + 3)) * x * x + 1;
+    c[2] = ((A + 2) * (1 - x) - (A + 3)) * (1 - x) * (1 - x) + 1;
+    c[3] = 1.f - c[0] - c[1] - c[2];
+    for (int k = 0; k < 4; ++k) {
+        const long rounded = std::lrint(c[k] * COEFFICIENT_SCALE);
+        weights[k] = static_cast<std::int16_t>(std::clamp<long>(rounded, -32768, 32767));
+    }
+}
+
+// The source position of output index i: its integer part and fraction, in single precision.
+std::pair<int, float> SourcePosition(std::uint32_t i, double scale)
+{
+    const float position = static_cast<float>((i + 0.5) * scale - 0.5);
+    const int whole = static_cast<int>(std::floor(position));
+    return {whole, position - static_cast<float>(whole)};
+}
+
+}  // namespace
+
+CubicMaskScaler::Rows::Rows(std::uint32_t width)
+{
+    for (auto& row : m_rows)
+        row.resize(width);
+}
+
+CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
+                                 std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height)
+    : m_source(source),
+      m_stride(stride),
+      m_sourceWidth(sourceWidth),
+      m_sourceHeight(sourceHeight),
+      m_width(width),
+      m_columns(std::size_t{width} * 4),
+      m_columnWeights(std::size_t{width} * 4),
+      m_firstRow(height),
+      m_rowWeights(std::size_t{height} * 4)
+{
+    // The scales as the resizer takes them: the inverse of the output-to-input ratio.
+    const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);
+    const double scaleY = 1.0 / (static_cast<double>(height) / sourceHeight);
+    const int lastColumn = static_cast<int>(sourceWidth) - 1;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const auto [column, fraction] = SourcePosition(x, scaleX);
+        for (int k = 0; k < 4; ++k)
+            m_columns[std::size_t{x} * 4 + k] = std::clamp(column - 1 + k, 0, lastColumn);
+        CubicWeights(fraction, &m_columnWeights[std::size_t{x} * 4]);
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const auto [row, fraction] = SourcePosition(y, scaleY);
+        m_firstRow[y] = row - 1;
+        CubicWeights(fraction, &m_rowWeights[std::size_t{y} * 4]);
+    }
+}
+
+void CubicMaskScaler::Horizontal(int sourceRow, std::int32_t* out) const
+{
+    const std::uint8_t* in = m_source + static_cast<std::ptrdiff_t>(sourceRow) * m_stride;
+    const std::int32_t* columns = m_columns.data();
+    const std::int16_t* weights = m_columnWeights.data();
+    for (std::uint32_t x = 0; x < m_width; ++x, columns += 4, weights += 4)
+        out[x] = in[columns[0]] * weights[0] + in[columns[1]] * weights[1] + in[columns[2]] * weights[2] +
+                 in[columns[3]] * weights[3];
+}
+
+void CubicMaskScaler::Row(std::uint32_t y, Rows& scratch, std::uint8_t* out) const
+{
+    const int lastRow = static_cast<int>(m_sourceHeight) - 1;
+    int wanted[4];
+    for (int k = 0; k < 4; ++k)
+        wanted[k] = std::clamp(m_firstRow[y] + k, 0, lastRow);
+    const auto isWanted = [&](int row) { return std::find(wanted, wanted + 4, row) != wanted + 4; };
+    // Rows already passed horizontally are kept; a missing one goes into a slot no wanted row holds.
+    const std::int32_t* rows[4];
+    for (int k = 0; k < 4; ++k) {
+        const int* held = std::find(scratch.m_held, scratch.m_held + 4, wanted[k]);
+        if (held == scratch.m_held + 4) {
+            held = std::find_if_not(scratch.m_held, scratch.m_held + 4, isWanted);
+            const auto slot = static_cast<std::size_t>(held - scratch.m_held);
+            Horizontal(wanted[k], scratch.m_rows[slot].data());
+            scratch.m_held[slot] = wanted[k];
+        }
+        rows[k] = scratch.m_rows[static_cast<std::size_t>(held - scratch.m_held)].data();
+    }
+    // The resizer's vector body sums in single precision (weights over 2^22, each product added to the
+    // sum of the ones after it, rounded to even); its last width % 8 samples sum in integers.
+    const std::int16_t* w = &m_rowWeights[std::size_t{y} * 4];
+    constexpr float SCALE = 1.f / (COEFFICIENT_SCALE * COEFFICIENT_SCALE);
+    const float b0 = w[0] * SCALE, b1 = w[1] * SCALE, b2 = w[2] * SCALE, b3 = w[3] * SCALE;
+    const std::uint32_t body = m_width - m_width % VECTOR_SAMPLES;
+    for (std::uint32_t x = 0; x < body; ++x) {
+        const float last = static_cast<float>(rows[3][x]) * b3;
+        const float third = static_cast<float>(rows[2][x]) * b2 + last;
+        const float second = static_cast<float>(rows[1][x]) * b1 + third;
+        const float sum = static_cast<float>(rows[0][x]) * b0 + second;
+        out[x] = static_cast<std::uint8_t>(std::clamp<long>(std::lrint(sum), 0, 255));
+    }
+    constexpr int SHIFT = 2 * COEFFICIENT_BITS;
+    for (std::uint32_t x = body; x < m_width; ++x) {
+        const std::int32_t sum =
+            rows[0][x] * w[0] + rows[1][x] * w[1] + rows[2][x] * w[2] + rows[3][x] * w[3];
+        out[x] = static_cast<std::uint8_t>(std::clamp((sum + (1 << (SHIFT - 1))) >> SHIFT, 0, 255));
+    }
+}
+
+}  // namespace Proc
+}  // namespace Zelbor
