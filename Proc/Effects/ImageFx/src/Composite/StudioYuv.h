@@ -11,6 +11,8 @@ namespace StudioYuv {
 // the runtime's colour-space converter (packed RGB to and from YUV 4:4:4), so that a fused pass gives
 // the bytes a round trip through planar YUV frames gives.
 
+// RGB to YUV weights in 2^-15 units; the offsets (16 for luma, 128 for chroma) and rounding of the
+// weighted sums, shifted down by 15.
 constexpr int RgbWeight(double weight, double range)
 {
     return static_cast<int>(weight * range / 255 * (1 << 15) + 0.5);
@@ -27,6 +29,8 @@ constexpr int BV = -RgbWeight(0.081, 224);
 constexpr int LUMA_ROUND = (32 << 14) + (1 << 8) + (32 << 9);
 constexpr int CHROMA_ROUND = (256 << 14) + (1 << 8) + (32 << 9);
 
+// YUV to RGB: luma above 16 and chroma around 128 times these 2^-13 coefficients, times 2^9, plus 2^21,
+// limited to 30 bits and shifted down by 22.
 constexpr int RoundTo13(std::int64_t value16)
 {
     return static_cast<int>((value16 * (1 << 13) + (1 << 15)) >> 16);

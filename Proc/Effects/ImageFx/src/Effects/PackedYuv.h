@@ -5,6 +5,7 @@
 // YUV 4:4:4, with the same rounding, per pixel and on vectors of pixels, so that an effect can go from
 // its source pixels to its result without YUV frames in between.
 
+#include "Composite/StudioYuv.h"
 #include "Effects/RowBands.h"
 
 #include <MediaCore/Frames/PlaneTemplate.h>
@@ -19,37 +20,25 @@ namespace Zelbor {
 namespace Proc {
 namespace PackedYuv {
 
-// RGB to YUV weights in 2^-15 units.
-constexpr int RgbWeight(double weight, double range)
-{
-    return static_cast<int>(weight * range / 255 * (1 << 15) + 0.5);
-}
-constexpr int RY = RgbWeight(0.299, 219);
-constexpr int GY = RgbWeight(0.587, 219);
-constexpr int BY = RgbWeight(0.114, 219);
-constexpr int RU = -RgbWeight(0.169, 224);
-constexpr int GU = -RgbWeight(0.331, 224);
-constexpr int BU = RgbWeight(0.500, 224);
-constexpr int RV = RgbWeight(0.500, 224);
-constexpr int GV = -RgbWeight(0.419, 224);
-constexpr int BV = -RgbWeight(0.081, 224);
-// Offsets (16 for luma, 128 for chroma) and rounding of the weighted sums, shifted down by 15.
-constexpr int LUMA_ROUND = (32 << 14) + (1 << 8) + (32 << 9);
-constexpr int CHROMA_ROUND = (256 << 14) + (1 << 8) + (32 << 9);
-
-// YUV to RGB: luma above 16 and chroma around 128 times these 2^-13 coefficients, times 2^9, plus 2^21,
-// limited to 30 bits and shifted down by 22.
-constexpr int RoundTo13(std::int64_t value16)
-{
-    return static_cast<int>((value16 * (1 << 13) + (1 << 15)) >> 16);
-}
-constexpr int Y_COEFF = RoundTo13((std::int64_t{1} << 16) * 255 / 219);
-constexpr int Y_OFFSET = static_cast<int>(((std::int64_t{16} << 16) * (1 << 9) + (1 << 15)) >> 16);
-constexpr int V2R = RoundTo13(104597);
-constexpr int V2G = RoundTo13(-53279);
-constexpr int U2G = RoundTo13(-25675);
-constexpr int U2B = RoundTo13(132201);
-constexpr int COMPONENT_MAX = (1 << 30) - 1;
+// The converter's weights, offsets and coefficients (see StudioYuv).
+using StudioYuv::BU;
+using StudioYuv::BV;
+using StudioYuv::BY;
+using StudioYuv::CHROMA_ROUND;
+using StudioYuv::COMPONENT_MAX;
+using StudioYuv::GU;
+using StudioYuv::GV;
+using StudioYuv::GY;
+using StudioYuv::LUMA_ROUND;
+using StudioYuv::RU;
+using StudioYuv::RV;
+using StudioYuv::RY;
+using StudioYuv::U2B;
+using StudioYuv::U2G;
+using StudioYuv::V2G;
+using StudioYuv::V2R;
+using StudioYuv::Y_COEFF;
+using StudioYuv::Y_OFFSET;
 
 inline std::uint8_t ToByte(int value)
 {
