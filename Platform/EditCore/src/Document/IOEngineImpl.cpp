@@ -59,15 +59,15 @@ boost::exception_ptr SaveFailure(const std::string& target)
         const std::string text = DescribeCurrentException();
         return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target + ": " + text)
                                      << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
-                                     << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+                                     << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
     } catch (...) {
         return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target)
                                      << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
-                                     << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+                                     << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
     }
     return boost::copy_exception(DovizIdedException("Not enough memory to save " + target)
                                  << TagFilename(target) << TagDovizIdedErrorCode(NotEnoughMemory)
-                                 << TagLevelID(MessageLevelError) << TagCallStack(GetCallStack()));
+                                 << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
 }
 
 [[noreturn]] void FailProject(const std::string& target)

@@ -3,7 +3,6 @@
 #include "Document/AtomicFileWriter.h"
 #include "Document/PngHeader.h"
 #include "Memory/KeyframeStore.h"
-#include "Paint/MaskOps.h"
 #include "Paint/MaskPng.h"
 
 #include <EditCore/Exceptions/IOExceptionTirvane.h>

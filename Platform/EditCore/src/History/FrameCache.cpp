@@ -20,6 +20,20 @@ namespace {
 
 std::atomic<int> g_keepFailure{0};
 
+// The bytes of frames, each buffer counted once (frames may share their pixels).
+struct DistinctFrameBytes
+{
+    std::set<const std::uint8_t*> counted;
+    std::uint64_t bytes = 0;
+
+    void Add(const SP<Proc::IDataVideo>& frame)
+    {
+        if (counted.insert(frame->GetPlane(0).data).second)
+            bytes += FrameTools::GetFrameBytes(*frame);
+    }
+    bool Holds(const Proc::IDataVideo& frame) const { return counted.count(frame.GetPlane(0).data) != 0; }
+};
+
 }  // namespace
 
 FrameCache::FrameCache(const History& history, EffectRunner& runner, KeyframeStore store,
@@ -262,17 +276,15 @@ void FrameCache::Trim()
     const int undoTarget = m_history.UndoTarget();
     if (current.kind == HistoryStep::Kind::Effects && undoTarget >= 0 && held != m_frames.end() &&
         m_frames.count(m_history.At(undoTarget).id) != 0) {
-        std::set<const std::uint8_t*> counted;
-        std::uint64_t bytes = 0;
+        DistinctFrameBytes kept;
         for (std::uint64_t id : keep) {
             const auto frame = m_frames.find(id);
-            if (frame != m_frames.end() && counted.insert(frame->second->GetPlane(0).data).second)
-                bytes += FrameTools::GetFrameBytes(*frame->second);
+            if (frame != m_frames.end())
+                kept.Add(frame->second);
         }
         const SP<Proc::IDataVideo>& target = m_frames.at(m_history.At(undoTarget).id);
-        if (counted.count(target->GetPlane(0).data) != 0 ||
-            bytes + FrameTools::GetFrameBytes(*target) <=
-                KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second))
+        if (kept.Holds(*target) || kept.bytes + FrameTools::GetFrameBytes(*target) <=
+                                       KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second))
             keep.insert(m_history.At(undoTarget).id);
     }
 
@@ -348,17 +360,12 @@ SP<Proc::IDataVideo> FrameCache::PendingFrame(std::uint64_t id) const
 
 std::uint64_t FrameCache::MemorySize() const
 {
-    std::set<const std::uint8_t*> counted;
-    std::uint64_t bytes = 0;
-    const auto count = [&](const SP<Proc::IDataVideo>& frame) {
-        if (counted.insert(frame->GetPlane(0).data).second)
-            bytes += FrameTools::GetFrameBytes(*frame);
-    };
+    DistinctFrameBytes total;
     for (const auto& entry : m_frames)
-        count(entry.second);
+        total.Add(entry.second);
     for (const auto& entry : m_pending)
-        count(entry.second.frame);
-    return bytes;
+        total.Add(entry.second.frame);
+    return total.bytes;
 }
 
 }  // namespace DovizIded

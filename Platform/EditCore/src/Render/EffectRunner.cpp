@@ -265,22 +265,6 @@ bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 }
 
 void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
-                            const BandStep& prepare, const BandStep& finish, const Context& context)
-{
-    const std::uint32_t width = target->GetFrameInfo()->width;
-    RunBands(
-        effects, target,
-        [&](std::uint32_t first, std::uint32_t count, const PartRun& run) {
-            if (prepare)
-                prepare(first, count);
-            run(0, first, width, count);
-            if (finish)
-                finish(first, count);
-        },
-        context);
-}
-
-void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
                             const BandWork& work, const Context& context)
 {
     std::lock_guard<std::mutex> lock(m_runMutex);

@@ -55,8 +55,6 @@ public:
     // the run (and may be changed in place) and the context; returns the result.
     using CoreStage = std::function<SP<Proc::IDataVideo>(
         IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool owned, const Context& context)>;
-    // Work on the rows [first, first + count) of a band.
-    using BandStep = std::function<void(std::uint32_t first, std::uint32_t count)>;
     // Runs the effects in place on the columns [x, x + width) of the rows [y, y + height) of the target.
     using PartRun =
         std::function<void(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)>;
@@ -89,13 +87,9 @@ public:
     // input and without a target size.
     static bool AllPerPixel(const IEffectSettings::List& effects);
     // The effects (AllPerPixel) in place on target, band by band in parallel as Run does, each band on
-    // effect instances of its own: prepare fills a band's rows before the effects run on them and finish
-    // follows them in the same task, so that a caller reads and writes every row once. target is a
-    // frame the caller owns, not a palette format. Throws RenderCancelled when the stop test turns true.
-    void RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
-                  const BandStep& prepare, const BandStep& finish, const Context& context);
-    // The same, with the band's work choosing where the effects run: work gets each band and runs the
-    // effects on parts of it (rows and columns inside the band), or on none.
+    // effect instances of its own: work gets each band and runs the effects on parts of it (rows and
+    // columns inside the band), or on none, so that a caller reads and writes every row once. target is
+    // a frame the caller owns, not a palette format. Throws RenderCancelled when the stop test turns true.
     void RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
                   const BandWork& work, const Context& context);
 

@@ -194,7 +194,8 @@ struct Mediator::Data
     QPointer<MainWindow> mainWindow;
     ioPath inputFile;
     ioPath unopenedFile;
-    std::vector<std::string> filesTakenForOptions;
+    // The first existing file the command line took for an option: the alert names it.
+    std::string fileTakenForOption;
     std::string toolName;
     std::string helpText;
     std::string startedFrom;
@@ -370,8 +371,8 @@ void Mediator::HandleMainWindowShow()
             // Tried all the same: the failure to open it tells the user why.
             data.workspaceHelper.AddFileToOpen(QString::fromStdString(data.unopenedFile.utf8string()));
         }
-        if (!data.filesTakenForOptions.empty()) {
-            data.openFailures.ReportWithText(QString::fromStdString(data.filesTakenForOptions.front()),
+        if (!data.fileTakenForOption.empty()) {
+            data.openFailures.ReportWithText(QString::fromStdString(data.fileTakenForOption),
                                              tr(FILE_TAKEN_FOR_OPTION).toStdString());
         }
     }
@@ -590,7 +591,8 @@ void Mediator::ProcessCommandLine(int argc, char** argv)
     const CommandLine line = ParseCommandLine(argc, argv);
     m_data->inputFile = line.inputFile;
     m_data->unopenedFile = line.unopenedFile;
-    m_data->filesTakenForOptions = line.filesTakenForOptions;
+    if (!line.filesTakenForOptions.empty())
+        m_data->fileTakenForOption = line.filesTakenForOptions.front();
     for (const std::string& file : line.filesTakenForOptions) {
         std::cerr << "glimmora: \"" << file
                   << "\" was read as an option and is not opened; to open the file, "

@@ -36,7 +36,7 @@ std::set<std::string> BuiltToolLibraries()
 
 std::vector<std::string> BuiltDefaultEffectPlugins()
 {
-    // Every library the program loads by name, tools and effect plug-ins alike.
+    // Every library marked as loaded by name: the effect plug-ins and the muxer.
     const std::set<std::string> built = BuiltNames(GLIMMORA_BUILT_PLUGINS);
     std::vector<std::string> names;
     for (const std::string& name : Core::CoreManager::DEFAULT_PLUGINS) {

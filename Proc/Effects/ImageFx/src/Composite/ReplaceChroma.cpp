@@ -268,17 +268,6 @@ private:
         return layer;
     }
 
-    // The bytes of one pixel filled with the replacement colour.
-    std::uint32_t FilledPixel(int format) const
-    {
-        Conf::FrameInfo one;
-        one.width = 1;
-        one.height = 1;
-        SP<IDataVideo> pixel = GetFrameFactory()->CreateDataVideo(format, &one);
-        pixel->Fill(GetCurrentSettings().ReplacementColor);
-        return ReplaceChromaDetail::ReadPixel(static_cast<const IDataVideo&>(*pixel).GetPlane(0).data);
-    }
-
     SP<IDataVideo> NewFrameLike(const IDataVideo& frame, int format) const
     {
         SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(format, frame.GetFrameInfo());
@@ -296,18 +285,17 @@ private:
             return;
         }
         const int format = frame->GetPixelFormat();
-        const std::uint32_t fill = FilledPixel(format);
+        const Color& fill = GetCurrentSettings().ReplacementColor;
         SP<IDataVideo> result = NewFrameLike(*frame, format);
         ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
             using O = decltype(order);
-            const auto byte = [&](int index) { return static_cast<int>((fill >> (8 * index)) & 0xff); };
-            const int u = StudioYuv::ChromaU(byte(O::r), byte(O::g), byte(O::b));
-            const int v = StudioYuv::ChromaV(byte(O::r), byte(O::g), byte(O::b));
+            const int u = StudioYuv::ChromaU(fill.r, fill.g, fill.b);
+            const int v = StudioYuv::ChromaV(fill.r, fill.g, fill.b);
             std::array<std::uint32_t, 256> byLuma{};
             for (int y = 0; y < 256; ++y) {
                 std::uint8_t pixel[4];
                 StudioYuv::ToRgb(y, u, v, pixel[O::r], pixel[O::g], pixel[O::b]);
-                pixel[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(byte(O::a)));
+                pixel[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(fill.a));
                 std::memcpy(&byLuma[static_cast<std::size_t>(y)], pixel, 4);
             }
             const ConstPlane in = static_cast<const IDataVideo&>(*frame).GetPlane(0);
@@ -371,16 +359,16 @@ private:
         const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
                                      smallHeight, info.width, info.height);
 
-        const std::uint32_t fill = FilledPixel(format);
+        const Color& fill = GetCurrentSettings().ReplacementColor;
         SP<IDataVideo> result = NewFrameLike(*frame, format);
         const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const Plane target = result->GetPlane(0);
         ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
             using O = decltype(order);
             ReplaceChromaDetail::LayerOver layer;
-            layer.red = (fill >> (8 * O::r)) & 0xff;
-            layer.green = (fill >> (8 * O::g)) & 0xff;
-            layer.blue = (fill >> (8 * O::b)) & 0xff;
+            layer.red = fill.r;
+            layer.green = fill.g;
+            layer.blue = fill.b;
             layer.opacity = s.BlendOpacity;
             layer.keepLuma = s.KeepLuma;
             RowBands::ForEach(info.height, info.width,
