@@ -33,9 +33,6 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-// Larger files get no early picture (the full decode has its own limits).
-constexpr std::uint64_t MAX_PREVIEW_FILE_BYTES = std::uint64_t{1} << 29;
-
 }  // namespace
 
 ImageLoader::Result ImageLoader::Load(const ioPath& path)
@@ -65,7 +62,7 @@ bool ImageLoader::SendPreview(const ioPath& path, const Preview& preview)
         return false;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size <= 0 || static_cast<std::uint64_t>(size) > MAX_PREVIEW_FILE_BYTES)
+    if (size <= 0 || static_cast<std::uint64_t>(size) > Proc::JpegDecoder::MAX_FILE_BYTES)
         return false;
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
     file.seekg(0);

@@ -55,9 +55,6 @@ ioPath AbsolutePath(const std::string& path)
 // FFmpeg's name of the codec of JPEG pictures, which the codec description carries whichever decoder
 // read them.
 const char* const JPEG_CODEC_ID = "mjpeg";
-// Larger JPEG files are left to FFmpeg, which reads them a little at a time.
-constexpr std::int64_t MAX_JPEG_FILE_BYTES = std::int64_t{1} << 29;
-
 bool StartsAsJpeg(PictureSource& source)
 {
     std::uint8_t head[3] = {};
@@ -72,6 +69,8 @@ struct EffectVideoIOImpl::Picture
     ioPath path;
     SP<Proc::IBlob> blob;
     std::unique_ptr<PictureSource> source;
+    // Whether the picture begins as a JPEG does.
+    bool jpeg = false;
 
     const std::string& GetName() const { return path.utf8string(); }
 };
@@ -156,8 +155,9 @@ void EffectVideoIOImpl::Process(SP<Proc::IDataVideo>& frame)
     SP<Proc::IImageMetadata> metadata = m_metadata;
     if (!metadata && !picture.blob)
         metadata.reset(new Proc::ImageMetadata);
+    picture.jpeg = m_kind == Kind::FFmpeg && StartsAsJpeg(*picture.source);
     std::future<bool> tags;
-    if (metadata && m_kind == Kind::FFmpeg && StartsAsJpeg(*picture.source)) {
+    if (metadata && picture.jpeg) {
         tags = std::async(std::launch::async,
                           [this, &picture, metadata] { return ReadTags(picture, *metadata); });
     }
@@ -230,12 +230,12 @@ bool EffectVideoIOImpl::ReadTags(const Picture& picture, Proc::IImageMetadata& m
 SP<Proc::IDataVideo> EffectVideoIOImpl::ReadJpeg(Picture& picture) const
 {
     PictureSource& source = *picture.source;
-    if (!StartsAsJpeg(source))
+    if (!picture.jpeg)
         return SP<Proc::IDataVideo>();
     if (picture.blob)
         return Proc::JpegDecoder::Decode(picture.blob->GetData(), picture.blob->GetSize(), *m_frames,
                                          cv::getNumThreads());
-    if (source.GetSize() > MAX_JPEG_FILE_BYTES)
+    if (static_cast<std::uint64_t>(source.GetSize()) > Proc::JpegDecoder::MAX_FILE_BYTES)
         return SP<Proc::IDataVideo>();
     const auto size = static_cast<std::size_t>(source.GetSize());
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);

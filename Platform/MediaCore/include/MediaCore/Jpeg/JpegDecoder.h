@@ -22,6 +22,9 @@ class MEDIACORE_EXPORT JpegDecoder
 public:
     // Pictures above this many pixels are left to the general decoder (which refuses them).
     static constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 28;
+    // Files above this many bytes are not read whole into memory for decoding; the general decoder, which
+    // reads a little at a time, takes them.
+    static constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t{1} << 29;
 
     struct Header
     {
