@@ -3,30 +3,20 @@
 // editor against a plain Qt program that reads the photo scaled to its window with QImageReader. The two
 // run alternately in every iteration; the iteration time is the editor's, the counters give the plain
 // program's time and the ratio of the two.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include "SpawnTiming.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int PHOTO_WIDTH = 6000;
 constexpr int PHOTO_HEIGHT = 4000;
-
-QString PhotoBenchFolder()
-{
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-}
 
 // A 24-megapixel photo-like picture (smooth gradients under a fine pattern, so that the JPEG is of a
 // camera's size), written once per run.
@@ -56,32 +46,7 @@ const QString& PhotoPath()
 // Seconds from the spawn to the paint that shows the photo; negative when the run failed.
 double SpawnToPhotoShown(const QString& program, const QString& photo)
 {
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QString::fromLatin1(name), folder);
-    }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-
-    const auto spawned = std::chrono::steady_clock::now();
-    process.start(QDir(PhotoBenchFolder()).filePath(program), QStringList{photo});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return -1.0;
-    bool parsed = false;
-    const long long shownNs = process.readAllStandardOutput().trimmed().toLongLong(&parsed);
-    if (!parsed)
-        return -1.0;
-    const long long spawnedNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(spawned.time_since_epoch()).count();
-    return static_cast<double>(shownNs - spawnedNs) / 1e9;
+    return Zelbor::Tirvane::Bench::SpawnToReportedMoment(program, QStringList{photo});
 }
 
 void BM_GlimmoraPhotoShownBesidePlainQt(benchmark::State& state)
