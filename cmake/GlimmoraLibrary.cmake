@@ -181,14 +181,22 @@ endfunction()
 # Makes the target depend on every PLUGIN library of the tree. The list is complete only once every
 # folder is configured, so the dependency is added at the end of the top-level configuration.
 function(glimmora_depend_on_plugins TARGET)
+    _glimmora_at_end_of_configuration(_glimmora_add_plugin_dependencies ${TARGET})
+endfunction()
+
+# Calls the function with the arguments once the whole tree is configured (every PLUGIN library known).
+function(_glimmora_at_end_of_configuration FUNCTION)
+    set(arguments "")
+    foreach(argument IN LISTS ARGN)
+        string(APPEND arguments " [[${argument}]]")
+    endforeach()
     cmake_language(EVAL CODE "
-        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_add_plugin_dependencies [[${TARGET}]])")
+        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL ${FUNCTION}${arguments})")
 endfunction()
 
 # Writes the names of all PLUGIN libraries, one a line, to the file once configuration has ended.
 function(glimmora_write_plugin_list FILE)
-    cmake_language(EVAL CODE "
-        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_write_plugin_list [[${FILE}]])")
+    _glimmora_at_end_of_configuration(_glimmora_write_plugin_list ${FILE})
 endfunction()
 
 function(_glimmora_write_plugin_list FILE)
@@ -199,16 +207,15 @@ endfunction()
 
 # Compiles the target with the definition NAME="plugin1,plugin2,...," naming every PLUGIN library.
 function(glimmora_define_plugin_list TARGET NAME)
-    cmake_language(EVAL CODE "
-        cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _glimmora_define_plugin_list [[${TARGET}]] [[${NAME}]])")
+    _glimmora_at_end_of_configuration(_glimmora_define_plugin_list ${TARGET} ${NAME})
 endfunction()
 
 function(_glimmora_define_plugin_list TARGET NAME)
     get_property(plugins GLOBAL PROPERTY GLIMMORA_PLUGINS)
-    set(names "")
-    foreach(plugin IN LISTS plugins)
-        string(APPEND names "${plugin},")
-    endforeach()
+    list(JOIN plugins "," names)
+    if(names)
+        string(APPEND names ",")
+    endif()
     set_property(TARGET ${TARGET} APPEND PROPERTY COMPILE_DEFINITIONS "${NAME}=\"${names}\"")
 endfunction()
 
