@@ -2,6 +2,7 @@
 #include "Geometry/GeometryLimits.h"
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/PixelFormats/StudioYuv.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
@@ -14,43 +15,25 @@ namespace RuntimeFx {
 namespace Geometry {
 namespace Yuv444Detail {
 
-// libswscale's RGB to YUV weights for its default BT.601 matrix, limited range, in 2^-15 units, rounded
-// as it rounds them.
-constexpr int RgbWeight(double weight, double range)
-{
-    return static_cast<int>(weight * range / 255 * (1 << 15) + 0.5);
-}
-constexpr int RY = RgbWeight(0.299, 219);
-constexpr int GY = RgbWeight(0.587, 219);
-constexpr int BY = RgbWeight(0.114, 219);
-constexpr int RU = -RgbWeight(0.169, 224);
-constexpr int GU = -RgbWeight(0.331, 224);
-constexpr int BU = RgbWeight(0.500, 224);
-constexpr int RV = RgbWeight(0.500, 224);
-constexpr int GV = -RgbWeight(0.419, 224);
-constexpr int BV = -RgbWeight(0.081, 224);
-
-// The weighted sum becomes a 14-bit sample with offset and rounding (16 for luma, 128 for chroma), is
-// doubled by the unit horizontal filter and rounded to 8 bits with +64 >> 7: together one rounding
-// offset and one shift by 15.
-constexpr int LUMA_ROUND = (32 << 14) + (1 << 8) + (32 << 9);
-constexpr int CHROMA_ROUND = (256 << 14) + (1 << 8) + (32 << 9);
-
-// libswscale's YUV to RGB coefficients for the same matrix (inverse coefficients 104597, 132201,
-// 25675, 53279 in 2^-16 units, luma stretched by 255/219), rounded to 2^-13 units as it rounds them.
-constexpr int RoundTo13(std::int64_t value16)
-{
-    return static_cast<int>((value16 * (1 << 13) + (1 << 15)) >> 16);
-}
-constexpr std::int64_t LUMA_STRETCH = (std::int64_t{1} << 16) * 255 / 219;
-constexpr int Y_COEFF = RoundTo13(LUMA_STRETCH);
-constexpr int Y_OFFSET = static_cast<int>(((std::int64_t{16} << 16) * (1 << 9) + (1 << 15)) >> 16);
-static_assert(Y_OFFSET % (1 << 9) == 0, "the luma offset is a whole number of 8-bit steps");
-constexpr int V2R = RoundTo13(104597);
-constexpr int V2G = RoundTo13(-53279);
-constexpr int U2G = RoundTo13(-25675);
-constexpr int U2B = RoundTo13(132201);
-constexpr int COMPONENT_MAX = (1 << 30) - 1;
+// libswscale's BT.601 limited-range weights, rounding offsets and coefficients (see StudioYuv).
+using Proc::StudioYuv::BU;
+using Proc::StudioYuv::BV;
+using Proc::StudioYuv::BY;
+using Proc::StudioYuv::CHROMA_ROUND;
+using Proc::StudioYuv::COMPONENT_MAX;
+using Proc::StudioYuv::GU;
+using Proc::StudioYuv::GV;
+using Proc::StudioYuv::GY;
+using Proc::StudioYuv::LUMA_ROUND;
+using Proc::StudioYuv::RU;
+using Proc::StudioYuv::RV;
+using Proc::StudioYuv::RY;
+using Proc::StudioYuv::U2B;
+using Proc::StudioYuv::U2G;
+using Proc::StudioYuv::V2G;
+using Proc::StudioYuv::V2R;
+using Proc::StudioYuv::Y_COEFF;
+using Proc::StudioYuv::Y_OFFSET;
 
 inline std::uint8_t ToByte(int value)
 {

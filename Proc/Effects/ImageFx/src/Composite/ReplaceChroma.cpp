@@ -1,7 +1,6 @@
 #include <ImageFx/Effects/ReplaceChroma.h>
 
 #include "Composite/CubicMaskScaler.h"
-#include "Composite/StudioYuv.h"
 #include "Composite/SubEffects.h"
 #include "Effects/RowBands.h"
 
@@ -9,6 +8,7 @@
 
 #include <MediaCore/Frames/FrameOps.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/PixelFormats/StudioYuv.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsResizer.h>

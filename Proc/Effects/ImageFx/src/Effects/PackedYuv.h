@@ -5,11 +5,11 @@
 // YUV 4:4:4, with the same rounding, per pixel and on vectors of pixels, so that an effect can go from
 // its source pixels to its result without YUV frames in between.
 
-#include "Composite/StudioYuv.h"
 #include "Effects/RowBands.h"
 
 #include <MediaCore/Frames/PlaneTemplate.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/PixelFormats/StudioYuv.h>
 
 #include <opencv2/core/hal/intrin.hpp>
 

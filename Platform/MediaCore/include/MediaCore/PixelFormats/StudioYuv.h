@@ -11,8 +11,10 @@ namespace StudioYuv {
 // the runtime's colour-space converter (packed RGB to and from YUV 4:4:4), so that a fused pass gives
 // the bytes a round trip through planar YUV frames gives.
 
-// RGB to YUV weights in 2^-15 units; the offsets (16 for luma, 128 for chroma) and rounding of the
-// weighted sums, shifted down by 15.
+// libswscale's RGB to YUV weights for its default BT.601 matrix, limited range, in 2^-15 units, rounded
+// as it rounds them. The weighted sum becomes a 14-bit sample with offset and rounding (16 for luma, 128
+// for chroma), is doubled by the unit horizontal filter and rounded to 8 bits with +64 >> 7: together one
+// rounding offset (LUMA_ROUND, CHROMA_ROUND) and one shift by 15.
 constexpr int RgbWeight(double weight, double range)
 {
     return static_cast<int>(weight * range / 255 * (1 << 15) + 0.5);
@@ -29,8 +31,9 @@ constexpr int BV = -RgbWeight(0.081, 224);
 constexpr int LUMA_ROUND = (32 << 14) + (1 << 8) + (32 << 9);
 constexpr int CHROMA_ROUND = (256 << 14) + (1 << 8) + (32 << 9);
 
-// YUV to RGB: luma above 16 and chroma around 128 times these 2^-13 coefficients, times 2^9, plus 2^21,
-// limited to 30 bits and shifted down by 22.
+// libswscale's YUV to RGB coefficients for the same matrix (inverse coefficients 104597, 132201, 25675,
+// 53279 in 2^-16 units, luma stretched by 255/219), rounded to 2^-13 units as it rounds them: luma above
+// 16 and chroma around 128 times these, times 2^9, plus 2^21, limited to 30 bits and shifted down by 22.
 constexpr int RoundTo13(std::int64_t value16)
 {
     return static_cast<int>((value16 * (1 << 13) + (1 << 15)) >> 16);
@@ -38,6 +41,7 @@ constexpr int RoundTo13(std::int64_t value16)
 constexpr std::int64_t LUMA_STRETCH = (std::int64_t{1} << 16) * 255 / 219;
 constexpr int Y_COEFF = RoundTo13(LUMA_STRETCH);
 constexpr int Y_OFFSET = static_cast<int>(((std::int64_t{16} << 16) * (1 << 9) + (1 << 15)) >> 16);
+static_assert(Y_OFFSET % (1 << 9) == 0, "the luma offset is a whole number of 8-bit steps");
 constexpr int V2R = RoundTo13(104597);
 constexpr int V2G = RoundTo13(-53279);
 constexpr int U2G = RoundTo13(-25675);
