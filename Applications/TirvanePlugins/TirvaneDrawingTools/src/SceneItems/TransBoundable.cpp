@@ -3,6 +3,10 @@
 #include <TirvaneDrawingTools/SceneItems/IShapeProvider.h>
 #include <TirvaneDrawingTools/SceneItems/ITransformProvider.h>
 
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
 #include <QGraphicsScene>
 #include <QPainterPath>
 
@@ -59,8 +63,9 @@ bool TransBoundable::IsInside() const
             QRectF(placedBounds.x() - m.left, placedBounds.y() - m.top,
                    placedBounds.width() + m.left + m.right, placedBounds.height() + m.top + m.bottom);
     } catch (...) {
-        state.valid = true;
-        throw;
+        // The answer of the last computation stands until the next Update.
+        LOG(WARNING) << "The item's bounds could not be computed: "
+                     << boost::current_exception_diagnostic_information();
     }
     state.valid = true;
     return sceneRect.contains(state.bounds);
