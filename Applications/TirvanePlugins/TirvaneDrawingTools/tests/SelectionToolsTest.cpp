@@ -301,20 +301,26 @@ TEST(LassoFinishAreaTest, PulsesBetween33And103InStepsOfFive)
     ViewStage stage;
     LassoFinishArea area(stage.view);
     EXPECT_EQ(area.GetAlpha(), 38);
-    std::vector<int> alphas;
-    for (int step = 0; step < 60; ++step) {
+    // The direction is shared by every finish area of the process: find the rising 38 first.
+    int previous = area.GetAlpha();
+    for (int step = 0; step < 40 && !(previous == 33 && area.GetAlpha() == 38); ++step) {
+        previous = area.GetAlpha();
         area.Pulse();
-        alphas.push_back(area.GetAlpha());
+        EXPECT_EQ(std::abs(area.GetAlpha() - previous), 5);
     }
-    int previous = 38;
-    for (int alpha : alphas) {
-        EXPECT_EQ(std::abs(alpha - previous), 5);
-        EXPECT_GE(alpha, 33);
-        EXPECT_LE(alpha, 103);
-        previous = alpha;
+    ASSERT_EQ(area.GetAlpha(), 38);
+    std::vector<int> cycle;
+    for (int step = 0; step < 28; ++step) {
+        area.Pulse();
+        cycle.push_back(area.GetAlpha());
     }
-    EXPECT_NE(std::find(alphas.begin(), alphas.end(), 103), alphas.end());
-    EXPECT_NE(std::find(alphas.begin(), alphas.end(), 33), alphas.end());
+    std::vector<int> expected;
+    for (int alpha = 43; alpha <= 103; alpha += 5)
+        expected.push_back(alpha);
+    for (int alpha = 98; alpha >= 33; alpha -= 5)
+        expected.push_back(alpha);
+    expected.push_back(38);
+    EXPECT_EQ(cycle, expected);
 }
 
 class PlacedLasso : public DrawingToolBaseLasso
