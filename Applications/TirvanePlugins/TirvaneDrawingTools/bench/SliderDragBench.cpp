@@ -24,6 +24,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -165,10 +166,13 @@ void BM_ToolSliderDrag(benchmark::State& state)
             const SP<Proc::IDataVideo> before = canvas->GetCurrentFrame();
             const Clock::time_point start = Clock::now();
             tool->OnEffectProcessing(Vibrance(move % 2 == 0 ? 10 + move : -10 - move));
-            QElapsedTimer waited;
-            waited.start();
-            while (canvas->GetCurrentFrame() == before && waited.elapsed() < DRAG_TIMEOUT_MS)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // The interface thread sleeps in its event loop until the frame's event wakes it, as in the
+            // editor; the timer only ends a wait for a frame that never comes.
+            QTimer timeout;
+            timeout.setSingleShot(true);
+            timeout.start(DRAG_TIMEOUT_MS);
+            while (canvas->GetCurrentFrame() == before && timeout.isActive())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             const Clock::time_point shown = Clock::now();
             if (canvas->GetCurrentFrame() == before) {
                 ++timeouts;

@@ -281,7 +281,7 @@ TEST(LassoTest, AFailingPainterCallEndsTheOutlineOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
-        LassoStage<Lasso> stage;
+        LassoStage<CleanupCounting> stage;
         stage.drawer->throwOn = c.failing;
         stage.Press(QPointF(50, 50));
         stage.Move(QPointF(80, 50));

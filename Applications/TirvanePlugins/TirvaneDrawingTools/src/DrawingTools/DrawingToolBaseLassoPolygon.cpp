@@ -122,7 +122,9 @@ bool DrawingToolBaseLassoPolygon::CallOwner(const std::function<void()>& call)
         const boost::exception_ptr error = boost::current_exception();
         LOG(ERROR) << "The outline could not be handed on: " << boost::diagnostic_information(error);
         AbandonRun();
-        EndOutline();
+        ClearPaths(true);
+        Cleanup();
+        m_view.viewport()->update();
         updateCursor();
         emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
         return false;

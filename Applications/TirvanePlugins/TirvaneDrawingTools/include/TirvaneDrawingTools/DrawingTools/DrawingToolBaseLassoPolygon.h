@@ -29,9 +29,9 @@ namespace TirvaneDrawingTools {
 // points go to the selection owner (IDrawingToolSelectArea): one first point, any number of points, one
 // last point per outline.
 //
-// When the owner throws, the outline ends as Cleanup ends it (AbandonRun lets a subclass cancel what it
-// had begun), and what was thrown goes out once over THROW. A document reset ends the outline the same
-// way without telling the owner.
+// When the owner throws, the outline ends through Cleanup (AbandonRun lets a subclass cancel what it had
+// begun first), and what was thrown goes out once over THROW. A document reset ends the outline as the
+// base Cleanup does, without a call on the document that is going.
 class TIRVANEDRAWINGTOOLS_EXPORT DrawingToolBaseLassoPolygon : public DrawingTool,
                                                                public virtual IDrawingToolSelectArea
 {
