@@ -79,7 +79,8 @@ inline void StartRuntime()
         google::SetStderrLogging(google::GLOG_WARNING);
         Core::CoreManager& manager = Core::CoreManager::Instance();
         Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx",
+                                                                                             "RuntimeFxOps"};
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
         manager.GetEffectRegistry()->RegisterOneInputEffect(

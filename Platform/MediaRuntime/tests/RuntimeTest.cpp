@@ -268,6 +268,52 @@ TEST(EffectRegistryTest, ImplementationNamesInRegistrationOrder)
     EXPECT_TRUE(runtime.factory->GetImplementationNames("EFFECT_UNKNOWN").empty());
 }
 
+// Once settled, the identifiers registered so far are looked up without waiting for pending plug-ins;
+// any other lookup still waits.
+TEST(EffectRegistryTest, SettledEffectsAnswerWithoutWaitingForPendingPlugins)
+{
+    Runtime runtime;
+    runtime.Register(PLUGIN_RUNTIME, Kind::One, EFFECT, RUNTIME_IMPL);
+    int waits = 0;
+    runtime.registry->SetPluginsPending([&waits] { ++waits; });
+    EXPECT_EQ(runtime.registry->GetImplementationNames(EFFECT), std::vector<std::string>{RUNTIME_IMPL});
+    EXPECT_EQ(waits, 1);
+
+    runtime.registry->SettleRegisteredEffects();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> lookUp;
+        int waits;  // how many times the lookup waits
+    };
+    const std::vector<Case> cases = {
+        {"names of a settled effect", [&] { runtime.registry->GetImplementationNames(EFFECT); }, 0},
+        {"default of a settled effect",
+         [&] { EXPECT_TRUE(runtime.registry->FindOneInputCreator(EFFECT, ImplNames::DEFAULT)); }, 0},
+        {"named implementation of a settled effect",
+         [&] { EXPECT_TRUE(runtime.factory->CreateOneInputEffect(EFFECT, RUNTIME_IMPL, nullptr)); }, 0},
+        {"an effect registered after settling",
+         [&] {
+             runtime.Register(PLUGIN_IMAGE, Kind::One, "EFFECT_LATER", ImplNames::ZELBOR);
+             runtime.registry->GetImplementationNames("EFFECT_LATER");
+         },
+         1},
+        {"an unknown effect", [&] { runtime.registry->GetImplementationNames("EFFECT_UNKNOWN"); }, 1},
+        {"the muxers", [&] { runtime.registry->GetMuxerCreators(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        waits = 0;
+        c.lookUp();
+        EXPECT_EQ(waits, c.waits);
+    }
+
+    // A settled effect still shows what later plug-ins add to it.
+    runtime.Register(PLUGIN_IMAGE, Kind::One, EFFECT, ImplNames::ZELBOR);
+    EXPECT_EQ(runtime.registry->GetImplementationNames(EFFECT),
+              (std::vector<std::string>{RUNTIME_IMPL, ImplNames::ZELBOR}));
+}
+
 TEST(EffectRegistryTest, RefusedRegistrationsThrowAndKeepEarlierEntries)
 {
     Runtime runtime;
@@ -790,6 +836,25 @@ TEST_F(CoreManagerTest, LookupsWaitForALaterPluginThatIsRegistering)
     const std::vector<std::string> names = Names(RuntimeProbe::INVERT);
     releaser.join();
     EXPECT_EQ(names, (std::vector<std::string>{RuntimeProbe::IMPL, RuntimeProbe::IMPL_SECOND}));
+}
+
+// The first plug-ins answer for the effects they register: looking one up loads none of the later
+// plug-ins, looking up anything else loads them all.
+TEST_F(CoreManagerTest, FirstPluginsAnswerForTheirEffectsWithoutTheLaterOnes)
+{
+    const std::string later = "RuntimeProbeLaterThatIsNotThere";
+    CoreManager::Config config = PluginConfig({RuntimeProbe::PLUGIN, later});
+    config[CoreManager::CONFIG_PLUGINS][CoreManager::CONFIG_PLUGIN_FIRST] = {RuntimeProbe::PLUGIN};
+    Start(config);
+
+    EXPECT_TRUE(m_manager.GetEffectFactory()->CreateOneInputEffect(RuntimeProbe::INVERT, ImplNames::DEFAULT,
+                                                                   nullptr));
+    EXPECT_EQ(Names(RuntimeProbe::INVERT),
+              (std::vector<std::string>{RuntimeProbe::IMPL, RuntimeProbe::IMPL_SECOND}));
+    EXPECT_EQ(PluginLoader::Instance().GetRecords().count(later), 0u);
+
+    EXPECT_TRUE(Names("EFFECT_NOBODY_REGISTERS").empty());
+    EXPECT_EQ(PluginLoader::Instance().GetRecords().count(later), 1u);
 }
 
 // Uninitialized before they were asked for, the later plug-ins stay unloaded, and what is left of the

@@ -14,6 +14,8 @@
 #include <PictureParams/SettingsEffectSepia.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <benchmark/benchmark.h>
@@ -70,7 +72,17 @@ struct Plugin
     SP<CollectingRegistry> registry{new CollectingRegistry()};
     SP<const IFactoryDataVideo> frames{new FactoryDataVideo()};
 
-    Plugin() { Registrator(registry.get()); }
+    // This plug-in's effects, and the colour effects of the operations plug-in, which the runtime loads
+    // after it by name from the library folder.
+    Plugin()
+    {
+        Registrator(registry.get());
+        using Entry = void(IEffectRegistry*);
+        Entry* operations = Core::PluginLoader::Instance().Load<Entry>(
+            "RuntimeFxOps", "Registrator", Core::GetLibraryPath(Core::SysPathLibraries));
+        if (operations)
+            operations(registry.get());
+    }
 };
 
 const Plugin& GetPlugin()

@@ -7,9 +7,7 @@ namespace RuntimeFx {
 
 // Each group of effects registers itself; the entry point calls them in this order.
 void RegisterGeometryEffects(Proc::IEffectRegistry& registry);
-void RegisterOperationEffects(Proc::IEffectRegistry& registry);
 void RegisterVideoIO(Proc::IEffectRegistry& registry);
-void RegisterFaceEffects(Proc::IEffectRegistry& registry);
 
 }  // namespace RuntimeFx
 }  // namespace Zelbor

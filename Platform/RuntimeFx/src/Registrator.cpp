@@ -6,7 +6,5 @@ void Registrator(Zelbor::Proc::IEffectRegistry* registry)
 {
     using namespace Zelbor::RuntimeFx;
     RegisterGeometryEffects(*registry);
-    RegisterOperationEffects(*registry);
     RegisterVideoIO(*registry);
-    RegisterFaceEffects(*registry);
 }

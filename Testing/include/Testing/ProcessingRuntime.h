@@ -1,7 +1,7 @@
 #pragma once
 
-// The processing runtime with its own effects (RuntimeFx), started once per process; the test executable
-// links MediaRuntime.
+// The processing runtime with its own effects (RuntimeFx, RuntimeFxOps), started once per process; the test
+// executable links MediaRuntime.
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
@@ -18,7 +18,8 @@ inline void StartProcessingRuntime()
         if (manager.IsInitialized())
             return;
         Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx",
+                                                                                             "RuntimeFxOps"};
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
     });

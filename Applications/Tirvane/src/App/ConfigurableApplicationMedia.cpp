@@ -32,13 +32,15 @@ void ConfigurableApplicationMedia::InitializeCore()
     SP<Tracking::CoreTracker> tracker(
         new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::GetApplicationTracker()));
     Core::CoreManager& manager = Core::CoreManager::Instance();
-    // The first window needs none of the effect plug-ins: they load once it has shown (LoadLaterPlugins),
-    // or before, on the runtime's thread, when an effect is first looked up. Only those the build makes
-    // are asked for.
+    // The first picture needs only the runtime's own readers, geometry and colour conversion, which load
+    // first (mapping nothing the editing core has not mapped) and answer their lookups at once. The other
+    // plug-ins load once the window has shown (LoadLaterPlugins), or before, on the runtime's thread,
+    // when one of their effects is first looked up. Only those the build makes are asked for.
     Core::CoreManager::Config config;
     config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] =
         Tirvane::BuiltDefaultEffectPlugins();
-    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_FIRST] = {};
+    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_FIRST] = {
+        Proc::EffectRegistry::RUNTIME_PLUGIN};
     manager.Initialize(nullptr, config, tracker);
     manager.WaitUntilInitialized();
 }

@@ -23,7 +23,8 @@ inline void StartBenchApplication()
         auto* made = new QApplication(argc, argv);
         Core::CoreManager& manager = Core::CoreManager::Instance();
         Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx",
+                                                                                             "RuntimeFxOps"};
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
         return made;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -20,6 +21,7 @@ namespace Zelbor {
 namespace Proc {
 
 const std::string EffectRegistry::RUNTIME_PLUGIN = "RuntimeFx";
+const std::string EffectRegistry::RUNTIME_OPERATIONS_PLUGIN = "RuntimeFxOps";
 
 // Named (not file-local): the registry's Impl keeps entries of these types.
 namespace EffectRegistryDetail {
@@ -154,6 +156,19 @@ public:
         return m_muxers;
     }
 
+    void Settle()
+    {
+        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        for (const auto& effect : m_effects)
+            m_settled.insert(effect.first);
+    }
+
+    bool IsSettled(const std::string& classId) const
+    {
+        std::shared_lock<std::shared_mutex> lock(m_mutex);
+        return m_settled.count(classId) != 0;
+    }
+
 private:
     // Called under the lock.
     const Entry& Select(const std::string& classId, const std::string& implName, std::size_t kind) const
@@ -196,6 +211,8 @@ private:
     mutable std::shared_mutex m_mutex;
     std::unordered_map<std::string, std::vector<Entry>> m_effects;
     std::vector<SP<IMuxerCreator>> m_muxers;
+    // Identifiers whose lookups do not wait for pending plug-ins.
+    std::unordered_set<std::string> m_settled;
 
 public:
     std::atomic<bool> m_pending{false};
@@ -210,7 +227,7 @@ public:
     Registrar(SP<EffectRegistry> registry, std::string pluginName)
         : m_registry(std::move(registry)),
           m_pluginName(std::move(pluginName)),
-          m_runtimeOwn(m_pluginName == RUNTIME_PLUGIN)
+          m_runtimeOwn(m_pluginName == RUNTIME_PLUGIN || m_pluginName == RUNTIME_OPERATIONS_PLUGIN)
     {
     }
 
@@ -285,27 +302,27 @@ SP<IEffectRegistry> EffectRegistry::CreateRegistrar(const std::string& pluginNam
 IEffectRegistry::OneInputCreator EffectRegistry::FindOneInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
-    WaitForPendingPlugins();
+    WaitForPendingPlugins(classId);
     return m_impl->Find<ONE_INPUT>(classId, implName);
 }
 
 IEffectRegistry::TwoInputCreator EffectRegistry::FindTwoInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
-    WaitForPendingPlugins();
+    WaitForPendingPlugins(classId);
     return m_impl->Find<TWO_INPUT>(classId, implName);
 }
 
 IEffectRegistry::VarInputCreator EffectRegistry::FindVarInputCreator(const std::string& classId,
                                                                      const std::string& implName) const
 {
-    WaitForPendingPlugins();
+    WaitForPendingPlugins(classId);
     return m_impl->Find<VAR_INPUT>(classId, implName);
 }
 
 std::vector<std::string> EffectRegistry::GetImplementationNames(const std::string& classId) const
 {
-    WaitForPendingPlugins();
+    WaitForPendingPlugins(classId);
     return m_impl->GetImplementationNames(classId);
 }
 
@@ -319,6 +336,18 @@ void EffectRegistry::SetPluginsPending(std::function<void()> waitForPlugins)
 void EffectRegistry::ClearPluginsPending()
 {
     SetPluginsPending(nullptr);
+}
+
+void EffectRegistry::SettleRegisteredEffects()
+{
+    m_impl->Settle();
+}
+
+void EffectRegistry::WaitForPendingPlugins(const std::string& classId) const
+{
+    if (!m_impl->m_pending.load(std::memory_order_acquire) || m_impl->IsSettled(classId))
+        return;
+    WaitForPendingPlugins();
 }
 
 void EffectRegistry::WaitForPendingPlugins() const

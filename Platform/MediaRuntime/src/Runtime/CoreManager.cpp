@@ -34,8 +34,8 @@ const std::string CoreManager::CONFIG_PLUGIN_NAMES = "Names";
 const std::string CoreManager::CONFIG_PLUGIN_FOLDER = "Folder";
 const std::string CoreManager::CONFIG_PLUGIN_FIRST = "First";
 // Spelled out: the registry's constant may not be made yet when this one is.
-const std::vector<std::string> CoreManager::DEFAULT_PLUGINS = {"RuntimeFx", "ImageFx", "NetFx", "StockFx",
-                                                               "MediaMux"};
+const std::vector<std::string> CoreManager::DEFAULT_PLUGINS = {"RuntimeFx", "RuntimeFxOps", "ImageFx",
+                                                               "NetFx",     "StockFx",      "MediaMux"};
 
 namespace {
 
@@ -86,6 +86,9 @@ public:
                   std::vector<std::string> later, std::string folder, InitializedCallback done)
     {
         RegisterAll(*registry, first, folder, "Effect plug-ins to load: ");
+        // What the first plug-ins provide is had without waiting for the others.
+        if (!later.empty())
+            registry->SettleRegisteredEffects();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_generation == generation && m_state == State::Registering)

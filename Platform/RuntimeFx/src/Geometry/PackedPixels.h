@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuntimeFx/RuntimeFxExport.h>
+
 #include <MediaCore/Settings/Color.h>
 
 #include <cstddef>
@@ -23,7 +25,8 @@ struct PackedLayout
 };
 
 // The layout of a packed RGB format (RGB24, BGR24, the 32-bit ones) or of GRAY8; false for others.
-bool FindPackedLayout(int format, PackedLayout& layout);
+// Exported for the operations plug-in.
+RUNTIMEFX_EXPORT bool FindPackedLayout(int format, PackedLayout& layout);
 
 // Converts width x height pixels between two packed layouts, rows of the strides given. Alpha the
 // target cannot carry is laid over pad; a target alpha without source alpha is 255. Grey targets get

@@ -23,7 +23,8 @@ struct DecodedPicture
     std::string codecId;
 };
 
-// Decodes the first picture of still-image data with libavformat and libavcodec. Only still-image
+// Decodes the first picture of still-image data with libavformat and libavcodec (in the plug-in's
+// FFmpeg module, opened the first time a picture is decoded here). Only still-image
 // containers and their codecs are opened (never playlists, protocols or other files the data could
 // name), pictures above MAX_PIXELS are refused, and damaged data is an error rather than a partly
 // grey picture.

@@ -18,12 +18,15 @@ namespace Proc {
 // their own (CreateRegistrar); the effect factory looks creators up in it. Implementation names are
 // kept per class identifier in registration order. ImplNames::DEFAULT picks, among the creators of
 // the kind asked for, the first one a plug-in registered, and the runtime's own (those registered by
-// RUNTIME_PLUGIN) only when no plug-in registered one. Thread-safe; no lock is held while creators run.
+// RUNTIME_PLUGIN or RUNTIME_OPERATIONS_PLUGIN) only when no plug-in registered one. Thread-safe; no
+// lock is held while creators run.
 class MEDIARUNTIME_EXPORT EffectRegistry : public virtual IEffectRegistry
 {
 public:
-    // The plug-in that holds the runtime's own general effects.
+    // The plug-ins that hold the runtime's own general effects: those the first picture needs, and the
+    // operations loaded after them.
     static const std::string RUNTIME_PLUGIN;
+    static const std::string RUNTIME_OPERATIONS_PLUGIN;
 
     EffectRegistry();
     ~EffectRegistry() override;
@@ -57,6 +60,11 @@ public:
     // yet); ClearPluginsPending ends that. Without it, lookups see what is registered.
     void SetPluginsPending(std::function<void()> waitForPlugins);
     void ClearPluginsPending();
+    // The effect identifiers registered so far answer for themselves from now on: a lookup of one of
+    // them sees what is registered and does not wait for pending plug-ins (the runtime calls it once its
+    // first plug-ins have registered, so that what they provide is had without loading the others).
+    // Muxer lookups still wait.
+    void SettleRegisteredEffects();
 
     // Muxer creators in registration order.
     std::vector<SP<IMuxerCreator>> GetMuxerCreators() const;
@@ -71,6 +79,7 @@ private:
     class Registrar;
 
     void WaitForPendingPlugins() const;
+    void WaitForPendingPlugins(const std::string& classId) const;
 
     std::unique_ptr<Impl> m_impl;
     RefCountImpl m_refCount;

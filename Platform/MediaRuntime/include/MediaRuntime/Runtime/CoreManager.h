@@ -26,7 +26,8 @@ namespace Core {
 // Initialize makes the factories and returns while the plug-ins register on a thread of the runtime;
 // WaitUntilInitialized waits for the first of them (by default all). The others register on the same
 // thread once asked for (LoadLaterPlugins), or when an effect or muxer is first looked up: a lookup
-// waits until every plug-in has registered, so it finds what it would have found with all loaded. The
+// waits until every plug-in has registered, so it finds what it would have found with all loaded,
+// except the lookup of an effect the first plug-ins registered, which they answer at once. The
 // factories can be had from Initialize until Uninitialize, which releases them (effects and frames made
 // before stay valid) and leaves the plug-ins loaded; the runtime can then be initialized again.
 //
@@ -37,6 +38,8 @@ namespace Core {
 //                        folder, that is the library folder).
 //   "Plugins", "First":  those of the names that load before the runtime is initialized (default:
 //                        all); the others load, in the order of the names, after them when asked.
+//                        The first ones answer for the effects they register: list first the
+//                        plug-ins whose effects no later one also provides.
 // A plug-in that is missing or lacks "Registrator" is logged as an error and skipped; one whose
 // Registrator throws keeps what it registered before (also logged).
 class MEDIARUNTIME_EXPORT CoreManager
@@ -52,7 +55,7 @@ public:
     static const std::string CONFIG_PLUGIN_NAMES;
     static const std::string CONFIG_PLUGIN_FOLDER;
     static const std::string CONFIG_PLUGIN_FIRST;
-    // "RuntimeFx", "ImageFx", "NetFx", "StockFx", "MediaMux".
+    // "RuntimeFx", "RuntimeFxOps", "ImageFx", "NetFx", "StockFx", "MediaMux".
     static const std::vector<std::string> DEFAULT_PLUGINS;
 
     static CoreManager& Instance();

@@ -3,7 +3,7 @@
 // What the operation-effect tests share: the runtime with this plug-in registered as the runtime
 // registers it, and frames made from OpenCV images and read back into them.
 
-#include <RuntimeFx/Registrator.h>
+#include <RuntimeFxOps/Registrator.h>
 
 #include <MediaRuntime/Effects/ApplySettings.h>
 #include <MediaRuntime/Effects/EffectFactory.h>
@@ -39,7 +39,8 @@ struct Runtime
 
     Runtime()
     {
-        const SP<IEffectRegistry> registrar = registry->CreateRegistrar(EffectRegistry::RUNTIME_PLUGIN);
+        const SP<IEffectRegistry> registrar =
+            registry->CreateRegistrar(EffectRegistry::RUNTIME_OPERATIONS_PLUGIN);
         Registrator(registrar.get());
     }
 

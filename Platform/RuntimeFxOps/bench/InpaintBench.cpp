@@ -3,7 +3,7 @@
 // whole picture, for radii 3 and 15. Both start from a fresh copy of the photo in every iteration; the
 // copy is not timed.
 
-#include <RuntimeFx/Registrator.h>
+#include <RuntimeFxOps/Registrator.h>
 
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IEffectRegistry.h>

@@ -3,7 +3,7 @@
 // the frontal-face cascade) and the landmark model is trained on such drawings at the start of the
 // suite, inside a downloaded-libraries folder of a temporary application data folder.
 
-#include <RuntimeFx/Registrator.h>
+#include <RuntimeFxOps/Registrator.h>
 
 #include <PictureParams/SettingsEffectFaceDetection.h>
 #include <PictureParams/SettingsEffectFaceRecognitionTrainer.h>
@@ -222,7 +222,7 @@ protected:
     void SetUp() override
     {
         SP<EffectRegistry> registry(new EffectRegistry);
-        Registrator(registry->CreateRegistrar(EffectRegistry::RUNTIME_PLUGIN).get());
+        Registrator(registry->CreateRegistrar(EffectRegistry::RUNTIME_OPERATIONS_PLUGIN).get());
         m_effects.reset(new EffectFactory(registry, SP<const IFactoryDataVideo>(new FactoryDataVideo)));
     }
 

@@ -1,0 +1,10 @@
+// The FFmpeg module of the runtime's effects: the entry point that hands out its table.
+#include "FFmpegEntries.h"
+
+extern "C" __attribute__((visibility("default"))) const Zelbor::RuntimeFx::AvModuleEntries*
+RuntimeFxAvEntries()
+{
+    using namespace Zelbor::RuntimeFx;
+    static const AvModuleEntries entries = {&DecodeWithFFmpeg, &OpenScaler, &Scale, &CloseScaler};
+    return &entries;
+}
