@@ -8,6 +8,7 @@
 
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Effects/ITwoInputEffectVideo.h>
 #include <MediaCore/Frames/FrameInfo.h>
 
 #include <BaseRuntime/Property/Property.h>
@@ -28,6 +29,8 @@ struct SpiedRun
     Conf::FrameInfo in;
     Conf::FrameInfo out;
     int outFormat = -1;
+    // Two-input effects: the rows of the second frame's first extra plane (its mask, when it has one).
+    std::vector<std::vector<std::uint8_t>> secondMask;
 };
 
 struct SpyLog
@@ -84,6 +87,45 @@ private:
     std::string m_classId;
 };
 
+class SpiedTwo : public ITwoInputEffectVideo
+{
+public:
+    SpiedTwo(SP<ITwoInputEffectVideo> inner, std::shared_ptr<SpyLog> log, std::string classId)
+        : m_inner(std::move(inner)), m_log(std::move(log)), m_classId(std::move(classId))
+    {
+    }
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+    Core::Property GetSettings() const override { return m_inner->GetSettings(); }
+    void SetSettings(const Core::Property& settings) override { m_inner->SetSettings(settings); }
+    void Reset() override { m_inner->Reset(); }
+    Core::Property GetStatistic() const override { return m_inner->GetStatistic(); }
+    void SetSettings(const Settings& settings) override { m_inner->SetSettings(settings); }
+    const Settings& GetSettingsBase() const override { return m_inner->GetSettingsBase(); }
+    void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>& codec) override { m_inner->UpdateFormatCodec(codec); }
+
+    void Process(SP<IDataVideo>& frame, const SP<const IDataVideo>& second) override
+    {
+        SpiedRun run;
+        run.classId = m_classId;
+        run.in = *frame->GetFrameInfo();
+        const ConstPlane mask = second->GetExtraPlane(0);
+        for (std::uint32_t y = 0; y < mask.rows; ++y)
+            run.secondMask.emplace_back(mask.GetOffsetPtr(0, y), mask.GetOffsetPtr(0, y) + mask.widthBytes);
+        m_inner->Process(frame, second);
+        run.out = *frame->GetFrameInfo();
+        run.outFormat = frame->GetPixelFormat();
+        m_log->runs.push_back(run);
+    }
+
+private:
+    RefCountImpl m_refCount;
+    SP<ITwoInputEffectVideo> m_inner;
+    std::shared_ptr<SpyLog> m_log;
+    std::string m_classId;
+};
+
 // Hands out a fixed picture, whatever the frame pointer held.
 class PictureSource : public IOneInputEffectVideo
 {
@@ -127,7 +169,8 @@ public:
     SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
+        return SP<ITwoInputEffectVideo>(
+            new SpiedTwo(m_inner->CreateTwoInputEffect(classId, implName, extra), log, classId));
     }
     SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
