@@ -3,11 +3,11 @@
 #include "Composite/SubEffects.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
+#include <ImageFx/Kernels/BokehConvolution.h>
 
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
-#include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
@@ -29,12 +29,6 @@
 namespace Zelbor {
 namespace Proc {
 namespace {
-
-// Floats per row of a working buffer: a multiple of 8.
-std::size_t BokehRowFloats(std::size_t floats)
-{
-    return (floats + 7) / 8 * 8;
-}
 
 // The blender's opacity: 255 - 255 Strength, truncated, low eight bits.
 int BokehOpacity(double strength)
@@ -182,73 +176,11 @@ private:
     SP<IDataVideo> Blur(const IDataVideo& work) const
     {
         const SettingsEffectBlurBokeh& s = GetCurrentSettings();
-        const std::uint32_t w = work.GetFrameInfo()->width;
-        const std::uint32_t h = work.GetFrameInfo()->height;
-        const std::uint32_t kw = m_kernelWidth;
-        const std::uint32_t kh = m_kernelHeight;
-        const std::uint32_t left = kw / 2;
-        const std::uint32_t top = kh / 2;
-        const std::size_t paddedRow = std::size_t{w + kw} * 3;
-        const std::size_t paddedRows = kh + h;
-        std::vector<float> padded(BokehRowFloats(paddedRow * paddedRows), 0.0f);
-        auto at = [&](std::size_t row, std::size_t pixel) {
-            return padded.data() + row * paddedRow + pixel * 3;
-        };
-
-        const auto threshold = static_cast<float>(s.Value7);
-        const auto gain = static_cast<float>(s.Value3);
-        const ConstPlane in = work.GetPlane(0);
-        for (std::uint32_t y = 0; y < h; ++y) {
-            const std::uint8_t* row = in.GetOffsetPtr(0, y);
-            float* out = at(y + top, left);
-            for (std::uint32_t i = 0; i < 3 * w; ++i) {
-                float v = static_cast<float>(row[i]) / 255.0f;
-                if (threshold < v)
-                    v *= gain;
-                out[i] = v;
-            }
-            // Mirrored about the first and the last frame column, the edge not repeated.
-            for (std::uint32_t c = 0; c < left; ++c)
-                std::copy_n(at(y + top, 2 * left - c), 3, at(y + top, c));
-            const std::size_t last = left + w - 1;
-            for (std::uint32_t d = 1; d <= kw - left; ++d)
-                std::copy_n(at(y + top, last - d), 3, at(y + top, last + d));
-        }
-        for (std::uint32_t r = 0; r < top; ++r)
-            std::copy_n(at(2 * top - r, 0), paddedRow, at(r, 0));
-        const std::size_t lastRow = top + h - 1;
-        for (std::uint32_t d = 1; d <= kh - top; ++d)
-            std::copy_n(at(lastRow - d, 0), paddedRow, at(lastRow + d, 0));
-
         SP<IDataVideo> blurred =
             GetFrameFactory()->CreateDataVideo(work.GetPixelFormat(), work.GetFrameInfo());
-        const Plane out = blurred->GetPlane(0);
-        const std::size_t rowFloats = std::size_t{3} * w;
-        const float* kernel = m_kernel.data();
-        const float sum = m_kernelSum;
-        ForStripes(cv::Range(0, static_cast<int>(h)), std::int64_t{w} * kw * kh, [&](const cv::Range& rows) {
-            std::vector<float> acc(BokehRowFloats(rowFloats));
-            for (int y = rows.start; y < rows.end; ++y) {
-                std::fill(acc.begin(), acc.end(), 0.0f);
-                float* a = acc.data();
-                for (std::uint32_t ky = 0; ky < kh; ++ky) {
-                    for (std::uint32_t kx = 0; kx < kw; ++kx) {
-                        const float k = kernel[std::size_t{ky} * kw + kx];
-                        if (k == 0.0f)
-                            continue;
-                        const float* p =
-                            padded.data() + (static_cast<std::size_t>(y) + ky) * paddedRow + kx * 3;
-                        for (std::size_t i = 0; i < rowFloats; ++i)
-                            a[i] += p[i] * k;
-                    }
-                }
-                std::uint8_t* row = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                for (std::size_t i = 0; i < rowFloats; ++i) {
-                    const double value = static_cast<double>(a[i] * 255.0f / sum) + 0.5;
-                    row[i] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
-                }
-            }
-        });
+        BokehConvolve(work.GetPlane(0), work.GetFrameInfo()->width, work.GetFrameInfo()->height, m_kernel,
+                      m_kernelWidth, m_kernelHeight, m_kernelSum, static_cast<float>(s.Value7),
+                      static_cast<float>(s.Value3), blurred->GetPlane(0));
         return blurred;
     }
 
