@@ -2,6 +2,8 @@
 
 #include <MediaCore/Frames/ForStripes.h>
 
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -25,7 +27,9 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
     const std::uint32_t top = kh / 2;
     const std::size_t paddedRow = std::size_t{w + kw} * 3;
     const std::size_t paddedRows = kh + h;
-    std::vector<float> padded(BokehRowFloats(paddedRow * paddedRows), 0.0f);
+    // Rows of the accumulator are added in whole blocks of 8 floats, reading up to 7 floats past a padded
+    // row: the buffer has room for them after its last row.
+    std::vector<float> padded(BokehRowFloats(paddedRow * paddedRows) + 8, 0.0f);
     const auto at = [&](std::size_t row, std::size_t pixel) {
         return padded.data() + row * paddedRow + pixel * 3;
     };
@@ -56,6 +60,7 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
         std::copy_n(at(lastRow - d, 0), paddedRow, at(lastRow + d, 0));
 
     const std::size_t rowFloats = std::size_t{3} * w;
+    const std::size_t blockFloats = BokehRowFloats(rowFloats);
     const float* weights = kernel.data();
     ForStripes(cv::Range(0, static_cast<int>(h)), std::int64_t{w} * kw * kh, [&](const cv::Range& rows) {
         std::vector<float> acc(BokehRowFloats(rowFloats));
@@ -69,8 +74,13 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
                     if (k == 0.0f)
                         continue;
                     const float* p = paddedLine + std::size_t{kx} * 3;
-                    for (std::size_t i = 0; i < rowFloats; ++i)
-                        a[i] += p[i] * k;
+                    const cv::v_float32x4 weight = cv::v_setall_f32(k);
+                    for (std::size_t i = 0; i < blockFloats; i += 8) {
+                        const cv::v_float32x4 low = cv::v_load(a + i) + cv::v_load(p + i) * weight;
+                        const cv::v_float32x4 high = cv::v_load(a + i + 4) + cv::v_load(p + i + 4) * weight;
+                        cv::v_store(a + i, low);
+                        cv::v_store(a + i + 4, high);
+                    }
                 }
             }
             std::uint8_t* row = target.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
