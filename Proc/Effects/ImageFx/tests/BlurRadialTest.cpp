@@ -212,7 +212,7 @@ TEST(BlurRadialTest, LineAveragesAlongTheDirection)
     }
 }
 
-// A mode outside 0 to 2 is refused; a changed angle on a frame of the same size is used.
+// A mode outside 0 to 2 is refused; changed settings on a frame of the same size are used.
 TEST(BlurRadialTest, UnknownModesAndAngleChanges)
 {
     RegisterImageFx();
@@ -224,13 +224,16 @@ TEST(BlurRadialTest, UnknownModesAndAngleChanges)
         EXPECT_EQ(FirstLine(e), "Unknown mode");
     }
 
+    // Spiral tables follow the angle, the centre and the sample count on a frame of one size.
     const SP<IDataVideo> original = Varied(100, 70);
     effect = CreateBlurRadial(Effects(), Frames());
-    for (const double angle : {30.0, 75.0, -40.0}) {
-        effect->SetSettings(Radial(0, 0.2, angle));
+    for (const SettingsEffectBlurRadial& s :
+         {Radial(0, 0.2, 30.0), Radial(0, 0.2, 75.0), Radial(0, 0.2, -40.0), Radial(0, 0.2, -40.0, 0.3),
+          Radial(0, 0.2, -40.0, 0.3, 0.6), Radial(0, 0.35, -40.0, 0.3, 0.6)}) {
+        effect->SetSettings(s);
         SP<IDataVideo> frame = original;
         effect->Process(frame);
-        EXPECT_EQ(AllSamples(*frame), AllSamples(*Blur(Radial(0, 0.2, angle), original))) << angle;
+        EXPECT_EQ(AllSamples(*frame), AllSamples(*Blur(s, original))) << s.Angle << " " << s.X << " " << s.Y;
     }
 }
 
