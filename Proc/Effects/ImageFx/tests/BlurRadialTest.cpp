@@ -174,13 +174,14 @@ TEST(BlurRadialTest, ZoomAndSpiralSamplesAlongTheirPaths)
     EXPECT_NE(AllSamples(*spun), AllSamples(*Blur(Radial(0, 0.3, 0.0), original)));
 }
 
-// Strengths above 1 add more samples than 16 bits hold: a white frame stays white.
+// Strengths above 1 add more samples than 16 bits hold, and lines longer than the frame: a white frame
+// stays white.
 TEST(BlurRadialTest, LongPathsDoNotOverflow)
 {
     const SP<IDataVideo> white =
         MakeFrame(PIX_FMT_BGR24, 400, 400, [](int, std::uint32_t, std::uint32_t) { return 255; });
-    for (const double angle : {0.0, 25.0}) {
-        const std::vector<std::uint8_t> result = Samples(*Blur(Radial(0, 3.0, angle), white), 0);
+    for (const auto& [mode, angle] : {std::pair<int, double>{0, 0.0}, {0, 25.0}, {1, 30.0}}) {
+        const std::vector<std::uint8_t> result = Samples(*Blur(Radial(mode, 3.0, angle), white), 0);
         EXPECT_EQ(std::count(result.begin(), result.end(), 255), static_cast<std::ptrdiff_t>(result.size()));
     }
 }
