@@ -5,6 +5,8 @@
 #include <ImageFx/Effects/BiColorToning.h>
 #include <ImageFx/Effects/BlackWhite.h>
 #include <ImageFx/Effects/BlendPalette.h>
+#include <ImageFx/Effects/BlurBokeh.h>
+#include <ImageFx/Effects/BlurRadial.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
@@ -12,7 +14,11 @@
 #include <ImageFx/Effects/Histogram.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
+#include <ImageFx/Effects/ShapeMask.h>
+#include <ImageFx/Effects/Sketch.h>
+#include <ImageFx/Effects/TiltShift.h>
 #include <ImageFx/Effects/TintTemperature.h>
+#include <ImageFx/Effects/Vignette.h>
 #include <ImageFx/Effects/WhiteBalance.h>
 
 #include <PictureParams/SettingsEffectAutoEnhance.h>
@@ -20,6 +26,8 @@
 #include <PictureParams/SettingsEffectBiColorToning.h>
 #include <PictureParams/SettingsEffectBlackWhite.h>
 #include <PictureParams/SettingsEffectBlendPalette.h>
+#include <PictureParams/SettingsEffectBlurBokeh.h>
+#include <PictureParams/SettingsEffectBlurRadial.h>
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
@@ -27,7 +35,11 @@
 #include <PictureParams/SettingsEffectHistogram.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
+#include <PictureParams/SettingsEffectShapeMask.h>
+#include <PictureParams/SettingsEffectSketch.h>
+#include <PictureParams/SettingsEffectTiltShift.h>
 #include <PictureParams/SettingsEffectTintTemperature.h>
+#include <PictureParams/SettingsEffectVignette.h>
 #include <PictureParams/SettingsEffectWhiteBalance.h>
 
 #include <MediaCore/Settings/ImplNames.h>
@@ -68,6 +80,8 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectBiColorToning::CLASS_ID, &CreateBiColorToning),
         OneInput(SettingsEffectBlackWhite::CLASS_ID, &CreateBlackWhite),
         TwoInput(SettingsEffectBlendPalette::CLASS_ID, &CreateBlendPalette),
+        OneInput(SettingsEffectBlurBokeh::CLASS_ID, &CreateBlurBokeh),
+        OneInput(SettingsEffectBlurRadial::CLASS_ID, &CreateBlurRadial),
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
@@ -75,7 +89,11 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
+        OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),
+        OneInput(SettingsEffectSketch::CLASS_ID, &CreateSketch),
+        OneInput(SettingsEffectTiltShift::CLASS_ID, &CreateTiltShift),
         OneInput(SettingsEffectTintTemperature::CLASS_ID, &CreateTintTemperature),
+        OneInput(SettingsEffectVignette::CLASS_ID, &CreateVignette),
         OneInput(SettingsEffectWhiteBalance::CLASS_ID, &CreateWhiteBalance),
     };
 }

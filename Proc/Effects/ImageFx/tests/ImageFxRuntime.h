@@ -1,13 +1,18 @@
 #pragma once
 
 // The runtime with its own effects and this library's effects registered in it, once per process, as the
-// runtime does when it loads the library by name.
+// runtime does when it loads the library by name. The stock effects (the bokeh shapes' picture loader)
+// are loaded by name too: both libraries export Registrator, so they are never linked side by side.
 
 #include "ColourEffectsTestSupport.h"
 
 #include <ImageFx/Registrator.h>
 
 #include <MediaRuntime/Effects/EffectRegistry.h>
+
+#include <MediaCore/Effects/IEffectRegistry.h>
+
+#include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <mutex>
 
@@ -20,7 +25,12 @@ inline void RegisterImageFx()
     static std::once_flag registered;
     std::call_once(registered, [] {
         StartRuntime();
-        Registrator(Core::CoreManager::Instance().GetEffectRegistry().get());
+        IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
+        Registrator(registry);
+        EffectRegistrator* stock =
+            Core::PluginLoader::Instance().Load<EffectRegistrator>("StockFx", "Registrator", ioPath());
+        ASSERT_NE(stock, nullptr) << "the stock effects are not loaded";
+        stock(registry);
     });
 }
 

@@ -124,11 +124,14 @@ const std::vector<std::pair<std::string, int>> FULL_TABLE = {
 const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_AUTO_ENHANCE", 3},       {"EFFECT_BALANCE_LUMA", 3},
     {"EFFECT_BI_COLOR_TONING", 3},    {"EFFECT_BLACK_WHITE", 3},
-    {"EFFECT_BLEND_PALETTE", 5},      {"EFFECT_COLOR_BALANCE_AUTO", 3},
+    {"EFFECT_BLEND_PALETTE", 5},      {"EFFECT_BLUR_BOKEH", 3},
+    {"EFFECT_BLUR_RADIAL", 3},        {"EFFECT_COLOR_BALANCE_AUTO", 3},
     {"EFFECT_COLOR_REDUCE", 3},       {"EFFECT_DETAILS", 3},
     {"EFFECT_GRADIENT_POSTERIZE", 3}, {"EFFECT_HISTOGRAM", 3},
     {"EFFECT_REDUCE_LOCAL_LUMA", 5},  {"EFFECT_REPLACE_CHROMA", 3},
-    {"EFFECT_TINT_TEMPERATURE", 3},   {"EFFECT_WHITE_BALANCE_RUDID", 3},
+    {"EFFECT_SHAPE_MASK", 3},         {"EFFECT_SKETCH", 3},
+    {"EFFECT_TILT_SHIFT", 3},         {"EFFECT_TINT_TEMPERATURE", 3},
+    {"EFFECT_VIGNETTE", 3},           {"EFFECT_WHITE_BALANCE_RUDID", 3},
 };
 
 // The effects made so far, in table order, each under ImplNames::ZELBOR with flags 0 and a creator, and

@@ -1,0 +1,317 @@
+#include <ImageFx/Effects/BlurRadial.h>
+
+#include "Composite/SubEffects.h"
+
+#include <ImageFx/Framework/EffectBaseCSCOneInput.h>
+
+#include <PictureParams/SettingsEffectBlurRadial.h>
+
+#include <MediaCore/Frames/ForStripes.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/CropInfo.h>
+#include <MediaCore/Settings/SettingsEffectPad.h>
+#include <MediaCore/Settings/SettingsResizer.h>
+
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace Zelbor {
+namespace Proc {
+namespace {
+
+constexpr float RADIAL_PI = 3.14159265358979323846f;
+
+// A coordinate rounded as the blur rounds them: +0.5, then truncated toward zero.
+inline int RadialRound(float value)
+{
+    return static_cast<int>(value + 0.5f);
+}
+
+// Zoom, spiral or motion blur of a frame reduced to fit 512 x 512, scaled back to the frame's size.
+class BlurRadial : public EffectBaseCSCOneInput<SettingsEffectBlurRadial>
+{
+public:
+    BlurRadial(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
+        : EffectBaseCSCOneInput(std::move(effectFactory), std::move(frameFactory)),
+          m_enlarger(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
+          m_reducer(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
+          m_padder(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectPad::CLASS_ID))
+    {
+    }
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+    void SetSettings(const SettingsEffectBlurRadial& settings) override
+    {
+        EffectBaseCSCOneInput::SetSettings(settings);
+        const SettingsEffectBlurRadial& s = GetCurrentSettings();
+        switch (s.Mode) {
+            case 0:
+                m_blur = std::fabs(s.Angle) < 1e-5 ? &BlurRadial::Zoom : &BlurRadial::Spiral;
+                break;
+            case 1:
+                m_blur = &BlurRadial::Line;
+                break;
+            case 2:
+                m_blur = &BlurRadial::Spiral;
+                break;
+            default:
+                BOOST_THROW_EXCEPTION(AddStack(std::logic_error("Unknown mode")));
+        }
+    }
+    using EffectBaseCSCOneInput::SetSettings;
+
+    std::vector<int> GetAllowedPixelFormats() const override { return {PIX_FMT_RGB24, PIX_FMT_BGR24}; }
+
+protected:
+    void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    {
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        if (info != m_info) {
+            m_info = info;
+            SettingsResizer reducer;
+            reducer.Mode = SettingsResizer::MODE_SIZE;
+            reducer.Fit = SettingsResizer::FIT_INSIDE_SHRINK;
+            reducer.Width = 512;
+            reducer.Height = 512;
+            reducer.AspectNum = info.aspectNum;
+            reducer.AspectDen = info.aspectDen;
+            reducer.ExactWidth = reducer.ExactHeight = true;
+            reducer.Method = SettingsResizer::METHOD_FAST_BILINEAR;
+            m_reducer->SetSettings(reducer);
+            SettingsResizer enlarger = reducer;
+            enlarger.Fit = SettingsResizer::FIT_EXACT;
+            enlarger.Width = static_cast<int>(info.width);
+            enlarger.Height = static_cast<int>(info.height);
+            enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
+            m_enlarger->SetSettings(enlarger);
+        }
+
+        SP<IDataVideo> work = frame;
+        m_reducer->Process(work);
+        const Conf::FrameInfo workInfo = *work->GetFrameInfo();
+        const double strength = GetCurrentSettings().Strength;
+        const long longer = std::lround(std::max(workInfo.width * strength, workInfo.height * strength));
+        // A negative strength blurs nothing.
+        m_samples = std::max(0, static_cast<int>(longer / 2));
+
+        SP<IDataVideo> output = GetFrameFactory()->CreateDataVideo(work->GetPixelFormat(), &workInfo);
+        (this->*m_blur)(*work, *output);
+
+        m_enlarger->Process(output);
+        const Conf::FrameInfo outInfo = *output->GetFrameInfo();
+        if (outInfo.width > info.width || outInfo.height > info.height)
+            output->SetRegion(0, 0, info.width, info.height);
+        frame = output;
+    }
+
+private:
+    // The averaging shared by zoom and spiral: sample(s) gives the position of sample s = 1..n of the
+    // pixel (x, y) with its centre vector (dx, dy) and distance dist.
+    template <class Sample>
+    void Centred(const IDataVideo& source, IDataVideo& target, const Sample& sample) const
+    {
+        const ConstPlane in = source.GetPlane(0);
+        const Plane out = target.GetPlane(0);
+        const int bpp = PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0];
+        const int w = static_cast<int>(source.GetFrameInfo()->width);
+        const int h = static_cast<int>(source.GetFrameInfo()->height);
+        const SettingsEffectBlurRadial& s = GetCurrentSettings();
+        const float cx = static_cast<float>(w * s.X);
+        const float cy = static_cast<float>(h * s.Y);
+        const int n = m_samples;
+        ForStripes(cv::Range(0, h), w * n, [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const std::uint8_t* src = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                std::uint8_t* dst = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* own = src + x * bpp;
+                    std::uint8_t* result = dst + x * bpp;
+                    const float dx = cx - static_cast<float>(x);
+                    const float dy = cy - static_cast<float>(y);
+                    const auto dist = static_cast<std::uint32_t>(std::sqrt(dx * dx + dy * dy) + 0.5f);
+                    if (dist <= 1) {
+                        std::copy(own, own + bpp, result);
+                        continue;
+                    }
+                    std::uint32_t sums[4] = {0, 0, 0, 0};
+                    for (int c = 0; c < bpp; ++c)
+                        sums[c] = own[c];
+                    for (int k = 1; k <= n; ++k) {
+                        const auto [fx, fy] = sample(x, y, dx, dy, dist, k);
+                        const int sx = RadialRound(fx);
+                        const int sy = RadialRound(fy);
+                        const std::uint8_t* p = own;
+                        if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+                            p = in.GetOffsetPtr(static_cast<std::uint32_t>(sx * bpp),
+                                                static_cast<std::uint32_t>(sy));
+                        for (int c = 0; c < bpp; ++c)
+                            sums[c] += p[c];
+                    }
+                    for (int c = 0; c < bpp; ++c)
+                        result[c] = static_cast<std::uint8_t>(
+                            std::min<std::uint32_t>(255, sums[c] / static_cast<std::uint32_t>(n + 1)));
+                }
+            }
+        });
+    }
+
+    void Zoom(const IDataVideo& source, IDataVideo& target)
+    {
+        const float step = 2.0f / static_cast<float>(source.GetFrameInfo()->height);
+        Centred(source, target, [step](int x, int y, float dx, float dy, std::uint32_t, int k) {
+            const float s = static_cast<float>(k);
+            return std::pair<float, float>(static_cast<float>(x) + s * dx * step,
+                                           static_cast<float>(y) + s * dy * step);
+        });
+    }
+
+    void Spiral(const IDataVideo& source, IDataVideo& target)
+    {
+        BuildSpiralTables(*source.GetFrameInfo());
+        const float h = static_cast<float>(source.GetFrameInfo()->height);
+        const std::uint32_t n = static_cast<std::uint32_t>(m_samples);
+        const std::uint32_t lastRow = m_rows > 0 ? m_rows - 1 : 0;
+        const float* sines = m_sines.data();
+        const float* cosines = m_cosines.data();
+        Centred(source, target, [&](int x, int y, float dx, float dy, std::uint32_t dist, int k) {
+            const float ux = dx / static_cast<float>(dist);
+            const float uy = dy / static_cast<float>(dist);
+            const float f = 2.0f * static_cast<float>(dist) / h;
+            const float a = static_cast<float>(k) * ux;
+            const float b = static_cast<float>(k) * uy;
+            const std::size_t entry =
+                std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
+            const float c = cosines[entry];
+            const float sn = sines[entry];
+            return std::pair<float, float>(static_cast<float>(x) + f * (c * a - sn * b),
+                                           static_cast<float>(y) + f * (c * b + sn * a));
+        });
+    }
+
+    // The spiral's sines and cosines per distance from the centre and step, kept while the working frame,
+    // the centre, the angle and the sample count stay.
+    void BuildSpiralTables(const Conf::FrameInfo& info)
+    {
+        const SettingsEffectBlurRadial& s = GetCurrentSettings();
+        if (m_tablesBuilt && info == m_tableInfo && s.X == m_tableX && s.Y == m_tableY &&
+            s.Angle == m_tableAngle && m_samples == m_tableSamples)
+            return;
+        const double w = info.width;
+        const double h = info.height;
+        const double ex = w * std::max(1.0 - s.X, s.X) + 1.0;
+        const double ey = h * std::max(1.0 - s.Y, s.Y) + 1.0;
+        const auto rows = static_cast<std::uint32_t>(std::sqrt(ex * ex + ey * ey));
+        const auto n = static_cast<std::size_t>(m_samples);
+        m_sines.assign(rows * n, 0.0f);
+        m_cosines.assign(rows * n, 1.0f);
+        if (rows > 1 && n > 0) {
+            const float step = static_cast<float>(s.Angle * RADIAL_PI / 180.0) / static_cast<float>(n);
+            for (std::uint32_t r = 1; r < rows; ++r) {
+                const float alpha = static_cast<float>(r) * step / static_cast<float>(w);
+                for (std::size_t k = 1; k <= n; ++k) {
+                    m_sines[r * n + k - 1] = std::sin(static_cast<float>(k) * alpha);
+                    m_cosines[r * n + k - 1] = std::cos(static_cast<float>(k) * alpha);
+                }
+            }
+        }
+        m_rows = rows;
+        m_tableInfo = info;
+        m_tableX = s.X;
+        m_tableY = s.Y;
+        m_tableAngle = s.Angle;
+        m_tableSamples = m_samples;
+        m_tablesBuilt = true;
+    }
+
+    void Line(const IDataVideo& source, IDataVideo& target)
+    {
+        const int n = m_samples;
+        const float theta = static_cast<float>(GetCurrentSettings().Angle * RADIAL_PI / 180.0);
+        std::vector<SettingsEffectBlurRadial::TraceItem> trace;
+        for (int i = -n; i <= n; ++i) {
+            const SettingsEffectBlurRadial::TraceItem offset(
+                static_cast<int>(std::lround(static_cast<float>(i) * std::cos(theta))),
+                static_cast<int>(std::lround(static_cast<float>(i) * std::sin(theta))));
+            if (trace.empty() || !(trace.back() == offset))
+                trace.push_back(offset);
+        }
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        for (const auto& offset : trace) {
+            left = std::max(left, -offset.x);
+            right = std::max(right, offset.x);
+            top = std::max(top, -offset.y);
+            bottom = std::max(bottom, offset.y);
+        }
+        SP<IDataVideo> padded = source.Clone(IDataVideo::ShareData);
+        m_padder->SetSettings(
+            SettingsEffectPad(CropInfo(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(right),
+                                       static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(bottom)),
+                              SettingsEffectPad::PAD_MIRROR));
+        m_padder->Process(padded);
+
+        const ConstPlane in = static_cast<const IDataVideo&>(*padded).GetPlane(0);
+        const Plane out = target.GetPlane(0);
+        const int bpp = PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0];
+        const int w = static_cast<int>(source.GetFrameInfo()->width);
+        const int h = static_cast<int>(source.GetFrameInfo()->height);
+        const auto count = static_cast<std::uint32_t>(trace.size());
+        std::vector<std::ptrdiff_t> offsets;
+        for (const auto& offset : trace)
+            offsets.push_back(static_cast<std::ptrdiff_t>(offset.y) * in.stride + offset.x * bpp);
+        ForStripes(cv::Range(0, h), w * static_cast<std::int64_t>(count), [&](const cv::Range& rows) {
+            std::vector<std::uint32_t> sums(static_cast<std::size_t>(w * bpp));
+            for (int y = rows.start; y < rows.end; ++y) {
+                std::fill(sums.begin(), sums.end(), 0u);
+                const std::uint8_t* origin = in.GetOffsetPtr(static_cast<std::uint32_t>(left * bpp),
+                                                             static_cast<std::uint32_t>(y + top));
+                for (const std::ptrdiff_t offset : offsets) {
+                    const std::uint8_t* row = origin + offset;
+                    for (std::size_t i = 0; i < sums.size(); ++i)
+                        sums[i] += row[i];
+                }
+                std::uint8_t* dst = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                for (std::size_t i = 0; i < sums.size(); ++i)
+                    dst[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, sums[i] / count));
+            }
+        });
+    }
+
+    RefCountImpl m_refCount;
+    SP<IOneInputEffectVideo> m_enlarger;
+    SP<IOneInputEffectVideo> m_reducer;
+    SP<IOneInputEffectVideo> m_padder;
+    void (BlurRadial::*m_blur)(const IDataVideo&, IDataVideo&) = &BlurRadial::Zoom;
+    Conf::FrameInfo m_info{0, 0, 0, 0};
+    int m_samples = 0;
+
+    bool m_tablesBuilt = false;
+    Conf::FrameInfo m_tableInfo{0, 0, 0, 0};
+    double m_tableX = 0.0;
+    double m_tableY = 0.0;
+    double m_tableAngle = 0.0;
+    int m_tableSamples = 0;
+    std::uint32_t m_rows = 0;
+    std::vector<float> m_sines;
+    std::vector<float> m_cosines;
+};
+
+}  // namespace
+
+SP<IOneInputEffectVideo> CreateBlurRadial(const SP<const IEffectFactory>& effectFactory,
+                                          const SP<const IFactoryDataVideo>& frameFactory)
+{
+    return SP<IOneInputEffectVideo>(new BlurRadial(effectFactory, frameFactory));
+}
+
+}  // namespace Proc
+}  // namespace Zelbor

@@ -1,0 +1,96 @@
+#include <ImageFx/Kernels/BokehConvolution.h>
+
+#include <MediaCore/Frames/ForStripes.h>
+
+#include <opencv2/core/hal/intrin.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace Zelbor {
+namespace Proc {
+namespace {
+
+// Floats per row of a working buffer: a multiple of 8.
+std::size_t BokehRowFloats(std::size_t floats)
+{
+    return (floats + 7) / 8 * 8;
+}
+
+}  // namespace
+
+void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
+                   const std::vector<float>& kernel, std::uint32_t kw, std::uint32_t kh, float sum,
+                   float threshold, float gain, const Plane& target)
+{
+    const std::uint32_t left = kw / 2;
+    const std::uint32_t top = kh / 2;
+    const std::size_t paddedRow = std::size_t{w + kw} * 3;
+    const std::size_t paddedRows = kh + h;
+    // Rows of the accumulator are added in whole blocks of 8 floats, reading up to 7 floats past a padded
+    // row: the buffer has room for them after its last row.
+    std::vector<float> padded(BokehRowFloats(paddedRow * paddedRows) + 8, 0.0f);
+    const auto at = [&](std::size_t row, std::size_t pixel) {
+        return padded.data() + row * paddedRow + pixel * 3;
+    };
+
+    ForStripes(cv::Range(0, static_cast<int>(h)), w, [&](const cv::Range& rows) {
+        for (int r = rows.start; r < rows.end; ++r) {
+            const auto y = static_cast<std::uint32_t>(r);
+            const std::uint8_t* row = source.GetOffsetPtr(0, y);
+            float* out = at(y + top, left);
+            for (std::uint32_t i = 0; i < 3 * w; ++i) {
+                float v = static_cast<float>(row[i]) / 255.0f;
+                if (threshold < v)
+                    v *= gain;
+                out[i] = v;
+            }
+            // Mirrored about the first and the last frame column, the edge not repeated.
+            for (std::uint32_t c = 0; c < left; ++c)
+                std::copy_n(at(y + top, 2 * left - c), 3, at(y + top, c));
+            const std::size_t last = left + w - 1;
+            for (std::uint32_t d = 1; d <= kw - left; ++d)
+                std::copy_n(at(y + top, last - d), 3, at(y + top, last + d));
+        }
+    });
+    for (std::uint32_t r = 0; r < top; ++r)
+        std::copy_n(at(2 * top - r, 0), paddedRow, at(r, 0));
+    const std::size_t lastRow = top + h - 1;
+    for (std::uint32_t d = 1; d <= kh - top; ++d)
+        std::copy_n(at(lastRow - d, 0), paddedRow, at(lastRow + d, 0));
+
+    const std::size_t rowFloats = std::size_t{3} * w;
+    const std::size_t blockFloats = BokehRowFloats(rowFloats);
+    const float* weights = kernel.data();
+    ForStripes(cv::Range(0, static_cast<int>(h)), std::int64_t{w} * kw * kh, [&](const cv::Range& rows) {
+        std::vector<float> acc(BokehRowFloats(rowFloats));
+        for (int y = rows.start; y < rows.end; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            float* a = acc.data();
+            for (std::uint32_t ky = 0; ky < kh; ++ky) {
+                const float* paddedLine = padded.data() + (static_cast<std::size_t>(y) + ky) * paddedRow;
+                for (std::uint32_t kx = 0; kx < kw; ++kx) {
+                    const float k = weights[std::size_t{ky} * kw + kx];
+                    if (k == 0.0f)
+                        continue;
+                    const float* p = paddedLine + std::size_t{kx} * 3;
+                    const cv::v_float32x4 weight = cv::v_setall_f32(k);
+                    for (std::size_t i = 0; i < blockFloats; i += 8) {
+                        const cv::v_float32x4 low = cv::v_load(a + i) + cv::v_load(p + i) * weight;
+                        const cv::v_float32x4 high = cv::v_load(a + i + 4) + cv::v_load(p + i + 4) * weight;
+                        cv::v_store(a + i, low);
+                        cv::v_store(a + i + 4, high);
+                    }
+                }
+            }
+            std::uint8_t* row = target.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+            for (std::size_t i = 0; i < rowFloats; ++i) {
+                const double value = static_cast<double>(a[i] * 255.0f / sum) + 0.5;
+                row[i] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
+            }
+        }
+    });
+}
+
+}  // namespace Proc
+}  // namespace Zelbor

@@ -1,0 +1,136 @@
+#include <Testing/RecordingEffects.h>
+#include "ImageFxRuntime.h"
+
+#include <ImageFx/Effects/Vignette.h>
+
+#include <PictureParams/SettingsEffectVignette.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Zelbor {
+namespace Proc {
+namespace Testing {
+namespace {
+
+// Sub-effects in the order the effect makes them.
+constexpr int CONVERTER = 0;
+constexpr int MASK = 1;
+constexpr int BLENDER = 2;
+constexpr int EXTRACTOR = 3;
+constexpr int INSERTER = 4;
+
+struct VignetteFixture
+{
+    // The runtime knows this library's effects before the effect is made.
+    bool registered = (RegisterImageFx(), true);
+    SP<RecordingFactory> factory{new RecordingFactory(Effects())};
+    SP<IOneInputEffectVideo> effect{CreateVignette(factory, Frames())};
+    Journal& journal = factory->GetJournal();
+
+    std::size_t Runs(int subEffect) const { return journal.CallsOf(subEffect, JournalEntry::Process).size(); }
+};
+
+SP<IDataVideo> Flat(std::uint32_t width, std::uint32_t height, int format = PIX_FMT_BGR24, int value = 128)
+{
+    return MakeFrame(format, width, height, [value](int, std::uint32_t, std::uint32_t) { return value; });
+}
+
+TEST(VignetteTest, ConvertsToPackedFormatsAndKeepsThem)
+{
+    VignetteFixture f;
+    const auto converter = f.journal.SettingsOf<SettingsColorspaceConverter>(CONVERTER);
+    ASSERT_EQ(converter.size(), 1u);
+    EXPECT_EQ(converter[0]->Formats, (std::vector<int>{8, 25, 26, 27, 28, 2, 3}));
+    EXPECT_TRUE(converter[0]->PickNearest);
+
+    f.effect->SetSettings(SettingsEffectVignette());
+    SP<IDataVideo> frame = Flat(90, 60);
+    f.effect->Process(frame);
+    EXPECT_EQ(frame->GetPixelFormat(), PIX_FMT_BGR24);
+
+    frame = Flat(90, 60, PIX_FMT_YUV420P);
+    f.effect->Process(frame);
+    const std::vector<int> listed = converter[0]->Formats;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), frame->GetPixelFormat()), listed.end());
+    EXPECT_EQ(frame->GetFrameInfo()->width, 90u);
+}
+
+// By default the inside of the ellipse stays and a black border darkens the edges; Foreground 255 and
+// Background 0 colour the inside instead. The frame handed in is not written.
+TEST(VignetteTest, ColoursOutsideOrInsideTheShape)
+{
+    struct Case
+    {
+        std::uint8_t foreground;
+        std::uint8_t background;
+        int centre;
+        int corner;
+    };
+    for (const Case& c : {Case{0, 255, 128, 0}, Case{255, 0, 0, 128}}) {
+        SCOPED_TRACE(c.foreground);
+        VignetteFixture f;
+        SettingsEffectVignette s;
+        s.Mask.Foreground = c.foreground;
+        s.Mask.Background = c.background;
+        f.effect->SetSettings(s);
+        const SP<IDataVideo> original = Flat(120, 80);
+        SP<IDataVideo> frame = original;
+        f.effect->Process(frame);
+        EXPECT_EQ(PixelAt(*frame, 60, 40), (std::vector<int>{c.centre, c.centre, c.centre}));
+        EXPECT_EQ(PixelAt(*frame, 0, 0), (std::vector<int>{c.corner, c.corner, c.corner}));
+        EXPECT_EQ(PixelAt(*original, 0, 0), (std::vector<int>{128, 128, 128}));
+    }
+}
+
+TEST(VignetteTest, ForegroundEverywhereIsEmpty)
+{
+    VignetteFixture f;
+    SettingsEffectVignette s;
+    s.Mask.Width = 4.0;
+    s.Mask.Height = 4.0;
+    f.effect->SetSettings(s);
+    const SP<IDataVideo> original = Flat(50, 40);
+    SP<IDataVideo> frame = original;
+    f.effect->Process(frame);
+    EXPECT_EQ(frame, original);
+    EXPECT_TRUE(f.journal.Of(JournalEntry::Process).empty());
+}
+
+// A change of the colour alone refills the colour frame and keeps the mask and its extra alpha; a change
+// of the mask rebuilds them.
+TEST(VignetteTest, ColourChangeKeepsTheMask)
+{
+    VignetteFixture f;
+    SettingsEffectVignette s;
+    f.effect->SetSettings(s);
+    SP<IDataVideo> frame = Flat(120, 80);
+    f.effect->Process(frame);
+    ASSERT_EQ(f.Runs(MASK), 1u);
+    ASSERT_EQ(f.Runs(EXTRACTOR), 1u);
+    ASSERT_EQ(f.Runs(INSERTER), 1u);
+
+    s.Color = Color(255, 0, 0, 255);
+    f.effect->SetSettings(s);
+    frame = Flat(120, 80);
+    f.effect->Process(frame);
+    EXPECT_EQ(f.Runs(MASK), 1u);
+    EXPECT_EQ(f.Runs(EXTRACTOR), 1u);
+    EXPECT_EQ(f.Runs(INSERTER), 2u);
+    EXPECT_EQ(f.Runs(BLENDER), 2u);
+    EXPECT_EQ(PixelAt(*frame, 0, 0), (std::vector<int>{0, 0, 255}));  // blue, green, red
+    EXPECT_EQ(PixelAt(*frame, 60, 40), (std::vector<int>{128, 128, 128}));
+
+    s.Mask.Width = 0.8;
+    f.effect->SetSettings(s);
+    frame = Flat(120, 80);
+    f.effect->Process(frame);
+    EXPECT_EQ(f.Runs(MASK), 2u);
+    EXPECT_EQ(f.Runs(EXTRACTOR), 2u);
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Proc
+}  // namespace Zelbor
