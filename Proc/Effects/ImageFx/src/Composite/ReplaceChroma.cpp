@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/ReplaceChroma.h>
 
+#include "Composite/AreaDownscaler.h"
 #include "Composite/CubicMaskScaler.h"
 #include "Composite/SubEffects.h"
 #include "Effects/ByteCurve.h"
@@ -415,6 +416,7 @@ private:
             resize.ExactHeight = true;
             resize.Method = SettingsResizer::METHOD_BICUBIC;
             m_downscaler->SetSettings(resize);
+            m_shrink = resize;
             resize.Width = static_cast<int>(info.width);
             resize.Height = static_cast<int>(info.height);
             m_upscaler->SetSettings(resize);
@@ -423,18 +425,38 @@ private:
         const int format = frame->GetPixelFormat();
         const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(format);
 
+        // The copy the mask is measured on: shrunk here where the resizer would average areas, with the
+        // same bytes, otherwise by the resizer.
+        const std::uint8_t* smallPixels = nullptr;
+        std::int64_t smallStride = 0;
+        std::uint32_t smallWidth = 0;
+        std::uint32_t smallHeight = 0;
+        std::vector<std::uint8_t> shrunk;
         SP<IDataVideo> small = frame;
-        m_downscaler->Process(small);
-        const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
-        const Conf::FrameInfo& smallInfo = *small->GetFrameInfo();
-        const std::uint32_t smallWidth = smallInfo.width;
-        const std::uint32_t smallHeight = smallInfo.height;
+        const Conf::FrameInfo smallInfo = m_shrink.GetOutputFrameSize(info);
+        if (AreaDownscaler::IsGeneralArea(info.width, info.height, smallInfo.width, smallInfo.height)) {
+            smallWidth = smallInfo.width;
+            smallHeight = smallInfo.height;
+            smallStride = std::int64_t{smallWidth} * 4;
+            shrunk.resize(std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
+            const ConstPlane whole = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+            AreaDownscaler(info.width, info.height, smallWidth, smallHeight)
+                .Shrink(whole.data, whole.stride, shrunk.data(), smallStride);
+            smallPixels = shrunk.data();
+        } else {
+            m_downscaler->Process(small);
+            const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
+            smallPixels = in.data;
+            smallStride = in.stride;
+            smallWidth = small->GetFrameInfo()->width;
+            smallHeight = small->GetFrameInfo()->height;
+        }
         std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
         const ChromaKeyMask& keyMask = *m_mask;
         RowBands::ForEach(
             smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
                 for (std::uint32_t y = first; y < end; ++y) {
-                    const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                    const std::uint8_t* p = smallPixels + static_cast<std::int64_t>(y) * smallStride;
                     std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
                     for (std::uint32_t x = 0; x < smallWidth; ++x)
                         m[x] = keyMask.MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
@@ -536,6 +558,7 @@ private:
     SP<IOneInputEffectVideo> m_downscaler;
     SP<IOneInputEffectVideo> m_upscaler;
     std::unique_ptr<ChromaKeyMask> m_mask;
+    SettingsResizer m_shrink;  // the downscaler's settings
     bool m_useColorDistance = false;
     Conf::FrameInfo m_frameInfo{0, 0, 0, 0};
 };
