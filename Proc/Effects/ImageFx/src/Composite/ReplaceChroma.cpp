@@ -174,21 +174,22 @@ struct LayerOver
         cv::v_uint8 blended[3] = {c[O::r], c[O::g], c[O::b]};
         if (opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8())) {
             // Each channel moves toward the layer's by floor((d * weight + FULL_WEIGHT / 2) / FULL_WEIGHT)
-            // with d the difference: the numerator is exact in single precision and its correctly
-            // rounded quotient never crosses a whole number, so the floor is exact.
+            // with d the difference, that is d * weight / FULL_WEIGHT rounded to nearest (never a tie, the
+            // divisor being odd). In single precision d times the pixel's share weight / FULL_WEIGHT,
+            // rounded to nearest, gives the same for every opacity, mask byte and difference there are
+            // (all 256 x 256 x 511 of them).
             cv::v_uint16 mask16[2];
             cv::v_expand(mask, mask16[0], mask16[1]);
+            const cv::v_float32 share = cv::vx_setall_f32(1.f / FULL_WEIGHT);
             cv::v_float32 weights[4];
             for (int h = 0; h < 2; ++h) {
                 cv::v_uint32 low, high;
                 cv::v_expand(cv::v_mul_wrap(mask16[h], cv::vx_setall_u16(static_cast<ushort>(opacity))), low,
                              high);
-                weights[2 * h] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(low));
-                weights[2 * h + 1] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(high));
+                weights[2 * h] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(low)) * share;
+                weights[2 * h + 1] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(high)) * share;
             }
             const unsigned colour[3] = {red, green, blue};
-            const cv::v_float32 half = cv::vx_setall_f32(static_cast<float>(FULL_WEIGHT / 2));
-            const cv::v_float32 full = cv::vx_setall_f32(static_cast<float>(FULL_WEIGHT));
             for (int k = 0; k < 3; ++k) {
                 cv::v_uint16 own[2];
                 cv::v_expand(blended[k], own[0], own[1]);
@@ -200,7 +201,7 @@ struct LayerOver
                     cv::v_expand(difference, d[0], d[1]);
                     cv::v_int32 steps[2];
                     for (int q = 0; q < 2; ++q)
-                        steps[q] = cv::v_floor((cv::v_cvt_f32(d[q]) * weights[2 * h + q] + half) / full);
+                        steps[q] = cv::v_round(cv::v_cvt_f32(d[q]) * weights[2 * h + q]);
                     moved[h] = cv::v_reinterpret_as_s16(own[h]) + cv::v_pack(steps[0], steps[1]);
                 }
                 blended[k] = cv::v_pack_u(moved[0], moved[1]);
