@@ -145,7 +145,6 @@ public:
         std::uint8_t tb = Toned(m_dark.b, m_light.b, luma);
         std::uint8_t tg = Toned(m_dark.g, m_light.g, luma);
         std::uint8_t tr = Toned(m_dark.r, m_light.r, luma);
-        std::uint8_t ta = static_cast<std::uint8_t>(a);
         const double w = static_cast<double>(BLEND_OPACITY * a) / FULL_WEIGHT;
         const double below = a / 255.0 * (1.0 - w);
         const double alpha = w + below;
@@ -154,12 +153,11 @@ public:
             tg = RoundedByte((g * w + tg * below) / alpha);
             tr = RoundedByte((r * w + tr * below) / alpha);
         }
-        ta = RoundedByte(alpha * 255.0);
         m_vibrance.Pixel(tb, tg, tr);
         out[0] = m_brightness.Blue(tb);
         out[1] = m_brightness.Green(tg);
         out[2] = m_brightness.Red(tr);
-        out[3] = ta;
+        out[3] = RoundedByte(alpha * 255.0);
     }
 
 #if CV_SIMD
@@ -178,20 +176,19 @@ public:
                        cv::v_mul_hi(g16[h] << 8, cv::vx_setall_u16(WEIGHT_GREEN)) +
                        cv::v_mul_hi(r16[h] << 8, cv::vx_setall_u16(WEIGHT_RED)) + cv::vx_setall_u16(128)) >>
                       8;
-        const cv::v_uint16 inverse[2] = {cv::vx_setall_u16(255) - luma[0], cv::vx_setall_u16(255) - luma[1]};
         const std::uint8_t darks[3] = {m_dark.b, m_dark.g, m_dark.r};
         const std::uint8_t lights[3] = {m_light.b, m_light.g, m_light.r};
         const cv::v_uint16* own[3] = {b16, g16, r16};
         for (int k = 0; k < 3; ++k) {
-            const cv::v_uint16 dark = cv::vx_setall_u16(darks[k]);
-            const cv::v_uint16 light = cv::vx_setall_u16(lights[k]);
+            // dark (255 - L) + light L + 127 as dark 255 + 127 + (light - dark) L in 16-bit lanes that
+            // wrap: the sum itself lies within 0..65152.
+            const cv::v_uint16 base = cv::vx_setall_u16(static_cast<ushort>(darks[k] * 255 + 127));
+            const cv::v_uint16 step = cv::vx_setall_u16(static_cast<ushort>(lights[k] - darks[k]));
             cv::v_uint16 blended[2];
             for (int h = 0; h < 2; ++h) {
                 // The toned colour (dark (255 - L) + light L) / 255 rounded, then the pixel over it at
                 // the blend's opacity, rounded: both divisions by 255 as (x * 32897) >> 23.
-                const cv::v_uint16 toned =
-                    DivideBy255(cv::v_mul_wrap(dark, inverse[h]) + cv::v_mul_wrap(light, luma[h]) +
-                                cv::vx_setall_u16(127));
+                const cv::v_uint16 toned = DivideBy255(cv::v_add_wrap(base, cv::v_mul_wrap(step, luma[h])));
                 blended[h] = DivideBy255(cv::v_mul_wrap(own[k][h], cv::vx_setall_u16(BLEND_OPACITY)) +
                                          cv::v_mul_wrap(toned, cv::vx_setall_u16(255 - BLEND_OPACITY)) +
                                          cv::vx_setall_u16(127));

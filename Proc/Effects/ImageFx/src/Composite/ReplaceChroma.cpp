@@ -73,7 +73,6 @@ double Distance(const Color& a, const Color& b)
 template <int R, int G, int B, int A>
 struct PackedOrder
 {
-    static constexpr int bytes = 4;
     static constexpr int r = R;
     static constexpr int g = G;
     static constexpr int b = B;
