@@ -146,19 +146,29 @@ TEST(BiColorToningTest, OnePassMatchesTheChainOfRuntimeEffects)
         {Color(255, 255, 255), Color(0, 0, 0)},    {Color(128, 128, 128), Color(128, 128, 128)},
         {Color(255, 0, 0), Color(0, 0, 255)},      {Color(3, 250, 7), Color(254, 1, 255)},
     };
-    const SP<IDataVideo> input = VariedColours(PIX_FMT_BGRA);
-    const auto samples = AllSamples(*input);
-    for (const Case& c : cases) {
-        SettingsEffectBiColorToning settings;
-        settings.ColorFirst = c.first;
-        settings.ColorSecond = c.second;
-        const SP<IDataVideo> expected = ChainedToning(settings, input);
-        const SP<IDataVideo> actual = RunOnce(&CreateBiColorToning, settings, input);
-        EXPECT_NE(actual.get(), input.get());
-        EXPECT_LE(LargestDifference(*actual, *expected), 1)
-            << int{c.first.r} << "," << int{c.first.g} << "," << int{c.first.b} << " to " << int{c.second.r}
-            << "," << int{c.second.g} << "," << int{c.second.b};
-        EXPECT_EQ(AllSamples(*input), samples);
+    // The varied colours with random alpha, and the same opaque but for the first row.
+    const SP<IDataVideo> varied = VariedColours(PIX_FMT_BGRA);
+    const SP<IDataVideo> opaque = varied->Clone(IDataVideo::CopyData);
+    const Plane plane = opaque->GetPlane(0);
+    for (std::uint32_t y = 1; y < plane.rows; ++y) {
+        for (std::uint32_t x = 3; x < plane.widthBytes; x += 4)
+            *plane.GetOffsetPtr(x, y) = 255;
+    }
+    for (const SP<IDataVideo>& input : {varied, opaque}) {
+        SCOPED_TRACE(input == opaque ? "opaque" : "random alpha");
+        const auto samples = AllSamples(*input);
+        for (const Case& c : cases) {
+            SettingsEffectBiColorToning settings;
+            settings.ColorFirst = c.first;
+            settings.ColorSecond = c.second;
+            const SP<IDataVideo> expected = ChainedToning(settings, input);
+            const SP<IDataVideo> actual = RunOnce(&CreateBiColorToning, settings, input);
+            EXPECT_NE(actual.get(), input.get());
+            EXPECT_LE(LargestDifference(*actual, *expected), 1)
+                << int{c.first.r} << "," << int{c.first.g} << "," << int{c.first.b} << " to "
+                << int{c.second.r} << "," << int{c.second.g} << "," << int{c.second.b};
+            EXPECT_EQ(AllSamples(*input), samples);
+        }
     }
 }
 

@@ -77,6 +77,37 @@ AreaDownscaler::Side AreaDownscaler::MakeSide(std::uint32_t sourceSize, std::uin
     return side;
 }
 
+#if CV_SIMD128
+template <int N>
+void AreaDownscaler::AddPassedRows(const std::uint8_t* const* in, const float* rowWeights,
+                                   const Side& columns, std::uint32_t width, float* sums)
+{
+    const std::int32_t* source = columns.source.data();
+    const float* weights = columns.weight.data();
+    const std::int32_t* first = columns.first.data();
+    for (std::uint32_t x = 0; x < width; ++x) {
+        // One independent sum per source row, each tap added in order.
+        cv::v_float32x4 passed[N];
+        for (auto& p : passed)
+            p = cv::v_setzero_f32();
+        for (int k = first[x]; k < first[x + 1]; ++k) {
+            const cv::v_float32x4 weight = cv::v_setall_f32(weights[k]);
+            const std::int64_t at = std::int64_t{source[k]} * 4;
+            for (int r = 0; r < N; ++r) {
+                const cv::v_float32x4 pixel =
+                    cv::v_cvt_f32(cv::v_reinterpret_as_s32(cv::v_load_expand_q(in[r] + at)));
+                passed[r] = passed[r] + pixel * weight;
+            }
+        }
+        float* sum = sums + std::size_t{x} * 4;
+        cv::v_float32x4 total = cv::v_load(sum);
+        for (int r = 0; r < N; ++r)
+            total = total + passed[r] * cv::v_setall_f32(rowWeights[r]);
+        cv::v_store(sum, total);
+    }
+}
+#endif
+
 AreaDownscaler::AreaDownscaler(std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t width,
                                std::uint32_t height)
     : m_width(width),
@@ -91,9 +122,6 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
 {
 #if CV_SIMD128
     const std::uint32_t width = m_width;
-    const std::int32_t* columns = m_columns.source.data();
-    const float* columnWeights = m_columns.weight.data();
-    const std::int32_t* firstColumn = m_columns.first.data();
     RowBands::ForEach(
         m_height, std::uint64_t{width} * 64, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
             // The sums of a result row, four channels a pixel: each source row's horizontal pass times its
@@ -102,35 +130,32 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
             for (std::uint32_t y = first; y < end; ++y) {
                 std::fill(sums.begin(), sums.end(), 0.f);
                 const int rowsEnd = m_rows.first[y + 1];
-                for (int j = m_rows.first[y]; j < rowsEnd; j += ROWS_AT_ONCE) {
-                    const int count = std::min(ROWS_AT_ONCE, rowsEnd - j);
+                for (int j = m_rows.first[y]; j < rowsEnd;) {
+                    // Groups of rows as even as they come: 9 rows go as 3, 3 and 3.
+                    const int left = rowsEnd - j;
+                    const int groups = (left + ROWS_AT_ONCE - 1) / ROWS_AT_ONCE;
+                    const int count = (left + groups - 1) / groups;
                     const std::uint8_t* in[ROWS_AT_ONCE];
-                    cv::v_float32x4 rowWeights[ROWS_AT_ONCE];
-                    for (int r = 0; r < ROWS_AT_ONCE; ++r) {
-                        const int at = j + std::min(r, count - 1);
-                        in[r] = source + m_rows.source[static_cast<std::size_t>(at)] * stride;
-                        rowWeights[r] = cv::v_setall_f32(m_rows.weight[static_cast<std::size_t>(at)]);
+                    float rowWeights[ROWS_AT_ONCE];
+                    for (int r = 0; r < count; ++r) {
+                        in[r] = source + m_rows.source[static_cast<std::size_t>(j + r)] * stride;
+                        rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
                     }
-                    for (std::uint32_t x = 0; x < width; ++x) {
-                        // Four independent sums, one per source row, each tap added in order.
-                        cv::v_float32x4 passed[ROWS_AT_ONCE];
-                        for (auto& p : passed)
-                            p = cv::v_setzero_f32();
-                        for (int k = firstColumn[x]; k < firstColumn[x + 1]; ++k) {
-                            const cv::v_float32x4 weight = cv::v_setall_f32(columnWeights[k]);
-                            const std::int64_t at = std::int64_t{columns[k]} * 4;
-                            for (int r = 0; r < ROWS_AT_ONCE; ++r) {
-                                const cv::v_float32x4 pixel =
-                                    cv::v_cvt_f32(cv::v_reinterpret_as_s32(cv::v_load_expand_q(in[r] + at)));
-                                passed[r] = passed[r] + pixel * weight;
-                            }
-                        }
-                        float* sum = &sums[std::size_t{x} * 4];
-                        cv::v_float32x4 total = cv::v_load(sum);
-                        for (int r = 0; r < count; ++r)
-                            total = total + passed[r] * rowWeights[r];
-                        cv::v_store(sum, total);
+                    switch (count) {
+                        case 1:
+                            AddPassedRows<1>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        case 2:
+                            AddPassedRows<2>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        case 3:
+                            AddPassedRows<3>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        default:
+                            AddPassedRows<ROWS_AT_ONCE>(in, rowWeights, m_columns, width, sums.data());
+                            break;
                     }
+                    j += count;
                 }
                 std::uint8_t* out = target + static_cast<std::int64_t>(y) * targetStride;
                 std::uint32_t x = 0;

@@ -10,7 +10,7 @@ namespace Proc {
 // runtime's resizer where it takes OpenCV's general INTER_AREA path (both sides shrunk by more than
 // half, not both by whole numbers): each source row passed horizontally with the area weights in single
 // precision in the same order, the passes summed with the row weights, rounded to even. Bands of result
-// rows are worked on all threads, and four source rows go through the horizontal pass at once.
+// rows are worked on all threads, and up to four source rows go through the horizontal pass at once.
 class AreaDownscaler
 {
 public:
@@ -36,6 +36,10 @@ private:
         std::vector<std::int32_t> first;
     };
     static Side MakeSide(std::uint32_t sourceSize, std::uint32_t size);
+    // Adds the horizontal passes of N source rows, times their weights, to the sums of a result row.
+    template <int N>
+    static void AddPassedRows(const std::uint8_t* const* in, const float* rowWeights, const Side& columns,
+                              std::uint32_t width, float* sums);
 
     std::uint32_t m_width;
     std::uint32_t m_height;
