@@ -52,7 +52,8 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
       m_columnWeights(std::size_t{width} * 4),
       m_firstRow(height),
       m_rowWeights(std::size_t{height} * 4),
-      m_passed(std::size_t{sourceHeight} * width)
+      // Left unset: the horizontal passes below write every sample, band by band on all threads.
+      m_passed(new std::int32_t[std::size_t{sourceHeight} * width])
 {
     // The scales as the resizer takes them: the inverse of the output-to-input ratio.
     const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);

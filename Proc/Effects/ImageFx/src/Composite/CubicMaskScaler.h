@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Zelbor {
@@ -32,7 +33,7 @@ private:
     std::vector<std::int32_t> m_firstRow;
     std::vector<std::int16_t> m_rowWeights;
     // The horizontal pass of each source row, width samples a row.
-    std::vector<std::int32_t> m_passed;
+    std::unique_ptr<std::int32_t[]> m_passed;
 };
 
 }  // namespace Proc
