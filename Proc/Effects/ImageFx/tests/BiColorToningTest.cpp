@@ -1,5 +1,6 @@
 #include <Testing/RecordingEffects.h>
 #include "ColourEffectsTestSupport.h"
+#include "VariedColours.h"
 
 #include <ImageFx/Effects/BiColorToning.h>
 
@@ -10,7 +11,11 @@
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
 
+#include <MediaCore/Effects/ITwoInputEffectVideo.h>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace Zelbor {
 namespace Proc {
@@ -93,6 +98,77 @@ TEST(BiColorToningTest, FramesKeepTheirFormatAndTheInputStays)
         ASSERT_FALSE(blends.empty());
         EXPECT_EQ(blends.back().second, input.get());
         EXPECT_NE(blends.back().frame, input.get());
+    }
+}
+
+// The toning as the chain of the runtime's effects, frame by frame: split toning, the frame as it came
+// blended over the result at opacity 127, vibrance 50, brightness 10.
+SP<IDataVideo> ChainedToning(const SettingsEffectBiColorToning& settings, const SP<IDataVideo>& frame)
+{
+    const auto one = [](const std::string& classId, const Settings& s) {
+        SP<IOneInputEffectVideo> effect =
+            Effects()->CreateOneInputEffect(classId, ImplNames::DEFAULT, nullptr);
+        effect->SetSettings(s);
+        return effect;
+    };
+    SettingsEffectSplitToning toning;
+    toning.ColorFirst = settings.ColorFirst;
+    toning.ColorSecond = settings.ColorSecond;
+    SP<IDataVideo> work = frame;
+    one(SettingsEffectSplitToning::CLASS_ID, toning)->Process(work);
+    SP<ITwoInputEffectVideo> blender =
+        Effects()->CreateTwoInputEffect(SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, nullptr);
+    SettingsEffectImageBlender blend;
+    blend.Opacity = 127;
+    blender->SetSettings(blend);
+    blender->Process(work, frame);
+    SettingsEffectVibrance vibrance;
+    vibrance.Strength = 50;
+    one(SettingsEffectVibrance::CLASS_ID, vibrance)->Process(work);
+    SettingsEffectColorBalance balance;
+    balance.Brightness = 10;
+    balance.GammaWeight = 100;
+    one(SettingsEffectColorBalance::CLASS_ID, balance)->Process(work);
+    return work;
+}
+
+// BGRA frames large enough for the pool go through the toning in one pass: within one level of the
+// chain of the runtime's effects over pairs of colours, on every colour cube corner and alpha edge, with
+// pixels after the last whole vector; the frame handed in keeps its pixels.
+TEST(BiColorToningTest, OnePassMatchesTheChainOfRuntimeEffects)
+{
+    struct Case
+    {
+        Color first, second;
+    };
+    const std::vector<Case> cases = {
+        {Color(40, 20, 90), Color(250, 220, 140)}, {Color(0, 0, 0), Color(255, 255, 255)},
+        {Color(255, 255, 255), Color(0, 0, 0)},    {Color(128, 128, 128), Color(128, 128, 128)},
+        {Color(255, 0, 0), Color(0, 0, 255)},      {Color(3, 250, 7), Color(254, 1, 255)},
+    };
+    // The varied colours with random alpha, and the same opaque but for the first row.
+    const SP<IDataVideo> varied = VariedColours(PIX_FMT_BGRA);
+    const SP<IDataVideo> opaque = varied->Clone(IDataVideo::CopyData);
+    const Plane plane = opaque->GetPlane(0);
+    for (std::uint32_t y = 1; y < plane.rows; ++y) {
+        for (std::uint32_t x = 3; x < plane.widthBytes; x += 4)
+            *plane.GetOffsetPtr(x, y) = 255;
+    }
+    for (const SP<IDataVideo>& input : {varied, opaque}) {
+        SCOPED_TRACE(input == opaque ? "opaque" : "random alpha");
+        const auto samples = AllSamples(*input);
+        for (const Case& c : cases) {
+            SettingsEffectBiColorToning settings;
+            settings.ColorFirst = c.first;
+            settings.ColorSecond = c.second;
+            const SP<IDataVideo> expected = ChainedToning(settings, input);
+            const SP<IDataVideo> actual = RunOnce(&CreateBiColorToning, settings, input);
+            EXPECT_NE(actual.get(), input.get());
+            EXPECT_LE(LargestDifference(*actual, *expected), 1)
+                << int{c.first.r} << "," << int{c.first.g} << "," << int{c.first.b} << " to "
+                << int{c.second.r} << "," << int{c.second.g} << "," << int{c.second.b};
+            EXPECT_EQ(AllSamples(*input), samples);
+        }
     }
 }
 

@@ -326,6 +326,45 @@ TEST(ReplaceChromaTest, MatchesTheChainOfRuntimeEffects)
     }
 }
 
+// Frames shrunk by more than half on both sides: the copy the mask is measured on is averaged by area
+// as the resizer averages it (also where one side or both shrink by a whole number), so the result stays
+// within one level of the chain of the runtime's effects.
+TEST(ReplaceChromaTest, LargeFramesMatchTheChainOfRuntimeEffects)
+{
+    struct Case
+    {
+        int format;
+        std::uint32_t width, height;
+        double inner, outer;
+        bool matchBrightness;
+    };
+    const Color teal(20, 160, 150), orange(240, 130, 20);
+    const std::vector<Case> cases = {
+        {PIX_FMT_BGRA, 1100, 1040, 0.0, 0.5, false}, {PIX_FMT_RGBA, 1030, 1500, 0.3, 0.3, true},
+        {PIX_FMT_BGRA, 1536, 1024, 0.1, 0.4, true},  {PIX_FMT_BGRA, 1024, 1100, 0.0, 1.0, false},
+        {PIX_FMT_ABGR, 2100, 1030, 0.2, 0.6, false},
+    };
+    for (const Case& c : cases) {
+        SettingsEffectReplaceChroma settings = Replace(teal, orange);
+        settings.InnerRadius = c.inner;
+        settings.OuterRadius = c.outer;
+        settings.MatchBrightness = c.matchBrightness;
+        settings.SampleX = static_cast<int>(c.width / 2);
+        settings.SampleY = static_cast<int>(c.height / 2);
+        const SP<IDataVideo> input = VariedFrame(c.format, c.width, c.height, orange);
+        const SP<IDataVideo> expected = ChainedReplacement(settings).Run(input);
+        const SP<IDataVideo> actual = RunOnce(&CreateReplaceChroma, settings, input);
+        ASSERT_EQ(actual->GetPixelFormat(), c.format);
+        const std::vector<std::uint8_t> want = Samples(*expected, 0);
+        const std::vector<std::uint8_t> got = Samples(*actual, 0);
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::abs(got[i] - want[i]));
+        EXPECT_LE(worst, 1) << "format " << c.format << " " << c.width << "x" << c.height;
+    }
+}
+
 // The mask is measured at most 512 pixels a side (each side on its own) and scaled back; the resizers
 // are set up again only for a frame of another size.
 TEST(ReplaceChromaTest, MaskSizeIsCappedAndResizersFollowTheFrameSize)

@@ -1,5 +1,9 @@
 #include "Composite/CubicMaskScaler.h"
 
+#include "Effects/RowBands.h"
+
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -40,23 +44,16 @@ std::pair<int, float> SourcePosition(std::uint32_t i, double scale)
 
 }  // namespace
 
-CubicMaskScaler::Rows::Rows(std::uint32_t width)
-{
-    for (auto& row : m_rows)
-        row.resize(width);
-}
-
 CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
                                  std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height)
-    : m_source(source),
-      m_stride(stride),
-      m_sourceWidth(sourceWidth),
-      m_sourceHeight(sourceHeight),
+    : m_sourceHeight(sourceHeight),
       m_width(width),
       m_columns(std::size_t{width} * 4),
       m_columnWeights(std::size_t{width} * 4),
       m_firstRow(height),
-      m_rowWeights(std::size_t{height} * 4)
+      m_rowWeights(std::size_t{height} * 4),
+      // Left unset: the horizontal passes below write every sample, band by band on all threads.
+      m_passed(new std::int32_t[std::size_t{sourceHeight} * width])
 {
     // The scales as the resizer takes them: the inverse of the output-to-input ratio.
     const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);
@@ -73,11 +70,14 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
         m_firstRow[y] = row - 1;
         CubicWeights(fraction, &m_rowWeights[std::size_t{y} * 4]);
     }
+    RowBands::ForEach(sourceHeight, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t y = first; y < end; ++y)
+            Horizontal(source + static_cast<std::ptrdiff_t>(y) * stride, &m_passed[std::size_t{y} * width]);
+    });
 }
 
-void CubicMaskScaler::Horizontal(int sourceRow, std::int32_t* out) const
+void CubicMaskScaler::Horizontal(const std::uint8_t* in, std::int32_t* out) const
 {
-    const std::uint8_t* in = m_source + static_cast<std::ptrdiff_t>(sourceRow) * m_stride;
     const std::int32_t* columns = m_columns.data();
     const std::int16_t* weights = m_columnWeights.data();
     for (std::uint32_t x = 0; x < m_width; ++x, columns += 4, weights += 4)
@@ -85,24 +85,13 @@ void CubicMaskScaler::Horizontal(int sourceRow, std::int32_t* out) const
                  in[columns[3]] * weights[3];
 }
 
-void CubicMaskScaler::Row(std::uint32_t y, Rows& scratch, std::uint8_t* out) const
+void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
 {
     const int lastRow = static_cast<int>(m_sourceHeight) - 1;
-    int wanted[4];
-    for (int k = 0; k < 4; ++k)
-        wanted[k] = std::clamp(m_firstRow[y] + k, 0, lastRow);
-    const auto isWanted = [&](int row) { return std::find(wanted, wanted + 4, row) != wanted + 4; };
-    // Rows already passed horizontally are kept; a missing one goes into a slot no wanted row holds.
     const std::int32_t* rows[4];
     for (int k = 0; k < 4; ++k) {
-        const int* held = std::find(scratch.m_held, scratch.m_held + 4, wanted[k]);
-        if (held == scratch.m_held + 4) {
-            held = std::find_if_not(scratch.m_held, scratch.m_held + 4, isWanted);
-            const auto slot = static_cast<std::size_t>(held - scratch.m_held);
-            Horizontal(wanted[k], scratch.m_rows[slot].data());
-            scratch.m_held[slot] = wanted[k];
-        }
-        rows[k] = scratch.m_rows[static_cast<std::size_t>(held - scratch.m_held)].data();
+        const int row = std::clamp(m_firstRow[y] + k, 0, lastRow);
+        rows[k] = &m_passed[static_cast<std::size_t>(row) * m_width];
     }
     // The resizer's vector body sums in single precision (weights over 2^22, each product added to the
     // sum of the ones after it, rounded to even); its last width % 8 samples sum in integers.
@@ -110,7 +99,25 @@ void CubicMaskScaler::Row(std::uint32_t y, Rows& scratch, std::uint8_t* out) con
     constexpr float SCALE = 1.f / (COEFFICIENT_SCALE * COEFFICIENT_SCALE);
     const float b0 = w[0] * SCALE, b1 = w[1] * SCALE, b2 = w[2] * SCALE, b3 = w[3] * SCALE;
     const std::uint32_t body = m_width - m_width % VECTOR_SAMPLES;
-    for (std::uint32_t x = 0; x < body; ++x) {
+    std::uint32_t x = 0;
+#if CV_SIMD128
+    // Sixteen samples a step, the same sums as below in the same order; packing limits them to bytes.
+    const cv::v_float32x4 v0 = cv::v_setall_f32(b0), v1 = cv::v_setall_f32(b1), v2 = cv::v_setall_f32(b2),
+                          v3 = cv::v_setall_f32(b3);
+    for (; x + 16 <= body; x += 16) {
+        cv::v_int32x4 rounded[4];
+        for (int q = 0; q < 4; ++q) {
+            const std::uint32_t at = x + 4 * static_cast<std::uint32_t>(q);
+            const cv::v_float32x4 last = cv::v_cvt_f32(cv::v_load(rows[3] + at)) * v3;
+            const cv::v_float32x4 third = cv::v_cvt_f32(cv::v_load(rows[2] + at)) * v2 + last;
+            const cv::v_float32x4 second = cv::v_cvt_f32(cv::v_load(rows[1] + at)) * v1 + third;
+            rounded[q] = cv::v_round(cv::v_cvt_f32(cv::v_load(rows[0] + at)) * v0 + second);
+        }
+        cv::v_store(out + x,
+                    cv::v_pack_u(cv::v_pack(rounded[0], rounded[1]), cv::v_pack(rounded[2], rounded[3])));
+    }
+#endif
+    for (; x < body; ++x) {
         const float last = static_cast<float>(rows[3][x]) * b3;
         const float third = static_cast<float>(rows[2][x]) * b2 + last;
         const float second = static_cast<float>(rows[1][x]) * b1 + third;
@@ -118,7 +125,7 @@ void CubicMaskScaler::Row(std::uint32_t y, Rows& scratch, std::uint8_t* out) con
         out[x] = static_cast<std::uint8_t>(std::clamp<long>(std::lrint(sum), 0, 255));
     }
     constexpr int SHIFT = 2 * COEFFICIENT_BITS;
-    for (std::uint32_t x = body; x < m_width; ++x) {
+    for (; x < m_width; ++x) {
         const std::int32_t sum =
             rows[0][x] * w[0] + rows[1][x] * w[1] + rows[2][x] * w[2] + rows[3][x] * w[3];
         out[x] = static_cast<std::uint8_t>(std::clamp((sum + (1 << (SHIFT - 1))) >> SHIFT, 0, 255));

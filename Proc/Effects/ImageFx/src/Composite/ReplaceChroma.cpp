@@ -1,7 +1,10 @@
 #include <ImageFx/Effects/ReplaceChroma.h>
 
+#include "Composite/AreaDownscaler.h"
 #include "Composite/CubicMaskScaler.h"
 #include "Composite/SubEffects.h"
+#include "Effects/ByteCurve.h"
+#include "Effects/PackedYuv.h"
 #include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Zelbor {
@@ -155,7 +159,83 @@ struct LayerOver
             q[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(static_cast<int>(a2)));
         }
     }
+
+#if CV_SIMD
+    // The same for a vector of pixels given as byte planes c (at the layout's positions) and their mask
+    // bytes, then the brightness curve when there is one; false, leaving c, when a pixel is not opaque or
+    // the curve is no shift.
+    template <class O>
+    bool Vector(cv::v_uint8* c, const cv::v_uint8& mask, const ByteCurve* brightness) const
+    {
+        const cv::v_uint8 opaque = cv::vx_setall_u8(255);
+        if (!cv::v_check_all(c[O::a] == opaque) || (brightness != nullptr && !brightness->IsShift()))
+            return false;
+        cv::v_uint8 blended[3] = {c[O::r], c[O::g], c[O::b]};
+        if (opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8())) {
+            // Each channel moves toward the layer's by floor((d * weight + FULL_WEIGHT / 2) / FULL_WEIGHT)
+            // with d the difference, that is d * weight / FULL_WEIGHT rounded to nearest (never a tie, the
+            // divisor being odd). In single precision d times the pixel's share weight / FULL_WEIGHT,
+            // rounded to nearest, gives the same for every opacity, mask byte and difference there are
+            // (all 256 x 256 x 511 of them).
+            cv::v_uint16 mask16[2];
+            cv::v_expand(mask, mask16[0], mask16[1]);
+            const cv::v_float32 share = cv::vx_setall_f32(1.f / FULL_WEIGHT);
+            cv::v_float32 weights[4];
+            for (int h = 0; h < 2; ++h) {
+                cv::v_uint32 low, high;
+                cv::v_expand(cv::v_mul_wrap(mask16[h], cv::vx_setall_u16(static_cast<ushort>(opacity))), low,
+                             high);
+                weights[2 * h] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(low)) * share;
+                weights[2 * h + 1] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(high)) * share;
+            }
+            const unsigned colour[3] = {red, green, blue};
+            for (int k = 0; k < 3; ++k) {
+                cv::v_uint16 own[2];
+                cv::v_expand(blended[k], own[0], own[1]);
+                const cv::v_int16 layer = cv::vx_setall_s16(static_cast<short>(colour[k]));
+                cv::v_int16 moved[2];
+                for (int h = 0; h < 2; ++h) {
+                    const cv::v_int16 difference = layer - cv::v_reinterpret_as_s16(own[h]);
+                    cv::v_int32 d[2];
+                    cv::v_expand(difference, d[0], d[1]);
+                    cv::v_int32 steps[2];
+                    for (int q = 0; q < 2; ++q)
+                        steps[q] = cv::v_round(cv::v_cvt_f32(d[q]) * weights[2 * h + q]);
+                    moved[h] = cv::v_reinterpret_as_s16(own[h]) + cv::v_pack(steps[0], steps[1]);
+                }
+                blended[k] = cv::v_pack_u(moved[0], moved[1]);
+            }
+        }
+        if (!keepLuma) {
+            c[O::r] = blended[0];
+            c[O::g] = blended[1];
+            c[O::b] = blended[2];
+        } else {
+            const cv::v_uint8 y = PackedYuv::LumaSimd(PackedYuv::RgbPairs(c[O::r], c[O::g], c[O::b]));
+            const PackedYuv::RgbPairs composite(blended[0], blended[1], blended[2]);
+            PackedYuv::ToRgbSimd<O>(y, PackedYuv::ChromaUSimd(composite), PackedYuv::ChromaVSimd(composite),
+                                    c);
+        }
+        if (brightness != nullptr) {
+            c[O::r] = brightness->Shifted(c[O::r]);
+            c[O::g] = brightness->Shifted(c[O::g]);
+            c[O::b] = brightness->Shifted(c[O::b]);
+        }
+        return true;
+    }
+#endif
 };
+
+// The brightness curve on the colour bytes of a row of pixels in place.
+template <class O>
+void BrightenRow(const ByteCurve& curve, std::uint8_t* row, std::uint32_t width)
+{
+    for (std::uint32_t x = 0; x < width; ++x, row += 4) {
+        row[O::r] = curve.Red(row[O::r]);
+        row[O::g] = curve.Green(row[O::g]);
+        row[O::b] = curve.Blue(row[O::b]);
+    }
+}
 
 }  // namespace ReplaceChromaDetail
 
@@ -318,7 +398,8 @@ private:
 
     // The mask is measured on a copy of at most 512 pixels a side; each band of rows then enlarges its
     // rows of the mask, lays the replacement colour over the frame through them and, keeping luma, gives
-    // the result the frame's luma, in one pass.
+    // the result the frame's luma, in one pass. Matching the brightness, the result at the sample point is
+    // worked out first, and the brightness curve it asks for goes into the same pass.
     void BaseColorImpl(SP<IDataVideo>& frame)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
@@ -335,6 +416,7 @@ private:
             resize.ExactHeight = true;
             resize.Method = SettingsResizer::METHOD_BICUBIC;
             m_downscaler->SetSettings(resize);
+            m_shrink = resize;
             resize.Width = static_cast<int>(info.width);
             resize.Height = static_cast<int>(info.height);
             m_upscaler->SetSettings(resize);
@@ -343,19 +425,43 @@ private:
         const int format = frame->GetPixelFormat();
         const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(format);
 
+        // The copy the mask is measured on: shrunk here where the resizer would average areas, with the
+        // same bytes, otherwise by the resizer.
+        const std::uint8_t* smallPixels = nullptr;
+        std::int64_t smallStride = 0;
+        std::uint32_t smallWidth = 0;
+        std::uint32_t smallHeight = 0;
+        std::vector<std::uint8_t> shrunk;
         SP<IDataVideo> small = frame;
-        m_downscaler->Process(small);
-        const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
-        const Conf::FrameInfo& smallInfo = *small->GetFrameInfo();
-        const std::uint32_t smallWidth = smallInfo.width;
-        const std::uint32_t smallHeight = smallInfo.height;
-        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
-        for (std::uint32_t y = 0; y < smallHeight; ++y) {
-            const std::uint8_t* p = in.GetOffsetPtr(0, y);
-            std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
-            for (std::uint32_t x = 0; x < smallWidth; ++x)
-                m[x] = m_mask->MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
+        const Conf::FrameInfo smallInfo = m_shrink.GetOutputFrameSize(info);
+        if (AreaDownscaler::IsGeneralArea(info.width, info.height, smallInfo.width, smallInfo.height)) {
+            smallWidth = smallInfo.width;
+            smallHeight = smallInfo.height;
+            smallStride = std::int64_t{smallWidth} * 4;
+            shrunk.resize(std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
+            const ConstPlane whole = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+            AreaDownscaler(info.width, info.height, smallWidth, smallHeight)
+                .Shrink(whole.data, whole.stride, shrunk.data(), smallStride);
+            smallPixels = shrunk.data();
+        } else {
+            m_downscaler->Process(small);
+            const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
+            smallPixels = in.data;
+            smallStride = in.stride;
+            smallWidth = small->GetFrameInfo()->width;
+            smallHeight = small->GetFrameInfo()->height;
         }
+        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
+        const ChromaKeyMask& keyMask = *m_mask;
+        RowBands::ForEach(
+            smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                for (std::uint32_t y = first; y < end; ++y) {
+                    const std::uint8_t* p = smallPixels + static_cast<std::int64_t>(y) * smallStride;
+                    std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
+                    for (std::uint32_t x = 0; x < smallWidth; ++x)
+                        m[x] = keyMask.MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
+                }
+            });
         const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
                                      smallHeight, info.width, info.height);
 
@@ -371,36 +477,66 @@ private:
             layer.blue = fill.b;
             layer.opacity = s.BlendOpacity;
             layer.keepLuma = s.KeepLuma;
+            std::optional<ByteCurve> brightness;
+            if (s.KeepLuma && s.MatchBrightness)
+                brightness = BrightnessAtSample<O>(layer, scaler, source, decode);
+            const ByteCurve* curve = brightness ? &*brightness : nullptr;
             RowBands::ForEach(info.height, info.width,
                               [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                                  CubicMaskScaler::Rows scratch(info.width);
                                   std::vector<std::uint8_t> maskRow(info.width);
                                   for (std::uint32_t row = first; row < end; ++row) {
-                                      scaler.Row(row, scratch, maskRow.data());
-                                      layer.Row<O>(source.GetOffsetPtr(0, row), maskRow.data(), info.width,
-                                                   target.GetOffsetPtr(0, row));
+                                      scaler.Row(row, maskRow.data());
+                                      LayRow<O>(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(),
+                                                info.width, target.GetOffsetPtr(0, row));
                                   }
                               });
         });
-        if (s.KeepLuma && s.MatchBrightness)
-            MatchBrightness(result);
         frame = result;
     }
 
-    // Corrects the brightness by the difference between the replacement colour's luma and the result's at
-    // the sample point (kept inside the frame).
-    void MatchBrightness(SP<IDataVideo>& result)
+    // One row of the pass: vectors of pixels where they are opaque, the rest one by one.
+    template <class O>
+    static void LayRow(const ReplaceChromaDetail::LayerOver& layer, const ByteCurve* curve,
+                       const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width,
+                       std::uint8_t* out)
+    {
+        std::uint32_t x = 0;
+#if CV_SIMD
+        constexpr std::uint32_t step = cv::v_uint8::nlanes;
+        for (; x + step <= width; x += step) {
+            cv::v_uint8 c[4];
+            cv::v_load_deinterleave(in + 4 * x, c[0], c[1], c[2], c[3]);
+            if (layer.Vector<O>(c, cv::vx_load(mask + x), curve)) {
+                cv::v_store_interleave(out + 4 * x, c[0], c[1], c[2], c[3]);
+                continue;
+            }
+            layer.Row<O>(in + 4 * x, mask + x, step, out + 4 * x);
+            if (curve != nullptr)
+                ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, step);
+        }
+#endif
+        layer.Row<O>(in + 4 * x, mask + x, width - x, out + 4 * x);
+        if (curve != nullptr)
+            ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, width - x);
+    }
+
+    // The brightness correction by the difference between the replacement colour's luma and the result's
+    // at the sample point (kept inside the frame), as the runtime's colour balance makes it.
+    template <class O>
+    ByteCurve BrightnessAtSample(const ReplaceChromaDetail::LayerOver& layer, const CubicMaskScaler& scaler,
+                                 const ConstPlane& source, ReplaceChromaDetail::Decoder decode)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
-        ConvertWithForward(result);
-        const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(result->GetPixelFormat());
-        const ConstPlane plane = static_cast<const IDataVideo&>(*result).GetPlane(0);
-        const Conf::FrameInfo& info = *result->GetFrameInfo();
+        const Conf::FrameInfo& info = m_frameInfo;
         const auto x = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleX, 0, info.width - 1LL));
         const auto y = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleY, 0, info.height - 1LL));
-        const Color sample = decode(ReplaceChromaDetail::ReadPixel(plane.GetOffsetPtr(4 * x, y)));
+        std::vector<std::uint8_t> maskRow(info.width);
+        scaler.Row(y, maskRow.data());
+        std::uint8_t pixel[4];
+        layer.Row<O>(source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
+        const Color sample = decode(ReplaceChromaDetail::ReadPixel(pixel));
         m_balance->SetSettings(BrightnessFor(s.ReplacementColor.y() - sample.y()));
-        m_balance->Process(result);
+        return ByteCurve::Of(*m_balance, *GetFrameFactory());
     }
 
 public:
@@ -422,6 +558,7 @@ private:
     SP<IOneInputEffectVideo> m_downscaler;
     SP<IOneInputEffectVideo> m_upscaler;
     std::unique_ptr<ChromaKeyMask> m_mask;
+    SettingsResizer m_shrink;  // the downscaler's settings
     bool m_useColorDistance = false;
     Conf::FrameInfo m_frameInfo{0, 0, 0, 0};
 };
