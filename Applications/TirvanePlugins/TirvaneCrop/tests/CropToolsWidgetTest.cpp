@@ -206,6 +206,18 @@ TEST_F(CropToolsWidgetTest, APanelLeavesItsDocumentsBehind)
     EXPECT_EQ(m_second->ImageSize(), QSize(10, 10));
 }
 
+TEST(CropPanelWithoutDocument, LeavingAndFrameEventsNeedNoDocument)
+{
+    Testing::ToolPanelDocument document(100, 80);
+    CropToolsWidget panel(document.registry);
+    panel.show();
+    panel.OnRequestToolChange();
+    panel.OnCurrentToolsChanged(DovizIded::IToolsId::Crop);
+    panel.findChild<QToolButton*>(QStringLiteral("resetToolButton"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(document.statistics.events.empty());
+}
+
 }  // namespace
 }  // namespace TirvaneCrop
 }  // namespace Tirvane

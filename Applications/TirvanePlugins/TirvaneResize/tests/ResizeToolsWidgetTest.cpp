@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneResize {
@@ -310,6 +312,42 @@ TEST_F(ResizeToolsWidgetTest, TabWrapsBetweenTheSizeBoxes)
     EXPECT_EQ(Width()->findChild<QLineEdit*>()->selectedText(), Width()->text());
     QTest::keyClick(Width(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(Height()->hasFocus());
+}
+
+TEST_F(ResizeToolsWidgetTest, TheViewReturnsToItsZoomAfterApply)
+{
+    Open(1200, 800);
+    m_document->view->SetRestrictionForScale(IScalableView::ScaleMaximum, 800);
+    m_document->view->ScaleToPercent(200);
+    ASSERT_NEAR(m_document->view->GetCurrentScalePercent(), 200, 1e-6);
+    ChoosePreset(11);
+    Find<QToolButton>("applyToolButton")->click();
+    // The user zooms in before the new frame arrives.
+    m_document->view->ScaleToPercent(400);
+    EXPECT_TRUE(Testing::WaitForCondition(
+        [this] { return std::abs(m_document->view->GetCurrentScalePercent() - 200) < 1e-6; }, 20000));
+    EXPECT_EQ(m_document->ImageSize(), QSize(300, 200));
+}
+
+TEST_F(ResizeToolsWidgetTest, APanelLeavesItsDocumentsBehind)
+{
+    Open(400, 300);
+    Testing::ToolPanelDocument second(200, 100);
+    m_panel->SetWorkspaceController(second.document);
+    m_panel->OnCurrentToolsChanged(DovizIded::IToolsId::Resize);
+    Width()->setValue(100);
+    m_panel->OnRequestToolChange();
+    const std::string canceled = Statistics::NAME_RESIZE + Statistics::SUFFIX_CANCELED;
+    EXPECT_EQ(second.statistics.Count(canceled), 1u);
+    EXPECT_EQ(m_document->statistics.Count(canceled), 0u);
+
+    // A destroyed panel hears no more of the documents it listened to.
+    m_panel.reset();
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(DovizIded::IEffectSettings::Ptr(new DovizIded::ResizeSettings()));
+    second.Drawer()->ApplyEffectsSettings(package, {});
+    m_document->Drawer()->ApplyEffectsSettings(package, {});
+    QTest::qWait(50);
 }
 
 TEST(ResizePanelWithoutDocument, PresetsAndKeepRatioWaitForAnImage)

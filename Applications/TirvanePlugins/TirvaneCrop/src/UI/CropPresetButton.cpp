@@ -1,10 +1,14 @@
 #include <TirvaneCrop/UI/CropPresetButton.h>
 
+#include <QToolButton>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCrop {
 
 namespace {
+
+constexpr int CROP_TILE_PICTURE_SIDE = 48;
 
 const char* const CROP_TILE_STYLE =
     "Zelbor--Tirvane--TirvaneCrop--CropToolsWidget #sizePresetsView #presetButton%1 "
@@ -33,7 +37,11 @@ const char* const CROP_TILE_STYLE =
 
 }  // namespace
 
-CropPresetButton::CropPresetButton(int id, QWidget* parent) : PresetButton(id, parent) {}
+CropPresetButton::CropPresetButton(int id, QWidget* parent) : PresetButton(id, parent)
+{
+    // As large as the tile pictures.
+    btn()->setMinimumSize(CROP_TILE_PICTURE_SIDE, CROP_TILE_PICTURE_SIDE);
+}
 
 CropPresetButton::~CropPresetButton() = default;
 

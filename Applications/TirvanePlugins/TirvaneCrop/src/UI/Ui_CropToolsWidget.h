@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +75,7 @@ public:
         gridLayout->addWidget(label_2, 0, 0);
         rotateCropToolButton = new QToolButton(settingsWidget);
         rotateCropToolButton->setObjectName(QStringLiteral("rotateCropToolButton"));
+        rotateCropToolButton->setIcon(QIcon(QStringLiteral(":/TirvaneCrop/Icons/invertProportions.png")));
         gridLayout->addWidget(rotateCropToolButton, 0, 1);
         label_3 = new QLabel(settingsWidget);
         label_3->setObjectName(QStringLiteral("label_3"));

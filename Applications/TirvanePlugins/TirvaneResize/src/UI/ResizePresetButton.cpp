@@ -10,6 +10,8 @@ namespace TirvaneResize {
 
 namespace {
 
+constexpr int TILE_PICTURE_SIDE = 48;
+
 const char* const RESIZE_TILE_STYLE =
     "Zelbor--Tirvane--TirvaneResize--ResizeToolsWidget #mainPresetsWidget #presetButton%1_%3 "
     "{ background-image: url(':/TirvaneResize/Background/sizePresets/%2/%1/normal.png'); }\n"
@@ -41,6 +43,8 @@ ResizePresetButton::ResizePresetButton(int tile, DovizIded::ResizeSettings::Size
     : PresetButton(tile, parent), m_uom(uom)
 {
     btn()->setObjectName(QStringLiteral("presetButton%1_%2").arg(tile).arg(static_cast<int>(uom)));
+    // As large as the tile pictures.
+    btn()->setMinimumSize(TILE_PICTURE_SIDE, TILE_PICTURE_SIDE);
 }
 
 ResizePresetButton::~ResizePresetButton() = default;
