@@ -55,6 +55,17 @@ TEST(ResizePresets, TableNamesAndPages)
     EXPECT_EQ(mainCount, static_cast<int>(std::size(mains)));
     for (int id : mains)
         EXPECT_TRUE(g_Presets[id]->IsMain()) << id;
+    // Pixels 0 to 8, percent 9 to 11, centimetres 12 to 23, inches 24 to 29.
+    for (size_t id = 0; id < g_Presets.size(); ++id) {
+        const UOM unit = id < 9    ? UOM::Pixels
+                         : id < 12 ? UOM::Percents
+                         : id < 24 ? UOM::Centimeters
+                                   : UOM::Inches;
+        EXPECT_EQ(g_Presets[id]->GetUOM(), unit) << id;
+    }
+    EXPECT_EQ(g_Presets[29]->GetWidth(Horizontal), 12);
+    EXPECT_EQ(g_Presets[29]->GetHeight(Horizontal), 8);
+    EXPECT_EQ(g_Presets[29]->GetWidth(Vertical), 8);
 
     ResizePresetsWidget widget;
     auto* pages = widget.findChild<QStackedWidget*>(QStringLiteral("mainPresetsWidget"));
@@ -98,6 +109,11 @@ TEST(ResizePresets, TilesAndListShareTheChoice)
     ASSERT_NE(a6Entry, nullptr);
     EXPECT_EQ(a4Entry->text(), QString::fromUtf8("A4 (29.7 \u00d7 21 cm)"));
 
+    parent.show();
+    auto* another = widget->findChild<QPushButton*>(QStringLiteral("additionalSizesButton"));
+    ASSERT_NE(another, nullptr);
+    another->click();
+    ASSERT_TRUE(tabs->isVisible());
     a6Entry->click();
     EXPECT_EQ(widget->GetActivePreset(), g_Presets[22]);
     EXPECT_EQ(widget->GetPresetTab(), 1);
