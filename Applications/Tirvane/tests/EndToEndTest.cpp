@@ -539,7 +539,8 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         },
         [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
-        "crop redone", [&] { return imageSize() == QSize(2000, 2000); },
+        "crop redone",
+        [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             trigger(window->Form().actionSave, "Save");
@@ -570,7 +571,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         "half the size set", [&] { return shown("ResizeToolsWidget", "applyToolButton"); },
         [&] { click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
     scenario.Add(
-        "resized", [&] { return imageSize() == QSize(1500, 1000); },
+        "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             trigger(window->Form().actionSave, "Save");
