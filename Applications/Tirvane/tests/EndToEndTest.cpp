@@ -470,6 +470,136 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
 }
 
+// The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and
+// redo; save; then undo, the resize tool at 50 %, Apply, save. Each saved file shows the change.
+TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto imageSize = [&] {
+        const std::shared_ptr<IWorkspaceController> open = document();
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (drawer)
+            drawer->GetImageSize(-1, width, height);
+        return QSize(width, height);
+    };
+    const auto child = [&](const char* parent, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(parent));
+        return panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto shown = [&](const char* parent, const char* name) {
+        QAbstractButton* button = child(parent, name);
+        return button && button->isVisible() && button->isEnabled();
+    };
+    const auto click = [](QAbstractButton* button, const char* what) {
+        ASSERT_NE(button, nullptr) << what;
+        button->click();
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+    const auto saved = [&] {
+        QImageReader reader(m_photo);
+        reader.setAutoTransform(true);
+        return reader.read();
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] {
+            return imageSize() == QSize(3000, 2000) && window->findChild<QAbstractButton*>("cropTabButton");
+        },
+        [&] { click(window->findChild<QAbstractButton*>("cropTabButton"), "crop tool"); });
+    scenario.Add(
+        "the crop panel shows", [&] { return shown("CropToolsWidget", "presetButton1"); },
+        [&] { click(child("CropToolsWidget", "presetButton1"), "Square"); });
+    scenario.Add(
+        "a square frame", [&] { return shown("CropToolsWidget", "applyToolButton"); },
+        [&] { click(child("CropToolsWidget", "applyToolButton"), "Apply"); });
+    const auto undoable = [&] {
+        QAction* undo = MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes"));
+        return undo && undo->isEnabled();
+    };
+    scenario.Add(
+        "cropped", [&] { return imageSize() == QSize(2000, 2000) && undoable(); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "crop undone",
+        [&] {
+            QAction* redo = MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes"));
+            return imageSize() == QSize(3000, 2000) && redo && redo->isEnabled();
+        },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "crop redone",
+        [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the crop is saved", [&] { return !editing()->HasUnsavedChanges() && undoable(); },
+        [&] {
+            const QImage image = saved();
+            ASSERT_EQ(image.size(), QSize(2000, 2000));
+            const QPoint quadrants[] = {{250, 250}, {1750, 250}, {250, 1750}, {1750, 1750}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+            }
+            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "back to the whole photo", [&] { return imageSize() == QSize(3000, 2000); },
+        [&] { click(window->findChild<QAbstractButton*>("resizeTabButton"), "resize tool"); });
+    scenario.Add(
+        "the resize panel shows",
+        [&] {
+            return child("ResizeToolsWidget", "presetButton2_1") &&
+                   shown("ResizeToolsWidget", "additionalSizesButton");
+        },
+        [&] { click(child("ResizeToolsWidget", "presetButton2_1"), "50 %"); });
+    scenario.Add(
+        "half the size set", [&] { return shown("ResizeToolsWidget", "applyToolButton"); },
+        [&] { click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
+    scenario.Add(
+        "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the resize is saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage image = saved();
+            ASSERT_EQ(image.size(), QSize(1500, 1000));
+            const QColor seen = image.pixelColor(1300, 850);
+            EXPECT_TRUE(NearColour(seen, colours[3])) << Describe(seen);
+            window->close();
+        });
+
+    StartUpParts parts = DefaultStartUpParts();
+    parts.installerRunning = [] { return false; };
+    const auto makeWindow = parts.createMainWindow;
+    parts.createMainWindow = [&] {
+        std::unique_ptr<MainWindow> made = makeWindow();
+        window = made.get();
+        scenario.Start(*made);
+        return made;
+    };
+    Testing::TestArguments arguments({m_photo.toStdString()});
+    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    EXPECT_EQ(scenario.done.size(), 12u);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

@@ -192,6 +192,21 @@ void DrawingToolFrame::UpdateKeepRatio(bool keep)
         area.width() == 0 || area.height() == 0 ? 1.0f : static_cast<float>(area.width() / area.height());
 }
 
+bool DrawingToolFrame::IsKeepRatio() const
+{
+    return m_keepRatio;
+}
+
+float DrawingToolFrame::GetKeepRatioValue() const
+{
+    return m_keepRatioValue;
+}
+
+void DrawingToolFrame::SetKeepRatioValue(float ratio)
+{
+    m_keepRatioValue = ratio;
+}
+
 DrawingToolFrame::AreaPlace DrawingToolFrame::AreaForMousePosition(const QPoint& p) const
 {
     using namespace DrawingToolFrameDetail;

@@ -80,6 +80,10 @@ public:
     void SetFrameCursor(const QCursor& cursor);
     // Keeps the current aspect ratio from now on (or stops keeping it).
     void UpdateKeepRatio(bool keep);
+    bool IsKeepRatio() const;
+    // The width-to-height ratio the frame keeps while keep-ratio is on.
+    float GetKeepRatioValue() const;
+    void SetKeepRatioValue(float ratio);
 
     AreaPlace AreaForMousePosition(const QPoint& position) const;
     QPoint CornerPointForPlace(AreaPlace place) const;
