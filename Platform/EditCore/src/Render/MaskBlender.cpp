@@ -444,7 +444,7 @@ public:
         const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(pre->GetPixelFormat());
         const bool packed = description != nullptr && description->planes == 1 &&
                             (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0;
-        if (packed && EffectRunner::AllPerPixel(effects))
+        if (packed && m_runner.RunsInBands(effects, pre->GetPixelFormat()))
             return RunBanded(effects, pre, plan, inner);
 
         SP<Proc::IDataVideo> result = m_runner.Run(effects, pre, inner);
