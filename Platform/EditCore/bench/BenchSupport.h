@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,30 @@ inline void BM_CopyFrame(benchmark::State& state)
     std::vector<std::uint8_t> to(bytes, 2);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// A memcpy of one photo of arg bytes a pixel, in bands of rows over all threads of the pool: the real
+// floor of a pass over a frame.
+inline void BM_Memcpy(benchmark::State& state)
+{
+    const std::size_t rowBytes = std::size_t{WIDTH} * static_cast<std::size_t>(state.range(0));
+    const std::size_t bytes = rowBytes * HEIGHT;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes, 2);
+    constexpr int BAND_ROWS = 64;
+    const int bands = static_cast<int>((HEIGHT + BAND_ROWS - 1) / BAND_ROWS);
+    for (auto _ : state) {
+        cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+            const std::size_t first = std::size_t{static_cast<std::uint32_t>(range.start)} * BAND_ROWS;
+            const std::size_t end =
+                std::min<std::size_t>(HEIGHT, std::size_t{static_cast<std::uint32_t>(range.end)} * BAND_ROWS);
+            std::memcpy(to.data() + first * rowBytes, from.data() + first * rowBytes,
+                        (end - first) * rowBytes);
+        });
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }

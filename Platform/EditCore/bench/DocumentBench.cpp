@@ -78,6 +78,7 @@ EffectsSettings Colour(bool lookup, int strength, int index)
 }
 
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One apply of the package at its index: the step is replaced each time, so the history stays one step.
 void BM_Apply(benchmark::State& state)

@@ -143,6 +143,22 @@ public:
         m_idle.push_back(effect);
     }
 
+    // What an effect of the pool with the settings says of its runs on frames of the pixel format (its
+    // Capability flags). The effect asked is the one the next run takes.
+    int CapabilitiesFor(const Proc::Settings& settings, int pixelFormat)
+    {
+        const SP<Proc::IOneInputEffectVideo> effect = AcquireOne(settings, nullptr);
+        int capabilities = 0;
+        try {
+            capabilities = effect->GetCapabilities(pixelFormat);
+        } catch (...) {
+            ReleaseOne(effect);
+            throw;
+        }
+        ReleaseOne(effect);
+        return capabilities;
+    }
+
     // Runs a one-input effect of the pool with the settings on the frame; done (when given) sees the effect
     // after its run. The effect goes back to the pool whatever happens.
     void RunOne(const Proc::Settings& settings, const SP<Core::IProgressController>& progress,
@@ -254,6 +270,22 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
     return frame;
 }
 
+bool EffectRunner::RunsInBands(const IEffectSettings::List& effects, int pixelFormat)
+{
+    if (!AllPerPixel(effects))
+        return false;
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (Skipped(effects[i]))
+            continue;
+        const int capabilities =
+            SlotFor(i, *effects[i]).CapabilitiesFor(effects[i]->GetEffectSettingsRef(), pixelFormat);
+        if ((capabilities & Proc::IOneInputEffectVideo::CAPABILITY_SPREADS_WORK) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 {
     return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
@@ -353,11 +385,17 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
 
     const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
     const EffectTraits traits = EffectCatalog::TraitsOf(classId);
-    const bool banded = traits.IsPerPixel(settings) && description != nullptr &&
-                        (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0 &&
-                        !context.writeBack;
+    const int capabilities = slot.CapabilitiesFor(settings, frame->GetPixelFormat());
+    const bool bandable = traits.IsPerPixel(settings) && description != nullptr &&
+                          (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0 &&
+                          !context.writeBack;
+    // An effect that spreads its own work over the pool runs once on the whole frame: in bands it would
+    // pay its set-up once a band, on one thread each.
+    const bool banded = bandable && (capabilities & Proc::IOneInputEffectVideo::CAPABILITY_SPREADS_WORK) == 0;
     if (!banded) {
-        const bool direct = !owned && traits.newFrame;
+        const bool direct =
+            !owned &&
+            (traits.newFrame || (capabilities & Proc::IOneInputEffectVideo::CAPABILITY_KEEPS_INPUT) != 0);
         SP<Proc::IDataVideo> work = owned    ? frame
                                     : direct ? frame->Clone(Proc::IDataVideo::ShareData)
                                              : FrameTools::CopyFrame(*frame);
@@ -365,7 +403,17 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
             if (context.writeBack)
                 effect.SetEffectSettings(runtimeEffect.GetSettingsBase());
         });
-        owned = owned || !direct || (work && !FrameTools::SharesPixels(*work, *input));
+        if (!work)
+            return work;
+        // A per-pixel effect keeps the frame's size and format, as it must in bands.
+        if (bandable && work.get() != frame.get()) {
+            const Conf::FrameInfo& out = *work->GetFrameInfo();
+            if (work->GetPixelFormat() != frame->GetPixelFormat() || out.width != info.width ||
+                out.height != info.height)
+                BOOST_THROW_EXCEPTION(
+                    AddStack(Proc::EffectException(classId + " changed the size or format of the frame")));
+        }
+        owned = owned || !direct || !FrameTools::SharesPixels(*work, *input);
         return work;
     }
 

@@ -29,9 +29,11 @@ namespace DovizIded {
 // Effects are skipped when null, empty (IsEmpty) or the package-ending EmptySettings. Two-input effects
 // get the image and a mask: their own (helper record), else the context's selection mask, else a mask
 // that selects everything. An effect whose helper record gives a target size runs on the image scaled to
-// that size. Per-pixel effects (their EffectCatalog traits) run band by band in parallel; the others on
-// the whole frame. The frame given to Run is never written; the stop test of the context is asked
-// between bands and between effects and ends the run with RenderCancelled.
+// that size. Per-pixel effects (their EffectCatalog traits) run band by band in parallel, unless the runtime
+// effect spreads its own work over the pool; the others, and those, on the whole frame. A runtime effect
+// that gives a frame of its own and never writes the one it gets runs on the input without a copy first. The
+// frame given to Run is never written; the stop test of the context is asked between bands and between
+// effects and ends the run with RenderCancelled.
 //
 // One run at a time per runner; the document keeps a runner per kind of render so that their caches do
 // not evict each other.
@@ -86,6 +88,10 @@ public:
     // Whether RunBands takes the effects: every one that runs is per-pixel (EffectCatalog traits), of one
     // input and without a target size.
     static bool AllPerPixel(const IEffectSettings::List& effects);
+    // Whether the effects are best run band by band on frames of the pixel format (RunBands): they are
+    // AllPerPixel and none of them spreads its own work over the pool (such an effect runs once on the
+    // whole frame instead).
+    bool RunsInBands(const IEffectSettings::List& effects, int pixelFormat);
     // The effects (AllPerPixel) in place on target, band by band in parallel as Run does, each band on
     // effect instances of its own: work gets each band and runs the effects on parts of it (rows and
     // columns inside the band), or on none, so that a caller reads and writes every row once. target is

@@ -151,7 +151,9 @@ void FrameTools::ForEachBand(std::uint32_t rows, std::uint32_t bandRows,
     std::exception_ptr failure;
     std::mutex failureMutex;
     std::atomic<bool> failed{false};
-    const double stripes = std::min(bands, GetThreadBudget());
+    // Every band is a stripe of its own: the pool's threads take the next band as they finish one, so
+    // that a thread that starts late or is held up by other work costs a band, not a share of the frame.
+    const double stripes = bands;
     cv::parallel_for_(
         cv::Range(0, bands),
         [&](const cv::Range& range) {

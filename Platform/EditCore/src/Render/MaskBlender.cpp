@@ -341,17 +341,34 @@ RowWeights WeighRow(const std::uint8_t* weights, std::uint32_t width)
 {
     RowWeights row;
     std::uint32_t x = 0;
+#if CV_SIMD128
+    // Whole blocks of 16 first: a row of a selection is mostly runs of 0 or of 255.
+    const cv::v_uint8x16 none = cv::v_setall_u8(0);
+    while (x + 16 <= width && cv::v_check_all(cv::v_load(weights + x) == none))
+        x += 16;
+#endif
     while (x < width && weights[x] == 0)
         ++x;
     if (x == width)
         return row;
     std::uint32_t end = width;
+#if CV_SIMD128
+    while (end >= x + 16 && cv::v_check_all(cv::v_load(weights + end - 16) == none))
+        end -= 16;
+#endif
     while (weights[end - 1] == 0)
         --end;
     row.begin = x;
     row.end = end;
-    row.full = x == 0 && end == width &&
-               std::all_of(weights, weights + width, [](std::uint8_t w) { return w == FULL; });
+    if (x != 0 || end != width)
+        return row;
+    std::uint32_t full = 0;
+#if CV_SIMD128
+    const cv::v_uint8x16 all = cv::v_setall_u8(FULL);
+    while (full + 16 <= width && cv::v_check_all(cv::v_load(weights + full) == all))
+        full += 16;
+#endif
+    row.full = std::all_of(weights + full, weights + width, [](std::uint8_t w) { return w == FULL; });
     return row;
 }
 
@@ -444,7 +461,7 @@ public:
         const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(pre->GetPixelFormat());
         const bool packed = description != nullptr && description->planes == 1 &&
                             (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) == 0;
-        if (packed && EffectRunner::AllPerPixel(effects))
+        if (packed && m_runner.RunsInBands(effects, pre->GetPixelFormat()))
             return RunBanded(effects, pre, plan, inner);
 
         SP<Proc::IDataVideo> result = m_runner.Run(effects, pre, inner);

@@ -5,5 +5,10 @@ namespace Proc {
 
 IOneInputEffectVideo::~IOneInputEffectVideo() = default;
 
+int IOneInputEffectVideo::GetCapabilities(int) const
+{
+    return 0;
+}
+
 }  // namespace Proc
 }  // namespace Zelbor

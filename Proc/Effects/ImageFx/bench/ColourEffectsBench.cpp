@@ -1,5 +1,5 @@
 // Speed of the library's colour effects on a 6000x4000 BGRA photo, each applied once as a step of the
-// editing core (band by band on all cores), against copying the frame once on one thread (BM_CopyFrame)
+// editing core (on all cores), against copying the frame once on one thread (BM_CopyFrame)
 // and on all of them (BM_Memcpy/4 of the kernels' benchmark, the real floor). The runtime's vibrance is
 // measured the same way for comparison. BM_ProcessColourEffect runs the effects alone, without the
 // editing core's step. The effects run on several threads: wall-clock time.

@@ -27,8 +27,22 @@ public:
         data = frame;
     }
 
+    // What a caller may rely on when it chooses how to run the effect.
+    enum Capability : int
+    {
+        // Process spreads its own work over the process's thread pool: a caller runs it once on the
+        // whole frame rather than on parts of the frame in parallel, each part paying the effect's set-up.
+        CAPABILITY_SPREADS_WORK = 1 << 0,
+        // Process never writes into the frame it is given: it hands back a frame of its own, or the frame
+        // untouched. A caller may give it a frame it shares without copying it first.
+        CAPABILITY_KEEPS_INPUT = 1 << 1,
+    };
+
     // Processes the frame in place or replaces the caller's frame with the result.
     virtual void Process(SP<IDataVideo>& frame) = 0;
+    // The Capability flags that hold for Process on frames of the pixel format with the current settings;
+    // none unless the effect says so.
+    virtual int GetCapabilities(int pixelFormat) const;
     // Fills or adjusts the description of the codec the output frames belong to.
     virtual void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>& codec) = 0;
 

@@ -91,6 +91,16 @@ public:
 
     std::vector<int> GetAllowedPixelFormats() const override { return g_allowedPixelFormatsBlackWhite; }
 
+    // A BGRA frame goes through the one pass into a new frame, band by band over the pool.
+    int GetCapabilities(int pixelFormat) const override
+    {
+#if CV_SIMD
+        if (pixelFormat == PIX_FMT_BGRA)
+            return CAPABILITY_SPREADS_WORK | CAPABILITY_KEEPS_INPUT;
+#endif
+        return 0;
+    }
+
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
 protected:

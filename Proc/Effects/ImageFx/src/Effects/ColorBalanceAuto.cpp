@@ -34,6 +34,15 @@ public:
 
     std::vector<int> GetAllowedPixelFormats() const override { return PixelTables::PackedRgbFormatList(); }
 
+    // A frame already in a format the effect works in is read band by band over the pool into a new frame.
+    int GetCapabilities(int pixelFormat) const override
+    {
+        const std::vector<int> allowed = GetAllowedPixelFormats();
+        if (std::find(allowed.begin(), allowed.end(), pixelFormat) != allowed.end())
+            return CAPABILITY_SPREADS_WORK | CAPABILITY_KEEPS_INPUT;
+        return 0;
+    }
+
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
 protected:

@@ -48,6 +48,16 @@ public:
 
     std::vector<int> GetAllowedPixelFormats() const override { return PixelTables::PackedRgbFormatList(); }
 
+    // Frames of the packed formats of the one pass go into a new frame, band by band over the pool.
+    int GetCapabilities(int pixelFormat) const override
+    {
+#if CV_SIMD
+        if (PackedYuv::WithLayout(pixelFormat, [](auto) {}))
+            return CAPABILITY_SPREADS_WORK | CAPABILITY_KEEPS_INPUT;
+#endif
+        return 0;
+    }
+
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
 protected:
