@@ -6,6 +6,7 @@ Every model takes one float input named "input" and has dynamic sizes where the 
   mix_3to1.dat      [1, 3, H, W] -> [1, 1, H, W], 1x1 convolution weighting the channels 1, 2 and 4
   constants.dat     [1, 1, H, W] -> "low" of 0.25 and "high" of 0.75 everywhere, in this order
   flat.dat          [1, N]       -> the same values
+  fixed_3.dat       [1, 3, 64, 64] -> the same values (a file that fixes its input size)
 
 Run with Debian's interpreter, which has python3-onnx: /usr/bin/python3 make_test_models.py FOLDER
 """
@@ -53,6 +54,11 @@ def main(folder):
           helper.make_node("Add", ["nothing", "three_quarters"], ["high"])],
          [image("input", 1)], [image("low", 1), image("high", 1)],
          [scalar("zero", 0.0), scalar("quarter", 0.25), scalar("three_quarters", 0.75)])
+
+    fixed = helper.make_tensor_value_info("input", TensorProto.FLOAT, [1, 3, 64, 64])
+    fixed_out = helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, 3, 64, 64])
+    save(folder, "fixed_3", [helper.make_node("Mul", ["input", "one"], ["output"])], [fixed], [fixed_out],
+         [scalar("one", 1.0)])
 
     flat = helper.make_tensor_value_info("input", TensorProto.FLOAT, [1, "length"])
     flat_out = helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, "length"])
