@@ -7,11 +7,13 @@
 #include <ImageFx/Effects/BlendPalette.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
+#include <ImageFx/Effects/Cutter.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
+#include <ImageFx/Effects/Stitcher.h>
 #include <ImageFx/Effects/TintTemperature.h>
 #include <ImageFx/Effects/WhiteBalance.h>
 
@@ -22,11 +24,13 @@
 #include <PictureParams/SettingsEffectBlendPalette.h>
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
+#include <PictureParams/SettingsEffectCutter.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
+#include <PictureParams/SettingsEffectStitcher.h>
 #include <PictureParams/SettingsEffectTintTemperature.h>
 #include <PictureParams/SettingsEffectWhiteBalance.h>
 
@@ -46,16 +50,22 @@ struct RegistrationRow
     const std::string* classId;
     IEffectRegistry::OneInputCreator one;
     IEffectRegistry::TwoInputCreator two;
+    IEffectRegistry::VarInputCreator var;
 };
 
 RegistrationRow OneInput(const std::string& classId, IEffectRegistry::OneInputCreator create)
 {
-    return {&classId, std::move(create), nullptr};
+    return {&classId, std::move(create), nullptr, nullptr};
 }
 
 RegistrationRow TwoInput(const std::string& classId, IEffectRegistry::TwoInputCreator create)
 {
-    return {&classId, nullptr, std::move(create)};
+    return {&classId, nullptr, std::move(create), nullptr};
+}
+
+RegistrationRow VarInput(const std::string& classId, IEffectRegistry::VarInputCreator create)
+{
+    return {&classId, nullptr, nullptr, std::move(create)};
 }
 
 // The effects in the order they are registered.
@@ -70,11 +80,13 @@ std::vector<RegistrationRow> RegistrationTable()
         TwoInput(SettingsEffectBlendPalette::CLASS_ID, &CreateBlendPalette),
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
+        VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
+        VarInput(SettingsEffectStitcher::CLASS_ID, &CreateStitcher),
         OneInput(SettingsEffectTintTemperature::CLASS_ID, &CreateTintTemperature),
         OneInput(SettingsEffectWhiteBalance::CLASS_ID, &CreateWhiteBalance),
     };
@@ -89,7 +101,9 @@ void Registrator(IEffectRegistry* registry)
     for (const RegistrationRow& row : RegistrationTable()) {
         if (row.one)
             registry->RegisterOneInputEffect(*row.classId, impl, row.one, 0);
-        else
+        else if (row.two)
             registry->RegisterTwoInputEffect(*row.classId, impl, row.two, 0);
+        else
+            registry->RegisterVarInputEffect(*row.classId, impl, row.var, 0);
     }
 }
