@@ -21,14 +21,16 @@ namespace Testing {
 class TestModels
 {
 public:
-    TestModels(const QString& organization, const QString& application)
+    TestModels(const QString& organization, const QString& application,
+               const QString& scriptFile = QStringLiteral(":/testmodels/make_test_models.py"),
+               const QStringList& options = QStringList())
         : m_appData(new TemporaryAppData(organization, application)),
           m_libraries(m_appData->MakeLibrariesFolder("3"))
     {
-        QFile source(":/testmodels/make_test_models.py");
+        QFile source(scriptFile);
         const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
         QProcess script;
-        script.start("/usr/bin/python3", QStringList{"-", QString::fromStdString(m_libraries)});
+        script.start("/usr/bin/python3", QStringList{"-", QString::fromStdString(m_libraries)} + options);
         script.write(code);
         script.closeWriteChannel();
         if (code.isEmpty() || !script.waitForFinished(120000) ||
