@@ -32,8 +32,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -168,10 +171,19 @@ void BM_SegmentationOpenCvDnn(benchmark::State& state)
     RunDnn(net, picture);
     for (auto _ : state)
         benchmark::DoNotOptimize(RunDnn(net, picture));
-    // The slowest layers of the last pass, for the notes.
+    // The slowest layers of the last pass, for the notes (on the standard error).
     std::vector<double> times;
     const double total = static_cast<double>(net.getPerfProfile(times)) * 1000.0 / cv::getTickFrequency();
     state.counters["profiled_ms"] = total;
+    const std::vector<std::string> names = net.getLayerNames();
+    std::vector<std::size_t> order(std::min(times.size(), names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&times](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+    for (std::size_t i = 0; i < order.size() && i < 5; ++i) {
+        std::cerr << "slowest layer " << names[order[i]] << ": "
+                  << times[order[i]] * 1000.0 / cv::getTickFrequency() << " ms\n";
+    }
 }
 BENCHMARK(BM_SegmentationOpenCvDnn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -28,17 +28,17 @@ namespace NN {
 namespace {
 
 // A margin kept as an unsigned amount that stands for a negative number.
-bool IsNegative(std::uint32_t amount)
+bool IsNegativeAmount(std::uint32_t amount)
 {
     return amount > static_cast<std::uint32_t>(INT_MAX);
 }
 
 // The tiling must advance: margins and overlaps not negative, and each tile longer than its overlaps.
-void CheckTiling(const SettingsEffectDeepNeuralFragmentor& settings)
+void CheckFragmentorTiling(const SettingsEffectDeepNeuralFragmentor& settings)
 {
     const CropInfo& crop = settings.crop;
-    if (settings.overlapX < 0 || settings.overlapY < 0 || IsNegative(crop.left) || IsNegative(crop.right) ||
-        IsNegative(crop.top) || IsNegative(crop.bottom))
+    if (settings.overlapX < 0 || settings.overlapY < 0 || IsNegativeAmount(crop.left) ||
+        IsNegativeAmount(crop.right) || IsNegativeAmount(crop.top) || IsNegativeAmount(crop.bottom))
         BOOST_THROW_EXCEPTION(AddStack(EffectException("Tile margins and overlaps cannot be negative")));
     const std::int64_t overlapX =
         static_cast<std::int64_t>(crop.left) + settings.overlapX + static_cast<std::int64_t>(crop.right);
@@ -77,7 +77,7 @@ public:
         if (sameModel && settings.overlapX == m_settings.overlapX &&
             settings.overlapY == m_settings.overlapY && settings.crop == m_settings.crop)
             return;
-        CheckTiling(settings);
+        CheckFragmentorTiling(settings);
         if (!sameModel) {
             std::unique_ptr<Neural::DeepNeuralModel> model = LoadModel(settings);
             if (model->HasFixedSize() &&

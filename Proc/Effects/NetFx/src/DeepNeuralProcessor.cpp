@@ -19,7 +19,7 @@ namespace Proc {
 namespace NN {
 namespace {
 
-enum class Adjustment
+enum class ProcessorAdjustment
 {
     None,
     Pad,
@@ -73,7 +73,7 @@ protected:
 
         SP<IDataVideo> work = frame->Clone(IDataVideo::CopyData);
         m_converter->Process(work);
-        if (m_adjustment == Adjustment::Pad)
+        if (m_adjustment == ProcessorAdjustment::Pad)
             m_pad->Process(work);
 
         SettingsEffectDeepNeuralPredictor predictor(GetModelPath(m_settings.modelPath), tw, th,
@@ -93,9 +93,9 @@ protected:
         ConvertOutput(predicted.predictions.front(), *result, static_cast<std::size_t>(tw) * th,
                       m_settings.channels);
 
-        if (m_adjustment == Adjustment::Resize)
+        if (m_adjustment == ProcessorAdjustment::Resize)
             m_resizer->Process(result);
-        else if (m_adjustment == Adjustment::Pad)
+        else if (m_adjustment == ProcessorAdjustment::Pad)
             result->SetRegion(0, 0, info.width, info.height);
         frame = result;
         return true;
@@ -113,9 +113,9 @@ private:
         const int dx = tw - w;
         const int dy = th - h;
         if (dx == 0 && dy == 0) {
-            m_adjustment = Adjustment::None;
+            m_adjustment = ProcessorAdjustment::None;
         } else if (dx > 0 && dy > 0) {
-            m_adjustment = Adjustment::Pad;
+            m_adjustment = ProcessorAdjustment::Pad;
             if (!m_pad)
                 m_pad = m_effectFactory->CreateOneInputEffect(SettingsEffectPad::CLASS_ID, ImplNames::DEFAULT,
                                                               nullptr);
@@ -124,7 +124,7 @@ private:
             pad.Crop = CropInfo(0, static_cast<std::uint32_t>(dx), 0, static_cast<std::uint32_t>(dy));
             m_pad->SetSettings(pad);
         } else {
-            m_adjustment = Adjustment::Resize;
+            m_adjustment = ProcessorAdjustment::Resize;
             if (!m_resizer)
                 m_resizer = m_effectFactory->CreateOneInputEffect(SettingsResizer::CLASS_ID,
                                                                   ImplNames::DEFAULT, nullptr);
@@ -149,7 +149,7 @@ private:
     Conf::FrameInfo m_cached{0, 0, 0, 0};
     int m_cachedWidth = 0;
     int m_cachedHeight = 0;
-    Adjustment m_adjustment = Adjustment::None;
+    ProcessorAdjustment m_adjustment = ProcessorAdjustment::None;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace Proc {
 namespace NN {
 namespace {
 
-inline std::uint8_t ToByte(float value)
+inline std::uint8_t OutputToByte(float value)
 {
     const double scaled = static_cast<double>(value) * 255.0;
     if (!(scaled >= 1.0))
@@ -21,7 +21,7 @@ inline std::uint8_t ToByte(float value)
     return static_cast<std::uint8_t>(static_cast<int>(scaled));
 }
 
-[[noreturn]] void ThrowShort()
+[[noreturn]] void ThrowShortOutput()
 {
     BOOST_THROW_EXCEPTION(AddStack(EffectException("The model's output is shorter than its picture")));
 }
@@ -39,12 +39,12 @@ void ConvertOutput(const std::vector<float>& output, IDataVideo& target, std::si
     if (channels == 1) {
         const std::size_t width = plane.widthBytes;
         if (output.size() < rows * width)
-            ThrowShort();
+            ThrowShortOutput();
         for (std::size_t r = 0; r < rows; ++r) {
             std::uint8_t* row = plane.data + static_cast<std::ptrdiff_t>(r) * plane.stride;
             const float* from = values + r * width;
             for (std::size_t c = 0; c < width; ++c)
-                row[c] = ToByte(from[c]);
+                row[c] = OutputToByte(from[c]);
         }
         return;
     }
@@ -52,7 +52,7 @@ void ConvertOutput(const std::vector<float>& output, IDataVideo& target, std::si
         return;
     const std::size_t n = plane.widthBytes / 3;
     if (rows * n > planeSize || output.size() < 3 * planeSize)
-        ThrowShort();
+        ThrowShortOutput();
     const float* red = values;
     const float* green = values + planeSize;
     const float* blue = values + 2 * planeSize;
@@ -60,9 +60,9 @@ void ConvertOutput(const std::vector<float>& output, IDataVideo& target, std::si
         std::uint8_t* row = plane.data + static_cast<std::ptrdiff_t>(r) * plane.stride;
         const std::size_t first = r * n;
         for (std::size_t k = 0; k < n; ++k) {
-            row[3 * k] = ToByte(blue[first + k]);
-            row[3 * k + 1] = ToByte(green[first + k]);
-            row[3 * k + 2] = ToByte(red[first + k]);
+            row[3 * k] = OutputToByte(blue[first + k]);
+            row[3 * k + 1] = OutputToByte(green[first + k]);
+            row[3 * k + 2] = OutputToByte(red[first + k]);
         }
     }
 }

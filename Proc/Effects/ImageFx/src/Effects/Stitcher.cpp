@@ -27,16 +27,16 @@ namespace Proc {
 namespace {
 
 // a at t = 0 easing into b at t = 1 (a cubic with flat ends).
-double Ease(double t, double a, double b)
+double HermiteBlend(double t, double a, double b)
 {
     const double t2 = t * t;
     const double t3 = t2 * t;
     return a * (2.0 * t3 - 3.0 * t2 + 1.0) + b * (3.0 * t2 - 2.0 * t3);
 }
 
-std::uint8_t EaseByte(double t, double a, double b)
+std::uint8_t HermiteBlendByte(double t, double a, double b)
 {
-    return static_cast<std::uint8_t>(static_cast<int>(Ease(t, a, b)));
+    return static_cast<std::uint8_t>(static_cast<int>(HermiteBlend(t, a, b)));
 }
 
 // The blend masks of one stitch, one per position class of a tile (first, middle or last row, times the
@@ -98,7 +98,7 @@ private:
             const int s = columnClass == 0 ? 0 : c;
             const int t = columnClass == 2 ? 0 : d;
             for (int i = 0; i < d; ++i) {
-                const std::uint8_t v = EaseByte(static_cast<double>(i) / d, start, 255.0);
+                const std::uint8_t v = HermiteBlendByte(static_cast<double>(i) / d, start, 255.0);
                 if (s + t < iw) {
                     const int end = t == d ? iw - d + i : iw;
                     for (int x = s; x < end; ++x)
@@ -106,7 +106,8 @@ private:
                 }
                 if (t > 0) {
                     for (int j = 0; j < d - i; ++j)
-                        at(iw - d + i + j, i) = EaseByte(static_cast<double>(j + 1) / (d - i + 1), v, 0.0);
+                        at(iw - d + i + j, i) =
+                            HermiteBlendByte(static_cast<double>(j + 1) / (d - i + 1), v, 0.0);
                 }
             }
         }
@@ -115,7 +116,7 @@ private:
             const int r = rowClass == 0 ? 0 : d;
             const int t = rowClass == 2 ? 0 : c;
             for (int j = 0; j < c; ++j) {
-                const std::uint8_t w = EaseByte(static_cast<double>(j) / c, start, 255.0);
+                const std::uint8_t w = HermiteBlendByte(static_cast<double>(j) / c, start, 255.0);
                 if (r + t < ih) {
                     const int end = t == c ? ih - c + j : ih;
                     for (int y = r; y < end; ++y)
@@ -123,7 +124,8 @@ private:
                 }
                 if (t > 0) {
                     for (int k = 0; k < c - j; ++k)
-                        at(j, ih - c + j + k) = EaseByte(static_cast<double>(k + 1) / (c - j + 1), w, 0.0);
+                        at(j, ih - c + j + k) =
+                            HermiteBlendByte(static_cast<double>(k + 1) / (c - j + 1), w, 0.0);
                 }
             }
         }
@@ -134,7 +136,7 @@ private:
                     const double dx = 1.0 - static_cast<double>(j) / c;
                     const double dy = 1.0 - static_cast<double>(i) / d;
                     const double s = dx * dx + dy * dy;
-                    at(j, i) = s > 1.0 ? 0 : EaseByte(std::sqrt(s), 255.0, corner);
+                    at(j, i) = s > 1.0 ? 0 : HermiteBlendByte(std::sqrt(s), 255.0, corner);
                 }
             }
         }
@@ -152,7 +154,7 @@ private:
 };
 
 // 0 for the first position, 2 for the last, 1 between.
-int PositionClass(std::uint32_t at, std::uint32_t last)
+int TilePositionClass(std::uint32_t at, std::uint32_t last)
 {
     return at == 0 ? 0 : at == last ? 2 : 1;
 }
@@ -251,7 +253,8 @@ protected:
                 }
                 SP<IDataVideo> region = output->Clone(IDataVideo::ShareData);
                 region->SetRegion(ox, oy, static_cast<std::uint32_t>(iw), static_cast<std::uint32_t>(ih));
-                const StitchMasks::Mask& mask = masks.Get(PositionClass(y, lastY), PositionClass(x, lastX));
+                const StitchMasks::Mask& mask =
+                    masks.Get(TilePositionClass(y, lastY), TilePositionClass(x, lastX));
                 if (hasAlpha) {
                     m_alphaInserter->Process(inner, mask.mask);
                 } else {
