@@ -3,10 +3,12 @@
 #include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/FilterException.h>
+#include <BaseRuntime/Exceptions/ImageFxException.h>
 #include <BaseRuntime/Exceptions/JsonException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 #include <BaseRuntime/Exceptions/MethodIsNotApplicable.h>
 #include <BaseRuntime/Exceptions/MuxerException.h>
+#include <BaseRuntime/Exceptions/NeuralException.h>
 #include <BaseRuntime/Exceptions/PropertyException.h>
 #include <BaseRuntime/Exceptions/SettingsException.h>
 #include <BaseRuntime/Exceptions/TranscodingErrors.h>
@@ -87,6 +89,8 @@ const ExceptionCase kCases[] = {
     Case<Proc::SettingsException, Proc::ProcException>("SettingsException"),
     Case<Proc::FilterException, Proc::ProcException>("FilterException"),
     Case<Proc::MuxerException, Proc::ProcException>("MuxerException"),
+    Case<Proc::ImageFxException>("ImageFxException"),
+    Case<Proc::Neural::NeuralException>("NeuralException"),
 };
 
 TEST(ExceptionTest, EveryClassIsCaughtByItsBasesAndCarriesWhereItWasThrown)

@@ -2,6 +2,7 @@
 
 #include <NetInference/InferenceException.h>
 
+#include "NetworkCache.h"
 #include "OnnxOutputNames.h"
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -12,7 +13,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -65,18 +68,48 @@ std::vector<char> ReadModelFile(const std::string& path)
     return bytes;
 }
 
+// The network of the model file's bytes: its outputs in the model's order and the input size it fixes.
+std::shared_ptr<Network> BuildNetwork(const std::string& path)
+{
+    const std::vector<char> bytes = ReadModelFile(path);
+    auto network = std::make_shared<Network>();
+    try {
+        network->net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+    } catch (const std::exception& e) {
+        ThrowModelError(std::string("Cannot build the model: ") + e.what(), path);
+    }
+    if (network->net.empty())
+        ThrowModelError("The model file has no model", path);
+
+    // The model's own order of its outputs; OpenCV lists the unconnected ones by name.
+    network->outputs = OnnxOutputNames(bytes.data(), bytes.size());
+    if (network->outputs.empty())
+        network->outputs = network->net.getUnconnectedOutLayersNames();
+    if (network->outputs.empty())
+        ThrowModelError("The model has no outputs", path);
+
+    // A picture input of 1 x C x H x W whose H and W the file gives runs at that size only.
+    const std::vector<std::int64_t> shape = OnnxInputShape(bytes.data(), bytes.size());
+    if (shape.size() == 4 && shape[2] > 0 && shape[3] > 0) {
+        if (shape[2] > MAX_SIDE || shape[3] > MAX_SIDE)
+            ThrowModelError("The model's input size is unusable", path);
+        network->fixedHeight = static_cast<int>(shape[2]);
+        network->fixedWidth = static_cast<int>(shape[3]);
+    }
+    return network;
+}
+
 }  // namespace
 
 struct DeepNeuralModel::Impl
 {
     std::string path;
     int channels = 0;
-    int width = 0;
+    int width = 0;  // of the pictures Predict reads
     int height = 0;
+    bool fixedSize = false;
     bool unitScale = true;
-    cv::dnn::Net net;
-    std::vector<std::string> outputs;
-    std::mutex predicting;
+    std::shared_ptr<Network> network;
 };
 
 DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int width, int height, bool flag,
@@ -97,27 +130,49 @@ DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int widt
     m_impl->height = height;
     m_impl->unitScale = flag;
 
-    const std::vector<char> bytes = ReadModelFile(m_impl->path);
-    try {
-        m_impl->net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
-    } catch (const std::exception& e) {
-        ThrowModelError(std::string("Cannot build the model: ") + e.what(), path);
+    const QFileInfo file(QString::fromStdString(m_impl->path));
+    NetworkCache::Key key;
+    key.path = m_impl->path;
+    key.size = file.size();
+    key.modified = file.lastModified().toMSecsSinceEpoch();
+    key.channels = channels;
+    key.width = width;
+    key.height = height;
+    key.flag = flag;
+    const std::string resolved = m_impl->path;
+    m_impl->network = NetworkCache::Instance().Acquire(key, [&resolved] { return BuildNetwork(resolved); });
+    if (m_impl->network->fixedWidth > 0) {
+        m_impl->fixedSize = true;
+        m_impl->width = m_impl->network->fixedWidth;
+        m_impl->height = m_impl->network->fixedHeight;
     }
-    if (m_impl->net.empty())
-        ThrowModelError("The model file has no model", path);
-
-    // The model's own order of its outputs; OpenCV lists the unconnected ones by name.
-    m_impl->outputs = OnnxOutputNames(bytes.data(), bytes.size());
-    if (m_impl->outputs.empty())
-        m_impl->outputs = m_impl->net.getUnconnectedOutLayersNames();
-    if (m_impl->outputs.empty())
-        ThrowModelError("The model has no outputs", path);
 
     VLOG(30) << "Model " << m_impl->path << " built for " << width << "x" << height << "x" << channels
-             << " with " << m_impl->outputs.size() << " outputs";
+             << " with " << m_impl->network->outputs.size() << " outputs, input " << m_impl->width << "x"
+             << m_impl->height;
 }
 
 DeepNeuralModel::~DeepNeuralModel() = default;
+
+int DeepNeuralModel::GetInputWidth() const
+{
+    return m_impl->width;
+}
+
+int DeepNeuralModel::GetInputHeight() const
+{
+    return m_impl->height;
+}
+
+bool DeepNeuralModel::HasFixedSize() const
+{
+    return m_impl->fixedSize;
+}
+
+std::uint64_t DeepNeuralModel::GetNetworksBuilt()
+{
+    return NetworkCache::Instance().Built();
+}
 
 std::vector<std::vector<float>> DeepNeuralModel::Predict(const std::uint8_t* data, int stride,
                                                          std::vector<unsigned long> shape)
@@ -151,10 +206,11 @@ std::vector<std::vector<float>> DeepNeuralModel::Predict(const std::uint8_t* dat
 
     std::vector<cv::Mat> outputs;
     {
-        const std::lock_guard<std::mutex> lock(m_impl->predicting);
+        Network& network = *m_impl->network;
+        const std::lock_guard<std::mutex> lock(network.predicting);
         try {
-            m_impl->net.setInput(input);
-            m_impl->net.forward(outputs, model.outputs);
+            network.net.setInput(input);
+            network.net.forward(outputs, network.outputs);
         } catch (const std::exception& e) {
             ThrowModelError(std::string("The model cannot predict: ") + e.what(), model.path);
         }

@@ -1,5 +1,6 @@
 #include "OnnxOutputNames.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Zelbor {
@@ -11,6 +12,16 @@ namespace {
 constexpr std::uint64_t MODEL_GRAPH = 7;
 constexpr std::uint64_t GRAPH_OUTPUT = 12;
 constexpr std::uint64_t VALUE_INFO_NAME = 1;
+// GraphProto.initializer, GraphProto.input, TensorProto.name, ValueInfoProto.type, TypeProto.tensor_type,
+// TypeProto.Tensor.shape, TensorShapeProto.dim, Dimension.dim_value.
+constexpr std::uint64_t GRAPH_INITIALIZER = 5;
+constexpr std::uint64_t GRAPH_INPUT = 11;
+constexpr std::uint64_t TENSOR_NAME = 8;
+constexpr std::uint64_t VALUE_INFO_TYPE = 2;
+constexpr std::uint64_t TYPE_TENSOR = 1;
+constexpr std::uint64_t TENSOR_TYPE_SHAPE = 2;
+constexpr std::uint64_t SHAPE_DIM = 1;
+constexpr std::uint64_t DIM_VALUE = 1;
 
 // Wire types of the protocol-buffer encoding.
 constexpr std::uint64_t WIRE_VARINT = 0;
@@ -31,6 +42,14 @@ public:
     // damaged data (then Failed is true).
     bool Next(std::uint64_t& number, const char*& bytes, std::size_t& length)
     {
+        std::uint64_t value = 0;
+        return Next(number, bytes, length, value);
+    }
+
+    // As above; value receives a varint field's value (0 for the other kinds).
+    bool Next(std::uint64_t& number, const char*& bytes, std::size_t& length, std::uint64_t& value)
+    {
+        value = 0;
         if (m_at == m_end)
             return false;
         std::uint64_t key = 0;
@@ -40,10 +59,8 @@ public:
         bytes = nullptr;
         length = 0;
         switch (key & 7) {
-            case WIRE_VARINT: {
-                std::uint64_t ignored = 0;
-                return Varint(ignored) || Fail();
-            }
+            case WIRE_VARINT:
+                return Varint(value) || Fail();
             case WIRE_FIXED64:
                 return Skip(8) || Fail();
             case WIRE_FIXED32:
@@ -96,7 +113,110 @@ private:
     bool m_failed = false;
 };
 
+// The sub-message of the given field number; false when there is none (or the bytes are damaged).
+bool FindField(const char* data, std::size_t size, std::uint64_t wanted, const char*& bytes,
+               std::size_t& length)
+{
+    Fields fields(data, size);
+    std::uint64_t number = 0;
+    const char* at = nullptr;
+    std::size_t count = 0;
+    while (fields.Next(number, at, count)) {
+        if (number == wanted && at) {
+            bytes = at;
+            length = count;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The dimensions of a ValueInfoProto's tensor type, 0 for the dynamic ones; empty without a shape.
+std::vector<std::int64_t> ValueInfoShape(const char* data, std::size_t size)
+{
+    const char* type = nullptr;
+    std::size_t typeLength = 0;
+    const char* tensor = nullptr;
+    std::size_t tensorLength = 0;
+    const char* shape = nullptr;
+    std::size_t shapeLength = 0;
+    if (!FindField(data, size, VALUE_INFO_TYPE, type, typeLength) ||
+        !FindField(type, typeLength, TYPE_TENSOR, tensor, tensorLength) ||
+        !FindField(tensor, tensorLength, TENSOR_TYPE_SHAPE, shape, shapeLength))
+        return {};
+    std::vector<std::int64_t> dims;
+    Fields fields(shape, shapeLength);
+    std::uint64_t number = 0;
+    const char* dim = nullptr;
+    std::size_t dimLength = 0;
+    while (fields.Next(number, dim, dimLength)) {
+        if (number != SHAPE_DIM || !dim)
+            continue;
+        std::int64_t extent = 0;
+        Fields dimension(dim, dimLength);
+        const char* ignored = nullptr;
+        std::size_t ignoredLength = 0;
+        std::uint64_t value = 0;
+        while (dimension.Next(number, ignored, ignoredLength, value)) {
+            if (number == DIM_VALUE && value <= static_cast<std::uint64_t>(INT64_MAX))
+                extent = static_cast<std::int64_t>(value);
+        }
+        if (dimension.Failed())
+            return {};
+        dims.push_back(extent);
+    }
+    if (fields.Failed())
+        return {};
+    return dims;
+}
+
 }  // namespace
+
+std::vector<std::int64_t> OnnxInputShape(const char* data, std::size_t size)
+{
+    const char* graph = nullptr;
+    std::size_t graphLength = 0;
+    if (!FindField(data, size, MODEL_GRAPH, graph, graphLength))
+        return {};
+
+    // Older files list the initializers among the inputs as well: those are weights, not the input.
+    std::vector<std::string> weights;
+    Fields fields(graph, graphLength);
+    std::uint64_t number = 0;
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+    while (fields.Next(number, bytes, length)) {
+        if (number != GRAPH_INITIALIZER || !bytes)
+            continue;
+        Fields tensor(bytes, length);
+        const char* name = nullptr;
+        std::size_t nameLength = 0;
+        while (tensor.Next(number, name, nameLength)) {
+            if (number == TENSOR_NAME && name)
+                weights.emplace_back(name, nameLength);
+        }
+    }
+    if (fields.Failed())
+        return {};
+
+    Fields inputs(graph, graphLength);
+    while (inputs.Next(number, bytes, length)) {
+        if (number != GRAPH_INPUT || !bytes)
+            continue;
+        std::string name;
+        Fields info(bytes, length);
+        const char* nameBytes = nullptr;
+        std::size_t nameLength = 0;
+        while (info.Next(number, nameBytes, nameLength)) {
+            if (number == VALUE_INFO_NAME && nameBytes)
+                name.assign(nameBytes, nameLength);
+        }
+        if (std::find(weights.begin(), weights.end(), name) != weights.end())
+            continue;
+        return ValueInfoShape(bytes, length);
+    }
+    return {};
+}
 
 std::vector<std::string> OnnxOutputNames(const char* data, std::size_t size)
 {

@@ -90,8 +90,8 @@ protected:
         script.start(PYTHON, QStringList{"-", QString::fromStdString(s_libraries)});
         script.write(code);
         script.closeWriteChannel();
-        if (code.isEmpty() || !script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
-            script.exitCode() != 0) {
+        if (code.isEmpty() || !script.waitForFinished(120000) ||
+            script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
             s_unavailable = "the test models cannot be written: " + script.errorString().toStdString() + " " +
                             script.readAllStandardError().toStdString();
         }
@@ -259,6 +259,98 @@ TEST_F(DeepNeuralModelTest, ModelsPredictIndependentlyOnTwoThreads)
     second.join();
     EXPECT_TRUE(identityCorrect);
     EXPECT_TRUE(mixCorrect);
+}
+
+// A file that fixes its input size runs at that size whatever the caller asks; a dynamic one at the
+// caller's.
+TEST_F(DeepNeuralModelTest, AFileThatFixesItsInputSizeRunsAtIt)
+{
+    const auto fixed = Load(ModelPath("fixed_3"), 3, 32, 16);
+    EXPECT_TRUE(fixed->HasFixedSize());
+    EXPECT_EQ(fixed->GetInputWidth(), 64);
+    EXPECT_EQ(fixed->GetInputHeight(), 64);
+    const Picture picture = MakePicture(64, 64, 3, 5, 3);
+    const Tensors outputs = Predict(*fixed, picture);
+    ASSERT_EQ(outputs.size(), 1u);
+    ASSERT_EQ(outputs[0].size(), 3u * 64 * 64);
+    EXPECT_NEAR(outputs[0][64 * 64 + 63 * 64 + 63], Expected(picture, 63, 63, 1, true), 1e-6f);
+    // A picture of the caller's smaller size has rows too short for the model.
+    const Picture small = MakePicture(32, 16, 3, 0, 3);
+    EXPECT_THROW(Predict(*fixed, small), InferenceException);
+
+    const auto dynamic = Load(ModelPath("identity_3"), 3, 32, 16);
+    EXPECT_FALSE(dynamic->HasFixedSize());
+    EXPECT_EQ(dynamic->GetInputWidth(), 32);
+    EXPECT_EQ(dynamic->GetInputHeight(), 16);
+}
+
+// Models of one file and arguments share one network; a rewritten file, or other arguments, build anew.
+TEST_F(DeepNeuralModelTest, OneFileAndArgumentsBuildOneNetwork)
+{
+    const std::string path = ModelPath("cached");
+    WriteFile(path, ReadFile(ModelPath("identity_1")));
+    const std::uint64_t before = DeepNeuralModel::GetNetworksBuilt();
+    {
+        const auto first = Load(path, 1, 8, 8);
+        const auto second = Load(path, 1, 8, 8);
+    }
+    const auto third = Load(path, 1, 8, 8);
+    EXPECT_EQ(DeepNeuralModel::GetNetworksBuilt(), before + 1);
+    Load(path, 1, 8, 4);
+    EXPECT_EQ(DeepNeuralModel::GetNetworksBuilt(), before + 2);
+
+    // Another model under the same name: the old network keeps serving the model that holds it.
+    WriteFile(path, ReadFile(ModelPath("constants")));
+    const auto rewritten = Load(path, 1, 8, 8);
+    EXPECT_EQ(DeepNeuralModel::GetNetworksBuilt(), before + 3);
+    const Picture picture = MakePicture(8, 8, 1, 0, 4);
+    EXPECT_EQ(Predict(*rewritten, picture).size(), 2u);
+    EXPECT_EQ(Predict(*third, picture).size(), 1u);
+}
+
+// The bound drops only networks nobody holds: models kept beyond it still predict, and the ones dropped
+// are built again.
+TEST_F(DeepNeuralModelTest, TheCacheBoundNeverDropsANetworkInUse)
+{
+    std::vector<std::unique_ptr<DeepNeuralModel>> held;
+    for (int size = 1; size <= 10; ++size)
+        held.push_back(Load(ModelPath("identity_1"), 1, size, 3));
+    for (int size = 1; size <= 10; ++size) {
+        const Picture picture = MakePicture(size, 3, 1, 1, static_cast<std::uint32_t>(size));
+        const Tensors outputs = Predict(*held[static_cast<std::size_t>(size - 1)], picture);
+        ASSERT_EQ(outputs.size(), 1u);
+        ASSERT_EQ(outputs[0].size(), static_cast<std::size_t>(size * 3));
+        EXPECT_NEAR(outputs[0].back(), Expected(picture, size - 1, 2, 0, true), 1e-6f);
+    }
+    held.clear();
+    const std::uint64_t before = DeepNeuralModel::GetNetworksBuilt();
+    for (int size = 1; size <= 10; ++size)
+        Load(ModelPath("identity_1"), 1, size, 3);
+    EXPECT_GE(DeepNeuralModel::GetNetworksBuilt(), before + 5);
+}
+
+// Two threads with models of one key share its network and still each get their own answers.
+TEST_F(DeepNeuralModelTest, TwoThreadsOnOneNetworkPredictRight)
+{
+    const auto run = [](bool& correct, std::uint32_t seed) {
+        const auto model = Load(ModelPath("identity_3"), 3, 24, 24);
+        correct = true;
+        for (std::uint32_t round = 0; round < 40 && correct; ++round) {
+            const Picture picture = MakePicture(24, 24, 3, 2, seed + round);
+            const Tensors outputs = Predict(*model, picture);
+            correct = outputs.size() == 1 && outputs[0].size() == 3u * 24 * 24 &&
+                      std::abs(outputs[0][5] - Expected(picture, 5, 0, 0, true)) < 1e-6f &&
+                      std::abs(outputs[0][2 * 576 + 25] - Expected(picture, 1, 1, 2, true)) < 1e-6f;
+        }
+    };
+    bool first = false;
+    bool second = false;
+    std::thread a(run, std::ref(first), 100);
+    std::thread b(run, std::ref(second), 900);
+    a.join();
+    b.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
 }
 
 // OpenCV's thread count is the process's, set once when the runtime starts: building a model leaves it.

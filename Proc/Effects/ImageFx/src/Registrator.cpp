@@ -9,6 +9,7 @@
 #include <ImageFx/Effects/BlurRadial.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
+#include <ImageFx/Effects/Cutter.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
@@ -16,6 +17,7 @@
 #include <ImageFx/Effects/ReplaceChroma.h>
 #include <ImageFx/Effects/ShapeMask.h>
 #include <ImageFx/Effects/Sketch.h>
+#include <ImageFx/Effects/Stitcher.h>
 #include <ImageFx/Effects/TiltShift.h>
 #include <ImageFx/Effects/TintTemperature.h>
 #include <ImageFx/Effects/Vignette.h>
@@ -30,6 +32,7 @@
 #include <PictureParams/SettingsEffectBlurRadial.h>
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
+#include <PictureParams/SettingsEffectCutter.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
@@ -37,6 +40,7 @@
 #include <PictureParams/SettingsEffectReplaceChroma.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectSketch.h>
+#include <PictureParams/SettingsEffectStitcher.h>
 #include <PictureParams/SettingsEffectTiltShift.h>
 #include <PictureParams/SettingsEffectTintTemperature.h>
 #include <PictureParams/SettingsEffectVignette.h>
@@ -58,16 +62,22 @@ struct RegistrationRow
     const std::string* classId;
     IEffectRegistry::OneInputCreator one;
     IEffectRegistry::TwoInputCreator two;
+    IEffectRegistry::VarInputCreator var;
 };
 
 RegistrationRow OneInput(const std::string& classId, IEffectRegistry::OneInputCreator create)
 {
-    return {&classId, std::move(create), nullptr};
+    return {&classId, std::move(create), nullptr, nullptr};
 }
 
 RegistrationRow TwoInput(const std::string& classId, IEffectRegistry::TwoInputCreator create)
 {
-    return {&classId, nullptr, std::move(create)};
+    return {&classId, nullptr, std::move(create), nullptr};
+}
+
+RegistrationRow VarInput(const std::string& classId, IEffectRegistry::VarInputCreator create)
+{
+    return {&classId, nullptr, nullptr, std::move(create)};
 }
 
 // The effects in the order they are registered.
@@ -84,6 +94,7 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectBlurRadial::CLASS_ID, &CreateBlurRadial),
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
+        VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
@@ -91,6 +102,7 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
         OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),
         OneInput(SettingsEffectSketch::CLASS_ID, &CreateSketch),
+        VarInput(SettingsEffectStitcher::CLASS_ID, &CreateStitcher),
         OneInput(SettingsEffectTiltShift::CLASS_ID, &CreateTiltShift),
         OneInput(SettingsEffectTintTemperature::CLASS_ID, &CreateTintTemperature),
         OneInput(SettingsEffectVignette::CLASS_ID, &CreateVignette),
@@ -107,7 +119,9 @@ void Registrator(IEffectRegistry* registry)
     for (const RegistrationRow& row : RegistrationTable()) {
         if (row.one)
             registry->RegisterOneInputEffect(*row.classId, impl, row.one, 0);
-        else
+        else if (row.two)
             registry->RegisterTwoInputEffect(*row.classId, impl, row.two, 0);
+        else
+            registry->RegisterVarInputEffect(*row.classId, impl, row.var, 0);
     }
 }

@@ -126,10 +126,11 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_BI_COLOR_TONING", 3},    {"EFFECT_BLACK_WHITE", 3},
     {"EFFECT_BLEND_PALETTE", 5},      {"EFFECT_BLUR_BOKEH", 3},
     {"EFFECT_BLUR_RADIAL", 3},        {"EFFECT_COLOR_BALANCE_AUTO", 3},
-    {"EFFECT_COLOR_REDUCE", 3},       {"EFFECT_DETAILS", 3},
-    {"EFFECT_GRADIENT_POSTERIZE", 3}, {"EFFECT_HISTOGRAM", 3},
-    {"EFFECT_REDUCE_LOCAL_LUMA", 5},  {"EFFECT_REPLACE_CHROMA", 3},
-    {"EFFECT_SHAPE_MASK", 3},         {"EFFECT_SKETCH", 3},
+    {"EFFECT_COLOR_REDUCE", 3},       {"EFFECT_CUTTER", 7},
+    {"EFFECT_DETAILS", 3},            {"EFFECT_GRADIENT_POSTERIZE", 3},
+    {"EFFECT_HISTOGRAM", 3},          {"EFFECT_REDUCE_LOCAL_LUMA", 5},
+    {"EFFECT_REPLACE_CHROMA", 3},     {"EFFECT_SHAPE_MASK", 3},
+    {"EFFECT_SKETCH", 3},             {"EFFECT_STITCHER", 7},
     {"EFFECT_TILT_SHIFT", 3},         {"EFFECT_TINT_TEMPERATURE", 3},
     {"EFFECT_VIGNETTE", 3},           {"EFFECT_WHITE_BALANCE_RUDID", 3},
 };
@@ -190,6 +191,12 @@ TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
                 factory->CreateOneInputEffect(classId, ImplNames::DEFAULT, {});
             ASSERT_TRUE(effect);
             EXPECT_NO_THROW(effect->Process(frame));
+        } else if (operation == 7) {
+            const SP<IVarInputEffectVideo> effect =
+                factory->CreateVarInputEffect(classId, ImplNames::DEFAULT, {});
+            ASSERT_TRUE(effect);
+            std::vector<SP<IDataVideo>> frames{frame};
+            EXPECT_NO_THROW(effect->Process(frames));
         } else {
             const SP<ITwoInputEffectVideo> effect =
                 factory->CreateTwoInputEffect(classId, ImplNames::DEFAULT, {});
