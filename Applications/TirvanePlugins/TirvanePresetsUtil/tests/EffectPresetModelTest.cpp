@@ -192,6 +192,51 @@ TEST_F(EffectPresetModelTest, StoredDataForms)
     EXPECT_TRUE(model->data(Preset(*model, 1, 0), Model::FavouriteRole).toBool());
 }
 
+// Stored user data is outside input: whatever it holds, loading goes on; records that cannot be read are
+// left out.
+TEST_F(EffectPresetModelTest, StoredDataThatCannotBeRead)
+{
+    const std::string sepia =
+        R"("keyEffectsCollection": [{"keyEffectItem": {"name": "EFFECT_SEPIA", "data": {"Threshold": 0.2}}}])";
+    const std::vector<std::pair<std::string, QStringList>> cases = {
+        {"not json at all", {}},
+        {R"({"UserPresets": {"items": [{"name": "Cut)", {}},
+        {R"({"UserPresets": "text", "Favourites": 5})", {}},
+        {R"({"items": {"0": 7, "1": [], "2": {"name": 3}}})", {"", "", "3"}},
+        {R"({"items": [{"name": "Huge", )" + sepia +
+             R"(, "intensity": {"type": 1, "blendSetting": {"value": 1e300, "begin": 1e300}}}]})",
+         {}},
+        {R"({"items": [{"name": "Far", )" + sepia +
+             R"(, "intensity": {"type": 1, "blendSetting": {"value": -2147483648}}}]})",
+         {"Far"}},
+        {R"({"items": [{"name": "Wide", )" + sepia +
+             R"(, "intensity": {"type": 2, "sliderSetting": {"name": "EFFECT_SEPIA", "data": {"begin": -2147483648, "end": 2147483647, "variables": [{"setting": "Threshold", "begin": 0, "end": 1}]}}}}]})",
+         {"Wide"}},
+        {R"({"items": [{"name": "No variables", )" + sepia +
+             R"(, "intensity": {"type": 2, "sliderSetting": {"name": "EFFECT_SEPIA", "data": {"begin": 0, "end": 9, "variables": []}}}}]})",
+         {"No variables"}},
+        {R"({"items": [{"name": "Bare slider", )" + sepia + R"(, "intensity": {"type": 2}}]})",
+         {"Bare slider"}},
+        {R"({"items": [{"name": "Unknown", "keyEffectsCollection": [{"keyEffectItem": {"name": "EFFECT_NOPE"}}]}]})",
+         {}},
+        {R"({"items": [{"name": "Bad parameter", "keyEffectsCollection": [{"keyEffectItem": {"name": "EFFECT_SEPIA", "data": {"Threshold": "x"}}}]}]})",
+         {"Bad parameter"}},
+        {R"({"items": [{"name": "Null entries", "keyEffectsCollection": [null, {}, {"keyEffectItem": null}]}]})",
+         {"Null entries"}},
+    };
+    for (const auto& c : cases) {
+        QSettings().setValue(StoreKey(TOOL), QString::fromStdString(c.first));
+        std::unique_ptr<Model> model;
+        ASSERT_NO_THROW(model = Load()) << c.first;
+        EXPECT_EQ(model->GetUserPresetNames(), c.second) << c.first;
+        for (int row = 0; row < model->rowCount(model->index(1, 0)); ++row) {
+            const QModelIndex preset = Preset(*model, 1, row);
+            EXPECT_NO_THROW(model->data(preset, Model::IntensityRole)) << c.first;
+            EXPECT_NO_THROW(model->setData(preset, QVariant(), Model::ResetSettingsRole)) << c.first;
+        }
+    }
+}
+
 // A preset of the configuration that cannot be read stops the loading, naming the preset.
 TEST_F(EffectPresetModelTest, ConfigurationErrorsNameThePreset)
 {
