@@ -215,8 +215,7 @@ TEST_F(EffectPresetModelTest, StoredDataThatCannotBeRead)
         {R"({"items": [{"name": "No variables", )" + sepia +
              R"(, "intensity": {"type": 2, "sliderSetting": {"name": "EFFECT_SEPIA", "data": {"begin": 0, "end": 9, "variables": []}}}}]})",
          {"No variables"}},
-        {R"({"items": [{"name": "Bare slider", )" + sepia + R"(, "intensity": {"type": 2}}]})",
-         {"Bare slider"}},
+        {R"({"items": [{"name": "Bare slider", )" + sepia + R"(, "intensity": {"type": 2}}]})", {}},
         {R"({"items": [{"name": "Unknown", "keyEffectsCollection": [{"keyEffectItem": {"name": "EFFECT_NOPE"}}]}]})",
          {}},
         {R"({"items": [{"name": "Bad parameter", "keyEffectsCollection": [{"keyEffectItem": {"name": "EFFECT_SEPIA", "data": {"Threshold": "x"}}}]}]})",

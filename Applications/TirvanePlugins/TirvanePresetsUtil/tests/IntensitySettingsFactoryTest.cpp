@@ -30,15 +30,18 @@ TEST(IntensitySettingsFactoryTest, KindsByType)
     const std::unique_ptr<IIntensitySetting> none = IntensitySettingsFactory().Create(nullptr);
     EXPECT_EQ(none->GetClassId(), "intensityNone");
     EXPECT_EQ(none->GetType(), 0);
-    const std::vector<std::pair<std::string, int>> cases = {{"{}", 0},
-                                                            {R"({"type": 3})", 0},
-                                                            {R"({"type": 1})", 1},
-                                                            {R"({"type": 2})", 2},
-                                                            {R"({"type": "x"})", 0}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"{}", 0},
+        {R"({"type": 3})", 0},
+        {R"({"type": 1})", 1},
+        {R"({"type": 2, "sliderSetting": {"begin": 0, "end": 1}})", 2},
+        {R"({"type": "x"})", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Create(c.first)->GetType(), c.second) << c.first;
     EXPECT_EQ(Create(R"({"type": 1})")->GetClassId(), "blendSetting");
-    EXPECT_EQ(Create(R"({"type": 2})")->GetClassId(), "sliderSetting");
+    EXPECT_EQ(InvalidArgument([] { Create(R"({"type": 2})"); }),
+              "Slider Setting(effectID: , parameter: sliderSetting) is not valid!")
+        << "a slider without its object has no range";
 }
 
 TEST(IntensitySettingsFactoryTest, BlendingMapsIntensityOntoTheCoreRange)

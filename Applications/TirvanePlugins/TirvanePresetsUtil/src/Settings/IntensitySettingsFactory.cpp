@@ -4,6 +4,12 @@
 #include <TirvanePresetsUtil/Settings/IntensitySettingEmpty.h>
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
 
+#include <BaseRuntime/Exceptions/AddStack.h>
+
+#include <boost/throw_exception.hpp>
+
+#include <stdexcept>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvanePresets {
@@ -28,7 +34,11 @@ std::unique_ptr<IIntensitySetting> IntensitySettingsFactory::Create(
         default:
             break;
     }
-    node->ReadObject(setting->GetClassId(), *setting);
+    // A slider without its object would have no range (begin = end), which reading refuses.
+    if (!node->ReadObject(setting->GetClassId(), *setting) &&
+        setting->GetType() == static_cast<int>(IntensitySettingType::Slider))
+        BOOST_THROW_EXCEPTION(AddStack(std::invalid_argument(
+            "Slider Setting(effectID: , parameter: " + SliderSetting::CLASS_ID + ") is not valid!")));
     return setting;
 }
 

@@ -11,7 +11,8 @@ namespace TirvanePresets {
 
 // "type" 1: a blending setting, core range (1, 255) over intensities 1…100; 2: a strict slider; anything
 // else (a null node, no "type"): no intensity. The setting then reads the object stored under its class
-// id, when there is one.
+// id, when there is one; a slider without one is refused (std::invalid_argument), as a slider without a
+// range is.
 class TIRVANEPRESETSUTIL_EXPORT IntensitySettingsFactory : public IIntensitySettingsFactory
 {
 public:
