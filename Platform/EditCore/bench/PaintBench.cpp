@@ -5,6 +5,10 @@
 // time from the call to its temporary frame, and the time from PaintStop to its frame event. Run once over
 // the whole image and once with a selection of the top half set first, so that the blend by weights is
 // measured too.
+//
+// Beside it, the drags of a tool's preset over the preset already applied (a per-pixel package of the
+// filters): a slider drag changes the package's effects, a blending drag its blend value; both paint with
+// the package painters and are measured the same way.
 
 #include "BenchSupport.h"
 
@@ -14,6 +18,8 @@
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Events/IDrawerEventHandler.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 
 #include <PictureParams/ImplRudidNames.h>
@@ -200,6 +206,94 @@ void BM_SliderDrag(benchmark::State& state)
                    (withSelection ? "selection of the top half" : "whole image"));
 }
 BENCHMARK(BM_SliderDrag)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The preset's package: vibrance of the given strength, as the filters apply it.
+EffectsSettings PresetPackage(bool lookup, int strength)
+{
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.Strength = strength;
+    SP<VibranceSettings> effect(new VibranceSettings(vibrance));
+    effect->SetImplName(lookup ? LOOKUP : Proc::ImplRudidNames::OPENCV);
+    EffectsSettings settings;
+    settings.GetEffects().push_back(effect);
+    settings.GetPackage().SetName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
+    settings.GetPackage().SetPresetId("bench");
+    return settings;
+}
+
+// First arg 0: a slider drag (the preset's effects change); 1: a blending drag (its blend value changes).
+// Second arg as BM_SliderDrag's: 0 the runtime's vibrance, 1 the table lookup.
+void BM_PresetDrag(benchmark::State& state)
+{
+    StartRuntime();
+    const bool blending = state.range(0) != 0;
+    const bool lookup = state.range(1) != 0;
+    QTemporaryDir folder;
+    IDovizIded::Initializer initializer;
+    initializer.sessionId = "bench";
+    initializer.filePath = "photo.png";
+    initializer.tempFolder = ioPath(folder.path().toStdString() + "/");
+    initializer.initialFrame = MakePhoto();
+    const SP<IDovizIded> document = IDovizIded::Create(initializer);
+    const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+    FrameClock clock;
+    document->GetEventRegistration().RegisterDrawerEventHandler(&clock);
+    drawer->ApplyEffectsSettings(PresetPackage(lookup, 30), {});
+
+    SP<SettingsPainterEffectsPackage> painter;
+    if (blending)
+        painter = SettingsPainterEffectsPackageBlendSource::Create();
+    else
+        painter = SettingsPainterEffectsPackageOneInput::Create();
+    painter->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
+    painter->SetPresetId("bench");
+    painter->SetRunFlag(true);
+    drawer->SetSettingsPainter(painter, nullptr);
+
+    std::vector<double> previews;
+    std::vector<double> stops;
+    int timeouts = 0;
+    for (auto _ : state) {
+        drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
+        for (int move = 0; move < MOVES; ++move) {
+            const std::size_t seen = clock.Temporaries();
+            const Clock::time_point start = Clock::now();
+            if (blending) {
+                EffectsSettings value;
+                value.GetPackage().SetBlendValue(1 + (move * 4) % 254);
+                drawer->PaintEffect(value, false);
+            } else {
+                drawer->PaintEffect(PresetPackage(lookup, move % 2 == 0 ? 10 + move : -10 - move), false);
+            }
+            Clock::time_point arrived;
+            if (clock.WaitTemporary(seen + 1, arrived))
+                previews.push_back(Milliseconds(arrived - start));
+            else
+                ++timeouts;
+            std::this_thread::sleep_until(start + PACE);
+        }
+        const std::size_t frames = clock.Frames();
+        const Clock::time_point start = Clock::now();
+        drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
+        Clock::time_point arrived;
+        if (clock.WaitFrame(frames + 1, arrived))
+            stops.push_back(Milliseconds(arrived - start));
+        else
+            ++timeouts;
+    }
+    document->GetEventRegistration().UnregisterDrawerEventHandler(&clock);
+    state.counters["preview_median_ms"] = Percentile(previews, 0.5);
+    state.counters["preview_p95_ms"] = Percentile(previews, 0.95);
+    state.counters["stop_ms"] = Percentile(stops, 0.5);
+    state.counters["timeouts"] = timeouts;
+    state.SetLabel(std::string(blending ? "blending drag, " : "slider drag, ") +
+                   (lookup ? "lookup" : "vibrance") + " preset");
+}
+BENCHMARK(BM_PresetDrag)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(3)
     ->UseRealTime()

@@ -164,6 +164,34 @@ struct PaintEngine::State : public IStrokeContext
         return *run->effectResult;
     }
 
+    bool LatestPackage(const std::string& name, SP<EffectsSettings>& latest,
+                       SP<Proc::IDataVideo>& basic) override
+    {
+        SP<Proc::IDataVideo> frame;
+        const int step = LatestPackageStep(name, frame);
+        if (step < 0)
+            return false;
+        latest = document.GetHistory().At(step).settings.GetEffectsSettings().Clone();
+        basic = frame ? frame : run->base;
+        return true;
+    }
+
+    // The latest step of the live chain holding the named package, and the frame the package began on
+    // (null for a package without one); -1 when there is none.
+    int LatestPackageStep(const std::string& name, SP<Proc::IDataVideo>& basic)
+    {
+        const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
+        if (latest < 0)
+            return -1;
+        const int index =
+            document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
+        if (index >= 0) {
+            StepTransaction reading(document);
+            basic = reading.FrameAt(index);
+        }
+        return latest;
+    }
+
     // The effects of an effect brush over the base image (or, erasing, the image before the package).
     void PrepareEffectResult(bool erase)
     {
@@ -172,17 +200,8 @@ struct PaintEngine::State : public IStrokeContext
             return;
         if (erase) {
             const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
-            const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
-            const int basic =
-                latest < 0
-                    ? -1
-                    : document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
-            if (basic < 0) {
-                r.effectResult = r.base;
-                return;
-            }
-            StepTransaction reading(document);
-            r.effectResult = reading.FrameAt(basic);
+            SP<Proc::IDataVideo> basic;
+            r.effectResult = LatestPackageStep(name, basic) >= 0 && basic ? basic : r.base;
             return;
         }
         if (!r.effects) {
@@ -365,7 +384,7 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     if (!m_state->run)
         m_state->OpenRun(true);
     StrokeRun& run = *m_state->run;
-    run.effects = settings.Clone();
+    run.effects = run.stroke->RunEffects(*m_state, settings);
     run.exact = exact;
     run.effectResult = nullptr;
     if (run.stroke->PaintsEffects() && !run.pointless) {
@@ -373,15 +392,14 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
         m_state->preview->Advance();
         return;
     }
-    SP<EffectsSettings> effects = run.effects->Clone();
-    SP<Proc::IDataVideo> base = run.base;
+    IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
     EffectRunner* runner = &m_state->liveRunner;
-    m_state->preview->Submit([runner, effects, base, selection, exact](const std::function<bool()>& stop) {
+    m_state->preview->Submit([runner, render, selection](const std::function<bool()>& stop) {
         EffectRunner::Context context;
         context.selectionMask = selection;
         context.stop = stop;
-        return PreviewRender::Render(*runner, *effects, base, context, exact);
+        return render(*runner, context);
     });
 }
 

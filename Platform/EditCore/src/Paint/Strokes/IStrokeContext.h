@@ -1,8 +1,12 @@
 #pragma once
 
+#include <EditCore/Packages/EffectsSettings.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 
 #include <opencv2/core.hpp>
+
+#include <string>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -22,6 +26,17 @@ public:
     virtual cv::Mat WritableSelection() = 0;
     // The run's effects over the base image; erasing, the image before the run's package.
     virtual const Proc::IDataVideo& EffectResult(bool erase) = 0;
+    // The latest step of the named package in the current image (a copy of its settings) and the image
+    // the package began on (its basic frame); false, and both left as they are, when the current image
+    // holds no such package.
+    virtual bool LatestPackage(const std::string& name, SP<EffectsSettings>& latest,
+                               SP<Proc::IDataVideo>& basic)
+    {
+        (void)name;
+        (void)latest;
+        (void)basic;
+        return false;
+    }
 };
 
 }  // namespace DovizIded

@@ -1,5 +1,9 @@
 #include "Paint/Strokes/IStrokeStrategy.h"
 
+#include "Paint/PreviewRender.h"
+#include "Paint/Strokes/IStrokeContext.h"
+#include "Paint/Strokes/StrokeRun.h"
+
 namespace Zelbor {
 namespace DovizIded {
 
@@ -20,6 +24,21 @@ bool IStrokeStrategy::PaintsEffects() const
 bool IStrokeStrategy::IsLong() const
 {
     return PaintsImage();
+}
+
+SP<EffectsSettings> IStrokeStrategy::RunEffects(IStrokeContext&, const EffectsSettings& given)
+{
+    return given.Clone();
+}
+
+IStrokeStrategy::EffectPreview IStrokeStrategy::Preview(IStrokeContext& context, bool exact)
+{
+    const StrokeRun& run = context.Run();
+    SP<EffectsSettings> effects = run.effects->Clone();
+    SP<Proc::IDataVideo> base = run.base;
+    return [effects, base, exact](EffectRunner& runner, const EffectRunner::Context& renderContext) {
+        return PreviewRender::Render(runner, *effects, base, renderContext, exact);
+    };
 }
 
 }  // namespace DovizIded

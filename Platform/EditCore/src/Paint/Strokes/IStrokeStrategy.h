@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Render/EffectRunner.h"
+
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/EditCoreExport.h>
+#include <EditCore/Packages/EffectsSettings.h>
 
 #include <opencv2/core.hpp>
+
+#include <functional>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -16,6 +21,10 @@ class EDITCORE_EXPORT IStrokeStrategy
 {
 public:
     using Patch = IDovizIdedDrawerPainter::PaintPatch;
+    // The render of one preview of the run's effects. It runs on the preview worker and may outlive the
+    // run, so it holds what it needs itself.
+    using EffectPreview =
+        std::function<SP<Proc::IDataVideo>(EffectRunner& runner, const EffectRunner::Context& context)>;
 
     virtual ~IStrokeStrategy();
 
@@ -29,6 +38,12 @@ public:
     virtual bool PaintsEffects() const;
     // The stroke's work is long enough to show the wait cursor.
     virtual bool IsLong() const;
+    // The settings the run renders and ends with, from those handed to PaintEffect: by default a copy
+    // of them.
+    virtual SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given);
+    // The preview of the run's effects (as RunEffects left them in the run): by default they render on
+    // the image the run began with.
+    virtual EffectPreview Preview(IStrokeContext& context, bool exact);
 };
 
 }  // namespace DovizIded

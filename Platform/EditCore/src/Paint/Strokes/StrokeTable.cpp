@@ -4,6 +4,7 @@
 #include "Paint/Strokes/DabStroke.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
 #include "Paint/Strokes/NoStroke.h"
+#include "Paint/Strokes/PackageStroke.h"
 #include "Paint/Strokes/PolygonStroke.h"
 #include "Paint/Strokes/RectangleStroke.h"
 #include "Paint/Strokes/WandStroke.h"
@@ -14,6 +15,8 @@
 #include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithErase.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
 #include <EditCore/Painters/SettingsPainterFace.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectLasso.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectPolygon.h>
@@ -78,6 +81,17 @@ StrokeTable::Line EffectBrushStrokeLine(bool erase)
         });
 }
 
+// A line of effects-package runs, over the package and preset the painter names.
+template <class Painter>
+StrokeTable::Line PackageStrokeLine(PackageStroke::Kind kind)
+{
+    return StrokeTable::For<Painter>(
+        [kind](const ISettingsPainter& painter, const SettingsBrush&) -> StrokeStrategyPtr {
+            const auto& package = dynamic_cast<const Painter&>(painter);
+            return std::make_unique<PackageStroke>(kind, package.GetPackageName(), package.GetPresetId());
+        });
+}
+
 struct StrokeLines
 {
     std::mutex mutex;
@@ -95,6 +109,8 @@ struct StrokeLines
         MarkingStrokeLine<SettingsPainterSelLasso, PolygonStroke>(false),
         MarkingStrokeLine<SettingsPainterSelPolygon, PolygonStroke>(false),
         PlainStrokeLine<SettingsPainterOneInputEffectStub, NoStroke>(),
+        PackageStrokeLine<SettingsPainterEffectsPackageOneInput>(PackageStroke::Kind::Effects),
+        PackageStrokeLine<SettingsPainterEffectsPackageBlendSource>(PackageStroke::Kind::Blend),
         MarksStrokeLine<SettingsPainterSelBrushForegroundRemoveBackground>(
             BrushConstants::INDEX_SELECT_FOREGROUND, false, true),
         MarksStrokeLine<SettingsPainterSelBrushBackgroundRemoveBackground>(

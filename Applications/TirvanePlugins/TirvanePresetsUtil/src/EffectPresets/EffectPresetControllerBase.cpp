@@ -1,0 +1,175 @@
+#include <TirvanePresetsUtil/EffectPresets/EffectPresetControllerBase.h>
+
+#include <TirvanePresetsUtil/Settings/BlendingSetting.h>
+#include <TirvanePresetsUtil/Settings/IntensitySettingsFactory.h>
+#include <TirvanePresetsUtil/Settings/SliderSetting.h>
+
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/History/ResetPackageRequest.h>
+#include <EditCore/Packages/SettingsCore.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
+
+#include <FormatInfo/Settings/SettingsKeys.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvanePresets {
+namespace {
+
+constexpr unsigned NO_INDEX = static_cast<unsigned>(-1);
+
+}  // namespace
+
+EffectPresetControllerBase::EffectPresetControllerBase(const std::string& packageName)
+    : m_packageName(packageName)
+{
+    RegisterReceivers();
+}
+
+EffectPresetControllerBase::EffectPresetControllerBase(const EffectPresetControllerBase& other)
+    : QObject(),
+      IEffectPresetController(other),
+      EffectPresetControllerAbstract(other),
+      m_enableOnApply(other.m_enableOnApply),
+      m_packageName(other.m_packageName)
+{
+    RegisterReceivers();
+}
+
+EffectPresetControllerBase::~EffectPresetControllerBase() = default;
+
+void EffectPresetControllerBase::RegisterReceivers()
+{
+    Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK, this,
+                                             SLOT(OnCoreDrawerLock(bool)), false);
+}
+
+void EffectPresetControllerBase::OnCoreDrawerLock(bool locked)
+{
+    m_drawerLocked = locked;
+}
+
+bool EffectPresetControllerBase::ApplySettingsOnProgress() const
+{
+    return false;
+}
+
+bool EffectPresetControllerBase::ApplyInternal()
+{
+    if (m_drawerLocked)
+        return false;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    DovizIded::EffectsSettings settings;
+    settings.SetEffects(GetEffectInfoInternal(false));
+    settings.SetEnabled(m_enableOnApply);
+
+    const DovizIded::SettingsCore core = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& current = core.GetEffectsSettings().GetPackage();
+    const unsigned base = current.GetName() == m_packageName
+                              ? static_cast<unsigned>(current.GetIndex())
+                              : static_cast<unsigned>(drawer->GetNextEffectsPackageIndex());
+    unsigned reset = GetResetIndex();
+    if (base < reset)
+        reset = NO_INDEX;
+    else if (current.GetName() != DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET &&
+             current.GetName() != m_packageName)
+        reset = NO_INDEX;
+
+    DovizIded::EffectsSettingsPackage& package = settings.GetPackage();
+    package.SetName(m_packageName);
+    package.SetPresetId(GetID());
+    if (reset != NO_INDEX)
+        package.SetIndex(static_cast<int>(reset));
+    else if (base != NO_INDEX)
+        package.SetIndex(static_cast<int>(base));
+    Intensity().SaveValue(settings);
+    drawer->ApplyEffectsSettings(settings, {});
+    m_painting = false;
+    SetResetIndex(reset != NO_INDEX ? reset : base);
+
+    const DovizIded::EffectsSettingsPackage& now =
+        drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage();
+    return now.GetName() == m_packageName && now.GetPresetId() == GetID();
+}
+
+void EffectPresetControllerBase::ResetInternal()
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const int index = document->GetTirvaneDrawer()->FindEffectsPackage(m_packageName);
+    if (index != -1)
+        document->GetUndoEngine()->ResetEffectsPackage(
+            DovizIded::ResetPackageRequest(index, false, false, DovizIded::ToolsId(-1)));
+}
+
+void EffectPresetControllerBase::SetIntensity(int value, bool apply)
+{
+    const int old = GetIntensity();
+    EffectPresetControllerAbstract::SetIntensity(value, apply);
+    if (value == old || !apply)
+        return;
+
+    DovizIded::EffectsSettings settings;
+    SP<DovizIded::SettingsPainterEffectsPackage> painter;
+    IIntensitySetting& intensity = Intensity();
+    if (const auto* slider = dynamic_cast<const SliderSetting*>(&intensity)) {
+        DovizIded::IEffectSettings::List effects = GetEffectInfoInternal(false);
+        slider->SaveValue(effects);
+        for (const std::string& id : slider->GetEffectIDs()) {
+            if (const DovizIded::IEffectSettings::Ptr effect = DovizIded::IEffectSettings::Find(effects, id))
+                settings.GetEffects().push_back(effect);
+        }
+        painter = DovizIded::SettingsPainterEffectsPackageOneInput::Create();
+    } else if (const auto* blending = dynamic_cast<const BlendingSetting*>(&intensity)) {
+        settings.GetPackage().SetBlendValue(blending->ValueToCore());
+        painter = DovizIded::SettingsPainterEffectsPackageBlendSource::Create();
+    } else {
+        return;
+    }
+
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    if (!m_painting) {
+        m_painting = true;
+        painter->SetPackageName(m_packageName);
+        painter->SetPresetId(GetID());
+        painter->SetRunFlag(true);
+        drawer->SetSettingsPainter(painter, nullptr);
+        drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                           DovizIded::IDovizIdedDrawerPainter::MAX_POS);
+    }
+    drawer->PaintEffect(settings, false);
+}
+
+void EffectPresetControllerBase::IntensityChangeEnd()
+{
+    if (!m_painting)
+        return;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    document->GetTirvaneDrawer()->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                                            DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+    m_painting = false;
+}
+
+void EffectPresetControllerBase::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
+{
+    EffectPresetControllerAbstract::Serialize(serializer);
+    const SP<RudidUtil::ISerializer> intensity =
+        serializer->CreateChild(RudidUtil::Settings::ConfigData::INTENSITY);
+    const IIntensitySetting& setting = Intensity();
+    intensity->WriteInt(IntensitySettingsFactory::KEY_TYPE, setting.GetType());
+    intensity->WriteObject(setting.GetClassId(), setting);
+}
+
+}  // namespace TirvanePresets
+}  // namespace Tirvane
+}  // namespace Zelbor
