@@ -77,7 +77,7 @@ TEST(ShapeGroupBaseTest, PlacesItsCentreOnTheRecordsPosition)
     GroupStage stage;
     TestGroup& group = stage.Add(MakeRecord(1, QPointF(300, 200), QSizeF(1000, 500)), QSizeF(200, 100));
     EXPECT_EQ(stage.Bounds(group), QRectF(200, 150, 200, 100));
-    EXPECT_EQ(group.GetRotationPoint(ResizerRotaterType::Rotater, QPointF()), QPointF(300, 200));
+    EXPECT_EQ(group.GetRotationPoint(ResizerRotaterType::Rotate, QPointF()), QPointF(300, 200));
     EXPECT_EQ(group.GetMenuActionType(), 14);
     EXPECT_EQ(group.ToShapeGroup(), &group);
     EXPECT_EQ(group.GetItems(SceneItemType::CornerResizer).size(), 1u);

@@ -142,11 +142,26 @@ public:
         Apply();
     }
     const IMetrics& GetMetrics() const override { return m_metrics; }
-    void Rotate(double) override {}
-    void Resize(double, const QPointF&) override {}
+    void Rotate(double delta) override { RotateGroup(rotation() + delta); }
+    void Resize(double delta, const QPointF&) override
+    {
+        resizes.push_back(delta);
+        diagonal += delta;
+    }
     void Resize(const QSizeF&, const QPointF&) override {}
+    // Towards the natural diagonal while the group is scaled uniformly; nowhere otherwise.
+    std::pair<double, double> GetDirectionToOriginalSize() const override
+    {
+        if (!uniform || naturalDiagonal == 0.0)
+            return {0.0, 0.0};
+        return {naturalDiagonal - diagonal, naturalDiagonal - diagonal};
+    }
 
     EllipseItem* main = nullptr;
+    std::vector<double> resizes;
+    double diagonal = 0.0;
+    double naturalDiagonal = 0.0;
+    bool uniform = true;
     RectItem* grip = nullptr;
 
 private:

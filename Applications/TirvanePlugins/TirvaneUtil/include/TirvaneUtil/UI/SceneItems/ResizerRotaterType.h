@@ -3,12 +3,12 @@
 namespace Zelbor {
 namespace Tirvane {
 
-// The kinds of grip that resize or turn a shape group.
+// The kinds of grip that resize or turn a shape group: bit 1 resizes, bit 2 turns.
 enum class ResizerRotaterType
 {
-    Resizer = 0,
-    Rotater = 1,
-    ResizerRotater = 2,
+    Resize = 1,
+    Rotate = 2,
+    ResizeRotate = 3,
 };
 
 }  // namespace Tirvane
