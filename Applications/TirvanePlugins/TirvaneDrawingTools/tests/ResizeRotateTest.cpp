@@ -32,9 +32,9 @@ struct GripStage : ViewStage
         StartRuntime();
         group = std::make_unique<TestGroup>(view, *store, *MakeRecord(1, Centre, QSizeF(1000, 500), angle));
         grip = new ResizeRotate(group.get(), group.get(), type, initializer);
-        group->AddItem(type == ResizerRotaterType::Resize ? SceneItemType::CornerResizer
-                                                          : SceneItemType::RotateGrip,
-                       grip);
+        group->AddItem(
+            type == ResizerRotaterType::Resize ? SceneItemType::CornerResizer : SceneItemType::RotateGrip,
+            grip);
         group->SetPosition();
         group->SetActive(true);
         group->SetEnabled(true);
@@ -63,7 +63,8 @@ struct GripStage : ViewStage
 TEST(ResizeRotateTest, NearestMultipleOf45CountsAngleBelowMinus160AsOneTurnHigher)
 {
     const std::vector<std::tuple<double, double, double>> cases = {
-        {22.5, 45, 22.5}, {-22.5, 0, -22.5}, {-175, 180, 185}, {40, 45, 40}, {-100, -90, -100}, {179, 180, 179},
+        {22.5, 45, 22.5}, {-22.5, 0, -22.5}, {-175, 180, 185},
+        {40, 45, 40},     {-100, -90, -100}, {179, 180, 179},
     };
     for (const auto& c : cases) {
         double comparable = 0.0;
@@ -150,8 +151,8 @@ TEST(ResizeRotateTest, DragThroughTheViewCommitsOnceAndReportsItsState)
     // Within half a unit of the border nothing starts.
     stage.Send(QEvent::MouseButtonPress, bounds.topLeft() + QPointF(0.3, bounds.height() / 2), Qt::LeftButton,
                Qt::LeftButton);
-    stage.Send(QEvent::MouseButtonRelease, bounds.topLeft() + QPointF(0.3, bounds.height() / 2), Qt::LeftButton,
-               Qt::NoButton);
+    stage.Send(QEvent::MouseButtonRelease, bounds.topLeft() + QPointF(0.3, bounds.height() / 2),
+               Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(states.empty());
     EXPECT_TRUE(stage.store->commits.empty());
 

@@ -50,12 +50,12 @@ bool Rotates(ResizerRotaterType type)
 QString StyleName(ResizerRotaterType type)
 {
     switch (type) {
-    case ResizerRotaterType::ResizeRotate:
-        return QStringLiteral("ResizeRotate");
-    case ResizerRotaterType::Rotate:
-        return QStringLiteral("Rotate");
-    case ResizerRotaterType::Resize:
-        break;
+        case ResizerRotaterType::ResizeRotate:
+            return QStringLiteral("ResizeRotate");
+        case ResizerRotaterType::Rotate:
+            return QStringLiteral("Rotate");
+        case ResizerRotaterType::Resize:
+            break;
     }
     return QStringLiteral("Resize");
 }
@@ -105,8 +105,8 @@ void ResizeRotate::AddCornerResizers(ShapeGroupBase* group)
 {
     for (const auto& corner : {std::make_pair(0.0, 0.0), std::make_pair(1.0, 0.0), std::make_pair(0.0, 1.0),
                                std::make_pair(1.0, 1.0)}) {
-        const Positionable::Initializer initializer{corner.first, 0, 0, corner.second, -0.5, 0, 0, -0.5, 0.5, 0.5,
-                                                    0, 0};
+        const Positionable::Initializer initializer{corner.first, 0, 0, corner.second, -0.5, 0, 0, -0.5, 0.5,
+                                                    0.5,          0, 0};
         group->AddItem(SceneItemType::CornerResizer,
                        new ResizeRotate(group, group, ResizerRotaterType::Resize, initializer));
     }
@@ -237,9 +237,8 @@ bool ResizeRotate::mouseMoveEventImpl(const QPointF& scenePos)
         const double a1 = std::round(NearestMultipleOf45(resizable->GetCurrentRotation(), &g1));
         const double before = AngleDistance(g0, a0);
         const double after = AngleDistance(g1, a1);
-        const bool sameDistance =
-            !view || view->mapFromScene(QPointF(handleNow.radius, 0)).x() ==
-                         view->mapFromScene(QPointF(handlePolar.radius, 0)).x();
+        const bool sameDistance = !view || view->mapFromScene(QPointF(handleNow.radius, 0)).x() ==
+                                               view->mapFromScene(QPointF(handlePolar.radius, 0)).x();
         if (a0 == a1 && before > after && after < g_rotationPolicy->magnetRange() && sameDistance) {
             const double delta = a1 - g1;
             resizable->Rotate(delta);

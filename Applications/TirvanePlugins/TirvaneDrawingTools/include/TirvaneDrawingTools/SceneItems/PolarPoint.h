@@ -16,8 +16,14 @@ struct TIRVANEDRAWINGTOOLS_EXPORT PolarPoint
     PolarPoint(double angle, double radius) : angle(angle), radius(radius) {}
     explicit PolarPoint(const QPointF& offset);
 
-    PolarPoint operator+(const PolarPoint& other) const { return {angle + other.angle, radius + other.radius}; }
-    PolarPoint operator-(const PolarPoint& other) const { return {angle - other.angle, radius - other.radius}; }
+    PolarPoint operator+(const PolarPoint& other) const
+    {
+        return {angle + other.angle, radius + other.radius};
+    }
+    PolarPoint operator-(const PolarPoint& other) const
+    {
+        return {angle - other.angle, radius - other.radius};
+    }
 
     double angle = 0.0;
     double radius = 0.0;

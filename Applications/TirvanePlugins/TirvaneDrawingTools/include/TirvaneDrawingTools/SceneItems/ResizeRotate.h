@@ -23,7 +23,8 @@ class ShapeGroupBase;
 // The grip with which the user scales or turns a shape group: a small button on the group whose drags
 // become turns and diagonal changes about the group's anchor point. Turns settle on multiples of 45
 // degrees and a uniformly scaled group on its natural size; both move the pointer along.
-class TIRVANEDRAWINGTOOLS_EXPORT ResizeRotate : public Positionable, public virtual SceneGraphicsItemT<GraphicsProxyWidget>
+class TIRVANEDRAWINGTOOLS_EXPORT ResizeRotate : public Positionable,
+                                                public virtual SceneGraphicsItemT<GraphicsProxyWidget>
 {
 public:
     ResizeRotate(ISceneItem* owner, IResizeRotatable* resizable, ResizerRotaterType type,
