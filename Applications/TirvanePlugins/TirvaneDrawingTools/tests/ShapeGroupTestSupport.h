@@ -102,6 +102,9 @@ class TestMetrics : public MetricsBase
 public:
     TestMetrics() : MetricsBase(QSizeF(2, 2)) {}
     double minDiagonal() const override { return calculateDiagonal(m_minSize); }
+    QSizeF size() const override { return current; }
+
+    QSizeF current{1, 1};
 };
 
 // A group drawn as an ellipse of the given size, with one corner grip; Close hides it and commits the
@@ -122,6 +125,7 @@ public:
         view.scene()->addItem(this);
         SetStackOrder(m_record->stackOrder);
         SetPosition();
+        m_metrics.current = size;
     }
 
     using ShapeGroupBase::keyPressEvent;
@@ -142,13 +146,21 @@ public:
         Apply();
     }
     const IMetrics& GetMetrics() const override { return m_metrics; }
+    QSizeF Size() const { return m_metrics.current; }
     void Rotate(double delta) override { RotateGroup(rotation() + delta); }
     void Resize(double delta, const QPointF&) override
     {
         resizes.push_back(delta);
         diagonal += delta;
     }
-    void Resize(const QSizeF&, const QPointF&) override {}
+    // Side grips: the steps and grip points they hand over; the metrics follow the size.
+    void Resize(const QSizeF& delta, const QPointF& gripPoint) override
+    {
+        sideResizes.emplace_back(delta, gripPoint);
+        m_metrics.current += delta;
+        aspectGap -= delta.width() + delta.height();
+    }
+    std::pair<double, double> GetDirectionToOriginalAspect() const override { return {aspectGap, aspectGap}; }
     // Towards the natural diagonal while the group is scaled uniformly; nowhere otherwise.
     std::pair<double, double> GetDirectionToOriginalSize() const override
     {
@@ -159,6 +171,9 @@ public:
 
     EllipseItem* main = nullptr;
     std::vector<double> resizes;
+    std::vector<std::pair<QSizeF, QPointF>> sideResizes;
+    // What is left to equal scales, shrinking by every step; 0 for a group without aspect magnet.
+    double aspectGap = 0.0;
     double diagonal = 0.0;
     double naturalDiagonal = 0.0;
     bool uniform = true;
