@@ -137,6 +137,7 @@ public:
     }
     const DovizIded::ShapeInfoBase& GetSettings() const override { return *m_record; }
     DovizIded::ShapeInfoBase& GetSettings() override { return *m_record; }
+    void Open() override { ++opened; }
     void SetOpacity(int) override {}
     void SetRotation(int) override {}
     void Close() override
@@ -170,6 +171,7 @@ public:
     }
 
     EllipseItem* main = nullptr;
+    int opened = 0;
     std::vector<double> resizes;
     std::vector<std::pair<QSizeF, QPointF>> sideResizes;
     // What is left to equal scales, shrinking by every step; 0 for a group without aspect magnet.
