@@ -1,5 +1,7 @@
 #include <TirvaneUtil/UI/SceneItems/ISceneItem.h>
 #include <TirvaneUtil/UI/SceneItems/ISelectable.h>
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
+#include <TirvaneUtil/UI/SceneItems/IShapeItem.h>
 #include <TirvaneUtil/UI/SceneItems/ITransBoundable.h>
 
 namespace Zelbor {
@@ -21,6 +23,26 @@ IGraphicsItem* ISceneItem::ToGraphicsItem()
 }
 
 const IGraphicsItem* ISceneItem::ToGraphicsItem() const
+{
+    return nullptr;
+}
+
+IShapeItem* ISceneItem::ToShapeItem()
+{
+    return nullptr;
+}
+
+const IShapeItem* ISceneItem::ToShapeItem() const
+{
+    return nullptr;
+}
+
+IShapeGroup* ISceneItem::ToShapeGroup()
+{
+    return nullptr;
+}
+
+const IShapeGroup* ISceneItem::ToShapeGroup() const
 {
     return nullptr;
 }
@@ -50,6 +72,12 @@ IGraphicsItem::~IGraphicsItem() = default;
 IPositionable::~IPositionable() = default;
 IAdjustableGeometry::~IAdjustableGeometry() = default;
 INonRotatable::~INonRotatable() = default;
+IClosable::~IClosable() = default;
+IOpenable::~IOpenable() = default;
+IGraphicsGroupItem::~IGraphicsGroupItem() = default;
+IResizeRotatable::~IResizeRotatable() = default;
+IShapeGroup::~IShapeGroup() = default;
+IShapeItem::~IShapeItem() = default;
 ISelectable::~ISelectable() = default;
 ITransBoundable::~ITransBoundable() = default;
 

@@ -11,6 +11,8 @@ namespace Tirvane {
 class IAdjustableGeometry;
 class IGraphicsItem;
 class IPositionable;
+class IShapeGroup;
+class IShapeItem;
 
 // Virtual base of every item the drawing tools put on the workspace scene.
 class TIRVANEUTIL_EXPORT ISceneItem
@@ -26,6 +28,12 @@ public:
     // The item's graphics side; null unless the item offers one.
     virtual IGraphicsItem* ToGraphicsItem();
     virtual const IGraphicsItem* ToGraphicsItem() const;
+    // The item as the drawing of one shape record; null unless the item draws one.
+    virtual IShapeItem* ToShapeItem();
+    virtual const IShapeItem* ToShapeItem() const;
+    // The item as a shape group; null unless the item is one.
+    virtual IShapeGroup* ToShapeGroup();
+    virtual const IShapeGroup* ToShapeGroup() const;
     // The item's placement relative to its group; null when it has none.
     virtual IPositionable* ToPositionable();
     virtual const IPositionable* ToPositionable() const;
@@ -63,6 +71,24 @@ public:
     virtual void SetPos(const QPointF& position) = 0;
 
     virtual ~IAdjustableGeometry();
+};
+
+// An item that can be closed (a shape group removes its shape, a button closes what it stands for).
+class TIRVANEUTIL_EXPORT IClosable
+{
+public:
+    virtual void Close() = 0;
+
+    virtual ~IClosable();
+};
+
+// An item that can be opened (a button opens what it stands for).
+class TIRVANEUTIL_EXPORT IOpenable
+{
+public:
+    virtual void Open() = 0;
+
+    virtual ~IOpenable();
 };
 
 // A group member that undoes its group's rotation for itself (a grip or button that stays upright).
