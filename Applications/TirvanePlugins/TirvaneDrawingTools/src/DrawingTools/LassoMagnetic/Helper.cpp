@@ -1,5 +1,12 @@
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/Helper.h>
 
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
+
+#include <TirvaneUtil/Utils/Mapping/PointFix.h>
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneDrawingTools {
@@ -22,6 +29,20 @@ qint64 GetPolygonArea2(const QPolygon& polygon)
 bool GetPolygonOrientation(const QPolygon& polygon)
 {
     return GetPolygonOrientation(GetPolygonArea2(polygon));
+}
+
+void FixPositionBtn(const QPointF& point, PointButtonItem* button)
+{
+    QGraphicsScene* scene = button->scene();
+    QGraphicsView* view = scene->views().first();
+    const QSizeF size = button->widget() ? QSizeF(button->widget()->size()) : button->size();
+    const QPointF origin(size.width() / 2, size.height() / 2);
+    button->setTransformOriginPoint(origin);
+    button->setPos(point - origin);
+    button->setScale(1.0 / view->transform().m11());
+    const QRectF sceneRect = view->sceneRect();
+    const QPointF centre = sceneRect.topLeft() + QPointF(sceneRect.width() / 2, sceneRect.height() / 2);
+    button->setPos(button->pos() + GetPointPositionFix(centre, view->transform(), point));
 }
 
 }  // namespace Helper

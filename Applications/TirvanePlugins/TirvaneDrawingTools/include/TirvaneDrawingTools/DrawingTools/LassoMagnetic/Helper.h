@@ -3,6 +3,7 @@
 #include <TirvaneDrawingTools/TirvaneDrawingToolsExport.h>
 
 #include <QPoint>
+#include <QPointF>
 #include <QPolygon>
 #include <QtGlobal>
 
@@ -12,6 +13,9 @@
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneDrawingTools {
+
+class PointButtonItem;
+
 namespace Helper {
 
 // Exact integer geometry of lasso outlines. Coordinates are image pixels; every product is formed in
@@ -105,6 +109,10 @@ inline bool GetPolygonOrientation(qint64 area2)
     return area2 < 0;
 }
 TIRVANEDRAWINGTOOLS_EXPORT bool GetPolygonOrientation(const QPolygon& polygon);
+
+// Centres the button on the scene point at a constant size on screen; zoomed in, a point right of or
+// below the scene's centre moves the button one scene pixel further out, as the outline is drawn.
+TIRVANEDRAWINGTOOLS_EXPORT void FixPositionBtn(const QPointF& point, PointButtonItem* button);
 
 }  // namespace Helper
 }  // namespace TirvaneDrawingTools
