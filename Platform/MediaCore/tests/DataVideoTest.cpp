@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -331,6 +332,44 @@ TEST_F(DataVideoCloneTest, PhotoSizedBuffersGoToTheNextPhotoOfTheirSize)
     for (const std::uint32_t y : {0u, HEIGHT - 1}) {
         const std::uint8_t* last = copied.GetOffsetPtr(4 * (WIDTH - 1), y);
         EXPECT_EQ(std::vector<int>(last, last + 4), (std::vector<int>{3, 2, 1, 255})) << "row " << y;
+    }
+}
+
+// The effects that blur, mask and blend drop several photo-sized work frames at once: all of them are
+// kept for the frames of the next call, which still get the fill they ask for.
+TEST_F(DataVideoCloneTest, SeveralPhotoSizedBuffersAreKeptAtOnce)
+{
+    constexpr std::uint32_t WIDTH = 2560;
+    constexpr std::uint32_t HEIGHT = 1600;  // 16 MB of BGRA, a size no other case uses
+    constexpr int KEPT = 4;
+    std::set<const std::uint8_t*> dropped;
+    {
+        std::vector<SP<IDataVideo>> work;
+        for (int i = 0; i < KEPT; ++i) {
+            work.push_back(MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT));
+            work.back()->Fill(Color(i, i, i));
+            dropped.insert(work.back()->GetPlane(0).data);
+        }
+        ASSERT_EQ(dropped.size(), static_cast<std::size_t>(KEPT));
+    }
+    std::vector<SP<IDataVideo>> next;
+    std::set<const std::uint8_t*> taken;
+    for (int i = 0; i < KEPT; ++i) {
+        next.push_back(MakeFrame(PIX_FMT_BGRA, WIDTH, HEIGHT));
+        next.back()->Fill(Color(100 + i, 50, 25));
+        taken.insert(next.back()->GetPlane(0).data);
+    }
+    EXPECT_EQ(taken, dropped);
+    for (int i = 0; i < KEPT; ++i) {
+        const ConstPlane pixels =
+            static_cast<const IDataVideo&>(*next[static_cast<std::size_t>(i)]).GetPlane(0);
+        for (const std::uint32_t y : {0u, HEIGHT / 2, HEIGHT - 1}) {
+            for (const std::uint32_t x : {0u, WIDTH - 1}) {
+                const std::uint8_t* pixel = pixels.GetOffsetPtr(4 * x, y);
+                EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{25, 50, 100 + i, 255}))
+                    << "frame " << i << " at " << x << "," << y;
+            }
+        }
     }
 }
 

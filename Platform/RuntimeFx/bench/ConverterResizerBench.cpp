@@ -9,6 +9,7 @@
 #include <MediaCore/Frames/FactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
+#include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <PictureParams/SettingsEffectSepia.h>
@@ -49,7 +50,11 @@ public:
     {
         m_creators.emplace(classId, std::move(creator));
     }
-    void RegisterTwoInputEffect(const std::string&, const std::string&, TwoInputCreator, int) override {}
+    void RegisterTwoInputEffect(const std::string& classId, const std::string&, TwoInputCreator creator,
+                                int) override
+    {
+        m_twoCreators.emplace(classId, std::move(creator));
+    }
     void RegisterVarInputEffect(const std::string&, const std::string&, VarInputCreator, int) override {}
 
     SP<IOneInputEffectVideo> Create(const Settings& settings, const SP<const IFactoryDataVideo>& frames) const
@@ -60,10 +65,20 @@ public:
         return effect;
     }
 
+    SP<ITwoInputEffectVideo> CreateTwo(const Settings& settings,
+                                       const SP<const IFactoryDataVideo>& frames) const
+    {
+        SP<ITwoInputEffectVideo> effect =
+            m_twoCreators.at(settings.GetClassId())(SP<const IEffectFactory>(), frames);
+        effect->SetSettings(settings);
+        return effect;
+    }
+
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
 private:
     std::map<std::string, OneInputCreator> m_creators;
+    std::map<std::string, TwoInputCreator> m_twoCreators;
     RefCountImpl m_refCount;
 };
 
@@ -216,6 +231,32 @@ void BM_MemcpyBgraBytes(benchmark::State& state)
     RunMemcpy(state, std::size_t{WIDTH} * HEIGHT * 4);
 }
 BENCHMARK(BM_MemcpyBgraBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------------
+// Blending a BGRA frame over another by its alpha, in place, on all threads (the vignette's and the
+// tilt-shift's last step), next to the memcpy of the BGRA bytes above.
+
+void BM_ImageBlenderBgra(benchmark::State& state)
+{
+    const SP<ITwoInputEffectVideo> blender = GetPlugin().registry->CreateTwo(
+        SettingsEffectImageBlender(0, 0, static_cast<int>(state.range(0)),
+                                   SettingsEffectImageBlender::BLEND_ALPHA_KEEP),
+        GetPlugin().frames);
+    SP<IDataVideo> frame = MakeFrame(PIX_FMT_BGRA, false);
+    const SP<const IDataVideo> second = MakeFrame(PIX_FMT_BGRA, true);
+    for (auto _ : state) {
+        blender->Process(frame, second);
+        benchmark::DoNotOptimize(frame->GetPlane(0).data);
+        benchmark::ClobberMemory();
+    }
+    SetPixelsProcessed(state);
+}
+BENCHMARK(BM_ImageBlenderBgra)
+    ->Arg(255)
+    ->Arg(128)
+    ->ArgName("opacity")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------------
 // 6000 x 4000 to 1920 x 1280

@@ -222,6 +222,116 @@ TEST(BlendAlphaBlenderTest, LargeFramesBlendEveryRow)
     }
 }
 
+// Every byte the blend can meet (first, second, alpha) at a few opacities, against the integer rule
+// a moved toward b by w = opacity * alpha: (a (255² - w) + b w + 255² / 2) / 255², rounded down.
+class BlendAlphaBlenderSweepTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BlendAlphaBlenderSweepTest, EveryByteAndAlphaBlendsByTheIntegerRule)
+{
+    constexpr std::uint32_t SIDE = 4096;  // 2^24 pixels: first byte, second byte and alpha from the index
+    const int opacity = GetParam();
+    const auto index = [](std::uint32_t x, std::uint32_t y) { return y * SIDE + x; };
+    SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_GRAY8, SIDE, SIDE);
+    SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_GRAY8, SIDE, SIDE);
+    SP<IDataVideo> mask = GetRuntime().Frame(PIX_FMT_GRAY8, SIDE, SIDE);
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        std::uint8_t* a = BytePtr(*first, 0, 0, y);
+        std::uint8_t* b = BytePtr(*second, 0, 0, y);
+        std::uint8_t* m = BytePtr(*mask, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x) {
+            a[x] = static_cast<std::uint8_t>(index(x, y));
+            b[x] = static_cast<std::uint8_t>(index(x, y) >> 8);
+            m[x] = static_cast<std::uint8_t>(index(x, y) >> 16);
+        }
+    }
+    second->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+
+    GetRuntime().Two(SettingsEffectImageBlender(0, 0, opacity))->Process(first, second);
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        const std::uint8_t* blended = BytePtr(*first, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x) {
+            const unsigned i = index(x, y);
+            const unsigned a = i & 255u;
+            const unsigned b = (i >> 8) & 255u;
+            const unsigned w = static_cast<unsigned>(opacity) * (i >> 16);
+            const unsigned expected = (a * (65025u - w) + b * w + 32512u) / 65025u;
+            ASSERT_EQ(blended[x], expected) << "first " << a << " second " << b << " weight " << w;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opacities, BlendAlphaBlenderSweepTest, ::testing::Values(255, 201, 128, 1));
+
+// Rows of photo widths, odd widths and offsets: every pixel, to the last of each row, gets its weight.
+struct WideBlendCase
+{
+    const char* name;
+    int format;
+    std::uint32_t width;
+    int opacity;
+    int x;
+    int y;
+    bool extraAlpha;
+};
+
+class BlendAlphaBlenderWideTest : public ::testing::TestWithParam<WideBlendCase>
+{
+};
+
+TEST_P(BlendAlphaBlenderWideTest, BlendsEveryPixelOfLongRows)
+{
+    const WideBlendCase& c = GetParam();
+    constexpr std::uint32_t HEIGHT = 7;
+    SP<IDataVideo> first = GetRuntime().Frame(c.format, c.width, HEIGHT);
+    Paint(*first, [](int x, int y, int b) { return (3 * x + 17 * y + 61 * b) % 256; });
+    const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
+    SP<IDataVideo> second = GetRuntime().Frame(c.format, c.width, HEIGHT);
+    Paint(*second, [](int x, int y, int b) { return (7 * x + 5 * y + 101 * b + 9) % 256; });
+    const SP<IDataVideo> mask = Grey(c.width, HEIGHT, [](int x, int y) { return (x * 13 + y) % 256; });
+    if (c.extraAlpha)
+        second->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+
+    GetRuntime()
+        .Two(SettingsEffectImageBlender(c.x, c.y, c.opacity, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+        ->Process(first, second);
+    const int bytes = Describe(c.format).bytesPerPixel[0];
+    const int alphaByte = c.format == PIX_FMT_BGRA ? 3 : -1;
+    const int width = static_cast<int>(c.width);
+    for (int y = 0; y < static_cast<int>(HEIGHT); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int sx = x - c.x;
+            const int sy = y - c.y;
+            const bool covered = sx >= 0 && sy >= 0 && sx < width && sy < static_cast<int>(HEIGHT);
+            int alpha = 255;
+            if (covered && alphaByte >= 0)
+                alpha = ByteAt(*second, 0, sx * bytes + alphaByte, sy);
+            else if (covered && c.extraAlpha)
+                alpha = ByteAt(*mask, 0, sx, sy);
+            for (int b = 0; b < bytes; ++b) {
+                const int c1 = ByteAt(*original, 0, x * bytes + b, y);
+                const int expected =
+                    covered && b != alphaByte
+                        ? Reference::Lerp(c1, ByteAt(*second, 0, sx * bytes + b, sy), c.opacity * alpha)
+                        : c1;
+                ASSERT_EQ(ByteAt(*first, 0, x * bytes + b, y), expected)
+                    << "pixel " << x << ", " << y << " byte " << b;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlendAlphaBlenderWideTest,
+    ::testing::Values(WideBlendCase{"BgraOwnAlpha", PIX_FMT_BGRA, 1500, 255, 0, 0, false},
+                      WideBlendCase{"BgraOddWidthOffset", PIX_FMT_BGRA, 1031, 140, 3, -2, false},
+                      WideBlendCase{"BgrOpacity", PIX_FMT_BGR24, 1367, 77, -5, 1, false},
+                      WideBlendCase{"BgrMask", PIX_FMT_BGR24, 2049, 255, 0, 0, true},
+                      WideBlendCase{"GreyMaskOffset", PIX_FMT_GRAY8, 4099, 201, -9, 0, true},
+                      WideBlendCase{"NarrowerThanABlock", PIX_FMT_BGRA, 3, 255, 0, 0, false}),
+    [](const ::testing::TestParamInfo<WideBlendCase>& info) { return std::string(info.param.name); });
+
 TEST(BlendAlphaBlenderTest, FramesOfDifferentFormatsThrow)
 {
     SP<IDataVideo> first = Painted(PIX_FMT_BGR24, 1);

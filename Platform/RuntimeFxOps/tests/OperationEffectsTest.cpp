@@ -894,6 +894,62 @@ TEST_F(OperationEffectsTest, ComposeOperators)
     EXPECT_EQ(PlaneOf(*frame, 0).at<cv::Vec3b>(0, 0), cv::Vec3b(100, 0, 100));
 }
 
+// A photo-sized composition gives the bytes of the same rows composed one by one, for every operator
+// and every pair of backdrop and source bytes, opaque or not.
+TEST_F(OperationEffectsTest, ComposeOfLargeFramesMatchesSmallOnes)
+{
+    using C = SettingsEffectCompose;
+    constexpr int WIDTH = 1024;
+    constexpr int HEIGHT = 256;  // one pixel for each pair of bytes, and enough of them for a large frame
+    cv::Mat backdrop(HEIGHT, WIDTH, CV_8UC4);
+    cv::Mat source(HEIGHT, WIDTH, CV_8UC4);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const int i = y * WIDTH + x;
+            const int d = i & 255;
+            const int s = i >> 8;
+            // Every eleventh backdrop and every thirteenth source pixel is translucent.
+            const auto pixel = [](int b, int g, int r, int a) {
+                return cv::Vec4b(static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
+                                 static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(a));
+            };
+            backdrop.at<cv::Vec4b>(y, x) =
+                pixel(d, 255 - d, (d * 7) & 255, x % 11 == 0 ? (d * 3) & 255 : 255);
+            source.at<cv::Vec4b>(y, x) = pixel(s, (s * 5) & 255, 255 - s, x % 13 == 0 ? (s * 9) & 255 : 255);
+        }
+    }
+    struct Formats
+    {
+        int backdrop;
+        int source;
+    };
+    for (const Formats formats :
+         {Formats{PIX_FMT_BGR24, PIX_FMT_BGR24}, Formats{PIX_FMT_BGRA, PIX_FMT_BGR24},
+          Formats{PIX_FMT_BGRA, PIX_FMT_BGRA}, Formats{PIX_FMT_BGR24, PIX_FMT_BGRA}}) {
+        const auto frameOf = [&](int format, const cv::Mat& bgra) {
+            if (format == PIX_FMT_BGRA)
+                return FrameFrom(runtime, format, bgra);
+            cv::Mat bgr;
+            cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+            return FrameFrom(runtime, format, bgr);
+        };
+        for (int op = C::OPERATOR_OVER; op <= C::OPERATOR_COLOR_BURN; ++op) {
+            SCOPED_TRACE("operator " + std::to_string(op) + " formats " + std::to_string(formats.backdrop) +
+                         ", " + std::to_string(formats.source));
+            const SP<ITwoInputEffectVideo> compose = runtime.Two(C(static_cast<C::OperatorType>(op)));
+            SP<IDataVideo> whole = frameOf(formats.backdrop, backdrop);
+            compose->Process(whole, frameOf(formats.source, source));
+            const cv::Mat composed = PlaneOf(*whole, 0);
+            for (int y = 0; y < HEIGHT; ++y) {
+                const cv::Range row(y, y + 1);
+                SP<IDataVideo> one = frameOf(formats.backdrop, backdrop.rowRange(row).clone());
+                compose->Process(one, frameOf(formats.source, source.rowRange(row).clone()));
+                ASSERT_TRUE(SamePixels(composed.rowRange(row), PlaneOf(*one, 0))) << "row " << y;
+            }
+        }
+    }
+}
+
 // Noise: equal settings give equal noise, another seed other noise; alpha stays.
 TEST_F(OperationEffectsTest, NoiseFollowsItsSeed)
 {

@@ -24,10 +24,11 @@ public:
     // What the pool keeps at most of band-sized buffers, in bytes and in buffers.
     static constexpr std::size_t KEPT_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t KEPT_BUFFERS = 64;
-    // What it keeps at most of photo-sized buffers (above MAX_BYTES): two 24-megapixel BGRA frames,
-    // the one an edit step drops and the one it is about to make.
-    static constexpr std::size_t KEPT_LARGE_BYTES = std::size_t{256} << 20;
-    static constexpr std::size_t KEPT_LARGE_BUFFERS = 2;
+    // What it keeps at most of photo-sized buffers (above MAX_BYTES): four 24-megapixel BGRA frames.
+    // An edit step drops the photo before it and the effects that blur, mask and blend drop two or
+    // three photo-sized work frames per call; keeping all of them spares fresh pages on the next call.
+    static constexpr std::size_t KEPT_LARGE_BYTES = std::size_t{512} << 20;
+    static constexpr std::size_t KEPT_LARGE_BUFFERS = 4;
 
     static FrameBufferPool& Instance();
 

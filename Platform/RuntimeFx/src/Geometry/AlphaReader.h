@@ -42,6 +42,22 @@ public:
         return m_data[static_cast<std::ptrdiff_t>(fy) * m_stride + static_cast<std::ptrdiff_t>(fx) * m_step];
     }
 
+    // The alphas of pixels x0 to x1 - 1 of row y, one every step bytes from the one returned (step 0 when
+    // all are opaque); nullptr when they are not laid out so (a subsampled or smaller alpha plane): then
+    // At gives them.
+    const std::uint8_t* Row(int y, int x0, int x1, int& step) const
+    {
+        static const std::uint8_t opaque = 255;
+        if (m_data == nullptr) {
+            step = 0;
+            return &opaque;
+        }
+        if (m_shiftW != 0 || m_shiftH != 0 || y < 0 || y >= m_height || x0 < 0 || x1 > m_width)
+            return nullptr;
+        step = m_step;
+        return m_data + static_cast<std::ptrdiff_t>(y) * m_stride + static_cast<std::ptrdiff_t>(x0) * m_step;
+    }
+
 private:
     AlphaReader(const std::uint8_t* data, std::ptrdiff_t stride, int step, int width, int height, int shiftW,
                 int shiftH);

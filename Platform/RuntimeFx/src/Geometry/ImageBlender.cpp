@@ -8,6 +8,7 @@
 #include <BaseRuntime/Exceptions/EffectException.h>
 
 #include <glog/logging.h>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,91 @@ inline std::uint8_t Lerp(unsigned a, unsigned b, unsigned weight)
 {
     return static_cast<std::uint8_t>((a * (FULL_WEIGHT - weight) + b * weight + FULL_WEIGHT / 2) /
                                      FULL_WEIGHT);
+}
+
+// Bytes of a row blended at a time: their weights stay in the first-level cache.
+constexpr int CHUNK_BYTES = 4096;
+
+#if CV_SIMD128
+// Lerp of four bytes held as floats. In floats, every product and sum of Lerp is an integer below 2^24
+// and so exact; the quotient, off by at most one after the multiplication by the inverse, is set right
+// from its remainder.
+inline cv::v_int32x4 LerpFour(const cv::v_float32x4& a, const cv::v_float32x4& b,
+                              const cv::v_float32x4& weight)
+{
+    const cv::v_float32x4 full = cv::v_setall_f32(static_cast<float>(FULL_WEIGHT));
+    const cv::v_float32x4 sum =
+        a * (full - weight) + b * weight + cv::v_setall_f32(static_cast<float>(FULL_WEIGHT / 2));
+    const cv::v_int32x4 quotient =
+        cv::v_trunc(sum * cv::v_setall_f32(1.0f / static_cast<float>(FULL_WEIGHT)));
+    const cv::v_float32x4 rest = sum - cv::v_cvt_f32(quotient) * full;
+    return quotient - cv::v_reinterpret_as_s32(rest >= full) +
+           cv::v_reinterpret_as_s32(rest < cv::v_setzero_f32());
+}
+
+// Sixteen bytes of target moved toward those of source; weights(j) gives the weights of bytes 4j to
+// 4j + 3.
+template <class Weights>
+inline void BlendSixteen(std::uint8_t* target, const std::uint8_t* source, const Weights& weights)
+{
+    cv::v_uint16x8 t16[2], s16[2];
+    cv::v_expand(cv::v_load(target), t16[0], t16[1]);
+    cv::v_expand(cv::v_load(source), s16[0], s16[1]);
+    cv::v_int32x4 result[4];
+    for (int h = 0; h < 2; ++h) {
+        cv::v_uint32x4 t32[2], s32[2];
+        cv::v_expand(t16[h], t32[0], t32[1]);
+        cv::v_expand(s16[h], s32[0], s32[1]);
+        for (int q = 0; q < 2; ++q) {
+            result[2 * h + q] = LerpFour(cv::v_cvt_f32(cv::v_reinterpret_as_s32(t32[q])),
+                                         cv::v_cvt_f32(cv::v_reinterpret_as_s32(s32[q])), weights(2 * h + q));
+        }
+    }
+    cv::v_store(target, cv::v_pack_u(cv::v_pack(result[0], result[1]), cv::v_pack(result[2], result[3])));
+}
+#endif
+
+// Moves n pixels of bytes bytes each of target toward those of source, pixel i by the weight
+// opacity * alpha[i * step] (step 0: alpha[0] for all of them), all but the byte alphaByte; the same
+// bytes as Lerp.
+void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* alpha, int step, int n,
+                 int bytes, int alphaByte, unsigned opacity)
+{
+    const int count = n * bytes;
+    int k = 0;
+    if (bytes == 4) {
+#if CV_SIMD128
+        // Four pixels at a time, each its weight in the lanes of its colour bytes.
+        float lanes[4];
+        for (int c = 0; c < 4; ++c)
+            lanes[c] = c == alphaByte ? 0.0f : 1.0f;
+        const cv::v_float32x4 colours = cv::v_load(lanes);
+        for (; k + 16 <= count; k += 16) {
+            const std::uint8_t* pixelAlpha = alpha + (k / 4) * step;
+            BlendSixteen(target + k, source + k, [&](int j) {
+                return cv::v_setall_f32(static_cast<float>(opacity * pixelAlpha[j * step])) * colours;
+            });
+        }
+#endif
+        for (; k < count; ++k) {
+            if (k % 4 != alphaByte)
+                target[k] = Lerp(target[k], source[k], opacity * alpha[(k / 4) * step]);
+        }
+        return;
+    }
+
+    alignas(16) float weights[CHUNK_BYTES];
+    for (int i = 0; i < n; ++i) {
+        const float weight = static_cast<float>(opacity * alpha[i * step]);
+        for (int c = 0; c < bytes; ++c)
+            weights[i * bytes + c] = c == alphaByte ? 0.0f : weight;
+    }
+#if CV_SIMD128
+    for (; k + 16 <= count; k += 16)
+        BlendSixteen(target + k, source + k, [&](int j) { return cv::v_load_aligned(weights + k + 4 * j); });
+#endif
+    for (; k < count; ++k)
+        target[k] = Lerp(target[k], source[k], static_cast<unsigned>(weights[k]));
 }
 
 inline std::uint8_t ToByte(double value)
@@ -56,9 +142,20 @@ void BlendRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
 {
     const int x0 = std::max(0, -blend.offsetX);
     const int x1 = std::min(blend.source.cols, blend.target.cols - blend.offsetX);
+    const int chunk = CHUNK_BYTES / blend.bytes;
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* source = blend.source.ptr<std::uint8_t>(y);
         std::uint8_t* target = blend.target.ptr<std::uint8_t>(y + blend.offsetY);
+        int step = 0;
+        const std::uint8_t* alpha = blend.backdrop.IsValid() ? nullptr : blend.weight.Row(y, x0, x1, step);
+        if (alpha != nullptr) {
+            for (int x = x0; x < x1; x += chunk) {
+                const int n = std::min(chunk, x1 - x);
+                BlendPixels(target + (x + blend.offsetX) * blend.bytes, source + x * blend.bytes,
+                            alpha + (x - x0) * step, step, n, blend.bytes, blend.alphaByte, opacity);
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const unsigned weight = opacity * blend.weight.At(x, y);
             if (weight == 0)

@@ -8,6 +8,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -52,6 +54,61 @@ double Blend(SettingsEffectCompose::OperatorType op, double d, double s)
     }
 }
 
+// Frames of at least this many pixels are composed through the table of opaque pixels.
+constexpr std::int64_t OPAQUE_TABLE_PIXELS = std::int64_t{1} << 18;
+
+// Composes one pixel s of the second frame (colours bytes, alpha as from 0 to 1) onto the pixel d of the
+// first, in place; d carries its alpha in byte 3 when targetAlpha.
+void ComposePixel(SettingsEffectCompose::OperatorType op, std::uint8_t* d, const std::uint8_t* s, int colours,
+                  bool targetAlpha, double as)
+{
+    const double ad = targetAlpha ? d[3] / 255.0 : 1.0;
+    double ao = 0.0;
+    double colour[3] = {0.0, 0.0, 0.0};
+    for (int c = 0; c < colours; ++c) {
+        const double cd = d[c] / 255.0;
+        const double cs = s[c] / 255.0;
+        double premultiplied = 0.0;
+        switch (op) {
+            case SettingsEffectCompose::OPERATOR_OVER:
+                ao = as + ad * (1.0 - as);
+                premultiplied = cs * as + cd * ad * (1.0 - as);
+                break;
+            case SettingsEffectCompose::OPERATOR_IN:
+                ao = as * ad;
+                premultiplied = cs * ao;
+                break;
+            case SettingsEffectCompose::OPERATOR_OUT:
+                ao = as * (1.0 - ad);
+                premultiplied = cs * ao;
+                break;
+            case SettingsEffectCompose::OPERATOR_ATOP:
+                ao = ad;
+                premultiplied = cs * as * ad + cd * ad * (1.0 - as);
+                break;
+            case SettingsEffectCompose::OPERATOR_XOR:
+                ao = as * (1.0 - ad) + ad * (1.0 - as);
+                premultiplied = cs * as * (1.0 - ad) + cd * ad * (1.0 - as);
+                break;
+            case SettingsEffectCompose::OPERATOR_PLUS:
+                ao = std::min(1.0, as + ad);
+                premultiplied = std::min(1.0, cs * as + cd * ad);
+                break;
+            default:
+                ao = as + ad * (1.0 - as);
+                premultiplied = cs * as * (1.0 - ad) + cd * ad * (1.0 - as) + as * ad * Blend(op, cd, cs);
+                break;
+        }
+        colour[c] = premultiplied;
+    }
+    for (int c = 0; c < colours; ++c) {
+        const double value = targetAlpha ? (ao > 0.0 ? colour[c] / ao : 0.0) : colour[c];
+        d[c] = static_cast<std::uint8_t>(std::clamp(value * 255.0 + 0.5, 0.0, 255.0));
+    }
+    if (targetAlpha)
+        d[3] = static_cast<std::uint8_t>(std::clamp(ao * 255.0 + 0.5, 0.0, 255.0));
+}
+
 // Composes the second frame onto the first (the backdrop), with its top-left corner on the first's,
 // over the area both cover, by the settings' operator: the Porter-Duff operators over, in, out, atop,
 // xor and plus, and the blend modes multiply, screen, colour dodge and colour burn laid over the
@@ -91,59 +148,38 @@ protected:
             return;
         const bool targetAlpha = backdrop.HasAlpha();
 
+        // Where both are opaque, a byte of the result depends only on the two bytes under it: photo-sized
+        // frames take it from a table made by the same rule.
+        std::vector<std::uint8_t> opaque;
+        std::uint8_t opaqueAlpha = 255;
+        if (static_cast<std::int64_t>(width) * height >= OPAQUE_TABLE_PIXELS) {
+            opaque.resize(256 * 256);
+            for (int cd = 0; cd < 256; ++cd) {
+                for (int cs = 0; cs < 256; ++cs) {
+                    std::uint8_t d[4] = {static_cast<std::uint8_t>(cd), 0, 0, 255};
+                    const std::uint8_t s = static_cast<std::uint8_t>(cs);
+                    ComposePixel(op, d, &s, 1, targetAlpha, 1.0);
+                    opaque[static_cast<std::size_t>(cd * 256 + cs)] = d[0];
+                    opaqueAlpha = d[3];
+                }
+            }
+        }
+
         cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
             for (int y = rows.start; y < rows.end; ++y) {
                 std::uint8_t* d = target.ptr<std::uint8_t>(y);
                 const std::uint8_t* s = source.ptr<std::uint8_t>(y);
                 const std::uint8_t* sa = sourceHasAlpha ? sourceAlpha.ptr<std::uint8_t>(y) : nullptr;
                 for (int x = 0; x < width; ++x, d += channels, s += colours) {
-                    const double ad = targetAlpha ? d[3] / 255.0 : 1.0;
-                    const double as = sa ? sa[x] / 255.0 : 1.0;
-                    double ao = 0.0;
-                    double colour[3] = {0.0, 0.0, 0.0};
-                    for (int c = 0; c < colours; ++c) {
-                        const double cd = d[c] / 255.0;
-                        const double cs = s[c] / 255.0;
-                        double premultiplied = 0.0;
-                        switch (op) {
-                            case SettingsEffectCompose::OPERATOR_OVER:
-                                ao = as + ad * (1.0 - as);
-                                premultiplied = cs * as + cd * ad * (1.0 - as);
-                                break;
-                            case SettingsEffectCompose::OPERATOR_IN:
-                                ao = as * ad;
-                                premultiplied = cs * ao;
-                                break;
-                            case SettingsEffectCompose::OPERATOR_OUT:
-                                ao = as * (1.0 - ad);
-                                premultiplied = cs * ao;
-                                break;
-                            case SettingsEffectCompose::OPERATOR_ATOP:
-                                ao = ad;
-                                premultiplied = cs * as * ad + cd * ad * (1.0 - as);
-                                break;
-                            case SettingsEffectCompose::OPERATOR_XOR:
-                                ao = as * (1.0 - ad) + ad * (1.0 - as);
-                                premultiplied = cs * as * (1.0 - ad) + cd * ad * (1.0 - as);
-                                break;
-                            case SettingsEffectCompose::OPERATOR_PLUS:
-                                ao = std::min(1.0, as + ad);
-                                premultiplied = std::min(1.0, cs * as + cd * ad);
-                                break;
-                            default:
-                                ao = as + ad * (1.0 - as);
-                                premultiplied =
-                                    cs * as * (1.0 - ad) + cd * ad * (1.0 - as) + as * ad * Blend(op, cd, cs);
-                                break;
-                        }
-                        colour[c] = premultiplied;
+                    const bool opaquePixel = (!targetAlpha || d[3] == 255) && (sa == nullptr || sa[x] == 255);
+                    if (!opaque.empty() && opaquePixel) {
+                        for (int c = 0; c < colours; ++c)
+                            d[c] = opaque[static_cast<std::size_t>(d[c] * 256 + s[c])];
+                        if (targetAlpha)
+                            d[3] = opaqueAlpha;
+                        continue;
                     }
-                    for (int c = 0; c < colours; ++c) {
-                        const double value = targetAlpha ? (ao > 0.0 ? colour[c] / ao : 0.0) : colour[c];
-                        d[c] = static_cast<std::uint8_t>(std::clamp(value * 255.0 + 0.5, 0.0, 255.0));
-                    }
-                    if (targetAlpha)
-                        d[3] = static_cast<std::uint8_t>(std::clamp(ao * 255.0 + 0.5, 0.0, 255.0));
+                    ComposePixel(op, d, s, colours, targetAlpha, sa ? sa[x] / 255.0 : 1.0);
                 }
             }
         });
