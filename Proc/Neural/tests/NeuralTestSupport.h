@@ -68,10 +68,12 @@ private:
     std::unique_ptr<Zelbor::Testing::TestModels> m_models;
 };
 
-// Writes the detector tests' models (make_detector_models.py) into folder; the reason when it cannot.
-inline std::string WriteDetectorModels(const std::string& folder)
+// Writes the models of a test script (by default the detector tests' make_detector_models.py) into
+// folder; the reason when it cannot.
+inline std::string WriteDetectorModels(const std::string& folder,
+                                       const QString& scriptFile = ":/testmodels/make_detector_models.py")
 {
-    QFile source(":/testmodels/make_detector_models.py");
+    QFile source(scriptFile);
     const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
     QProcess script;
     script.start("/usr/bin/python3", {"-", QString::fromStdString(folder)});

@@ -8,6 +8,12 @@
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
 #include <ImageFx/Effects/Cutter.h>
+#include <ImageFx/Effects/DeepDenoiser.h>
+#include <ImageFx/Effects/DeepEnhancer.h>
+#include <ImageFx/Effects/DeepLumaUpscaler.h>
+#include <ImageFx/Effects/DeepRestorer.h>
+#include <ImageFx/Effects/DeepRestorerEx.h>
+#include <ImageFx/Effects/DeepSuperResolutor.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
@@ -25,6 +31,12 @@
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
 #include <PictureParams/SettingsEffectCutter.h>
+#include <PictureParams/SettingsEffectDeepDenoiser.h>
+#include <PictureParams/SettingsEffectDeepEnhancer.h>
+#include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
+#include <PictureParams/SettingsEffectDeepRestorer.h>
+#include <PictureParams/SettingsEffectDeepRestorerEx.h>
+#include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
@@ -81,6 +93,12 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
         VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
+        OneInput(SettingsEffectDeepDenoiser::CLASS_ID, &CreateDeepDenoiser),
+        OneInput(SettingsEffectDeepEnhancer::CLASS_ID, &CreateDeepEnhancer),
+        OneInput(SettingsEffectDeepLumaUpscaler::CLASS_ID, &CreateDeepLumaUpscaler),
+        OneInput(SettingsEffectDeepRestorer::CLASS_ID, &CreateDeepRestorer),
+        OneInput(SettingsEffectDeepRestorerEx::CLASS_ID, &CreateDeepRestorerEx),
+        OneInput(SettingsEffectDeepSuperResolutor::CLASS_ID, &CreateDeepSuperResolutor),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
