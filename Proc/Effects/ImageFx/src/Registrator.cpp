@@ -8,6 +8,8 @@
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
 #include <ImageFx/Effects/Cutter.h>
+#include <ImageFx/Effects/DeepAdjuster.h>
+#include <ImageFx/Effects/DeepAligner.h>
 #include <ImageFx/Effects/DeepDenoiser.h>
 #include <ImageFx/Effects/DeepEnhancer.h>
 #include <ImageFx/Effects/DeepLumaUpscaler.h>
@@ -31,6 +33,8 @@
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
 #include <PictureParams/SettingsEffectCutter.h>
+#include <PictureParams/SettingsEffectDeepAdjuster.h>
+#include <PictureParams/SettingsEffectDeepAligner.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectDeepEnhancer.h>
 #include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
@@ -93,6 +97,8 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
         VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
+        OneInput(SettingsEffectDeepAdjuster::CLASS_ID, &CreateDeepAdjuster),
+        OneInput(SettingsEffectDeepAligner::CLASS_ID, &CreateDeepAligner),
         OneInput(SettingsEffectDeepDenoiser::CLASS_ID, &CreateDeepDenoiser),
         OneInput(SettingsEffectDeepEnhancer::CLASS_ID, &CreateDeepEnhancer),
         OneInput(SettingsEffectDeepLumaUpscaler::CLASS_ID, &CreateDeepLumaUpscaler),

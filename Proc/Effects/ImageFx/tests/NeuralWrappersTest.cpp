@@ -1,6 +1,10 @@
 #include "../../../Neural/tests/NeuralTestSupport.h"
 #include "ImageFxRuntime.h"
 
+#include "../src/Neural/AdjusterValues.h"
+
+#include <ImageFx/Effects/DeepAdjuster.h>
+#include <ImageFx/Effects/DeepAligner.h>
 #include <ImageFx/Effects/DeepDenoiser.h>
 #include <ImageFx/Effects/DeepEnhancer.h>
 #include <ImageFx/Effects/DeepLumaUpscaler.h>
@@ -8,6 +12,8 @@
 #include <ImageFx/Effects/DeepRestorerEx.h>
 #include <ImageFx/Effects/DeepSuperResolutor.h>
 
+#include <PictureParams/SettingsEffectDeepAdjuster.h>
+#include <PictureParams/SettingsEffectDeepAligner.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectDeepEnhancer.h>
 #include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
@@ -18,6 +24,7 @@
 #include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
+#include <MediaCore/Settings/SettingsEffectRotate.h>
 
 #include <BaseRuntime/Exceptions/NeuralException.h>
 #include <BaseRuntime/Progress/ProgressControllerStub.h>
@@ -363,6 +370,117 @@ TEST_F(EnhancerTest, EveryCallStandsOnItsOwn)
     Make(Testing::Effects())->Process(fresh);
     for (std::uint32_t x = 0; x < 16 * 3; ++x)
         EXPECT_EQ(Byte(second, 0, x, 4), Byte(fresh, 0, x, 4)) << x;
+}
+
+TEST(AdjusterValuesTest, PredictionsBecomeCorrections)
+{
+    using Values = std::array<std::int32_t, 6>;
+    EXPECT_EQ(AdjusterValues::Compute(std::vector<float>(6, 0.5f), 1.0f), (Values{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(AdjusterValues::Compute(std::vector<float>(6, 0.0f), 1.0f), (Values{30, 30, 40, 15, 50, 70}));
+    EXPECT_EQ(AdjusterValues::Compute(std::vector<float>(6, 1.0f), 1.0f),
+              (Values{-30, -30, -40, -15, -50, -70}));
+    EXPECT_EQ(AdjusterValues::Compute({0.26f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 1.0f)[0], 14);
+    EXPECT_EQ(AdjusterValues::Compute({0.76f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 1.0f)[0], -15);
+    EXPECT_EQ(AdjusterValues::Compute(std::vector<float>(6, 0.5f), 0.5f)[0], 15);
+}
+
+TEST(AdjusterValuesTest, OnlyAFiniteRatioBelow095TonesDown)
+{
+    EXPECT_FALSE(AdjusterValues::TonesDown(AdjusterValues::Ratio(1.0, 0.95)));
+    EXPECT_TRUE(AdjusterValues::TonesDown(AdjusterValues::Ratio(1.0, 0.9499)));
+    EXPECT_TRUE(AdjusterValues::TonesDown(AdjusterValues::Ratio(4.0, 2.0)));
+    EXPECT_FALSE(AdjusterValues::TonesDown(AdjusterValues::Ratio(0.0, 3.0)));
+    EXPECT_FALSE(AdjusterValues::TonesDown(AdjusterValues::Ratio(0.0, -3.0)));
+    EXPECT_FALSE(AdjusterValues::TonesDown(AdjusterValues::Ratio(0.0, 0.0)));
+}
+
+class AdjusterAlignerTest : public NeuralWrappersTest
+{
+protected:
+    void SetUp() override
+    {
+        NeuralWrappersTest::SetUp();
+        Install("quality", "ImageQualityAssessment");
+    }
+};
+
+// The corrections come back in the settings; the frame stays bit for bit.
+TEST_F(AdjusterAlignerTest, TheAdjusterAnswersInItsSettings)
+{
+    struct Case
+    {
+        const char* model;
+        std::array<std::int32_t, 6> values;
+    };
+    const Case cases[] = {{"adjust_half", {0, 0, 0, 0, 0, 0}},
+                          {"adjust_zero", {30, 30, 40, 15, 50, 70}},
+                          {"adjust_one", {-30, -30, -40, -15, -50, -70}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Install(c.model, "DeepAdjuster256");
+        SP<IOneInputEffectVideo> adjuster = CreateDeepAdjuster(Testing::Effects(), Testing::Frames());
+        adjuster->SetSettings(SettingsEffectDeepAdjuster(Folder()));
+        SP<IDataVideo> frame = Plain(30, 90, 160);
+        const IDataVideo* before = frame.get();
+        adjuster->Process(frame);
+        EXPECT_EQ(frame.get(), before);
+        EXPECT_EQ(Byte(frame, 0, 0, 0), 30);
+        EXPECT_EQ(Byte(frame, 0, 2, 7), 160);
+        const auto& s = dynamic_cast<const SettingsEffectDeepAdjuster&>(adjuster->GetSettingsBase());
+        EXPECT_EQ((std::array<std::int32_t, 6>{s.Brightness, s.Contrast, s.Vibrance, s.Exposure, s.Shadows,
+                                               s.Highlights}),
+                  c.values);
+    }
+
+    // The same folder keeps what was computed; another one takes the given values.
+    SP<IOneInputEffectVideo> adjuster = CreateDeepAdjuster(Testing::Effects(), Testing::Frames());
+    adjuster->SetSettings(SettingsEffectDeepAdjuster(Folder()));
+    SP<IDataVideo> frame = Plain(30, 90, 160);
+    adjuster->Process(frame);
+    SettingsEffectDeepAdjuster again(Folder());
+    again.Brightness = 5;
+    adjuster->SetSettings(again);
+    EXPECT_EQ(dynamic_cast<const SettingsEffectDeepAdjuster&>(adjuster->GetSettingsBase()).Brightness, -30);
+    SettingsEffectDeepAdjuster other(Folder() + "/.");
+    other.Brightness = 5;
+    adjuster->SetSettings(other);
+    EXPECT_EQ(dynamic_cast<const SettingsEffectDeepAdjuster&>(adjuster->GetSettingsBase()).Brightness, 5);
+    EXPECT_EQ(dynamic_cast<const SettingsEffectDeepAdjuster&>(adjuster->GetSettingsBase()).Contrast, 0);
+}
+
+TEST_F(AdjusterAlignerTest, TheAlignerTurnsOnlyPicturesWithAHorizon)
+{
+    Install("tilt_2_5", "DeepAligner");
+    Install("horizon_no", "DeepHorizonDetector");
+    SP<Testing::RecordingFactory> factory(new Testing::RecordingFactory(Testing::Effects()));
+    SP<IOneInputEffectVideo> aligner = CreateDeepAligner(factory, Testing::Frames());
+    SettingsEffectDeepAligner settings(Folder());
+    settings.Angle = 7.0;
+    aligner->SetSettings(settings);
+    SP<IDataVideo> frame = Plain(30, 90, 160, 32, 32);
+    const IDataVideo* before = frame.get();
+    aligner->Process(frame);
+    EXPECT_EQ(frame.get(), before);
+    EXPECT_EQ(Byte(frame, 0, 6, 5), 30);
+    const auto& answer = dynamic_cast<const SettingsEffectDeepAligner&>(aligner->GetSettingsBase());
+    EXPECT_FALSE(answer.Horizon);
+    EXPECT_EQ(answer.Angle, 7.0);
+    EXPECT_TRUE(factory->GetJournal().Of(Testing::JournalEntry::Process).empty());
+
+    Install("horizon_yes", "DeepHorizonDetector");
+    aligner->Process(frame);
+    EXPECT_TRUE(answer.Horizon);
+    EXPECT_NEAR(answer.Angle, 2.5, 1e-4);
+    const auto given =
+        factory->GetJournal().Of(Testing::JournalEntry::SetSettings, SettingsEffectRotate::CLASS_ID);
+    ASSERT_EQ(given.size(), 1u);
+    const auto& rotate = dynamic_cast<const SettingsEffectRotate&>(*given[0].settings);
+    EXPECT_EQ(rotate.Angle, -answer.Angle);
+    EXPECT_EQ(rotate.Method, 2);
+    EXPECT_EQ(rotate.Border, 0);
+    EXPECT_TRUE(rotate.AutoCrop);
+    EXPECT_TRUE(rotate.FillColor == Color(0, 0, 0, 255));
+    EXPECT_EQ(factory->GetJournal().Of(Testing::JournalEntry::Process).size(), 1u);
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ const std::vector<std::pair<std::string, int>> FULL_TABLE = {
 const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_AUTO_ENHANCE", 3},        {"EFFECT_BALANCE_LUMA", 3},  {"EFFECT_BI_COLOR_TONING", 3},
     {"EFFECT_BLACK_WHITE", 3},         {"EFFECT_BLEND_PALETTE", 5}, {"EFFECT_COLOR_BALANCE_AUTO", 3},
-    {"EFFECT_COLOR_REDUCE", 3},        {"EFFECT_CUTTER", 7},        {"EFFECT_DEEP_DENOISER", 3},
+    {"EFFECT_COLOR_REDUCE", 3},        {"EFFECT_CUTTER", 7},        {"EFFECT_DEEP_ADJUSTER", 3},
+    {"EFFECT_DEEP_ALIGNER", 3},        {"EFFECT_DEEP_DENOISER", 3},
     {"EFFECT_DEEP_ENHANCER", 3},       {"EFFECT_DEEP_LUMA_UPSCALER", 3},
     {"EFFECT_DEEP_RESTORER", 3},       {"EFFECT_DEEP_RESTORER_EX", 3},
     {"EFFECT_DEEP_SUPER_RESOLUTOR", 3}, {"EFFECT_DETAILS", 3},
