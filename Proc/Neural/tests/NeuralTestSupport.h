@@ -17,7 +17,11 @@
 #include <Testing/ProcessingRuntime.h>
 #include <Testing/TestModels.h>
 
+#include <gtest/gtest.h>
+
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -63,6 +67,42 @@ private:
     std::unique_ptr<App::Application> m_application;
     std::unique_ptr<Zelbor::Testing::TestModels> m_models;
 };
+
+// Writes the models of a test script (by default the detector tests' make_detector_models.py) into
+// folder; the reason when it cannot.
+inline std::string WriteDetectorModels(const std::string& folder,
+                                       const QString& scriptFile = ":/testmodels/make_detector_models.py")
+{
+    QFile source(scriptFile);
+    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QProcess script;
+    script.start("/usr/bin/python3", {"-", QString::fromStdString(folder)});
+    script.write(code);
+    script.closeWriteChannel();
+    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0)
+        return "the detector models cannot be written: " + script.readAllStandardError().toStdString();
+    return std::string();
+}
+
+// Puts the test model name (a file of folder) in place of the catalogue's file of item, with a
+// modification time of its own, so that the network cache never takes it for the file it replaces.
+inline void InstallModel(const std::string& folder, const std::string& name, const std::string& catalogueFile)
+{
+    static qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    const QString target = QString::fromStdString(folder + "/" + catalogueFile + ".dat");
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(folder + "/" + name + ".dat"), target));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    stamp += 1000;
+    file.setFileTime(QDateTime::fromMSecsSinceEpoch(stamp), QFileDevice::FileModificationTime);
+}
+
+inline void RemoveModel(const std::string& folder, const std::string& catalogueFile)
+{
+    QFile::remove(QString::fromStdString(folder + "/" + catalogueFile + ".dat"));
+}
 
 inline SP<const IEffectFactory> Effects()
 {

@@ -10,6 +10,14 @@
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
 #include <ImageFx/Effects/Cutter.h>
+#include <ImageFx/Effects/DeepAdjuster.h>
+#include <ImageFx/Effects/DeepAligner.h>
+#include <ImageFx/Effects/DeepDenoiser.h>
+#include <ImageFx/Effects/DeepEnhancer.h>
+#include <ImageFx/Effects/DeepLumaUpscaler.h>
+#include <ImageFx/Effects/DeepRestorer.h>
+#include <ImageFx/Effects/DeepRestorerEx.h>
+#include <ImageFx/Effects/DeepSuperResolutor.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
@@ -33,6 +41,14 @@
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
 #include <PictureParams/SettingsEffectCutter.h>
+#include <PictureParams/SettingsEffectDeepAdjuster.h>
+#include <PictureParams/SettingsEffectDeepAligner.h>
+#include <PictureParams/SettingsEffectDeepDenoiser.h>
+#include <PictureParams/SettingsEffectDeepEnhancer.h>
+#include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
+#include <PictureParams/SettingsEffectDeepRestorer.h>
+#include <PictureParams/SettingsEffectDeepRestorerEx.h>
+#include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
@@ -95,6 +111,14 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
         VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
+        OneInput(SettingsEffectDeepAdjuster::CLASS_ID, &CreateDeepAdjuster),
+        OneInput(SettingsEffectDeepAligner::CLASS_ID, &CreateDeepAligner),
+        OneInput(SettingsEffectDeepDenoiser::CLASS_ID, &CreateDeepDenoiser),
+        OneInput(SettingsEffectDeepEnhancer::CLASS_ID, &CreateDeepEnhancer),
+        OneInput(SettingsEffectDeepLumaUpscaler::CLASS_ID, &CreateDeepLumaUpscaler),
+        OneInput(SettingsEffectDeepRestorer::CLASS_ID, &CreateDeepRestorer),
+        OneInput(SettingsEffectDeepRestorerEx::CLASS_ID, &CreateDeepRestorerEx),
+        OneInput(SettingsEffectDeepSuperResolutor::CLASS_ID, &CreateDeepSuperResolutor),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),

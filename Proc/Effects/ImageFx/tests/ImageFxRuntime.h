@@ -1,8 +1,9 @@
 #pragma once
 
-// The runtime with its own effects and this library's effects registered in it, once per process, as the
-// runtime does when it loads the library by name. The stock effects (the bokeh shapes' picture loader)
-// are loaded by name too: both libraries export Registrator, so they are never linked side by side.
+// The runtime with its own effects, this library's effects and the neural effects registered in it, once per
+// process, as the runtime does when it loads the library by name. The stock effects (the bokeh shapes'
+// picture loader) and the neural effects are loaded by name too: the libraries all export Registrator, so
+// they are never linked side by side.
 
 #include "ColourEffectsTestSupport.h"
 
@@ -31,6 +32,11 @@ inline void RegisterImageFx()
             Core::PluginLoader::Instance().Load<EffectRegistrator>("StockFx", "Registrator", ioPath());
         ASSERT_NE(stock, nullptr) << "the stock effects are not loaded";
         stock(registry);
+        // The neural effects the wrappers run, from their plug-in as the runtime loads it.
+        auto* neural =
+            Core::PluginLoader::Instance().Load<void(IEffectRegistry*)>("NetFx", "Registrator", ioPath());
+        if (neural)
+            neural(registry);
     });
 }
 

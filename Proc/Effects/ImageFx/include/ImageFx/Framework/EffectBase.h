@@ -100,6 +100,8 @@ public:
 
 protected:
     const S& GetCurrentSettings() const { return m_settings; }
+    // For effects that answer with values in their own settings.
+    S& GetMutableSettings() { return m_settings; }
     const SP<const IEffectFactory>& GetEffectFactory() const { return m_effectFactory; }
     const SP<const IFactoryDataVideo>& GetFrameFactory() const { return m_frameFactory; }
     std::uint64_t GetProcessedCount() const { return m_processedCount; }
