@@ -30,7 +30,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -43,6 +45,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -648,6 +651,51 @@ TEST_F(ShareDialogTest, FeedPostKeepsTheDialogBusyAndDestructionCancelsIt)
     EXPECT_EQ(protocol->OpenRequestCount(), 0);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+TEST_F(ShareDialogTest, DestroyedWithARequestOpenNothingReachesIt)
+{
+    struct Row
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        std::function<void()> start;
+    };
+    const std::vector<Row> rows{
+        {"album creation", "POST", "/graph/me/albums",
+         [this] {
+             AlbumDialogAnswerer answerer(QStringLiteral("Held"));
+             Child<QToolButton>("createButton")->click();
+         }},
+        {"permission check", "GET", "/graph/me/permissions", [this] { ShareButton()->click(); }},
+        {"upload", "POST", "/graph/11/photos",
+         [this] {
+             Albums()->setCurrentIndex(Albums()->findData(QStringLiteral("11")));
+             ShareButton()->click();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(Picture(), "photo.png");
+        MakeDialog();
+        ASSERT_TRUE(WaitFor([&] { return Settled(); }));
+        const int before = fake.Requests(row.method, row.path).size();
+        fake.Hold(row.method, row.path);
+        row.start();
+        ASSERT_TRUE(WaitFor([&] { return fake.Requests(row.method, row.path).size() > before; }));
+        Protocol* protocol = ExistingProtocol();
+        ASSERT_GT(protocol->OpenRequestCount(), 0);
+        // Cancelled at once with the dialog, and never answered afterwards.
+        m_dialog.reset();
+        EXPECT_EQ(protocol->OpenRequestCount(), 0);
+        fake.Release(row.method, row.path);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(protocol->OpenRequestCount(), 0);
+    }
 }
 
 TEST_F(ShareDialogTest, EachErrorShowsItsMessageAndReason)

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -96,6 +101,49 @@ TEST(SuccessWidgetTest, OnlyWebAddressesOfThePostAreOpened)
     }
     for (const QString& scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST(SuccessWidgetTest, FormCentresTheMessageAndTheButtons)
+{
+    SuccessWidget widget;
+    auto* grid = widget.findChild<QGridLayout*>(QStringLiteral("gridLayout"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalSpacing(), 0);
+    EXPECT_EQ(grid->verticalSpacing(), 29);
+    EXPECT_EQ(grid->contentsMargins(), QMargins());
+    // Where a layout sits in the grid: row, column, row span, column span.
+    const auto place = [&](const char* name) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        const int index = grid->indexOf(widget.findChild<QLayout*>(QString::fromLatin1(name)));
+        if (index >= 0)
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+        return std::vector<int>{row, column, rows, columns};
+    };
+    EXPECT_EQ(place("horizontalLayout_2"), (std::vector<int>{1, 3, 1, 2}));
+    EXPECT_EQ(place("gridLayout_3"), (std::vector<int>{3, 1, 1, 5}));
+
+    auto* message = widget.findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout_2"));
+    auto* logo = widget.findChild<QLabel*>(QStringLiteral("logo"));
+    auto* text = widget.findChild<QLabel*>(QStringLiteral("text"));
+    ASSERT_TRUE(message && logo && text);
+    EXPECT_EQ(message->spacing(), 16);
+    EXPECT_EQ(message->indexOf(logo), 0);
+    EXPECT_EQ(message->indexOf(text), 1);
+    EXPECT_EQ(logo->minimumSize(), QSize(64, 64));
+    EXPECT_EQ(logo->maximumSize(), QSize(64, 64));
+    EXPECT_EQ(text->text(), QStringLiteral("Image have successfully uploaded to Facebook!"));
+
+    auto* lower = widget.findChild<QGridLayout*>(QStringLiteral("gridLayout_3"));
+    auto* buttons = widget.findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_2"));
+    ASSERT_TRUE(lower && buttons);
+    EXPECT_EQ(lower->verticalSpacing(), 16);
+    int row = -1, column = -1, rows = 0, columns = 0;
+    lower->getItemPosition(lower->indexOf(widget.findChild<QLabel*>(QStringLiteral("labelError"))), &row,
+                           &column, &rows, &columns);
+    EXPECT_EQ(std::make_pair(row, column), std::make_pair(1, 1));
+    EXPECT_EQ(buttons->spacing(), 16);
+    EXPECT_EQ(buttons->indexOf(widget.findChild<QToolButton*>(QStringLiteral("post"))), 0);
+    EXPECT_EQ(buttons->indexOf(widget.findChild<QToolButton*>(QStringLiteral("folder"))), 1);
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ public:
     SP<RecordingUndoEngine> undo{new RecordingUndoEngine};
     std::optional<QString> fileName;
     std::optional<bool> changed;
+    // The file information claimed in place of the real document's.
+    std::optional<Core::Property> fileInfo;
+    // Answers as a document without an editing core: no drawer.
+    bool withoutDrawer = false;
 
     SP<DovizIded::IDovizIdedUndoBase> GetUndoEngine() const override { return undo; }
     void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override
@@ -80,7 +84,10 @@ public:
         real->SetProgressController(c);
     }
     IScalableView* GetView() const override { return real->GetView(); }
-    SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override { return real->GetTirvaneDrawer(); }
+    SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override
+    {
+        return withoutDrawer ? nullptr : real->GetTirvaneDrawer();
+    }
     SP<RudidUtil::ISerializer> GetSerializeEngine() const override { return real->GetSerializeEngine(); }
     void RegisterCoreEventHandler(DovizIded::ICoreEventHandler* h) override
     {
@@ -113,7 +120,7 @@ public:
     const Util::ImageUtils& GetImageUtils() const override { return real->GetImageUtils(); }
     const Conf::FrameInfo& GetFrameInfo() const override { return real->GetFrameInfo(); }
     QImage GetSnapshot() const override { return real->GetSnapshot(); }
-    Core::Property GetFileInfo() const override { return real->GetFileInfo(); }
+    Core::Property GetFileInfo() const override { return fileInfo ? *fileInfo : real->GetFileInfo(); }
     DovizIded::IStatisticsEventHandler* GetStatisticsEventHandler() const override
     {
         return real->GetStatisticsEventHandler();

@@ -1,4 +1,5 @@
 #include "BrokenToolFolder.h"
+#include "MetadataTree.h"
 #include "TestDocument.h"
 #include "TirvaneUITestEnvironment.h"
 
@@ -21,6 +22,8 @@
 #include <EditCore/Settings/ImageSource.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <MediaCore/Codecs/IFormatCodecVideo.h>
+#include <MediaCore/Formats/IFormatFile.h>
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IScene.h>
 
@@ -43,6 +46,7 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -448,21 +452,33 @@ TEST_F(WorkspaceDocumentTest, FileInformationDialogDescribesTheDocument)
     ASSERT_TRUE(folder.isValid());
     const QString name = QStringLiteral("<i>photo.jpg");
     m_document->fileName = folder.filePath(name);
+    m_document->fileInfo =
+        MetadataTree({MetadataGroup(Proc::IImageMetadata::BASE_INFO_MAIN,
+                                    {{Conf::IFormatFile::TAG_FILENAME, name.toStdString()},
+                                     {Conf::IFormatFile::TAG_FILE_PATH, folder.path().toStdString()},
+                                     {Conf::IFormatCodecVideo::TAG_WIDTH, "64"},
+                                     {Conf::IFormatCodecVideo::TAG_HEIGHT, "48"}})});
     m_widget->SetWorkspaceController(m_document);
-    QString shownName;
-    QString shownSize;
+    QString title;
+    QStringList shown;
     Qt::WindowFlags flags;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<FileInfo*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        shownName = dialog->Value(QStringLiteral("File name"));
-        shownSize = dialog->Value(QStringLiteral("Size"));
+        title = dialog->windowTitle();
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        ASSERT_NE(table, nullptr);
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown << table->item(row, 0)->text() + QStringLiteral(": ") + table->item(row, 1)->text();
         flags = dialog->windowFlags();
         dialog->reject();
     });
     m_widget->OnFileInfo();
-    EXPECT_EQ(shownName, name);
-    EXPECT_EQ(shownSize, QStringLiteral("64 x 48 px"));
+    EXPECT_EQ(title, name + QStringLiteral(" File Info"));
+    EXPECT_EQ(
+        shown,
+        QStringList({QStringLiteral("Location: ") + folder.path(), QStringLiteral("File Size: n/a"),
+                     QStringLiteral("Dimensions: 64 \u00D7 48 pixels"), QStringLiteral("Format: JPEG")}));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     // The dialog is gone with its reference to the document.

@@ -2,19 +2,27 @@
 
 #include <TirvaneUI/TirvaneUIExport.h>
 
+#include <TirvaneUtil/Utils/RestorableGeometry.h>
+
 #include <QDialog>
+#include <QScopedPointer>
 
 #include <memory>
 
-class QFormLayout;
+namespace Ui {
+class FileInfo;
+}
 
 namespace Zelbor {
 namespace Tirvane {
 
 class IWorkspaceController;
 
-// The file-information dialog of the open document: its file name, folder and picture size.
-class TIRVANEUI_EXPORT FileInfo : public QDialog
+// The "File Info" dialog of the open document: a read-only table of the file's location, size on disk,
+// pixel dimensions and format, then its dates, camera data and image data taken from the metadata, each
+// section set off by a ruled separator row. Everything is gathered by the constructor; the dialog keeps
+// no reference to the document. Its geometry is kept under its object name "FileInfo".
+class TIRVANEUI_EXPORT FileInfo : public QDialog, public RestorableGeometry
 {
     Q_OBJECT
 
@@ -22,12 +30,11 @@ public:
     FileInfo(std::shared_ptr<IWorkspaceController> document, QWidget* parent, Qt::WindowFlags flags);
     ~FileInfo() override;
 
-    // The value shown beside a row's title, empty when the row is missing.
-    QString Value(const QString& title) const;
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    std::shared_ptr<IWorkspaceController> m_document;
-    QFormLayout* m_rows = nullptr;
+    QScopedPointer<::Ui::FileInfo> ui;
 };
 
 }  // namespace Tirvane
