@@ -52,7 +52,6 @@
 #include <glog/logging.h>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -64,7 +63,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -171,31 +169,6 @@ struct CommandLineOptions
     boost::program_options::positional_options_description positional;
 };
 
-// At the first paint of the widget it watches, runs its work once the event loop has finished with that
-// paint (dropped when the context is gone first), then goes.
-class RunAfterFirstPaint : public QObject
-{
-public:
-    RunAfterFirstPaint(QObject* context, std::function<void()> work)
-        : QObject(context), m_context(context), m_work(std::move(work))
-    {
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(m_context, std::move(m_work), Qt::QueuedConnection);
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QObject* m_context;
-    std::function<void()> m_work;
-};
-
 // All styles but short options after a slash.
 const int COMMAND_LINE_STYLE = 0x1ff7;
 
@@ -208,7 +181,10 @@ const char* const Mediator::FILE_TAKEN_FOR_OPTION = QT_TRANSLATE_NOOP(
 
 struct Mediator::Data
 {
-    explicit Data(const WorkspaceControllerHelper::Initializer& initializer) : workspaceHelper(initializer) {}
+    explicit Data(const WorkspaceControllerHelper::Initializer& initializer) : workspaceHelper(initializer)
+    {
+        configProvider.Start();
+    }
 
     ConfigProviderManager configProvider;
     ResourceValidatorManager resourceValidator;
@@ -315,15 +291,6 @@ void Mediator::Initialize(MainWindow* mainWindow, IFileUser* fileUser)
     if (coreEventHandler) {
         coreEventHandler->SetErrorHandleCallback(DovizIded::TempFolderErrorWithDialog,
                                                  [this] { HandlePreferencesDialog(FilesPage); });
-    }
-
-    // The fetch of the downloadable configurations (network access, proxies, TLS) starts once the
-    // window has first painted: nothing the window first shows waits for it.
-    if (mainWindow) {
-        mainWindow->installEventFilter(
-            new MediatorDetail::RunAfterFirstPaint(this, [this] { m_data->configProvider.Start(); }));
-    } else {
-        data.configProvider.Start();
     }
 }
 

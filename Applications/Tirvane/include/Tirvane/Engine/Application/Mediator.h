@@ -65,9 +65,7 @@ public:
     ~Mediator() override;
 
     // Binds the main window, installs the hotkeys, makes the connections and bus registrations and opens
-    // the file the holder kept (none when the holder is null); the fetch of the downloaded configurations
-    // starts after the window's first paint (at once without a window). Called once, before the window is
-    // shown.
+    // the file the holder kept (none when the holder is null). Called once, before the window is shown.
     void Initialize(MainWindow* mainWindow, IFileUser* fileUser);
 
     // Re-applies the log levels: the environment's when it gives any, else the extended-log choice.
