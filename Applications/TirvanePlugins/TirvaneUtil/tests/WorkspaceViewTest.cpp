@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -753,6 +754,56 @@ TEST_F(WorkspaceViewDocumentTest, TheEarlyPictureShowsUntilTheDocumentArrives)
     view->SetWorkspaceController({});
     EXPECT_FALSE(view->IsShowingOpeningPreview());
     EXPECT_EQ(view->scene(), nullptr);
+}
+
+// Records what the viewport of a view shows at each of its paints: the early picture or not.
+class PreviewPaintRecorder : public QObject
+{
+public:
+    explicit PreviewPaintRecorder(WorkspaceView& view) : m_view(view)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view.viewport() && event->type() == QEvent::Paint)
+            paints.push_back(m_view.IsShowingOpeningPreview());
+        return QObject::eventFilter(watched, event);
+    }
+
+    std::vector<bool> paints;
+
+private:
+    WorkspaceView& m_view;
+};
+
+// The command line's file opens as the main window shows, before the window is on screen, and the open
+// holds the event loop: the early picture still reaches the screen before the open goes on. A hidden
+// view waits for nothing and handles no events.
+TEST_F(WorkspaceViewDocumentTest, TheEarlyPictureReachesAWindowJustShownBeforeTheOpenGoesOn)
+{
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+
+    auto view = std::make_unique<WorkspaceView>();
+    view->resize(400, 300);
+    PreviewPaintRecorder recorder(*view);
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    view->ShowOpeningPreview(picture, QSize(1600, 800));
+    EXPECT_TRUE(recorder.paints.empty());
+    EXPECT_FALSE(queuedRan);
+
+    view->show();
+    ASSERT_NE(view->windowHandle(), nullptr);
+    ASSERT_FALSE(view->windowHandle()->isExposed());
+    view->ShowOpeningPreview(picture, QSize(1600, 800));
+    EXPECT_TRUE(view->windowHandle()->isExposed());
+    ASSERT_FALSE(recorder.paints.empty());
+    EXPECT_TRUE(recorder.paints.back());
+    const QImage painted = view->viewport()->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(view->mapFromScene(view->sceneRect().center())), QColor(10, 200, 30));
 }
 
 }  // namespace

@@ -540,6 +540,18 @@ void WorkspaceWidget::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::DEACTIVATE_COMPARE_BUTTONS, this,
                                        SLOT(OnCompareButtonsDisabled(bool)));
     ObjectsConnector::registerReceiver(Int::GET_TOOL_ID, this, SLOT(OnGetToolId(int&)));
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::OPENING_PREVIEW, this,
+                                       SLOT(OnOpeningPreview(const QImage&, const QSize&)));
+}
+
+void WorkspaceWidget::OnOpeningPreview(const QImage& picture, const QSize& size)
+{
+    // The early picture shows on the work page, its panels still disabled, until the document arrives
+    // (or the open fails and the page goes back).
+    if (m_ui->stackedWidget->currentWidget() == m_ui->workPage)
+        return;
+    m_ui->stackedWidget->setCurrentWidget(m_ui->workPage);
+    m_ui->graphicsView->ShowOpeningPreview(picture, size);
 }
 
 void WorkspaceWidget::AddWorkspaceUser(IWorkspaceUser* user)

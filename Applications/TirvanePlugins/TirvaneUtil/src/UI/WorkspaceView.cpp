@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGestureEvent>
 #include <QGraphicsPixmapItem>
 #include <QKeyEvent>
@@ -28,8 +29,10 @@
 #include <QPinchGesture>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -47,6 +50,27 @@ const char* const TOOLTIP_ICON_MOUSE = ":/Tirvane/ToolTip/Icons/mouse.png";
 bool s_needNotify = false;
 int s_lastScaleValue = 0;
 int s_numberOfDecreases = 0;
+
+// How long the early picture of an opening file waits for a window just shown to come on screen.
+const int OPENING_PREVIEW_EXPOSE_WAIT_MS = 1000;
+
+// Until the window of the shown widget is on screen (its first exposure paints it) or the time is up,
+// handles the window system's and queued events, no user input; false when the widget is hidden or the
+// window did not come on screen in time.
+bool WaitUntilWindowExposed(QWidget& widget, int timeoutMs)
+{
+    QWindow* const handle = widget.isVisible() ? widget.window()->windowHandle() : nullptr;
+    if (handle == nullptr || !handle->isVisible())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && !waited.hasExpired(timeoutMs)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!handle->isExposed())
+            QThread::msleep(1);
+    }
+    return handle->isExposed();
+}
 
 // The tip that tells how to pan the zoomed image.
 class HandTip : public DragTipController, public IToolTipProvider
@@ -660,6 +684,14 @@ void WorkspaceView::ShowOpeningPreview(const QImage& picture, const QSize& size)
         std::min({1.0, viewport()->width() / whole.width(), viewport()->height() / whole.height()});
     setTransform(QTransform::fromScale(fit, fit));
     centerOn(whole.center());
+    // The open holds the event loop until the whole picture is read: the early picture is painted now.
+    // A window shown a moment ago (the command line's file opens as the main window shows) is not on
+    // screen yet, and a paint before that never reaches the screen: its first exposure paints it.
+    QWindow* const handle = window()->windowHandle();
+    if (handle != nullptr && handle->isVisible() && !handle->isExposed() &&
+        WorkspaceViewDetail::WaitUntilWindowExposed(*this,
+                                                    WorkspaceViewDetail::OPENING_PREVIEW_EXPOSE_WAIT_MS))
+        return;
     viewport()->repaint();
 }
 

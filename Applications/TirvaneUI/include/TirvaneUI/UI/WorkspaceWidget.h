@@ -12,6 +12,7 @@
 
 #include <EditCore/Statistics/ParamListString.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -179,6 +180,8 @@ public slots:
     void OnCompareButtonsDisabled(bool value);
     void OnGetToolId(int& id);
     void OnShowBand(bool visible, Tirvane::BandPosition pos);
+    // Shows the early picture of a file being opened on the work page.
+    void OnOpeningPreview(const QImage& picture, const QSize& size);
 
 protected:
     void HandleUndoInternal(const DrawerEventUndo& event) override;
