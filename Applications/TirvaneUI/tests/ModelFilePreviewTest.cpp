@@ -1,10 +1,17 @@
+#include "TirvaneUITestEnvironment.h"
+
 #include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
+
+#include <TirvaneUtil/Utils/PreviewRequester/IPreviewSimpleSource.h>
+#include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <BaseRuntime/Path/ioPath.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -221,6 +228,60 @@ TEST_F(ModelFilePreviewTest, DrawsTheRestingAndSelectedLooks)
     EXPECT_EQ(selected.pixel(37, 27), QColor(Qt::yellow).rgb());
     EXPECT_EQ(selected.pixel(39, 29), QColor(Qt::white).rgb());
     EXPECT_EQ(selected.pixel(20, 15), QColor(Qt::white).rgb());
+}
+
+// A store that keeps nothing, as the editing window's.
+class KeepNothingSource : public RudidUtil::IPreviewSimpleSource
+{
+public:
+    void AddPreviewCache(const CacheItems&) const override {}
+    std::vector<CachedFrame> GetPreviewCache(const std::vector<ioPath>&) const override { return {}; }
+    void DeletePreviewCache(const std::vector<ioPath>&) const override {}
+};
+
+TEST(ModelFilePreviewWithManager, AFileChangedOnDiskShowsItsNewPicture)
+{
+    Testing::StartRuntime();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("photo.jpg");
+    const auto write = [&](QColor color, int secondsAgo) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(path, "JPG", 95));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                     QFileDevice::FileModificationTime));
+    };
+    write(Qt::red, 60);
+
+    const std::unique_ptr<RudidUtil::ICache> manager =
+        PreviewRequestManager::Create(std::make_shared<KeepNothingSource>());
+    ModelFilePreview model;
+    model.setData(QModelIndex(), QSize(40, 30), ModelFilePreview::PreviewSizeRole);
+    model.setData(QModelIndex(), QVariant::fromValue(std::vector<std::string>{path.toStdString()}),
+                  ModelFilePreview::PathRole);
+    const auto shown = [&] {
+        const QIcon icon = model.data(model.index(0), Qt::DecorationRole).value<QIcon>();
+        return icon.isNull() ? QColor()
+                             : QColor(icon.pixmap(QSize(40, 30), QIcon::Active).toImage().pixel(20, 15));
+    };
+    const auto reddish = [](const QColor& c) { return c.isValid() && c.red() > 200 && c.blue() < 60; };
+    const auto bluish = [](const QColor& c) { return c.isValid() && c.blue() > 200 && c.red() < 60; };
+
+    EXPECT_FALSE(shown().isValid()) << "no placeholder set: an empty icon while pending";
+    ASSERT_TRUE(Testing::WaitFor([&] { return reddish(shown()); }, 20000));
+
+    write(Qt::blue, 0);
+    EXPECT_FALSE(reddish(shown())) << "the old picture is not shown for the changed file";
+    EXPECT_TRUE(Testing::WaitFor(
+        [&] {
+            const QColor c = shown();
+            EXPECT_FALSE(reddish(c));
+            return bluish(c);
+        },
+        20000));
 }
 
 }  // namespace
