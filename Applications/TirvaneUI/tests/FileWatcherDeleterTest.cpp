@@ -1,5 +1,5 @@
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherDeleter.h>
-#include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherPath.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
-class StubFileWatcher : public IFileWatcher
+class StubFileWatcher : public FileWatcherPath
 {
 };
 

@@ -59,6 +59,7 @@ public:
     std::vector<DovizIded::ICoreEventHandler*> coreHandlers;
     SP<RecordingUndoEngine> undo{new RecordingUndoEngine};
     std::optional<QString> fileName;
+    std::optional<QString> originalFileName;
     std::optional<bool> changed;
     // The file information claimed in place of the real document's.
     std::optional<Core::Property> fileInfo;
@@ -99,7 +100,10 @@ public:
         coreHandlers.erase(std::remove(coreHandlers.begin(), coreHandlers.end(), h), coreHandlers.end());
         real->UnregisterCoreEventHandler(h);
     }
-    QString GetOriginalFileName() const override { return real->GetOriginalFileName(); }
+    QString GetOriginalFileName() const override
+    {
+        return originalFileName ? *originalFileName : real->GetOriginalFileName();
+    }
     bool HasChanged() const override { return changed ? *changed : real->HasChanged(); }
     int SaveOverwrite() override { return real->SaveOverwrite(); }
     int Save(const SaveSettings& settings) override { return real->Save(settings); }

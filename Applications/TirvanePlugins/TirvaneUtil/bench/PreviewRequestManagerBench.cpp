@@ -1,10 +1,10 @@
 // Thumbnails of 100 photos of 24 megapixels: through the preview workers and the manager, and, as the
 // baseline, decoded one after the other by Qt's JPEG reader at a reduced scale.
 //
-// The photos are written once per process into a temporary folder (four distinct pictures copied to
-// 100 files); writing them is not measured.
+// The photos come from PreviewBenchPhotos.h.
 
 #include "BenchApplication.h"
+#include "PreviewBenchPhotos.h"
 
 #include <TirvaneUtil/Utils/PreviewRequester/IPreviewSimpleSource.h>
 #include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
@@ -35,21 +35,7 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
-constexpr int PHOTO_WIDTH = 6000;
-constexpr int PHOTO_HEIGHT = 4000;
-constexpr int PHOTOS = 100;
-constexpr int DISTINCT = 4;
-constexpr int THUMB_WIDTH = 160;
-constexpr int THUMB_HEIGHT = 120;
-
-// A store that keeps nothing, as the editing window's.
-class NoStore : public RudidUtil::IPreviewSimpleSource
-{
-public:
-    void AddPreviewCache(const CacheItems&) const override {}
-    std::vector<CachedFrame> GetPreviewCache(const std::vector<ioPath>&) const override { return {}; }
-    void DeletePreviewCache(const std::vector<ioPath>&) const override {}
-};
+using namespace BenchPhotos;
 
 class Thumbnail : public PreviewRequester
 {
@@ -69,46 +55,6 @@ private:
     int* m_finals;
     bool m_done = false;
 };
-
-QImage Photo(int seed)
-{
-    QImage image(PHOTO_WIDTH, PHOTO_HEIGHT, QImage::Format_RGB32);
-    for (int y = 0; y < PHOTO_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < PHOTO_WIDTH; ++x)
-            row[x] = qRgb((x / 7 + seed * 40) & 255, (y / 5 + x / 50) & 255, ((x ^ y) / 9 + seed * 13) & 255);
-    }
-    return image;
-}
-
-struct Fixture
-{
-    Fixture()
-    {
-        StartBenchApplication();
-
-        std::vector<QString> originals;
-        for (int seed = 0; seed < DISTINCT; ++seed) {
-            originals.push_back(folder.filePath(QStringLiteral("original%1.jpg").arg(seed)));
-            Photo(seed).save(originals.back(), "JPG", 90);
-        }
-        for (int i = 0; i < PHOTOS; ++i) {
-            const QString path =
-                folder.filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
-            QFile::copy(originals[i % DISTINCT], path);
-            paths.push_back(path);
-        }
-    }
-
-    QTemporaryDir folder;
-    std::vector<QString> paths;
-};
-
-Fixture& Shared()
-{
-    static Fixture fixture;
-    return fixture;
-}
 
 void BM_PreviewManagerThumbnails(benchmark::State& state)
 {

@@ -1,0 +1,164 @@
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherPath.h>
+
+#include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcherCallback.h>
+#include <TirvaneUI/Engine/Application/FileWatcher/IndexType.h>
+
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <BaseRuntime/Path/ioPath.h>
+#include <FormatInfo/Format/FormatHelper.h>
+#include <ImageQt/Format/FormatHelperQt.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QRegularExpression>
+
+#include <glog/logging.h>
+
+#include <map>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace {
+
+std::string NativeUtf8(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toUtf8().toStdString();
+}
+
+bool HasParentPath(const QString& name)
+{
+    return ioPath(name.toUtf8().toStdString()).has_parent_path();
+}
+
+}  // namespace
+
+FileWatcherPath::FileWatcherPath() = default;
+
+FileWatcherPath::~FileWatcherPath() = default;
+
+std::vector<std::string> FileWatcherPath::ScanFolder(const QString& name) const
+{
+    VLOG(30) << "Reading files started";
+    QStringList names;
+    if (HasParentPath(name))
+        names = QFileInfo(name).absoluteDir().entryList(
+            QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name);
+    VLOG(30) << "Reading files done. Total files found: " << names.size();
+
+    VLOG(30) << "Sorting and filtering files started";
+    std::map<IndexType, std::string> sorted;
+    for (const QString& entry : names) {
+        const QString full = m_folder + QDir::separator() + entry;
+        if (!RudidUtil::FormatHelperQt::CanOpenFile(full, true))
+            continue;
+        const std::string path = NativeUtf8(full);
+        const std::string extension = ioPath(path).extension().utf8string();
+        if (RudidUtil::FormatHelper::GetFormatDescriptionForExtension(extension, true).first ==
+            RudidUtil::FormatHelper::FORMAT_PROJECT)
+            continue;
+        std::optional<IndexType> key = IndexType::FromName(entry);
+        if (!key)
+            continue;
+        sorted.emplace(std::move(*key), path);
+    }
+    std::vector<std::string> files;
+    files.reserve(sorted.size());
+    for (auto& entry : sorted)
+        files.push_back(std::move(entry.second));
+    VLOG(30) << "Sorting and filtering files done. Total files: " << files.size();
+    return files;
+}
+
+void FileWatcherPath::ProcessDirectoryChanged(bool force)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document) {
+        if (force)
+            m_folder.clear();
+        return;
+    }
+
+    const QString name = document->GetOriginalFileName();
+    QString folder;
+    if (HasParentPath(name)) {
+        static const QRegularExpression trailingSeparator("[/\\\\]$");
+        folder = QFileInfo(name).path().remove(trailingSeparator);
+    }
+
+    bool scan = force;
+    if (folder != m_folder) {
+        m_folder = folder;
+        VLOG(30) << "Creating file watcher started for " << m_folder.toStdString();
+        std::unique_ptr<QFileSystemWatcher> watcher =
+            std::make_unique<QFileSystemWatcher>(QStringList{m_folder});
+        std::swap(m_watcher, watcher);
+        watcher.reset();
+        QObject* const current = m_watcher.get();
+        NotifySubscribers([current](IFileWatcherCallback& s) { s.SubscribeToDirectoryChanged(current); });
+        VLOG(30) << "Creating file watcher done";
+        scan = true;
+    }
+
+    bool changed = false;
+    if (scan) {
+        std::vector<std::string> files = ScanFolder(name);
+        if (files == m_files) {
+            VLOG(30) << "No changes found";
+        } else {
+            m_files = std::move(files);
+            changed = true;
+        }
+    }
+
+    const QString current = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+    // The exact path first: names differing only in case are all listed.
+    int index = -1;
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (std::size_t i = 0; i < m_files.size() && index < 0; ++i)
+            if (QString::fromStdString(m_files[i]).compare(current, sensitivity) == 0)
+                index = static_cast<int>(i);
+    }
+    if (index < 0)
+        index = 0;
+
+    const bool navigation =
+        m_files.size() >= 2 ||
+        (m_files.size() == 1 &&
+         QString::fromStdString(m_files.front()).compare(current, Qt::CaseInsensitive) != 0);
+    const bool deleteEnabled = QFileInfo(name).isWritable();
+    NotifySubscribers([&](IFileWatcherCallback& s) {
+        s.SetNavigationEnabled(navigation);
+        s.SetDeleteEnabled(deleteEnabled);
+    });
+
+    if (changed) {
+        m_currentIndex = index;
+        NotifySubscribers([&](IFileWatcherCallback& s) { s.NotifyFileListChanged(m_files, index); });
+    } else if (index != m_currentIndex) {
+        m_currentIndex = index;
+        NotifySubscribers([&](IFileWatcherCallback& s) { s.NotifyFileIndexChanged(index); });
+    }
+}
+
+bool FileWatcherPath::OnFileSaved(const QString&)
+{
+    if (!m_folder.isEmpty())
+        return false;
+    ProcessDirectoryChanged(true);
+    return true;
+}
+
+bool FileWatcherPath::IsDeleteVisible(const QString&) const
+{
+    return true;
+}
+
+bool FileWatcherPath::IsDeleteEnabled(const QString& path) const
+{
+    return QFileInfo(path).isWritable();
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor
