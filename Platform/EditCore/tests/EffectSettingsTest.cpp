@@ -32,6 +32,7 @@
 #include <EditCore/Reflection/ReflectionContainer.h>
 #include <EditCore/Serialization/SerializerHelper.h>
 #include <EditCore/Shapes/IMaskContours.h>
+#include <Reflection/FieldCodec.h>
 
 #include <PictureParams/SettingsEffectAutoGlareRemove.h>
 #include <PictureParams/SettingsEffectBlendPalette.h>
@@ -528,6 +529,28 @@ TEST(EffectSettingsTest, CustomFrameAndFacePackageKeepTheirValues)
     EXPECT_TRUE(faces == static_cast<const IEffectSettings&>(other));
     other.GetSettings().Entries[0].Face = FaceAt(2);
     EXPECT_FALSE(faces == static_cast<const IEffectSettings&>(other));
+}
+
+// Colours by index (a gradient's stops) read back from a stored text: of two elements with one index the
+// first counts.
+TEST(EffectSettingsTest, ColoursByIndexKeepTheFirstOfAnIndex)
+{
+    const SP<RudidUtil::SerializerString> serializer = RudidUtil::SerializerString::Create();
+    const SP<RudidUtil::ISerializerCollection> stops = serializer->CreateCollection("GRADIENTS");
+    const std::vector<std::pair<int, Proc::Color>> written = {
+        {7, Proc::Color(1, 2, 3)}, {200, Proc::Color(9, 9, 9)}, {7, Proc::Color(4, 5, 6)}};
+    for (const auto& stop : written) {
+        const SP<RudidUtil::ISerializer> element = stops->AddElement();
+        element->WriteInt("index", stop.first);
+        CoreUtil::SerializerHelper::WriteColor(element, "color", stop.second);
+    }
+    const SP<RudidUtil::SerializerString> stored =
+        RudidUtil::SerializerString::Create(serializer->ToString());
+    std::map<std::uint8_t, Proc::Color> read;
+    Reflection::FieldCodec<std::map<std::uint8_t, Proc::Color>>::Read(stored, "GRADIENTS", read);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.at(7), Proc::Color(1, 2, 3));
+    EXPECT_EQ(read.at(200), Proc::Color(9, 9, 9));
 }
 
 }  // namespace

@@ -226,7 +226,8 @@ struct FieldCodec<std::array<int, N>> : IntegerSequenceCodec<std::array<int, N>>
 {
 };
 
-// Colours by a byte index (palettes, gradients): a collection of elements {"index", "color"}.
+// Colours by a byte index (palettes, gradients): a collection of elements {"index", "color"}; reading
+// keeps the first element of an index.
 template <>
 struct FieldCodec<std::map<std::uint8_t, Proc::Color>> : CompoundCodec<std::map<std::uint8_t, Proc::Color>>
 {
@@ -251,7 +252,8 @@ struct FieldCodec<std::map<std::uint8_t, Proc::Color>> : CompoundCodec<std::map<
             const ConstSerializer element = collection->At(i);
             Proc::Color color;
             Helper::ReadColor(element, "color", color);
-            value[static_cast<std::uint8_t>(element->ReadInt("index", 0))] = color;
+            // Of two elements with one index the first counts.
+            value.emplace(static_cast<std::uint8_t>(element->ReadInt("index", 0)), color);
         }
     }
 };

@@ -4,6 +4,8 @@
 
 #include <PictureParams/SettingsEffectRemapping.h>
 
+#include <MediaCore/Frames/ForStripes.h>
+
 #include <opencv2/imgproc.hpp>
 
 namespace Zelbor {
@@ -16,10 +18,11 @@ using Proc::SettingsEffectRemapping;
 
 // Remapping in place: pixel (x, y) of the frame takes the frame's content at the source position that
 // the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
-// nearest edge pixel. The function is called once per pixel, on the caller's thread, and the source
-// positions are collected into a map before cv::remap runs. Subsampled chroma planes use the function
-// at the matching luma position, scaled to the plane. The result is written back into the frame's own
-// pixels, so a frame narrowed to a region of a larger one changes that region.
+// nearest edge pixel. The function is called once per pixel, from several threads at once on large frames
+// (it must be safe to call so), and the source positions are collected into a map before cv::remap runs.
+// Subsampled chroma planes use the function at the matching luma position, scaled to the plane. The result is
+// written back into the frame's own pixels, so a frame narrowed to a region of a larger one changes that
+// region.
 class Remapping : public OperationOneInput<SettingsEffectRemapping>
 {
 public:
@@ -64,13 +67,15 @@ private:
         cv::Mat positions(size, CV_32FC2);
         const float scaleX = 1.0f / static_cast<float>(1 << shiftW);
         const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
-        for (int y = 0; y < size.height; ++y) {
-            cv::Vec2f* row = positions.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < size.width; ++x) {
-                const std::pair<float, float> source = map(x << shiftW, y << shiftH);
-                row[x] = cv::Vec2f(source.first * scaleX, source.second * scaleY);
+        Proc::ForStripes(cv::Range(0, size.height), size.width, [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                cv::Vec2f* row = positions.ptr<cv::Vec2f>(y);
+                for (int x = 0; x < size.width; ++x) {
+                    const std::pair<float, float> source = map(x << shiftW, y << shiftH);
+                    row[x] = cv::Vec2f(source.first * scaleX, source.second * scaleY);
+                }
             }
-        }
+        });
         return positions;
     }
 };

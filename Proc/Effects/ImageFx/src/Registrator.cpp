@@ -9,6 +9,9 @@
 #include <ImageFx/Effects/BlurRadial.h>
 #include <ImageFx/Effects/ColorBalanceAuto.h>
 #include <ImageFx/Effects/ColorReduce.h>
+#include <ImageFx/Effects/ColoredGlass.h>
+#include <ImageFx/Effects/CreateVideo.h>
+#include <ImageFx/Effects/Custom.h>
 #include <ImageFx/Effects/Cutter.h>
 #include <ImageFx/Effects/DeepAdjuster.h>
 #include <ImageFx/Effects/DeepAligner.h>
@@ -19,8 +22,14 @@
 #include <ImageFx/Effects/DeepRestorerEx.h>
 #include <ImageFx/Effects/DeepSuperResolutor.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
+#include <ImageFx/Effects/DirectionalAreaDeformation.h>
+#include <ImageFx/Effects/Empty.h>
+#include <ImageFx/Effects/Gradient.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
+#include <ImageFx/Effects/Implode.h>
+#include <ImageFx/Effects/OilPaint.h>
+#include <ImageFx/Effects/Pixelate.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
 #include <ImageFx/Effects/ShapeMask.h>
@@ -40,6 +49,9 @@
 #include <PictureParams/SettingsEffectBlurRadial.h>
 #include <PictureParams/SettingsEffectColorBalanceAuto.h>
 #include <PictureParams/SettingsEffectColorReduce.h>
+#include <PictureParams/SettingsEffectColoredGlass.h>
+#include <PictureParams/SettingsEffectCreateVideo.h>
+#include <PictureParams/SettingsEffectCustom.h>
 #include <PictureParams/SettingsEffectCutter.h>
 #include <PictureParams/SettingsEffectDeepAdjuster.h>
 #include <PictureParams/SettingsEffectDeepAligner.h>
@@ -50,8 +62,13 @@
 #include <PictureParams/SettingsEffectDeepRestorerEx.h>
 #include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
+#include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
+#include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectGradient.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
+#include <PictureParams/SettingsEffectImplode.h>
+#include <PictureParams/SettingsEffectPixelate.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
@@ -63,6 +80,7 @@
 #include <PictureParams/SettingsEffectWhiteBalance.h>
 
 #include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsEffectOilPaint.h>
 
 #include <string>
 #include <vector>
@@ -109,7 +127,10 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectBlurBokeh::CLASS_ID, &CreateBlurBokeh),
         OneInput(SettingsEffectBlurRadial::CLASS_ID, &CreateBlurRadial),
         OneInput(SettingsEffectColorBalanceAuto::CLASS_ID, &CreateColorBalanceAuto),
+        OneInput(SettingsEffectColoredGlass::CLASS_ID, &CreateColoredGlass),
         OneInput(SettingsEffectColorReduce::CLASS_ID, &CreateColorReduce),
+        OneInput(SettingsEffectCreateVideo::CLASS_ID, &CreateCreateVideo),
+        OneInput(SettingsEffectCustom::CLASS_ID, &CreateCustom),
         VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
         OneInput(SettingsEffectDeepAdjuster::CLASS_ID, &CreateDeepAdjuster),
         OneInput(SettingsEffectDeepAligner::CLASS_ID, &CreateDeepAligner),
@@ -120,8 +141,14 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectDeepRestorerEx::CLASS_ID, &CreateDeepRestorerEx),
         OneInput(SettingsEffectDeepSuperResolutor::CLASS_ID, &CreateDeepSuperResolutor),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
+        OneInput(SettingsEffectDirectionalAreaDeformation::CLASS_ID, &CreateDirectionalAreaDeformation),
+        OneInput(SettingsEffectEmpty::CLASS_ID, &CreateEmpty),
+        OneInput(SettingsEffectGradient::CLASS_ID, &CreateGradient),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
+        OneInput(SettingsEffectImplode::CLASS_ID, &CreateImplode),
+        OneInput(SettingsEffectOilPaint::CLASS_ID, &CreateOilPaint),
+        OneInput(SettingsEffectPixelate::CLASS_ID, &CreatePixelate),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
         OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),

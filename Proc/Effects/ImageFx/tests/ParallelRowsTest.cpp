@@ -3,10 +3,16 @@
 
 #include <ImageFx/Effects/BlurBokeh.h>
 #include <ImageFx/Effects/BlurRadial.h>
+#include <ImageFx/Effects/ColoredGlass.h>
+#include <ImageFx/Effects/DirectionalAreaDeformation.h>
+#include <ImageFx/Effects/Implode.h>
 #include <ImageFx/Effects/ShapeMask.h>
 
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectBlurRadial.h>
+#include <PictureParams/SettingsEffectColoredGlass.h>
+#include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
+#include <PictureParams/SettingsEffectImplode.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
@@ -63,6 +69,34 @@ TEST_F(ParallelRowsTest, ShapeMaskGrid)
     s.Shape = 3;
     s.RotationAngle = 20.0;
     ExpectSameOnOneAndMany([&] { return RunOnce(&CreateShapeMask, s, Photo(4000, 600)); });
+}
+
+// The deformation's field, its picture digests and the remapping's map; the coloured glass's row blend.
+TEST_F(ParallelRowsTest, WarpsAndColouredGlass)
+{
+    const SP<IDataVideo> photo = Photo(900, 700);
+    SettingsEffectDirectionalAreaDeformation stroke(80);
+    stroke.Area = {{100, 300, 800, 380}};
+    stroke.Option = 600;
+    ExpectSameOnOneAndMany([&] {
+        SP<IOneInputEffectVideo> effect = CreateDirectionalAreaDeformation(Effects(), Frames());
+        effect->SetSettings(stroke);
+        SP<IDataVideo> frame = photo->Clone(IDataVideo::CopyData);
+        effect->Process(frame);
+        stroke.Area = {{800, 380, 300, 200}};
+        effect->SetSettings(stroke);
+        effect->Process(frame);
+        stroke.Area = {{100, 300, 800, 380}};
+        return frame;
+    });
+    ExpectSameOnOneAndMany([&] {
+        return RunOnce(&CreateImplode, SettingsEffectImplode(70, SettingsEffectImplode::MODE_BULGE),
+                       photo->Clone(IDataVideo::CopyData));
+    });
+    SettingsEffectColoredGlass glass;
+    glass.Strength = 45;
+    glass.Color = Color(10, 200, 90, 30);
+    ExpectSameOnOneAndMany([&] { return RunOnce(&CreateColoredGlass, glass, photo); });
 }
 
 TEST_F(ParallelRowsTest, RadialBlurPaths)

@@ -29,6 +29,9 @@ struct SpiedRun
     Conf::FrameInfo in;
     Conf::FrameInfo out;
     int outFormat = -1;
+    // A palette frame given to the effect: its 256 entries (blue, green, red, alpha) and its indices.
+    std::vector<std::uint8_t> inPalette;
+    std::vector<std::uint8_t> inIndices;
     // Two-input effects: the rows of the second frame's first extra plane (its mask, when it has one).
     std::vector<std::vector<std::uint8_t>> secondMask;
 };
@@ -72,6 +75,15 @@ public:
         run.classId = m_classId;
         if (frame)
             run.in = *frame->GetFrameInfo();
+        if (frame && frame->GetPixelFormat() == PIX_FMT_PAL8) {
+            const IDataVideo& in = *frame;
+            const ConstPlane palette = in.GetPlane(1);
+            run.inPalette.assign(palette.data, palette.data + 1024);
+            const ConstPlane indices = in.GetPlane(0);
+            for (std::uint32_t y = 0; y < indices.rows; ++y)
+                run.inIndices.insert(run.inIndices.end(), indices.GetOffsetPtr(0, y),
+                                     indices.GetOffsetPtr(0, y) + indices.widthBytes);
+        }
         m_inner->Process(frame);
         if (frame) {
             run.out = *frame->GetFrameInfo();
