@@ -1,65 +1,18 @@
 #include <ImageFx/Effects/DeepSuperResolutor.h>
 
-#include "Composite/SubEffects.h"
-#include "Neural/NeuralWrapperSupport.h"
-
-#include <ImageFx/Framework/EffectBaseOneInput.h>
+#include "Neural/ProcessorChainEffect.h"
 
 #include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
 namespace Zelbor {
 namespace Proc {
-namespace {
 
-class DeepSuperResolutor : public EffectBaseOneInput<SettingsEffectDeepSuperResolutor>
-{
-public:
-    DeepSuperResolutor(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
-        : EffectBaseOneInput(std::move(effectFactory), std::move(frameFactory)),
-          m_processor(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectDeepNeuralProcessor::CLASS_ID))
-    {
-    }
-
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
-    using EffectBaseOneInput::SetSettings;
-    void SetSettings(const SettingsEffectDeepSuperResolutor& settings) override
-    {
-        EffectBaseOneInput::SetSettings(settings);
-        const SettingsEffectDeepSuperResolutor& current = GetCurrentSettings();
-        m_processor->SetSettings(
-            NeuralWrappers::Processor(current, DownloadableResourse::DeepSuperResolutor, 3, 4096, 4096));
-    }
-
-    void SetProgressController(const SP<Core::IProgressController>& controller) override
-    {
-        m_progress = controller;
-    }
-
-protected:
-    // Without a model folder there is nothing to run: frames pass untouched.
-    bool IsSettingsEmpty() const override { return GetCurrentSettings().modelPath.empty(); }
-
-    void ProcessInternalImpl(SP<IDataVideo>& frame) override
-    {
-        NeuralWrappers::ShowWorking(m_progress);
-        m_processor->Process(frame);
-    }
-
-private:
-    RefCountImpl m_refCount;
-    SP<IOneInputEffectVideo> m_processor;
-    SP<Core::IProgressController> m_progress;
-};
-
-}  // namespace
-
+// The super-resolution model, on colour.
 SP<IOneInputEffectVideo> CreateDeepSuperResolutor(const SP<const IEffectFactory>& effectFactory,
                                                   const SP<const IFactoryDataVideo>& frameFactory)
 {
-    return SP<IOneInputEffectVideo>(new DeepSuperResolutor(effectFactory, frameFactory));
+    return NeuralWrappers::MakeProcessorChain<SettingsEffectDeepSuperResolutor>(
+        effectFactory, frameFactory, {{DownloadableResourse::DeepSuperResolutor, 3, 4096, 4096}});
 }
 
 }  // namespace Proc
