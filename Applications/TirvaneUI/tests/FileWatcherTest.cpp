@@ -341,10 +341,12 @@ TEST(IndexType, OrdersEveryDistinctNameStrictlyAndTotally)
             EXPECT_NE(a < b, b < a) << a.name.toStdString() << " " << b.name.toStdString();
             if (!(a < b))
                 continue;
-            for (const IndexType& c : keys)
-                if (b < c)
+            for (const IndexType& c : keys) {
+                if (b < c) {
                     EXPECT_TRUE(a < c)
                         << a.name.toStdString() << " " << b.name.toStdString() << " " << c.name.toStdString();
+                }
+            }
         }
     }
 }

@@ -252,7 +252,8 @@ TEST_F(SocialAuthWidgetTest, SignedInPanelFillsInPictureElidedNameAndProfile)
     EXPECT_EQ(label->text(), "<font>You are authorised as</font><br> " +
                                  link.arg(profile.toHtmlEscaped(), Util::EscapeForRichText(elided)));
     // The picture with corners rounded at half its height: a corner is clear, the middle red.
-    const QImage logo = widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap()->toImage();
+    const QImage logo =
+        widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_EQ(logo.size(), picture.size());
     EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);
     EXPECT_EQ(logo.pixel(10, 5), QColor(Qt::red).rgba());
@@ -266,10 +267,11 @@ TEST_F(SocialAuthWidgetTest, FailedDetailRequestsChangeNothing)
     fake.SetAnswer("GET", fake.ApiUrl().path() + "me/picture", 500, "{}");
     SocialAuthWidget widget(protocol.get(), nullptr, false);
     const QString before = Text(widget, "label");
-    const QImage logo = widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap()->toImage();
+    const QImage logo =
+        widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_TRUE(Testing::WaitFor([&] { return protocol->OpenRequestCount() == 0; }));
     EXPECT_EQ(Text(widget, "label"), before);
-    EXPECT_EQ(widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap()->toImage(), logo);
+    EXPECT_EQ(widget.findChild<QLabel*>(QStringLiteral("logo"))->pixmap(Qt::ReturnByValue).toImage(), logo);
 }
 
 TEST_F(SocialAuthWidgetTest, FormShowsTheSignedOutStateAndDimsWhileDisabled)
@@ -288,8 +290,8 @@ TEST_F(SocialAuthWidgetTest, FormShowsTheSignedOutStateAndDimsWhileDisabled)
     const QImage defaultLogo(QStringLiteral(":/TirvaneUI/Background/SocialAuthWidget/userLogo/logo.png"));
     ASSERT_FALSE(defaultLogo.isNull());
     EXPECT_EQ(widget.findChild<QLabel*>(QStringLiteral("logo"))
-                  ->pixmap()
-                  ->toImage()
+                  ->pixmap(Qt::ReturnByValue)
+                  .toImage()
                   .convertToFormat(defaultLogo.format()),
               defaultLogo);
 

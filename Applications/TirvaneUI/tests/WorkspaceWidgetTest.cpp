@@ -195,8 +195,9 @@ TEST_F(WorkspaceWidgetTest, ThePhotoViewFillsTheRoomBesideThePanels)
         EXPECT_LE(view.right(), column.left()) << size.width();
         EXPECT_GE(view.bottom(), bottom.top() - 40) << size.height();
         EXPECT_GT(view.width(), size.width() / 2 + 200) << size.width();
-        if (panelWidth >= 0)
+        if (panelWidth >= 0) {
             EXPECT_EQ(column.width(), panelWidth) << size.width();
+        }
         panelWidth = column.width();
     }
 }

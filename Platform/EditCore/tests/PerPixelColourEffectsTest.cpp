@@ -318,8 +318,9 @@ TEST(PerPixelColourEffectsTest, EffectsRunWholeGiveTheBytesOfBands)
                 const SP<Proc::IDataVideo> result = wholeRunner.Run(list(whole), picture, context);
                 ASSERT_EQ(result->GetPixelFormat(), expected->GetPixelFormat()) << name;
                 EXPECT_EQ(Checksum(*result), Checksum(*expected)) << name;
-                if (size.width * size.height > 1000)
+                if (size.width * size.height > 1000) {
                     EXPECT_NE(Checksum(*result), original) << name;
+                }
                 EXPECT_EQ(Checksum(*picture), original) << name;
             }
         }

@@ -167,8 +167,9 @@ TEST(BlurRadialTest, ZoomAndSpiralSamplesAlongTheirPaths)
     const SP<IDataVideo> spun = Blur(Radial(0, 0.3, 40.0), original);
     for (std::uint32_t y = 39; y <= 41; ++y) {
         for (std::uint32_t x = 59; x <= 61; ++x) {
-            if ((x - 60.0) * (x - 60.0) + (y - 40.0) * (y - 40.0) <= 1.0)
+            if ((x - 60.0) * (x - 60.0) + (y - 40.0) * (y - 40.0) <= 1.0) {
                 EXPECT_EQ(PixelAt(*spun, x, y), PixelAt(*original, x, y)) << x << ", " << y;
+            }
         }
     }
     EXPECT_NE(AllSamples(*spun), AllSamples(*Blur(Radial(0, 0.3, 0.0), original)));

@@ -226,7 +226,7 @@ TEST_F(NeuralWrappersTest, AForeignModelFolderGivesWayToTheLibraries)
     Install("half_1", "DeepRestorerEntire");
     SP<Testing::RecordingFactory> factory(new Testing::RecordingFactory(Testing::Effects()));
     SP<IOneInputEffectVideo> restorer = CreateDeepRestorer(factory, Testing::Frames());
-    for (const std::string folder : {std::string("/tmp"), Folder() + "/../../.."}) {
+    for (const std::string& folder : {std::string("/tmp"), Folder() + "/../../.."}) {
         SCOPED_TRACE(folder);
         factory->GetJournal().entries.clear();
         restorer->SetSettings(SettingsEffectDeepRestorer(folder));

@@ -127,7 +127,7 @@ void PixmapItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
             settings.Method = Proc::SettingsResizer::METHOD_BICUBIC;
             m_resizer->SetSettings(settings);
             m_resizer->Process(frame);
-            painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+            painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
             m_cache = Util::ImageUtils::FrameToPixmap(frame);
             ++m_resamples;
         }

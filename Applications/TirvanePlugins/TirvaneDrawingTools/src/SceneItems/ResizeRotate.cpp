@@ -78,8 +78,8 @@ IRotationPolicy* IRotationPolicy::Create()
 
 ResizeRotate::ResizeRotate(ISceneItem* owner, IResizeRotatable* resizable, ResizerRotaterType type,
                            const Positionable::Initializer& initializer)
-    : Positionable(*resizable->GetGraphicsGroup(), *this, initializer),
-      SceneGraphicsItemT<GraphicsProxyWidget>(owner),
+    : SceneGraphicsItemT<GraphicsProxyWidget>(owner),
+      Positionable(*resizable->GetGraphicsGroup(), *this, initializer),
       resizable(resizable),
       type(type),
       magnet(std::make_unique<Magnet>()),
