@@ -107,7 +107,6 @@ struct DeepNeuralModel::Impl
     int channels = 0;
     int width = 0;  // of the pictures Predict reads
     int height = 0;
-    bool fixedSize = false;
     bool unitScale = true;
     std::shared_ptr<Network> network;
 };
@@ -142,7 +141,6 @@ DeepNeuralModel::DeepNeuralModel(const std::string& path, int channels, int widt
     const std::string resolved = m_impl->path;
     m_impl->network = NetworkCache::Instance().Acquire(key, [&resolved] { return BuildNetwork(resolved); });
     if (m_impl->network->fixedWidth > 0) {
-        m_impl->fixedSize = true;
         m_impl->width = m_impl->network->fixedWidth;
         m_impl->height = m_impl->network->fixedHeight;
     }
@@ -166,7 +164,7 @@ int DeepNeuralModel::GetInputHeight() const
 
 bool DeepNeuralModel::HasFixedSize() const
 {
-    return m_impl->fixedSize;
+    return m_impl->network->fixedWidth > 0;
 }
 
 std::uint64_t DeepNeuralModel::GetNetworksBuilt()

@@ -44,6 +44,19 @@ inline const std::vector<float>& FirstTensor(const std::vector<std::vector<float
     return outputs.front();
 }
 
+// A detector whose result is the model's first output as it is (the adjuster's six values, the
+// segmentation's label planes).
+class FirstTensorDetector : public NeuralBase
+{
+public:
+    using NeuralBase::NeuralBase;
+
+    NeuralResult* Process(SP<IDataVideo>& frame) override
+    {
+        return new NeuralResult{FirstTensor(ProcessImpl(frame))};
+    }
+};
+
 }  // namespace Detectors
 }  // namespace Neural
 }  // namespace Proc
