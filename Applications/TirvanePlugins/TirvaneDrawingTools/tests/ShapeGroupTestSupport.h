@@ -9,6 +9,8 @@
 #include <TirvaneDrawingTools/SceneItems/SceneGraphicsItemT.h>
 #include <TirvaneDrawingTools/SceneItems/ShapeGroupBase.h>
 
+#include <TirvaneUtil/DrawingTools/SceneItemFactory.h>
+#include <TirvaneUtil/UI/SceneItems/IShapeItem.h>
 #include <TirvaneUtil/Utils/Mapping/MetricsBase.h>
 
 #include <EditCore/Exceptions/DovizIdedException.h>
@@ -186,6 +188,89 @@ private:
     TestMetrics m_metrics;
 };
 
+// The drawing of one text record: a rectangle of a fixed size that keeps the record it was last given.
+class MemberItem : public TirvaneDrawingTools::SceneGraphicsItemT<QGraphicsRectItem>, public IShapeItem
+{
+public:
+    MemberItem(ISceneItem* owner, const DovizIded::ShapeInfoBase& record,
+               const QSizeF& size = QSizeF(100, 60))
+        : SceneGraphicsItemT(owner), m_record(record)
+    {
+        setRect(QRectF(QPointF(0, 0), size));
+        setPen(Qt::NoPen);
+        setBrush(Qt::gray);
+    }
+
+    IShapeItem* ToShapeItem() override { return this; }
+    const IShapeItem* ToShapeItem() const override { return this; }
+    void Setup(const DovizIded::ShapeInfoBase& record) override
+    {
+        m_record = DovizIded::ShapeInfo(record);
+        ++setups;
+    }
+    void Resize(double) override {}
+    const DovizIded::ShapeInfoBase& Settings() const override { return *m_record; }
+
+    int setups = 0;
+
+private:
+    DovizIded::ShapeInfo m_record;
+};
+
+// Makes the scene-item factory build text records as member items.
+inline void RegisterMemberItems()
+{
+    static const SceneItemFactory::ShapeRegistrator registrator(
+        DovizIded::ShapeTypeText, [](const DovizIded::ShapeInfo& record, ISceneItem* owner) -> ISceneItem* {
+            return new MemberItem(owner, *record);
+        });
+}
+
+// A text group: one member item that shows the group's record; Close commits the record as removed.
+class MemberGroup : public TirvaneDrawingTools::ShapeGroupBase
+{
+public:
+    MemberGroup(QGraphicsView& view, DovizIded::IDovizIdedDrawer& shapes,
+                const DovizIded::ShapeInfoBase& record)
+        : ShapeGroupBase(view, shapes, nullptr), m_record(record.Clone())
+    {
+        member = new MemberItem(this, *m_record);
+        AddItem(SceneItemType::MainItem, member);
+        SetStackOrder(m_record->stackOrder);
+        SetPosition();
+    }
+
+    void Setup(const DovizIded::ShapeInfoBase& record) override
+    {
+        m_record = DovizIded::ShapeInfo(record);
+        member->Setup(record);
+        setVisible(m_record->saved);
+        SetStackOrder(m_record->stackOrder);
+        SetPosition();
+        ++setups;
+    }
+    const DovizIded::ShapeInfoBase& GetSettings() const override { return *m_record; }
+    DovizIded::ShapeInfoBase& GetSettings() override { return *m_record; }
+    void SetOpacity(int) override {}
+    void SetRotation(int) override {}
+    void Close() override
+    {
+        m_record->saved = false;
+        Apply();
+    }
+    const IMetrics& GetMetrics() const override { return m_metrics; }
+    void Rotate(double) override {}
+    void Resize(double, const QPointF&) override {}
+    void Resize(const QSizeF&, const QPointF&) override {}
+
+    MemberItem* member = nullptr;
+    int setups = 0;
+
+private:
+    DovizIded::ShapeInfo m_record;
+    TestMetrics m_metrics;
+};
+
 // A record of a shape group (kind 2048) or a text (kind 1) with an id, a centre in pixels of the frame,
 // an angle and a stack order.
 template <class Info = DovizIded::TextInfo>
@@ -193,6 +278,7 @@ DovizIded::ShapeInfo MakeRecord(std::int32_t id, const QPointF& centre, const QS
                                 double angle = 0.0, double stackOrder = 20.0)
 {
     Info record;
+    record.SetCurrentTool(DovizIded::IToolsId::Text);
     record.id = id;
     record.position.x = centre.x() / frame.width();
     record.position.y = centre.y() / frame.height();
