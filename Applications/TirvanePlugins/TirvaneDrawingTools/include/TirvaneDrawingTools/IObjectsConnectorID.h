@@ -19,6 +19,9 @@ TIRVANEDRAWINGTOOLS_EXPORT extern const QString DRAWING_TOOLS_EFFECT_CHANGE_STAR
 TIRVANEDRAWINGTOOLS_EXPORT extern const QString DRAWING_TOOLS_EFFECT_CHANGING;
 // The slider was released: the adjustment becomes a step. No arguments.
 TIRVANEDRAWINGTOOLS_EXPORT extern const QString DRAWING_TOOLS_EFFECT_CHANGE_FINISHED;
+// Align the current shape to the picture. Arguments: DovizIded::AlignmentDirection,
+// DovizIded::AlignmentValue.
+TIRVANEDRAWINGTOOLS_EXPORT extern const QString DRAWING_TOOLS_SET_SHAPE_ALIGNMENT;
 
 }  // namespace IObjectsConnectorID
 }  // namespace TirvaneDrawingTools
