@@ -11,6 +11,7 @@
 
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Events/ICoreEventHandler.h>
+#include <EditCore/Shapes/Alignment.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
@@ -45,6 +46,10 @@ public:
                                           false);
         ObjectsConnector::registerEmitter(Int::BEFORE_RESET_WORKSPACECONTROLLER, this,
                                           "2beforeWorkspaceControllerReset()", false);
+        ObjectsConnector::registerEmitter(
+            Own::DRAWING_TOOLS_SET_SHAPE_ALIGNMENT, this,
+            "2setShapeAlignment(DovizIded::AlignmentDirection, DovizIded::AlignmentValue)", false);
+        ObjectsConnector::registerEmitter(Int::RENDERING_STARTED, this, "2renderingStarted(bool)", false);
         ObjectsConnector::registerReceiver(Int::RESET_FRAME, this, "1OnResetFrame()", false);
         ObjectsConnector::registerReceiver(
             Int::THROW, this, "1OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
@@ -66,6 +71,8 @@ signals:
     void clearSelection();
     void invertSelection();
     void beforeWorkspaceControllerReset();
+    void setShapeAlignment(DovizIded::AlignmentDirection direction, DovizIded::AlignmentValue value);
+    void renderingStarted(bool started);
 
 public slots:
     void OnResetFrame() { ++resetFrames; }

@@ -503,6 +503,33 @@ TEST(DrawingToolBaseShapeTest, SplittingSendsTheGroupThenNewMembersInFrameCoordi
     }
 }
 
+TEST(DrawingToolBaseShapeTest, BusMessagesAndTheSplitEntryReachTheTool)
+{
+    ShapeToolStage stage;
+    BusProbe probe;
+    MemberGroup& group = stage.Add(1, QPointF(500, 300));
+    emit probe.setShapeAlignment(DovizIded::AlignmentHorizontal, DovizIded::AlignmentCentre);
+    ASSERT_EQ(stage.Commits().size(), 1u);
+    EXPECT_EQ(stage.Commits()[0].call, "ReapplyShape");
+
+    emit probe.renderingStarted(true);
+    EXPECT_FALSE(group.IsActive());
+    emit probe.renderingStarted(false);
+    EXPECT_TRUE(group.IsEnabled());
+
+    DovizIded::GroupInfo record(DovizIded::IToolsId::Text);
+    record.id = 5;
+    record.RenderingSettings().children = {MakeRecord(0, QPointF(300, 250), QSizeF(1000, 500))};
+    stage.Event(DovizIded::ShapeInfo(record), DovizIded::IDrawerEventHandler::ShapeAdded);
+    auto* split = dynamic_cast<TirvaneDrawingTools::ShapeGroupBase*>(stage.tool->GetItem(5));
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(split->IsEnabled());
+    split->HandleContextMenu(split->MenuAction(StackOrderAction::Split), QPoint());
+    ASSERT_EQ(stage.Commits().size(), 2u);
+    EXPECT_EQ(stage.Commits()[1].call, "ApplyShapes");
+    EXPECT_EQ(stage.Commits()[1].records.size(), 2u);
+}
+
 TEST(DrawingToolBaseShapeTest, AFailedMoveIsReportedAndTheItemShowsTheDocument)
 {
     ShapeToolStage stage;

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
