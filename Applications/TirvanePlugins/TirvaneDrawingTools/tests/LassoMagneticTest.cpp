@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QSignalSpy>
 
 #include <functional>
 #include <string>
@@ -291,6 +290,18 @@ TEST(LassoMagneticTest, MergedOutlinesRunThroughTheCrossingsAsKeyPoints)
         EXPECT_GE(merged.ToPolygon(false).indexOf(corner), 0) << corner.x();
 }
 
+TEST(LassoMagneticTest, AMergeWithoutACurrentPointSelectsTheLastPointAfterwards)
+{
+    LassoStage stage(Plain());
+    // The record names no outline: nothing is current before the merge.
+    stage.Show({LassoOf(Square(10, 10, 40), false), LassoOf(Square(30, 30, 40), false)}, -1, -1);
+    ASSERT_EQ(stage.tool->GetCurrentPolygon(), nullptr);
+    stage.tool->CheckIntersection();
+    ASSERT_EQ(stage.tool->Polygons().size(), 1u);
+    EXPECT_EQ(stage.tool->GetCurrentPolygon(), stage.tool->Polygons().front().data());
+    EXPECT_EQ(stage.tool->GetCurrentIndex(), stage.tool->Polygons().front()->GetCount() - 1);
+}
+
 // One user gesture after another, on a plain picture; the outline follows the pointer.
 struct Gesture
 {
@@ -448,10 +459,14 @@ TEST(LassoMagneticTest, ARefusedRecordIsReportedAndTheDocumentsSelectionShown)
     stage.tool->OnApply();
     ASSERT_EQ(stage.drawer->records.size(), 1u);
 
-    QSignalSpy thrown(stage.tool.get(), &DrawingToolLassoMagneticBase::throwEvent);
+    int thrown = 0;
+    QObject::connect(stage.tool.get(), &DrawingToolLassoMagneticBase::throwEvent,
+                     [&thrown](const DovizIded::ICoreEventHandler::ThrowEvent& event) {
+                         thrown += event.exception ? 1 : 0;
+                     });
     stage.drawer->refuse = true;
     stage.tool->OnResetSelection();
-    EXPECT_EQ(thrown.count(), 1);
+    EXPECT_EQ(thrown, 1);
     // The document still holds the outline, and so does the scene.
     EXPECT_EQ(stage.Outlines(), std::vector<QPolygon>{Square(10, 10, 30)});
 }

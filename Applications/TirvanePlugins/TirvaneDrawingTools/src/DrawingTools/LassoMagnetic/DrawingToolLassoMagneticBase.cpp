@@ -1123,23 +1123,8 @@ void DrawingToolLassoMagneticBase::CheckIntersection()
     std::vector<QPolygon> outlines;
     for (const auto& polygon : polygons)
         outlines.push_back(polygon->ToPolygon(false));
-    for (size_t a = 0; a < outlines.size(); ++a) {
-        const QPolygon& pa = outlines[a];
-        const QRect ra = pa.boundingRect();
-        for (size_t b = a + 1; b < outlines.size(); ++b) {
-            const QPolygon& pb = outlines[b];
-            if (!ra.intersects(pb.boundingRect()) || pa.isEmpty() || pb.isEmpty())
-                continue;
-            for (int i = 0; i < pa.size(); ++i) {
-                const Helper::Segment ea(pa[i], pa[i == 0 ? pa.size() - 1 : i - 1]);
-                for (int k = 0; k < pb.size(); ++k) {
-                    const Helper::Segment eb(pb[k], pb[k == 0 ? pb.size() - 1 : k - 1]);
-                    if (const auto crossing = ea & eb)
-                        pins.insert(*crossing);
-                }
-            }
-        }
-    }
+    for (const QPoint& crossing : CrossingsBetweenOutlines(outlines))
+        pins.insert(crossing);
     QPolygon keyPoints;
     for (const QPoint& p : pins)
         keyPoints << p;
