@@ -137,6 +137,8 @@ public slots:
     void OnLocaleChanged();
 
 protected:
+    // The selection itself, for derived tools that fold several changes into one report.
+    LassoPolygonsHelper& PolygonSet() { return m_polygons; }
     void HandleFrameInternal(const DrawerEventFrame& event) override;
     void HandleChangeShapeItemInternal(const DrawerEventShapeItem& event) override;
 
