@@ -219,7 +219,7 @@ TEST(ContourToOutlineTest, RandomContoursMatchThePlainSearch)
                 pins.insert(QPoint(coordinate(random), coordinate(random)));
         }
         QPolygon keys, plainKeys;
-        for (int k = int(random() % 4); k > 0; --k) {
+        for (int k = int(random() % 16); k > 0; --k) {
             keys.append(QPoint(coordinate(random), coordinate(random)));
         }
         plainKeys = keys;

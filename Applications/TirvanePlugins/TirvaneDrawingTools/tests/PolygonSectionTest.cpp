@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -155,6 +156,37 @@ TEST(PolygonSectionTest, RandomOutlinesMatchTheAllPairsSearch)
             EXPECT_EQ(section.second, Helper::GetPolygonOrientation(section.first)) << round;
             EXPECT_GE(section.first.size(), 3);
         }
+    }
+}
+
+TEST(PolygonSectionTest, CrossingsBetweenRandomOutlinesMatchTheAllPairsSearch)
+{
+    std::mt19937 random(4848);
+    for (int round = 0; round < 200; ++round) {
+        // Coordinates up to 100 000 in every third round, past the 32-bit range of squared differences.
+        const int scale = round % 3 == 0 ? 100000 : (round % 3 == 1 ? 30 : 400);
+        std::uniform_int_distribution<int> coordinate(0, scale);
+        std::vector<QPolygon> outlines(size_t(1 + random() % 4));
+        for (QPolygon& outline : outlines) {
+            const int n = 1 + int(random() % 60);
+            for (int k = 0; k < n; ++k)
+                outline.append(QPoint(coordinate(random), coordinate(random)));
+        }
+        std::multiset<QPoint, Helper::PointComparer> plain;
+        for (size_t a = 0; a < outlines.size(); ++a)
+            for (size_t b = a + 1; b < outlines.size(); ++b)
+                for (int i = 0; i < outlines[a].size(); ++i)
+                    for (int k = 0; k < outlines[b].size(); ++k) {
+                        const QPolygon& pa = outlines[a];
+                        const QPolygon& pb = outlines[b];
+                        const Helper::Segment ea(pa[i], pa[i == 0 ? pa.size() - 1 : i - 1]);
+                        const Helper::Segment eb(pb[k], pb[k == 0 ? pb.size() - 1 : k - 1]);
+                        if (const auto crossing = ea & eb)
+                            plain.insert(*crossing);
+                    }
+        using PointBag = std::multiset<QPoint, Helper::PointComparer>;
+        const std::vector<QPoint> found = CrossingsBetweenOutlines(outlines);
+        ASSERT_EQ(PointBag(found.begin(), found.end()), plain) << round;
     }
 }
 

@@ -1,6 +1,9 @@
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/ContourToOutline.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -98,19 +101,68 @@ void RemoveSpikes(QPolygon& outline)
     }
 }
 
+// Puts every key point that lies inside an edge into the first edge holding it, unless it is an end of
+// that edge or already there; the points of one edge follow each other from its first point on. Edges
+// are found through a uniform grid of their boxes, so the work grows with the points, not their product.
 void InsertKeyPoints(QPolygon& outline, const QPolygon& keyPoints)
 {
-    for (const QPoint& key : keyPoints) {
-        const int m = outline.size();
-        for (int j = 1; j <= m; ++j) {
-            const Helper::Segment edge(outline[j - 1], outline[j == m ? 0 : j]);
-            if (!edge.Contains(key))
-                continue;
-            if (!edge.IsEnd(key))
-                outline.insert(j, key);
-            break;
-        }
+    const int m = outline.size();
+    if (m == 0 || keyPoints.isEmpty())
+        return;
+    auto edge = [&](int e) { return Helper::Segment(outline[e], outline[e + 1 == m ? 0 : e + 1]); };
+    std::vector<QRect> boxes;
+    boxes.reserve(size_t(m));
+    QRect all;
+    qint64 sizes = 0;
+    for (int e = 0; e < m; ++e) {
+        const QPoint a = outline[e], b = outline[e + 1 == m ? 0 : e + 1];
+        boxes.emplace_back(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                           QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+        all = e == 0 ? boxes.back() : all.united(boxes.back());
+        sizes += qMax(boxes.back().width(), boxes.back().height());
     }
+    const double cell = std::max({1.0, std::sqrt(double(all.width()) * all.height() / m), double(sizes) / m});
+    const int columns = std::max(1, int(all.width() / cell) + 1);
+    const int rows = std::max(1, int(all.height() / cell) + 1);
+    auto column = [&](int x) { return std::min(columns - 1, int((qint64(x) - all.left()) / cell)); };
+    auto row = [&](int y) { return std::min(rows - 1, int((qint64(y) - all.top()) / cell)); };
+    std::vector<std::vector<int>> cells(size_t(columns) * rows);
+    for (int e = 0; e < m; ++e)
+        for (int r = row(boxes[size_t(e)].top()); r <= row(boxes[size_t(e)].bottom()); ++r)
+            for (int c = column(boxes[size_t(e)].left()); c <= column(boxes[size_t(e)].right()); ++c)
+                cells[size_t(r) * columns + c].push_back(e);
+
+    std::vector<std::vector<QPoint>> inserted(static_cast<size_t>(m));
+    for (const QPoint& key : keyPoints) {
+        if (!all.contains(key))
+            continue;
+        int first = m;
+        for (const int e : cells[size_t(row(key.y())) * columns + column(key.x())])
+            if (e < first && edge(e).Contains(key))
+                first = e;
+        if (first == m || edge(first).IsEnd(key))
+            continue;
+        std::vector<QPoint>& onEdge = inserted[size_t(first)];
+        if (std::find(onEdge.begin(), onEdge.end(), key) == onEdge.end())
+            onEdge.push_back(key);
+    }
+
+    QPolygon result;
+    result.reserve(m + int(keyPoints.size()));
+    for (int e = 0; e < m; ++e) {
+        const QPoint start = outline[e];
+        result.append(start);
+        std::vector<QPoint>& onEdge = inserted[size_t(e)];
+        auto distance = [&start](const QPoint& p) {
+            const qint64 dx = qint64(p.x()) - start.x(), dy = qint64(p.y()) - start.y();
+            return dx * dx + dy * dy;
+        };
+        std::sort(onEdge.begin(), onEdge.end(),
+                  [&distance](const QPoint& a, const QPoint& b) { return distance(a) < distance(b); });
+        for (const QPoint& p : onEdge)
+            result.append(p);
+    }
+    outline = result;
 }
 
 }  // namespace

@@ -24,52 +24,51 @@ Helper::Segment OutlineEdge(const QPolygon& outline, int k)
     return Helper::Segment(outline[k - 1], outline[k == outline.size() ? 0 : k]);
 }
 
-// Calls visit(i, k) once for every pair of edges i < k whose bounding boxes meet, skipping neighbours
-// (k = i + 1) but pairing the first edge with the closing one. A uniform grid over the outline's
-// bounding box keeps this near linear for outlines of short edges.
+// Calls visit(a, b) once for every pair of boxes a < b that meet. A uniform grid over the boxes' extent
+// (cells about as large as the average box, at least the size that gives one box per cell) keeps this
+// near linear for the short edges of traced and drawn outlines.
 template <typename Visit>
-void ForEachCandidatePair(const QPolygon& outline, Visit&& visit)
+void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
 {
-    const int n = outline.size();
-    std::vector<QRect> boxes(n + 1);
-    qint64 edgeLengths = 0;
-    for (int k = 1; k <= n; ++k) {
-        const QPoint a = outline[k - 1], b = outline[k == n ? 0 : k];
-        boxes[k] = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
-                         QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
-        edgeLengths += qMax(boxes[k].width(), boxes[k].height());
+    const int n = int(boxes.size());
+    if (n < 2)
+        return;
+    QRect all = boxes.front();
+    qint64 sizes = 0;
+    for (const QRect& box : boxes) {
+        all = all.united(box);
+        sizes += qMax(box.width(), box.height());
     }
-    const QRect all = outline.boundingRect();
     const double area = double(all.width()) * all.height();
-    const double cell = std::max({1.0, std::sqrt(area / n), double(edgeLengths) / n});
+    const double cell = std::max({1.0, std::sqrt(area / n), double(sizes) / n});
     const int columns = std::max(1, int(all.width() / cell) + 1);
     const int rows = std::max(1, int(all.height() / cell) + 1);
     auto column = [&](int x) { return std::min(columns - 1, int((qint64(x) - all.left()) / cell)); };
     auto row = [&](int y) { return std::min(rows - 1, int((qint64(y) - all.top()) / cell)); };
 
-    // Edges per cell as one flat array: counts, offsets, then the edge numbers.
+    // Boxes per cell as one flat array: counts, offsets, then the box numbers.
     std::vector<int> offsets(size_t(columns) * rows + 1, 0);
-    for (int k = 1; k <= n; ++k)
-        for (int r = row(boxes[k].top()); r <= row(boxes[k].bottom()); ++r)
-            for (int c = column(boxes[k].left()); c <= column(boxes[k].right()); ++c)
+    for (const QRect& box : boxes)
+        for (int r = row(box.top()); r <= row(box.bottom()); ++r)
+            for (int c = column(box.left()); c <= column(box.right()); ++c)
                 ++offsets[size_t(r) * columns + c + 1];
     for (size_t cell = 1; cell < offsets.size(); ++cell)
         offsets[cell] += offsets[cell - 1];
-    std::vector<int> cellEdges(size_t(offsets.back()));
+    std::vector<int> cellBoxes(size_t(offsets.back()));
     std::vector<int> fill(offsets.begin(), offsets.end() - 1);
-    for (int k = 1; k <= n; ++k)
+    for (int k = 0; k < n; ++k)
         for (int r = row(boxes[k].top()); r <= row(boxes[k].bottom()); ++r)
             for (int c = column(boxes[k].left()); c <= column(boxes[k].right()); ++c)
-                cellEdges[size_t(fill[size_t(r) * columns + c]++)] = k;
+                cellBoxes[size_t(fill[size_t(r) * columns + c]++)] = k;
 
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const size_t cell = size_t(r) * columns + c;
             for (int a = offsets[cell]; a < offsets[cell + 1]; ++a) {
                 for (int b = a + 1; b < offsets[cell + 1]; ++b) {
-                    const int i = std::min(cellEdges[a], cellEdges[b]);
-                    const int k = std::max(cellEdges[a], cellEdges[b]);
-                    if (k == i + 1 || !boxes[i].intersects(boxes[k]))
+                    const int i = std::min(cellBoxes[a], cellBoxes[b]);
+                    const int k = std::max(cellBoxes[a], cellBoxes[b]);
+                    if (!boxes[i].intersects(boxes[k]))
                         continue;
                     // Visit the pair only in the cell of its common box's top-left corner.
                     const QRect common = boxes[i].intersected(boxes[k]);
@@ -80,6 +79,27 @@ void ForEachCandidatePair(const QPolygon& outline, Visit&& visit)
             }
         }
     }
+}
+
+QRect SegmentBox(const QPoint& a, const QPoint& b)
+{
+    return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+}
+
+// Calls visit(i, k) once for every pair of edges i < k whose bounding boxes meet, skipping neighbours
+// (k = i + 1) but pairing the first edge with the closing one.
+template <typename Visit>
+void ForEachCandidatePair(const QPolygon& outline, Visit&& visit)
+{
+    const int n = outline.size();
+    std::vector<QRect> boxes(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k)
+        boxes[size_t(k - 1)] = SegmentBox(outline[k - 1], outline[k == n ? 0 : k]);
+    ForEachMeetingBoxPair(boxes, [&](int a, int b) {
+        if (b != a + 1)
+            visit(a + 1, b + 1);
+    });
 }
 
 }  // namespace
@@ -213,6 +233,36 @@ OutlineSections PolygonSection(QPolygon& outline, bool orientation)
                          return rectArea(a.first) > rectArea(b.first);
                      });
     return result;
+}
+
+std::vector<QPoint> CrossingsBetweenOutlines(const std::vector<QPolygon>& outlines)
+{
+    // Edge i of an outline runs from its point i back to point i - 1 (the last point for i = 0).
+    std::vector<QRect> boxes;
+    std::vector<std::pair<int, int>> edges;
+    for (int o = 0; o < int(outlines.size()); ++o) {
+        const QPolygon& outline = outlines[size_t(o)];
+        for (int i = 0; i < outline.size(); ++i) {
+            boxes.push_back(SegmentBox(outline[i], outline[i == 0 ? outline.size() - 1 : i - 1]));
+            edges.emplace_back(o, i);
+        }
+    }
+    auto segment = [&](const std::pair<int, int>& edge) {
+        const QPolygon& outline = outlines[size_t(edge.first)];
+        const int i = edge.second;
+        return Helper::Segment(outline[i], outline[i == 0 ? outline.size() - 1 : i - 1]);
+    };
+    std::vector<QPoint> crossings;
+    ForEachMeetingBoxPair(boxes, [&](int a, int b) {
+        if (edges[size_t(a)].first == edges[size_t(b)].first)
+            return;
+        // Measured along the edge of the earlier outline.
+        if (edges[size_t(a)].first > edges[size_t(b)].first)
+            std::swap(a, b);
+        if (const auto crossing = segment(edges[size_t(a)]) & segment(edges[size_t(b)]))
+            crossings.push_back(*crossing);
+    });
+    return crossings;
 }
 
 }  // namespace TirvaneDrawingTools

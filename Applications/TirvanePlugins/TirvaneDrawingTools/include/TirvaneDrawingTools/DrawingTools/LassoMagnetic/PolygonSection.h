@@ -23,6 +23,11 @@ TIRVANEDRAWINGTOOLS_EXPORT void AddSelfIntersectionPoints(QPolygon& outline);
 // sections; those labelled like `orientation` come first, larger bounding rectangles before smaller.
 TIRVANEDRAWINGTOOLS_EXPORT OutlineSections PolygonSection(QPolygon& outline, bool orientation);
 
+// The crossings of edges of different closed outlines (edge i of an outline runs from its point i to the
+// point before), each computed along the edge of the earlier outline; unordered, with repeats.
+TIRVANEDRAWINGTOOLS_EXPORT std::vector<QPoint> CrossingsBetweenOutlines(
+    const std::vector<QPolygon>& outlines);
+
 }  // namespace TirvaneDrawingTools
 }  // namespace Tirvane
 }  // namespace Zelbor

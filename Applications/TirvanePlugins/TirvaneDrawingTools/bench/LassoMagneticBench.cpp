@@ -1,0 +1,255 @@
+// The magnetic lasso on a 6000x4000 photo. Merging an outline set (two overlapping, self-crossing adding
+// outlines and a subtracting one across them, of 1 000, 5 000 and 20 000 points in all) beside
+// Boost.Geometry's union of the adding outlines and difference with the subtracting one; and one
+// snapping step of the pointer while drawing, at zoom 1 and 0.1.
+#include "BenchSupport.h"
+
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/DrawingToolLassoMagneticBase.h>
+
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/SettingsManager.h>
+
+#include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Shapes/LassoInfo.h>
+
+#include <Testing/ScopedUserFolders.h>
+
+#include <benchmark/benchmark.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneDrawingTools {
+namespace {
+
+namespace bg = boost::geometry;
+namespace LassoBench = DovizIded::Bench;
+using BoostPoint = bg::model::d2::point_xy<double>;
+using BoostPolygon = bg::model::polygon<BoostPoint>;
+using BoostMultiPolygon = bg::model::multi_polygon<BoostPolygon>;
+
+// The application object of the application frame (the drawing hint keeps its flag in its preferences),
+// with the user's folders pointed at a temporary folder; then the runtime.
+void StartLassoApplication()
+{
+    static App::Application* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static Testing::ScopedUserFolders folders;
+        static int argc = 1;
+        static char name[] = "TirvaneDrawingToolsBench";
+        static char* argv[] = {name, nullptr};
+        auto* created = new App::Application(argc, argv);
+        created->SetSettingsManager(std::make_shared<App::SettingsManager>(
+            QStringLiteral("TirvaneDrawingToolsBench"), QStringLiteral("Zelbor")));
+        return created;
+    }();
+    (void)application;
+    LassoBench::StartRuntime();
+}
+
+class BenchLasso : public DrawingToolLassoMagneticBase
+{
+public:
+    using DrawingToolLassoMagneticBase::DrawingToolLassoMagneticBase;
+    std::string GetStatisticsParams(DovizIded::ParamListString&) const override { return {}; }
+    void updateCursor() override {}
+    using DrawingToolLassoMagneticBase::HandleChangeShapeItem;
+    using DrawingToolLassoMagneticBase::PolygonSet;
+};
+
+// A photo document, a view of it at a zoom and the lasso on it.
+struct LassoBenchStage
+{
+    explicit LassoBenchStage(double zoom)
+    {
+        DovizIded::IDovizIded::Initializer initializer;
+        initializer.sessionId = "bench";
+        initializer.filePath = "photo.png";
+        initializer.tempFolder = ioPath(folder.path().toStdString() + "/");
+        initializer.initialFrame = LassoBench::MakePhoto();
+        controller =
+            std::make_shared<WorkspaceController>(nullptr, DovizIded::IDovizIded::Create(initializer));
+        scene.setSceneRect(0, 0, LassoBench::WIDTH, LassoBench::HEIGHT);
+        view.setScene(&scene);
+        view.resize(1600, 1000);
+        view.setTransform(QTransform::fromScale(zoom, zoom));
+        tool = SP<BenchLasso>(new BenchLasso(view, controller->GetTirvaneDrawer()));
+    }
+    ~LassoBenchStage() { tool.reset(); }
+
+    // The application and the runtime exist before the scene and view do.
+    struct Started
+    {
+        Started() { StartLassoApplication(); }
+    } started;
+    QTemporaryDir folder;
+    std::shared_ptr<WorkspaceController> controller;
+    QGraphicsScene scene;
+    QGraphicsView view;
+    SP<BenchLasso> tool;
+};
+
+// A hand-drawn looking outline of the given points around a centre: a loop of three lobes over two that
+// crosses itself, with a wobbling radius and a one-pixel jitter; fixed seed.
+QPolygon DrawnOutline(int points, const QPoint& centre, double rx, double ry, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> jitter(-1, 1);
+    QPolygon outline;
+    for (int k = 0; k < points; ++k) {
+        const double t = 2 * M_PI * k / points;
+        const double wobble = 1.0 + 0.05 * std::sin(41 * t);
+        const QPoint p(int(centre.x() + rx * wobble * std::sin(3 * t + 0.4)) + jitter(random),
+                       int(centre.y() + ry * wobble * std::sin(2 * t)) + jitter(random));
+        if (outline.isEmpty() || outline.last() != p)
+            outline.append(p);
+    }
+    return outline;
+}
+
+// Two overlapping adding outlines and a subtracting ellipse across both, total points as asked.
+std::vector<std::pair<QPolygon, bool>> MergeScene(int points)
+{
+    QPolygon ellipse;
+    const int ellipsePoints = points / 5;
+    for (int k = 0; k < ellipsePoints; ++k) {
+        const double t = 2 * M_PI * k / ellipsePoints;
+        const QPoint p(int(3000 + 900 * std::cos(t)), int(2000 + 500 * std::sin(t)));
+        if (ellipse.isEmpty() || ellipse.last() != p)
+            ellipse.append(p);
+    }
+    return {{DrawnOutline(points * 2 / 5, {2300, 2000}, 1800, 1500, 11), false},
+            {DrawnOutline(points * 2 / 5, {3700, 2000}, 1800, 1500, 23), false},
+            {ellipse, true}};
+}
+
+DovizIded::LassoInfo MergeRecord(const std::vector<std::pair<QPolygon, bool>>& outlines)
+{
+    DovizIded::LassoInfo record(static_cast<DovizIded::IToolsId::Value>(8));
+    for (const auto& [outline, minus] : outlines) {
+        DovizIded::LassoInfoDetails::Lasso lasso;
+        for (int i = 0; i < outline.size(); ++i)
+            lasso.points.emplace_back(outline[i].x(), outline[i].y(), i % 7 == 0);
+        lasso.minus = minus;
+        record.RenderingSettings().lassos.push_back(lasso);
+    }
+    record.RenderingSettings().currentLasso = int(outlines.size()) - 1;
+    record.RenderingSettings().currentPoint = 0;
+    return record;
+}
+
+void BM_LassoMerge(benchmark::State& state)
+{
+    LassoBenchStage stage(0.25);
+    const DovizIded::LassoInfo record = MergeRecord(MergeScene(int(state.range(0))));
+    size_t outlines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DovizIded::IDrawerEventHandler::DrawerEventShapeItem event;
+        event.shapeInfo = DovizIded::ShapeInfo(record);
+        stage.tool->HandleChangeShapeItem(event);
+        QCoreApplication::processEvents();
+        // As the tool's own callers do, the merge's changes are not reported one by one; the single
+        // write of the result to the document is the editing core's work, not measured here.
+        stage.tool->PolygonSet().EnableNotifications(false);
+        state.ResumeTiming();
+        stage.tool->CheckIntersection();
+        state.PauseTiming();
+        outlines = stage.tool->Polygons().size();
+        stage.tool->PolygonSet().EnableNotifications(true);
+        state.ResumeTiming();
+    }
+    state.counters["outlines"] = double(outlines);
+}
+
+void BM_BoostUnionDifference(benchmark::State& state)
+{
+    std::vector<BoostPolygon> polygons;
+    for (const auto& entry : MergeScene(int(state.range(0)))) {
+        BoostPolygon polygon;
+        for (const QPoint& p : entry.first)
+            polygon.outer().emplace_back(p.x(), p.y());
+        polygon.outer().push_back(polygon.outer().front());
+        bg::correct(polygon);
+        polygons.push_back(polygon);
+    }
+    size_t parts = 0;
+    for (auto _ : state) {
+        BoostMultiPolygon joined, result;
+        try {
+            bg::union_(polygons[0], polygons[1], joined);
+            bg::difference(joined, polygons[2], result);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+        parts = result.size();
+        benchmark::DoNotOptimize(parts);
+    }
+    state.counters["outlines"] = double(parts);
+}
+
+// Arg: zoom in percent. The pointer runs round a circle far enough ahead of the outline that every
+// step adds a point; the outline starts again before the pointer could come back to its start.
+void BM_LassoMagnetizeStep(benchmark::State& state)
+{
+    const double zoom = state.range(0) / 100.0;
+    LassoBenchStage stage(zoom);
+    const double reach = 20.0 / zoom;
+    const double radius = 1800;
+    const double step = 2.2 * reach / radius;
+    const int stepsPerOutline = std::max(1, int(5.0 / step));
+    const QPointF centre(3000, 2000);
+    int steps = 0;
+    double angle = 0;
+    auto start = [&] {
+        stage.tool->OnSetLassoMinus(false);
+        const QPoint first = (centre + QPointF(radius, 0)).toPoint();
+        QMouseEvent press(QEvent::MouseButtonPress, stage.view.mapFromScene(first), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        stage.tool->HandleMousePressEvent(&press);
+        angle = 0;
+        steps = 0;
+    };
+    start();
+    int added = 0;
+    for (auto _ : state) {
+        if (steps == stepsPerOutline) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+        angle += step;
+        ++steps;
+        const int before = stage.tool->GetCurrentPolygon()->GetCount();
+        stage.tool->SetCursorPoint((centre + radius * QPointF(std::cos(angle), std::sin(angle))).toPoint());
+        stage.tool->ProcessPaintMode();
+        added += stage.tool->GetCurrentPolygon()->GetCount() - before;
+    }
+    state.counters["pointsPerStep"] = benchmark::Counter(double(added), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_LassoMerge)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostUnionDifference)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LassoMagnetizeStep)->Arg(100)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace TirvaneDrawingTools
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoPolygon.h>
+#include <TirvaneDrawingTools/TirvaneDrawingToolsExport.h>
+
+#include <QObject>
+#include <QPoint>
+#include <QPolygon>
+#include <QSharedPointer>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QGraphicsView;
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneDrawingTools {
+
+class ICallBackHelper;
+
+// The magnetic lasso's selection: its outlines in the order they are combined. Every change of the list
+// or of one of its outlines is told through applyChanges(); the notifications can be collected while
+// locked and released as one, or switched off.
+class TIRVANEDRAWINGTOOLS_EXPORT LassoPolygonsHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PolygonList = std::vector<QSharedPointer<LassoPolygon>>;
+
+    LassoPolygonsHelper();
+    ~LassoPolygonsHelper() override;
+
+    const PolygonList& Polygons() const { return m_polygons; }
+    LassoPolygon& operator[](int index) { return *m_polygons[size_t(index)]; }
+    PolygonList::iterator FindIf(std::function<bool(const LassoPolygon&)> predicate);
+    PolygonList::const_iterator FindIf(std::function<bool(const LassoPolygon&)> predicate) const;
+    void ForEach(const std::function<void(LassoPolygon&)>& function);
+
+    void Add(QGraphicsView& view, ICallBackHelper& callback, bool minus, const QPolygon& outline,
+             const QPolygon& keyPoints);
+    void Insert(int index, QGraphicsView& view, ICallBackHelper& callback, bool minus,
+                const QPolygon& outline, const QPolygon& keyPoints);
+    void Remove(int index, bool clear);
+    void Clear(bool clear);
+    // The first outline holding the point and its index there; else the last outline and its last index;
+    // (null, -1) for an empty set.
+    std::pair<QSharedPointer<LassoPolygon>, int> FindCurrentPoint(const QPoint& point) const;
+
+    void LockNotifications(bool lock);
+    void Notify();
+    void EnableNotifications(bool enable);
+    bool IsNotificationsLocked() const { return m_notificationsLocked; }
+    bool IsNotificationsEnabled() const { return m_notificationsEnabled; }
+
+    void OnChanged();
+
+signals:
+    void applyChanges();
+
+private:
+    void ApplyNotificationRule();
+
+    PolygonList m_polygons;
+    bool m_changePending = false;
+    bool m_notificationsLocked = false;
+    bool m_notificationsEnabled = true;
+};
+
+}  // namespace TirvaneDrawingTools
+}  // namespace Tirvane
+}  // namespace Zelbor
