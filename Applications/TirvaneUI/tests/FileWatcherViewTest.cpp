@@ -203,7 +203,8 @@ TEST_F(FileWatcherViewTest, CompanionListOffersOnlyExplore)
     emit bus.sendFileList({photos[0], photos[1]});
     ASSERT_EQ(View().Model()->rowCount(), 2);
     bool deleteVisible = true;
-    ASSERT_TRUE(WithMenuAt(RowCentre(1), [&](QMenu& menu) { deleteVisible = Action(menu, "Delete")->isVisible(); }));
+    ASSERT_TRUE(
+        WithMenuAt(RowCentre(1), [&](QMenu& menu) { deleteVisible = Action(menu, "Delete")->isVisible(); }));
     EXPECT_FALSE(deleteVisible);
 }
 
@@ -221,7 +222,12 @@ TEST_F(FileWatcherViewTest, DeletingFromTheMenu)
     };
     const std::vector<Case> cases{
         {"another file", {"a.png", "b.png", "c.png"}, "a.png", "c.png", {}, false},
-        {"the open file", {"a.png", "b.png", "c.png"}, "b.png", "b.png", {"fallback 3 @0 step 1", "open c.png"}, true},
+        {"the open file",
+         {"a.png", "b.png", "c.png"},
+         "b.png",
+         "b.png",
+         {"fallback 3 @0 step 1", "open c.png"},
+         true},
         {"the only file", {"a.png"}, "a.png", "a.png", {"folder empty"}, true},
         // After a save under another name the strip still lists the original: not the open document.
         {"the only file saved as", {"a.png"}, "a.png", "a.png", {}, false, true},

@@ -53,13 +53,25 @@ TEST_F(FileWatcherWidgetTest, KeysOpenTheNeighbourOnceWithTheFileAfterItAsFallba
         std::string source;
     };
     const std::vector<Case> cases{
-        {3, &StripBus::nextArrow, "nextImageButton", {"fallback 3 @2 step 1", "open p1.png"},
+        {3,
+         &StripBus::nextArrow,
+         "nextImageButton",
+         {"fallback 3 @2 step 1", "open p1.png"},
          Statistics::VAL_SOURCE_HOTKEY_ARROW},
-        {5, &StripBus::prevPage, "prevImageButton", {"fallback 5 @3 step -1", "open p4.png"},
+        {5,
+         &StripBus::prevPage,
+         "prevImageButton",
+         {"fallback 5 @3 step -1", "open p4.png"},
          Statistics::VAL_SOURCE_HOTKEY_PAGE},
-        {5, &StripBus::nextPage, "nextImageButton", {"fallback 5 @2 step 1", "open p1.png"},
+        {5,
+         &StripBus::nextPage,
+         "nextImageButton",
+         {"fallback 5 @2 step 1", "open p1.png"},
          Statistics::VAL_SOURCE_HOTKEY_PAGE},
-        {2, &StripBus::prevArrow, "prevImageButton", {"fallback 2 @0 step -1", "open p1.png"},
+        {2,
+         &StripBus::prevArrow,
+         "prevImageButton",
+         {"fallback 2 @0 step -1", "open p1.png"},
          Statistics::VAL_SOURCE_HOTKEY_ARROW},
     };
     for (const Case& c : cases) {
@@ -87,8 +99,8 @@ TEST_F(FileWatcherWidgetTest, KeysOpenTheNeighbourOnceWithTheFileAfterItAsFallba
         statistics.events.clear();
         Button(c.button)->click();
         EXPECT_EQ(bus.Take().size(), 2u);
-        EXPECT_EQ(statistics.events,
-                  std::vector<std::string>{Statistics::NAME_LIST_IMAGE + " " + Statistics::VAL_SOURCE_TOOLBAR});
+        EXPECT_EQ(statistics.events, std::vector<std::string>{Statistics::NAME_LIST_IMAGE + " " +
+                                                              Statistics::VAL_SOURCE_TOOLBAR});
     }
 }
 

@@ -45,7 +45,8 @@ namespace Zelbor {
 namespace Tirvane {
 
 // The other ends of the strip's bus channels: records, in one log, what the strip asks for, answers with
-// the open document and the band controller's holder, and sends the workspace's keys and the companion's list.
+// the open document and the band controller's holder, and sends the workspace's keys and the companion's
+// list.
 class StripBus : public QObject
 {
     Q_OBJECT
@@ -93,15 +94,16 @@ public slots:
     void OnOpen(const QString& path) { log.push_back("open " + QFileInfo(path).fileName().toStdString()); }
     void OnFallback(const std::vector<std::string>& files, int position, int step)
     {
-        log.push_back("fallback " + std::to_string(files.size()) + " @" + std::to_string(position) + " step " +
-                      std::to_string(step));
+        log.push_back("fallback " + std::to_string(files.size()) + " @" + std::to_string(position) +
+                      " step " + std::to_string(step));
     }
     void OnFolderEmpty() { log.push_back("folder empty"); }
     void OnList(const std::vector<std::string>& files, int index)
     {
         std::string names;
         for (const std::string& file : files)
-            names += (names.empty() ? "" : ",") + QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+            names +=
+                (names.empty() ? "" : ",") + QFileInfo(QString::fromStdString(file)).fileName().toStdString();
         log.push_back("list " + names + " @" + std::to_string(index));
     }
     void OnIndex(int index) { log.push_back("index " + std::to_string(index)); }
@@ -154,9 +156,10 @@ protected:
         const QString edition = m_root.filePath(QStringLiteral("edition%1.ini").arg(storeType));
         QFile file(edition);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-                   "GetApplicationBaseTitle=Glimmora\nGetApplicationName=Glimmora\nGetStoreType=" +
-                   QByteArray::number(storeType) + "\n");
+        file.write(
+            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
+            "GetApplicationBaseTitle=Glimmora\nGetApplicationName=Glimmora\nGetStoreType=" +
+            QByteArray::number(storeType) + "\n");
         file.close();
         GetApplication().SetCustomizationManager(
             std::make_shared<App::CustomizationManager>(ioPath(edition.toStdString())), false);
@@ -164,7 +167,8 @@ protected:
 
     static std::string SessionKey()
     {
-        return RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string());
+        return RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID,
+                                         std::string());
     }
 
     // Photos named in the strip's folder; their paths in order.

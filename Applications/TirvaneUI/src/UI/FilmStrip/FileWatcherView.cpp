@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -51,7 +52,8 @@ namespace {
 class HoverFixItemDelegate : public QStyledItemDelegate
 {
 public:
-    HoverFixItemDelegate(QObject* parent, ModelFilePreview* model) : QStyledItemDelegate(parent), m_model(model)
+    HoverFixItemDelegate(QObject* parent, ModelFilePreview* model)
+        : QStyledItemDelegate(parent), m_model(model)
     {
     }
 
@@ -185,8 +187,15 @@ void FileWatcherView::Setup(Orientation orientation)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAttribute(Qt::WA_Hover);
+    // A row of cells and the scroll bar, no more: the canvas keeps the rest.
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (orientation == Horizontal)
+        list->setFixedHeight(m_gridHeight + scrollBar + 2);
+    else
+        list->setFixedWidth(m_gridWidth + scrollBar + 2);
 
-    impl.model->setData(QModelIndex(), QSize(m_previewWidth, m_previewHeight), ModelFilePreview::PreviewSizeRole);
+    impl.model->setData(QModelIndex(), QSize(m_previewWidth, m_previewHeight),
+                        ModelFilePreview::PreviewSizeRole);
     impl.model->setData(QModelIndex(), m_borderWidth, ModelFilePreview::BorderWidthRole);
     impl.model->setData(QModelIndex(), m_borderColor, ModelFilePreview::BorderColorRole);
     impl.model->setData(QModelIndex(), m_errorPreviewPath, ModelFilePreview::ErrorPreviewRole);
@@ -261,8 +270,9 @@ void FileWatcherView::SetSelectedSilent(const std::function<void()>& action)
     Impl& impl = *m_impl;
     QObject::disconnect(impl.selectionConnection);
     action();
-    impl.selectionConnection = connect(impl.previewView->selectionModel(), &QItemSelectionModel::selectionChanged,
-                                       this, impl.selectionHandler, Qt::DirectConnection);
+    impl.selectionConnection =
+        connect(impl.previewView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                impl.selectionHandler, Qt::DirectConnection);
 }
 
 void FileWatcherView::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -270,7 +280,8 @@ void FileWatcherView::OnSelectionChanged(const QItemSelection& selected, const Q
     QItemSelectionModel* selection = m_impl->previewView->selectionModel();
     if (selected.indexes().isEmpty()) {
         // The strip never shows an empty selection.
-        SetSelectedSilent([selection, deselected] { selection->select(deselected, QItemSelectionModel::Select); });
+        SetSelectedSilent(
+            [selection, deselected] { selection->select(deselected, QItemSelectionModel::Select); });
         return;
     }
     SetSelectedSilent([selection, selected, deselected] {
@@ -360,9 +371,10 @@ void FileWatcherView::OnDelete(const std::string& path)
         m_impl->watcher->ProcessDirectoryChanged(true);
         return;
     }
-    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
-                       tr("Are you sure you want to delete file '%1'?").arg(Util::EscapeForRichText(info.fileName())),
-                       QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    Util::AlertBox box(
+        Util::AlertBox::Question, tr("Attention"),
+        tr("Are you sure you want to delete file '%1'?").arg(Util::EscapeForRichText(info.fileName())),
+        QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     StyleAlertBox(box, {}, QMessageBox::NoButton);
     if (box.Exec() != QMessageBox::Yes)
         return;

@@ -159,7 +159,8 @@ FileWatcherWidget::FileWatcherWidget(QWidget* parent, Qt::WindowFlags flags)
     Impl& impl = *m_impl;
     FileWatcherWidgetForm& form = impl.form;
     form.setupUi(this);
-    connect(form.deleteImageButton, &QToolButton::clicked, this, &FileWatcherWidget::OnDeleteImageButtonClicked);
+    connect(form.deleteImageButton, &QToolButton::clicked, this,
+            &FileWatcherWidget::OnDeleteImageButtonClicked);
     connect(form.nextImageButton, &QToolButton::clicked, this, &FileWatcherWidget::OnNextImageButtonClicked);
     connect(form.prevImageButton, &QToolButton::clicked, this, &FileWatcherWidget::OnPrevImageButtonClicked);
     form.lineShowBand->setVisible(impl.browsingAllowed);
