@@ -241,6 +241,23 @@ TEST_F(FileWatcherPathTest, AnnouncesWhatChangedWithTheDocument)
     EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1"}));
 }
 
+TEST_F(FileWatcherPathTest, ANameRelativeToTheWorkingFolderListsFullPathsAndFindsTheDocument)
+{
+    const QString folder = Folder("relative");
+    const QString first = WriteImage(folder, "a.png");
+    const QString second = WriteImage(folder, "b.png");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_root.path()));
+    Start("relative/a.png");
+    Open("relative/b.png");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(m_subscriber.Take(),
+              (Log{"subscribe", "nav 1", "del 1", "list a.png,b.png @0", "nav 1", "del 1", "index 1"}));
+    EXPECT_EQ(m_watcher->GetAllFiles(),
+              (std::vector<std::string>{QDir::toNativeSeparators(first).toStdString(),
+                                        QDir::toNativeSeparators(second).toStdString()}));
+}
+
 TEST_F(FileWatcherPathTest, NavigationDependsOnTheOtherFiles)
 {
     const QString folder = Folder("solo");

@@ -65,6 +65,8 @@ public:
     std::optional<Core::Property> fileInfo;
     // Answers as a document without an editing core: no drawer.
     bool withoutDrawer = false;
+    // The usage-statistics handler claimed in place of the real document's.
+    DovizIded::IStatisticsEventHandler* statistics = nullptr;
 
     SP<DovizIded::IDovizIdedUndoBase> GetUndoEngine() const override { return undo; }
     void RegisterDrawerEventHandler(DovizIded::IDrawerEventHandler* handler) override
@@ -127,7 +129,7 @@ public:
     Core::Property GetFileInfo() const override { return fileInfo ? *fileInfo : real->GetFileInfo(); }
     DovizIded::IStatisticsEventHandler* GetStatisticsEventHandler() const override
     {
-        return real->GetStatisticsEventHandler();
+        return statistics ? statistics : real->GetStatisticsEventHandler();
     }
     SP<DovizIded::IDovizIdedDebugEngine> GetDebugEngine() const override { return real->GetDebugEngine(); }
     DovizIded::IDovizIdedIOEngine& GetIOEngine() override { return real->GetIOEngine(); }

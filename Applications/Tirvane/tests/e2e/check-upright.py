@@ -51,21 +51,39 @@ def main():
     quiet = "--quiet" in sys.argv
     path = [a for a in sys.argv[1:] if a != "--quiet"][0]
     width, height, rows = read_pixels(path)
-    found = {name: [0, 0, 0, width, height, 0, 0] for name in COLOURS}  # count, sum x, sum y, bbox
+    samples = {name: [] for name in COLOURS}
     for yi, row in enumerate(rows):
         y = yi * STEP
         for xi, pixel in enumerate(row):
             r, g, b = pixel
             for name, (r0, g0, b0) in COLOURS.items():
                 if abs(r - r0) <= TOLERANCE and abs(g - g0) <= TOLERANCE and abs(b - b0) <= TOLERANCE:
-                    f = found[name]
-                    x = xi * STEP
-                    f[0] += 1
-                    f[1] += x
-                    f[2] += y
-                    f[3], f[4] = min(f[3], x), min(f[4], y)
-                    f[5], f[6] = max(f[5], x), max(f[6], y)
+                    samples[name].append((xi * STEP, y))
                     break
+    # The window may show the photo more than once (the film strip's thumbnails under the canvas): keep
+    # the band of rows holding the most samples, the canvas.
+    per_row = {}
+    for points in samples.values():
+        for _, y in points:
+            per_row[y] = per_row.get(y, 0) + 1
+    runs = []
+    for y in sorted(per_row):
+        if runs and y - runs[-1][1] <= STEP:
+            runs[-1][1] = y
+            runs[-1][2] += per_row[y]
+        else:
+            runs.append([y, y, per_row[y]])
+    first, last = (max(runs, key=lambda run: run[2])[:2]) if runs else (0, -1)
+    found = {name: [0, 0, 0, width, height, 0, 0] for name in COLOURS}  # count, sum x, sum y, bbox
+    for name, points in samples.items():
+        f = found[name]
+        for x, y in points:
+            if first <= y <= last:
+                f[0] += 1
+                f[1] += x
+                f[2] += y
+                f[3], f[4] = min(f[3], x), min(f[4], y)
+                f[5], f[6] = max(f[5], x), max(f[6], y)
     problems = []
     centres = {}
     for name, f in found.items():

@@ -19,7 +19,6 @@
 
 namespace Zelbor {
 namespace Tirvane {
-namespace {
 
 // One row's request for a thumbnail; withdrawn when it goes.
 class FilmStripPreviewer : public PreviewRequester
@@ -45,6 +44,8 @@ private:
     std::string m_path;
     QPixmap m_pixmap;
 };
+
+namespace {
 
 const int registeredFileListType = qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
 

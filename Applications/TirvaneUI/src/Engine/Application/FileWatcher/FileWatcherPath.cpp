@@ -84,7 +84,8 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
     QString folder;
     if (HasParentPath(name)) {
         static const QRegularExpression trailingSeparator("[/\\\\]$");
-        folder = QFileInfo(name).path().remove(trailingSeparator);
+        // A name relative to the working folder (a command-line argument) lists full paths all the same.
+        folder = QFileInfo(name).absolutePath().remove(trailingSeparator);
     }
 
     bool scan = force;
