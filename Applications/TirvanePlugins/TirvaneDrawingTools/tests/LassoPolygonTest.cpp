@@ -150,9 +150,11 @@ TEST(LassoPolygonTest, DraggingAKeyPointStraightensTheRunsToItsNeighbours)
         };
         onLine(7, c.next);
         onLine(c.previous, 7);
-        for (int i = 0; i < c.count; ++i)
-            if (i < c.previous || i > c.next)
+        for (int i = 0; i < c.count; ++i) {
+            if (i < c.previous || i > c.next) {
                 EXPECT_EQ(after[i], before[i]) << c.count << " point " << i;
+            }
+        }
         EXPECT_EQ(polygon->at(7).button->pos().toPoint(), polygon->GetBtnPos(7));
     }
 }

@@ -83,8 +83,9 @@ TEST(PatchListTest, RefusesThePatchAfterTheBudgetIsPassed)
         PatchStage stage;
         Zelbor::Testing::LogCapture log;
         stage.list.SetAreaTotal(c.totalBefore);
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_TRUE(stage.list.addPixmap(Patch(0, 0, c.width, c.height)));
+        }
         const std::size_t before = stage.list.GetItemCount();
         EXPECT_EQ(stage.list.addPixmap(Patch(1, 1, 2, 2)), c.nextAdded);
         if (c.nextAdded) {
