@@ -32,6 +32,7 @@
 #include <ImageFx/Effects/Pixelate.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
+#include <ImageFx/Effects/Segmentation.h>
 #include <ImageFx/Effects/ShapeMask.h>
 #include <ImageFx/Effects/Sketch.h>
 #include <ImageFx/Effects/Stitcher.h>
@@ -71,6 +72,7 @@
 #include <PictureParams/SettingsEffectPixelate.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectSketch.h>
 #include <PictureParams/SettingsEffectStitcher.h>
@@ -151,6 +153,7 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectPixelate::CLASS_ID, &CreatePixelate),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
+        TwoInput(SettingsEffectSegmentation::CLASS_ID, &CreateSegmentation),
         OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),
         OneInput(SettingsEffectSketch::CLASS_ID, &CreateSketch),
         VarInput(SettingsEffectStitcher::CLASS_ID, &CreateStitcher),

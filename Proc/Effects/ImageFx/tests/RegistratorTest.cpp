@@ -154,6 +154,7 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_PIXELATE", 3},
     {"EFFECT_REDUCE_LOCAL_LUMA", 5},
     {"EFFECT_REPLACE_CHROMA", 3},
+    {"EFFECT_SEGMENTATION", 5},
     {"EFFECT_SHAPE_MASK", 3},
     {"EFFECT_SKETCH", 3},
     {"EFFECT_STITCHER", 7},
