@@ -1,3 +1,4 @@
+#include "../../../Neural/tests/NeuralTestSupport.h"
 #include "ColourEffectsTestSupport.h"
 #include "SubEffectSpy.h"
 
@@ -222,6 +223,77 @@ TEST(SegmentationTest, HintsFirstAreAnsweredInPlace)
         NewSegmentation(&settings)->Process(frame, TwoRegions());
         EXPECT_EQ(Samples(*frame, 0), Split(255));
         EXPECT_EQ(Samples(*hints, 0), Split(255));
+    }
+}
+
+// Mode 0 runs the catalogue's segmentation model: a generated one answering 0.95 (object) on the left half
+// of its 512 x 512 map and 0.9 (229 of 255, not object) on the right.
+class NeuralSegmentationTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_environment = new Neural::Testing::ModelsOfVersion3();
+        s_unavailable = s_environment->Models().Unavailable();
+        const std::string& folder = s_environment->Models().Libraries();
+        if (s_unavailable.empty())
+            s_unavailable =
+                Neural::Testing::WriteDetectorModels(folder, ":/testmodels/make_wrapper_models.py");
+        if (s_unavailable.empty())
+            Neural::Testing::InstallModel(folder, "segment_halves", "DeepSegmentor512");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_environment;
+        s_environment = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_unavailable.empty())
+            GTEST_SKIP() << s_unavailable;
+    }
+
+    static Neural::Testing::ModelsOfVersion3* s_environment;
+    static std::string s_unavailable;
+};
+
+Neural::Testing::ModelsOfVersion3* NeuralSegmentationTest::s_environment = nullptr;
+std::string NeuralSegmentationTest::s_unavailable;
+
+TEST_F(NeuralSegmentationTest, ThresholdsTheModelsMapAtTheImagesSize)
+{
+    const SettingsEffectSegmentation settings = Mode(0);
+    const SP<ITwoInputEffectVideo> effect = NewSegmentation(&settings);
+    struct Size
+    {
+        std::uint32_t w, h;
+    };
+    // A second size reconfigures the resizer; going back to the first works as well.
+    for (const Size size : {Size{64, 32}, Size{40, 50}, Size{64, 32}}) {
+        SCOPED_TRACE(size.w);
+        const SP<IDataVideo> image =
+            MakePacked(PIX_FMT_BGR24, size.w, size.h, [](std::uint32_t x, std::uint32_t y) {
+                return std::vector<int>{static_cast<int>(x * 3), static_cast<int>(y * 4), 90};
+            });
+        const SP<IDataVideo> mask = Segment(effect, image, nullptr);
+        ASSERT_EQ(mask->GetPixelFormat(), PIX_FMT_GRAY8);
+        ASSERT_EQ(mask->GetFrameInfo()->width, size.w);
+        ASSERT_EQ(mask->GetFrameInfo()->height, size.h);
+        for (std::uint32_t y = 0; y < size.h; ++y) {
+            for (std::uint32_t x = 0; x < size.w; ++x) {
+                const int value = Sample(*mask, 0, x, y);
+                ASSERT_TRUE(value == 0 || value == 255) << x << "," << y;
+                if (x + 2 < size.w / 2)
+                    ASSERT_EQ(value, 255) << x << "," << y;
+                if (x > size.w / 2 + 1)
+                    ASSERT_EQ(value, 0) << x << "," << y;
+            }
+        }
+        // Hints are not read.
+        const SP<IDataVideo> hints =
+            MakeFrame(PIX_FMT_GRAY8, size.w, size.h,
+                      [](int, std::uint32_t x, std::uint32_t) { return x % 2 == 0 ? 255 : 0; });
+        EXPECT_EQ(Samples(*Segment(effect, image, hints), 0), Samples(*mask, 0));
     }
 }
 
