@@ -6,8 +6,16 @@
 // per process (--benchmark_filter) for the cleanest figure. Boost is skipped with less than 6 GB free.
 
 #include "../tests/GridFlowTestKit.h"
+#include "BenchSupport.h"
 
+#include <ImageFx/Segmentation/GridGraphSegmentation.h>
 #include <ImageFx/Segmentation/GridGraph_2D_4C_MT.h>
+
+#include <PictureParams/SettingsEffectSegmentation.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Progress/ProgressControllerStub.h>
 
@@ -151,8 +159,87 @@ void BM_BoostMaxFlow(benchmark::State& state)
     CheckFlow(state, key, flow);
 }
 
+// The graph-cut segmentation effect on a 4000 x 3000 grey picture (the ellipse above, hints: object in the
+// centred disc, background on the 5-pixel border), beside the bare solver on the graph the effect builds.
+struct EffectInput
+{
+    Zelbor::SP<Zelbor::Proc::IDataVideo> picture;
+    Zelbor::SP<Zelbor::Proc::IDataVideo> hints;
+    std::unique_ptr<GridCaps> caps;
+};
+
+const EffectInput& GraphCutInput()
+{
+    static const EffectInput input = [] {
+        using namespace Zelbor::Proc;
+        const int w = 4000, h = 3000;
+        Zelbor::DovizIded::Bench::StartRuntime();
+        const std::vector<std::uint8_t> grey = EllipsePicture(w, h, 12.0, 7);
+        const GridCaps seeds = PictureCaps(grey, w, h, 3200.0, 5);
+        Zelbor::Conf::FrameInfo info;
+        info.width = w;
+        info.height = h;
+        const Zelbor::SP<const IFactoryDataVideo> frames =
+            Zelbor::Core::CoreManager::Instance().GetDataVideoFFFactory();
+        EffectInput made{frames->CreateDataVideo(PIX_FMT_GRAY8, &info),
+                         frames->CreateDataVideo(PIX_FMT_GRAY8, &info), std::make_unique<GridCaps>(w, h)};
+        const Plane picture = made.picture->GetPlane(0);
+        const Plane hints = made.hints->GetPlane(0);
+        GridCaps& caps = *made.caps;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = caps.At(x, y);
+                picture.GetOffsetPtr(0, y)[x] = grey[i];
+                hints.GetOffsetPtr(0, y)[x] = seeds.source[i] ? 255 : seeds.sink[i] ? 0 : 128;
+                caps.source[i] = seeds.source[i] ? 1024 : 0;
+                caps.sink[i] = !seeds.source[i] && seeds.sink[i] ? 1024 : 0;
+                if (x + 1 < w) {
+                    const auto c = static_cast<short>(GridGraph::GreyWeight(grey[i], grey[i + 1]));
+                    caps.SetRight(x, y, c, c);
+                }
+                if (y + 1 < h) {
+                    const auto c = static_cast<short>(GridGraph::GreyWeight(grey[i], grey[i + w]));
+                    caps.SetDown(x, y, c, c);
+                }
+            }
+        }
+        return made;
+    }();
+    return input;
+}
+
+void BM_GraphCutEffect(benchmark::State& state)
+{
+    using namespace Zelbor::Proc;
+    const EffectInput& input = GraphCutInput();
+    const Zelbor::SP<ITwoInputEffectVideo> effect =
+        CreateGridGraphSegmentation(Zelbor::Core::CoreManager::Instance().GetEffectFactory(),
+                                    Zelbor::Core::CoreManager::Instance().GetDataVideoFFFactory());
+    effect->SetSettings(SettingsEffectSegmentation());
+    for (auto _ : state) {
+        Zelbor::SP<IDataVideo> frame = input.picture;
+        effect->Process(frame, input.hints);
+        benchmark::DoNotOptimize(frame.get());
+    }
+}
+
+void BM_GraphCutSolverOnly(benchmark::State& state)
+{
+    const GridCaps& caps = *GraphCutInput().caps;
+    for (auto _ : state) {
+        GridGraph_2D_4C_MT<short, short, short> graph(caps.w, caps.h, 12, 640,
+                                                      Zelbor::Core::g_ProgressControllerStub);
+        graph.set_caps(caps.source.data(), caps.sink.data(), caps.left.data(), caps.right.data(),
+                       caps.up.data(), caps.down.data());
+        graph.compute_maxflow();
+        benchmark::DoNotOptimize(graph.get_label(0, 0));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_GraphCutSolverOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GraphCutEffect)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BoostMaxFlow)
     ->ArgNames({"w", "h", "random"})
     ->Args({4000, 3000, kPicture})
