@@ -24,6 +24,7 @@
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/DirectionalAreaDeformation.h>
 #include <ImageFx/Effects/Empty.h>
+#include <ImageFx/Effects/FaceThinning.h>
 #include <ImageFx/Effects/Gradient.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
@@ -65,6 +66,7 @@
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
 #include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectFaceThinning.h>
 #include <PictureParams/SettingsEffectGradient.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
@@ -147,6 +149,7 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectEmpty::CLASS_ID, &CreateEmpty),
         OneInput(SettingsEffectGradient::CLASS_ID, &CreateGradient),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
+        OneInput(SettingsEffectFaceThinning::CLASS_ID, &CreateFaceThinning),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         OneInput(SettingsEffectImplode::CLASS_ID, &CreateImplode),
         OneInput(SettingsEffectOilPaint::CLASS_ID, &CreateOilPaint),

@@ -148,6 +148,7 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_EMPTY", 3},
     {"EFFECT_GRADIENT", 3},
     {"EFFECT_GRADIENT_POSTERIZE", 3},
+    {"EFFECT_FACE_THINNING", 3},
     {"EFFECT_HISTOGRAM", 3},
     {"EFFECT_IMPLODE", 3},
     {"EFFECT_OIL_PAINT", 3},
