@@ -123,6 +123,63 @@ TEST(FaceThinningGeometryTest, ContoursStayInsideTheFrame)
     }
 }
 
+FaceThinningGeometry::Quad MakeQuad(Point p0, Point p1, Point p2, Point p3)
+{
+    FaceThinningGeometry::Quad quad;
+    quad.p[0] = p0;
+    quad.p[1] = p1;
+    quad.p[2] = p2;
+    quad.p[3] = p3;
+    quad.ComputeArea();
+    quad.Prepare();
+    return quad;
+}
+
+TEST(FaceThinningGeometryTest, ARectangleCellMovesItsFirstCorner)
+{
+    const FaceThinningGeometry::Quad quad = MakeQuad({0, 0}, {10, 0}, {0, 10}, {10, 10});
+    EXPECT_EQ(quad.p[0], Point(1, 0));
+    EXPECT_EQ(quad.coefficients[6], 1);  // e
+    EXPECT_DOUBLE_EQ(quad.area, 95.0);
+    EXPECT_TRUE(quad.Inside(1, 0));
+    EXPECT_FALSE(quad.Inside(0, 0));
+}
+
+// The inner contour is the top edge, the outer one the bottom: t grows downward.
+TEST(FaceThinningGeometryTest, TheWarpPullsFromFartherOutAcrossTheBand)
+{
+    const FaceThinningGeometry::Quad quad = MakeQuad({2, 1}, {14, 3}, {0, 12}, {16, 15});
+    int inside = 0, pulled = 0;
+    for (int y = -2; y < 18; ++y) {
+        for (int x = -2; x < 18; ++x) {
+            const std::pair<float, float> same = quad.Source(x, y, 1.0);
+            EXPECT_EQ(same, std::make_pair(static_cast<float>(x), static_cast<float>(y))) << x << "," << y;
+            if (!quad.Inside(x, y))
+                continue;
+            ++inside;
+            // Amount 1: t^0.65 >= t, so the colour comes from below (or the same place).
+            const std::pair<float, float> source = quad.Source(x, y, 1.0 - 0.35);
+            EXPECT_GE(source.second, y - 1) << x << "," << y;
+            pulled += source.second > y ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(pulled, inside / 3);
+    // The band's edges stay.
+    EXPECT_EQ(quad.Source(14, 3, 0.65), std::make_pair(14.0f, 3.0f));
+    EXPECT_EQ(quad.Source(16, 15, 0.65), std::make_pair(16.0f, 15.0f));
+}
+
+TEST(FaceThinningGeometryTest, ADegenerateCellKeepsItsPixels)
+{
+    const FaceThinningGeometry::Quad line = MakeQuad({0, 0}, {5, 0}, {10, 0}, {15, 0});
+    for (int x = 0; x <= 15; ++x) {
+        const std::pair<float, float> source = line.Source(x, 0, 0.65);
+        EXPECT_TRUE(std::isfinite(source.first) && std::isfinite(source.second));
+    }
+    EXPECT_EQ(line.Source(7, 0, 0.65), std::make_pair(7.0f, 0.0f));
+}
+
 TEST(FaceThinningTest, NoAmountOrNoOutlineLeavesTheFrame)
 {
     for (const SettingsEffectFaceThinning& settings : {Slim(Jaw(), 0.0), Slim(Jaw(), 5e-6), Slim({}, 1.0)}) {

@@ -102,11 +102,7 @@ std::vector<std::vector<Point>> OutlineRuns(const std::vector<Point>& outline, i
     return runs;
 }
 
-}  // namespace FaceThinningGeometry
-
 namespace {
-
-using FaceThinningGeometry::Point;
 
 double TriangleArea(const Point& a, const Point& b, const Point& c)
 {
@@ -115,28 +111,116 @@ double TriangleArea(const Point& a, const Point& b, const Point& c)
     return std::fabs(cross) / 2.0;
 }
 
+}  // namespace
+
+void Quad::ComputeArea()
+{
+    area = TriangleArea(p[2], p[0], p[1]) + TriangleArea(p[2], p[3], p[1]);
+}
+
+bool Quad::Inside(double x, double y) const
+{
+    auto part = [x, y](const Point& a, const Point& b) {
+        return std::fabs((a.x - x) * (b.y - y) - (a.y - y) * (b.x - x)) / 2.0;
+    };
+    return std::fabs(area - (part(p[0], p[1]) + part(p[1], p[3]) + part(p[3], p[2]) + part(p[2], p[0]))) <
+           1e-5;
+}
+
+void Quad::Prepare()
+{
+    if (p[0].x + p[3].x - p[1].x - p[2].x == 0) {
+        p[0].x += 1;
+        ComputeArea();
+    }
+    const int x0 = p[0].x, y0 = p[0].y, x1 = p[1].x, y1 = p[1].y;
+    const int x2 = p[2].x, y2 = p[2].y, x3 = p[3].x, y3 = p[3].y;
+    const int values[8] = {(x1 - x0) * (y3 - y2) - (y1 - y0) * (x3 - x2),
+                           (y2 - y0) * (x3 - x1) - (x2 - x0) * (y3 - y1),
+                           x2 - x0,
+                           x1 - x0,
+                           y2 - y0,
+                           y1 - y0,
+                           x0 - x1 - x2 + x3,
+                           y0 - y1 - y2 + y3};
+    std::copy(values, values + 8, coefficients);
+}
+
+std::pair<float, float> Quad::Source(int px, int py, double exponent) const
+{
+    const std::pair<float, float> same(static_cast<float>(px), static_cast<float>(py));
+    if (!Inside(px, py))
+        return same;
+    const double g = coefficients[0], h = coefficients[1], b = coefficients[2];
+    const double a = coefficients[3], d = coefficients[4], c = coefficients[5];
+    const double e = coefficients[6], f = coefficients[7];
+    const double x0 = p[0].x, y0 = p[0].y;
+    const double X = px - x0, Y = py - y0;
+    const double F = X * f - Y * e;
+    double s, t;
+    if (g == 0 && h == 0) {
+        const double D = d * a - b * c;
+        if (D == 0)
+            return same;
+        t = (Y * a - X * c) / D;
+        s = (X * d - Y * b) / D;
+    } else if (h == 0) {
+        const double den = g * d + f * F;
+        if (den == 0)
+            return same;
+        s = F / g;
+        t = (Y * g - F * c) / den;
+    } else if (g == 0) {
+        const double den = h * a - e * F;
+        if (den == 0)
+            return same;
+        t = -F / h;
+        s = (X * h + F * b) / den;
+    } else {
+        const double I = e * h;
+        const double J = e * F + h * a + g * b;
+        const double discriminant = J * J - 4.0 * I * (F * a - X * g);
+        if (discriminant < 0 || I == 0)
+            return same;
+        const double K = std::sqrt(discriminant);
+        const double t1 = (K - J) / (2 * I), s1 = (h * t1 + F) / g;
+        const double t2 = (-J - K) / (2 * I), s2 = (h * t2 + F) / g;
+        auto valid = [](double v) { return v >= -1e-5 && v <= 1 + 1e-5; };
+        auto penalty = [](double v) { return v < -1e-5 ? v * v : v > 1 + 1e-5 ? (v - 1) * (v - 1) : 0.0; };
+        bool first;
+        if (valid(s1) && valid(t1))
+            first = true;
+        else if (valid(s2) && valid(t2))
+            first = false;
+        else
+            first = penalty(s1) + penalty(t1) < penalty(s2) + penalty(t2);
+        s = first ? s1 : s2;
+        t = first ? t1 : t2;
+    }
+    if (!std::isfinite(s) || !std::isfinite(t))
+        return same;
+    s = std::clamp(s, 0.0, 1.0);
+    t = std::pow(std::clamp(t, 0.0, 1.0), exponent);
+    const double sx = x0 + a * s + b * t + e * s * t;
+    const double sy = y0 + c * s + d * t + f * s * t;
+    return {static_cast<float>(std::round(sx)), static_cast<float>(std::round(sy))};
+}
+
+}  // namespace FaceThinningGeometry
+
+namespace {
+
+using FaceThinningGeometry::Point;
+
 // Slims the lower face by warping a band of cells along the jaw line.
 class FaceThinning : public EffectBaseOneInput<SettingsEffectFaceThinning>
 {
 public:
-    // P0, P1 on the inner contour, P2, P3 the matching outer points; the quadrilateral P0-P1-P3-P2.
-    struct Cell
+    // A cell of the band with its box (frame coordinates) and its warped image.
+    struct Cell : FaceThinningGeometry::Quad
     {
-        Point p[4];
         int left = 0, top = 0, right = 0, bottom = 0;
-        int coefficients[8] = {};  // g, h, b, a, d, c, e, f
-        double area = 0.0;
         SP<IDataVideo> frame;
-
-        void ComputeArea() { area = TriangleArea(p[2], p[0], p[1]) + TriangleArea(p[2], p[3], p[1]); }
-        bool Inside(double x, double y) const
-        {
-            auto part = [x, y](const Point& a, const Point& b) {
-                return std::fabs((a.x - x) * (b.y - y) - (a.y - y) * (b.x - x)) / 2.0;
-            };
-            return std::fabs(area - (part(p[0], p[1]) + part(p[1], p[3]) + part(p[3], p[2]) +
-                                     part(p[2], p[0]))) < 1e-5;
-        }
     };
 
     FaceThinning(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
@@ -235,90 +319,17 @@ private:
                           static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
         cell.frame = region->Clone(IDataVideo::CopyDataCompact);
 
-        if (cell.p[0].x + cell.p[3].x - cell.p[1].x - cell.p[2].x == 0) {
-            cell.p[0].x += 1;
-            cell.ComputeArea();
-        }
-        const int x0 = cell.p[0].x, y0 = cell.p[0].y, x1 = cell.p[1].x, y1 = cell.p[1].y;
-        const int x2 = cell.p[2].x, y2 = cell.p[2].y, x3 = cell.p[3].x, y3 = cell.p[3].y;
-        const int coefficients[8] = {(x1 - x0) * (y3 - y2) - (y1 - y0) * (x3 - x2),
-                                     (y2 - y0) * (x3 - x1) - (x2 - x0) * (y3 - y1),
-                                     x2 - x0,
-                                     x1 - x0,
-                                     y2 - y0,
-                                     y1 - y0,
-                                     x0 - x1 - x2 + x3,
-                                     y0 - y1 - y2 + y3};
-        std::copy(coefficients, coefficients + 8, cell.coefficients);
+        cell.Prepare();
         m_remapSettings.Map = CreateCellLUT(cell, exponent);
         m_remapping->SetSettings(m_remapSettings);
         m_remapping->Process(cell.frame);
     }
 
-    // Output pixel -> source position inside one cell: the pixel's place (s along the contours, t across
-    // the band) is solved from the cell's bilinear map, t is bent by the exponent and mapped back.
+    // Output pixel -> source position: the solve of a copy of the cell.
     static SettingsEffectRemapping::MapFunction CreateCellLUT(const Cell& cell, double exponent)
     {
-        return [cell, exponent](int px, int py) -> std::pair<float, float> {
-            const std::pair<float, float> same(static_cast<float>(px), static_cast<float>(py));
-            if (!cell.Inside(px, py))
-                return same;
-            const double g = cell.coefficients[0], h = cell.coefficients[1], b = cell.coefficients[2];
-            const double a = cell.coefficients[3], d = cell.coefficients[4], c = cell.coefficients[5];
-            const double e = cell.coefficients[6], f = cell.coefficients[7];
-            const double x0 = cell.p[0].x, y0 = cell.p[0].y;
-            const double X = px - x0, Y = py - y0;
-            const double F = X * f - Y * e;
-            double s, t;
-            if (g == 0 && h == 0) {
-                const double D = d * a - b * c;
-                if (D == 0)
-                    return same;
-                t = (Y * a - X * c) / D;
-                s = (X * d - Y * b) / D;
-            } else if (h == 0) {
-                const double den = g * d + f * F;
-                if (den == 0)
-                    return same;
-                s = F / g;
-                t = (Y * g - F * c) / den;
-            } else if (g == 0) {
-                const double den = h * a - e * F;
-                if (den == 0)
-                    return same;
-                t = -F / h;
-                s = (X * h + F * b) / den;
-            } else {
-                const double I = e * h;
-                const double J = e * F + h * a + g * b;
-                const double discriminant = J * J - 4.0 * I * (F * a - X * g);
-                if (discriminant < 0 || I == 0)
-                    return same;
-                const double K = std::sqrt(discriminant);
-                const double t1 = (K - J) / (2 * I), s1 = (h * t1 + F) / g;
-                const double t2 = (-J - K) / (2 * I), s2 = (h * t2 + F) / g;
-                auto valid = [](double v) { return v >= -1e-5 && v <= 1 + 1e-5; };
-                auto penalty = [](double v) {
-                    return v < -1e-5 ? v * v : v > 1 + 1e-5 ? (v - 1) * (v - 1) : 0.0;
-                };
-                bool first;
-                if (valid(s1) && valid(t1))
-                    first = true;
-                else if (valid(s2) && valid(t2))
-                    first = false;
-                else
-                    first = penalty(s1) + penalty(t1) < penalty(s2) + penalty(t2);
-                s = first ? s1 : s2;
-                t = first ? t1 : t2;
-            }
-            if (!std::isfinite(s) || !std::isfinite(t))
-                return same;
-            s = std::clamp(s, 0.0, 1.0);
-            t = std::pow(std::clamp(t, 0.0, 1.0), exponent);
-            const double sx = x0 + a * s + b * t + e * s * t;
-            const double sy = y0 + c * s + d * t + f * s * t;
-            return {static_cast<float>(std::round(sx)), static_cast<float>(std::round(sy))};
-        };
+        const FaceThinningGeometry::Quad quad = cell;
+        return [quad, exponent](int px, int py) { return quad.Source(px, py, exponent); };
     }
 
     void WriteBack(IDataVideo& frame, int bytesPerPixel)

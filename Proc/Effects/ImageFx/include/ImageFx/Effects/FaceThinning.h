@@ -9,6 +9,7 @@
 
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -39,6 +40,26 @@ IMAGEFX_EXPORT std::vector<Point> CalculateAdditionalContour(const std::vector<P
 // points outside 0..width x 0..height (runs of fewer than three points included).
 IMAGEFX_EXPORT std::vector<std::vector<Point>> OutlineRuns(const std::vector<Point>& outline, int width,
                                                            int height);
+
+// One cell of the band: P0, P1 on the inner contour, P2, P3 the matching outer points; the quadrilateral
+// P0-P1-P3-P2. Bilinear map Q(s, t) = (x0 + a s + b t + e s t, y0 + c s + d t + f s t) sends (0, 0), (1, 0),
+// (0, 1), (1, 1) to P0..P3: s runs along the contours, t across the band.
+struct IMAGEFX_EXPORT Quad
+{
+    Point p[4];
+    double area = 0.0;
+    int coefficients[8] = {};  // g, h, b, a, d, c, e, f
+
+    // Sum of the triangles (P2, P0, P1) and (P2, P3, P1).
+    void ComputeArea();
+    // On the edges counts as inside.
+    bool Inside(double x, double y) const;
+    // Moves x0 by one when x0 + x3 = x1 + x2 (so that e is not 0) and computes the coefficients.
+    void Prepare();
+    // Where pixel (x, y) takes its colour from: inside, the place across the band t bent to t^exponent
+    // (rounded, halves away from zero); outside or where the map cannot be solved, the pixel itself.
+    std::pair<float, float> Source(int x, int y, double exponent) const;
+};
 
 }  // namespace FaceThinningGeometry
 }  // namespace Proc
