@@ -24,6 +24,7 @@
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/DirectionalAreaDeformation.h>
 #include <ImageFx/Effects/Empty.h>
+#include <ImageFx/Effects/FaceThinning.h>
 #include <ImageFx/Effects/Gradient.h>
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
@@ -32,6 +33,7 @@
 #include <ImageFx/Effects/Pixelate.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
+#include <ImageFx/Effects/Segmentation.h>
 #include <ImageFx/Effects/ShapeMask.h>
 #include <ImageFx/Effects/Sketch.h>
 #include <ImageFx/Effects/Stitcher.h>
@@ -64,6 +66,7 @@
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
 #include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectFaceThinning.h>
 #include <PictureParams/SettingsEffectGradient.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
@@ -71,6 +74,7 @@
 #include <PictureParams/SettingsEffectPixelate.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectSketch.h>
 #include <PictureParams/SettingsEffectStitcher.h>
@@ -145,12 +149,14 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectEmpty::CLASS_ID, &CreateEmpty),
         OneInput(SettingsEffectGradient::CLASS_ID, &CreateGradient),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
+        OneInput(SettingsEffectFaceThinning::CLASS_ID, &CreateFaceThinning),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         OneInput(SettingsEffectImplode::CLASS_ID, &CreateImplode),
         OneInput(SettingsEffectOilPaint::CLASS_ID, &CreateOilPaint),
         OneInput(SettingsEffectPixelate::CLASS_ID, &CreatePixelate),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
+        TwoInput(SettingsEffectSegmentation::CLASS_ID, &CreateSegmentation),
         OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),
         OneInput(SettingsEffectSketch::CLASS_ID, &CreateSketch),
         VarInput(SettingsEffectStitcher::CLASS_ID, &CreateStitcher),

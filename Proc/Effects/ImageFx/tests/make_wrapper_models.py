@@ -8,6 +8,7 @@
   quality.dat                [1, 3, H, W] -> 3.5
   horizon_yes.dat, horizon_no.dat  [1, 1, H, W] -> (0.3, 0.7) or (0.7, 0.3)
   tilt_2_5.dat               [1, 1, H, W] -> the aligner's p for a tilt of 2.5 degrees on a square
+  segment_halves.dat         [1, 3, H, W] -> 512 x 512 values: 0.95 in the map's left half, 0.9 in the right
 
 Run with Debian's interpreter, which has python3-onnx: /usr/bin/python3 make_wrapper_models.py FOLDER
 """
@@ -57,6 +58,15 @@ def main(folder):
              [helper.make_tensor("w", TensorProto.FLOAT, [n, channels, 1, 1], [0.0] * (n * channels)),
               helper.make_tensor("b", TensorProto.FLOAT, [n], values)])
 
+    # The segmentation map as 512 * 512 constant channels, row by row, as the runner reads it.
+    halves = [0.95 if x < 256 else 0.9 for y in range(512) for x in range(512)]
+    n = len(halves)
+    save(folder, "segment_halves",
+         [helper.make_node("GlobalAveragePool", ["input"], ["pooled"]),
+          helper.make_node("Conv", ["pooled", "w", "b"], ["output"], kernel_shape=[1, 1])],
+         [image("input", 3)], [helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, n, 1, 1])],
+         [helper.make_tensor("w", TensorProto.FLOAT, [n, 3, 1, 1], [0.0] * (n * 3)),
+          helper.make_tensor("b", TensorProto.FLOAT, [n], halves)])
 
 if __name__ == "__main__":
     if len(sys.argv) != 2:

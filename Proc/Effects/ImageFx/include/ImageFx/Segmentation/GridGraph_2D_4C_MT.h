@@ -1,0 +1,921 @@
+#pragma once
+
+// Minimum source-sink cut of a 4-connected grid graph, solved by worker threads.
+//
+// Augmenting paths with a source and a sink search tree (Boykov-Kolmogorov): the trees grow from the
+// nodes with terminal capacity, a path is pushed when they touch, and nodes cut off by a saturated link
+// are re-attached or freed. The grid is cut into square blocks solved independently by the workers;
+// neighbouring blocks are then merged pair by pair, keeping their trees, until no block boundary is left.
+//
+// Nodes are stored in 8 x 8 tiles; every pixel (x, y) is node (x + 1, y + 1) of a grid padded by at least
+// one border node on each side. Each node owns 36 bytes: its state (tree label and open-edge bits), its
+// parent direction (with the closed-boundary bits of its edges in the high nibble), parent index, four
+// neighbour residuals, terminal residual, stamp and four list links.
+//
+// Threads: a node belongs to one segment (a block or a union of merged blocks) at a time, and only the
+// worker that holds the segment's busy flag touches its nodes. Edges crossing a boundary that is not
+// merged yet carry a closed bit on both sides, so no operation ever reads a node of another segment.
+// Busy flags are published with release stores and read with acquire loads under the merge lock.
+
+#include <BaseRuntime/Progress/IProgressController.h>
+#include <BaseRuntime/RefCount/SP.h>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace Zelbor {
+namespace Proc {
+
+template <typename captype, typename tcaptype, typename flowtype>
+class GridGraph_2D_4C_MT
+{
+public:
+    // Directions: 0 right, 1 down, 2 up, 3 left.
+    static constexpr int SISTER_TABLE[4] = {3, 2, 1, 0};
+
+    enum Label : std::uint8_t
+    {
+        FREE = 0,
+        SOURCE = 1,
+        SINK = 2
+    };
+
+    // Decides whether worker i is started as a thread; lets tests act out a failed start.
+    using StartFilter = std::function<bool(int)>;
+
+    struct Segment
+    {
+        std::int32_t orientation;  // 1: a block's last column (edges to the right), 0: its last row
+        std::int32_t count;
+        std::int32_t* nodes;
+    };
+
+    struct Boundary
+    {
+        std::int32_t first;
+        std::int32_t second;
+        Segment segment;
+    };
+
+    GridGraph_2D_4C_MT(int width, int height, int threads, int blockSize,
+                       SP<Core::IProgressController> progress);
+    ~GridGraph_2D_4C_MT();
+
+    GridGraph_2D_4C_MT(const GridGraph_2D_4C_MT&) = delete;
+    GridGraph_2D_4C_MT& operator=(const GridGraph_2D_4C_MT&) = delete;
+
+    // Six arrays of width x height values in row-major pixel order. Edges leaving the image are ignored.
+    void set_caps(const tcaptype* source, const tcaptype* sink, const captype* left, const captype* right,
+                  const captype* up, const captype* down);
+
+    void compute_maxflow();
+
+    // Tree label of pixel (x, y) after compute_maxflow: SINK is the sink side, SOURCE and FREE the source
+    // side.
+    int get_label(int x, int y) const { return m_state[node_id(x + 1, y + 1)] & LABEL_MASK; }
+    bool is_sink_side(int x, int y) const { return get_label(x, y) == SINK; }
+
+    // Label of a node of the padded grid.
+    int get_node_label(int X, int Y) const { return m_state[node_id(X, Y)] & LABEL_MASK; }
+
+    int padded_width() const { return m_W; }
+    int padded_height() const { return m_H; }
+    int block_count() const { return m_bx * m_by; }
+    int blocks_per_row() const { return m_bx; }
+    int block_rows() const { return m_by; }
+    int boundary_count() const { return m_boundaryCount; }
+    int boundaries_left() const { return static_cast<int>(m_current.size()); }
+    std::size_t allocated_bytes() const { return m_bytes; }
+
+    void set_start_filter(StartFilter filter) { m_startFilter = std::move(filter); }
+
+    int node_id(int X, int Y) const { return ((Y >> 3) * m_T + (X >> 3)) * 64 + (Y & 7) * 8 + (X & 7); }
+
+private:
+    static constexpr std::uint8_t LABEL_MASK = 0x03;
+    static constexpr std::uint8_t PARENT_MASK = 0x0F;
+    static constexpr std::uint8_t PARENT_NONE = 4;
+    static constexpr std::uint8_t PARENT_TERMINAL = 5;
+
+    static std::uint8_t OpenBit(int d) { return static_cast<std::uint8_t>(4 << d); }
+    static std::uint8_t ClosedBit(int d) { return static_cast<std::uint8_t>(0x10 << d); }
+
+    struct alignas(64) ThreadRecord
+    {
+        pthread_t handle;
+        std::int32_t first;
+        std::int32_t last;
+        std::int32_t orphans;
+        std::int32_t step;
+        bool started;
+    };
+
+    struct ThreadArgs
+    {
+        GridGraph_2D_4C_MT* graph;
+        int index;
+    };
+
+    static void* thread_func_wrapper(void* arg);
+    void thread_func(int index);
+
+    void init_block(int b, std::int32_t& first, std::int32_t& last, std::int32_t step);
+    void activate_segment(const Segment& segment, std::int32_t& first, std::int32_t& last, std::int32_t step);
+    bool grow(std::int32_t& s, std::int32_t& t, int& parent, std::int32_t& first, std::int32_t& last,
+              std::int32_t step);
+    void augment(std::int32_t s, std::int32_t t, int parent, std::int32_t& orphans);
+    void aug_s(std::int32_t node, flowtype amount, std::int32_t& orphans);
+    void aug_t(std::int32_t node, flowtype amount, std::int32_t& orphans);
+    void adopt(std::int32_t& first, std::int32_t& last, std::int32_t& orphans, std::int32_t stamp,
+               std::int32_t step);
+
+    // Grows and augments in the worker's active list until no path is left or a stop is asked;
+    // counter is the segment's stamp counter.
+    void solve(ThreadRecord& rec, std::int32_t& counter);
+    // Root of a block in the merge forest with path compression; -1 on a stop request.
+    int find_root(int block);
+
+    bool stop() const { return m_progress->CheckForStop(); }
+
+    std::int32_t neighbour(std::int32_t v, int d, std::int32_t step) const
+    {
+        switch (d) {
+            case 0:
+                return (v & 7) == 7 ? v + 57 : v + 1;
+            case 1:
+                return ((v >> 3) & 7) == 7 ? v + step : v + 8;
+            case 2:
+                return ((v >> 3) & 7) == 0 ? v - step : v - 8;
+            default:
+                return (v & 7) == 0 ? v - 57 : v - 1;
+        }
+    }
+
+    std::uint8_t label(std::int32_t v) const { return m_state[v] & LABEL_MASK; }
+    std::uint8_t parent_dir(std::int32_t v) const { return m_pdir[v] & PARENT_MASK; }
+    void set_parent_dir(std::int32_t v, std::uint8_t d)
+    {
+        m_pdir[v] = static_cast<std::uint8_t>((m_pdir[v] & ~PARENT_MASK) | d);
+    }
+    bool closed(std::int32_t v, int d) const { return (m_pdir[v] & ClosedBit(d)) != 0; }
+    void set_label(std::int32_t v, std::uint8_t l)
+    {
+        m_state[v] = static_cast<std::uint8_t>((m_state[v] & ~LABEL_MASK) | l);
+    }
+
+    void queue(std::int32_t v, std::int32_t& first, std::int32_t& last)
+    {
+        if (m_active[v] != 0) {
+            return;
+        }
+        if (last != 0) {
+            m_active[last] = v;
+        }
+        if (first == 0) {
+            first = v;
+        }
+        last = v;
+        m_active[v] = v;
+    }
+
+    void push_orphan(std::int32_t v, std::int32_t& orphans)
+    {
+        set_parent_dir(v, PARENT_NONE);
+        m_orphan[v] = orphans;
+        orphans = v;
+    }
+
+    void lock()
+    {
+        while (m_mergeLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { m_mergeLock.clear(std::memory_order_release); }
+
+    int m_w, m_h, m_W, m_H, m_T;
+    std::int32_t m_tileRowStep;
+    int m_threads, m_blockSize, m_bx, m_by, m_boundaryCount;
+
+    void* m_memory = nullptr;
+    std::size_t m_bytes = 0;
+    std::uint8_t* m_state = nullptr;
+    std::uint8_t* m_pdir = nullptr;
+    std::int32_t* m_parent = nullptr;
+    captype* m_res[4] = {};
+    tcaptype* m_rterm = nullptr;
+    std::int32_t* m_stamp = nullptr;
+    std::int32_t* m_active = nullptr;
+    std::int32_t* m_orphan = nullptr;
+    std::int32_t* m_requeue = nullptr;
+    std::int32_t* m_freed = nullptr;
+
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_busy;
+    std::unique_ptr<std::int32_t[]> m_stampCounter;
+    std::unique_ptr<std::int32_t[]> m_mergeParent;
+    std::vector<ThreadRecord*> m_records;
+    std::vector<Boundary> m_current;
+    std::vector<Boundary> m_scratch;
+
+    std::atomic<std::int32_t> m_nextBlock{0};
+    std::atomic_flag m_mergeLock = ATOMIC_FLAG_INIT;
+    SP<Core::IProgressController> m_progress;
+    StartFilter m_startFilter;
+};
+
+template <typename captype, typename tcaptype, typename flowtype>
+constexpr int GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::SISTER_TABLE[4];
+
+namespace GridGraphDetail {
+
+inline std::size_t AlignUp(std::size_t value)
+{
+    return (value + 63) & ~static_cast<std::size_t>(63);
+}
+
+}  // namespace GridGraphDetail
+
+template <typename captype, typename tcaptype, typename flowtype>
+GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::GridGraph_2D_4C_MT(int width, int height, int threads,
+                                                                    int blockSize,
+                                                                    SP<Core::IProgressController> progress)
+    : m_w(width), m_h(height), m_threads(threads), m_blockSize(blockSize), m_progress(std::move(progress))
+{
+    if (width < 1 || height < 1 || threads < 1 || blockSize < 2 || !m_progress) {
+        throw std::invalid_argument("GridGraph_2D_4C_MT: bad geometry or no progress controller");
+    }
+    m_W = ((width + 1) / 8) * 8 + 8;
+    m_H = ((height + 1) / 8) * 8 + 8;
+    m_T = m_W / 8;
+    m_tileRowStep = 64 * m_T - 56;
+    m_bx = (m_W + blockSize - 1) / blockSize;
+    m_by = (m_H + blockSize - 1) / blockSize;
+    m_boundaryCount = (m_bx - 1) * m_by + m_bx * (m_by - 1);
+
+    using GridGraphDetail::AlignUp;
+    const std::size_t P = static_cast<std::size_t>(m_W) * static_cast<std::size_t>(m_H);
+    std::size_t offsets[14];
+    const std::size_t sizes[14] = {P,
+                                   P,
+                                   4 * P,
+                                   P * sizeof(captype),
+                                   P * sizeof(captype),
+                                   P * sizeof(captype),
+                                   P * sizeof(captype),
+                                   P * sizeof(tcaptype),
+                                   4 * P,
+                                   4 * P,
+                                   4 * P,
+                                   4 * P,
+                                   4 * P,
+                                   4 * static_cast<std::size_t>(blockSize) * m_boundaryCount};
+    std::size_t total = 0;
+    for (int i = 0; i < 14; ++i) {
+        offsets[i] = total;
+        total = AlignUp(total + sizes[i]);
+    }
+    const std::size_t recordsOffset = total;
+    total += 96 * static_cast<std::size_t>(threads) + 832;
+    m_bytes = total;
+    m_memory = std::calloc(total + 64, 1);
+    if (!m_memory) {
+        throw std::bad_alloc();
+    }
+    auto* base = reinterpret_cast<std::uint8_t*>(AlignUp(reinterpret_cast<std::uintptr_t>(m_memory)));
+    m_state = base + offsets[0];
+    m_pdir = base + offsets[1];
+    m_parent = reinterpret_cast<std::int32_t*>(base + offsets[2]);
+    for (int d = 0; d < 4; ++d) {
+        m_res[d] = reinterpret_cast<captype*>(base + offsets[3 + d]);
+    }
+    m_rterm = reinterpret_cast<tcaptype*>(base + offsets[7]);
+    m_stamp = reinterpret_cast<std::int32_t*>(base + offsets[8]);
+    m_active = reinterpret_cast<std::int32_t*>(base + offsets[9]);
+    m_orphan = reinterpret_cast<std::int32_t*>(base + offsets[10]);
+    m_requeue = reinterpret_cast<std::int32_t*>(base + offsets[11]);
+    m_freed = reinterpret_cast<std::int32_t*>(base + offsets[12]);
+    auto* lists = reinterpret_cast<std::int32_t*>(base + offsets[13]);
+    std::memset(m_pdir, PARENT_NONE, P);
+
+    const int blocks = m_bx * m_by;
+    m_busy.reset(new std::atomic<std::uint8_t>[blocks]);
+    m_stampCounter.reset(new std::int32_t[blocks]);
+    m_mergeParent.reset(new std::int32_t[blocks]);
+    for (int b = 0; b < blocks; ++b) {
+        m_busy[b].store(1, std::memory_order_relaxed);
+        m_stampCounter[b] = 0;
+        m_mergeParent[b] = b;
+    }
+
+    m_current.reserve(m_boundaryCount);
+    m_scratch.reserve(m_boundaryCount);
+    for (int b = 0; b < blocks; ++b) {
+        const int c = b % m_bx;
+        const int r = b / m_bx;
+        const int x0 = c * blockSize, x1 = std::min((c + 1) * blockSize, m_W);
+        const int y0 = r * blockSize, y1 = std::min((r + 1) * blockSize, m_H);
+        if (c + 1 < m_bx) {
+            Boundary boundary{b, b + 1, Segment{1, y1 - y0, lists}};
+            for (int Y = y0; Y < y1; ++Y) {
+                lists[Y - y0] = node_id(x1 - 1, Y);
+            }
+            lists += blockSize;
+            m_current.push_back(boundary);
+        }
+        if (r + 1 < m_by) {
+            Boundary boundary{b, b + m_bx, Segment{0, x1 - x0, lists}};
+            for (int X = x0; X < x1; ++X) {
+                lists[X - x0] = node_id(X, y1 - 1);
+            }
+            lists += blockSize;
+            m_current.push_back(boundary);
+        }
+    }
+
+    auto* records = base + recordsOffset;
+    for (int i = 0; i < threads; ++i) {
+        // 96 bytes per record, the record itself on the next 64-byte boundary inside them.
+        auto* rec = new (records + AlignUp(96 * static_cast<std::size_t>(i))) ThreadRecord();
+        rec->step = m_tileRowStep;
+        m_records.push_back(rec);
+    }
+
+    m_progress->SetMaximum(blocks + m_boundaryCount);
+    m_progress->SetProgress(0);
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::~GridGraph_2D_4C_MT()
+{
+    std::free(m_memory);
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::set_caps(const tcaptype* source, const tcaptype* sink,
+                                                               const captype* left, const captype* right,
+                                                               const captype* up, const captype* down)
+{
+    for (int y = 0; y < m_h; ++y) {
+        for (int x = 0; x < m_w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * m_w + x;
+            const std::int32_t v = node_id(x + 1, y + 1);
+            const tcaptype s = source[i];
+            const tcaptype t = sink[i];
+            const bool sCounts = s >= 1;
+            const bool tCounts = t >= 1;
+            std::uint8_t state = 0;
+            if (sCounts && (!tCounts || s > t)) {
+                state = SOURCE;
+                m_rterm[v] = static_cast<tcaptype>(tCounts ? s - t : s);
+                set_parent_dir(v, PARENT_TERMINAL);
+            } else if (tCounts && (!sCounts || t > s)) {
+                state = SINK;
+                m_rterm[v] = static_cast<tcaptype>(sCounts ? t - s : t);
+                set_parent_dir(v, PARENT_TERMINAL);
+            }
+            const captype caps[4] = {x + 1 < m_w ? right[i] : captype(0), y + 1 < m_h ? down[i] : captype(0),
+                                     y > 0 ? up[i] : captype(0), x > 0 ? left[i] : captype(0)};
+            for (int d = 0; d < 4; ++d) {
+                m_res[d][v] = caps[d];
+                if (caps[d] > 0) {
+                    state |= OpenBit(d);
+                }
+            }
+            m_state[v] = state;
+        }
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::compute_maxflow()
+{
+    for (const Boundary& boundary : m_current) {
+        const Segment& seg = boundary.segment;
+        const int d = seg.orientation == 1 ? 0 : 1;
+        for (int k = 0; k < seg.count; ++k) {
+            const std::int32_t a = seg.nodes[k];
+            const std::int32_t b = neighbour(a, d, m_tileRowStep);
+            m_state[a] &= static_cast<std::uint8_t>(~OpenBit(d));
+            m_state[b] &= static_cast<std::uint8_t>(~OpenBit(SISTER_TABLE[d]));
+            m_pdir[a] |= ClosedBit(d);
+            m_pdir[b] |= ClosedBit(SISTER_TABLE[d]);
+        }
+    }
+
+    m_mergeLock.clear();
+    std::vector<ThreadArgs> args(m_threads);
+    int started = 0;
+    for (int i = 0; i < m_threads; ++i) {
+        args[i] = ThreadArgs{this, i};
+        ThreadRecord& rec = *m_records[i];
+        rec.started = false;
+        if (m_startFilter && !m_startFilter(i)) {
+            continue;
+        }
+        rec.started = pthread_create(&rec.handle, nullptr, &thread_func_wrapper, &args[i]) == 0;
+        started += rec.started ? 1 : 0;
+    }
+    if (started == 0) {
+        // No thread could be started: the calling thread does all the work.
+        thread_func(0);
+    }
+    for (int i = 0; i < m_threads; ++i) {
+        if (m_records[i]->started) {
+            pthread_join(m_records[i]->handle, nullptr);
+        }
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void* GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func_wrapper(void* arg)
+{
+    auto* args = static_cast<ThreadArgs*>(arg);
+    args->graph->thread_func(args->index);
+    return nullptr;
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::solve(ThreadRecord& rec, std::int32_t& counter)
+{
+    if (stop()) {
+        return;
+    }
+    std::int32_t s = 0, t = 0;
+    int parent = 0;
+    while (grow(s, t, parent, rec.first, rec.last, rec.step)) {
+        ++counter;
+        augment(s, t, parent, rec.orphans);
+        adopt(rec.first, rec.last, rec.orphans, counter, rec.step);
+        if (stop()) {
+            return;
+        }
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+int GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::find_root(int block)
+{
+    int root = block;
+    while (m_mergeParent[root] != root) {
+        root = m_mergeParent[root];
+    }
+    while (m_mergeParent[block] != root && block != root) {
+        if (stop()) {
+            return -1;
+        }
+        const int next = m_mergeParent[block];
+        m_mergeParent[block] = root;
+        block = next;
+    }
+    return root;
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
+{
+    ThreadRecord& rec = *m_records[index];
+    rec.first = rec.last = rec.orphans = 0;
+    if (stop()) {
+        return;
+    }
+    const int blocks = m_bx * m_by;
+    for (;;) {
+        const int b = m_nextBlock.fetch_add(1);
+        if (b >= blocks) {
+            break;
+        }
+        init_block(b, rec.first, rec.last, rec.step);
+        solve(rec, m_stampCounter[b]);
+        m_busy[b].store(0, std::memory_order_release);
+        m_progress->IncProgress(1);
+        if (stop()) {
+            return;
+        }
+    }
+
+    std::vector<Segment> toActivate;
+    toActivate.reserve(m_boundaryCount);
+    for (;;) {
+        lock();
+        m_scratch.clear();
+        toActivate.clear();
+        const std::size_t n = m_current.size();
+        int merged = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (stop()) {
+                unlock();
+                return;
+            }
+            const int ra = find_root(m_current[i].first);
+            const int rb = ra < 0 ? -1 : find_root(m_current[i].second);
+            if (rb < 0) {
+                unlock();
+                return;
+            }
+            if (m_busy[ra].load(std::memory_order_acquire) != 0 ||
+                m_busy[rb].load(std::memory_order_acquire) != 0) {
+                m_scratch.push_back(m_current[i]);
+                continue;
+            }
+            m_mergeParent[ra] = rb;
+            m_stampCounter[rb] = std::max(m_stampCounter[ra], m_stampCounter[rb]);
+            m_busy[rb].store(1, std::memory_order_relaxed);
+            merged = rb;
+            for (std::size_t j = i; j < n; ++j) {
+                const int fa = find_root(m_current[j].first);
+                const int fb = fa < 0 ? -1 : find_root(m_current[j].second);
+                if (fb < 0) {
+                    unlock();
+                    return;
+                }
+                if (fa == rb && fb == rb) {
+                    toActivate.push_back(m_current[j].segment);
+                } else {
+                    m_scratch.push_back(m_current[j]);
+                }
+            }
+            break;
+        }
+        m_current.swap(m_scratch);
+        const std::size_t left = m_current.size();
+        unlock();
+
+        if (left != n) {
+            m_progress->IncProgress(static_cast<long long>(n - left));
+        }
+        if (toActivate.empty()) {
+            return;
+        }
+        for (const Segment& seg : toActivate) {
+            activate_segment(seg, rec.first, rec.last, rec.step);
+        }
+        solve(rec, m_stampCounter[merged]);
+        m_busy[merged].store(0, std::memory_order_release);
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::init_block(int b, std::int32_t& first,
+                                                                 std::int32_t& last, std::int32_t step)
+{
+    const int c = b % m_bx;
+    const int r = b / m_bx;
+    const int x0 = c * m_blockSize, x1 = std::min((c + 1) * m_blockSize, m_W);
+    const int y0 = r * m_blockSize, y1 = std::min((r + 1) * m_blockSize, m_H);
+    for (int Y = y0; Y < y1; ++Y) {
+        for (int X = x0; X < x1; ++X) {
+            const std::int32_t v = node_id(X, Y);
+            const std::uint8_t st = m_state[v];
+            const std::uint8_t l = st & LABEL_MASK;
+            if (l == SOURCE) {
+                for (int d = 0; d < 4; ++d) {
+                    if ((st & OpenBit(d)) && label(neighbour(v, d, step)) != SOURCE) {
+                        queue(v, first, last);
+                        break;
+                    }
+                }
+            } else if (l == SINK) {
+                for (int d = 0; d < 4; ++d) {
+                    if (closed(v, d)) {
+                        continue;
+                    }
+                    const std::int32_t q = neighbour(v, d, step);
+                    if ((m_state[q] & LABEL_MASK) == FREE && (m_state[q] & OpenBit(SISTER_TABLE[d]))) {
+                        queue(v, first, last);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::activate_segment(const Segment& segment,
+                                                                       std::int32_t& first,
+                                                                       std::int32_t& last, std::int32_t step)
+{
+    const int d = segment.orientation == 1 ? 0 : 1;
+    const int back = SISTER_TABLE[d];
+    for (int k = 0; k < segment.count; ++k) {
+        const std::int32_t a = segment.nodes[k];
+        const std::int32_t b = neighbour(a, d, step);
+        m_pdir[a] &= static_cast<std::uint8_t>(~ClosedBit(d));
+        m_pdir[b] &= static_cast<std::uint8_t>(~ClosedBit(back));
+        if (m_res[d][a] != 0) {
+            m_state[a] |= OpenBit(d);
+        }
+        if (m_res[back][b] != 0) {
+            m_state[b] |= OpenBit(back);
+        }
+        const bool ab = (m_state[a] & OpenBit(d)) != 0;
+        const bool ba = (m_state[b] & OpenBit(back)) != 0;
+        const std::uint8_t la = label(a), lb = label(b);
+        if ((la == SOURCE && ab && lb != SOURCE) || (la == SINK && ba && lb != SINK)) {
+            queue(a, first, last);
+        }
+        if ((lb == SOURCE && ba && la != SOURCE) || (lb == SINK && ab && la != SINK)) {
+            queue(b, first, last);
+        }
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+bool GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::grow(std::int32_t& s, std::int32_t& t, int& parent,
+                                                           std::int32_t& first, std::int32_t& last,
+                                                           std::int32_t step)
+{
+    while (first != 0) {
+        const std::int32_t v = first;
+        const std::uint8_t st = m_state[v];
+        const std::uint8_t l = st & LABEL_MASK;
+        if (l == SOURCE) {
+            for (int d = 0; d < 4; ++d) {
+                if (!(st & OpenBit(d))) {
+                    continue;
+                }
+                const std::int32_t q = neighbour(v, d, step);
+                const std::uint8_t lq = label(q);
+                if (lq == FREE) {
+                    set_label(q, SOURCE);
+                    m_parent[q] = v;
+                    set_parent_dir(q, static_cast<std::uint8_t>(SISTER_TABLE[d]));
+                    queue(q, first, last);
+                } else if (lq == SINK) {
+                    s = v;
+                    t = q;
+                    parent = SISTER_TABLE[d];
+                    return true;
+                }
+            }
+        } else if (l == SINK) {
+            for (int d = 0; d < 4; ++d) {
+                if (closed(v, d)) {
+                    continue;
+                }
+                const std::int32_t q = neighbour(v, d, step);
+                const std::uint8_t sq = m_state[q];
+                if (!(sq & OpenBit(SISTER_TABLE[d]))) {
+                    continue;
+                }
+                const std::uint8_t lq = sq & LABEL_MASK;
+                if (lq == FREE) {
+                    set_label(q, SINK);
+                    m_parent[q] = v;
+                    set_parent_dir(q, static_cast<std::uint8_t>(SISTER_TABLE[d]));
+                    queue(q, first, last);
+                } else if (lq == SOURCE) {
+                    s = q;
+                    t = v;
+                    parent = d;
+                    return true;
+                }
+            }
+        }
+        const std::int32_t next = m_active[v];
+        m_active[v] = 0;
+        if (next == v) {
+            first = last = 0;
+        } else {
+            first = next;
+        }
+    }
+    return false;
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::augment(std::int32_t s, std::int32_t t, int parent,
+                                                              std::int32_t& orphans)
+{
+    const int st = SISTER_TABLE[parent];
+    flowtype m = static_cast<flowtype>(m_res[st][s]);
+    for (std::int32_t x = s;;) {
+        const std::uint8_t d = parent_dir(x);
+        if (d == PARENT_TERMINAL) {
+            m = std::min<flowtype>(m, static_cast<flowtype>(m_rterm[x]));
+            break;
+        }
+        const std::int32_t u = m_parent[x];
+        m = std::min<flowtype>(m, static_cast<flowtype>(m_res[SISTER_TABLE[d]][u]));
+        x = u;
+    }
+    for (std::int32_t x = t;;) {
+        const std::uint8_t d = parent_dir(x);
+        if (d == PARENT_TERMINAL) {
+            m = std::min<flowtype>(m, static_cast<flowtype>(m_rterm[x]));
+            break;
+        }
+        m = std::min<flowtype>(m, static_cast<flowtype>(m_res[d][x]));
+        x = m_parent[x];
+    }
+
+    m_res[st][s] = static_cast<captype>(m_res[st][s] - m);
+    m_res[parent][t] = static_cast<captype>(m_res[parent][t] + m);
+    m_state[t] |= OpenBit(parent);
+    if (m_res[st][s] == 0) {
+        m_state[s] &= static_cast<std::uint8_t>(~OpenBit(st));
+    }
+    aug_s(s, m, orphans);
+    aug_t(t, m, orphans);
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::aug_s(std::int32_t node, flowtype amount,
+                                                            std::int32_t& orphans)
+{
+    std::int32_t x = node;
+    for (;;) {
+        const std::uint8_t d = parent_dir(x);
+        if (d == PARENT_TERMINAL) {
+            break;
+        }
+        const std::int32_t u = m_parent[x];
+        const int down = SISTER_TABLE[d];
+        m_res[down][u] = static_cast<captype>(m_res[down][u] - amount);
+        m_res[d][x] = static_cast<captype>(m_res[d][x] + amount);
+        m_state[x] |= OpenBit(d);
+        if (m_res[down][u] == 0) {
+            m_state[u] &= static_cast<std::uint8_t>(~OpenBit(down));
+            push_orphan(x, orphans);
+        }
+        x = u;
+    }
+    m_rterm[x] = static_cast<tcaptype>(m_rterm[x] - amount);
+    if (m_rterm[x] == 0) {
+        push_orphan(x, orphans);
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::aug_t(std::int32_t node, flowtype amount,
+                                                            std::int32_t& orphans)
+{
+    std::int32_t x = node;
+    for (;;) {
+        const std::uint8_t d = parent_dir(x);
+        if (d == PARENT_TERMINAL) {
+            break;
+        }
+        const std::int32_t u = m_parent[x];
+        const int back = SISTER_TABLE[d];
+        m_res[d][x] = static_cast<captype>(m_res[d][x] - amount);
+        m_res[back][u] = static_cast<captype>(m_res[back][u] + amount);
+        m_state[u] |= OpenBit(back);
+        if (m_res[d][x] == 0) {
+            m_state[x] &= static_cast<std::uint8_t>(~OpenBit(d));
+            push_orphan(x, orphans);
+        }
+        x = u;
+    }
+    m_rterm[x] = static_cast<tcaptype>(m_rterm[x] - amount);
+    if (m_rterm[x] == 0) {
+        push_orphan(x, orphans);
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::adopt(std::int32_t& first, std::int32_t& last,
+                                                            std::int32_t& orphans, std::int32_t stamp,
+                                                            std::int32_t step)
+{
+    if (orphans == 0) {
+        return;
+    }
+    static constexpr int kOrder[4] = {3, 0, 2, 1};  // left, right, up, down
+    std::int32_t requeueHead = 0, requeueTail = 0;
+    std::int32_t freed = 0;
+    while (orphans != 0 || requeueHead != 0) {
+        if (stop()) {
+            return;
+        }
+        std::int32_t o;
+        if (requeueHead != 0) {
+            o = requeueHead;
+            requeueHead = m_requeue[o];
+            if (requeueHead == 0) {
+                requeueTail = 0;
+            }
+            m_requeue[o] = 0;
+        } else {
+            o = orphans;
+            orphans = m_orphan[o];
+            m_orphan[o] = 0;
+        }
+        const std::uint8_t l = label(o);
+        const std::uint8_t so = m_state[o];
+        bool adopted = false;
+        for (int k = 0; k < 4 && !adopted; ++k) {
+            const int d = kOrder[k];
+            if (closed(o, d)) {
+                continue;
+            }
+            const std::int32_t q = neighbour(o, d, step);
+            const std::uint8_t sq = m_state[q];
+            if ((sq & LABEL_MASK) != l) {
+                continue;
+            }
+            const bool open = l == SOURCE ? (sq & OpenBit(SISTER_TABLE[d])) != 0 : (so & OpenBit(d)) != 0;
+            if (!open) {
+                continue;
+            }
+            // Is q still connected to its terminal?
+            std::int32_t x = q;
+            bool anchored = false;
+            bool inclusive = false;
+            for (;;) {
+                if (m_stamp[x] == stamp) {
+                    anchored = true;
+                    break;
+                }
+                const std::uint8_t px = parent_dir(x);
+                if (px == PARENT_TERMINAL) {
+                    anchored = true;
+                    inclusive = true;
+                    break;
+                }
+                if (px == PARENT_NONE) {
+                    break;
+                }
+                x = m_parent[x];
+            }
+            if (!anchored) {
+                continue;
+            }
+            for (std::int32_t y = q; y != x; y = m_parent[y]) {
+                m_stamp[y] = stamp;
+            }
+            if (inclusive) {
+                m_stamp[x] = stamp;
+            }
+            m_stamp[o] = stamp;
+            m_parent[o] = q;
+            set_parent_dir(o, static_cast<std::uint8_t>(d));
+            adopted = true;
+        }
+        if (adopted) {
+            continue;
+        }
+        set_label(o, FREE);
+        m_freed[o] = freed;
+        freed = o;
+        for (int k = 0; k < 4; ++k) {
+            const int d = kOrder[k];
+            if (closed(o, d)) {
+                continue;
+            }
+            const std::int32_t q = neighbour(o, d, step);
+            if (label(q) == l && parent_dir(q) == SISTER_TABLE[d]) {
+                set_parent_dir(q, PARENT_NONE);
+                if (requeueTail != 0) {
+                    m_requeue[requeueTail] = q;
+                } else {
+                    requeueHead = q;
+                }
+                requeueTail = q;
+            }
+        }
+    }
+    while (freed != 0) {
+        if (stop()) {
+            return;
+        }
+        const std::int32_t o = freed;
+        freed = m_freed[o];
+        m_freed[o] = 0;
+        const std::uint8_t so = m_state[o];
+        for (int k = 0; k < 4; ++k) {
+            const int d = kOrder[k];
+            if (closed(o, d)) {
+                continue;
+            }
+            const std::int32_t q = neighbour(o, d, step);
+            const std::uint8_t sq = m_state[q];
+            if ((sq & LABEL_MASK) == SOURCE && (sq & OpenBit(SISTER_TABLE[d]))) {
+                queue(q, first, last);
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int d = kOrder[k];
+            if (closed(o, d)) {
+                continue;
+            }
+            const std::int32_t q = neighbour(o, d, step);
+            if (label(q) == SINK && (so & OpenBit(d))) {
+                queue(q, first, last);
+            }
+        }
+    }
+}
+
+}  // namespace Proc
+}  // namespace Zelbor
