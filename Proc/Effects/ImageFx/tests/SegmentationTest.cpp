@@ -283,10 +283,12 @@ TEST_F(NeuralSegmentationTest, ThresholdsTheModelsMapAtTheImagesSize)
             for (std::uint32_t x = 0; x < size.w; ++x) {
                 const int value = Sample(*mask, 0, x, y);
                 ASSERT_TRUE(value == 0 || value == 255) << x << "," << y;
-                if (x + 2 < size.w / 2)
+                if (x + 2 < size.w / 2) {
                     ASSERT_EQ(value, 255) << x << "," << y;
-                if (x > size.w / 2 + 1)
+                }
+                if (x > size.w / 2 + 1) {
                     ASSERT_EQ(value, 0) << x << "," << y;
+                }
             }
         }
         // Hints are not read.
