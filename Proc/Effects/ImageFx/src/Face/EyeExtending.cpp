@@ -149,32 +149,54 @@ private:
         region->SetRegion(static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y0),
                           static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0));
         const SP<IDataVideo> narrowed = region;
-        m_remapping->SetSettings(SettingsEffectRemapping([=](int px, int py) {
+        m_remapping->SetSettings(
+            SettingsEffectRemapping(EyeMap(cx, cy, cs, sn, A, B, alongTable, acrossTable)));
+        m_remapping->Process(region);
+        // The remapping keeps the format and writes into the shared region; a result in another format or
+        // of its own is converted back and copied in.
+        if (region->GetPixelFormat() != frame->GetPixelFormat())
+            m_converter->Process(region);
+        if (region != narrowed)
+            CopyDataVideo(frame, region, x0, y0);
+    }
+
+    // The source position of each destination pixel of the eye's region: magnified by the tables' third
+    // values inside the inner radius, less towards the outer one, not at all beyond it.
+    static SettingsEffectRemapping::MapFunction EyeMap(float cx, float cy, float cs, float sn, float A,
+                                                       float B, const std::array<float, 4>& along,
+                                                       const std::array<float, 4>& across)
+    {
+        // The remapping calls this for every pixel of the region: the divisions are taken out of it.
+        const float alongSlope = (along[3] - along[2]) / (along[1] - along[0]);
+        const float acrossSlope = (across[3] - across[2]) / (across[1] - across[0]);
+        const float uX = cs / A;
+        const float uY = sn / A;
+        const float vX = -sn / B;
+        const float vY = cs / B;
+        const float alongInner = along[2];
+        const float acrossInner = across[2];
+        const float inner = along[0];
+        return [=](int px, int py) {
             const float x = static_cast<float>(px);
             const float y = static_cast<float>(py);
             const float dx = x - cx;
             const float dy = y - cy;
-            const float u = (dx * cs + dy * sn) / A;
-            const float v = (dy * cs - dx * sn) / B;
-            const float r = std::sqrt(u * u + v * v);
-            if (r > EYE_OUTER)
+            const float u = dx * uX + dy * uY;
+            const float v = dx * vX + dy * vY;
+            const float r2 = u * u + v * v;
+            if (r2 > EYE_OUTER * EYE_OUTER)
                 return std::make_pair(x, y);
-            float sx = alongTable[2];
-            float sy = acrossTable[2];
-            if (!(r < EYE_INNER)) {
-                sx = alongTable[2] +
-                     (r - alongTable[0]) * (alongTable[3] - alongTable[2]) / (alongTable[1] - alongTable[0]);
-                sy = acrossTable[2] + (r - acrossTable[0]) * (acrossTable[3] - acrossTable[2]) /
-                                          (acrossTable[1] - acrossTable[0]);
+            float sx = alongInner;
+            float sy = acrossInner;
+            if (!(r2 < EYE_INNER * EYE_INNER)) {
+                const float r = std::sqrt(r2);
+                sx += (r - inner) * alongSlope;
+                sy += (r - inner) * acrossSlope;
             }
-            return std::make_pair(cx + A * u * sx * cs - B * v * sy * sn,
-                                  cy + A * u * sx * sn + B * v * sy * cs);
-        }));
-        m_remapping->Process(region);
-        m_converter->Process(region);
-        // The remapping writes into the shared region; a result of its own is copied in.
-        if (region != narrowed || region->GetPixelFormat() != frame->GetPixelFormat())
-            CopyDataVideo(frame, region, x0, y0);
+            const float p = A * u * sx;
+            const float q = B * v * sy;
+            return std::make_pair(cx + p * cs - q * sn, cy + p * sn + q * cs);
+        };
     }
 
     RefCountImpl m_refCount;
