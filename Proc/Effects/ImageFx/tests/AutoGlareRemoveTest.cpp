@@ -54,17 +54,19 @@ struct GlareFixture
     DoubleScript& script = *standIns->script;
     int masks = 0;
     int conversions = 0;
+    bool emptyMask = false;  // the face mask finds no face region
 
     GlareFixture()
     {
         script.one[SettingsEffectFaceMask::CLASS_ID] = [this](SP<IDataVideo>& frame, int) {
             ++masks;
+            const std::uint32_t end = emptyMask ? GLARE_BOX : GLARE_BOX_END;
             SP<IDataVideo> mask = Frames()->CreateDataVideo(PIX_FMT_GRAY8, frame->GetFrameInfo());
             const Plane plane = mask->GetPlane(0);
             for (std::uint32_t y = 0; y < plane.rows; ++y)
                 for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
                     *plane.GetOffsetPtr(x, y) =
-                        x >= GLARE_BOX && x < GLARE_BOX_END && y >= GLARE_BOX && y < GLARE_BOX_END ? 255 : 0;
+                        x >= GLARE_BOX && x < end && y >= GLARE_BOX && y < end ? 255 : 0;
             frame = mask;
         };
     }
@@ -199,8 +201,8 @@ TEST(AutoGlareRemoveTest, PaintsUntilAPassFadesTooLittle)
     }
 }
 
-// Frames of fewer than three bytes per pixel are refused; eye contours too short for the face region pass
-// the frame unchanged.
+// Frames of fewer than three bytes per pixel are refused; a face mask without a face region, and eye
+// contours too short for the face region, leave the frame unchanged.
 TEST(AutoGlareRemoveTest, RefusesWhatItCannotTreat)
 {
     for (const int format : {PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
@@ -209,6 +211,14 @@ TEST(AutoGlareRemoveTest, RefusesWhatItCannotTreat)
             MakeFrame(format, 100, 100, [](int, std::uint32_t x, std::uint32_t) { return x; });
         EXPECT_THROW(f.Run(SyntheticFace(), frame), EffectException) << format;
     }
+    GlareFixture empty;
+    empty.emptyMask = true;
+    const SP<IDataVideo> shiny = ShinyPhoto(PIX_FMT_BGR24, 20);
+    const auto unmasked = AllSamples(*shiny);
+    empty.Run(SyntheticFace(), shiny);
+    EXPECT_EQ(AllSamples(*shiny), unmasked);
+    EXPECT_EQ(empty.masks, 1);
+
     GlareFixture f;
     Face face = SyntheticFace();
     face.eyes.first.points.resize(3);

@@ -1,8 +1,12 @@
-#include "ImageFxRuntime.h"
+#include "FaceTestKit.h"
 
 #include <ImageFx/Effects/EdgeRemove.h>
 
 #include <PictureParams/SettingsEffectEdgeRemove.h>
+#include <PictureParams/SettingsEffectGrayscale.h>
+#include <PictureParams/SettingsEffectMorphology.h>
+
+#include <MediaCore/Settings/SettingsEffectBlur.h>
 
 #include <BaseRuntime/Exceptions/EffectException.h>
 
@@ -167,6 +171,32 @@ TEST(EdgeRemoveTest, FullLevelGivesFullWeight)
         RunEdgeRemove(AlongTheLine(6, c.fullLevel), {LinedPhoto({30}), EdgeMask(c.mask), white});
         EXPECT_EQ(PixelAt(*black, 30, 20) == PixelAt(*white, 30, 20), c.replaces);
     }
+}
+
+// Where every light pixel around three neighbouring band points is white there is no reference colour: the
+// dark pixels keep their own colour (here, with a grey image that is white but for the line and no
+// softening, the destination takes the source's line exactly).
+TEST(EdgeRemoveTest, NoReferenceColourLeavesThePointsColour)
+{
+    RegisterImageFx();
+    const SP<StandInFactory> factory(new StandInFactory());
+    factory->script->one[SettingsEffectGrayscale::CLASS_ID] = [](SP<IDataVideo>& frame, int) {
+        frame = MakePacked(PIX_FMT_BGR24, frame->GetFrameInfo()->width, frame->GetFrameInfo()->height,
+                           [](std::uint32_t x, std::uint32_t) {
+                               const int v = x == 30 ? 0 : 255;
+                               return std::vector<int>{v, v, v};
+                           });
+    };
+    factory->script->one[SettingsEffectMorphology::CLASS_ID] = [](SP<IDataVideo>&, int) {};
+    factory->script->one[SettingsEffectBlur::CLASS_ID] = [](SP<IDataVideo>&, int) {};
+    const SP<IVarInputEffectVideo> effect = CreateEdgeRemove(factory, Frames());
+    effect->SetSettings(AlongTheLine(3));
+    const SP<IDataVideo> destination = Plain(90);
+    std::vector<SP<IDataVideo>> frames{LinedPhoto({30}), EdgeMask(255), destination};
+    EXPECT_EQ(effect->Process(frames), destination);
+    for (const std::uint32_t y : {5u, 20u, 35u})
+        EXPECT_EQ(PixelAt(*destination, 30, y), (std::vector<int>{40, 45, 50})) << y;
+    EXPECT_EQ(PixelAt(*destination, 31, 20), (std::vector<int>{90, 90, 90}));
 }
 
 }  // namespace

@@ -62,19 +62,20 @@ struct EyeFixture
     }
 };
 
-// An empty contour is nothing to do; a contour of fewer than four points, or one whose corners coincide,
-// leaves the frame as it is too.
+// An empty contour is nothing to do; a contour of fewer than four points, one whose corners coincide and
+// one without height leave the frame as it is too.
 TEST(EyeExtendingTest, LeavesTheFrameWithoutTwoUsableEyes)
 {
     Face::Eye shortEye = LevelEye(40, 40, 10, 4);
     shortEye.points.resize(3);
     Face::Eye flat({{40, 40}, {45, 36}, {50, 36}, {40, 40}, {50, 44}, {45, 44}}, {-1, -1});
+    Face::Eye thin({{30, 40}, {35, 40}, {45, 40}, {50, 40}, {45, 40}, {35, 40}}, {-1, -1});
     struct Case
     {
         Face::Eye second;
         std::uint64_t processed;
     };
-    for (const Case& c : {Case{Face::Eye(), 0}, Case{shortEye, 1}, Case{flat, 1}}) {
+    for (const Case& c : {Case{Face::Eye(), 0}, Case{shortEye, 1}, Case{flat, 1}, Case{thin, 1}}) {
         SCOPED_TRACE(c.second.points.size());
         EyeFixture f;
         const SP<IDataVideo> frame = EyeRamp(120, 80);
@@ -171,6 +172,26 @@ TEST(EyeExtendingTest, ClipsAnEyeAtTheBorder)
     EXPECT_NEAR(second.second, ry, 1e-4);
     // The pixels at the frame's edge beside the eyes stay in place.
     EXPECT_EQ(PixelAt(*frame, 99, 0), (std::vector<int>{99, 0, (99 * 7) % 256}));
+}
+
+// A point beyond the eye's corner along its direction gives no height estimate; the others do.
+TEST(EyeExtendingTest, APointBeyondTheCornerGivesNoEstimate)
+{
+    EyeFixture f;
+    const SP<IDataVideo> frame = EyeRamp(200, 120);
+    const Face::Eye beyond({{50, 60}, {38, 56}, {65, 56}, {70, 60}, {65, 64}, {55, 64}}, {-1, -1});
+    f.Run(beyond, LevelEye(140, 60, 10, 4), 1.0, frame);
+    const auto maps = f.Maps();
+    ASSERT_EQ(maps.size(), 2u);
+    // The points (5, -4), (5, 4) and (-5, 4) of half-length 10 give the height sqrt(16 / 0.75), as the
+    // level eye does: both maps agree around their centres.
+    for (const auto& [dx, dy] : {std::pair<int, int>{0, 2}, {4, -1}, {-6, 3}}) {
+        const std::pair<float, float> a = maps[0](30 + dx, 13 + dy);
+        const std::pair<float, float> b = maps[1](30 + dx, 13 + dy);
+        EXPECT_TRUE(std::isfinite(a.first) && std::isfinite(a.second));
+        EXPECT_NEAR(a.first, b.first, 1e-4);
+        EXPECT_NEAR(a.second, b.second, 1e-4);
+    }
 }
 
 }  // namespace
