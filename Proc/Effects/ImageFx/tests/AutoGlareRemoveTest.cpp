@@ -24,7 +24,7 @@ constexpr std::uint32_t GLARE_BOX = 20;
 constexpr std::uint32_t GLARE_BOX_END = 80;
 
 // Glare spots 8 pixels apart, so that no spot lies in another's 7 x 7 square.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> Spots(int count)
+std::vector<std::pair<std::uint32_t, std::uint32_t>> GlareSpots(int count)
 {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spots;
     for (int i = 0; i < count; ++i)
@@ -37,7 +37,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> Spots(int count)
 // converter, which lays the colours over black, to see the spots as glare).
 SP<IDataVideo> ShinyPhoto(int format, int spots)
 {
-    const auto glare = Spots(spots);
+    const auto glare = GlareSpots(spots);
     const std::set<std::pair<std::uint32_t, std::uint32_t>> at(glare.begin(), glare.end());
     return MakePacked(format, 100, 100, [&](std::uint32_t x, std::uint32_t y) {
         const int v = at.count({x, y}) ? 255 : 100;
@@ -158,7 +158,7 @@ TEST(AutoGlareRemoveTest, BlendsThePaintedSpotsHalfIn)
         const SP<IDataVideo> photo = ShinyPhoto(c.format, c.spots);
         const SP<IDataVideo> before = photo->Clone(IDataVideo::CopyData);
         f.Run(SyntheticFace(), photo);
-        const auto spots = Spots(c.spots);
+        const auto spots = GlareSpots(c.spots);
         const std::set<std::pair<std::uint32_t, std::uint32_t>> at(spots.begin(), spots.end());
         // The 7 x 7 mean around a spot: one white pixel and 48 of 100.
         const int painted = (255 + 48 * 100) / 49;
@@ -187,7 +187,7 @@ TEST(AutoGlareRemoveTest, PaintsUntilAPassFadesTooLittle)
     for (const Case& c : {Case{0, 0, 2}, Case{10, 10, 2}, Case{9, 9, 3}, Case{9, 0, 3}, Case{5, 5, 3}}) {
         SCOPED_TRACE(std::to_string(c.afterFirst) + " " + std::to_string(c.afterSecond));
         GlareFixture f;
-        const auto spots = Spots(20);
+        const auto spots = GlareSpots(20);
         f.ScriptLuma([&](int call, std::uint32_t x, std::uint32_t y) {
             const int left = call == 0 ? 20 : call == 1 ? c.afterFirst : c.afterSecond;
             for (int i = 0; i < left; ++i) {

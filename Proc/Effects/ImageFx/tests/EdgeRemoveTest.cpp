@@ -35,7 +35,7 @@ SP<IDataVideo> EdgeMask(int value, int holeColumn = -1)
     });
 }
 
-SP<IDataVideo> Plain(int value)
+SP<IDataVideo> PlainDestination(int value)
 {
     return MakePacked(PIX_FMT_BGR24, 60, 40, [&](std::uint32_t, std::uint32_t) {
         return std::vector<int>{value, value, value};
@@ -120,7 +120,7 @@ TEST(EdgeRemoveTest, RepairsTheLineIntoTheDestination)
 {
     const SP<IDataVideo> source = LinedPhoto({30});
     const auto sourceBefore = AllSamples(*source);
-    const SP<IDataVideo> destination = Plain(90);
+    const SP<IDataVideo> destination = PlainDestination(90);
     const EdgeRun run = RunEdgeRemove(AlongTheLine(6), {source, EdgeMask(255), destination});
     EXPECT_EQ(run.result, destination);
     EXPECT_EQ(AllSamples(*source), sourceBefore);
@@ -141,7 +141,7 @@ TEST(EdgeRemoveTest, ABandStopsAtAHoleInTheMask)
 {
     for (const int hole : {-1, 28}) {
         SCOPED_TRACE(hole);
-        const SP<IDataVideo> destination = Plain(90);
+        const SP<IDataVideo> destination = PlainDestination(90);
         RunEdgeRemove(AlongTheLine(6), {LinedPhoto({26, 30}), EdgeMask(255, hole), destination});
         bool touched = false;
         for (std::uint32_t y = 0; y < 40; ++y) {
@@ -165,8 +165,8 @@ TEST(EdgeRemoveTest, FullLevelGivesFullWeight)
     for (const Case& c : {Case{255, 255, true}, Case{200, 200, true}, Case{255, 200, true},
                           Case{199, 200, false}, Case{100, 255, false}}) {
         SCOPED_TRACE(std::to_string(c.mask) + " " + std::to_string(c.fullLevel));
-        const SP<IDataVideo> black = Plain(0);
-        const SP<IDataVideo> white = Plain(255);
+        const SP<IDataVideo> black = PlainDestination(0);
+        const SP<IDataVideo> white = PlainDestination(255);
         RunEdgeRemove(AlongTheLine(6, c.fullLevel), {LinedPhoto({30}), EdgeMask(c.mask), black});
         RunEdgeRemove(AlongTheLine(6, c.fullLevel), {LinedPhoto({30}), EdgeMask(c.mask), white});
         EXPECT_EQ(PixelAt(*black, 30, 20) == PixelAt(*white, 30, 20), c.replaces);
@@ -191,7 +191,7 @@ TEST(EdgeRemoveTest, NoReferenceColourLeavesThePointsColour)
     factory->script->one[SettingsEffectBlur::CLASS_ID] = [](SP<IDataVideo>&, int) {};
     const SP<IVarInputEffectVideo> effect = CreateEdgeRemove(factory, Frames());
     effect->SetSettings(AlongTheLine(3));
-    const SP<IDataVideo> destination = Plain(90);
+    const SP<IDataVideo> destination = PlainDestination(90);
     std::vector<SP<IDataVideo>> frames{LinedPhoto({30}), EdgeMask(255), destination};
     EXPECT_EQ(effect->Process(frames), destination);
     for (const std::uint32_t y : {5u, 20u, 35u})

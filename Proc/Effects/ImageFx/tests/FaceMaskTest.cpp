@@ -233,7 +233,7 @@ TEST(FaceMaskTest, RefusesShortEyeContoursForTheFaceRegion)
 
 // ---- the face drawing
 
-struct Drawn
+struct DrawnGroup
 {
     std::vector<std::vector<Face::Point>> contours;
     Color color;
@@ -241,9 +241,9 @@ struct Drawn
     int option;
 };
 
-std::vector<Drawn> DrawnContours(const Journal& journal)
+std::vector<DrawnGroup> DrawnContours(const Journal& journal)
 {
-    std::vector<Drawn> drawn;
+    std::vector<DrawnGroup> drawn;
     for (const JournalEntry& e :
          journal.Of(JournalEntry::SetSettings, SettingsEffectDrawContours::CLASS_ID)) {
         const auto* s = dynamic_cast<const SettingsEffectDrawContours*>(e.settings.get());
@@ -255,7 +255,7 @@ std::vector<Drawn> DrawnContours(const Journal& journal)
     return drawn;
 }
 
-bool SameColor(const Color& a, const Color& b)
+bool SameFaceColour(const Color& a, const Color& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -279,7 +279,7 @@ TEST(DrawFaceTest, DrawsEveryFaceGroupByGroup)
     effect->Process(frame);
     EXPECT_EQ(frame, photo);
 
-    const std::vector<Drawn> drawn = DrawnContours(f.journal);
+    const std::vector<DrawnGroup> drawn = DrawnContours(f.journal);
     ASSERT_EQ(drawn.size(), 7u + 8u + 7u);
     const SettingsEffectDrawFace defaults(std::vector<Face>{});
     std::size_t i = 0;
@@ -301,7 +301,7 @@ TEST(DrawFaceTest, DrawsEveryFaceGroupByGroup)
         for (const auto& [contours, color] : expected) {
             SCOPED_TRACE(i);
             EXPECT_EQ(drawn[i].contours, contours);
-            EXPECT_TRUE(SameColor(drawn[i].color, color));
+            EXPECT_TRUE(SameFaceColour(drawn[i].color, color));
             EXPECT_EQ(drawn[i].thickness, 2);
             EXPECT_EQ(drawn[i].option, 1);
             ++i;

@@ -19,7 +19,7 @@ namespace Zelbor {
 namespace Proc {
 namespace {
 
-using Contours = std::vector<Face::Points>;
+using FaceContours = std::vector<Face::Points>;
 
 class DrawFace : public EffectBaseOneInput<SettingsEffectDrawFace>
 {
@@ -80,7 +80,7 @@ protected:
     }
 
 private:
-    void Draw(SP<IDataVideo>& frame, const Contours& contours, const Color& color)
+    void Draw(SP<IDataVideo>& frame, const FaceContours& contours, const Color& color)
     {
         SettingsEffectDrawContours drawing(contours, color);
         drawing.Index = -1;

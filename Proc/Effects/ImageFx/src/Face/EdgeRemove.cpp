@@ -33,8 +33,8 @@ namespace Zelbor {
 namespace Proc {
 namespace {
 
-using Pixel = Geometry::Point<int>;
-using RealPoint = std::pair<double, double>;
+using EdgePixel = Geometry::Point<int>;
+using EdgePosition = std::pair<double, double>;
 
 // Marks of the repair: pixels repaired by a point, and light pixels no later point repairs.
 constexpr std::uint8_t EDGE_REPAIRED = 255;
@@ -46,15 +46,15 @@ constexpr std::uint32_t EDGE_MARGIN = 3;
 // ones and where it was first met.
 struct BandPoint
 {
-    RealPoint position;
-    std::map<Pixel, bool> pixels;
+    EdgePosition position;
+    std::map<EdgePixel, bool> pixels;
     int minimum = 255;
-    Pixel reference{0, 0};
+    EdgePixel reference{0, 0};
 };
 
 // Adds one side (+1 or -1) of the band across the segment at the position to the set; the side stops at
 // the first pixel outside the mask or where the mask is 0.
-void AddPoints(std::map<Pixel, bool>& pixels, const RealPoint& position, const RealPoint& direction,
+void AddPoints(std::map<EdgePixel, bool>& pixels, const EdgePosition& position, const EdgePosition& direction,
                const Conf::FrameInfo& size, const ConstPlane& mask, int bandLength, int side)
 {
     for (int i = side > 0 ? 0 : 1; i < bandLength; ++i) {
@@ -64,7 +64,7 @@ void AddPoints(std::map<Pixel, bool>& pixels, const RealPoint& position, const R
             return;
         if (*mask.GetOffsetPtr(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) == 0)
             return;
-        pixels.emplace(Pixel(x, y), false);
+        pixels.emplace(EdgePixel(x, y), false);
     }
 }
 
@@ -128,7 +128,7 @@ protected:
         const ConstPlane greyPlane = static_cast<const IDataVideo&>(*grey).GetPlane(0);
         const std::uint32_t greyBytes =
             static_cast<std::uint32_t>(std::max(FaceEffects::BytesPerPixel(*grey), 1));
-        const auto greyAt = [&](const Pixel& p) {
+        const auto greyAt = [&](const EdgePixel& p) {
             return static_cast<int>(*greyPlane.GetOffsetPtr(static_cast<std::uint32_t>(p.x) * greyBytes,
                                                             static_cast<std::uint32_t>(p.y)));
         };
@@ -139,7 +139,7 @@ protected:
         const int steps = std::abs(dx) + std::abs(dy);
         if (steps == 0)
             return destination;
-        const RealPoint direction(static_cast<double>(dx) / steps, static_cast<double>(dy) / steps);
+        const EdgePosition direction(static_cast<double>(dx) / steps, static_cast<double>(dy) / steps);
         std::vector<BandPoint> points(static_cast<std::size_t>(steps) + 1);
         for (int j = 0; j <= steps; ++j) {
             BandPoint& point = points[static_cast<std::size_t>(j)];
@@ -170,11 +170,11 @@ protected:
             std::memset(marksPlane.GetOffsetPtr(0, y), 0, marksPlane.widthBytes);
         const Plane copyPlane = copy->GetPlane(0);
         const ConstPlane sourcePlane = static_cast<const IDataVideo&>(*narrowed).GetPlane(0);
-        const auto at = [bytes](const auto& plane, const Pixel& p) {
+        const auto at = [bytes](const auto& plane, const EdgePixel& p) {
             return plane.GetOffsetPtr(static_cast<std::uint32_t>(p.x * bytes),
                                       static_cast<std::uint32_t>(p.y));
         };
-        const auto markAt = [&](const Pixel& p) {
+        const auto markAt = [&](const EdgePixel& p) {
             return marksPlane.GetOffsetPtr(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y));
         };
 
