@@ -16,6 +16,10 @@ namespace {
 
 using Proc::SettingsEffectRemapping;
 
+// Maps of this many pixels or more are computed on several threads, in stripes of this many rows.
+constexpr std::int64_t MAP_PARALLEL_PIXELS = 1 << 14;
+constexpr int MAP_ROWS_PER_STRIPE = 16;
+
 // Remapping in place: pixel (x, y) of the frame takes the frame's content at the source position that
 // the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
 // nearest edge pixel. The function is called once per pixel, from several threads at once on large frames
@@ -67,7 +71,9 @@ private:
         cv::Mat positions(size, CV_32FC2);
         const float scaleX = 1.0f / static_cast<float>(1 << shiftW);
         const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
-        Proc::ForStripes(cv::Range(0, size.height), size.width, [&](const cv::Range& rows) {
+        // The function costs far more than a pixel copy: regions much smaller than ForStripes' bound are
+        // worth spreading over the threads already.
+        const auto fill = [&](const cv::Range& rows) {
             for (int y = rows.start; y < rows.end; ++y) {
                 cv::Vec2f* row = positions.ptr<cv::Vec2f>(y);
                 for (int x = 0; x < size.width; ++x) {
@@ -75,7 +81,12 @@ private:
                     row[x] = cv::Vec2f(source.first * scaleX, source.second * scaleY);
                 }
             }
-        });
+        };
+        if (static_cast<std::int64_t>(size.area()) < MAP_PARALLEL_PIXELS)
+            fill(cv::Range(0, size.height));
+        else
+            cv::parallel_for_(cv::Range(0, size.height), fill,
+                              std::max(1.0, static_cast<double>(size.height) / MAP_ROWS_PER_STRIPE));
         return positions;
     }
 };

@@ -1,6 +1,7 @@
 #include <ImageFx/Registrator.h>
 
 #include <ImageFx/Effects/AutoEnhance.h>
+#include <ImageFx/Effects/AutoGlareRemove.h>
 #include <ImageFx/Effects/BalanceLuma.h>
 #include <ImageFx/Effects/BiColorToning.h>
 #include <ImageFx/Effects/BlackWhite.h>
@@ -23,7 +24,12 @@
 #include <ImageFx/Effects/DeepSuperResolutor.h>
 #include <ImageFx/Effects/DetailsEnhance.h>
 #include <ImageFx/Effects/DirectionalAreaDeformation.h>
+#include <ImageFx/Effects/DrawFace.h>
+#include <ImageFx/Effects/EdgeRemove.h>
 #include <ImageFx/Effects/Empty.h>
+#include <ImageFx/Effects/EyeExtending.h>
+#include <ImageFx/Effects/FaceMask.h>
+#include <ImageFx/Effects/FaceRecognition.h>
 #include <ImageFx/Effects/FaceThinning.h>
 #include <ImageFx/Effects/Gradient.h>
 #include <ImageFx/Effects/GradientPosterize.h>
@@ -43,6 +49,7 @@
 #include <ImageFx/Effects/WhiteBalance.h>
 
 #include <PictureParams/SettingsEffectAutoEnhance.h>
+#include <PictureParams/SettingsEffectAutoGlareRemove.h>
 #include <PictureParams/SettingsEffectBalanceLuma.h>
 #include <PictureParams/SettingsEffectBiColorToning.h>
 #include <PictureParams/SettingsEffectBlackWhite.h>
@@ -65,7 +72,12 @@
 #include <PictureParams/SettingsEffectDeepSuperResolutor.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
+#include <PictureParams/SettingsEffectDrawFace.h>
+#include <PictureParams/SettingsEffectEdgeRemove.h>
 #include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectEyeExtending.h>
+#include <PictureParams/SettingsEffectFaceMask.h>
+#include <PictureParams/SettingsEffectFaceRecognition.h>
 #include <PictureParams/SettingsEffectFaceThinning.h>
 #include <PictureParams/SettingsEffectGradient.h>
 #include <PictureParams/SettingsEffectGradientPosterize.h>
@@ -124,6 +136,7 @@ std::vector<RegistrationRow> RegistrationTable()
     using namespace Zelbor::Proc;
     return {
         OneInput(SettingsEffectAutoEnhance::CLASS_ID, &CreateAutoEnhance),
+        OneInput(SettingsEffectAutoGlareRemove::CLASS_ID, &CreateAutoGlareRemove),
         OneInput(SettingsEffectBalanceLuma::CLASS_ID, &CreateBalanceLuma),
         OneInput(SettingsEffectBiColorToning::CLASS_ID, &CreateBiColorToning),
         OneInput(SettingsEffectBlackWhite::CLASS_ID, &CreateBlackWhite),
@@ -146,9 +159,14 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectDeepSuperResolutor::CLASS_ID, &CreateDeepSuperResolutor),
         OneInput(SettingsEffectDetailsEnhance::CLASS_ID, &CreateDetailsEnhance),
         OneInput(SettingsEffectDirectionalAreaDeformation::CLASS_ID, &CreateDirectionalAreaDeformation),
+        OneInput(SettingsEffectDrawFace::CLASS_ID, &CreateDrawFace),
+        VarInput(SettingsEffectEdgeRemove::CLASS_ID, &CreateEdgeRemove),
         OneInput(SettingsEffectEmpty::CLASS_ID, &CreateEmpty),
+        OneInput(SettingsEffectEyeExtending::CLASS_ID, &CreateEyeExtending),
         OneInput(SettingsEffectGradient::CLASS_ID, &CreateGradient),
         OneInput(SettingsEffectGradientPosterize::CLASS_ID, &CreateGradientPosterize),
+        OneInput(SettingsEffectFaceMask::CLASS_ID, &CreateFaceMask),
+        OneInput(SettingsEffectFaceRecognition::CLASS_ID, &CreateFaceRecognition),
         OneInput(SettingsEffectFaceThinning::CLASS_ID, &CreateFaceThinning),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         OneInput(SettingsEffectImplode::CLASS_ID, &CreateImplode),

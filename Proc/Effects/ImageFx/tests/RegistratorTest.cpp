@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,6 +124,7 @@ const std::vector<std::pair<std::string, int>> FULL_TABLE = {
 
 const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_AUTO_ENHANCE", 3},
+    {"EFFECT_AUTO_GLARE_REMOVE", 3},
     {"EFFECT_BALANCE_LUMA", 3},
     {"EFFECT_BI_COLOR_TONING", 3},
     {"EFFECT_BLACK_WHITE", 3},
@@ -145,9 +147,14 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_DEEP_SUPER_RESOLUTOR", 3},
     {"EFFECT_DETAILS", 3},
     {"EFFECT_DIRECTIONAL_AREA_DEFORMATION", 3},
+    {"EFFECT_DRAW_FACE", 3},
+    {"EFFECT_EDGE_REMOVE", 7},
     {"EFFECT_EMPTY", 3},
+    {"EFFECT_EYE_EXTENDING", 3},
     {"EFFECT_GRADIENT", 3},
     {"EFFECT_GRADIENT_POSTERIZE", 3},
+    {"EFFECT_FACE_MASK", 3},
+    {"EFFECT_FACE_RECOGNITION", 3},
     {"EFFECT_FACE_THINNING", 3},
     {"EFFECT_HISTOGRAM", 3},
     {"EFFECT_IMPLODE", 3},
@@ -205,8 +212,11 @@ TEST(ImageFxRegistrationTest, ARefusedEntryEndsTheRegistration)
     }
 }
 
-// Under the runtime each registered effect is made through ImplNames::DEFAULT and runs on a frame; the
-// rows still to come have nothing registered.
+// The effects that draw a face and find none in their settings nor in the frame.
+const std::set<std::string> NEEDS_A_FACE = {"EFFECT_DRAW_FACE", "EFFECT_FACE_MASK"};
+
+// Under the runtime each registered effect is made through ImplNames::DEFAULT and runs on a frame (those
+// needing a face refuse a frame without one); the rows still to come have nothing registered.
 TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
 {
     RegisterImageFx();
@@ -220,7 +230,10 @@ TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
             const SP<IOneInputEffectVideo> effect =
                 factory->CreateOneInputEffect(classId, ImplNames::DEFAULT, {});
             ASSERT_TRUE(effect);
-            EXPECT_NO_THROW(effect->Process(frame));
+            if (NEEDS_A_FACE.count(classId))
+                EXPECT_THROW(effect->Process(frame), EffectException);
+            else
+                EXPECT_NO_THROW(effect->Process(frame));
         } else if (operation == 7) {
             const SP<IVarInputEffectVideo> effect =
                 factory->CreateVarInputEffect(classId, ImplNames::DEFAULT, {});
