@@ -187,8 +187,8 @@ TEST(AdjustDrawingToolsTest, InALassoModeASliderGestureIsOnePainterRunThroughThe
             emit stage.panel.adjustersSettingsChangeInProcess(blender);
         }
         emit stage.panel.adjustersSettingsChangeStopped();
-        EXPECT_EQ(stage.drawer->calls, (Calls{"PaintStart(MAX,MAX)", "PaintEffect(false)", "PaintEffect(false)",
-                                              "PaintStop(MAX,MAX,false)"}));
+        EXPECT_EQ(stage.drawer->calls, (Calls{"PaintStart(MAX,MAX)", "PaintEffect(false)",
+                                              "PaintEffect(false)", "PaintStop(MAX,MAX,false)"}));
         ASSERT_EQ(stage.drawer->effects.size(), 2u);
         EXPECT_TRUE(stage.drawer->effects[0].UseSelection);
         EXPECT_TRUE(stage.drawer->effects[1].UseSelection);

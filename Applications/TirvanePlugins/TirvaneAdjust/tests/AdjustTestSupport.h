@@ -9,6 +9,8 @@
 #include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Painters/SettingsBrush.h>
 
+#include <QSize>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ public:
             throw std::runtime_error("GetSettingsCore failed on purpose");
         return current;
     }
+    void GetImageSize(int, std::int32_t& width, std::int32_t& height) const override
+    {
+        width = imageSize.width();
+        height = imageSize.height();
+    }
     void ApplyEffectsSettings(const DovizIded::EffectsSettings& settings,
                               const std::map<std::string, int>& parameters) override
     {
@@ -49,6 +56,8 @@ public:
     }
 
     SP<DovizIded::SettingsBrush> brush{new DovizIded::SettingsBrush()};
+    // What GetImageSize answers: the size of the view stage's scene.
+    QSize imageSize{200, 150};
     // What GetSettingsCore(-1) answers.
     DovizIded::SettingsCore current;
     std::vector<Applied> applied;

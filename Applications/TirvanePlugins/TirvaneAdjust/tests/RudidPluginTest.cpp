@@ -70,12 +70,14 @@ std::vector<ExpectedMode> ExpectedModes()
     using Lasso = DrawingToolLassoT<TirvaneDrawingTools::DrawingToolBaseLasso>;
     using Polygon = DrawingToolLassoT<TirvaneDrawingTools::DrawingToolBasePolygon>;
     return {
-        {PaintTools::ADJUST_DEFAULT, Is<DrawingToolDefault>(), SettingsPainterOneInputEffectStub::CLASS_ID, ""},
-        {PaintTools::ADJUST_SELECT_BRUSH, Is<DrawingToolBrush>(), SettingsPainterOneInputEffectBrush::CLASS_ID,
+        {PaintTools::ADJUST_DEFAULT, Is<DrawingToolDefault>(), SettingsPainterOneInputEffectStub::CLASS_ID,
+         ""},
+        {PaintTools::ADJUST_SELECT_BRUSH, Is<DrawingToolBrush>(),
+         SettingsPainterOneInputEffectBrush::CLASS_ID, selected},
+        {PaintTools::ADJUST_SELECT_ERASE, Is<DrawingToolErase>(),
+         SettingsPainterOneInputEffectEraser::CLASS_ID, selected},
+        {PaintTools::ADJUST_SELECT_LASSO, Is<Lasso>(), SettingsPainterOneInputEffectLasso::CLASS_ID,
          selected},
-        {PaintTools::ADJUST_SELECT_ERASE, Is<DrawingToolErase>(), SettingsPainterOneInputEffectEraser::CLASS_ID,
-         selected},
-        {PaintTools::ADJUST_SELECT_LASSO, Is<Lasso>(), SettingsPainterOneInputEffectLasso::CLASS_ID, selected},
         {PaintTools::ADJUST_SELECT_POLYGON, Is<Polygon>(), SettingsPainterOneInputEffectPolygon::CLASS_ID,
          selected},
         {PaintTools::ADJUST_SELECT_RECT, Is<DrawingToolRectangle>(),
@@ -136,7 +138,8 @@ TEST_F(RudidPluginTest, TheFactoryLoadsTheLibraryWhichRegistersTheSevenModes)
     DocumentStage stage;
     for (const ExpectedMode& expected : ExpectedModes()) {
         SCOPED_TRACE(expected.name);
-        const IPaintToolsRegistrator::PaintMode& mode = IPaintToolsRegistrator::s_paintModes.at(expected.name);
+        const IPaintToolsRegistrator::PaintMode& mode =
+            IPaintToolsRegistrator::s_paintModes.at(expected.name);
         EXPECT_EQ(mode.toolId, DovizIded::IToolsId::Adjust);
         const SP<IDrawingTool> tool = mode.drawingToolFactory(stage.view, stage.drawer);
         ASSERT_TRUE(tool);
@@ -164,7 +167,8 @@ TEST_F(RudidPluginTest, ASecondCreateRegistersTheSameModesAgain)
     EXPECT_EQ(second->GetRefCount(), 1);
     EXPECT_EQ(ModeNames().size(), 7u);
     for (const ExpectedMode& expected : ExpectedModes()) {
-        const IPaintToolsRegistrator::PaintMode& mode = IPaintToolsRegistrator::s_paintModes.at(expected.name);
+        const IPaintToolsRegistrator::PaintMode& mode =
+            IPaintToolsRegistrator::s_paintModes.at(expected.name);
         EXPECT_EQ(mode.toolId, DovizIded::IToolsId::Adjust) << expected.name;
         EXPECT_EQ(mode.statistics.GetName(), expected.event) << expected.name;
     }
