@@ -28,6 +28,11 @@ TEST(ToolLibraries, ExactlyTheToolsTheBuildDoesNotMakeAreDisabled)
     loader.SetDisabled({});
 }
 
+TEST(ToolLibraries, TheAdjustToolIsBuilt)
+{
+    EXPECT_EQ(BuiltToolLibraries().count("TirvaneAdjust"), 1u);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

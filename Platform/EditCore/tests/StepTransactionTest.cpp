@@ -6,8 +6,10 @@
 #include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/PainterConstants.h>
+#include <EditCore/Effects/EmptySettings.h>
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectBrush.h>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,47 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
          },
          {Creation, Render, Memory, Keep, KeepMemory}},
     };
+    // A package of a selection painter, its selection made under the painter, and the package cleared.
+    const auto adjustPainter = [] {
+        SP<SettingsPainterOneInputEffectBrush> painter = SettingsPainterOneInputEffectBrush::Create();
+        painter->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+        return painter;
+    };
+    const auto adjusted = [](const IEffectSettings::Ptr& effect) {
+        return Package(effect, DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    };
+    const auto selectUnderPainter = [adjustPainter](DocumentFixture& f) {
+        MaskInfo::MaskInfoEx record;
+        record.SetSettingsPainter(adjustPainter());
+        f.Drawer().SetSelectionMask(MakeMask(32, 24, cv::Rect(0, 0, 16, 24), 255), record);
+    };
+    const std::vector<Operation> packageOperations = {
+        {"package continued through a selection that kept it",
+         [=](DocumentFixture& f, Stage) {
+             f.Drawer().ApplyEffectsSettings(adjusted(Shift(5)), {});
+             selectUnderPainter(f);
+         },
+         [=](DocumentFixture& f, Stage stage) {
+             f.Drawer().ApplyEffectsSettings(adjusted(stage == Creation ? Throwing() : Shift(3)), {});
+         },
+         {Creation, Render, Memory, Keep, KeepMemory}},
+        {"selection that keeps the package",
+         [=](DocumentFixture& f, Stage) { f.Drawer().ApplyEffectsSettings(adjusted(Shift(5)), {}); },
+         [=](DocumentFixture& f, Stage) { selectUnderPainter(f); },
+         {Keep, KeepMemory}},
+        {"package cleared with its selection",
+         [=](DocumentFixture& f, Stage) {
+             f.Drawer().ApplyEffectsSettings(adjusted(Shift(5)), {});
+             selectUnderPainter(f);
+         },
+         [=](DocumentFixture& f, Stage) {
+             f.Drawer().ApplyEffectsSettings(adjusted(IEffectSettings::Ptr(new EmptySettings())), {});
+         },
+         {Keep, KeepMemory}},
+    };
+    std::vector<Operation> all = operations;
+    all.insert(all.end(), packageOperations.begin(), packageOperations.end());
+
     struct Failure
     {
         const char* name;
@@ -180,7 +223,7 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
         {"memory runs out while the frame is kept", KeepMemory, NotEnoughMemory},
     };
 
-    for (const Operation& operation : operations) {
+    for (const Operation& operation : all) {
         for (const Failure& failure : failures) {
             if (std::find(operation.stages.begin(), operation.stages.end(), failure.stage) ==
                 operation.stages.end())

@@ -58,6 +58,17 @@ Event Stamped(const char* function, int line)
 
 #define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
 
+// An effects set that clears the current step's package: nothing but EmptySettings under its name.
+bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current)
+{
+    if (settings.GetEffects().empty() || !current.CarriesPackage(settings.GetPackage().GetName()))
+        return false;
+    return std::all_of(settings.GetEffects().begin(), settings.GetEffects().end(),
+                       [](const IEffectSettings::Ptr& effect) {
+                           return effect && effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID;
+                       });
+}
+
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
 boost::exception_ptr CurrentError()
 {
@@ -354,7 +365,25 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
 {
-    m_editor->Apply(settings, nullptr, nullptr);
+    bool clearsPackage = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        clearsPackage = ClearsPackage(settings, m_history.At(m_history.Current()));
+    }
+    if (!clearsPackage) {
+        m_editor->Apply(settings, nullptr, nullptr);
+        return;
+    }
+    // The package's effects go, and the selection they were limited to with them: one undoable change.
+    m_editor->BeginGroup();
+    try {
+        if (m_editor->Apply(settings, nullptr, nullptr))
+            m_paint->ClearMask(false);
+    } catch (...) {
+        m_editor->EndGroup();
+        throw;
+    }
+    m_editor->EndGroup();
 }
 
 void DovizIdedImpl::ApplyEffectsSettings()

@@ -8,6 +8,7 @@
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
 
 #include <PictureParams/SettingsEffectEmpty.h>
 
@@ -54,11 +55,11 @@ HistoryEditor::HistoryEditor(IDocumentCore& document, History& history, EffectRu
 {
 }
 
-void HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* frameSettings,
+bool HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* frameSettings,
                           const IDocumentCore::PaintedStep* paint)
 {
     StepTransaction transaction(m_document);
-    transaction.Run("Applying effects", [&] {
+    return transaction.Run("Applying effects", [&] {
         SP<EffectsSettings> own = settings.Clone();
         EffectsSettingsPackage& package = own->GetPackage();
         const int current = m_history.Current();
@@ -72,17 +73,14 @@ void HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* f
         } else {
             step.kind = HistoryStep::Kind::Effects;
             const int index = package.GetIndex();
-            const EffectsSettingsPackage& currentPackage =
-                currentStep.settings.GetEffectsSettings().GetPackage();
             if (index >= 0 && m_history.FindPackage(package.GetName(), index) >= 0) {
                 // The package in use gives way: its steps and everything after them are dropped.
                 truncateTo = index;
                 step.source = index;
             } else if (index >= 0) {
                 step.source = std::min(index, current);
-            } else if (!package.GetName().empty() && currentStep.kind == HistoryStep::Kind::Effects &&
-                       currentPackage.GetName() == package.GetName()) {
-                step.source = currentStep.source;
+            } else if (currentStep.CarriesPackage(package.GetName())) {
+                step.source = currentStep.PackageBasis();
             } else {
                 step.source = current;
             }
@@ -169,7 +167,10 @@ void HistoryEditor::AppendIdentityStep(StepTransaction& transaction, HistoryStep
     step.source = current;
     step.settings.GetPassThroughSettings().SetResolution(
         m_history.At(current).settings.GetPassThroughSettings().GetResolution());
-    step.settings.GetEffectsSettings().GetPackage().SetIndex(current);
+    // A package the step kept goes on from its own basic frame.
+    EffectsSettingsPackage& package = step.settings.GetEffectsSettings().GetPackage();
+    if (package.GetName().empty())
+        package.SetIndex(current);
     transaction.Append(std::move(step), frame, kind);
 }
 
@@ -181,6 +182,14 @@ void HistoryEditor::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const 
         HistoryStep step;
         step.tool = m_document.ToolOr(paint.toolsId);
         step.paint = paint;
+        // Under the painter of the current step's package the selection step keeps that package, so that
+        // the package's next run goes on from its basic frame through the new selection.
+        const auto* painter = dynamic_cast<const SettingsPainterEffectsPackage*>(paint.painter.get());
+        const HistoryStep& currentStep = m_history.At(m_history.Current());
+        if (painter != nullptr && currentStep.CarriesPackage(painter->GetPackageName())) {
+            step.settings.SetEffectsSettings(*currentStep.settings.GetEffectsSettings().Clone());
+            step.settings.GetEffectsSettings().GetPackage().SetIndex(currentStep.PackageBasis());
+        }
         step.selectionMask = mask;
         step.selectionRecord = record;
         step.selectionRecord.SetMask(mask);

@@ -26,8 +26,9 @@ public:
     HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner);
 
     // Applies an effects set as a step (with the frame settings and the painter's step when given); a set
-    // that only ends its package appends a step that keeps the image.
-    void Apply(const EffectsSettings& settings, const SettingsCore* frameSettings,
+    // that only ends its package appends a step that keeps the image. False when it failed (reported, the
+    // history unchanged).
+    bool Apply(const EffectsSettings& settings, const SettingsCore* frameSettings,
                const IDocumentCore::PaintedStep* paint);
     // Ends the current package: a step that keeps the image.
     void EndPackage();

@@ -11,6 +11,7 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <cstdint>
+#include <string>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -57,6 +58,21 @@ struct HistoryStep
     SP<Proc::IDataVideo> selectionMask;
     // The record of the selection: its box, the painter that made it and its blender set-up.
     MaskInfo::MaskInfoEx selectionRecord;
+
+    // The step is of the named package: an effects step of it, or a step that keeps the image and kept the
+    // package of the step before it (a selection changed under the package's painter).
+    bool CarriesPackage(const std::string& name) const
+    {
+        const EffectsSettingsPackage& package = settings.GetEffectsSettings().GetPackage();
+        if (name.empty() || package.GetName() != name)
+            return false;
+        return kind == Kind::Effects || (kind == Kind::Identity && package.GetIndex() >= 0);
+    }
+    // The package's basic frame, for a step that carries a package.
+    int PackageBasis() const
+    {
+        return kind == Kind::Effects ? source : settings.GetEffectsSettings().GetPackage().GetIndex();
+    }
 };
 
 }  // namespace DovizIded

@@ -10,6 +10,7 @@
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
+#include "Paint/Strokes/PackageStroke.h"
 #include "Paint/Strokes/StrokePatches.h"
 #include "Paint/Strokes/StrokeRun.h"
 #include "Paint/Strokes/StrokeTable.h"
@@ -20,6 +21,7 @@
 
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -119,6 +121,8 @@ struct PaintEngine::State : public IStrokeContext
         auto opened = std::make_unique<StrokeRun>();
         opened->painter = painter;
         opened->stroke = painter ? StrokeTable::Choose(*painter, *brush) : std::make_unique<NoStroke>();
+        if (pointless)
+            ChoosePackageRun(*opened);
         opened->pointless = pointless;
         opened->base = CurrentFrame();
         opened->selection = Current().selectionMask;
@@ -129,6 +133,26 @@ struct PaintEngine::State : public IStrokeContext
                 opened->effects = blender->GetEffectsSettings().Clone();
         }
         run = std::move(opened);
+    }
+
+    // A run without points under a painter of a named package (a slider drag) edits that package: it goes
+    // on from the current step when that is of the package, or begins the package anew when the painter
+    // says so. The package painters with a run of their own keep it unless they begin anew.
+    void ChoosePackageRun(StrokeRun& opened) const
+    {
+        const auto* package = dynamic_cast<const SettingsPainterEffectsPackage*>(painter.get());
+        if (package == nullptr || package->GetPackageName().empty())
+            return;
+        const auto* own = dynamic_cast<const PackageStroke*>(opened.stroke.get());
+        if (package->GetResetBasicFrame()) {
+            opened.stroke = std::make_unique<PackageStroke>(
+                own ? own->GetKind() : PackageStroke::Kind::Effects, package->GetPackageName(),
+                package->GetPresetId(), PackageStroke::Continuation::Anew);
+        } else if (own == nullptr) {
+            opened.stroke = std::make_unique<PackageStroke>(PackageStroke::Kind::Effects,
+                                                            package->GetPackageName(), package->GetPresetId(),
+                                                            PackageStroke::Continuation::CurrentStep);
+        }
     }
 
     // Drops the open run; notify: listeners are told to show the current frame again.
@@ -175,6 +199,20 @@ struct PaintEngine::State : public IStrokeContext
         basic = frame ? frame : run->base;
         return true;
     }
+
+    bool CurrentPackage(const std::string& name, SP<EffectsSettings>& latest,
+                        SP<Proc::IDataVideo>& basic) override
+    {
+        const HistoryStep& current = Current();
+        if (!current.CarriesPackage(name))
+            return false;
+        StepTransaction reading(document);
+        basic = reading.FrameAt(current.PackageBasis());
+        latest = current.settings.GetEffectsSettings().Clone();
+        return true;
+    }
+
+    int CurrentStep() const override { return document.GetHistory().Current(); }
 
     // The latest step of the live chain holding the named package, and the frame the package began on
     // (null for a package without one); -1 when there is none.

@@ -172,6 +172,21 @@ void DrawingToolFrame::SetVisible(bool visible)
     updateCursor();
 }
 
+bool DrawingToolFrame::IsVisible() const
+{
+    return m_visible;
+}
+
+QPointF DrawingToolFrame::GetFirstPoint() const
+{
+    return m_firstPoint;
+}
+
+QPointF DrawingToolFrame::GetSecondPoint() const
+{
+    return m_secondPoint;
+}
+
 void DrawingToolFrame::SetFrameCursor(const QCursor& cursor)
 {
     m_frameCursor = cursor;

@@ -48,6 +48,12 @@ namespace DovizIded {
 // - Any other header begins a new package on the current step.
 // - An EffectsSettings holding only EmptySettings, without a name, ends the current package: it appends a
 //   step that changes nothing, so the next apply begins a new package.
+// - An EffectsSettings holding only EmptySettings under the current step's package name clears that
+//   package: its step shows the basic frame, and the selection is dropped with it (one undo group).
+// - A run of the painter without points (PaintStart at MAX_POS) under a painter of a named package
+//   (SettingsPainterEffectsPackage) edits that package: it goes on from the package's basic frame when
+//   the current step is of the package, or a selection step made under its painter, which keeps the
+//   package; a painter with the reset flag begins the package anew on the current image.
 // Applying renders at once: the next call sees the result. Each apply is one undoable step, reported by a
 // frame event (FrameNewStep), an undo event and, when the saved state flips, a change-to-save event. A
 // render that fails reports a throw event and leaves the history unchanged.

@@ -12,9 +12,10 @@ namespace DovizIded {
 
 // The part of the painters of an effects-package run: the package of the document the run edits, the
 // preset being edited and the run flag, which the panels set before they hand the painter over (the
-// run's effects go into the named package). The two further flags and the four further values belong to
-// the drawer; the panels leave them at false and 0, and they are copied, compared and written with the
-// rest.
+// run's effects go into the named package). Of the two further flags the second is the reset flag: a run
+// under a painter that has it begins its package anew on the current image, even when the current step
+// is of that package. The first further flag and the four further values belong to the drawer; the panels
+// leave them at false and 0. All of them are copied, compared and written with the rest.
 class EDITCORE_EXPORT SettingsPainterEffectsPackage : public virtual SettingsPainter
 {
 public:
@@ -27,6 +28,11 @@ public:
     void SetPresetId(const std::string& presetId) { m_presetId = presetId; }
     bool GetRunFlag() const { return m_runFlag; }
     void SetRunFlag(bool run) { m_runFlag = run; }
+
+    // The reset flag is the further flag of this index (it keeps that place when written).
+    static constexpr std::size_t RESET_BASIC_FRAME_FLAG = 1;
+    bool GetResetBasicFrame() const { return m_furtherFlags[RESET_BASIC_FRAME_FLAG]; }
+    void SetResetBasicFrame(bool reset) { m_furtherFlags[RESET_BASIC_FRAME_FLAG] = reset; }
 
     // index below FURTHER_FLAG_COUNT and FURTHER_VALUE_COUNT (std::out_of_range otherwise).
     bool GetFurtherFlag(std::size_t index) const { return m_furtherFlags.at(index); }

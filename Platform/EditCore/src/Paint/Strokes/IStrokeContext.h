@@ -37,6 +37,18 @@ public:
         (void)basic;
         return false;
     }
+    // As LatestPackage, only when the current step is of the named package or a selection step that kept
+    // it: its settings and its basic frame.
+    virtual bool CurrentPackage(const std::string& name, SP<EffectsSettings>& latest,
+                                SP<Proc::IDataVideo>& basic)
+    {
+        (void)name;
+        (void)latest;
+        (void)basic;
+        return false;
+    }
+    // The index of the current step.
+    virtual int CurrentStep() const { return -1; }
 };
 
 }  // namespace DovizIded

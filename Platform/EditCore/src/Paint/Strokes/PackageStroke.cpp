@@ -112,8 +112,10 @@ struct PackageStroke::BlendCache
     std::vector<SP<Proc::IDataVideo>> frames;
 };
 
-PackageStroke::PackageStroke(Kind kind, std::string packageName, std::string presetId)
+PackageStroke::PackageStroke(Kind kind, std::string packageName, std::string presetId,
+                             Continuation continuation)
     : m_kind(kind),
+      m_continuation(continuation),
       m_packageName(std::move(packageName)),
       m_presetId(std::move(presetId)),
       m_cache(std::make_shared<BlendCache>())
@@ -130,7 +132,18 @@ void PackageStroke::FindPackage(IStrokeContext& context)
     if (m_looked)
         return;
     m_looked = true;
-    if (!context.LatestPackage(m_packageName, m_latest, m_basic)) {
+    bool found = false;
+    switch (m_continuation) {
+        case Continuation::Latest:
+            found = context.LatestPackage(m_packageName, m_latest, m_basic);
+            break;
+        case Continuation::CurrentStep:
+            found = context.CurrentPackage(m_packageName, m_latest, m_basic);
+            break;
+        case Continuation::Anew:
+            break;
+    }
+    if (!found) {
         m_latest = nullptr;
         m_basic = nullptr;
     }
@@ -159,8 +172,9 @@ SP<EffectsSettings> PackageStroke::RunEffects(IStrokeContext& context, const Eff
     EffectsSettingsPackage& package = settings->GetPackage();
     package.SetName(m_packageName);
     package.SetPresetId(m_presetId);
-    // The step continues the package when it is the current step's (else it begins one).
-    package.SetIndex(-1);
+    // The step continues the package when it is the current step's (else it begins one); begun anew, it
+    // starts the package on the current step.
+    package.SetIndex(m_continuation == Continuation::Anew ? context.CurrentStep() : -1);
     return settings;
 }
 

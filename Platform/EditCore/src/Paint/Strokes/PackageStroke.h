@@ -16,6 +16,9 @@ namespace DovizIded {
 // package's latest step (effects the package lacks are added). Blend: the package's latest effects stay
 // and only the blend value given to PaintEffect changes; they render once a run and each value blends
 // that result with the basic frame.
+//
+// The package's basic frame and latest effects are looked up as Continuation says; a run begun anew
+// renders on the current image and its step starts the package there.
 class PackageStroke : public IStrokeStrategy
 {
 public:
@@ -24,8 +27,22 @@ public:
         Effects,
         Blend,
     };
+    // Which step of the package the run goes on from.
+    enum class Continuation
+    {
+        // The package's latest step in the current image (a preset's package under later steps).
+        Latest,
+        // The current step, when it is of the package (or a selection step that kept it); otherwise the
+        // run begins the package on the current image.
+        CurrentStep,
+        // None: the run begins the package anew on the current image.
+        Anew,
+    };
 
-    PackageStroke(Kind kind, std::string packageName, std::string presetId);
+    PackageStroke(Kind kind, std::string packageName, std::string presetId,
+                  Continuation continuation = Continuation::Latest);
+
+    Kind GetKind() const { return m_kind; }
 
     Patch Point(IStrokeContext& context, cv::Point point, bool first) override;
     SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given) override;
@@ -38,6 +55,7 @@ private:
     void FindPackage(IStrokeContext& context);
 
     Kind m_kind;
+    Continuation m_continuation;
     std::string m_packageName;
     std::string m_presetId;
     bool m_looked = false;

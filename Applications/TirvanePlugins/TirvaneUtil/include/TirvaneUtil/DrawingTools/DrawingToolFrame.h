@@ -77,6 +77,11 @@ public:
     void SetState(State state);
     State GetState() const;
     void SetVisible(bool visible);
+    bool IsVisible() const;
+    // The frame's corners in scene coordinates as drawn: the first where the drag began (until a release
+    // puts them in order).
+    QPointF GetFirstPoint() const;
+    QPointF GetSecondPoint() const;
     void SetFrameCursor(const QCursor& cursor);
     // Keeps the current aspect ratio from now on (or stops keeping it).
     void UpdateKeepRatio(bool keep);
