@@ -36,8 +36,8 @@ EffectPresetControllerBase::EffectPresetControllerBase(const std::string& packag
 }
 
 EffectPresetControllerBase::EffectPresetControllerBase(const EffectPresetControllerBase& other)
-    : QObject(),
-      IEffectPresetController(other),
+    : IEffectPresetController(other),
+      QObject(),
       EffectPresetControllerAbstract(other),
       m_enableOnApply(other.m_enableOnApply),
       m_packageName(other.m_packageName)
