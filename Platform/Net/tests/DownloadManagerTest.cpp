@@ -626,6 +626,58 @@ TEST_F(DownloadManagerTest, TheManagerMayBeDeletedFromItsCompletionHandler)
     EXPECT_TRUE(TempEntries().isEmpty());
 }
 
+// Ends a hold on network access when the test ends, however it ends.
+struct NetworkHoldGuard
+{
+    NetworkHoldGuard() { DownloadManager::HoldNetworkAccess(); }
+    ~NetworkHoldGuard() { DownloadManager::ReleaseNetworkAccess(); }
+};
+
+TEST_F(DownloadManagerTest, AHeldTransferStartsWhenTheHoldEnds)
+{
+    TestServer server;
+    server.Set("/a.zip", TestServer::Ok("a"));
+    NetworkHoldGuard guard;
+    DownloadManager manager;
+    Recorder recorder(manager);
+    manager.Download(server.Url("/a.zip"), QString());
+    EXPECT_TRUE(manager.IsDownloading(server.Url("/a.zip")));
+    ProcessEventsFor(200);
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_TRUE(recorder.events.empty());
+
+    DownloadManager::ReleaseNetworkAccess();
+    EXPECT_FALSE(DownloadManager::IsNetworkAccessHeld());
+    ASSERT_TRUE(recorder.WaitForCompletions());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start", "progress", "complete"}));
+    EXPECT_EQ(recorder.code, 0);
+    EXPECT_EQ(ReadAll(recorder.path), QByteArray("a"));
+}
+
+TEST_F(DownloadManagerTest, AHeldTransferCancelledOrLeftByItsManagerNeverStarts)
+{
+    TestServer server;
+    server.Set("/a.zip", TestServer::Ok("a"));
+    NetworkHoldGuard guard;
+    DownloadManager cancelling;
+    Recorder cancelled(cancelling);
+    cancelling.Download(server.Url("/a.zip"), QString());
+    cancelling.Cancel(server.Url("/a.zip"));
+    EXPECT_FALSE(cancelling.IsDownloading(server.Url("/a.zip")));
+    auto leaving = std::make_unique<DownloadManager>();
+    Recorder left(*leaving);
+    leaving->Download(server.Url("/a.zip"), QString());
+    leaving.reset();
+    EXPECT_TRUE(TempEntries().isEmpty()) << TempEntries().join(", ").toStdString();
+
+    DownloadManager::ReleaseNetworkAccess();
+    ProcessEventsFor(300);
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_TRUE(cancelled.events.empty());
+    EXPECT_TRUE(left.events.empty());
+    EXPECT_TRUE(TempEntries().isEmpty());
+}
+
 TEST(DownloadManagerFileNameTest, TheFileIsNamedSafelyAfterTheUrl)
 {
     EXPECT_EQ(DownloadManager::FileNameForUrl(QUrl("https://h/media/libraries/X.dat.zip")), "X.dat.zip");

@@ -20,6 +20,7 @@
 #include <Reporting/Crash/CrashlyticsTracker.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
+#include <Net/Downloads/DownloadManager.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -48,8 +49,9 @@ public:
     ~StartUpOglGuard() { Ogl::OglManager::GetInstance().Deinitialize(); }
 };
 
-// At the first paint of the window it watches, lets the processing runtime load the effect plug-ins the
-// first window did without (once the event loop has finished with that paint), then goes.
+// At the first paint of the window it watches, once the event loop has finished with that paint, lets
+// the downloads reach the network and the processing runtime load the effect plug-ins the first window
+// did without, then goes.
 class LoadPluginsAfterFirstPaint : public QObject
 {
 public:
@@ -62,6 +64,7 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
+                    Util::DownloadManager::ReleaseNetworkAccess();
                     Core::CoreManager& manager = Core::CoreManager::Instance();
                     if (manager.IsInitialized())
                         manager.LoadLaterPlugins();
@@ -105,6 +108,9 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         auto* filter = new OpenFileEventFilter(application.get());
         application->installEventFilter(filter);
 
+        // The downloads the mediator starts (the configuration list) wait for the window's first paint
+        // before they bring up the network layer.
+        Util::DownloadManager::HoldNetworkAccess();
         mediator = parts.createMediator(argc, argv);
         VLOG(30) << "Mediator created";
 

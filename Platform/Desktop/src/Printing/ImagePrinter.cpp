@@ -1,14 +1,12 @@
 #include <Desktop/Printing/ImagePrinter.h>
 
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include "Printing/PrintingModule.h"
+
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace Zelbor {
@@ -17,71 +15,59 @@ namespace Platforms {
 
 namespace {
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent)
+const char* const PRINTING_MODULE = "DesktopPrinting";
+
+// The printing module's entries; null when it cannot be loaded. Opened once; a module that does not
+// open is not tried again.
+const PrintingModuleEntries* Printing()
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    static const PrintingModuleEntries* const entries = [] {
+        auto* entry = Core::PluginLoader::Instance().Load<PrintingModuleEntry>(
+            PRINTING_MODULE, "DesktopPrintingEntries", Core::GetLibraryPath(Core::SysPathLibraries));
+        const PrintingModuleEntries* found = entry ? entry() : nullptr;
+        if (!found)
+            LOG(ERROR) << "The printing module (" << PRINTING_MODULE << ") cannot be loaded";
+        return found;
+    }();
+    return entries;
 }
 
 }  // namespace
 
-ImagePrinter::ImagePrinter() : m_dialogStep(&RunPrintDialog) {}
+// An empty step stands for the system print dialog, which the printing module runs.
+ImagePrinter::ImagePrinter() = default;
 
 void ImagePrinter::SetDialogStep(DialogStep step)
 {
-    m_dialogStep = step ? std::move(step) : DialogStep(&RunPrintDialog);
+    m_dialogStep = std::move(step);
 }
 
 bool ImagePrinter::Print(const QImage& image, const QString& jobTitle, double scale, QWidget* parent) const
 {
     if (image.isNull())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(jobTitle);
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    if (!m_dialogStep(printer, parent))
-        return false;
-    return PrintOn(printer, image, scale);
+    const PrintingModuleEntries* printing = Printing();
+    return printing && printing->print(image, jobTitle, scale, parent, m_dialogStep);
 }
 
 QSizeF ImagePrinter::ContentSize(const QPrinter& printer, const QSize& imageSize, double scale)
 {
-    const double applied = (scale > 0.0 && scale < 1.0) ? scale : 1.0;
-    const double devicePerPoint = printer.resolution() / 72.0;
-    return QSizeF(imageSize) * applied * devicePerPoint;
+    const PrintingModuleEntries* printing = Printing();
+    // Without the module no printer exists to ask; a point is then taken for a device pixel.
+    return PrintLayout::ContentSize(printing ? printing->devicePerPoint(printer) : 1.0, imageSize, scale);
 }
 
 QRectF ImagePrinter::FitRect(const QSizeF& content, const QRectF& page)
 {
-    if (content.isEmpty() || page.isEmpty())
-        return {};
-    const double factor = std::min({1.0, page.width() / content.width(), page.height() / content.height()});
-    const QSizeF size = content * factor;
-    QRectF rect(QPointF(0, 0), size);
-    rect.moveCenter(page.center());
-    return rect;
+    return PrintLayout::FitRect(content, page);
 }
 
 bool ImagePrinter::PrintOn(QPrinter& printer, const QImage& image, double scale)
 {
     if (image.isNull())
         return false;
-    // The dialog may have changed the layout; the image always fills the sheet without margins.
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        LOG(ERROR) << "Cannot start printing " << printer.docName().toStdString();
-        return false;
-    }
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QRectF target =
-        FitRect(ContentSize(printer, image.size(), scale), QRectF(QPointF(0, 0), page.size()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
-    return painter.end();
+    const PrintingModuleEntries* printing = Printing();
+    return printing && printing->printOn(printer, image, scale);
 }
 
 }  // namespace Platforms

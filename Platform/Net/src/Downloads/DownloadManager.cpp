@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,20 @@ const char* CodeName(int code)
     }
 }
 
+// The process-wide hold on transfers, and the managers with transfers waiting for its end.
+struct NetworkHold
+{
+    std::mutex mutex;
+    bool held = false;
+    std::set<DownloadManager*> waiting;
+};
+
+NetworkHold& TheNetworkHold()
+{
+    static NetworkHold hold;
+    return hold;
+}
+
 }  // namespace
 
 struct DownloadManager::Job
@@ -83,20 +99,23 @@ struct DownloadManager::Job
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QTimer> timer;
     qint64 maximumSize = 0;
+    int transferTimeoutMs = 0;
     qint64 expected = -1;  // the declared size, -1 when none
     qint64 received = 0;
     double lastFraction = 0.0;
     bool headersHandled = false;  // a final (2xx) answer has been seen and announced
+    bool transferStarted = false;
 };
 
-DownloadManager::DownloadManager(QObject* parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+DownloadManager::DownloadManager(QObject* parent) : QObject(parent) {}
 
 DownloadManager::~DownloadManager()
 {
+    {
+        NetworkHold& hold = TheNetworkHold();
+        std::lock_guard<std::mutex> lock(hold.mutex);
+        hold.waiting.erase(this);
+    }
     std::vector<std::uint64_t> ids;
     for (const auto& entry : m_jobs)
         ids.push_back(entry.first);
@@ -109,6 +128,40 @@ DownloadManager::~DownloadManager()
         for (const QString& folder : m_finishedFolders)
             QDir(folder).removeRecursively();
     }
+}
+
+void DownloadManager::HoldNetworkAccess()
+{
+    NetworkHold& hold = TheNetworkHold();
+    std::lock_guard<std::mutex> lock(hold.mutex);
+    hold.held = true;
+}
+
+void DownloadManager::ReleaseNetworkAccess()
+{
+    NetworkHold& hold = TheNetworkHold();
+    std::lock_guard<std::mutex> lock(hold.mutex);
+    hold.held = false;
+    // Under the lock: a manager leaves the set before it goes, so every one named here still exists.
+    for (DownloadManager* manager : hold.waiting)
+        QMetaObject::invokeMethod(manager, &DownloadManager::StartWaitingTransfers, Qt::QueuedConnection);
+    hold.waiting.clear();
+}
+
+bool DownloadManager::IsNetworkAccessHeld()
+{
+    NetworkHold& hold = TheNetworkHold();
+    std::lock_guard<std::mutex> lock(hold.mutex);
+    return hold.held;
+}
+
+QNetworkAccessManager& DownloadManager::Network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *m_network;
 }
 
 void DownloadManager::SetAutoRemoveTemporaryFiles(bool remove)
@@ -163,6 +216,7 @@ void DownloadManager::Download(const QUrl& url, const QString& target)
     job->url = url;
     job->currentUrl = url;
     job->maximumSize = m_maximumSize;
+    job->transferTimeoutMs = m_transferTimeoutMs;
 
     // A refusal is reported from the event loop, like every other outcome.
     auto refuse = [this, id](std::unique_ptr<Job> refused, int code) {
@@ -208,7 +262,39 @@ void DownloadManager::Download(const QUrl& url, const QString& target)
         return;
     }
 
-    QNetworkRequest request(url);
+    Job& prepared = *job;
+    m_jobs.emplace(id, std::move(job));
+    {
+        NetworkHold& hold = TheNetworkHold();
+        std::lock_guard<std::mutex> lock(hold.mutex);
+        if (hold.held) {
+            hold.waiting.insert(this);
+            VLOG(30) << "Download of " << Text(url) << " to " << prepared.path.toStdString()
+                     << " waits for network access";
+            return;
+        }
+    }
+    StartTransfer(prepared);
+}
+
+void DownloadManager::StartWaitingTransfers()
+{
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : m_jobs) {
+        if (!entry.second->transferStarted && entry.second->file)
+            ids.push_back(entry.first);
+    }
+    for (std::uint64_t id : ids) {
+        if (Job* job = FindJob(id))
+            StartTransfer(*job);
+    }
+}
+
+void DownloadManager::StartTransfer(Job& job)
+{
+    const std::uint64_t id = job.id;
+    job.transferStarted = true;
+    QNetworkRequest request(job.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -217,24 +303,23 @@ void DownloadManager::Download(const QUrl& url, const QString& target)
     request.setRawHeader("Accept-Encoding", "identity");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Glimmora"));
 
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = Network().get(request);
     reply->setReadBufferSize(kReadBufferSize);
-    job->reply = reply;
+    job.reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { OnMetaDataChanged(id); });
     connect(reply, &QNetworkReply::readyRead, this, [this, id] { OnReadyRead(id); });
     connect(reply, &QNetworkReply::redirected, this, [this, id](const QUrl& to) { OnRedirected(id, to); });
     connect(reply, &QNetworkReply::finished, this, [this, id] { OnFinished(id); });
 
-    if (m_transferTimeoutMs > 0) {
-        job->timer = std::make_unique<QTimer>();
-        job->timer->setSingleShot(true);
-        job->timer->setInterval(m_transferTimeoutMs);
-        connect(job->timer.get(), &QTimer::timeout, this, [this, id] { OnTimeout(id); });
-        job->timer->start();
+    if (job.transferTimeoutMs > 0) {
+        job.timer = std::make_unique<QTimer>();
+        job.timer->setSingleShot(true);
+        job.timer->setInterval(job.transferTimeoutMs);
+        connect(job.timer.get(), &QTimer::timeout, this, [this, id] { OnTimeout(id); });
+        job.timer->start();
     }
 
-    VLOG(30) << "Downloading " << Text(url) << " to " << job->path.toStdString();
-    m_jobs.emplace(id, std::move(job));
+    VLOG(30) << "Downloading " << Text(job.url) << " to " << job.path.toStdString();
 }
 
 void DownloadManager::Cancel(const QUrl& url)

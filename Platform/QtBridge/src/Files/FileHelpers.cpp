@@ -1,10 +1,9 @@
 #include <QtBridge/Files/FileHelpers.h>
 
+#include <BaseRuntime/Modules/ModulePaths.h>
+#include <BaseRuntime/Modules/PluginLoader.h>
+
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -19,9 +18,9 @@ namespace Zelbor {
 namespace Util {
 namespace {
 
-const char* const FILE_MANAGER_SERVICE = "org.freedesktop.FileManager1";
-const char* const FILE_MANAGER_PATH = "/org/freedesktop/FileManager1";
-const char* const FILE_MANAGER_INTERFACE = "org.freedesktop.FileManager1";
+// The module that speaks to the file manager over the session bus (libQtBridgeFileManager in the library
+// folder), opened the first time a file is shown.
+const char* const FILE_MANAGER_MODULE = "QtBridgeFileManager";
 
 QString AbsolutePath(const QString& path)
 {
@@ -52,28 +51,33 @@ void OpenFolder(const QString& folder)
         LOG(WARNING) << "Cannot open the folder '" << folder.toStdString() << "'";
 }
 
+using AskFileManagerEntry = bool(const QString*, const QStringList*, const QString*,
+                                 void (*)(const QString&));
+
+AskFileManagerEntry* FindFileManagerEntry()
+{
+    // Opened once; a module that does not open is not tried again.
+    static AskFileManagerEntry* const entry = [] {
+        auto* found = Core::PluginLoader::Instance().Load<AskFileManagerEntry>(
+            FILE_MANAGER_MODULE, "AskFileManager", Core::GetLibraryPath(Core::SysPathLibraries));
+        if (!found)
+            LOG(WARNING) << "The file manager module (" << FILE_MANAGER_MODULE << ") cannot be loaded";
+        return found;
+    }();
+    return entry;
+}
+
 void AskFileManager(const QString& method, const QStringList& urls, const QString& fallbackFolder)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        VLOG(30) << "No session bus; opening the folder instead";
+    AskFileManagerEntry* ask = FindFileManagerEntry();
+    if (!ask) {
         OpenFolder(fallbackFolder);
         return;
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(FILE_MANAGER_SERVICE), QLatin1String(FILE_MANAGER_PATH),
-                                       QLatin1String(FILE_MANAGER_INTERFACE), method);
-    call << urls << QString();  // no start-up notification id
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, [fallbackFolder](QDBusPendingCallWatcher* done) {
-            if (done->isError()) {
-                LOG(WARNING) << "File manager not available (" << done->error().message().toStdString()
-                             << "); opening the folder instead";
-                OpenFolder(fallbackFolder);
-            }
-            done->deleteLater();
-        });
+    if (!ask(&method, &urls, &fallbackFolder, &OpenFolder)) {
+        VLOG(30) << "No session bus; opening the folder instead";
+        OpenFolder(fallbackFolder);
+    }
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ namespace Util {
 // A manager and its signals belong to the thread that made it; the signals are emitted there, from
 // the event loop, never from inside Download or Cancel. A receiver may Cancel from any handler, and
 // may delete the manager with deleteLater from any handler or outright from a DownloadComplete handler.
+//
+// The network layer (proxies, network plug-ins, TLS) is brought up on the first transfer, not with the
+// manager. While network access is held (HoldNetworkAccess), a download is prepared as usual (its file
+// is made, it counts as under way and may be cancelled) but its transfer waits until the hold is
+// released; the transfer timeout counts from the transfer's start.
 class NET_EXPORT DownloadManager : public QObject
 {
     Q_OBJECT
@@ -100,6 +105,15 @@ public:
     // The file name a download of url gets in its private folder.
     static QString FileNameForUrl(const QUrl& url);
 
+    // Holds the transfers of every manager in the process: those asked for from now on wait. The
+    // program holds them while its first window is built and shown, so that bringing up the network
+    // layer does not delay it.
+    static void HoldNetworkAccess();
+    // Ends the hold: every waiting transfer starts from its manager's event loop. Without a hold,
+    // nothing happens.
+    static void ReleaseNetworkAccess();
+    static bool IsNetworkAccessHeld();
+
 signals:
     // The server has accepted the request: the URL, the path the file will have, the content type the
     // server declared (empty when none) and the expected size in bytes (-1 when the server gave none).
@@ -113,6 +127,12 @@ signals:
 private:
     struct Job;
 
+    // The network layer, made on first use.
+    QNetworkAccessManager& Network();
+    // Sends the job's request; the job has its file.
+    void StartTransfer(Job& job);
+    // Sends the requests of the jobs that waited for the hold to end.
+    void StartWaitingTransfers();
     void Fail(std::uint64_t id, int code);
     void OnMetaDataChanged(std::uint64_t id);
     void OnReadyRead(std::uint64_t id);
@@ -132,7 +152,7 @@ private:
     // the code.
     void Finish(std::unique_ptr<Job> job, int code);
 
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr;
     std::map<std::uint64_t, std::unique_ptr<Job>> m_jobs;
     std::uint64_t m_nextId = 1;
     QStringList m_finishedFolders;  // private folders of successful downloads
