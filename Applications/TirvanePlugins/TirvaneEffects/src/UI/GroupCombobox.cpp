@@ -72,6 +72,9 @@ void GroupCombobox::SetCurrentIndex(const QModelIndex& index)
     QItemSelectionModel* selection = m_view->selectionModel();
     if (!selection)
         return;
+    // The list may have made a group current on its own (a layout pass): start from none, so that the
+    // choice is always reported.
+    selection->clearCurrentIndex();
     selection->clearSelection();
     selection->select(index, QItemSelectionModel::Select);
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
