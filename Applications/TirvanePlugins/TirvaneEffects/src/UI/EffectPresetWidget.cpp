@@ -29,6 +29,8 @@ EffectPresetWidget::EffectPresetWidget(const QSize& previewSize, QWidget* parent
     m_ui->setupUi(this);
     m_ui->activateButton->setFixedSize(m_previewSize);
     m_ui->activateButton->SetDisableStateOpacity(0.4);
+    // The thumbnail goes over the button's styled background, under the name and the favourite button.
+    m_ui->activateButton->SetPaintBeforeStyling(false);
     m_ui->intensitySlider->hide();
     m_ui->applyContainer->hide();
 
