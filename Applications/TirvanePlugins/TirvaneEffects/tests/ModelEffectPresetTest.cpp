@@ -351,6 +351,24 @@ TEST(ItemModelEffectPresetTest, TextureFolders)
     plain.SetDownloadedResource("/some/folder");
 }
 
+// A texture filter, once its pictures' folder is known, lays its picture over the photo.
+TEST_F(ModelOnDocumentTest, TextureFilterChangesThePhoto)
+{
+    gallery = ShippedGallery();
+    QAbstractItemModel& textures = Show("Textures");
+    IItemModelEffectPreset* stars = Preset(textures, 0);
+    ASSERT_EQ(stars->GetId(), "Stars");
+    EXPECT_FALSE(stars->IsAvailable());
+    stars->SetDownloadedResource(QCoreApplication::applicationDirPath().toStdString());
+    ASSERT_TRUE(stars->IsAvailable());
+    const QImage before =
+        document->GetImageUtils().FrameToImage(document->real->GetTirvaneDrawer()->GetCurrentFrame());
+    ASSERT_TRUE(textures.setData(textures.index(0, 0), QVariant(), Roles::ApplyRole));
+    const QImage after =
+        document->GetImageUtils().FrameToImage(document->real->GetTirvaneDrawer()->GetCurrentFrame());
+    EXPECT_NE(before, after);
+}
+
 // Group icons: the picture for normal and disabled, outlined in green for selected and active.
 TEST(ModelEffectPresetGroupTest, IconsOutlinedWhenSelectedOrActive)
 {

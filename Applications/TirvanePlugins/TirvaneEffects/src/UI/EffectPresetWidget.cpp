@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneEffects {
@@ -121,6 +123,11 @@ void EffectPresetWidget::SetDownloadable(bool downloadable)
         return;
     m_downloadButton = new DownloadableButton(this);
     m_downloadButton->SetResourceName(QStringLiteral("effect"));
+    // Over the thumbnail, below the name and the favourite button's line.
+    const int header = m_ui->headerFrame->sizeHint().height();
+    m_downloadButton->setGeometry(0, header, m_previewSize.width(),
+                                  std::max(0, m_previewSize.height() - header));
+    m_downloadButton->raise();
     connect(m_downloadButton, &DownloadableButton::startDownload, this,
             [this] { Finish(DownloadRequested); });
 }

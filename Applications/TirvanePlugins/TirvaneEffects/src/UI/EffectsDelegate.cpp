@@ -107,10 +107,14 @@ void EffectsDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
     if (resource == m_resources.end()) {
         auto created = std::make_unique<CustomDownloadableResource>(tile, downloadable);
         created->Init(name, QStringLiteral("png"), QStringLiteral("textures"));
-        m_resources.emplace(name, std::move(created));
+        // Pictures fetched in an earlier run are ready at once.
+        created->UpdateStatus();
+        resource = m_resources.emplace(name, std::move(created)).first;
     } else {
         resource->second->SetTile(tile);
     }
+    // The tile shows where the resource stands now; later changes reach it through the resource.
+    tile->SetDownloadableStatus(resource->second->GetStatus());
 }
 
 void EffectsDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

@@ -23,6 +23,7 @@ namespace {
 
 const char* const MENU_LABEL_NAME = "menuTitle";
 const QPoint PICTURE_BOX_OFFSET(12, -12);
+constexpr int GROUP_COLUMNS = 2;
 
 }  // namespace
 
@@ -48,6 +49,7 @@ GroupCombobox::GroupCombobox(QWidget* parent) : ButtonWithPopup<QToolButton>(par
     m_view->setObjectName(QStringLiteral("groupComboBoxPopupView"));
     m_view->setFlow(QListView::LeftToRight);
     m_view->setViewMode(QListView::IconMode);
+    m_view->setMovement(QListView::Static);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->setAttribute(Qt::WA_Hover);
@@ -63,6 +65,10 @@ GroupCombobox::~GroupCombobox() = default;
 void GroupCombobox::SetGroupModel(QAbstractListModel* model)
 {
     m_view->setModel(model);
+    // The list has no scroll bars: it shows every group, two columns of pictures.
+    const int rows = model ? (model->rowCount() + GROUP_COLUMNS - 1) / GROUP_COLUMNS : 0;
+    const int frame = 2 * m_view->frameWidth();
+    m_view->setFixedSize(GROUP_COLUMNS * 126 + 4 + frame, (rows > 0 ? 92 * (rows - 1) + 68 : 0) + frame);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
 }
