@@ -2,8 +2,8 @@
 
 // Stands on the named-signal bus for a test: records, in one ordered log, what the tool bar and the panel
 // stack announce, answers tool-change requests, and emits default proposals and emulated clicks.
+#include <TirvanePluginsInt/RequestResponse.h>
 #include <TirvaneUI/IObjectsConnectorID.h>
-#include <TirvaneUI/UI/RequestResponse.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 

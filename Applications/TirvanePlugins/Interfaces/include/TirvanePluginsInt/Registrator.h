@@ -26,9 +26,9 @@ inline void RegisterToolPlugin(IPluginFactoryRegistrator* registrator, const std
 }  // namespace Tirvane
 }  // namespace Zelbor
 
-#define TIRVANE_TOOL_REGISTRATOR(pluginName, create)                                                    \
-    extern "C" __attribute__((visibility("default"))) void Registrator(                               \
-        Zelbor::Tirvane::IPluginFactoryRegistrator* registrator)                                       \
-    {                                                                                                  \
-        Zelbor::Tirvane::RegisterToolPlugin(registrator, pluginName, create);                         \
+#define TIRVANE_TOOL_REGISTRATOR(pluginName, create)                          \
+    extern "C" __attribute__((visibility("default"))) void Registrator(       \
+        Zelbor::Tirvane::IPluginFactoryRegistrator* registrator)              \
+    {                                                                         \
+        Zelbor::Tirvane::RegisterToolPlugin(registrator, pluginName, create); \
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneUI/UI/RequestResponse.h>
+#include <TirvanePluginsInt/RequestResponse.h>
 
 namespace Zelbor {
 namespace Tirvane {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <TirvaneEffects/TirvaneEffectsExport.h>
+
+#include <TirvaneUtil/UI/Controls/ButtonWithPopup.h>
+
+#include <QModelIndex>
+#include <QToolButton>
+
+class QAbstractListModel;
+class QListView;
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneEffects {
+
+// The button over the gallery that shows the current group and opens a picture list of every group.
+// Choosing a group closes the list, updates the button and emits currentIndexChanged.
+class TIRVANEEFFECTS_EXPORT GroupCombobox : public ButtonWithPopup<QToolButton>
+{
+    Q_OBJECT
+
+public:
+    explicit GroupCombobox(QWidget* parent = nullptr);
+    ~GroupCombobox() override;
+
+    void SetGroupModel(QAbstractListModel* model);
+    void SetCurrentIndex(const QModelIndex& index);
+    QModelIndex GetCurrentGroupIndex() const;
+    void UpdateLabelText(const QString& text);
+    void UpdateCurrentGroupText();
+
+    QListView* GetListView() const { return m_view; }
+
+signals:
+    void currentIndexChanged(QModelIndex index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void OnCurrentChanged(const QModelIndex& current);
+
+    QListView* m_view = nullptr;
+};
+
+}  // namespace TirvaneEffects
+}  // namespace Tirvane
+}  // namespace Zelbor

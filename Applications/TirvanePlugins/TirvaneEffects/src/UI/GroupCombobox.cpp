@@ -1,0 +1,137 @@
+#include <TirvaneEffects/UI/GroupCombobox.h>
+
+#include <TirvaneEffects/ModelEffectPreset/ModelEffectPresetGroup.h>
+#include <TirvaneEffects/UI/EffectGroupDelegate.h>
+
+#include <TirvaneUtil/Utils/StyleFix.h>
+
+#include <QtBridge/Widgets/WidgetHelpers.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneEffects {
+namespace {
+
+const char* const MENU_LABEL_NAME = "menuTitle";
+const QPoint PICTURE_BOX_OFFSET(12, -12);
+constexpr int GROUP_COLUMNS = 2;
+
+}  // namespace
+
+GroupCombobox::GroupCombobox(QWidget* parent) : ButtonWithPopup<QToolButton>(parent)
+{
+    setCheckable(true);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    QWidget* box = popup();
+    auto* layout = new QVBoxLayout(box);
+    layout->setMargin(0);
+    layout->setContentsMargins(12, 12, 0, 0);
+    layout->setSpacing(20);
+    SetPopupOffset(PICTURE_BOX_OFFSET);
+
+    auto* label = new QLabel(box);
+    label->setIndent(0);
+    label->setObjectName(QString::fromLatin1(MENU_LABEL_NAME));
+    layout->addWidget(label);
+    UpdateLabelText(QString::fromLatin1(MENU_LABEL_NAME));
+
+    m_view = new QListView(box);
+    m_view->setObjectName(QStringLiteral("groupComboBoxPopupView"));
+    m_view->setFlow(QListView::LeftToRight);
+    m_view->setViewMode(QListView::IconMode);
+    m_view->setMovement(QListView::Static);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->viewport()->setAttribute(Qt::WA_Hover);
+    layout->addWidget(m_view);
+    Util::RemoveMacFocusBorder(m_view);
+    m_view->setItemDelegate(new EffectGroupDelegate(*m_view, m_view));
+
+    StyleFix::Instance()->TrackOpacity(QPointer<QWidget>(this), 0.5);
+}
+
+GroupCombobox::~GroupCombobox() = default;
+
+void GroupCombobox::SetGroupModel(QAbstractListModel* model)
+{
+    m_view->setModel(model);
+    // The list has no scroll bars: it shows every group, two columns of pictures.
+    const int rows = model ? (model->rowCount() + GROUP_COLUMNS - 1) / GROUP_COLUMNS : 0;
+    const int frame = 2 * m_view->frameWidth();
+    m_view->setFixedSize(GROUP_COLUMNS * 126 + 4 + frame, (rows > 0 ? 92 * (rows - 1) + 68 : 0) + frame);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnCurrentChanged(current); });
+}
+
+void GroupCombobox::SetCurrentIndex(const QModelIndex& index)
+{
+    QItemSelectionModel* selection = m_view->selectionModel();
+    if (!selection)
+        return;
+    // The list may have made a group current on its own (a layout pass): start from none, so that the
+    // choice is always reported.
+    selection->clearCurrentIndex();
+    selection->clearSelection();
+    selection->select(index, QItemSelectionModel::Select);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex GroupCombobox::GetCurrentGroupIndex() const
+{
+    return m_view->currentIndex();
+}
+
+void GroupCombobox::UpdateLabelText(const QString& text)
+{
+    if (auto* label = popup()->findChild<QLabel*>(QString::fromLatin1(MENU_LABEL_NAME)))
+        label->setText(QCoreApplication::translate("GroupCombobox", text.toUtf8().constData()));
+}
+
+void GroupCombobox::UpdateCurrentGroupText()
+{
+    if (QAbstractItemModel* model = m_view->model())
+        setText(model->data(QModelIndex(), ModelEffectPresetGroup::CurrentGroupNameRole).toString());
+}
+
+void GroupCombobox::OnCurrentChanged(const QModelIndex& current)
+{
+    if (!current.isValid())
+        return;
+    emit currentIndexChanged(current);
+    m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    ShowPopup(false);
+    UpdateCurrentGroupText();
+    if (QAbstractItemModel* model = m_view->model()) {
+        const QIcon icon =
+            model->data(QModelIndex(), ModelEffectPresetGroup::CurrentGroupIconRole).value<QIcon>();
+        setIcon(icon);
+        const QList<QSize> sizes = icon.availableSizes(QIcon::Normal, QIcon::Off);
+        if (!sizes.isEmpty())
+            setIconSize(sizes.first());
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(this, &leave);
+}
+
+void GroupCombobox::changeEvent(QEvent* event)
+{
+    ButtonWithPopup<QToolButton>::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        UpdateLabelText(QString::fromLatin1(MENU_LABEL_NAME));
+        UpdateCurrentGroupText();
+    }
+}
+
+}  // namespace TirvaneEffects
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,284 @@
+#include "EffectsTestSupport.h"
+
+#include <TirvaneEffects/ModelEffectPreset/CustomDownloadableResource.h>
+#include <TirvaneEffects/ModelEffectPreset/IDownloadable.h>
+#include <TirvaneEffects/ModelEffectPreset/ModelEffectPreset.h>
+#include <TirvaneEffects/UI/EffectGroupDelegate.h>
+#include <TirvaneEffects/UI/EffectPresetWidget.h>
+#include <TirvaneEffects/UI/EffectsDelegate.h>
+#include <TirvaneEffects/UI/GroupCombobox.h>
+#include <TirvaneEffects/UI/Ui_EffectPresetWidget.h>
+
+#include <TirvaneUtil/DownloadingUtil/DownloadInfo.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneEffects {
+namespace {
+
+using namespace Testing;
+using Roles = ModelEffectPreset::Roles;
+
+// A downloadable filter that keeps the folder it is handed.
+class TextureStub : public IDownloadable
+{
+public:
+    bool IsAvailable() const override { return !folder.empty(); }
+    bool IsDownloadable() const override { return true; }
+    void SetDownloadedResource(const std::string& value) override { folder = value; }
+    std::string folder;
+};
+
+// Rows of filters as the delegate reads them; the requests it sends are recorded.
+class FiltersStub : public QStandardItemModel
+{
+public:
+    explicit FiltersStub(int rows, IDownloadable* downloadable = nullptr)
+    {
+        for (int row = 0; row < rows; ++row) {
+            auto* item = new QStandardItem();
+            item->setData(QSize(210, 140), Roles::PreviewSizeRole);
+            item->setData(0, Roles::IntensityMinRole);
+            item->setData(100, Roles::IntensityMaxRole);
+            item->setData(40, Roles::IntensityValueRole);
+            item->setData(QStringLiteral("Filter %1").arg(row), Roles::PresetNameRole);
+            item->setData(row == 1, Roles::ApplyRole);
+            item->setData(true, Roles::HasIntensityRole);
+            item->setData(false, Roles::FavouriteRole);
+            item->setData(QVariant::fromValue(downloadable), Roles::DownloadableObjectRole);
+            appendRow(item);
+        }
+        recording = true;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!recording)
+            return QStandardItemModel::setData(index, value, role);
+        requests.emplace_back(role, value);
+        return true;
+    }
+
+    bool recording = false;
+    std::vector<std::pair<int, QVariant>> requests;
+};
+
+class EffectsDelegateTest : public ::testing::Test
+{
+protected:
+    EffectsDelegateTest() : delegate(view) {}
+
+    // A tile whose requests go straight to the model.
+    std::unique_ptr<EffectPresetWidget> Tile(FiltersStub& model, int row)
+    {
+        auto tile = std::make_unique<EffectPresetWidget>(QSize(210, 140));
+        EffectPresetWidget* raw = tile.get();
+        QObject::connect(raw, &EffectPresetWidget::editingFinish, [this, raw, &model, row] {
+            delegate.setModelData(raw, &model, model.index(row, 0));
+        });
+        return tile;
+    }
+
+    QListView view;
+    EffectsDelegate delegate;
+};
+
+// The tile's height by whether it is applied and whether it is the last row.
+TEST_F(EffectsDelegateTest, SizeHintByAppliedAndLastRow)
+{
+    FiltersStub model(3);
+    model.recording = false;
+    model.setData(model.index(2, 0), true, Roles::ApplyRole);
+    const std::vector<std::pair<int, QSize>> cases = {{0, {210, 152}}, {1, {210, 178}}, {2, {210, 172}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(c.first, 0)), c.second) << c.first;
+    model.setData(model.index(2, 0), false, Roles::ApplyRole);
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(2, 0)), QSize(210, 140));
+}
+
+// Each last action of a tile becomes its request to the model.
+TEST_F(EffectsDelegateTest, LastActionsBecomeRequests)
+{
+    TextureStub texture;
+    FiltersStub model(1, &texture);
+    struct Case
+    {
+        const char* name;
+        std::function<void(EffectPresetWidget&)> act;
+        int role;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet", [](EffectPresetWidget&) {}, Roles::ResetRole},
+        {"checked", [](EffectPresetWidget& t) { t.Form().activateButton->setChecked(true); },
+         Roles::ApplyRole},
+        {"apply", [](EffectPresetWidget& t) { t.Form().applyBtn->click(); }, Roles::ConfirmRole},
+        {"reset", [](EffectPresetWidget& t) { t.Form().resetBtn->click(); }, Roles::ResetRole},
+        {"slider", [](EffectPresetWidget& t) { t.Form().intensitySlider->setValue(70); },
+         Roles::IntensityChangeRole},
+        {"released", [](EffectPresetWidget& t) { emit t.Form().intensitySlider->sliderReleased(); },
+         Roles::IntensityChangeEndRole},
+        {"favourite", [](EffectPresetWidget& t) { t.Form().favouriteButton->toggle(); },
+         Roles::FavouriteRole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.requests.clear();
+        std::unique_ptr<EffectPresetWidget> tile = Tile(model, 0);
+        if (std::string(c.name) == "nothing yet")
+            delegate.setModelData(tile.get(), &model, model.index(0, 0));
+        c.act(*tile);
+        ASSERT_FALSE(model.requests.empty());
+        EXPECT_EQ(model.requests.back().first, c.role);
+    }
+    // A download request starts the texture's resource and asks the model nothing.
+    std::unique_ptr<EffectPresetWidget> tile = Tile(model, 0);
+    delegate.setEditorData(tile.get(), model.index(0, 0));
+    ASSERT_TRUE(tile->GetDownloadButton());
+    model.requests.clear();
+    emit tile->GetDownloadButton()->startDownload();
+    EXPECT_TRUE(model.requests.empty());
+    EXPECT_EQ(tile->GetLastAction(), EffectPresetWidget::DownloadRequested);
+}
+
+// A slider drag sends every value live and one end; the favourite button sends true, then false.
+TEST_F(EffectsDelegateTest, DragAndFavouriteRequests)
+{
+    FiltersStub model(1);
+    std::unique_ptr<EffectPresetWidget> tile = Tile(model, 0);
+    tile->Form().intensitySlider->setValue(10);
+    tile->Form().intensitySlider->setValue(20);
+    emit tile->Form().intensitySlider->sliderReleased();
+    tile->Form().favouriteButton->toggle();
+    tile->Form().favouriteButton->toggle();
+    const std::vector<std::pair<int, QVariant>> expected = {{Roles::IntensityChangeRole, 10},
+                                                            {Roles::IntensityChangeRole, 20},
+                                                            {Roles::IntensityChangeEndRole, 20},
+                                                            {Roles::FavouriteRole, true},
+                                                            {Roles::FavouriteRole, false}};
+    EXPECT_EQ(model.requests, expected);
+}
+
+// Refreshing a tile from the model sends nothing back, shows the applied state and keeps one texture
+// resource per filter name, re-bound to the tile that shows it; a finished download hands the folder on.
+TEST_F(EffectsDelegateTest, RefreshingSendsNothingAndSharesResources)
+{
+    TextureStub texture;
+    FiltersStub model(2, &texture);
+    std::unique_ptr<EffectPresetWidget> first = Tile(model, 1);
+    std::unique_ptr<EffectPresetWidget> second = Tile(model, 1);
+    QSignalSpy finished(first.get(), &EffectPresetWidget::editingFinish);
+    delegate.setEditorData(first.get(), model.index(1, 0));
+    delegate.setEditorData(second.get(), model.index(1, 0));
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(model.requests.empty());
+    EXPECT_TRUE(first->Form().activateButton->isChecked());
+    EXPECT_FALSE(first->Form().applyContainer->isHidden());
+    EXPECT_EQ(first->GetIntensity(), 40);
+    EXPECT_EQ(delegate.GetResourceCount(), 1u);
+    delegate.setEditorData(first.get(), model.index(0, 0));
+    EXPECT_EQ(delegate.GetResourceCount(), 2u);
+}
+
+// The resource of a texture filter reports to its tile and, when done, hands the folder to the filter.
+TEST(CustomDownloadableResourceTest, DoneHandsTheFolderOver)
+{
+    class Probe : public CustomDownloadableResource
+    {
+    public:
+        using CustomDownloadableResource::CustomDownloadableResource;
+        void Report(int status) { SetStatusImpl(DownloadInfo{status, 100}); }
+    };
+    TextureStub texture;
+    EffectPresetWidget tile(QSize(210, 140));
+    tile.SetDownloadable(true);
+    Probe resource(&tile, &texture);
+    resource.Init(QStringLiteral("Stars"), QStringLiteral("png"), QStringLiteral("textures"));
+    resource.Report(DownloadInfo::Downloading);
+    EXPECT_TRUE(texture.folder.empty());
+    resource.Report(DownloadInfo::Done);
+    EXPECT_FALSE(texture.folder.empty());
+    EXPECT_EQ(QString::fromStdString(texture.folder), resource.GetFolderPath());
+}
+
+// Scrolling opens tiles for the rows that came into view and closes the others; no row has two tiles.
+TEST_F(EffectsDelegateTest, ScrollingKeepsOneTilePerVisibleRow)
+{
+    FiltersStub model(30);
+    view.setItemDelegate(&delegate);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setModel(&model);
+    view.resize(240, 500);
+    view.show();
+    for (int position : {0, 900, 2000, 300}) {
+        SCOPED_TRACE(position);
+        view.verticalScrollBar()->setValue(position);
+        view.viewport()->repaint();
+        QApplication::processEvents();
+        const auto tiles = view.viewport()->findChildren<EffectPresetWidget*>();
+        std::set<QWidget*> shown;
+        for (int row : delegate.GetOpenRows()) {
+            QWidget* tile = view.indexWidget(model.index(row, 0));
+            EXPECT_TRUE(tile) << row;
+            EXPECT_TRUE(shown.insert(tile).second) << "a tile for two rows";
+        }
+        EXPECT_FALSE(delegate.GetOpenRows().empty());
+        EXPECT_LE(delegate.GetOpenRows().size(), 5u) << "only the visible rows";
+        const int first = *delegate.GetOpenRows().begin();
+        EXPECT_EQ(first, view.indexAt(QPoint(0, 0)).row());
+    }
+    view.setItemDelegate(nullptr);
+}
+
+// Six groups in a list 250 pixels wide: two columns of 126 and 120 pixels, four items 92 high and the
+// last two 68; a list narrower than one column still has one.
+TEST(EffectGroupDelegateTest, GridSizes)
+{
+    QListView list;
+    EffectGroupDelegate delegate(list);
+    QStandardItemModel groups(6, 1);
+    list.resize(250, 300);
+    const std::vector<QSize> expected = {{126, 92}, {120, 92}, {126, 92}, {120, 92}, {126, 68}, {120, 68}};
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), groups.index(row, 0)), expected[row]) << row;
+    list.resize(80, 300);
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), groups.index(0, 0)), QSize(120, 92));
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), groups.index(5, 0)), QSize(120, 68));
+}
+
+// Choosing a group, also the current one and also in code, emits once, closes the popup and shows the
+// group's name on the button.
+TEST(GroupComboboxTest, ChoosingEmitsOnceAndCloses)
+{
+    std::unique_ptr<ModelEffectPresetGroup> gallery = ShippedGallery();
+    GroupCombobox chooser;
+    chooser.SetGroupModel(gallery.get());
+    QObject::connect(&chooser, &GroupCombobox::currentIndexChanged, [&gallery](const QModelIndex& index) {
+        gallery->setData(QModelIndex(), index.row(), ModelEffectPresetGroup::CurrentGroupRole);
+    });
+    QSignalSpy chosen(&chooser, &GroupCombobox::currentIndexChanged);
+    const int classic = GroupRow(*gallery, "Classic");
+    chooser.SetCurrentIndex(gallery->index(classic, 0));
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chooser.text(), "Classic");
+    EXPECT_FALSE(chooser.icon().isNull());
+
+    chooser.ShowPopup(true);
+    ASSERT_TRUE(chooser.popup()->isVisible());
+    chooser.GetListView()->setCurrentIndex(gallery->index(classic, 0));
+    EXPECT_EQ(chosen.count(), 2) << "the current group chosen again";
+    EXPECT_FALSE(chooser.popup()->isVisible());
+    EXPECT_FALSE(chooser.GetListView()->currentIndex().isValid()) << "no selection kept";
+}
+
+}  // namespace
+}  // namespace TirvaneEffects
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,264 @@
+#include "EffectsTestSupport.h"
+
+#include <TirvaneEffects/EffectApplier.h>
+#include <TirvaneEffects/ModelEffectPreset/IItemModelEffectPreset.h>
+#include <TirvaneEffects/ModelEffectPreset/ModelEffectPreset.h>
+#include <TirvaneEffects/UI/EffectsToolsWidget.h>
+#include <TirvaneEffects/UI/Ui_EffectsToolsWidget.h>
+
+#include <TirvanePresetsUtil/Settings/IIntensitySetting.h>
+
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <Testing/WaitForCondition.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneEffects {
+namespace {
+
+using namespace Testing;
+using Roles = ModelEffectPreset::Roles;
+using GroupRoles = ModelEffectPresetGroup::Roles;
+
+// What the question box showed and which button was pressed.
+struct Answer
+{
+    QString press;
+    QString title;
+    QString text;
+    bool asked = false;
+};
+
+// Presses the button in the next modal box once it shows.
+void AnswerNextBox(Answer& answer)
+{
+    QTimer::singleShot(20, [&answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            AnswerNextBox(answer);
+            return;
+        }
+        answer.asked = true;
+        answer.title = box->windowTitle();
+        answer.text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == answer.press) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+class EffectsToolsWidgetTest : public ::testing::Test
+{
+protected:
+    EffectsToolsWidgetTest()
+    {
+        panel->resize(260, 700);
+        panel->show();
+        panel->SetWorkspaceController(document);
+        QApplication::processEvents();
+    }
+
+    QAbstractItemModel& Shown() const { return *panel->Form().effectsView->model(); }
+
+    // Applies the filter of the row of the shown group and waits for the panel to follow the document.
+    void ApplyRow(int row)
+    {
+        ASSERT_TRUE(Shown().setData(Shown().index(row, 0), QVariant(), Roles::ApplyRole));
+        Settle();
+    }
+
+    // Lets the drawer's frame events reach the panel.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+
+    QString ShownGroup() const { return panel->Form().effectGroupsButton->text(); }
+
+    // Chooses the group as the user does, through the group chooser.
+    void Choose(const QString& group)
+    {
+        ModelEffectPresetGroup& groups = panel->GroupModel();
+        panel->Form().effectGroupsButton->SetCurrentIndex(groups.index(GroupRow(groups, group), 0));
+    }
+
+    std::shared_ptr<FiltersDocument> document = std::make_shared<FiltersDocument>();
+    std::unique_ptr<EffectsToolsWidget> panel =
+        std::make_unique<EffectsToolsWidget>(std::weak_ptr<IPaintTool>());
+};
+
+// A fresh panel shows the popular filters; choosing a group that holds the applied filter scrolls to it.
+TEST_F(EffectsToolsWidgetTest, OpensOnPopularAndScrollsToTheApplied)
+{
+    EXPECT_EQ(ShownGroup(), "Popular effects");
+    EXPECT_EQ(Shown().rowCount(), 10);
+
+    Choose("Classic");
+    ASSERT_EQ(ShownGroup(), "Classic");
+    panel->Form().effectsView->scrollToTop();
+    ApplyRow(Shown().rowCount() - 2);
+    panel->Form().effectsView->scrollToTop();
+    Choose("Classic");
+    EXPECT_GT(panel->Form().effectsView->verticalScrollBar()->value(), 0);
+}
+
+// Leaving the tool with an unconfirmed filter asks; Cancel stays, Apply confirms, Reset withdraws. With
+// nothing applied, or while hidden, nothing is asked.
+TEST_F(EffectsToolsWidgetTest, LeavingWithAnUnconfirmedFilterAsks)
+{
+    struct Case
+    {
+        const char* name;
+        const char* press;
+        int reason;
+        bool accepted;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", "Cancel", 0, false,
+         "Leaving the tab will discard all your changes.<br>Do you want to save changes?"},
+        {"apply", "Apply", 2, true,
+         "Pasting the image will discard all your changes.<br>Do you want to save changes?"},
+        {"reset", "Reset", 3, true,
+         "Leaving the tab will discard all your changes.<br>Do you want to save changes?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplyRow(0);
+        ASSERT_FALSE(panel->Applier().GetId().empty());
+        const unsigned steps = document->Steps();
+        Answer answer;
+        answer.press = c.press;
+        AnswerNextBox(answer);
+        RequestResponse response;
+        response.reason = c.reason;
+        panel->OnRequestToolChange(response);
+        EXPECT_TRUE(answer.asked);
+        EXPECT_EQ(answer.title, "Attention");
+        EXPECT_EQ(answer.text, c.text);
+        EXPECT_EQ(response.accepted, c.accepted);
+        Settle();
+        if (std::string(c.press) == "Cancel") {
+            EXPECT_FALSE(panel->Applier().GetId().empty());
+            Shown().setData(Shown().index(0, 0), QVariant(), Roles::ResetRole);
+            Settle();
+        } else {
+            EXPECT_TRUE(panel->Applier().GetId().empty());
+            EXPECT_EQ(document->Steps(), steps + 1) << "confirmed or withdrawn as a step";
+        }
+    }
+    RequestResponse nothingApplied;
+    panel->OnRequestToolChange(nothingApplied);
+    EXPECT_TRUE(nothingApplied.accepted);
+
+    ApplyRow(0);
+    panel->hide();
+    RequestResponse hidden;
+    panel->OnRequestToolChange(hidden);
+    EXPECT_TRUE(hidden.accepted);
+}
+
+// Undoing to a step of another tool marks no tile; redoing to the filter step marks it again and shows
+// its group.
+TEST_F(EffectsToolsWidgetTest, FollowsUndoAndRedo)
+{
+    Choose("Classic");
+    ApplyRow(3);
+    auto* applied = Shown().index(3, 0).data(Roles::PresetRole).value<IItemModelEffectPreset*>();
+    ASSERT_TRUE(applied->IsApply());
+
+    Choose("Art");
+    document->GetUndoEngine()->Undo();
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return !applied->IsApply(); }, 5000));
+    EXPECT_TRUE(panel->Applier().GetId().empty());
+
+    document->GetUndoEngine()->Redo();
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return applied->IsApply(); }, 5000));
+    Settle();
+    EXPECT_EQ(panel->Applier().GetId(), applied->GetId());
+    EXPECT_EQ(ShownGroup(), "All effects") << "the first group that holds the filter";
+}
+
+// A refresh of the whole document on a step that is not a filter returns every intensity to its default.
+TEST_F(EffectsToolsWidgetTest, RefreshResetsIntensities)
+{
+    Choose("Classic");
+    auto* preset = Shown().index(0, 0).data(Roles::PresetRole).value<IItemModelEffectPreset*>();
+    const int initial = preset->GetIntensitySettings()->Value();
+    preset->SetIntensity(initial == 10 ? 20 : 10);
+    DovizIded::IDrawerEventHandler::DrawerEventFrame event;
+    event.kind = DovizIded::IDrawerEventHandler::FrameRefresh;
+    static_cast<DovizIded::IDrawerEventHandler&>(*panel).HandleFrame(event);
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition(
+        [&] { return preset->GetIntensitySettings()->Value() == initial; }, 5000));
+}
+
+// One wheel notch scrolls the tiles 35 pixels, down for a negative delta, up otherwise.
+TEST_F(EffectsToolsWidgetTest, WheelScrollsByAStep)
+{
+    Choose("All effects");
+    QScrollBar* bar = panel->Form().effectsView->verticalScrollBar();
+    bar->setValue(100);
+    QWidget* viewport = panel->Form().effectsView->viewport();
+    const struct
+    {
+        int delta;
+        int expected;
+    } cases[] = {{-120, 135}, {120, 100}, {0, 65}};
+    for (const auto& c : cases) {
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPoint(10, 10)), QPoint(),
+                          QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        EXPECT_EQ(bar->value(), c.expected) << c.delta;
+    }
+}
+
+// Favourites marked in one run are there in the next; the random choice applies a filter and records
+// the tab's random click.
+TEST_F(EffectsToolsWidgetTest, FavouritesSurviveARestartAndRandomIsTracked)
+{
+    ASSERT_TRUE(Shown().setData(Shown().index(1, 0), true, Roles::FavouriteRole));
+    const QString id = Shown().index(1, 0).data(Roles::PresetIdRole).toString();
+    panel.reset();
+    panel = std::make_unique<EffectsToolsWidget>(std::weak_ptr<IPaintTool>());
+    ModelEffectPresetGroup& groups = panel->GroupModel();
+    QAbstractItemModel& favourites = *GroupPresets(groups, GroupRow(groups, "Favourite effects"));
+    ASSERT_EQ(favourites.rowCount(), 1);
+    EXPECT_EQ(favourites.index(0, 0).data(Roles::PresetIdRole).toString(), id);
+
+    panel->SetWorkspaceController(document);
+    panel->OnSelectRandomEffect();
+    EXPECT_FALSE(panel->Applier().GetId().empty());
+    ASSERT_EQ(document->statistics.Count(DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK), 1u);
+    for (const auto& event : document->statistics.events) {
+        if (event.first == DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK)
+            EXPECT_EQ(event.second.at(DovizIded::IStatisticsEventHandler::KEY_TAB_NAME), "EFFECTS");
+    }
+    // Without a paint tool or a document nothing escapes the slots.
+    panel->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    EXPECT_NO_THROW(panel->OnSelectRandomEffect());
+    EXPECT_NO_THROW(panel->OnCurrentToolsChanged(2));
+}
+
+}  // namespace
+}  // namespace TirvaneEffects
+}  // namespace Tirvane
+}  // namespace Zelbor
