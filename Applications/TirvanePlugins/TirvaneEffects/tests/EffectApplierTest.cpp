@@ -154,8 +154,9 @@ TEST_F(EffectApplierTest, IntensityDragSendsWhatTheKindControls)
             sent.push_back(effect->GetEffectSettingsRef().GetClassId());
         }
         EXPECT_EQ(sent, c.effects);
-        if (c.effects.empty())
+        if (c.effects.empty()) {
             EXPECT_GT(drawer.painted.front().GetPackage().GetBlendValue(), 0);
+        }
     }
     // Ending without an open run sends nothing.
     document->drawer->calls.clear();

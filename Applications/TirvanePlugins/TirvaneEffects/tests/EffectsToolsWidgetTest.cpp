@@ -249,8 +249,9 @@ TEST_F(EffectsToolsWidgetTest, FavouritesSurviveARestartAndRandomIsTracked)
     EXPECT_FALSE(panel->Applier().GetId().empty());
     ASSERT_EQ(document->statistics.Count(DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK), 1u);
     for (const auto& event : document->statistics.events) {
-        if (event.first == DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK)
+        if (event.first == DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK) {
             EXPECT_EQ(event.second.at(DovizIded::IStatisticsEventHandler::KEY_TAB_NAME), "EFFECTS");
+        }
     }
     // Without a paint tool or a document nothing escapes the slots.
     panel->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
