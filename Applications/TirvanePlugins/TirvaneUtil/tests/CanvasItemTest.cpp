@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace Zelbor {
@@ -151,6 +152,49 @@ TEST(CanvasItemTest, AFrameOfAnotherSizeResetsTheSceneAndCentresTheView)
     EXPECT_NEAR(centre.y(), 400, 2);
     stage.canvas->SetFrame(nullptr);
     EXPECT_EQ(stage.canvas->GetCurrentFrame()->GetFrameInfo()->width, 1000u) << "an empty frame is ignored";
+}
+
+// At full size the canvas draws what a pixmap of the frame draws (opaque frames unchanged, translucent
+// ones blended straight-alpha), and its shape leaves out fully transparent pixels, whether the frame
+// carries alpha or not.
+TEST(CanvasItemTest, DrawsAndHitTestsAtFullSizeAsThePixmapOfTheFrame)
+{
+    StartRuntime();
+    struct Case
+    {
+        const char* name;
+        bool translucent;
+    } const cases[] = {{"opaque", false}, {"translucent", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(64, 48, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                // The left quarter fully transparent, then alpha rising to the right.
+                const int alpha = !c.translucent ? 255 : x < 16 ? 0 : 64 + (x - 16) * 4;
+                picture.setPixel(x, y, qRgba(x * 4, y * 5, (x ^ y) * 3, alpha));
+            }
+        const SP<Proc::IDataVideo> frame = Util::ImageUtils::ImageToFrame(picture);
+        CanvasStage stage(frame, QSize(64, 48), 1.0);
+
+        const auto render = [&](const std::function<void(QPainter&)>& draw) {
+            QImage shown(64, 48, QImage::Format_ARGB32_Premultiplied);
+            shown.fill(QColor(30, 200, 90));
+            QPainter painter(&shown);
+            draw(painter);
+            return shown;
+        };
+        const QImage expected =
+            render([&](QPainter& p) { p.drawPixmap(0, 0, Util::ImageUtils::FrameToPixmap(frame)); });
+        const QImage actual =
+            render([&](QPainter& p) { stage.scene.render(&p, QRectF(0, 0, 64, 48), QRectF(0, 0, 64, 48)); });
+        EXPECT_EQ(actual, expected);
+
+        EXPECT_EQ(stage.canvas->pixmap().size(), QSize(64, 48));
+        EXPECT_EQ(stage.canvas->contains(QPointF(4.5, 20.5)), !c.translucent);
+        EXPECT_TRUE(stage.canvas->contains(QPointF(40.5, 20.5)));
+        EXPECT_FALSE(stage.canvas->contains(QPointF(70.5, 20.5)));
+    }
 }
 
 class CanvasDocumentTest : public ProviderFixture

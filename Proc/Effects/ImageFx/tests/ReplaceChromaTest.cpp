@@ -24,9 +24,9 @@ namespace Testing {
 namespace {
 
 // Sub-effects in the order they are made (the colour-space layer's back converter first).
-constexpr int CHROMA_BALANCE = 4;
-constexpr int DOWNSCALER = 5;
-constexpr int UPSCALER = 6;
+constexpr int CHROMA_BALANCE = 1;
+constexpr int DOWNSCALER = 2;
+constexpr int UPSCALER = 3;
 
 SettingsEffectReplaceChroma Replace(const Color& replacement, const Color& key)
 {

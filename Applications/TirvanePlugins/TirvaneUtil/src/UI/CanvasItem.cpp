@@ -107,7 +107,9 @@ void CanvasItem::SetFrame(const SP<Proc::IDataVideo>& frame)
         if (m_resizer)
             m_resizer->Reset();
     }
-    setPixmap(m_imageUtils->FrameToPixmap(frame));
+    m_displayPixmap = QPixmap();
+    // The frame's pixels as they are: no pass over the frame here.
+    setPixmap(QPixmap::fromImage(m_imageUtils->FrameToImage(frame), Qt::NoFormatConversion));
     const Conf::FrameInfo& info = *frame->GetFrameInfo();
     if (info != m_frameInfo) {
         m_frameInfo = info;
@@ -204,9 +206,27 @@ void CanvasItem::Resample(const QSize& size, int wholeZoom)
     m_scaledPixmap = m_scaledFrame ? m_imageUtils->FrameToPixmap(m_scaledFrame) : QPixmap();
 }
 
+const QPixmap& CanvasItem::DisplayPixmap() const
+{
+    if (m_displayPixmap.isNull() && m_frame)
+        m_displayPixmap = m_imageUtils->FrameToPixmap(m_frame);
+    return m_displayPixmap;
+}
+
+QPainterPath CanvasItem::shape() const
+{
+    // Without alpha the base class finds no mask and gives the rectangle; the pixmap that reads the
+    // frame as it is would have its alpha measured instead.
+    if (shapeMode() != MaskShape || DisplayPixmap().hasAlphaChannel())
+        return QGraphicsPixmapItem::shape();
+    QPainterPath path;
+    path.addRect(QRectF(offset(), QSizeF(pixmap().size())));
+    return path;
+}
+
 void CanvasItem::PaintWholeZoom(QPainter* painter, int factor) const
 {
-    const QPixmap& full = pixmap();
+    const QPixmap& full = DisplayPixmap();
     const QTransform previous = painter->transform();
     const QPointF offsetOnScreen = previous.map(offset());
     const QPoint origin(qRound(offsetOnScreen.x()), qRound(offsetOnScreen.y()));
@@ -233,16 +253,22 @@ void CanvasItem::PaintWholeZoom(QPainter* painter, int factor) const
     painter->restore();
 }
 
-void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double scale = painter->transform().m11();
     const int wholeZoom = WholeZoom(painter->transform());
     QSizeF onScreen;
     if (!PaintsResampled(scale, onScreen)) {
-        if (wholeZoom > 0 && !pixmap().isNull())
+        if (DisplayPixmap().isNull())
+            return;
+        if (wholeZoom > 0) {
             PaintWholeZoom(painter, wholeZoom);
-        else
-            QGraphicsPixmapItem::paint(painter, option, widget);
+            return;
+        }
+        // As the pixmap item paints (the canvas is never selected, so without the selection frame).
+        painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                               transformationMode() == Qt::SmoothTransformation);
+        painter->drawPixmap(offset(), DisplayPixmap());
         return;
     }
     // From the scale alone: the same at every scroll position.

@@ -90,7 +90,26 @@ void AreaDownscaler::AddPassedRows(const std::uint8_t* const* in, const float* r
         cv::v_float32x4 passed[N];
         for (auto& p : passed)
             p = cv::v_setzero_f32();
-        for (int k = first[x]; k < first[x + 1]; ++k) {
+        int k = first[x];
+        // Four taps of neighbouring pixels at a time: one load of their 16 bytes, widened together.
+        for (; k + 4 <= first[x + 1] && source[k + 3] == source[k] + 3; k += 4) {
+            const cv::v_float32x4 weight[4] = {cv::v_setall_f32(weights[k]), cv::v_setall_f32(weights[k + 1]),
+                                               cv::v_setall_f32(weights[k + 2]),
+                                               cv::v_setall_f32(weights[k + 3])};
+            const std::int64_t at = std::int64_t{source[k]} * 4;
+            for (int r = 0; r < N; ++r) {
+                cv::v_uint16x8 halves[2];
+                cv::v_expand(cv::v_load(in[r] + at), halves[0], halves[1]);
+                for (int h = 0; h < 2; ++h) {
+                    cv::v_uint32x4 pixels[2];
+                    cv::v_expand(halves[h], pixels[0], pixels[1]);
+                    for (int q = 0; q < 2; ++q)
+                        passed[r] = passed[r] +
+                                    cv::v_cvt_f32(cv::v_reinterpret_as_s32(pixels[q])) * weight[2 * h + q];
+                }
+            }
+        }
+        for (; k < first[x + 1]; ++k) {
             const cv::v_float32x4 weight = cv::v_setall_f32(weights[k]);
             const std::int64_t at = std::int64_t{source[k]} * 4;
             for (int r = 0; r < N; ++r) {

@@ -53,7 +53,7 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
       m_firstRow(height),
       m_rowWeights(std::size_t{height} * 4),
       // Left unset: the horizontal passes below write every sample, band by band on all threads.
-      m_passed(new std::int32_t[std::size_t{sourceHeight} * width])
+      m_passed(new float[std::size_t{sourceHeight} * width])
 {
     // The scales as the resizer takes them: the inverse of the output-to-input ratio.
     const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);
@@ -76,19 +76,19 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
     });
 }
 
-void CubicMaskScaler::Horizontal(const std::uint8_t* in, std::int32_t* out) const
+void CubicMaskScaler::Horizontal(const std::uint8_t* in, float* out) const
 {
     const std::int32_t* columns = m_columns.data();
     const std::int16_t* weights = m_columnWeights.data();
     for (std::uint32_t x = 0; x < m_width; ++x, columns += 4, weights += 4)
-        out[x] = in[columns[0]] * weights[0] + in[columns[1]] * weights[1] + in[columns[2]] * weights[2] +
-                 in[columns[3]] * weights[3];
+        out[x] = static_cast<float>(in[columns[0]] * weights[0] + in[columns[1]] * weights[1] +
+                                    in[columns[2]] * weights[2] + in[columns[3]] * weights[3]);
 }
 
 void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
 {
     const int lastRow = static_cast<int>(m_sourceHeight) - 1;
-    const std::int32_t* rows[4];
+    const float* rows[4];
     for (int k = 0; k < 4; ++k) {
         const int row = std::clamp(m_firstRow[y] + k, 0, lastRow);
         rows[k] = &m_passed[static_cast<std::size_t>(row) * m_width];
@@ -108,26 +108,27 @@ void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
         cv::v_int32x4 rounded[4];
         for (int q = 0; q < 4; ++q) {
             const std::uint32_t at = x + 4 * static_cast<std::uint32_t>(q);
-            const cv::v_float32x4 last = cv::v_cvt_f32(cv::v_load(rows[3] + at)) * v3;
-            const cv::v_float32x4 third = cv::v_cvt_f32(cv::v_load(rows[2] + at)) * v2 + last;
-            const cv::v_float32x4 second = cv::v_cvt_f32(cv::v_load(rows[1] + at)) * v1 + third;
-            rounded[q] = cv::v_round(cv::v_cvt_f32(cv::v_load(rows[0] + at)) * v0 + second);
+            const cv::v_float32x4 last = cv::v_load(rows[3] + at) * v3;
+            const cv::v_float32x4 third = cv::v_load(rows[2] + at) * v2 + last;
+            const cv::v_float32x4 second = cv::v_load(rows[1] + at) * v1 + third;
+            rounded[q] = cv::v_round(cv::v_load(rows[0] + at) * v0 + second);
         }
         cv::v_store(out + x,
                     cv::v_pack_u(cv::v_pack(rounded[0], rounded[1]), cv::v_pack(rounded[2], rounded[3])));
     }
 #endif
     for (; x < body; ++x) {
-        const float last = static_cast<float>(rows[3][x]) * b3;
-        const float third = static_cast<float>(rows[2][x]) * b2 + last;
-        const float second = static_cast<float>(rows[1][x]) * b1 + third;
-        const float sum = static_cast<float>(rows[0][x]) * b0 + second;
+        const float last = rows[3][x] * b3;
+        const float third = rows[2][x] * b2 + last;
+        const float second = rows[1][x] * b1 + third;
+        const float sum = rows[0][x] * b0 + second;
         out[x] = static_cast<std::uint8_t>(std::clamp<long>(std::lrint(sum), 0, 255));
     }
     constexpr int SHIFT = 2 * COEFFICIENT_BITS;
     for (; x < m_width; ++x) {
-        const std::int32_t sum =
-            rows[0][x] * w[0] + rows[1][x] * w[1] + rows[2][x] * w[2] + rows[3][x] * w[3];
+        std::int32_t sum = 0;
+        for (int k = 0; k < 4; ++k)
+            sum += static_cast<std::int32_t>(rows[k][x]) * w[k];
         out[x] = static_cast<std::uint8_t>(std::clamp((sum + (1 << (SHIFT - 1))) >> SHIFT, 0, 255));
     }
 }

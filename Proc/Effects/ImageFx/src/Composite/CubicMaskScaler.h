@@ -22,7 +22,7 @@ public:
     void Row(std::uint32_t y, std::uint8_t* out) const;
 
 private:
-    void Horizontal(const std::uint8_t* in, std::int32_t* out) const;
+    void Horizontal(const std::uint8_t* in, float* out) const;
 
     std::uint32_t m_sourceHeight;
     std::uint32_t m_width;
@@ -32,8 +32,9 @@ private:
     // Per output row: the first of the four source rows (not yet clamped) and their weights.
     std::vector<std::int32_t> m_firstRow;
     std::vector<std::int16_t> m_rowWeights;
-    // The horizontal pass of each source row, width samples a row.
-    std::unique_ptr<std::int32_t[]> m_passed;
+    // The horizontal pass of each source row, width samples a row: integers, held as floats (exactly,
+    // being far below 2^24) since the vertical pass sums them in single precision.
+    std::unique_ptr<float[]> m_passed;
 };
 
 }  // namespace Proc

@@ -12,8 +12,6 @@
 #include <MediaCore/Frames/FrameOps.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/PixelFormats/StudioYuv.h>
-#include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
-#include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -283,24 +281,17 @@ namespace {
 
 // Works on 32-bit packed frames with alpha. With the colour distance the mask is computed on a copy of at
 // most 512 pixels a side and scaled back; without it the whole frame takes the replacement colour. The
-// layer, blend, upscale and luma sub-effects keep their settings as the runtime's counterparts of the
-// per-row pass, which does their work in one go without frames in between.
+// layer, blend, upscale and luma steps are done in one per-row pass without frames in between; the
+// upscaler sub-effect keeps the settings of the runtime's counterpart of that pass.
 class ReplaceChroma : public EffectBaseCSCOneInput<SettingsEffectReplaceChroma>
 {
 public:
     ReplaceChroma(SP<const IEffectFactory> effectFactory, SP<const IFactoryDataVideo> frameFactory)
         : EffectBaseCSCOneInput(std::move(effectFactory), std::move(frameFactory), Defaults()),
-          m_alphaInserter(SubEffects::MakeTwo(*GetEffectFactory(), SettingsEffectAlphaInserter::CLASS_ID)),
-          m_blender(SubEffects::MakeTwo(*GetEffectFactory(), SettingsEffectImageBlender::CLASS_ID)),
-          m_lumaConverter(SubEffects::MakeOne(*GetEffectFactory(), SettingsColorspaceConverter::CLASS_ID)),
           m_balance(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectColorBalance::CLASS_ID)),
           m_downscaler(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
           m_upscaler(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID))
     {
-        m_alphaInserter->SetSettings(SettingsEffectAlphaInserter());
-        m_lumaConverter->SetSettings(
-            SubEffects::ConverterTo({PIX_FMT_YUV420P, PIX_FMT_YUV422P, PIX_FMT_YUV444P, PIX_FMT_YUV410P,
-                                     PIX_FMT_YUV411P, PIX_FMT_YUV440P, PIX_FMT_YUVA444P, PIX_FMT_YUVA422P}));
     }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
@@ -319,7 +310,6 @@ public:
         m_useColorDistance = s.UseColorDistance;
         if (!m_useColorDistance)
             return;
-        m_blender->SetSettings(SettingsEffectImageBlender(0, 0, s.BlendOpacity));
         m_mask = std::make_unique<ChromaKeyMask>(s);
     }
     using EffectBaseCSCOneInput::SetSettings;
@@ -551,9 +541,6 @@ public:
 
 private:
     RefCountImpl m_refCount;
-    SP<ITwoInputEffectVideo> m_alphaInserter;
-    SP<ITwoInputEffectVideo> m_blender;
-    SP<IOneInputEffectVideo> m_lumaConverter;
     SP<IOneInputEffectVideo> m_balance;
     SP<IOneInputEffectVideo> m_downscaler;
     SP<IOneInputEffectVideo> m_upscaler;

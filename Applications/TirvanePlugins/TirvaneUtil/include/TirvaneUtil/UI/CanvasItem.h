@@ -31,6 +31,11 @@ class IWorkspaceController;
 // copy resampled to the on-screen size (by pixel area below 100 percent and at whole-number zooms),
 // rebuilt only when that size or the frame changes. At 100 percent and every whole-number zoom each
 // frame pixel covers whole screen pixels, unsmoothed.
+//
+// The item's pixmap (pixmap()) reads the frame's own pixels as they are, without a conversion; the
+// picture drawn at full size (opaque frames without alpha, others premultiplied) is made from the frame
+// only when a paint or a hit test first needs it, so that frames shown only at another scale, as during
+// a slider drag over a fitted photo, are never converted whole.
 class TIRVANEUTIL_EXPORT CanvasItem : public QObject, public QGraphicsPixmapItem, public DrawerEventHandlerUI
 {
     Q_OBJECT
@@ -52,6 +57,8 @@ public:
     static void SetSceneRect(QGraphicsScene* scene, const Conf::FrameInfo& info);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // As the pixmap item's, from the picture drawn at full size (its alpha, if any, makes the mask).
+    QPainterPath shape() const override;
 
     // The frame shown and the resampled copy last drawn (null when none).
     const SP<Proc::IDataVideo>& GetCurrentFrame() const { return m_frame; }
@@ -69,6 +76,8 @@ protected:
 
 private:
     bool PaintsResampled(double scale, QSizeF& onScreen) const;
+    // The picture drawn at full size, made on first use after a frame change.
+    const QPixmap& DisplayPixmap() const;
     void Resample(const QSize& size, int wholeZoom);
     // Draws the part of the full pixmap the painter reaches, each pixel as a factor x factor block at
     // whole screen pixels.
@@ -84,6 +93,7 @@ private:
     int m_lastPixelFormat = -1;
     SP<Proc::IDataVideo> m_scaledFrame;
     QPixmap m_scaledPixmap;
+    mutable QPixmap m_displayPixmap;
     int m_resamples = 0;
 };
 
