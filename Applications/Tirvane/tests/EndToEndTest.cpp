@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QNetworkProxy>
@@ -598,6 +599,105 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
     Testing::TestArguments arguments({m_photo.toStdString()});
     EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     EXPECT_EQ(scenario.done.size(), 12u);
+}
+
+TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    // The gallery tile of the filter, once its panel shows it.
+    const auto tile = [&](const QString& name) -> QWidget* {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("presetNameLbel"))) {
+            if (label->text() != name || !label->isVisible())
+                continue;
+            for (QWidget* parent = label->parentWidget(); parent; parent = parent->parentWidget())
+                if (parent->objectName() == QLatin1String("EffectPresetWidget"))
+                    return parent;
+        }
+        return nullptr;
+    };
+    const auto tileButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* grey = tile(QStringLiteral("Grayscale"));
+        return grey ? grey->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto shown = [&](const char* name) {
+        QAbstractButton* button = tileButton(name);
+        return button && button->isVisible() && button->isEnabled();
+    };
+    const auto click = [](QAbstractButton* button, const char* what) {
+        ASSERT_NE(button, nullptr) << what;
+        button->click();
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+    const auto enabled = [&](const QString& text) {
+        QAction* action = MenuAction(*window->Form().menuEdit, text);
+        return action && action->isEnabled();
+    };
+    const auto saved = [&] {
+        QImageReader reader(m_photo);
+        reader.setAutoTransform(true);
+        return reader.read();
+    };
+    const auto grey = [](const QColor& colour) {
+        return std::abs(colour.red() - colour.green()) <= 4 && std::abs(colour.green() - colour.blue()) <= 4;
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("effectsTabButton") != nullptr; },
+        [&] { click(window->findChild<QAbstractButton*>("effectsTabButton"), "filters tool"); });
+    scenario.Add(
+        "the gallery shows Grayscale", [&] { return shown("activateButton"); },
+        [&] { click(tileButton("activateButton"), "Grayscale"); });
+    scenario.Add(
+        "the filter is tried", [&] { return shown("applyBtn") && shown("resetBtn"); },
+        [&] { click(tileButton("applyBtn"), "Apply"); });
+    scenario.Add(
+        "applied as one step", [&] { return enabled(QStringLiteral("Undo changes")); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "undone", [&] { return enabled(QStringLiteral("Redo changes")); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] { return enabled(QStringLiteral("Undo changes")) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the filtered photo is saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage image = saved();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
+                EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+            }
+            window->close();
+        });
+
+    StartUpParts parts = DefaultStartUpParts();
+    parts.installerRunning = [] { return false; };
+    const auto makeWindow = parts.createMainWindow;
+    parts.createMainWindow = [&] {
+        std::unique_ptr<MainWindow> made = makeWindow();
+        window = made.get();
+        scenario.Start(*made);
+        return made;
+    };
+    Testing::TestArguments arguments({m_photo.toStdString()});
+    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    EXPECT_EQ(scenario.done.size(), 7u);
 }
 
 }  // namespace
