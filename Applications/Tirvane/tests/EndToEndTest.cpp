@@ -279,6 +279,22 @@ QAction* MenuAction(const QMenu& menu, const QString& text)
 class EndToEnd : public ::testing::Test
 {
 protected:
+    // Runs the program on the test photo with the scenario driving its main window, which window names.
+    void RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
+    {
+        StartUpParts parts = DefaultStartUpParts();
+        parts.installerRunning = [] { return false; };
+        const auto makeWindow = parts.createMainWindow;
+        parts.createMainWindow = [&] {
+            std::unique_ptr<MainWindow> made = makeWindow();
+            window = made.get();
+            scenario.Start(*made);
+            return made;
+        };
+        Testing::TestArguments arguments({m_photo.toStdString()});
+        EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
@@ -453,17 +469,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             window->close();
         });
 
-    StartUpParts parts = DefaultStartUpParts();
-    parts.installerRunning = [] { return false; };
-    const auto makeWindow = parts.createMainWindow;
-    parts.createMainWindow = [&] {
-        std::unique_ptr<MainWindow> made = makeWindow();
-        window = made.get();
-        scenario.Start(*made);
-        return made;
-    };
-    Testing::TestArguments arguments({m_photo.toStdString()});
-    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    RunOnThePhoto(scenario, window);
 
     EXPECT_EQ(scenario.done.size(), 13u);
     const std::string overwrite = "Overwrite existing file?";
@@ -587,17 +593,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
             window->close();
         });
 
-    StartUpParts parts = DefaultStartUpParts();
-    parts.installerRunning = [] { return false; };
-    const auto makeWindow = parts.createMainWindow;
-    parts.createMainWindow = [&] {
-        std::unique_ptr<MainWindow> made = makeWindow();
-        window = made.get();
-        scenario.Start(*made);
-        return made;
-    };
-    Testing::TestArguments arguments({m_photo.toStdString()});
-    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 12u);
 }
 
@@ -686,17 +682,7 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
             window->close();
         });
 
-    StartUpParts parts = DefaultStartUpParts();
-    parts.installerRunning = [] { return false; };
-    const auto makeWindow = parts.createMainWindow;
-    parts.createMainWindow = [&] {
-        std::unique_ptr<MainWindow> made = makeWindow();
-        window = made.get();
-        scenario.Start(*made);
-        return made;
-    };
-    Testing::TestArguments arguments({m_photo.toStdString()});
-    EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
 }
 

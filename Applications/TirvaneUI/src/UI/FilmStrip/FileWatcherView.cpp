@@ -1,6 +1,7 @@
 #include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherFactory.h>
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherStep.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
 #include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
 
@@ -308,26 +309,20 @@ void FileWatcherView::OpenClicked(const std::string& path)
 
 void FileWatcherView::OnPrevClicked()
 {
-    IFileWatcher& watcher = *m_impl->watcher;
-    if (watcher.GetFilesCount() < 2)
-        return;
-    const std::vector<std::string> files = watcher.GetAllFiles();
-    const std::uint64_t count = files.size();
-    const std::uint64_t current = static_cast<std::uint64_t>(watcher.GetCurrentIndex());
-    emit openFileAfterError(files, static_cast<int>((count + current - 2) % count), -1);
-    emit openFile(QString::fromStdString(watcher.GetPreviousFile()));
+    Step(-1);
 }
 
 void FileWatcherView::OnNextClicked()
 {
-    IFileWatcher& watcher = *m_impl->watcher;
-    if (watcher.GetFilesCount() < 2)
-        return;
-    const std::vector<std::string> files = watcher.GetAllFiles();
-    const std::uint64_t count = files.size();
-    const std::uint64_t current = static_cast<std::uint64_t>(watcher.GetCurrentIndex());
-    emit openFileAfterError(files, static_cast<int>((count + current + 2) % count), 1);
-    emit openFile(QString::fromStdString(watcher.GetNextFile()));
+    Step(1);
+}
+
+void FileWatcherView::Step(int direction)
+{
+    if (const std::optional<FileWatcherStep> step = FileWatcherStep::From(*m_impl->watcher, direction)) {
+        emit openFileAfterError(step->files, step->fallback, step->step);
+        emit openFile(QString::fromStdString(step->path));
+    }
 }
 
 void FileWatcherView::ShowContextMenu(const QPoint& pos)

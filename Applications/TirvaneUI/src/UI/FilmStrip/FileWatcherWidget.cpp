@@ -1,6 +1,7 @@
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherFactory.h>
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherStep.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
 
 #include <TirvaneUtil/UI/StyleAlertBox.h>
@@ -33,8 +34,6 @@
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QToolButton>
-
-#include <cstdint>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -401,36 +400,27 @@ void FileWatcherWidget::changeEvent(QEvent* event)
 
 void FileWatcherWidget::NextImageImpl(const std::string& name, const std::string& source)
 {
-    IFileWatcher& watcher = *m_impl->watcher;
-    if (watcher.GetFilesCount() < 2)
-        return;
-    if (!GetWorkspaceController(false)) {
-        LOG(WARNING) << "No document is open: nothing to browse from";
-        return;
-    }
-    SendStatistics(name, source);
-    const std::vector<std::string> files = watcher.GetAllFiles();
-    const std::uint64_t count = files.size();
-    const std::uint64_t current = static_cast<std::uint64_t>(watcher.GetCurrentIndex());
-    emit openFileAfterError(files, static_cast<int>((count + current + 2) % count), 1);
-    emit openFile(QString::fromStdString(watcher.GetNextFile()));
+    StepImpl(1, name, source);
 }
 
 void FileWatcherWidget::PrevImageImpl(const std::string& name, const std::string& source)
 {
-    IFileWatcher& watcher = *m_impl->watcher;
-    if (watcher.GetFilesCount() < 2)
+    StepImpl(-1, name, source);
+}
+
+void FileWatcherWidget::StepImpl(int direction, const std::string& name, const std::string& source)
+{
+    if (m_impl->watcher->GetFilesCount() < 2)
         return;
     if (!GetWorkspaceController(false)) {
         LOG(WARNING) << "No document is open: nothing to browse from";
         return;
     }
     SendStatistics(name, source);
-    const std::vector<std::string> files = watcher.GetAllFiles();
-    const std::uint64_t count = files.size();
-    const std::uint64_t current = static_cast<std::uint64_t>(watcher.GetCurrentIndex());
-    emit openFileAfterError(files, static_cast<int>((count + current - 2) % count), -1);
-    emit openFile(QString::fromStdString(watcher.GetPreviousFile()));
+    if (const std::optional<FileWatcherStep> step = FileWatcherStep::From(*m_impl->watcher, direction)) {
+        emit openFileAfterError(step->files, step->fallback, step->step);
+        emit openFile(QString::fromStdString(step->path));
+    }
 }
 
 void FileWatcherWidget::DeleteImageImpl(const std::string& name, const std::string& source)

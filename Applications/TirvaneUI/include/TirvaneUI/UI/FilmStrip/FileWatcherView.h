@@ -117,6 +117,8 @@ protected:
 
 private:
     void SetupToolTip();
+    // Opens the file one step forward (1) or back (-1).
+    void Step(int direction);
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OpenClicked(const std::string& path);
     bool IsOpenDocument(const std::string& path);

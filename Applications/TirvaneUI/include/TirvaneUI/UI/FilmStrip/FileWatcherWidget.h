@@ -87,6 +87,8 @@ protected:
 private:
     void NextImageImpl(const std::string& name, const std::string& source);
     void PrevImageImpl(const std::string& name, const std::string& source);
+    // One step forward (1) or back (-1), with its usage event.
+    void StepImpl(int direction, const std::string& name, const std::string& source);
     void DeleteImageImpl(const std::string& name, const std::string& source);
     void SendStatistics(const std::string& name, const std::string& source);
     // Presses the button for the key: animated when it can be clicked, so that the click acts only once.
