@@ -4,6 +4,8 @@
 #include <TirvaneRetouch/Stub.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
+#include <TirvaneUtil/DrawingTools/IBasePaintBrushSettings.h>
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 
 #include <AppFrame/Application/Application.h>
@@ -12,6 +14,7 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/EmptySettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
@@ -240,6 +243,100 @@ TEST_F(RetouchSettingTest, EffectSettingsHandOutCopies)
                       .GetEffectSettingsRef())
                   .GetStrength(),
               80);
+}
+
+// The paint tool as the items see it: it keeps what each mode was registered with.
+class PaintToolProbe : public IPaintTool
+{
+public:
+    struct Mode
+    {
+        QPointer<QAbstractButton> button;
+        std::string name;
+        BrushSettingsFactory brush;
+        PainterConfigurator painter;
+    };
+
+    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
+    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
+                                       BrushSettingsFactory) override
+    {
+    }
+    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
+                                              BrushSettingsFactory brush,
+                                              PainterConfigurator painter) override
+    {
+        modes.push_back({button, mode, std::move(brush), std::move(painter)});
+    }
+    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
+                                              PainterConfigurator) override
+    {
+    }
+    void ActivateMode(const std::string&) override {}
+    bool IsModeRestorable(const std::string&) override { return false; }
+    const std::string& GetActiveMode() override { return m_none; }
+    const std::string& GetPreviousMode() override { return m_none; }
+    const std::string& GetRestorableMode() override { return m_none; }
+    void OnScaleChanged(double) override {}
+    QAbstractButton* GetActiveButton() override { return nullptr; }
+    void UpdatePainterSettings() override {}
+
+    std::vector<Mode> modes;
+
+private:
+    std::string m_none;
+};
+
+TEST_F(RetouchSettingTest, ModesRegisterTheirButtonsBrushesAndPainters)
+{
+    const struct
+    {
+        const std::string& item;
+        const std::string& mode;
+        int brushValue;
+    } rows[] = {
+        {IRetouchNames::GLARE_REMOVE, PaintTools::RETOUCH_GLARE_REMOVE, 90},
+        {IRetouchNames::LIPSTICK, PaintTools::RETOUCH_LIPSTICK_ERASE, 255},
+    };
+    for (const auto& row : rows) {
+        SP<EffectSetting> item = MakeItem(row.item, 15, 100, {row.mode});
+        item->SetWorkspaceController(m_document->document);
+        auto tool = std::make_shared<PaintToolProbe>();
+        item->Initialize(tool);
+        ASSERT_EQ(tool->modes.size(), 1u);
+        const PaintToolProbe::Mode& mode = tool->modes.front();
+        EXPECT_EQ(mode.name, row.mode);
+        EXPECT_EQ(mode.button, item->GetControlPane()->GetButtons().front());
+
+        item->SetSize(25);
+        std::unique_ptr<IBasePaintBrushSettings> brush(mode.brush());
+        EXPECT_EQ(brush->GetSettings()->GetSize(), 25u);
+        EXPECT_EQ(brush->GetSettings()->GetSoftness(), 30);
+        EXPECT_EQ(brush->GetSettings()->GetTargetIndex(), row.brushValue) << row.mode;
+
+        SP<DovizIded::ISettingsPainter> painter(DovizIded::SettingsPainterEffectBrush::Create());
+        mode.painter(painter);
+        EXPECT_EQ(painter->GetDrawingToolName(), row.mode);
+        EXPECT_EQ(painter->GetStatisticSettings().GetSubName(), row.item);
+        EXPECT_EQ(painter->GetStatisticSettings().GetParams().at(Statistics::KEY_RETOUCH_NAME), row.item);
+    }
+}
+
+TEST_F(RetouchSettingTest, AnItemWithAnEraserHasChangesOnlyWherePaintingRemains)
+{
+    SP<EffectSetting> brushOnly = MakeItem(IRetouchNames::LIPSTICK);
+    SP<EffectSetting> withEraser =
+        MakeItem(IRetouchNames::LIPSTICK, 15, 100,
+                 {PaintTools::RETOUCH_LIPSTICK_BRUSH, PaintTools::RETOUCH_LIPSTICK_ERASE});
+    brushOnly->SetWorkspaceController(m_document->document);
+    withEraser->SetWorkspaceController(m_document->document);
+    // A change of intensity paints the whole image without a brush: no painted area.
+    brushOnly->SetIntensity(80);
+    brushOnly->IntensityChangeEnd();
+    std::vector<Proc::CropInfo> areas;
+    EXPECT_FALSE(Drawer()->GetPaintedAreas(areas));
+    EXPECT_TRUE(brushOnly->HasChanges());
+    EXPECT_FALSE(withEraser->HasChanges());
 }
 
 }  // namespace
