@@ -7,6 +7,7 @@
 #include <EditCore/Effects/EffectSettings.h>
 
 #include <PictureParams/Face.h>
+#include <PictureParams/SettingsEffectAutoGlareRemove.h>
 #include <PictureParams/SettingsEffectFaceDetection.h>
 
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
@@ -87,7 +88,30 @@ private:
     RefCountImpl m_refCount;
 };
 
-// Registers the stand-in once and makes the shared face cache use it.
+// A stand-in for the automatic glare removal of the image effects: counts the faces it is run on.
+class GlareRemovalDouble : public virtual Proc::IOneInputEffectVideo
+{
+public:
+    Core::Property GetSettings() const override { return Core::Property(); }
+    void SetSettings(const Core::Property&) override {}
+    void Reset() override {}
+    Core::Property GetStatistic() const override { return Core::Property(); }
+    void SetSettings(const Proc::Settings& settings) override
+    {
+        m_settings = dynamic_cast<const Proc::SettingsEffectAutoGlareRemove&>(settings);
+    }
+    const Proc::Settings& GetSettingsBase() const override { return m_settings; }
+    void Process(SP<Proc::IDataVideo>&) override {}
+    void UpdateFormatCodec(SP<Conf::IFormatCodecVideo>&) override {}
+
+    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+
+private:
+    Proc::SettingsEffectAutoGlareRemove m_settings;
+    RefCountImpl m_refCount;
+};
+
+// Registers the stand-ins once and makes the shared face cache use the detection stand-in.
 inline void UseFaceDetectionDouble()
 {
     static std::once_flag registered;
@@ -97,6 +121,12 @@ inline void UseFaceDetectionDouble()
             Proc::SettingsEffectFaceDetection::CLASS_ID, FACES_DOUBLE,
             Proc::IEffectRegistry::OneInputCreator([](const auto&, const auto&) {
                 return SP<Proc::IOneInputEffectVideo>(new FaceDetectionDouble());
+            }),
+            0);
+        Core::CoreManager::Instance().GetEffectRegistry()->RegisterOneInputEffect(
+            Proc::SettingsEffectAutoGlareRemove::CLASS_ID, "TEST_RETOUCH_GLARE",
+            Proc::IEffectRegistry::OneInputCreator([](const auto&, const auto&) {
+                return SP<Proc::IOneInputEffectVideo>(new GlareRemovalDouble());
             }),
             0);
     });
