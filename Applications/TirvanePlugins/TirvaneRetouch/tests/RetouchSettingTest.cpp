@@ -23,6 +23,8 @@
 
 #include <Testing/ToolPanelDocument.h>
 
+#include "PaintToolProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -245,48 +247,6 @@ TEST_F(RetouchSettingTest, EffectSettingsHandOutCopies)
               80);
 }
 
-// The paint tool as the items see it: it keeps what each mode was registered with.
-class PaintToolProbe : public IPaintTool
-{
-public:
-    struct Mode
-    {
-        QPointer<QAbstractButton> button;
-        std::string name;
-        BrushSettingsFactory brush;
-        PainterConfigurator painter;
-    };
-
-    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                       BrushSettingsFactory) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
-                                              BrushSettingsFactory brush,
-                                              PainterConfigurator painter) override
-    {
-        modes.push_back({button, mode, std::move(brush), std::move(painter)});
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              PainterConfigurator) override
-    {
-    }
-    void ActivateMode(const std::string&) override {}
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return m_none; }
-    const std::string& GetPreviousMode() override { return m_none; }
-    const std::string& GetRestorableMode() override { return m_none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
-
-    std::vector<Mode> modes;
-
-private:
-    std::string m_none;
-};
-
 TEST_F(RetouchSettingTest, ModesRegisterTheirButtonsBrushesAndPainters)
 {
     const struct
@@ -301,10 +261,10 @@ TEST_F(RetouchSettingTest, ModesRegisterTheirButtonsBrushesAndPainters)
     for (const auto& row : rows) {
         SP<EffectSetting> item = MakeItem(row.item, 15, 100, {row.mode});
         item->SetWorkspaceController(m_document->document);
-        auto tool = std::make_shared<PaintToolProbe>();
+        auto tool = std::make_shared<Testing::PaintToolProbe>();
         item->Initialize(tool);
         ASSERT_EQ(tool->modes.size(), 1u);
-        const PaintToolProbe::Mode& mode = tool->modes.front();
+        const Testing::PaintToolProbe::Mode& mode = tool->modes.front();
         EXPECT_EQ(mode.name, row.mode);
         EXPECT_EQ(mode.button, item->GetControlPane()->GetButtons().front());
 

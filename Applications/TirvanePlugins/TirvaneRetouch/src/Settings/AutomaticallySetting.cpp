@@ -121,6 +121,9 @@ void AutomaticallySetting::SettingsProviderImpl(const SP<DovizIded::ISettingsPai
     package.GetPackage().SetPaintModeName(mode);
     package.GetPackage().SetName(GetPackageName());
     package.GetPackage().SetItemName(m_name);
+    // Where the item's run began, so that the stroke's step counts as the item's unapplied painting.
+    package.GetPackage().SetResetIndex(m_resetIndex);
+    package.GetPackage().SetCurrentTool(DovizIded::IToolsId::Retouch);
     blender.SetEffectsSettings(package);
 }
 
