@@ -1,0 +1,72 @@
+#pragma once
+
+#include <TirvaneRetouch/Settings/FacesCache.h>
+#include <TirvaneRetouch/Settings/RetouchSetting.h>
+#include <TirvaneRetouch/TirvaneRetouchExport.h>
+
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneRetouch {
+
+// An item that can also be applied on every detected face at once: its pane's automatic button detects
+// the faces when needed (with the downloaded recognition library) and applies the item in one step,
+// telling the user what happens in the drop-down tip.
+class TIRVANERETOUCH_EXPORT AutomaticallySetting : public EffectSetting, public FacesCache
+{
+    Q_OBJECT
+
+public:
+    AutomaticallySetting(Initializer&& initializer,
+                         const std::vector<DovizIded::IEffectSettings::Ptr>& effects, bool downloadable);
+    ~AutomaticallySetting() override;
+
+    bool IsDownloadable() const override { return m_downloadable; }
+    // The automatic button works only with a usable library file.
+    void SetDownloadedLibPath(const std::string& path) override;
+    std::string GetDownloadableLibName() const override { return GetLibraryName(); }
+    bool GetIsAvailable() const override { return !m_waitingForFaces; }
+
+    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+
+public slots:
+    // The automatic button: failures are logged and reported in the tip, never thrown out of the slot.
+    void OnProcessAutomatically();
+
+protected:
+    // Applies the item on the cached faces.
+    virtual void AutoApplyEffect();
+    void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
+                              const std::string& mode) override;
+
+    void UpdateTip();
+
+private:
+    void ProcessAutomatically();
+    void DetectAndApply();
+    void SetAutomaticButtonEnabled(bool enabled);
+
+    bool m_waitingForFaces = false;
+    const bool m_downloadable;
+};
+
+// The glare item: applied automatically, it adds one glare-removal effect per face in one step.
+class TIRVANERETOUCH_EXPORT GlareRemoveSetting : public AutomaticallySetting
+{
+    Q_OBJECT
+
+public:
+    explicit GlareRemoveSetting(Initializer&& initializer);
+    ~GlareRemoveSetting() override;
+
+protected:
+    void AutoApplyEffect() override;
+    void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
+                              const std::string& mode) override;
+};
+
+}  // namespace TirvaneRetouch
+}  // namespace Tirvane
+}  // namespace Zelbor
