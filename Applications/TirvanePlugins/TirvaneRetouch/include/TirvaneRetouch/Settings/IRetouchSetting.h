@@ -78,6 +78,8 @@ public:
             bool withButton = false;
         };
 
+        explicit Initializer(const std::string& itemName) : name(itemName) {}
+
         const std::string& name;
         int size = 0;
         int softness = 0;
