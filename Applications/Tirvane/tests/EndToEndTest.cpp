@@ -198,8 +198,15 @@ private:
     void Poll()
     {
         AnswerBox();
-        if (m_next >= m_steps.size() && !m_acting)
+        if (m_next >= m_steps.size() && !m_acting) {
+            // The last step ends the program; one that is still running after a step's patience never will.
+            if (m_waiting.elapsed() > STEP_PATIENCE_MS) {
+                ADD_FAILURE() << "The program still runs after the last step: " << done.back();
+                m_waiting.restart();
+                QCoreApplication::exit(GAVE_UP_STATUS);
+            }
             return;
+        }
         if (m_waiting.elapsed() > STEP_PATIENCE_MS) {
             ADD_FAILURE() << "Gave up " << (m_acting ? "in the action after: " : "waiting for: ")
                           << (m_acting ? done.back() : m_steps[m_next].name);
@@ -679,7 +686,8 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
                 EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
                 EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
             }
-            window->close();
+            // Closing and its questions are the first scenario's: this one ends with the saved file.
+            QCoreApplication::exit(0);
         });
 
     RunOnThePhoto(scenario, window);
