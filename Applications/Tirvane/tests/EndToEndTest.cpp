@@ -676,7 +676,12 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
             trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
-        "the filtered photo is saved", [&] { return !editing()->HasUnsavedChanges(); },
+        "the filtered photo is saved",
+        [&] {
+            // Saving over the opened file binds the editing window anew: wait until it is back and saved.
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   enabled(QStringLiteral("Undo changes"));
+        },
         [&] {
             const QImage image = saved();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
