@@ -16,11 +16,10 @@ RudidPlugin::RudidPlugin(const std::weak_ptr<IPaintTool>& paintTool)
 
 RudidPlugin::~RudidPlugin() = default;
 
-boost::intrusive_ptr<IRudidPlugin> RudidPlugin::Create(std::weak_ptr<IPaintToolsRegistrator> registrator,
+boost::intrusive_ptr<IRudidPlugin> RudidPlugin::Create(std::weak_ptr<IPaintToolsRegistrator>,
                                                        std::weak_ptr<IPaintTool> paintTool)
 {
     // Registration goes through the process-wide registry, so an expired registrar does not stop it.
-    const std::shared_ptr<IPaintToolsRegistrator> held = registrator.lock();
     for (const AdjustPaintModes::Mode& mode : AdjustPaintModes::Table())
         IPaintToolsRegistrator::RegisterPaintTool(mode.name, mode.mode, false);
     return boost::intrusive_ptr<IRudidPlugin>(new RudidPlugin(paintTool));

@@ -33,11 +33,6 @@ EffectApplier::EffectApplier(QObject* parent)
 
 EffectApplier::~EffectApplier() = default;
 
-void EffectApplier::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
-{
-    IWorkspaceUser::SetWorkspaceController(controller);
-}
-
 const std::string& EffectApplier::GetId() const
 {
     return m_id;
@@ -65,18 +60,20 @@ bool EffectApplier::ApplyEffect(const DovizIded::IEffectSettings::ConstList& eff
     settings.SetEffectsConst(effects);
     settings.SetEnabled(true);
 
-    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
-    const DovizIded::EffectsSettingsPackage& currentPackage = current.GetEffectsSettings().GetPackage();
-    const int index = currentPackage.GetName() == m_packageName ? currentPackage.GetIndex()
-                                                                : drawer->GetNextEffectsPackageIndex();
-
     DovizIded::EffectsSettingsPackage& package = settings.GetPackage();
     package.SetName(m_packageName);
     package.SetPresetId(id);
-    if (m_resetIndex != -1)
+    if (m_resetIndex != -1) {
         package.SetIndex(m_resetIndex);
-    else if (index != -1)
-        package.SetIndex(index);
+    } else {
+        // Two filters in a row while the filters package is current share its index.
+        const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+        const DovizIded::EffectsSettingsPackage& currentPackage = current.GetEffectsSettings().GetPackage();
+        const int index = currentPackage.GetName() == m_packageName ? currentPackage.GetIndex()
+                                                                    : drawer->GetNextEffectsPackageIndex();
+        if (index != -1)
+            package.SetIndex(index);
+    }
     intensity.SaveValue(settings);
     drawer->ApplyEffectsSettings(settings, {});
     m_id = id;

@@ -26,11 +26,6 @@ PreviewGenerator::PreviewGenerator(QObject* parent) : QObject(parent) {}
 
 PreviewGenerator::~PreviewGenerator() = default;
 
-void PreviewGenerator::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
-{
-    IWorkspaceUser::SetWorkspaceController(controller);
-}
-
 QPixmap PreviewGenerator::GetPreview(const DovizIded::EffectsSettings& effects,
                                      const DovizIded::PreviewPolicy& policy) const
 {

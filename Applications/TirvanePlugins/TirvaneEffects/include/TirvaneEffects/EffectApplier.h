@@ -31,7 +31,6 @@ public:
     explicit EffectApplier(QObject* parent = nullptr);
     ~EffectApplier() override;
 
-    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
 
     // The id of the filter applied through the applier and not yet confirmed or reset; empty for none.
     const std::string& GetId() const;

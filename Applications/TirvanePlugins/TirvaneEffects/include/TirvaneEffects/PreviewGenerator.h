@@ -27,7 +27,6 @@ public:
     explicit PreviewGenerator(QObject* parent = nullptr);
     ~PreviewGenerator() override;
 
-    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
 
     // Without a document, the custom-preset picture. While a filter is applied and not confirmed, the
     // effects take the place of the filters package; otherwise they go on top of the current image.

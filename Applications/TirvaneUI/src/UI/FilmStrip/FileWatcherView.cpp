@@ -3,26 +3,21 @@
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherFactory.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherStep.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
+#include <TirvaneUI/UI/FilmStrip/FileTrash.h>
 #include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
 
-#include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
-#include <TirvaneUtil/Utils/SettingsName.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
-#include <EditCore/Settings/SettingsKeys.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Dialogs/AlertBox.h>
 #include <QtBridge/Files/FileHelpers.h>
-#include <QtBridge/Strings/StringHelpers.h>
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
-#include <BaseRuntime/Files/FileOperations.h>
 #include <BaseRuntime/Path/ioPath.h>
 
 #include <glog/logging.h>
@@ -366,23 +361,9 @@ void FileWatcherView::OnDelete(const std::string& path)
         m_impl->watcher->ProcessDirectoryChanged(true);
         return;
     }
-    Util::AlertBox box(
-        Util::AlertBox::Question, tr("Attention"),
-        tr("Are you sure you want to delete file '%1'?").arg(Util::EscapeForRichText(info.fileName())),
-        QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    StyleAlertBox(box, {}, QMessageBox::NoButton);
-    if (box.Exec() != QMessageBox::Yes)
+    if (!FileTrash::AskAndMove(this, info) || !openDocument)
         return;
-    const ioPath absolute(info.absoluteFilePath().toStdString());
-    if (!Core::MoveToTrash(absolute)) {
-        LOG(ERROR) << "Can not delete the file '" << absolute.utf8string() << "'";
-        return;
-    }
-    if (!openDocument)
-        return;
-    GetApplication().GetSettingsManager()->SetString(
-        RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string()),
-        std::string());
+    FileTrash::ForgetLastSession();
     // The list still holds the deleted file until the watcher sees it go.
     if (m_impl->watcher->GetFilesCount() > 1)
         OnNextClicked();

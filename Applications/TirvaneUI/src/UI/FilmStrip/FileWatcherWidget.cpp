@@ -3,26 +3,21 @@
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherFactory.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherStep.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
+#include <TirvaneUI/UI/FilmStrip/FileTrash.h>
 
-#include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
-#include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
-#include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Dialogs/AlertBox.h>
-#include <QtBridge/Strings/StringHelpers.h>
 
-#include <BaseRuntime/Files/FileOperations.h>
 #include <BaseRuntime/Path/ioPath.h>
 
 #include <glog/logging.h>
@@ -433,23 +428,9 @@ void FileWatcherWidget::DeleteImageImpl(const std::string& name, const std::stri
     SendStatistics(name, source);
     // The file the strip shows and whose rights were checked, also after a save under another name.
     const QFileInfo info(document->GetOriginalFileName());
-    if (info.exists()) {
-        Util::AlertBox box(
-            Util::AlertBox::Question, tr("Attention"),
-            tr("Are you sure you want to delete file '%1'?").arg(Util::EscapeForRichText(info.fileName())),
-            QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        StyleAlertBox(box, {}, QMessageBox::NoButton);
-        if (box.Exec() != QMessageBox::Yes)
-            return;
-        const ioPath absolute(info.absoluteFilePath().toStdString());
-        if (!Core::MoveToTrash(absolute)) {
-            LOG(ERROR) << "Can not delete the file '" << absolute.utf8string() << "'";
-            return;
-        }
-    }
-    Preferences()->SetString(
-        RudidUtil::Settings::Name(DovizIded::Settings::SESSION, DovizIded::Settings::ID, std::string()),
-        std::string());
+    if (info.exists() && !FileTrash::AskAndMove(this, info))
+        return;
+    FileTrash::ForgetLastSession();
     if (m_impl->watcher->GetFilesCount() > 1)
         NextImageImpl(name, std::string());
     else
