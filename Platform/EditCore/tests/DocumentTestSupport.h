@@ -14,11 +14,14 @@
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 
+#include <ImageFx/Effects/RemoveBackground.h>
+
 #include <PictureParams/ImplRudidNames.h>
 #include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectFaceDetection.h>
 #include <PictureParams/SettingsEffectInpaint.h>
+#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 
 #include <MediaRuntime/Effects/EffectRegistry.h>
@@ -30,6 +33,7 @@
 #include <MediaCore/Effects/ITwoInputEffectVideo.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/ImplNames.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
@@ -238,6 +242,9 @@ inline void StartRuntime()
                                              return SP<Proc::ITwoInputEffectVideo>(new MaskedEffect());
                                          }),
                                          0);
+        // The background removal the cut-out stage runs, as the runtime registers it from the image effects.
+        registry->RegisterVarInputEffect(Proc::SettingsEffectRemoveBackground::CLASS_ID,
+                                         Proc::ImplNames::ZELBOR, &Proc::CreateRemoveBackground, 0);
     });
 }
 

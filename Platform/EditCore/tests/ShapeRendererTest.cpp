@@ -408,6 +408,42 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
     EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 36, 20), PixelAt(*picture, 20, 20));
 }
 
+// The cut-out stage runs the runtime's background removal with the package's values: a negative edge
+// shift shrinks the object, so the rim of the marked square shows the background colour, and the
+// reported object is the marked square's box.
+TEST(ShapeRendererTest, TheRemovalStageCutsWithTheBackgroundRemovalEffect)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    RecordedDocument d(picture);
+    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(64, 48);
+    MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOUND);
+    d.Drawer().SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+
+    Proc::SettingsEffectRemoveBackground values;
+    values.Value2 = -2;
+    values.PositionX = 24.0 / 64.0;
+    values.PositionY = 20.0 / 48.0;
+    SettingsCore settings;
+    settings.GetEffectsSettings().GetEffects().push_back(
+        IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
+    settings.GetEffectsSettings().GetPackage().SetName(
+        DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+    SP<BackgroundSettings> background(new BackgroundSettings());
+    background->SetColor(Proc::Color(0, 255, 0, 255));
+    settings.SetBackgroundSettings(background);
+
+    const std::size_t mark = d.events.Mark();
+    d.Drawer().ApplySettingsCore(settings, {});
+    const std::vector<ShapeEventRecorder::Event> foreground = d.events.Since(mark, 1, "foreground");
+    ASSERT_EQ(foreground.size(), 1u);
+    EXPECT_EQ(SizeOf(*foreground[0].frame).width, 16);
+    EXPECT_EQ(SizeOf(*foreground[0].frame).height, 16);
+
+    const SP<Proc::IDataVideo> frame = d.Drawer().GetCurrentFrame();
+    EXPECT_EQ(PixelAt(*frame, 16, 20), GREEN) << "the shrunk rim shows the background";
+    EXPECT_EQ(PixelAt(*frame, 24, 20), PixelAt(*picture, 24, 20)) << "the object's middle is the photo";
+}
+
 // A scene that flattens itself into a frame of one colour (or into nothing), noting what the document
 // answers while it does.
 class FakeScene : public IDrawable

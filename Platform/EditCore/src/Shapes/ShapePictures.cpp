@@ -6,7 +6,13 @@
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Effects/IVarInputEffectVideo.h>
+#include <MediaCore/Settings/ImplNames.h>
+
 #include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
 
 #include <opencv2/imgproc.hpp>
 
@@ -109,40 +115,31 @@ SP<Proc::IDataVideo> ShapePictures::Filled(const Conf::FrameInfo& size, const Pr
     return frame;
 }
 
-SP<Proc::IDataVideo> ShapePictures::CutOut(const Proc::IDataVideo& frame, const SP<Proc::IDataVideo>& mask,
-                                           int edgeBlur, int edgeShift)
+SP<Proc::IDataVideo> ShapePictures::CutOut(const SP<Proc::IDataVideo>& frame,
+                                           const SP<Proc::IDataVideo>& mask,
+                                           const Proc::SettingsEffectRemoveBackground& values,
+                                           const SP<Proc::IDataVideo>& background)
 {
-    const cv::Mat pixels = FrameTools::PixelView(frame);
-    cv::Mat coverage;
-    if (mask && mask->GetFrameInfo()->width == static_cast<std::uint32_t>(pixels.cols) &&
-        mask->GetFrameInfo()->height == static_cast<std::uint32_t>(pixels.rows)) {
+    const Conf::FrameInfo& size = *frame->GetFrameInfo();
+    SP<Proc::IDataVideo> coverage = MaskOps::CreateMask(size.width, size.height);
+    if (mask && mask->GetFrameInfo()->width == size.width && mask->GetFrameInfo()->height == size.height) {
         static const cv::Mat table = CoverageTable();
-        cv::LUT(MaskOps::View(*mask), table, coverage);
+        cv::Mat view = MaskOps::View(*coverage);
+        cv::LUT(MaskOps::View(*mask), table, view);
+        if (cv::countNonZero(view) == 0)
+            return nullptr;
     } else {
-        coverage = cv::Mat(pixels.rows, pixels.cols, CV_8U, cv::Scalar(255));
+        MaskOps::View(*coverage).setTo(255);
     }
-    if (edgeShift != 0) {
-        const int size = 2 * std::abs(edgeShift) + 1;
-        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size));
-        if (edgeShift > 0)
-            cv::dilate(coverage, coverage, kernel);
-        else
-            cv::erode(coverage, coverage, kernel);
-    }
-    if (edgeBlur > 0)
-        cv::GaussianBlur(coverage, coverage, cv::Size(0, 0), edgeBlur / 2.0);
-    const cv::Rect box = cv::boundingRect(coverage);
-    if (box.empty())
-        return nullptr;
-    cv::Mat object = pixels(box).clone();
-    const cv::Mat cover = coverage(box);
-    for (int y = 0; y < object.rows; ++y) {
-        cv::Vec4b* p = object.ptr<cv::Vec4b>(y);
-        const std::uint8_t* c = cover.ptr<std::uint8_t>(y);
-        for (int x = 0; x < object.cols; ++x)
-            p[x][3] = static_cast<std::uint8_t>(p[x][3] * c[x] / 255);
-    }
-    return FromMat(object);
+    const SP<Proc::IVarInputEffectVideo> removal =
+        Core::CoreManager::Instance().GetEffectFactory()->CreateVarInputEffect(
+            Proc::SettingsEffectRemoveBackground::CLASS_ID, Proc::ImplNames::DEFAULT, nullptr);
+    removal->SetSettings(values);
+    std::vector<SP<Proc::IDataVideo>> frames = {frame, coverage, background};
+    const SP<Proc::IDataVideo> object = removal->Process(frames);
+    if (!object)
+        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException("the background removal gave no object")));
+    return FrameTools::ToWorkingFormat(object);
 }
 
 SP<Proc::IDataVideo> ShapePictures::Background(const Conf::FrameInfo& size, const Proc::Color& color,
@@ -172,7 +169,7 @@ void ShapePictures::LayOver(Proc::IDataVideo& canvas, const Proc::IDataVideo& ob
                             const Proc::SettingsEffectRemoveBackground& values, double angle)
 {
     cv::Mat target = FrameTools::PixelView(canvas);
-    cv::Mat pixels = FrameTools::PixelView(object).clone();
+    const cv::Mat pixels = FrameTools::PixelView(object);
     const double radians = angle * CV_PI / 180.0;
     const double c = std::cos(radians);
     const double s = std::sin(radians);
@@ -185,24 +182,6 @@ void ShapePictures::LayOver(Proc::IDataVideo& canvas, const Proc::IDataVideo& ob
     // Scale about the object's centre, turn it clockwise (y grows downwards), put the centre at (tx, ty).
     const cv::Matx23d transform(c * sx, -s * sy, tx - (c * sx * ox - s * sy * oy),  //
                                 s * sx, c * sy, ty - (s * sx * ox + c * sy * oy));
-
-    if (values.Value3 > 0) {
-        // The canvas under each pixel of the object.
-        cv::Mat under(pixels.size(), CV_8UC4);
-        cv::warpAffine(target, under, cv::Mat(transform), pixels.size(),
-                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-        std::vector<cv::Mat> channels;
-        cv::split(pixels, channels);
-        const cv::Mat inside = channels[3] > 0;
-        if (cv::countNonZero(inside) > 0) {
-            const cv::Scalar objectMean = cv::mean(pixels, inside);
-            const cv::Scalar groundMean = cv::mean(under, inside);
-            const double k = std::min(values.Value3, 100) / 100.0;
-            const cv::Scalar shift((groundMean[0] - objectMean[0]) * k, (groundMean[1] - objectMean[1]) * k,
-                                   (groundMean[2] - objectMean[2]) * k, 0.0);
-            cv::add(pixels, shift, pixels, inside);
-        }
-    }
 
     cv::Mat placed(target.size(), CV_8UC4);
     cv::warpAffine(pixels, placed, cv::Mat(transform), target.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,

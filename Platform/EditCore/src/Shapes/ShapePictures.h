@@ -33,21 +33,21 @@ public:
         SP<Proc::IDataVideo> picture;
     };
 
-    // The object of frame: the pixels the selection mask marks as the object (the object marks 1, the
+    // The object of frame cut out by the runtime's background removal ("EFFECT_REMOVE_BACKGROUND") with
+    // the values (edge blur, edge shift, adaptation to background, placement): its bounding box as BGRA
+    // whose alpha is the object's coverage. The selection mask marks the object (the object marks 1, the
     // found object 3, a plain selection by its coverage; the edge band 4 half; a null mask or one of
-    // another size marks everything), its edge shifted by edgeShift pixels (grown when positive, shrunk
-    // when negative) and blurred by edgeBlur pixels. A frame of the object's bounding box whose alpha is
-    // the object's coverage; null when nothing is marked.
-    static SP<Proc::IDataVideo> CutOut(const Proc::IDataVideo& frame, const SP<Proc::IDataVideo>& mask,
-                                       int edgeBlur, int edgeShift);
+    // another size marks everything). background, when given, is the canvas the object will lie on.
+    // Null when nothing is marked.
+    static SP<Proc::IDataVideo> CutOut(const SP<Proc::IDataVideo>& frame, const SP<Proc::IDataVideo>& mask,
+                                       const Proc::SettingsEffectRemoveBackground& values,
+                                       const SP<Proc::IDataVideo>& background);
     // A frame of the size filled with color, or showing image scaled to cover it (centred) when there is
     // one.
     static SP<Proc::IDataVideo> Background(const Conf::FrameInfo& size, const Proc::Color& color,
                                            const SP<Proc::IDataVideo>& image);
     // Lays object over canvas (alpha blending): its centre at the values' position (fractions of the
-    // canvas), scaled by their scale, turned by angle degrees clockwise; with an adaptation above 0 its
-    // colours move towards those of the canvas under it by adaptation percent of the difference (at most
-    // 100).
+    // canvas), scaled by their scale, turned by angle degrees clockwise.
     static void LayOver(Proc::IDataVideo& canvas, const Proc::IDataVideo& object,
                         const Proc::SettingsEffectRemoveBackground& values, double angle);
 

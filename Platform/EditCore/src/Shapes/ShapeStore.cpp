@@ -935,8 +935,8 @@ ShapeStore::TablePtr ShapeStore::SettleRemoval(const HistoryStep& step, const Ta
             StepTransaction reading(m_document);
             basic = reading.FrameAt(step.source);
         }
-        cut = ShapePictures::CutOut(*FrameTools::ToWorkingFormat(basic), step.selectionMask, values.Value1,
-                                    values.Value2);
+        const SP<Proc::IDataVideo> photo = FrameTools::ToWorkingFormat(basic);
+        cut = ShapePictures::CutOut(photo, step.selectionMask, values, Canvas(scene, *photo->GetFrameInfo()));
     }
 
     auto changed = std::make_shared<Table>(*table);
@@ -1015,11 +1015,8 @@ SP<Proc::IDataVideo> ShapeStore::RenderRemoval(IEffectSettings& effect, const SP
     }
     const SP<Proc::IDataVideo> source = FrameTools::ToWorkingFormat(frame);
     const Conf::FrameInfo& size = *source->GetFrameInfo();
-    SP<Proc::IDataVideo> cut =
-        ShapePictures::CutOut(*source, context.selectionMask, values.Value1, values.Value2);
-    const SP<Proc::IDataVideo> image = scene.background ? BackgroundImage(*scene.background) : nullptr;
-    SP<Proc::IDataVideo> result = ShapePictures::Background(
-        size, scene.background ? scene.background->GetColor() : Proc::Color(0, 0, 0, 0), image);
+    SP<Proc::IDataVideo> result = Canvas(scene, size);
+    SP<Proc::IDataVideo> cut = ShapePictures::CutOut(source, context.selectionMask, values, result);
     if (cut)
         ShapePictures::LayOver(*result, *cut, values, scene.angle);
     {
@@ -1036,6 +1033,13 @@ SP<Proc::IDataVideo> ShapeStore::RenderRemoval(IEffectSettings& effect, const SP
         m_document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleForeground(event); });
     }
     return result;
+}
+
+SP<Proc::IDataVideo> ShapeStore::Canvas(const RemovalScene& scene, const Conf::FrameInfo& size)
+{
+    const SP<Proc::IDataVideo> image = scene.background ? BackgroundImage(*scene.background) : nullptr;
+    return ShapePictures::Background(
+        size, scene.background ? scene.background->GetColor() : Proc::Color(0, 0, 0, 0), image);
 }
 
 SP<Proc::IDataVideo> ShapeStore::BackgroundImage(const BackgroundSettings& background)

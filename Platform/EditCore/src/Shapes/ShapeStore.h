@@ -219,7 +219,11 @@ private:
     // The background image of a scene (read once, then kept); null without one. OpenExceptionTirvane
     // when it cannot be read.
     SP<Proc::IDataVideo> BackgroundImage(const BackgroundSettings& background);
-    // The cut-out stage: the object of frame laid over the scene of effect.
+    // The canvas of a scene at the size: its background image scaled to cover it, or its colour
+    // (transparent without a background).
+    SP<Proc::IDataVideo> Canvas(const RemovalScene& scene, const Conf::FrameInfo& size);
+    // The cut-out stage: the object of frame, cut out by the runtime's background removal, laid over the
+    // scene of effect.
     SP<Proc::IDataVideo> RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                        const EffectRunner::Context& context);
 
