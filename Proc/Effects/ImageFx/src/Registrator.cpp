@@ -35,9 +35,11 @@
 #include <ImageFx/Effects/GradientPosterize.h>
 #include <ImageFx/Effects/Histogram.h>
 #include <ImageFx/Effects/Implode.h>
+#include <ImageFx/Effects/Matting.h>
 #include <ImageFx/Effects/OilPaint.h>
 #include <ImageFx/Effects/Pixelate.h>
 #include <ImageFx/Effects/ReduceLocalLuma.h>
+#include <ImageFx/Effects/RemoveBackground.h>
 #include <ImageFx/Effects/ReplaceChroma.h>
 #include <ImageFx/Effects/Segmentation.h>
 #include <ImageFx/Effects/ShapeMask.h>
@@ -83,8 +85,10 @@
 #include <PictureParams/SettingsEffectGradientPosterize.h>
 #include <PictureParams/SettingsEffectHistogram.h>
 #include <PictureParams/SettingsEffectImplode.h>
+#include <PictureParams/SettingsEffectMatting.h>
 #include <PictureParams/SettingsEffectPixelate.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
+#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 #include <PictureParams/SettingsEffectShapeMask.h>
@@ -170,9 +174,11 @@ std::vector<RegistrationRow> RegistrationTable()
         OneInput(SettingsEffectFaceThinning::CLASS_ID, &CreateFaceThinning),
         OneInput(SettingsEffectHistogram::CLASS_ID, &CreateHistogram),
         OneInput(SettingsEffectImplode::CLASS_ID, &CreateImplode),
+        VarInput(SettingsEffectMatting::CLASS_ID, &CreateMatting),
         OneInput(SettingsEffectOilPaint::CLASS_ID, &CreateOilPaint),
         OneInput(SettingsEffectPixelate::CLASS_ID, &CreatePixelate),
         TwoInput(SettingsEffectReduceLocalLuma::CLASS_ID, &CreateReduceLocalLuma),
+        VarInput(SettingsEffectRemoveBackground::CLASS_ID, &CreateRemoveBackground),
         OneInput(SettingsEffectReplaceChroma::CLASS_ID, &CreateReplaceChroma),
         TwoInput(SettingsEffectSegmentation::CLASS_ID, &CreateSegmentation),
         OneInput(SettingsEffectShapeMask::CLASS_ID, &CreateShapeMask),

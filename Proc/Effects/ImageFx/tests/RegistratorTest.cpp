@@ -158,9 +158,11 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_FACE_THINNING", 3},
     {"EFFECT_HISTOGRAM", 3},
     {"EFFECT_IMPLODE", 3},
+    {"EFFECT_MATTING", 7},
     {"EFFECT_OIL_PAINT", 3},
     {"EFFECT_PIXELATE", 3},
     {"EFFECT_REDUCE_LOCAL_LUMA", 5},
+    {"EFFECT_REMOVE_BACKGROUND", 7},
     {"EFFECT_REPLACE_CHROMA", 3},
     {"EFFECT_SEGMENTATION", 5},
     {"EFFECT_SHAPE_MASK", 3},
@@ -215,6 +217,11 @@ TEST(ImageFxRegistrationTest, ARefusedEntryEndsTheRegistration)
 // The effects that draw a face and find none in their settings nor in the frame.
 const std::set<std::string> NEEDS_A_FACE = {"EFFECT_DRAW_FACE", "EFFECT_FACE_MASK"};
 
+// The variable-input effects that take the frame with a grey mask of its size after it, and those that
+// take a grey mask and a grey trimap before it.
+const std::set<std::string> NEEDS_A_MASK = {"EFFECT_REMOVE_BACKGROUND"};
+const std::set<std::string> NEEDS_A_TRIMAP = {"EFFECT_MATTING"};
+
 // Under the runtime each registered effect is made through ImplNames::DEFAULT and runs on a frame (those
 // needing a face refuse a frame without one); the rows still to come have nothing registered.
 TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
@@ -239,6 +246,16 @@ TEST(ImageFxRegistrationTest, TheRuntimeMakesEveryRegisteredEffect)
                 factory->CreateVarInputEffect(classId, ImplNames::DEFAULT, {});
             ASSERT_TRUE(effect);
             std::vector<SP<IDataVideo>> frames{frame};
+            if (NEEDS_A_MASK.count(classId))
+                frames.push_back(MakeFrame(PIX_FMT_GRAY8, 24, 16,
+                                           [](int, std::uint32_t x, std::uint32_t) { return x * 10; }));
+            if (NEEDS_A_TRIMAP.count(classId)) {
+                const auto band = [](int, std::uint32_t x, std::uint32_t) {
+                    return x < 8 ? 0 : x < 16 ? 128 : 255;
+                };
+                frames = {MakeFrame(PIX_FMT_GRAY8, 24, 16, band), MakeFrame(PIX_FMT_GRAY8, 24, 16, band),
+                          frame};
+            }
             EXPECT_NO_THROW(effect->Process(frames));
         } else {
             const SP<ITwoInputEffectVideo> effect =
