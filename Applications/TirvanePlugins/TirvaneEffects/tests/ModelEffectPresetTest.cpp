@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <set>
@@ -404,6 +405,21 @@ TEST_F(ModelOnDocumentTest, TextureThumbnailsShowTheirPicture)
         preset->SetDownloadedResource(QCoreApplication::applicationDirPath().toStdString());
         const QImage after = textures.index(row, 0).data(Roles::PreviewRole).value<QPixmap>().toImage();
         EXPECT_GT(changed(after), 0.05);
+    }
+}
+
+// The picture a texture filter lays over the photo once fetched (the copy shipped beside the program) is
+// the one its thumbnail shows (the texture effect's own picture).
+TEST(ShippedGalleryTest, ShippedTexturesAreTheThumbnailsPictures)
+{
+    for (const char* name : {"Stars", "NightLights", "BokehNew", "Bokeh", "Sunshine", "Hearts", "Metal",
+                             "Grunge", "Grungy", "Paper", "VintageGrunge", "Water"}) {
+        SCOPED_TRACE(name);
+        QFile shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name));
+        QFile own(QStringLiteral(":/texture/%1").arg(name));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shipped.readAll(), own.readAll());
     }
 }
 
