@@ -9,6 +9,8 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/CoreException.h>
 
+#include <QtBridge/Widgets/StyledPalette.h>
+
 #include <glog/logging.h>
 
 #include <QApplication>
@@ -101,6 +103,8 @@ bool ApplyLateModuleStyleSheets()
     if (styleSheet == application->styleSheet())
         return false;
     application->setStyleSheet(styleSheet);
+    Util::StyledPalette palette;
+    palette.ensurePolished();
     VLOG(30) << "Style sheet composed again for the theme " << theme;
     return true;
 }
