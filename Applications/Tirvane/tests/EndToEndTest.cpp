@@ -699,6 +699,44 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 7u);
 }
 
+// The filter gallery wears its tool's own look: the tool library's theme style sheet has joined the
+// application's, so a tile's favourite mark is a star and not its placeholder text, and the group chooser
+// has a title.
+TEST_F(EndToEnd, FilterGalleryWearsItsToolsLook)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto favourite = [&]() -> QAbstractButton* {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("presetNameLbel"))) {
+            if (label->text() != QLatin1String("Grayscale") || !label->isVisible())
+                continue;
+            for (QWidget* parent = label->parentWidget(); parent; parent = parent->parentWidget())
+                if (parent->objectName() == QLatin1String("EffectPresetWidget"))
+                    return parent->findChild<QAbstractButton*>(QStringLiteral("favouriteButton"));
+        }
+        return nullptr;
+    };
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("effectsTabButton") != nullptr; },
+        [&] { window->findChild<QAbstractButton*>("effectsTabButton")->click(); });
+    scenario.Add(
+        "the gallery shows Grayscale", [&] { return favourite() && favourite()->isVisible(); },
+        [&] {
+            EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QPushButton#favouriteButton")));
+            QAbstractButton* button = favourite();
+            EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+            EXPECT_EQ(button->size(), QSize(16, 16));
+            auto* title = window->findChild<QLabel*>(QStringLiteral("menuTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), QStringLiteral("Effect groups"));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 2u);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

@@ -113,6 +113,24 @@ TEST_F(LookAndFeelTest, AThemeOfTheResourcesFolderJoinsItsModulesInOrder)
     EXPECT_EQ(manager->GetStyleSheet(), "/* about */\n/* about fonts */\n/* application */");
 }
 
+// The current theme applied again takes in a module style sheet that has appeared since (a library loaded
+// later), and tells the observers nothing: the theme has not changed.
+TEST_F(LookAndFeelTest, TheCurrentThemeAppliedAgainTakesInLaterStyleSheetsQuietly)
+{
+    WriteFile(QStringLiteral("themes/Custom/Application/style.qss"), "/* application */");
+    auto manager = Manager();
+    RecordingObserver observer;
+    manager->AddObserver(&observer);
+    manager->ApplyTheme("Custom");
+    EXPECT_EQ(manager->GetStyleSheet(), "/* application */");
+
+    WriteFile(QStringLiteral("themes/Custom/AboutWindow/style.qss"), "/* about */");
+    manager->ApplyTheme("Custom");
+    EXPECT_EQ(manager->GetStyleSheet(), "/* about */\n/* application */");
+    EXPECT_EQ(observer.themes, std::vector<std::string>{"Custom"});
+    manager->RemoveObserver(&observer);
+}
+
 TEST_F(LookAndFeelTest, AGivenDescriptionReplacesTheThemesOwn)
 {
     WriteFile(QStringLiteral("a.qss"), "A {}");

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -276,6 +279,52 @@ TEST(GroupComboboxTest, ChoosingEmitsOnceAndCloses)
     EXPECT_EQ(chosen.count(), 2) << "the current group chosen again";
     EXPECT_FALSE(chooser.popup()->isVisible());
     EXPECT_FALSE(chooser.GetListView()->currentIndex().isValid()) << "no selection kept";
+}
+
+// The chooser's title is a text, not the key it is looked up by, also after the language changes.
+TEST(GroupComboboxTest, TitleIsTextNotItsKey)
+{
+    GroupCombobox chooser;
+    auto* title = chooser.popup()->findChild<QLabel*>(QStringLiteral("menuTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Effect groups"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&chooser, &change);
+    EXPECT_EQ(title->text(), QStringLiteral("Effect groups"));
+}
+
+// The tool's theme style sheets turn the favourite placeholder of a tile into a star: no text, a 16 pixel
+// picture, filled green once the filter is a favourite.
+TEST(EffectsThemeTest, FavouriteButtonIsAStar)
+{
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        QFile file(QStringLiteral(":/resources/themes/%1/TirvaneEffects/style.qss").arg(theme));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EffectPresetWidget tile(QSize(210, 140));
+        tile.setStyleSheet(QString::fromUtf8(file.readAll()));
+        tile.show();
+        QPushButton* favourite = tile.Form().favouriteButton;
+        favourite->ensurePolished();
+        EXPECT_TRUE(favourite->text().isEmpty());
+        EXPECT_EQ(favourite->size(), QSize(16, 16));
+        // The number of pixels of the button that are mostly green.
+        const auto green = [favourite] {
+            const QImage image = favourite->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    if (colour.green() > 150 && colour.red() < 60)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        EXPECT_EQ(green(), 0);
+        favourite->setChecked(true);
+        EXPECT_GT(green(), 20);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <set>
@@ -367,6 +368,59 @@ TEST_F(ModelOnDocumentTest, TextureFilterChangesThePhoto)
     const QImage after =
         document->GetImageUtils().FrameToImage(document->real->GetTirvaneDrawer()->GetCurrentFrame());
     EXPECT_NE(before, after);
+}
+
+// The thumbnail of every texture filter shows its picture over the photo, before and after its pictures
+// have been fetched.
+TEST_F(ModelOnDocumentTest, TextureThumbnailsShowTheirPicture)
+{
+    gallery = ShippedGallery();
+    QAbstractItemModel& textures = Show("Textures");
+    ASSERT_GT(textures.rowCount(), 0);
+    const IItemModelEffectPreset* first = Preset(textures, 0);
+    const QImage plain =
+        generator.GetPreview(DovizIded::EffectsSettings(), first->GetPreviewPolicy()).toImage();
+    ASSERT_EQ(plain.size(), QSize(210, 140));
+    // The share of the thumbnail's pixels that differ from the plain photo's.
+    const auto changed = [&plain](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const QColor a = plain.pixelColor(x, y);
+                const QColor b = image.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue()) >
+                    12)
+                    ++count;
+            }
+        }
+        return static_cast<double>(count) / (plain.width() * plain.height());
+    };
+    for (int row = 0; row < textures.rowCount(); ++row) {
+        IItemModelEffectPreset* preset = Preset(textures, row);
+        SCOPED_TRACE(preset->GetId());
+        const QImage before = textures.index(row, 0).data(Roles::PreviewRole).value<QPixmap>().toImage();
+        ASSERT_EQ(before.size(), plain.size());
+        EXPECT_GT(changed(before), 0.05);
+        preset->SetDownloadedResource(QCoreApplication::applicationDirPath().toStdString());
+        const QImage after = textures.index(row, 0).data(Roles::PreviewRole).value<QPixmap>().toImage();
+        EXPECT_GT(changed(after), 0.05);
+    }
+}
+
+// The picture a texture filter lays over the photo once fetched (the copy shipped beside the program) is
+// the one its thumbnail shows (the texture effect's own picture).
+TEST(ShippedGalleryTest, ShippedTexturesAreTheThumbnailsPictures)
+{
+    for (const char* name : {"Stars", "NightLights", "BokehNew", "Bokeh", "Sunshine", "Hearts", "Metal",
+                             "Grunge", "Grungy", "Paper", "VintageGrunge", "Water"}) {
+        SCOPED_TRACE(name);
+        QFile shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name));
+        QFile own(QStringLiteral(":/texture/%1").arg(name));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shipped.readAll(), own.readAll());
+    }
 }
 
 // Group icons: the picture for normal and disabled, outlined in green for selected and active.

@@ -100,7 +100,8 @@ TEST_F(DownloadableResourceTest, FetchesAnArchiveAndKeepsItsFirstEntryUnderTheAr
     EXPECT_TRUE(m_media.TemporaryEntries().isEmpty());
 }
 
-TEST_F(DownloadableResourceTest, AForcedFetchThatFailsLeavesNoFile)
+// The local copy is kept until a replacement has arrived and passed its checks; the resource is not done.
+TEST_F(DownloadableResourceTest, AForcedFetchThatFailsKeepsTheLocalCopy)
 {
     struct Case
     {
@@ -126,10 +127,26 @@ TEST_F(DownloadableResourceTest, AForcedFetchThatFailsLeavesNoFile)
         EXPECT_EQ(probe.answers, std::vector<bool>{false});
         EXPECT_TRUE(resource.GetFilePath().isEmpty());
         EXPECT_FALSE(probe.pathWhileNotDone);
-        EXPECT_FALSE(QFileInfo::exists(Library("X.dat")));
+        EXPECT_EQ(ReadFile(Library("X.dat")), "old");
         EXPECT_TRUE(media.TemporaryEntries().isEmpty());
         EXPECT_TRUE(log.Has(google::GLOG_ERROR, "X downloading error"));
     }
+}
+
+// A local copy that fails its check while nothing can be fetched (offline, no media address) stays where it
+// is: the failure is reported and nothing is lost.
+TEST_F(DownloadableResourceTest, ALocalCopyThatFailsItsCheckOfflineIsKept)
+{
+    MediaScope media(QString());
+    ASSERT_TRUE(WriteFile(MediaScope::Folder("configs") + "/libraries.json", Config({{"X", Crc("model")}})));
+    ASSERT_TRUE(WriteFile(Library("X.dat"), "other"));
+    DownloadableResource resource;
+    ResourceProbe probe(resource);
+    resource.Init({"X", "dat.zip", "libraries"});
+    Run(resource, probe, false);
+    EXPECT_EQ(probe.statuses.back(), FETCH_FAILED);
+    EXPECT_TRUE(resource.GetFilePath().isEmpty());
+    EXPECT_EQ(ReadFile(Library("X.dat")), "other");
 }
 
 TEST_F(DownloadableResourceTest, UpdateStatusFollowsTheLocalFile)

@@ -81,6 +81,42 @@ TEST_F(StyleUtilsTest, AThemeWithoutModulesAppliesAnEmptyStyleSheet)
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }
 
+// A module whose theme style sheet is registered after the theme was applied (as a tool library's are when
+// it loads) joins the application's style sheet once it is composed again; with nothing new, nothing is
+// applied.
+TEST_F(StyleUtilsTest, StyleSheetsRegisteredLaterJoinWhenComposedAgain)
+{
+    const auto lookAndFeel = std::make_shared<App::LookAndFeelManager>(
+        ioPath(m_disk.path().toStdString()), std::string(),
+        std::list<std::string>{"Application", "Late", "TirvaneUtil"}, std::list<std::string>());
+    Testing::TestApplication().SetLookAndFeel(lookAndFeel);
+    lookAndFeel->ApplyTheme("Probe");
+    qApp->setStyleSheet(QString::fromStdString(lookAndFeel->GetStyleSheet()));
+    const QString before = qApp->styleSheet();
+    EXPECT_FALSE(StyleUtils::ApplyLateModuleStyleSheets());
+    EXPECT_EQ(qApp->styleSheet(), before);
+
+    QDir(m_disk.path()).mkpath(QStringLiteral("themes/Probe/Late"));
+    QFile late(m_disk.filePath(QStringLiteral("themes/Probe/Late/style.qss")));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write("/* Late */\n");
+    late.close();
+
+    EXPECT_TRUE(StyleUtils::ApplyLateModuleStyleSheets());
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("/* Application */\n\n/* Late */\n\n/* TirvaneUtil */\n\n"
+                                                 "/* TirvaneUtil fonts */\n"));
+    EXPECT_EQ(lookAndFeel->GetCurrentTheme(), "Probe");
+    EXPECT_FALSE(StyleUtils::ApplyLateModuleStyleSheets());
+}
+
+// Without a theme there is nothing to compose: the style sheet stays as it is.
+TEST_F(StyleUtilsTest, WithoutAThemeNothingIsComposed)
+{
+    qApp->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+    EXPECT_FALSE(StyleUtils::ApplyLateModuleStyleSheets());
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QWidget { color: red; }"));
+}
+
 // The menus a dialog got for its context-menu requests so far.
 int Menus(const QDialog& dialog)
 {

@@ -4,6 +4,7 @@
 #include <TirvaneUI/Plugins/ITabPanelRegistrator.h>
 
 #include <TirvaneUtil/DrawingTools/PaintDrawingTools.h>
+#include <TirvaneUtil/Utils/StyleUtils.h>
 
 #include <TirvaneFactory/TirvaneFactory.h>
 
@@ -65,6 +66,9 @@ PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
 {
     const boost::intrusive_ptr<IPluginFactory> factory = TirvaneFactory::Create(g_TirvaneModuleNames);
     m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
+    // The tool libraries brought their theme style sheets with them: the look takes them in before
+    // their panels are built.
+    StyleUtils::ApplyLateModuleStyleSheets();
     LogToolLibraries();
 }
 

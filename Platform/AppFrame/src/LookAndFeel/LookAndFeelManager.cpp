@@ -123,13 +123,19 @@ void LookAndFeelManager::ApplyTheme(const std::string& name)
         }
     }
     SetThemeDescription(description);
+    std::string previous;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        previous = m_theme;
         m_theme = name;
     }
     if (QCoreApplication::instance() && !m_themeKey.isEmpty())
         QCoreApplication::instance()->setProperty(m_themeKey.toUtf8().constData(), theme);
     VLOG(30) << "Theme " << name << " applied";
+    // The current theme applied again is only composed again from what is registered now: no change to
+    // tell.
+    if (previous == name)
+        return;
     for (ILookAndFeelObserver* observer : Observers())
         observer->OnThemeChanged(name);
 }

@@ -22,6 +22,8 @@ namespace TirvaneEffects {
 namespace {
 
 const char* const MENU_LABEL_NAME = "menuTitle";
+// The title shown when the translations give none for the title's key: the key is a name, no text.
+const char* const MENU_TITLE_TEXT = QT_TRANSLATE_NOOP("GroupCombobox", "Effect groups");
 const QPoint PICTURE_BOX_OFFSET(12, -12);
 constexpr int GROUP_COLUMNS = 2;
 
@@ -93,8 +95,14 @@ QModelIndex GroupCombobox::GetCurrentGroupIndex() const
 
 void GroupCombobox::UpdateLabelText(const QString& text)
 {
-    if (auto* label = popup()->findChild<QLabel*>(QString::fromLatin1(MENU_LABEL_NAME)))
-        label->setText(QCoreApplication::translate("GroupCombobox", text.toUtf8().constData()));
+    auto* label = popup()->findChild<QLabel*>(QString::fromLatin1(MENU_LABEL_NAME));
+    if (!label)
+        return;
+    const QByteArray key = text.toUtf8();
+    QString translated = QCoreApplication::translate("GroupCombobox", key.constData());
+    if (text == QLatin1String(MENU_LABEL_NAME) && translated == text)
+        translated = QCoreApplication::translate("GroupCombobox", MENU_TITLE_TEXT);
+    label->setText(translated);
 }
 
 void GroupCombobox::UpdateCurrentGroupText()

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
@@ -179,8 +178,9 @@ void DownloadableResource::StartDownloadImpl()
 {
     if (m_impl->downloading || m_impl->installing)
         return;
+    // The local copy stays until a replacement has been downloaded and checked: the installer puts the
+    // new file in its place only then, so a failed or impossible download loses nothing.
     SetStatusImpl(DownloadInfo{DownloadInfo::NotDownloaded, 0});
-    QFile::remove(m_impl->localPath);
 
     if (!m_impl->url.isValid() || m_impl->url.isEmpty()) {
         LOG(WARNING) << m_impl->name << ": the edition gives no address DOWNLOAD_MEDIA_CONTENT_URL";

@@ -9,6 +9,10 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/CoreException.h>
 
+#include <QtBridge/Widgets/StyledPalette.h>
+
+#include <glog/logging.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -81,6 +85,29 @@ void AddIfFile(std::list<std::string>& list, const QString& path)
 }
 
 }  // namespace
+
+bool ApplyLateModuleStyleSheets()
+{
+    App::Application* application = FindApplication();
+    if (!application)
+        return false;
+    const auto lookAndFeel = application->GetLookAndFeel();
+    if (!lookAndFeel)
+        return false;
+    const std::string theme = lookAndFeel->GetCurrentTheme();
+    if (theme.empty())
+        return false;
+    // Applying the theme again finds the module style sheets that have been registered since.
+    lookAndFeel->ApplyTheme(theme);
+    const QString styleSheet = QString::fromStdString(lookAndFeel->GetStyleSheet());
+    if (styleSheet == application->styleSheet())
+        return false;
+    application->setStyleSheet(styleSheet);
+    Util::StyledPalette palette;
+    palette.ensurePolished();
+    VLOG(30) << "Style sheet composed again for the theme " << theme;
+    return true;
+}
 
 void ReloadStyleSheet()
 {

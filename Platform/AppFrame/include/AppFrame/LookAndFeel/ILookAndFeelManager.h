@@ -57,7 +57,8 @@ public:
     // The themes that can be applied, in order.
     virtual std::list<std::string> GetThemeNames() const = 0;
     // Makes the theme current and its description the manager's; a name that is not listed changes
-    // nothing.
+    // nothing. The current theme applied again is composed again from the files there are now; the
+    // observers hear only of a change.
     virtual void ApplyTheme(const std::string& name) = 0;
     virtual std::string GetCurrentTheme() const = 0;
 

@@ -6,6 +6,13 @@ namespace Zelbor {
 namespace Tirvane {
 namespace StyleUtils {
 
+// Composes the style sheet of the current theme again through the application's look-and-feel manager and
+// applies it when it changed. Libraries loaded after the application started (the tool plug-ins) register
+// their theme style sheets only when they load; this brings them into the application's look. Returns
+// whether a new style sheet was applied; does nothing without an application object, a look-and-feel
+// manager or a current theme.
+TIRVANEUTIL_EXPORT bool ApplyLateModuleStyleSheets();
+
 // Development aids for the look of the application; nothing of the application calls them.
 
 // Rebuilds the application style sheet of the current theme from the theme style sheets in the
