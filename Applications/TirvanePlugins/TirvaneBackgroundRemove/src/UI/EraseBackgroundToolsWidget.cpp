@@ -507,7 +507,27 @@ void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEvent
 
 void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse&) {}
 
-void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int) {}
+void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
+{
+    if (index != GetId())
+        return;
+    // The tool became active: the page shown decides which paint mode works.
+    Guarded("The tool could not be activated", [this] {
+        switch (m_ui->stackedWidget->currentIndex()) {
+        case Select:
+            if (m_impl->selectionButton)
+                m_impl->selectionButton->click();
+            break;
+        case AdjustEdges:
+            if (m_impl->edgeButton)
+                m_impl->edgeButton->click();
+            break;
+        default:
+            m_impl->dragImageActivator->click();
+            break;
+        }
+    });
+}
 
 void EraseBackgroundToolsWidget::OnSaveFileBefore() {}
 

@@ -137,7 +137,7 @@ ImageLibraryWidget::ImageLibraryWidget(QWidget* dialogOwner, QWidget* parent)
                 self->SetupImages();
         });
     }
-    qsrand(uint(QTime::currentTime().msec()));
+    m_random.seed(quint32(QTime::currentTime().msec()));
 }
 
 ImageLibraryWidget::~ImageLibraryWidget() = default;
@@ -220,7 +220,7 @@ void ImageLibraryWidget::OnChooseRandomBackground()
     int pick = single;
     if (availableCount > 1) {
         do
-            pick = qrand() % count;
+            pick = int(m_random.bounded(quint32(count)));
         while (pick == m_lastRandom || !available(pick));
     }
     m_lastRandom = pick;

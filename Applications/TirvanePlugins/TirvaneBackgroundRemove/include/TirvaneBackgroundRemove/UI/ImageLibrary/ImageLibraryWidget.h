@@ -3,6 +3,7 @@
 #include <TirvaneBackgroundRemove/TirvaneBackgroundRemoveExport.h>
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QString>
 #include <QWidget>
 
@@ -65,6 +66,7 @@ private:
     ReadyImages m_ready;
     QPointer<QWidget> m_dialogOwner;
     int m_lastRandom = 0;
+    QRandomGenerator m_random;
 };
 
 }  // namespace TirvaneBackgroundRemove
