@@ -201,7 +201,6 @@ void PixmapGroupItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     PixmapGroupItemBase::mousePressEvent(event);
     m_pressPosition = pos();
-    m_pressOrigin = mapToScene(transformOriginPoint());
 }
 
 void PixmapGroupItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -210,11 +209,9 @@ void PixmapGroupItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (graphicsView && scene()) {
         const QRectF bounds = mapToScene(boundingRect()).boundingRect();
         if (!bounds.intersects(graphicsView->sceneRect())) {
-            // Dragged completely off the image: back to where the press happened.
-            const double a = -m_record.position.angle * M_PI / 180.0;
-            const QPointF d = m_pressPosition - m_pressOrigin;
-            setPos(m_pressOrigin + QPointF(d.x() * std::cos(a) - d.y() * std::sin(a),
-                                           d.x() * std::sin(a) + d.y() * std::cos(a)));
+            // Dragged completely off the image: back to where the press happened (turned or not, the
+            // group turns about its own centre, so its position alone puts it back).
+            setPos(m_pressPosition);
             ForgetMove();
         }
     }

@@ -23,6 +23,7 @@ public:
     ~DrawingToolDragImage() override;
 
     ISceneItem* CreateItem(const DovizIded::ShapeInfo& record) override;
+    std::uint8_t GetPressOptions() const { return pressOptions; }
 
 protected:
     void HandleForegroundInternal(const DrawerEventForeground& event) override;

@@ -83,7 +83,6 @@ private:
     DovizIded::ForegroundInfo m_record;
     PixmapItemShapeProvider* m_provider = nullptr;
     QPointF m_pressPosition;
-    QPointF m_pressOrigin;
     bool m_reload = false;
     bool m_viewFitted = false;
     int m_loadedVersion = -1;
