@@ -6,6 +6,7 @@
 #include <TirvaneBackgroundRemove/UI/ImageLibrary/ImagesConfigParser.h>
 #include <TirvaneBackgroundRemove/UI/ImageLibrary/RejectableTabWidget.h>
 
+#include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadInfo.h>
 
 #include <AppFrame/Application/Application.h>
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -254,6 +256,68 @@ TEST(DownloadableImageButton, AnImageNotReadyReportsNoFileWhenClicked)
     EXPECT_EQ(button.objectName(), QStringLiteral("downloadableImageButton_not_there_at_all"));
 }
 
+// The copy of a library image beside the program is taken only when its CRC-32 is the one of the list.
+TEST(DownloadableImageButton, ACopyBesideTheProgramIsReadyOnlyWithTheRightChecksum)
+{
+    // The application's configuration service, not started: the library registers its built-in list with
+    // it, which gives the checksums.
+    ConfigProviderManager configurations;
+    QWidget owner;
+    QWidget popup;
+    ImageLibraryWidget library(&owner, &popup);
+    const BackgroundImage carpet{"carpet", true, "ru_RU"};
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/carpet.jpg");
+    QFile shipped(beside);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << "the build puts the library images beside the program";
+    const QByteArray original = shipped.readAll();
+    shipped.close();
+    struct Restore
+    {
+        QString path;
+        QByteArray bytes;
+        ~Restore()
+        {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    } restore{beside, original};
+
+    const auto attempt = [&carpet](bool& ready) {
+        QWidget parent;
+        DownloadableImageButton button(carpet, "backgrounds", &parent);
+        QFile::remove(QDir(button.GetFolderPath()).filePath(QStringLiteral("carpet.jpg")));
+        QObject::connect(&button, &DownloadableImageButton::imageReady,
+                         [&ready](const QString&, const QString&) { ready = true; });
+        button.StartDownload(false);
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready && button.GetStatus().status != DownloadInfo::Error && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return button.GetStatus().status;
+    };
+
+    QByteArray wrong = original;
+    wrong[wrong.size() / 2] = char(wrong[wrong.size() / 2] ^ 0x5A);
+    {
+        QFile file(beside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wrong);
+    }
+    bool ready = false;
+    EXPECT_NE(attempt(ready), DownloadInfo::Done);
+    EXPECT_FALSE(ready);
+
+    {
+        QFile file(beside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ready = false;
+    EXPECT_EQ(attempt(ready), DownloadInfo::Done);
+    EXPECT_TRUE(ready);
+}
+
 TEST(RejectableTabs, ARefusedChangeKeepsTheTabAndAnAcceptedOneIsReportedOnce)
 {
     RejectableTabWidget tabs;
@@ -286,7 +350,8 @@ TEST(RejectableTabs, ARefusedChangeKeepsTheTabAndAnAcceptedOneIsReportedOnce)
     EXPECT_EQ(tabs.currentIndex(), 1);
     EXPECT_EQ(reported, std::vector<int>{1});
     const QSize bar = tabs.tabBar()->sizeHint();
-    EXPECT_EQ(tabs.height(), second->sizeHint().expandedTo(second->minimumSizeHint()).height() + bar.height());
+    EXPECT_EQ(tabs.height(),
+              second->sizeHint().expandedTo(second->minimumSizeHint()).height() + bar.height());
 }
 
 }  // namespace

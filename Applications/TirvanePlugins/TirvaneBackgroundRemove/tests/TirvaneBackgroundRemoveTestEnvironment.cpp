@@ -1,11 +1,14 @@
 // Every test of the library runs offscreen with one application object of the application frame, whose
 // preferences, data and cache folders lie in a fresh temporary folder, with an edition of its own (the
-// resource folders of the image library need one).
+// resource folders of the image library need one). Every fetch goes to a proxy on a closed local port, so
+// nothing leaves the machine.
 #include <Testing/ApplicationTestEnvironment.h>
 
 #include <AppFrame/Customization/CustomizationManager.h>
 
 #include <QFile>
+#include <QNetworkProxy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,6 +31,12 @@ public:
         file.close();
         Application().SetCustomizationManager(
             std::make_shared<Zelbor::App::CustomizationManager>(Zelbor::ioPath(path.toStdString())), false);
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
