@@ -29,11 +29,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGraphicsPathItem>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
@@ -735,6 +737,123 @@ TEST_F(EndToEnd, FilterGalleryWearsItsToolsLook)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 2u);
+}
+
+TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto marked = [&](int index) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document && document->HasMarks({index});
+    };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    // A brush stroke from one fraction of the photo to another, as the mouse makes it.
+    const auto stroke = [&](QPointF from, QPointF to) {
+        QWidget* viewport = view()->viewport();
+        const QRectF photo = view()->sceneRect();
+        const auto at = [&](const QPointF& fraction) {
+            return view()->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
+                                                photo.top() + photo.height() * fraction.y()));
+        };
+        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    };
+    const auto outlineShown = [&] {
+        for (QGraphicsItem* item : view()->scene()->items())
+            if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
+                return true;
+        return false;
+    };
+    const auto click = [](QAbstractButton* button, const char* what) {
+        ASSERT_NE(button, nullptr) << what;
+        button->click();
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+    const auto enabled = [&](const QString& text) {
+        QAction* action = MenuAction(*window->Form().menuEdit, text);
+        return action && action->isEnabled();
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the panel shows the object brush",
+        [&] {
+            QAbstractButton* brush = panelButton("brushForegroundButton");
+            return brush && brush->isChecked();
+        },
+        [&] {
+            click(panelButton("brushForegroundButton"), "object brush");
+            stroke({0.4, 0.5}, {0.6, 0.5});
+        });
+    scenario.Add(
+        "the object is marked", [&] { return marked(1) && enabled(QStringLiteral("Undo changes")); },
+        [&] {
+            click(panelButton("brushBackgroundButton"), "background brush");
+            stroke({0.05, 0.1}, {0.05, 0.9});
+        });
+    scenario.Add(
+        "the background is marked", [&] { return marked(2); },
+        [&] { click(panelButton("brushForegroundButton"), "object brush again"); });
+    scenario.Add(
+        "the object is outlined", [&] { return outlineShown(); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "the background marks are undone",
+        [&] { return !marked(2) && marked(1) && enabled(QStringLiteral("Redo changes")); },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone", [&] { return marked(2) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the photo is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            QImageReader reader(m_photo);
+            reader.setAutoTransform(true);
+            const QImage image = reader.read();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            // Marks select; they do not change the picture.
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+                EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 8u);
 }
 
 }  // namespace

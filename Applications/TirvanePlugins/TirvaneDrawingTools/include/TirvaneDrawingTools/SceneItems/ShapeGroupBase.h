@@ -155,6 +155,8 @@ protected:
     void UpdateContextMenuTitles();
     // Turns off edge clinging for groups that must not snap.
     void SetClingToEdges(bool on) { clingToEdges = on; }
+    // Forgets a drag in progress, so that the release neither stores nor applies a position.
+    void ForgetMove() { moved = false; }
 
     QGraphicsView* view;
     DovizIded::IDovizIdedDrawer& shapes;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <TirvaneBackgroundRemove/TirvaneBackgroundRemoveExport.h>
+
+#include <TirvaneDrawingTools/DrawingTools/DrawingToolBaseBrush.h>
+#include <TirvaneDrawingTools/SceneItems/Unrenderable.h>
+
+#include <TirvaneUtil/UI/ProgressBar/ProgressBarWidgetType.h>
+
+#include <TirvanePluginsInt/IAppMenuProvider.h>
+
+#include <EditCore/Shapes/IMaskContours.h>
+
+#include <QGraphicsPixmapItem>
+
+#include <memory>
+#include <vector>
+
+namespace Zelbor {
+namespace Proc {
+class IDataVideo;
+}  // namespace Proc
+namespace Tirvane {
+namespace TirvaneDrawingTools {
+class PathItem;
+}  // namespace TirvaneDrawingTools
+namespace TirvaneBackgroundRemove {
+
+// The base of the background-removal brushes. The strokes themselves are the brush base's; on top of the
+// document's selection it shows the found object's outline (smoothed by the panel's level) and, for the
+// object and background brushes, a grey overlay that darkens everything not marked as background except
+// along the outline. A right click tells the window whether it hit the object (copy), and a new
+// smoothing level is committed to the document when the panel's slider is released.
+class TIRVANEBACKGROUNDREMOVE_EXPORT DrawingToolBackground : public TirvaneDrawingTools::DrawingToolBaseBrush
+{
+    Q_OBJECT
+
+public:
+    // The overlay item: the rendered grey layer, hidden while the document renders.
+    class TIRVANEBACKGROUNDREMOVE_EXPORT GrayRegionItem : public QGraphicsPixmapItem,
+                                                          public TirvaneDrawingTools::Unrenderable
+    {
+    public:
+        GrayRegionItem();
+        ~GrayRegionItem() override;
+    };
+
+    // withOverlay: the outline and the grey overlay are shown and follow the panel's channels.
+    DrawingToolBackground(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer,
+                          bool withOverlay);
+    ~DrawingToolBackground() override;
+
+    bool HandleMousePressEvent(QMouseEvent* event) override;
+    void HandleResetWorkspaceController() override;
+
+    // The object counts as found: the current selection was made by a selection painter (mask type 0)
+    // and holds both object and background marks.
+    static bool IsAreaFound(const DovizIded::IDovizIdedDrawer& drawer);
+    // The alpha plane of the overlay: 128 where the mask is not background and the alpha byte is 0 (not
+    // on an outline), else 0. Both frames are 8-bit planes of the same size; alpha is changed in place.
+    static void ComputeOverlayAlpha(const Proc::IDataVideo& mask, Proc::IDataVideo& alpha);
+    // A transparent black BGRA frame of the mask's description with the alpha plane inserted.
+    static SP<Proc::IDataVideo> CreateOverlayFrame(const Proc::IDataVideo& mask,
+                                                   const SP<const Proc::IDataVideo>& alpha);
+
+    int GetSmoothingLevel() const { return m_smoothingLevel; }
+    const std::vector<TirvaneDrawingTools::PathItem*>& GetOutlineItems() const { return m_outline; }
+    const GrayRegionItem* GetGrayItem() const { return m_grayItem.get(); }
+
+signals:
+    void selectedAreaClickedInside(MenuActionType actions);
+    void setProgressBarWidget(ProgressBarWidgetType type);
+
+public slots:
+    void OnUpdateItems();
+    void OnSetSmoothContours(int level);
+    void OnSetSmoothContoursFinished();
+
+protected:
+    // Reports an error of a slot over THROW instead of letting it reach Qt.
+    void ReportFailure(const char* during);
+
+private:
+    void RemoveItems();
+    void UpdateOverlay();
+    DovizIded::IMaskContours::Contours QueryContours() const;
+
+    std::vector<TirvaneDrawingTools::PathItem*> m_outline;
+    std::unique_ptr<GrayRegionItem> m_grayItem;
+    int m_smoothingLevel = 0;
+};
+
+}  // namespace TirvaneBackgroundRemove
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <TirvaneBackgroundRemove/TirvaneBackgroundRemoveExport.h>
+#include <TirvaneBackgroundRemove/UI/ImageLibrary/ImageLibraryWidget.h>
+#include <TirvaneBackgroundRemove/UI/ImageLibrary/RejectableTabWidget.h>
+
+#include <TirvaneUtil/UI/Tools/ToolWidget.h>
+#include <TirvaneUtil/Utils/Restorable.h>
+#include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
+
+#include <TirvanePluginsInt/IAppMenuProvider.h>
+#include <TirvanePluginsInt/IWorkspaceUser.h>
+#include <TirvanePluginsInt/RequestResponse.h>
+
+#include <EditCore/Events/ICoreEventHandler.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <BaseRuntime/Events/EventHandlerList.h>
+
+#include <QColor>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAbstractButton;
+class QAction;
+
+namespace Zelbor {
+namespace Proc {
+class IDataVideo;
+}  // namespace Proc
+namespace Tirvane {
+namespace TirvaneBackgroundRemove {
+
+class Ui_EraseBackgroundToolsWidget;
+
+// The background-removal tool's panel. It leads the user through three pages: "1. Select the object"
+// (object and background brushes, selection eraser, magnetic lasso, automatic segmentation), "2. Adjust
+// edges" (mask brushes and the refine-edge brush) and "3. Remove background" (transparency, a colour, an
+// image file or a library image, the edge sliders, Apply and Reset). It hands its buttons to the
+// paint-mode registry with the brush and painter settings of each mode, and talks to its drawing tools
+// over the bus.
+class TIRVANEBACKGROUNDREMOVE_EXPORT EraseBackgroundToolsWidget
+    : public QWidget,
+      public DrawerEventHandlerUI,
+      public ToolWidget,
+      public Restorable,
+      public Core::EventHandlerList<DovizIded::IStatisticsEventHandler, Core::SyncExecutePolicy>,
+      public virtual IWorkspaceUser
+{
+    Q_OBJECT
+
+public:
+    // The step, equal to the page index.
+    enum StepMode
+    {
+        Select = 0,
+        AdjustEdges = 1,
+        RemoveBackground = 2,
+    };
+
+    EraseBackgroundToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent = nullptr,
+                               Qt::WindowFlags flags = Qt::WindowFlags());
+    ~EraseBackgroundToolsWidget() override;
+
+    void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+    void LoadSettings() override;
+    void SaveSettings() const override;
+
+    // The button that opens the tip of that name.
+    QAbstractButton* GetTipButton(const std::string& tip) const;
+    bool UseDefaultTipButton(const std::string& tip) const;
+
+    // Back button and caption of the page shown.
+    void UpdateState();
+
+    Ui_EraseBackgroundToolsWidget& Ui() const { return *m_ui; }
+    QAction* HelpAction() const;
+    bool IsAutoSegmentationPending() const;
+    void SetAutoSegmentationPending(bool pending);
+
+signals:
+    void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
+    void copyEnabled(MenuActionType actions);
+    void copyFrameToClipboard(const SP<const Proc::IDataVideo>& frame);
+    void setWorkspaceFocus(bool focus);
+    void setPadColor(QColor color);
+    void resetLasso();
+    void updateContours();
+    void drawingToolReady();
+    void addAction(QAction* action);
+    void removeAction(QAction* action);
+    void setSmoothContours(int level);
+    void setSmoothContoursFinished();
+
+public slots:
+    void OnRequestToolChange(RequestResponse& response);
+    void OnCurrentToolsChanged(int index);
+    void OnSaveFileBefore();
+    void OnEditMenuActionTriggered(MenuActionType action);
+    void OnBrushButtonClicked();
+    void OnAdjustEdgeButtonClicked();
+    void OnStepChanged(int step);
+    void UpdateInstrumentsNames();
+    void OnBeforeSelectionTabIndexChanged(int index, RejectableTabWidget::ChangeEvent& event);
+    void OnApply();
+    void OnReset();
+    void OnResetSelectionButtonClicked();
+    void OnBackgroundFileChanged(QString fileName, ImageLibraryWidget::ImageSource type);
+    void OnReplaceBackgroundImage();
+    void OnEffectProcess(int value);
+    void OnEffectStop();
+    void OnPipetteClicked();
+    void OnAutoSegmentationClicked();
+    void OnPushWorkspaceController();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void HandleFrameInternal(const DrawerEventFrame& event) override;
+    void HandleChangeShapeItemInternal(const DrawerEventShapeItem& event) override;
+
+private:
+    class Impl;
+
+    void BuildPaintModes();
+    void ConnectSelectStep();
+    void ConnectEdgeStep();
+    void ConnectRemoveStep();
+    void RegisterBus();
+    void UpdateCustomColorButton();
+    void UpdateResetSelectionState();
+    void CleanUpInUseItem();
+    // Runs a slot's work; an error goes out over THROW instead of into Qt.
+    void Guarded(const char* during, const std::function<void()>& work);
+
+    std::unique_ptr<Ui_EraseBackgroundToolsWidget> m_ui;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace TirvaneBackgroundRemove
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,565 @@
+#include <TirvaneBackgroundRemove/IObjectsConnectorID.h>
+#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+
+#include "Ui_EraseBackgroundToolsWidget.h"
+
+#include <TirvaneUtil/DrawingTools/BrushSettings.h>
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/StyleFix.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/PaintTools.h>
+#include <TirvanePluginsInt/PropertyConstants.h>
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelSmooth.h>
+#include <EditCore/Shapes/ShapeType.h>
+
+#include <MediaCore/Settings/Color.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/AlertBox.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <glog/logging.h>
+
+#include <map>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneBackgroundRemove {
+
+namespace {
+
+const std::string TOOLTIP_BRUSH = "0_0";
+const std::string TOOLTIP_LASSO = "0_1";
+const std::string TOOLTIP_EDGES_REFINE = "1_0";
+const std::string TOOLTIP_BG_REMOVE = "2_0";
+const std::string TOOLTIP_AUTO = "auto";
+const QString AUTOSEGMENTATION_GIF_PATH =
+    QStringLiteral(":/TirvaneBackgroundRemove/Background/autoSegmentation/autoSegmentationGif/download.gif");
+const std::vector<DownloadableItem> g_AutoSegmentatioinModels = {
+    {QStringLiteral("DeepSegmentor512"), QStringLiteral("dat.zip"), QStringLiteral("libraries")}};
+const Proc::Color NO_COLOR(255, 255, 255, 127);
+const QRgb DEFAULT_PICKER_COLOR = 0xFFB38DF7;
+// The colour of the edge painters' mask: white, fully transparent.
+const Proc::Color TRANSPARENT_WHITE(255, 255, 255, 0);
+constexpr int MENU_ACTION_PRIORITY = 2147483646;
+
+}  // namespace
+
+class EraseBackgroundToolsWidget::Impl
+{
+public:
+    explicit Impl(QWidget* panel)
+        : dragImageActivator(new ToolActivator(panel)),
+          lassoActivator(new ToolActivator(panel)),
+          helpAction(new QAction(panel))
+    {
+    }
+
+    QPointer<ToolActivator> dragImageActivator;
+    QPointer<ToolActivator> lassoActivator;
+    QPointer<QAbstractButton> selectionButton;
+    QPointer<QAbstractButton> edgeButton;
+    QPointer<QAbstractButton> lassoButton;
+    QButtonGroup backgroundGroup;
+    bool isImageMode = false;
+    Proc::Color backgroundColor = NO_COLOR;
+    QString backgroundFile;
+    ImageLibraryWidget::ImageSource imageType = ImageLibraryWidget::File;
+    bool isForegroundScaleCorrected = false;
+    bool stepChangeHandled = true;
+    int previousStep = 0;
+    bool effectEditing = false;
+    std::map<std::string, QPointer<QWidget>> guideAnchors;
+    QPointer<QAction> helpAction;
+    bool anchorDisabledByGuide = false;
+    bool autoSegmentationPending = false;
+};
+
+EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
+                                                       QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags),
+      ToolWidget(DovizIded::IToolsId::BackgroundRemove, paintTool),
+      m_ui(std::make_unique<Ui_EraseBackgroundToolsWidget>()),
+      m_impl(std::make_unique<Impl>(this))
+{
+    qRegisterMetaType<ImageLibraryWidget::ImageSource>("ImageLibraryWidget::ImageSource");
+    m_ui->setupUi(this);
+    connect(m_ui->brushForegroundButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnBrushButtonClicked);
+    connect(m_ui->eraseBrushButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnBrushButtonClicked);
+    connect(m_ui->brushBackgroundButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnBrushButtonClicked);
+    connect(m_ui->lassoPlusButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnBrushButtonClicked);
+    connect(m_ui->lassoMinusButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnBrushButtonClicked);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_ui->maskForegroundButton),
+                                    static_cast<QAbstractButton*>(m_ui->maskBackgroundButton),
+                                    static_cast<QAbstractButton*>(m_ui->refineEdgeButton)})
+        connect(button, &QAbstractButton::clicked, this,
+                &EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked);
+
+    m_impl->helpAction->setProperty(PropertyConstants::DYNAMIC_MENU_ACTION_PRIORITY, MENU_ACTION_PRIORITY);
+    BuildPaintModes();
+    LoadSettings();
+
+    DownloadableResourceButton::Initializer models;
+    models.items = g_AutoSegmentatioinModels;
+    models.tooltip = QStringLiteral("AutoSegmentationTooltip");
+    models.moviePath = AUTOSEGMENTATION_GIF_PATH;
+    models.enableOnError = true;
+    models.textContext = "Zelbor::Tirvane::DownloadableResourceButton";
+    models.text = "AutoSegmentation";
+    m_ui->autoSegmentationButton->Initialize(std::move(models));
+    connect(m_ui->autoSegmentationButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnAutoSegmentationClicked);
+    connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
+            [this](int index) { m_ui->autoSegmentationFrame->setVisible(index == Select); });
+
+    m_ui->brushWidget->SetIncreaseEventName(TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, true);
+    m_ui->brushWidget->SetConstraint(10, 100);
+    m_ui->smoothContourSlider->SetConstraint(0, 10);
+    UpdateInstrumentsNames();
+
+    ConnectSelectStep();
+    ConnectEdgeStep();
+    ConnectRemoveStep();
+
+    // The tips of page 0 are set up, and the automatic-segmentation row shown, by the first page report.
+    emit m_ui->stackedWidget->currentChanged(0);
+
+    RegisterBus();
+    connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
+            &EraseBackgroundToolsWidget::OnStepChanged);
+    connect(m_ui->backButton, &QAbstractButton::clicked, this,
+            [this] { m_ui->stackedWidget->setCurrentIndex(m_ui->stackedWidget->currentIndex() - 1); });
+
+    m_impl->selectionButton = m_ui->brushForegroundButton;
+    m_impl->edgeButton = m_ui->maskForegroundButton;
+    UpdateState();
+}
+
+EraseBackgroundToolsWidget::~EraseBackgroundToolsWidget()
+{
+    SaveSettings();
+}
+
+void EraseBackgroundToolsWidget::BuildPaintModes()
+{
+    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
+    using Configurator = IPaintTool::PainterConfigurator;
+    // A: the selection brushes carry the contour-smoothing level of the moment.
+    const Configurator selection = [ui](const SP<DovizIded::ISettingsPainter>& painter) {
+        dynamic_cast<DovizIded::SettingsPainterSelCommonRemoveBackground&>(*painter).SetSmoothingLevel(
+            ui->smoothContourSlider->GetValue());
+    };
+    // B: the mask brushes paint a transparent white mask that adds (erase false) or removes.
+    const auto mask = [](bool erase) -> Configurator {
+        return [erase](const SP<DovizIded::ISettingsPainter>& painter) {
+            auto& smooth = dynamic_cast<DovizIded::SettingsPainterSelSmooth&>(*painter);
+            smooth.SetSmoothLevel(int(
+                qRgba(TRANSPARENT_WHITE.r, TRANSPARENT_WHITE.g, TRANSPARENT_WHITE.b, TRANSPARENT_WHITE.a)));
+            smooth.SetErase(erase);
+            DovizIded::Blender::IBlender::Initializer initializer(1, TRANSPARENT_WHITE, false);
+            initializer.SetOpacity(166);
+            initializer.SetRangeMin(255);
+            initializer.SetRangeMax(0);
+            smooth.SetBlenderInitializer(initializer);
+        };
+    };
+    const auto brush = [ui](int index) -> IPaintTool::BrushSettingsFactory {
+        return [ui, index] { return new BrushSettings(ui->brushWidget->GetValue(), 0, index); };
+    };
+    const IPaintTool::BrushSettingsFactory edge = [ui] {
+        return new BrushSettings(ui->brushSizeAdjustEdgeWidget->GetValue(),
+                                 ui->brushSmoothAdjustEdgeWidget->GetValue(), 255);
+    };
+    const IPaintTool::BrushSettingsFactory refine = [ui] {
+        return new BrushSettings(ui->brushSizeRefineEdgeWidget->GetValue(), 0,
+                                 DovizIded::IDovizIdedBrush::INDEX_SELECT_REFINE_EDGE);
+    };
+    using Button = QPointer<QAbstractButton>;
+    GetPaintTool()->AddControlToGroup(Button(m_impl->dragImageActivator.data()), PaintTools::DRAG_IMAGE);
+    GetPaintTool()->AddControlToGroup(Button(m_impl->lassoActivator.data()), PaintTools::MAGNETIC_LASSO);
+    GetPaintTool()->AddControlWithPainterSettingsToGroup(
+        Button(ui->brushForegroundButton), PaintTools::BRUSH_FOREGROUND,
+        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND), selection);
+    GetPaintTool()->AddControlWithPainterSettingsToGroup(
+        Button(ui->brushBackgroundButton), PaintTools::BRUSH_BACKGROUND,
+        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND), selection);
+    GetPaintTool()->AddControlWithPainterSettingsToGroup(
+        Button(ui->eraseBrushButton), PaintTools::ERASE_BACKGROUND,
+        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_FOUND), selection);
+    GetPaintTool()->AddControlWithPainterSettingsToGroup(
+        Button(ui->maskForegroundButton), PaintTools::MASK_BRUSH_FOREGROUND, edge, mask(false));
+    GetPaintTool()->AddControlWithPainterSettingsToGroup(Button(ui->maskBackgroundButton),
+                                                         PaintTools::MASK_BRUSH_BACKGROUND, edge, mask(true));
+    GetPaintTool()->AddControlWithSettingsToGroup(Button(ui->refineEdgeButton), PaintTools::BRUSH_REFINE_EDGE,
+                                                  refine);
+}
+
+void EraseBackgroundToolsWidget::ConnectSelectStep()
+{
+    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
+    // The lasso buttons activate the magnetic lasso without forcing plus, and tell it plus or minus.
+    static bool ignoreLassoActivation = false;
+    auto* lassoGroup = new QButtonGroup(this);
+    lassoGroup->addButton(ui->lassoPlusButton);
+    lassoGroup->addButton(ui->lassoMinusButton);
+    lassoGroup->setExclusive(true);
+    connect(
+        lassoGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
+        [this, ui](QAbstractButton*) {
+            ignoreLassoActivation = true;
+            m_impl->lassoActivator->click();
+            emit ui->lassoMinusButton->toggled(ui->lassoMinusButton->isChecked());
+            ignoreLassoActivation = false;
+        },
+        Qt::DirectConnection);
+    connect(
+        m_impl->lassoActivator, &QAbstractButton::clicked, this,
+        [ui] {
+            if (!ignoreLassoActivation)
+                ui->lassoPlusButton->setChecked(true);
+        },
+        Qt::DirectConnection);
+    connect(m_impl->lassoActivator, &QAbstractButton::clicked, this,
+            [ui] { ui->selectionTabWidget->setCurrentIndex(1); });
+
+    connect(ui->selectionTabWidget, &RejectableTabWidget::currentTabChanged, this, [this, ui](int index) {
+        m_impl->selectionButton = index != 0 ? static_cast<QAbstractButton*>(ui->lassoPlusButton)
+                                             : static_cast<QAbstractButton*>(ui->brushForegroundButton);
+        m_impl->selectionButton->click();
+        UpdateResetSelectionState();
+    });
+    connect(ui->selectionTabWidget, &RejectableTabWidget::currentTabChanging, this,
+            &EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged);
+
+    Util::ObjectsConnector::registerEmitter(TirvaneLasso::IObjectsConnectorID::MAGNETIC_LASSO_MINUS_ACTIVATED,
+                                            ui->lassoMinusButton, SIGNAL(toggled(bool)));
+    Util::ObjectsConnector::registerEmitter(TirvaneLasso::IObjectsConnectorID::MAGNETIC_LASSO_RESET_ALL, this,
+                                            SIGNAL(resetLasso()));
+
+    connect(ui->eraseBrushButton, &QAbstractButton::toggled, this,
+            &EraseBackgroundToolsWidget::UpdateInstrumentsNames);
+    connect(ui->resetSelectionButton, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnResetSelectionButtonClicked);
+    connect(ui->adjustEdgesBtn, &QAbstractButton::clicked, this, [this, ui] {
+        emit setWorkspaceFocus(true);
+        QTimer::singleShot(0, this, [ui] { ui->stackedWidget->setCurrentIndex(AdjustEdges); });
+    });
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->brushForegroundButton),
+                                    static_cast<QAbstractButton*>(ui->brushBackgroundButton),
+                                    static_cast<QAbstractButton*>(ui->eraseBrushButton)})
+        connect(button, &QAbstractButton::clicked, this, [this, ui] {
+            ui->selectionTabWidget->setCurrentIndex(0);
+            emit setSmoothContours(ui->smoothContourSlider->GetValue());
+        });
+    connect(ui->smoothContourSlider, &AbstractSliderWidget::valueChanging, this,
+            &EraseBackgroundToolsWidget::setSmoothContours);
+    connect(ui->smoothContourSlider, &AbstractSliderWidget::valueChangeFinished, this,
+            &EraseBackgroundToolsWidget::setSmoothContoursFinished);
+    m_impl->lassoButton = ui->lassoPlusButton;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->lassoPlusButton),
+                                    static_cast<QAbstractButton*>(ui->lassoMinusButton)})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { m_impl->lassoButton = button; });
+}
+
+void EraseBackgroundToolsWidget::ConnectEdgeStep()
+{
+    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->maskForegroundButton),
+                                    static_cast<QAbstractButton*>(ui->maskBackgroundButton),
+                                    static_cast<QAbstractButton*>(ui->refineEdgeButton)})
+        connect(button, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::drawingToolReady);
+    ui->brushSizeAdjustEdgeWidget->SetIncreaseEventName(TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED,
+                                                        true);
+    ui->brushSizeAdjustEdgeWidget->SetConstraint(10, 100);
+    ui->brushSmoothAdjustEdgeWidget->SetConstraint(0, 100);
+    ui->brushSizeRefineEdgeWidget->SetConstraint(10, 100);
+    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this,
+            [ui] { ui->stackedWidget->setCurrentIndex(RemoveBackground); });
+}
+
+void EraseBackgroundToolsWidget::ConnectRemoveStep()
+{
+    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
+    ui->toolButtonImage->hide();
+    ui->adaptSlider->setEnabled(false);
+    ui->colorPicker->SetPolicy(ColorPickerWidget::CheckableButton);
+    ui->colorPicker->SetColor(QColor::fromRgba(DEFAULT_PICKER_COLOR));
+    ui->colorPicker->SetDefaultColor(QColor::fromRgba(DEFAULT_PICKER_COLOR));
+    UpdateCustomColorButton();
+    QButtonGroup& group = m_impl->backgroundGroup;
+    group.addButton(ui->toolButtonTransparent, 0);
+    group.addButton(ui->toolButtonColor1, 1);
+    group.addButton(ui->toolButtonColor2, 2);
+    group.addButton(ui->toolButtonColor3, 3);
+    ui->colorPicker->AddColorButtonToGroup(&group, 4);
+    group.addButton(ui->toolButtonImage, 5);
+    ui->smoothSlider->SetConstraint(0, 30)->SetPageStep(5);
+    ui->morphSlider->SetConstraint(-3, 3)->SetPageStep(1);
+    ui->adaptSlider->SetConstraint(0, 100)->SetValue(0);
+    ui->smoothSlider->SetTabOrderPrev(ui->morphSlider)->SetTabOrderNext(ui->morphSlider);
+    ui->smoothSlider->SetTabOrderLast(ui->smoothSlider);
+    for (QAbstractButton* button : group.buttons())
+        if (button != ui->toolButtonImage)
+            StyleFix::Instance()->TrackOpacity(QPointer<QWidget>(button), 0.5);
+
+    if (ImageLibraryWidget* library = ui->toolButtonImageSelect->ImageLibrary())
+        connect(library, &ImageLibraryWidget::backgroundFileChanged, this,
+                &EraseBackgroundToolsWidget::OnBackgroundFileChanged);
+    connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this,
+            [this](const QColor&) { UpdateCustomColorButton(); });
+    connect(ui->colorPicker, &ColorPickerWidget::pipetteClicked, this,
+            &EraseBackgroundToolsWidget::OnPipetteClicked);
+    for (AbstractSliderWidget* slider : {ui->smoothSlider, ui->morphSlider, ui->adaptSlider}) {
+        connect(slider, &AbstractSliderWidget::valueChanging, this,
+                &EraseBackgroundToolsWidget::OnEffectProcess);
+        connect(slider, &AbstractSliderWidget::valueChangeFinished, this,
+                &EraseBackgroundToolsWidget::OnEffectStop);
+    }
+    connect(ui->toolButtonImage, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnReplaceBackgroundImage);
+    connect(ui->applyToolButton, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::OnApply);
+    connect(ui->resetToolButton, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::OnReset);
+}
+
+void EraseBackgroundToolsWidget::RegisterBus()
+{
+    using Util::ObjectsConnector;
+    namespace Int = TirvaneInt::IObjectsConnectorID;
+    namespace Own = IObjectsConnectorID;
+    ObjectsConnector::registerEmitter(Int::EDIT_MENU_ACTION_COPY_ENABLE, this,
+                                      SIGNAL(copyEnabled(MenuActionType)));
+    ObjectsConnector::registerEmitter(Int::THROW, this,
+                                      SIGNAL(throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)));
+    ObjectsConnector::registerEmitter(Int::COPY_FRAME_TO_CLIPBOARD, this,
+                                      SIGNAL(copyFrameToClipboard(const SP<const Proc::IDataVideo>&)));
+    ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, SIGNAL(setWorkspaceFocus(bool)));
+    ObjectsConnector::registerEmitter(Int::ADD_HELP_ACTION, this, SIGNAL(addAction(QAction*)));
+    ObjectsConnector::registerEmitter(Int::REMOVE_HELP_ACTION, this, SIGNAL(removeAction(QAction*)));
+    ObjectsConnector::registerEmitter(Own::REMOVE_BACKGROUND_SET_PAD_COLOR, this,
+                                      SIGNAL(setPadColor(QColor)));
+    ObjectsConnector::registerEmitter(Own::REMOVE_BACKGROUND_UPDATE_CONTOUR, this, SIGNAL(updateContours()));
+    ObjectsConnector::registerEmitter(Own::REMOVE_BACKGROUND_READY_FOR_SETUP, this,
+                                      SIGNAL(drawingToolReady()), true);
+    ObjectsConnector::registerEmitter(Own::REMOVE_BACKGROUND_SET_SMOOTH_CONTOURS, this,
+                                      SIGNAL(setSmoothContours(int)));
+    ObjectsConnector::registerEmitter(Own::REMOVE_BACKGROUND_SET_SMOOTH_CONTOURS_FINISHED, this,
+                                      SIGNAL(setSmoothContoursFinished()));
+    ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
+                                       SLOT(OnRequestToolChange(RequestResponse&)));
+    ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, SLOT(OnCurrentToolsChanged(int)));
+    ObjectsConnector::registerReceiver(Int::SAVE_FILE_BEFORE, this, SLOT(OnSaveFileBefore()));
+    ObjectsConnector::registerReceiver(Int::EDIT_MENU_ACTION_TRIGGERED, this,
+                                       SLOT(OnEditMenuActionTriggered(MenuActionType)));
+    ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::PUSH_WORKSPACECONTROLLER, this,
+                                       SLOT(OnPushWorkspaceController()));
+}
+
+void EraseBackgroundToolsWidget::Guarded(const char* during, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception&) {
+        const boost::exception_ptr error = boost::current_exception();
+        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
+    }
+}
+
+QAbstractButton* EraseBackgroundToolsWidget::GetTipButton(const std::string& tip) const
+{
+    if (tip == TOOLTIP_EDGES_REFINE)
+        return m_ui->helpEdgeButton;
+    if (tip == TOOLTIP_AUTO)
+        return m_ui->autoSegmentationHelpButton;
+    return m_ui->helpButton;
+}
+
+bool EraseBackgroundToolsWidget::UseDefaultTipButton(const std::string& tip) const
+{
+    return GetTipButton(tip) == m_ui->helpButton;
+}
+
+QAction* EraseBackgroundToolsWidget::HelpAction() const
+{
+    return m_impl->helpAction;
+}
+
+bool EraseBackgroundToolsWidget::IsAutoSegmentationPending() const
+{
+    return m_impl->autoSegmentationPending;
+}
+
+void EraseBackgroundToolsWidget::SetAutoSegmentationPending(bool pending)
+{
+    m_impl->autoSegmentationPending = pending;
+}
+
+void EraseBackgroundToolsWidget::UpdateInstrumentsNames()
+{
+    m_ui->brushWidget->setAccessibleName(m_ui->eraseBrushButton->isChecked() ? tr("Erase Size:")
+                                                                             : tr("Brush Size:"));
+    m_impl->helpAction->setText(tr("Show background remove guide"));
+}
+
+void EraseBackgroundToolsWidget::UpdateState()
+{
+    static const char* const CAPTIONS[] = {QT_TR_NOOP("1. Select the object"), QT_TR_NOOP("2. Adjust edges"),
+                                           QT_TR_NOOP("3. Remove background")};
+    const int step = m_ui->stackedWidget->currentIndex();
+    m_ui->backButton->setVisible(step != Select);
+    if (step >= 0 && step <= RemoveBackground)
+        m_ui->captionLabel->setText(tr(CAPTIONS[step]));
+}
+
+void EraseBackgroundToolsWidget::UpdateCustomColorButton()
+{
+    m_ui->colorPicker->setToolTip(tr("Use a custom color as the new background: %1")
+                                      .arg(m_ui->colorPicker->GetColor().name().toUpper()));
+}
+
+void EraseBackgroundToolsWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    m_ui->retranslateUi(this);
+    UpdateCustomColorButton();
+    UpdateInstrumentsNames();
+    UpdateState();
+}
+
+void EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged(int,
+                                                                  RejectableTabWidget::ChangeEvent& event)
+{
+    if (!m_ui->resetSelectionButton->isEnabled())
+        return;
+    Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
+                       tr("Switching the tab will reset the current selection."),
+                       QMessageBox::Ok | QMessageBox::Cancel, this,
+                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    const auto run = StyleAlertBox(box, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(tr("Continue"));
+    if (run() != QMessageBox::Ok) {
+        event.accepted = false;
+        return;
+    }
+    OnResetSelectionButtonClicked();
+}
+
+void EraseBackgroundToolsWidget::OnResetSelectionButtonClicked()
+{
+    if (m_impl->autoSegmentationPending)
+        return;
+    Guarded("The selection could not be reset", [this] {
+        if (m_ui->selectionTabWidget->currentIndex() == 1) {
+            emit resetLasso();
+            return;
+        }
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        if (drawer)
+            drawer->Restore(0);
+        CleanUpInUseItem();
+    });
+}
+
+void EraseBackgroundToolsWidget::UpdateResetSelectionState() {}
+
+void EraseBackgroundToolsWidget::CleanUpInUseItem() {}
+
+void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    IWorkspaceUser::SetWorkspaceController(controller);
+    m_impl->backgroundColor = NO_COLOR;
+    m_impl->backgroundFile.clear();
+    m_impl->isImageMode = false;
+    m_ui->toolButtonImage->hide();
+}
+
+void EraseBackgroundToolsWidget::LoadSettings() {}
+
+void EraseBackgroundToolsWidget::SaveSettings() const {}
+
+// The step machine, background replacement, automatic segmentation, tips and statistics come later.
+
+void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame&) {}
+
+void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem&) {}
+
+void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse&) {}
+
+void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
+{
+    if (index != GetId())
+        return;
+    // The tool became active: the page shown decides which paint mode works.
+    Guarded("The tool could not be activated", [this] {
+        switch (m_ui->stackedWidget->currentIndex()) {
+        case Select:
+            if (m_impl->selectionButton)
+                m_impl->selectionButton->click();
+            break;
+        case AdjustEdges:
+            if (m_impl->edgeButton)
+                m_impl->edgeButton->click();
+            break;
+        default:
+            m_impl->dragImageActivator->click();
+            break;
+        }
+    });
+}
+
+void EraseBackgroundToolsWidget::OnSaveFileBefore() {}
+
+void EraseBackgroundToolsWidget::OnEditMenuActionTriggered(MenuActionType) {}
+
+void EraseBackgroundToolsWidget::OnBrushButtonClicked() {}
+
+void EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked() {}
+
+void EraseBackgroundToolsWidget::OnStepChanged(int)
+{
+    UpdateState();
+}
+
+void EraseBackgroundToolsWidget::OnApply() {}
+
+void EraseBackgroundToolsWidget::OnReset() {}
+
+void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString, ImageLibraryWidget::ImageSource) {}
+
+void EraseBackgroundToolsWidget::OnReplaceBackgroundImage() {}
+
+void EraseBackgroundToolsWidget::OnEffectProcess(int) {}
+
+void EraseBackgroundToolsWidget::OnEffectStop() {}
+
+void EraseBackgroundToolsWidget::OnPipetteClicked() {}
+
+void EraseBackgroundToolsWidget::OnAutoSegmentationClicked() {}
+
+void EraseBackgroundToolsWidget::OnPushWorkspaceController() {}
+
+}  // namespace TirvaneBackgroundRemove
+}  // namespace Tirvane
+}  // namespace Zelbor
