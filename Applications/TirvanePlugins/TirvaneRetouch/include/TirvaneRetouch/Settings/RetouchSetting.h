@@ -100,10 +100,15 @@ protected:
     void UpdateResetIndex() const;
     void TrackOpen() const;
     void TrackSettings(const std::string& setting) const;
-    void TrackApply() const;
+    // How the item's run of steps up to the current one was painted: automatically, by hand or both.
+    std::string AppliedType() const;
+    void TrackApply(const std::string& appliedType) const;
     void TrackReset() const;
     void SetIntensityImpl(int intensity);
     void ApplyIntensityChange() const;
+    // The colours as the document gave them back, without painting.
+    void StoreColor(const Proc::Color& color) { m_color = color; }
+    void StoreCustomColor(const Proc::Color& color) { m_customColor = color; }
 
     const std::string m_name;
     mutable int m_resetIndex = -1;
