@@ -123,6 +123,17 @@ void RetouchSetting::Initialize(std::shared_ptr<IPaintTool> paintTool)
     }
 }
 
+void RetouchSetting::ReplaceIntensitySetting(std::unique_ptr<TirvanePresets::IIntensitySetting> setting)
+{
+    m_intensitySetting = std::move(setting);
+}
+
+void RetouchSetting::ReplaceControlPane(IControlPane* pane)
+{
+    delete m_controlPane.data();
+    m_controlPane = pane;
+}
+
 void RetouchSetting::SetSize(int size)
 {
     m_size = size;
