@@ -1,7 +1,9 @@
 #include "DocumentTestSupport.h"
 
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/FacePackageSettings.h>
 #include <EditCore/Effects/InpaintSettings.h>
+#include <EditCore/Effects/SettingsEffectFacePackage.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,36 @@ TEST(DocumentRenderTest, MasksBlendValueAndKeptEffects)
     drawer.ApplyEffectsSettings(Package(Shift(1)), {});
     EXPECT_GT(GetCounters().shiftResets, resets);
     EXPECT_EQ(GetCounters().shiftCreated, created);
+}
+
+// The face tools' package renders the effect of its active entry; without one the image stays.
+TEST(DocumentRenderTest, AFacePackageRendersItsActiveEntry)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(40, 20);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    SP<Proc::IDataVideo> shifted = CopyOf(*picture);
+    ShiftPixels(*shifted, 30);
+
+    const struct
+    {
+        int active;
+        bool withEffect;
+        std::uint32_t checksum;
+    } rows[] = {
+        {1, true, Checksum(*shifted)}, {0, false, Checksum(*picture)}, {-1, true, Checksum(*picture)},
+        {2, true, Checksum(*picture)}, {7, true, Checksum(*picture)},
+    };
+    for (const auto& row : rows) {
+        SettingsEffectFacePackage faces;
+        faces.Entries.push_back({Proc::Face(), nullptr});
+        faces.Entries.push_back(
+            {Proc::Face(), row.withEffect ? IEffectSettings::ConstPtr(Shift(30)) : nullptr});
+        faces.ActiveIndex = row.active;
+        drawer.ApplyEffectsSettings(Package(SP<FacePackageSettings>(new FacePackageSettings(faces))), {});
+        EXPECT_EQ(f.CurrentChecksum(), row.checksum) << "active " << row.active;
+        f.Undo().Undo();
+    }
 }
 
 // A package's statistics record goes out when the package is applied; the tracker engine adds the

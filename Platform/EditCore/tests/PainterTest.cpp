@@ -2,6 +2,7 @@
 
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Helpers/MaskFrame.h>
 #include <EditCore/Painters/SettingsPainterClone.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
@@ -407,6 +408,34 @@ TEST(PainterTest, BlendedEffectsChangeOnlyTheSelection)
     drawer.PaintEffect(source, false);
     drawer.PaintStop(MAX, MAX, false);
     EXPECT_EQ(f.CurrentChecksum(), Checksum(*picture));
+}
+
+TEST(PainterTest, ANewMaskFrameIsEmptyImageSizedAndTheCallersOwn)
+{
+    DocumentFixture f(MakePicture(40, 30));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetSelectionMask(MakeMask(40, 30, cv::Rect(1, 1, 5, 5), 255), MaskInfo::MaskInfoEx());
+    const unsigned steps = drawer.GetStepCount();
+
+    const SP<Proc::IDataVideo> mask = CoreUtil::CreateMaskFrame(drawer);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetPixelFormat(), Proc::PIX_FMT_GRAY8);
+    EXPECT_EQ(mask->GetFrameInfo()->width, 40u);
+    EXPECT_EQ(mask->GetFrameInfo()->height, 30u);
+    EXPECT_EQ(cv::countNonZero(MaskOf(mask)), 0) << "the selection is not copied into it";
+    EXPECT_EQ(drawer.GetStepCount(), steps);
+    EXPECT_NE(CoreUtil::CreateMaskFrame(drawer).get(), mask.get());
+
+    // Drawn into and handed to the painter, it becomes the selection as one step.
+    {
+        const Proc::Plane plane = mask->GetPlane(0);
+        plane.data[plane.stride * 20 + 30] = 255;
+    }
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), mask);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    const cv::Mat selection = MaskOf(drawer.GetSelectionMask(-1));
+    EXPECT_EQ(cv::countNonZero(selection), 1);
+    EXPECT_NE(selection.at<std::uint8_t>(20, 30), 0);
 }
 
 TEST(PainterTest, MaskOperationsOnAKnownSelection)

@@ -2,7 +2,10 @@
 // library file that is missing.
 #include "FaceDetectionDouble.h"
 
+#include "PaintToolProbe.h"
+
 #include <TirvaneRetouch/Settings/AutomaticallySetting.h>
+#include <TirvaneRetouch/Settings/RedEyeSetting.h>
 #include <TirvaneRetouch/Stub.h>
 #include <TirvaneRetouch/UI/AutomaticallyWidget.h>
 
@@ -10,6 +13,13 @@
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/AutoGlareRemoveSettings.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsPainter.h>
+#include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <PictureParams/SettingsEffectVibrance.h>
 
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
@@ -112,10 +122,18 @@ TEST_F(AutomaticallySettingTest, ThreeFacesBecomeOneStepOfThreeGlareRemovals)
         EXPECT_EQ(effect->GetClassId(), Proc::SettingsEffectAutoGlareRemove::CLASS_ID);
     EXPECT_EQ(TipText(), QString());
 
-    // With the faces known the next press applies at once, without waiting.
+    // A second press on the same image finds the latest step to be the automatic one: nothing is added.
     AutomaticButton()->click();
     EXPECT_TRUE(m_item->GetIsAvailable());
-    EXPECT_EQ(m_document->Drawer()->GetStepCount(), steps + 2);
+    EXPECT_EQ(m_document->Drawer()->GetStepCount(), steps + 1);
+
+    // Undone, the faces are still known: the next press applies at once, without waiting.
+    m_document->document->GetUndoEngine()->Undo();
+    ASSERT_EQ(m_document->Drawer()->GetStepCount(), steps);
+    AutomaticButton()->click();
+    EXPECT_TRUE(m_item->GetIsAvailable());
+    EXPECT_EQ(TipText(), QString());
+    EXPECT_EQ(m_document->Drawer()->GetStepCount(), steps + 1);
     EXPECT_EQ(Testing::GetFaceScript().runs, 1);
 }
 
@@ -144,6 +162,129 @@ TEST_F(AutomaticallySettingTest, AMissingLibraryDisablesTheAutomaticButton)
     EXPECT_FALSE(AutomaticButton()->isEnabled());
     EXPECT_TRUE(m_item->GetIsAvailable());
     EXPECT_EQ(Testing::GetFaceScript().runs, 0);
+}
+
+// The red-eye item on the same document: its brush is the item's blender, as the paint tool sets it.
+class RedEyeSettingTest : public AutomaticallySettingTest
+{
+protected:
+    void SetUp() override
+    {
+        AutomaticallySettingTest::SetUp();
+        IRetouchSetting::Initializer initializer{IRetouchNames::RED_EYES};
+        initializer.size = 10;
+        initializer.paintModes = {PaintTools::RETOUCH_REDEYE_BRUSH};
+        Proc::SettingsEffectVibrance vibrance;
+        vibrance.SetStrength(90);
+        m_redEyes = SP<RedEyeSetting>(
+            new RedEyeSetting(std::move(initializer), {new DovizIded::VibranceSettings(vibrance)}));
+        m_redEyes->SetWorkspaceController(m_document->document);
+        m_redEyes->SetDownloadedLibPath(m_model);
+        auto tool = std::make_shared<Testing::PaintToolProbe>();
+        m_redEyes->Initialize(tool);
+        m_brush = DovizIded::SettingsPainterEffectBlenderWithBrush::Create();
+        m_brush->SetCurrentTool(DovizIded::IToolsId::Retouch);
+        tool->modes.front().painter(m_brush);
+        m_document->Drawer()->SetSettingsPainter(m_brush, nullptr);
+    }
+    void TearDown() override
+    {
+        m_redEyes = nullptr;
+        AutomaticallySettingTest::TearDown();
+    }
+
+    void PressAndWait()
+    {
+        m_redEyes->GetControlPane()->findChild<QToolButton*>("processAutomaticallyButton")->click();
+        ASSERT_TRUE(Zelbor::Testing::WaitForCondition(
+            [this] {
+                QCoreApplication::processEvents();
+                return m_redEyes->GetIsAvailable();
+            },
+            5000));
+    }
+    std::string AppliedType() const
+    {
+        for (auto event = m_document->statistics.events.rbegin();
+             event != m_document->statistics.events.rend(); ++event) {
+            if (event->first == DovizIded::IStatisticsEventHandler::NAME_RETOUCH_APPLIED)
+                return event->second.at(DovizIded::IStatisticsEventHandler::KEY_RETOUCH_TYPE);
+        }
+        return std::string();
+    }
+
+    SP<RedEyeSetting> m_redEyes;
+    SP<DovizIded::ISettingsPainter> m_brush;
+};
+
+TEST_F(RedEyeSettingTest, TheEyesOfEveryFaceArePaintedInOneMarkedStroke)
+{
+    Testing::GetFaceScript().faces = 2;
+    const SP<DovizIded::IDovizIdedDrawer> drawer = m_document->Drawer();
+    const unsigned before = drawer->GetStepCount();
+    PressAndWait();
+
+    // The latest step is the stroke, recorded with a marked copy of the brush; the brush itself is not.
+    const DovizIded::PaintRecord record = drawer->GetPaintRecord(-1);
+    const auto* marked = dynamic_cast<const DovizIded::SettingsPainter*>(record.painter.get());
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->GetAutomaticMark(), IRetouchSetting::AUTO);
+    EXPECT_EQ(drawer->GetSettingsPainter().get(), m_brush.get());
+    EXPECT_EQ(dynamic_cast<const DovizIded::SettingsPainter&>(*m_brush).GetAutomaticMark(), std::string());
+    EXPECT_EQ(drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetItemName(),
+              IRetouchNames::RED_EYES);
+
+    // The stroke ran over the eye contours of both faces and nowhere else.
+    const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+    ASSERT_TRUE(mask);
+    const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0);
+    const auto at = [&plane](int x, int y) { return plane.data[plane.stride * y + x]; };
+    for (int face = 0; face < 2; ++face) {
+        const Proc::Face synthetic = Testing::SyntheticFace(face, 320, 200);
+        for (const Proc::Face::Eye* eye : {&synthetic.eyes.first, &synthetic.eyes.second}) {
+            const Proc::Face::Point corner = eye->points.front();
+            EXPECT_NE(at(corner.x + 1, corner.y + 1), 0) << "face " << face;
+        }
+        EXPECT_EQ(at(synthetic.rectangle.first.x + 1, synthetic.rectangle.second.y - 2), 0);
+    }
+    EXPECT_EQ(at(2, 2), 0);
+
+    // A second press finds the marked step and adds nothing.
+    const unsigned steps = drawer->GetStepCount();
+    PressAndWait();
+    EXPECT_EQ(drawer->GetStepCount(), steps);
+
+    // One undo takes the whole application back, mask and stroke; redo brings it again.
+    m_document->document->GetUndoEngine()->Undo();
+    EXPECT_EQ(drawer->GetStepCount(), before);
+    EXPECT_FALSE(drawer->GetSelectionMask(-1));
+    m_document->document->GetUndoEngine()->Redo();
+    EXPECT_EQ(drawer->GetStepCount(), steps);
+
+    m_redEyes->ApplyChanges();
+    EXPECT_EQ(AppliedType(), DovizIded::IStatisticsEventHandler::VAL_RETOUCH_TYPE_AUTO);
+}
+
+TEST_F(RedEyeSettingTest, TheAppliedStatisticsTellHandFromAutomaticPainting)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = m_document->Drawer();
+    const auto stroke = [&drawer] {
+        drawer->PaintStart(20, 20);
+        drawer->Paint(40, 30);
+        drawer->PaintStop(40, 30, false);
+    };
+    stroke();
+    m_redEyes->ApplyChanges();
+    EXPECT_EQ(AppliedType(), DovizIded::IStatisticsEventHandler::VAL_RETOUCH_TYPE_MANUAL);
+
+    Testing::GetFaceScript().faces = 1;
+    stroke();
+    PressAndWait();
+    ASSERT_FALSE(dynamic_cast<const DovizIded::SettingsPainter&>(*drawer->GetPaintRecord(-1).painter)
+                     .GetAutomaticMark()
+                     .empty());
+    m_redEyes->ApplyChanges();
+    EXPECT_EQ(AppliedType(), DovizIded::IStatisticsEventHandler::VAL_RETOUCH_TYPE_AUTO_AND_MANUAL);
 }
 
 TEST(AutomaticallySettingWithoutDocumentTest, ThePressFailsQuietly)

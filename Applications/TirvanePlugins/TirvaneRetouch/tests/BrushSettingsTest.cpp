@@ -93,6 +93,71 @@ TEST_F(BrushSettingsTest, AnEffectBrushStrokeIsOneUndoableStepOfTheItem)
     EXPECT_FALSE(skin->HasChanges());
 }
 
+TEST_F(BrushSettingsTest, ApplyingKeepsThePaintedPixels)
+{
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.SetStrength(100);
+    SP<EffectBrushSetting> skin(
+        new EffectBrushSetting(Item(IRetouchNames::SKIN, PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH),
+                               {new DovizIded::VibranceSettings(vibrance)}));
+    skin->SetWorkspaceController(m_document->document);
+    Painter(*skin, DovizIded::SettingsPainterEffectBlenderWithBrush::Create());
+    const auto pixel = [this] { return m_document->Drawer()->GetColorAt(30, 20); };
+    const Proc::Color before = pixel();
+    Stroke();
+    const Proc::Color painted = pixel();
+    ASSERT_NE(painted, before) << "the stroke changes the pixels under it";
+    skin->ApplyChanges();
+    EXPECT_EQ(pixel(), painted);
+}
+
+TEST_F(BrushSettingsTest, TheSkinBrushGetsACopyOfTheItemsEffect)
+{
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.SetStrength(90);
+    const DovizIded::IEffectSettings::Ptr own(new DovizIded::VibranceSettings(vibrance));
+    SP<EffectBrushSetting> skin(
+        new EffectBrushSetting(Item(IRetouchNames::SKIN, PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH), {own}));
+    skin->SetWorkspaceController(m_document->document);
+    const SP<DovizIded::ISettingsPainter> painter =
+        Painter(*skin, DovizIded::SettingsPainterEffectBlenderWithBrush::Create());
+    DovizIded::EffectsSettings& given =
+        dynamic_cast<DovizIded::SettingsPainterEffectBlenderBase&>(*painter).GetEffectsSettings();
+    ASSERT_EQ(given.GetEffects().size(), 1u);
+    EXPECT_NE(given.GetEffects().front().get(), own.get());
+    dynamic_cast<Proc::SettingsEffectVibrance&>(given.GetEffects().front()->GetEffectSettingsRef())
+        .SetStrength(5);
+    EXPECT_EQ(dynamic_cast<const Proc::SettingsEffectVibrance&>(
+                  static_cast<const DovizIded::IEffectSettings&>(*own).GetEffectSettingsRef())
+                  .GetStrength(),
+              90);
+}
+
+TEST_F(BrushSettingsTest, AnItemWithAnEraserHasChangesWhileItsBrushedAreaRemains)
+{
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.SetStrength(90);
+    IRetouchSetting::Initializer initializer =
+        Item(IRetouchNames::SKIN, PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH);
+    initializer.paintModes = {PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH, PaintTools::RETOUCH_SKIN_SMOOTH_ERASE};
+    SP<EffectBrushSetting> skin(
+        new EffectBrushSetting(std::move(initializer), {new DovizIded::VibranceSettings(vibrance)}));
+    skin->SetWorkspaceController(m_document->document);
+    const SP<DovizIded::ISettingsPainter> painter =
+        Painter(*skin, DovizIded::SettingsPainterEffectBlenderWithBrush::Create());
+    Stroke();
+    std::vector<Proc::CropInfo> areas;
+    ASSERT_TRUE(m_document->Drawer()->GetPaintedAreas(areas));
+    EXPECT_TRUE(skin->HasChanges());
+
+    // The same brushed area recorded by another tool is not the item's painting.
+    m_document->document->GetUndoEngine()->Undo();
+    painter->SetCurrentTool(DovizIded::IToolsId::Adjust);
+    Stroke();
+    ASSERT_TRUE(m_document->Drawer()->GetPaintedAreas(areas));
+    EXPECT_FALSE(skin->HasChanges());
+}
+
 TEST_F(BrushSettingsTest, ApplyingTheBlemishItemGivesItsBrushTheNewResetIndex)
 {
     SP<NoIntensitySetting> blemish(

@@ -19,6 +19,7 @@
 #include <BaseRuntime/Property/Property.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -49,8 +50,17 @@ inline Proc::Face SyntheticFace(int index, int width, int height)
     Proc::Face face;
     const int side = width / 8;
     const int left = side / 2 + index * (side + side / 2);
-    face.rectangle = {Proc::Face::Point(left, height / 2 - side / 2),
-                      Proc::Face::Point(left + side, height / 2 + side / 2)};
+    const int top = height / 2 - side / 2;
+    face.rectangle = {Proc::Face::Point(left, top), Proc::Face::Point(left + side, top + side)};
+    // Each eye a small square in the upper half of the face.
+    const int eye = std::max(side / 6, 2);
+    const auto square = [eye](int x, int y) {
+        return Proc::Face::Points{{x, y}, {x + eye, y}, {x + eye, y + eye}, {x, y + eye}};
+    };
+    face.eyes.first =
+        Proc::Face::Eye(square(left + side / 4, top + side / 4), {left + side / 4, top + side / 4});
+    face.eyes.second = Proc::Face::Eye(square(left + side * 3 / 4 - eye, top + side / 4),
+                                       {left + side * 3 / 4, top + side / 4});
     return face;
 }
 

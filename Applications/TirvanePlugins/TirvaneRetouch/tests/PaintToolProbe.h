@@ -36,9 +36,10 @@ public:
     {
         modes.push_back({button, mode, std::move(brush), std::move(painter)});
     }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              PainterConfigurator) override
+    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
+                                              PainterConfigurator painter) override
     {
+        modes.push_back({button, mode, BrushSettingsFactory(), std::move(painter)});
     }
     void ActivateMode(const std::string&) override {}
     bool IsModeRestorable(const std::string&) override { return false; }

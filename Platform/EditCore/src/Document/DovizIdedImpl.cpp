@@ -7,6 +7,7 @@
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
+#include "Render/FacePackageStage.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Render/MaskBlender.h"
@@ -14,6 +15,7 @@
 
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Effects/SettingsEffectFacePackage.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
@@ -108,6 +110,7 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
     // itself.
     for (EffectRunner* runner : {&m_historyRunner, &m_previewRunner, &m_processRunner}) {
         runner->SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+        runner->SetCoreStage(SettingsEffectFacePackage::CLASS_ID, FacePackageStage::Stage());
         runner->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),

@@ -6,11 +6,23 @@
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/AutoGlareRemoveSettings.h>
+#include <EditCore/Helpers/MaskFrame.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Painters/SettingsPainter.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 
+#include <PictureParams/SettingsEffectDrawContours.h>
+
+#include <MediaCore/Effects/IEffectFactory.h>
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+
 #include <QTimer>
+
+#include <algorithm>
+#include <typeinfo>
 
 #include <glog/logging.h>
 
@@ -69,10 +81,7 @@ void AutomaticallySetting::OnProcessAutomatically()
 void AutomaticallySetting::ProcessAutomatically()
 {
     const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-    // The latest step already is an automatic application.
-    const auto* latest =
-        dynamic_cast<const DovizIded::SettingsPainter*>(drawer->GetPaintRecord(-1).painter.get());
-    if (latest && !latest->GetAutomaticMark().empty())
+    if (LatestStepIsAutomatic(*drawer))
         return;
     if (GetCache().IsValid()) {
         UpdateTip();
@@ -110,7 +119,64 @@ void AutomaticallySetting::UpdateTip()
     emit retouchUpdated();
 }
 
-void AutomaticallySetting::AutoApplyEffect() {}
+bool AutomaticallySetting::LatestStepIsAutomatic(const DovizIded::IDovizIdedDrawer& drawer) const
+{
+    const auto* latest =
+        dynamic_cast<const DovizIded::SettingsPainter*>(drawer.GetPaintRecord(-1).painter.get());
+    return latest && !latest->GetAutomaticMark().empty();
+}
+
+void AutomaticallySetting::AutoApplyEffect()
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+    const SP<Proc::IDataVideo> mask = CreateMaskFromFaces(*drawer);
+    if (!mask)
+        return;
+    const SP<DovizIded::ISettingsPainter> current = drawer->GetSettingsPainter();
+    if (!current)
+        throw std::bad_cast();
+    // The step keeps a marked copy of the painter; the painter the tools go on with is never marked.
+    const DovizIded::ISettingsPainter::Ptr marked = current->Clone();
+    dynamic_cast<DovizIded::SettingsPainter&>(*marked).SetAutomaticMark(AUTO);
+    using Painter = DovizIded::IDovizIdedDrawerPainter;
+    // The mask becomes the selection (a step of its own) and the stroke paints through it: both are
+    // undone and redone as one.
+    const SP<DovizIded::IDovizIdedUndoBase> undo = GetWorkspaceController(true)->GetUndoEngine();
+    undo->BeginGroup();
+    try {
+        drawer->SetSettingsPainter(marked, mask);
+        drawer->PaintStart(Painter::MAX_POS, Painter::MAX_POS);
+        drawer->PaintStop(Painter::MAX_POS, Painter::MAX_POS, false);
+    } catch (...) {
+        drawer->Cancel(true);
+        undo->EndGroup();
+        drawer->SetSettingsPainter(current, nullptr);
+        throw;
+    }
+    undo->EndGroup();
+    drawer->SetSettingsPainter(current, nullptr);
+}
+
+SP<Proc::IDataVideo> AutomaticallySetting::CreateMaskFromFaces(
+    const DovizIded::IDovizIdedDrawer& drawer) const
+{
+    std::vector<Proc::Face::Points> contours;
+    for (const Proc::Face& face : GetCache().GetFaceSettings().Faces) {
+        contours.push_back(face.eyes.first.points);
+        contours.push_back(face.eyes.second.points);
+    }
+    if (contours.empty())
+        return nullptr;
+    const SP<Proc::IOneInputEffectVideo> draw =
+        Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            Proc::SettingsEffectDrawContours::CLASS_ID, Proc::ImplNames::DEFAULT, nullptr);
+    SP<Proc::IDataVideo> mask = DovizIded::CoreUtil::CreateMaskFrame(drawer);
+    for (const Proc::Face::Points& contour : contours) {
+        draw->SetSettings(Proc::SettingsEffectDrawContours(contour, Proc::Color::White(0)));
+        draw->Process(mask);
+    }
+    return mask;
+}
 
 void AutomaticallySetting::SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
                                                 const std::string& mode)
@@ -161,6 +227,18 @@ void GlareRemoveSetting::AutoApplyEffect()
             DovizIded::IEffectSettings::Ptr(new DovizIded::AutoGlareRemoveSettings(glare)));
     }
     drawer->ApplyEffectsSettings(package, {});
+}
+
+bool GlareRemoveSetting::LatestStepIsAutomatic(const DovizIded::IDovizIdedDrawer& drawer) const
+{
+    if (drawer.GetPaintRecord(-1).painter)
+        return false;
+    const DovizIded::EffectsSettings latest = drawer.GetSettingsCore(-1).GetEffectsSettings();
+    const DovizIded::IEffectSettings::List& effects = latest.GetEffects();
+    return latest.GetPackage().GetName() == GetPackageName() && latest.GetPackage().GetItemName() == m_name &&
+           !effects.empty() && std::all_of(effects.begin(), effects.end(), [](const auto& effect) {
+               return effect && effect->GetClassId() == Proc::SettingsEffectAutoGlareRemove::CLASS_ID;
+           });
 }
 
 void GlareRemoveSetting::SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,

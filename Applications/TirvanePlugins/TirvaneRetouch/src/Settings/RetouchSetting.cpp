@@ -123,6 +123,17 @@ void RetouchSetting::Initialize(std::shared_ptr<IPaintTool> paintTool)
     }
 }
 
+void RetouchSetting::ReplaceIntensitySetting(std::unique_ptr<TirvanePresets::IIntensitySetting> setting)
+{
+    m_intensitySetting = std::move(setting);
+}
+
+void RetouchSetting::ReplaceControlPane(IControlPane* pane)
+{
+    delete m_controlPane.data();
+    m_controlPane = pane;
+}
+
 void RetouchSetting::SetSize(int size)
 {
     m_size = size;
@@ -212,6 +223,8 @@ void RetouchSetting::SetCustomColor(const Proc::Color& color)
 
 void RetouchSetting::ApplyChanges()
 {
+    // Read before the apply marker ends the item's run of steps.
+    const std::string appliedType = AppliedType();
     DovizIded::EffectsSettings marker(DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
     marker.GetPackage().SetName(GetPackageName());
     marker.GetPackage().SetItemName(m_name);
@@ -219,7 +232,7 @@ void RetouchSetting::ApplyChanges()
     m_pinnedResetIndex = -1;
     UpdateState();
     m_controlPane->ResetActiveControl();
-    TrackApply();
+    TrackApply(appliedType);
 }
 
 void RetouchSetting::ResetChanges()
@@ -368,7 +381,35 @@ void RetouchSetting::TrackReset() const
         Statistics::NAME_RETOUCH_RESETED, {{Statistics::KEY_RETOUCH_NAME, m_name}});
 }
 
-void RetouchSetting::TrackApply() const
+std::string RetouchSetting::AppliedType() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    bool automatic = false;
+    bool manual = false;
+    for (int index = drawer->GetCurrentPosition(); index >= 0; --index) {
+        const DovizIded::PaintRecord record = drawer->GetPaintRecord(index);
+        const auto* blender =
+            dynamic_cast<const DovizIded::SettingsPainterEffectBlenderBase*>(record.painter.get());
+        const auto* painter = dynamic_cast<const DovizIded::SettingsPainter*>(record.painter.get());
+        const bool marked = blender && painter && painter->GetAutomaticMark() == AUTO;
+        // The run: the item's steps, and the mask steps its automatic applications paint through.
+        if (!marked &&
+            drawer->GetSettingsCore(index).GetEffectsSettings().GetPackage().GetItemName() != m_name)
+            break;
+        if (!record.painter && record.rect.IsEmpty())
+            continue;
+        if (marked)
+            automatic = true;
+        else
+            manual = true;
+    }
+    return automatic && manual ? Statistics::VAL_RETOUCH_TYPE_AUTO_AND_MANUAL
+           : automatic         ? Statistics::VAL_RETOUCH_TYPE_AUTO
+                               : Statistics::VAL_RETOUCH_TYPE_MANUAL;
+}
+
+void RetouchSetting::TrackApply(const std::string& type) const
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     std::string colourType = Statistics::VAL_NO;
@@ -382,27 +423,6 @@ void RetouchSetting::TrackApply() const
         colour = text.str();
     }
 
-    // The item's run of steps up to the current one: painted automatically, by hand, or both.
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-    bool automatic = false;
-    bool manual = false;
-    for (int index = drawer->GetCurrentPosition(); index >= 0; --index) {
-        if (drawer->GetSettingsCore(index).GetEffectsSettings().GetPackage().GetItemName() != m_name)
-            break;
-        const DovizIded::PaintRecord record = drawer->GetPaintRecord(index);
-        if (!record.painter && record.rect.IsEmpty())
-            continue;
-        const auto* blender =
-            dynamic_cast<const DovizIded::SettingsPainterEffectBlenderBase*>(record.painter.get());
-        const auto* painter = dynamic_cast<const DovizIded::SettingsPainter*>(record.painter.get());
-        if (blender && painter && painter->GetAutomaticMark() == AUTO)
-            automatic = true;
-        else
-            manual = true;
-    }
-    const std::string type = automatic && manual ? Statistics::VAL_RETOUCH_TYPE_AUTO_AND_MANUAL
-                             : automatic         ? Statistics::VAL_RETOUCH_TYPE_AUTO
-                                                 : Statistics::VAL_RETOUCH_TYPE_MANUAL;
     document->GetStatisticsEventHandler()->TrackEventString(
         Statistics::NAME_RETOUCH_APPLIED, {{Statistics::KEY_RETOUCH_NAME, m_name},
                                            {Statistics::KEY_RETOUCH_COLOUR_TYPE, colourType},

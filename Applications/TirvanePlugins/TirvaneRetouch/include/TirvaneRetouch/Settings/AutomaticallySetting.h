@@ -4,10 +4,16 @@
 #include <TirvaneRetouch/Settings/RetouchSetting.h>
 #include <TirvaneRetouch/TirvaneRetouchExport.h>
 
+#include <MediaCore/Frames/IDataVideo.h>
+
 #include <string>
 #include <vector>
 
 namespace Zelbor {
+namespace DovizIded {
+class IDovizIdedDrawer;
+}  // namespace DovizIded
+
 namespace Tirvane {
 namespace TirvaneRetouch {
 
@@ -36,8 +42,13 @@ public slots:
     void OnProcessAutomatically();
 
 protected:
-    // Applies the item on the cached faces.
+    // Applies the item on the cached faces: one stroke of the current painter, marked as automatic,
+    // over the eyes of every face.
     virtual void AutoApplyEffect();
+    // Whether the document's latest step already is an automatic application of the item.
+    virtual bool LatestStepIsAutomatic(const DovizIded::IDovizIdedDrawer& drawer) const;
+    // A mask with the eye contours of every cached face filled; null without a face.
+    SP<Proc::IDataVideo> CreateMaskFromFaces(const DovizIded::IDovizIdedDrawer& drawer) const;
     void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
                               const std::string& mode) override;
 
@@ -63,6 +74,8 @@ public:
 
 protected:
     void AutoApplyEffect() override;
+    // The latest step is the item's step of glare removals on the faces.
+    bool LatestStepIsAutomatic(const DovizIded::IDovizIdedDrawer& drawer) const override;
     void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
                               const std::string& mode) override;
 };

@@ -100,10 +100,20 @@ protected:
     void UpdateResetIndex() const;
     void TrackOpen() const;
     void TrackSettings(const std::string& setting) const;
-    void TrackApply() const;
+    // How the item's run of steps up to the current one was painted: automatically, by hand or both.
+    std::string AppliedType() const;
+    void TrackApply(const std::string& appliedType) const;
     void TrackReset() const;
     void SetIntensityImpl(int intensity);
     void ApplyIntensityChange() const;
+    // The intensity setting in use, and another one in its place (the slider keeps its range of 1..100).
+    TirvanePresets::IIntensitySetting& GetIntensitySetting() const { return *m_intensitySetting; }
+    void ReplaceIntensitySetting(std::unique_ptr<TirvanePresets::IIntensitySetting> setting);
+    // Another pane in place of the brush pane, which is deleted.
+    void ReplaceControlPane(IControlPane* pane);
+    // The colours as the document gave them back, without painting.
+    void StoreColor(const Proc::Color& color) { m_color = color; }
+    void StoreCustomColor(const Proc::Color& color) { m_customColor = color; }
 
     const std::string m_name;
     mutable int m_resetIndex = -1;
