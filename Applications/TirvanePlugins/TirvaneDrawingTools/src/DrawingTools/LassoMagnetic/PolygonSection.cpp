@@ -43,8 +43,10 @@ void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
     const double cell = std::max({1.0, std::sqrt(area / n), double(sizes) / n});
     const int columns = std::max(1, int(all.width() / cell) + 1);
     const int rows = std::max(1, int(all.height() / cell) + 1);
-    auto column = [&](int x) { return std::min(columns - 1, int((qint64(x) - all.left()) / cell)); };
-    auto row = [&](int y) { return std::min(rows - 1, int((qint64(y) - all.top()) / cell)); };
+    const double perCell = 1.0 / cell;
+    const int left = all.left(), top = all.top();
+    auto column = [=](int x) { return std::min(columns - 1, int(double(qint64(x) - left) * perCell)); };
+    auto row = [=](int y) { return std::min(rows - 1, int(double(qint64(y) - top) * perCell)); };
 
     // Boxes per cell as one flat array: counts, offsets, then the box numbers.
     std::vector<int> offsets(size_t(columns) * rows + 1, 0);
@@ -68,11 +70,15 @@ void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
                 for (int b = a + 1; b < offsets[cell + 1]; ++b) {
                     const int i = std::min(cellBoxes[a], cellBoxes[b]);
                     const int k = std::max(cellBoxes[a], cellBoxes[b]);
-                    if (!boxes[i].intersects(boxes[k]))
+                    const QRect& first = boxes[size_t(i)];
+                    const QRect& second = boxes[size_t(k)];
+                    const int left = std::max(first.left(), second.left());
+                    const int top = std::max(first.top(), second.top());
+                    if (left > std::min(first.right(), second.right()) ||
+                        top > std::min(first.bottom(), second.bottom()))
                         continue;
                     // Visit the pair only in the cell of its common box's top-left corner.
-                    const QRect common = boxes[i].intersected(boxes[k]);
-                    if (column(common.left()) != c || row(common.top()) != r)
+                    if (column(left) != c || row(top) != r)
                         continue;
                     visit(i, k);
                 }
