@@ -3,6 +3,9 @@
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/Helper.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PolygonSection.h>
 
+// The outlines' points are whole pixels: the overlay works on them as they are, without rescaling every
+// point to integers first. The geometry library is used by this file alone in the library.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
 // The geometry library's overlay leaves values it never reads uninitialised on some paths.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -14,6 +17,8 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 #include <tuple>
 
 namespace Zelbor {
@@ -78,30 +83,48 @@ MergeRegion SimpleRegion(const QPolygon& ring)
     return MergeRegion{polygon};
 }
 
-// The inside of a closed outline by the odd rule: its simple sections, each joined by exclusive or.
+size_t PointCount(const MergeRegion& region)
+{
+    size_t count = 0;
+    for (const MergePolygon& polygon : region) {
+        count += polygon.outer().size();
+        for (const MergeRing& hole : polygon.inners())
+            count += hole.size();
+    }
+    return count;
+}
+
+// The inside of a closed outline by the odd rule: its simple sections joined by exclusive or, always the
+// two smallest first, so that the few large sections take part in few operations.
 MergeRegion OutlineRegion(QPolygon outline)
 {
+    if (outline.size() < 3)
+        return {};
     std::vector<MergeRegion> parts;
-    if (outline.size() >= 3) {
-        for (const OutlineSection& section : PolygonSection(outline, true).second) {
-            const QPolygon ring = WithoutSpikes(section.first);
-            if (ring.size() >= 3 && Helper::GetPolygonArea2(ring) != 0)
-                parts.push_back(SimpleRegion(ring));
+    using Entry = std::pair<size_t, size_t>;  // points, part
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> smallest;
+    for (const OutlineSection& section : PolygonSection(outline, true).second) {
+        const QPolygon ring = WithoutSpikes(section.first);
+        if (ring.size() >= 3 && Helper::GetPolygonArea2(ring) != 0) {
+            smallest.emplace(size_t(ring.size()), parts.size());
+            parts.push_back(SimpleRegion(ring));
         }
     }
-    // Pairwise, so that every point takes part in about log(sections) operations.
-    while (parts.size() > 1) {
-        std::vector<MergeRegion> joined;
-        joined.reserve(parts.size() / 2 + 1);
-        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-            joined.emplace_back();
-            bg::sym_difference(parts[i], parts[i + 1], joined.back());
-        }
-        if (parts.size() % 2)
-            joined.push_back(std::move(parts.back()));
-        parts = std::move(joined);
+    if (parts.empty())
+        return {};
+    while (smallest.size() > 1) {
+        const size_t a = smallest.top().second;
+        smallest.pop();
+        const size_t b = smallest.top().second;
+        smallest.pop();
+        MergeRegion joined;
+        bg::sym_difference(parts[a], parts[b], joined);
+        parts[a] = MergeRegion();
+        parts[b] = MergeRegion();
+        smallest.emplace(PointCount(joined), parts.size());
+        parts.push_back(std::move(joined));
     }
-    return parts.empty() ? MergeRegion() : std::move(parts.front());
+    return std::move(parts[smallest.top().second]);
 }
 
 // The ring's points rounded to whole pixels, without the closing point and repeats, from its topmost and
