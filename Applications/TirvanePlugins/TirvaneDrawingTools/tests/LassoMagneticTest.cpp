@@ -279,6 +279,39 @@ TEST(LassoMagneticTest, MergingRebuildsTheSetFromTheTracedSelection)
     }
 }
 
+// Only a small patch of the picture is visible; a hole cut around it leaves a selection of transparent
+// pixels only, which empties the set; a hole that leaves part of the patch keeps it.
+TEST(LassoMagneticTest, AMergeKeepsASelectionOnlyWhereItCoversVisiblePixels)
+{
+    const QImage patch = Picture(120, 90, [](int x, int y) {
+        return x >= 40 && x < 50 && y >= 30 && y < 40 ? QColor(90, 140, 200) : QColor(0, 0, 0, 0);
+    });
+    struct Case
+    {
+        const char* name;
+        std::vector<Record> lassos;
+        size_t polygons;
+    };
+    const Case cases[] = {
+        {"the hole holds the whole patch",
+         {LassoOf(Square(10, 10, 70), false), LassoOf(Square(30, 20, 30), true)},
+         0},
+        {"the hole holds part of it",
+         {LassoOf(Square(10, 10, 70), false), LassoOf(Square(30, 20, 12), true)},
+         2},
+        {"the outline runs over the patch's last column",
+         {LassoOf(QPolygon({QPoint(49, 5), QPoint(100, 5), QPoint(100, 80), QPoint(49, 80)}), false)},
+         1},
+        {"the patch beside the outline", {LassoOf(Square(55, 10, 40), false)}, 0},
+    };
+    for (const Case& c : cases) {
+        LassoStage stage(patch);
+        stage.Show(c.lassos, int(c.lassos.size()) - 1, 0);
+        stage.tool->CheckIntersection();
+        EXPECT_EQ(stage.tool->Polygons().size(), c.polygons) << c.name;
+    }
+}
+
 TEST(LassoMagneticTest, MergedOutlinesRunThroughTheCrossingsAsKeyPoints)
 {
     LassoStage stage(Plain());

@@ -33,12 +33,17 @@ void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
     const int n = int(boxes.size());
     if (n < 2)
         return;
-    QRect all = boxes.front();
+    int minX = boxes.front().left(), minY = boxes.front().top();
+    int maxX = boxes.front().right(), maxY = boxes.front().bottom();
     qint64 sizes = 0;
     for (const QRect& box : boxes) {
-        all = all.united(box);
+        minX = std::min(minX, box.left());
+        minY = std::min(minY, box.top());
+        maxX = std::max(maxX, box.right());
+        maxY = std::max(maxY, box.bottom());
         sizes += qMax(box.width(), box.height());
     }
+    const QRect all(QPoint(minX, minY), QPoint(maxX, maxY));
     const double area = double(all.width()) * all.height();
     const double cell = std::max({1.0, std::sqrt(area / n), double(sizes) / n});
     const int columns = std::max(1, int(all.width() / cell) + 1);
@@ -168,13 +173,14 @@ OutlineSections PolygonSection(QPolygon& outline, bool orientation)
     // Equal points sort next to each other: each run of two or more is a repeated point with its own
     // number, and its length is how often the outline visits it.
     const int n = outline.size();
-    const Helper::PointComparer less;
-    std::vector<int> order(n);
+    // Sorted by x, then y, then index, as (x, y, index) triples side by side in memory.
+    std::vector<std::tuple<int, int, int>> sorted(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return less(outline.at(a), outline.at(b)) || (outline.at(a) == outline.at(b) && a < b);
-    });
+        sorted[size_t(k)] = std::make_tuple(outline.at(k).x(), outline.at(k).y(), k);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        order[size_t(k)] = std::get<2>(sorted[size_t(k)]);
     OutlineSections result;
     std::vector<int> repeatedId(n, -1);
     std::vector<int> remaining;
