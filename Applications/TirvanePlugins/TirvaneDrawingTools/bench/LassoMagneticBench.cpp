@@ -1,10 +1,14 @@
 // The magnetic lasso on a 6000x4000 photo. Merging an outline set (two overlapping, self-crossing adding
-// outlines and a subtracting one across them, of 1 000, 5 000 and 20 000 points in all) beside
-// Boost.Geometry's union of the adding outlines and difference with the subtracting one; and one
+// outlines and a subtracting one across them, of 1 000, 5 000 and 20 000 points in all), through the tool
+// and its geometry alone, beside Boost.Geometry's union of the adding outlines and difference with the
+// subtracting one (which, given the self-crossing rings as they are, answers with nothing); and one
 // snapping step of the pointer while drawing, at zoom 1 and 0.1.
 #include "BenchSupport.h"
 
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/ContourToOutline.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/DrawingToolLassoMagneticBase.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/MergeOutlines.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PolygonSection.h>
 
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
@@ -178,6 +182,37 @@ void BM_LassoMerge(benchmark::State& state)
     state.counters["outlines"] = double(outlines);
 }
 
+// The merge's geometry alone, without the outline and point-button items the tool puts on the scene:
+// crossings and pins, combining the outlines and turning the boundaries into outlines through the pins.
+void BM_LassoMergeGeometry(benchmark::State& state)
+{
+    const std::vector<std::pair<QPolygon, bool>> scene = MergeScene(int(state.range(0)));
+    const QRect frame(0, 0, LassoBench::WIDTH, LassoBench::HEIGHT);
+    size_t outlines = 0;
+    for (auto _ : state) {
+        std::vector<QPolygon> rings;
+        for (const auto& entry : scene)
+            rings.push_back(entry.first);
+        PinPoints pins;
+        for (const QPoint& crossing : CrossingsBetweenOutlines(rings))
+            pins.insert(crossing);
+        QPolygon keyPoints;
+        for (const QPoint& p : pins)
+            keyPoints << p;
+        for (const auto& entry : scene) {
+            for (int i = 0; i < entry.first.size(); i += 7)
+                keyPoints << entry.first[i];
+            for (const QPoint& p : entry.first)
+                pins.insert(p);
+        }
+        outlines = 0;
+        for (const auto& [ring, minus] : MergeOutlines(scene, false, frame))
+            outlines += RingToOutline(ring, pins, keyPoints).size() > 2 ? 1 : 0;
+        benchmark::DoNotOptimize(outlines);
+    }
+    state.counters["outlines"] = double(outlines);
+}
+
 void BM_BoostUnionDifference(benchmark::State& state)
 {
     std::vector<BoostPolygon> polygons;
@@ -246,6 +281,7 @@ void BM_LassoMagnetizeStep(benchmark::State& state)
 }
 
 BENCHMARK(BM_LassoMerge)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LassoMergeGeometry)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostUnionDifference)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LassoMagnetizeStep)->Arg(100)->Arg(10)->Unit(benchmark::kMicrosecond);
 

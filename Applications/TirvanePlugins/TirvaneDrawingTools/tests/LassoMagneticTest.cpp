@@ -4,6 +4,7 @@
 #include "DrawingToolsTestSupport.h"
 
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/DrawingToolLassoMagneticBase.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
 #include <TirvaneDrawingTools/SceneItems/GreyRegionItem.h>
 
 #include <EditCore/Shapes/LassoInfo.h>
@@ -13,8 +14,13 @@
 
 #include <boost/throw_exception.hpp>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -273,6 +279,39 @@ TEST(LassoMagneticTest, MergingRebuildsTheSetFromTheTracedSelection)
     }
 }
 
+// Only a small patch of the picture is visible; a hole cut around it leaves a selection of transparent
+// pixels only, which empties the set; a hole that leaves part of the patch keeps it.
+TEST(LassoMagneticTest, AMergeKeepsASelectionOnlyWhereItCoversVisiblePixels)
+{
+    const QImage patch = Picture(120, 90, [](int x, int y) {
+        return x >= 40 && x < 50 && y >= 30 && y < 40 ? QColor(90, 140, 200) : QColor(0, 0, 0, 0);
+    });
+    struct Case
+    {
+        const char* name;
+        std::vector<Record> lassos;
+        size_t polygons;
+    };
+    const Case cases[] = {
+        {"the hole holds the whole patch",
+         {LassoOf(Square(10, 10, 70), false), LassoOf(Square(30, 20, 30), true)},
+         0},
+        {"the hole holds part of it",
+         {LassoOf(Square(10, 10, 70), false), LassoOf(Square(30, 20, 12), true)},
+         2},
+        {"the outline runs over the patch's last column",
+         {LassoOf(QPolygon({QPoint(49, 5), QPoint(100, 5), QPoint(100, 80), QPoint(49, 80)}), false)},
+         1},
+        {"the patch beside the outline", {LassoOf(Square(55, 10, 40), false)}, 0},
+    };
+    for (const Case& c : cases) {
+        LassoStage stage(patch);
+        stage.Show(c.lassos, int(c.lassos.size()) - 1, 0);
+        stage.tool->CheckIntersection();
+        EXPECT_EQ(stage.tool->Polygons().size(), c.polygons) << c.name;
+    }
+}
+
 TEST(LassoMagneticTest, MergedOutlinesRunThroughTheCrossingsAsKeyPoints)
 {
     LassoStage stage(Plain());
@@ -469,6 +508,183 @@ TEST(LassoMagneticTest, ARefusedRecordIsReportedAndTheDocumentsSelectionShown)
     EXPECT_EQ(thrown, 1);
     // The document still holds the outline, and so does the scene.
     EXPECT_EQ(stage.Outlines(), std::vector<QPolygon>{Square(10, 10, 30)});
+}
+
+// What the context menu offered while it was open: shown, and per action visible and enabled.
+struct MenuSeen
+{
+    bool shown = false;
+    std::vector<std::pair<bool, bool>> actions;  // DeletePoint, DeletePolygon, CloseOutline
+};
+
+MenuSeen OpenMenu(Lasso& tool, const std::function<void()>& open)
+{
+    MenuSeen seen;
+    QTimer::singleShot(0, [&tool, &seen] {
+        QMenu* menu = tool.GetContextMenu();
+        seen.shown = menu->isVisible();
+        for (const auto action :
+             {DrawingToolLassoMagneticBase::DeletePoint, DrawingToolLassoMagneticBase::DeletePolygon,
+              DrawingToolLassoMagneticBase::CloseOutline})
+            seen.actions.emplace_back(tool.FindAction(action)->isVisible(),
+                                      tool.FindAction(action)->isEnabled());
+        menu->close();
+    });
+    open();
+    return seen;
+}
+
+TEST(LassoMagneticTest, TheContextMenuOffersWhatFitsTheState)
+{
+    using Actions = std::vector<std::pair<bool, bool>>;
+    struct Case
+    {
+        const char* name;
+        std::function<void(LassoStage&)> prepare;
+        bool onButton;
+        Actions
+            actions;  // (visible, enabled) of DeletePoint, DeletePolygon, CloseOutline; hidden is disabled
+    };
+    const Case cases[] = {
+        {"idle without outlines", [](LassoStage&) {}, false, {{true, false}, {true, false}, {false, false}}},
+        {"idle beside an outline",
+         [](LassoStage& stage) { stage.Show({LassoOf(Square(20, 20, 40), false)}, 0, 0); },
+         false,
+         {{true, false}, {true, true}, {false, false}}},
+        {"while drawing",
+         [](LassoStage& stage) {
+             stage.Press({20, 20});
+             stage.Move({60, 20});
+         },
+         false,
+         {{true, false}, {true, true}, {true, true}}},
+        {"on a point button",
+         [](LassoStage& stage) { stage.Show({LassoOf(Square(20, 20, 40), false)}, 0, 0); },
+         true,
+         {{true, true}, {true, true}, {false, false}}},
+    };
+    for (const Case& c : cases) {
+        LassoStage stage(Plain());
+        stage.view.view.show();
+        c.prepare(stage);
+        const MenuSeen seen = OpenMenu(*stage.tool, [&] {
+            if (c.onButton) {
+                stage.tool->handleContextMenu(QPointF(10, 10),
+                                              stage.tool->Polygons().front()->at(1).button.data());
+            } else {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, stage.view.At(QPoint(100, 80)));
+                EXPECT_TRUE(stage.tool->HandleContextMenuEvent(&event)) << c.name;
+            }
+        });
+        EXPECT_TRUE(seen.shown) << c.name;
+        EXPECT_EQ(seen.actions, c.actions) << c.name;
+        if (c.onButton) {
+            EXPECT_EQ(stage.tool->GetCurrentIndex(), 1) << c.name;
+        }
+    }
+}
+
+TEST(LassoMagneticTest, DrawingInTheEdgeBandScrollsTheViewEvery50Ms)
+{
+    // A picture larger than its view, so that both scroll bars show.
+    LassoStage stage(Plain(600, 500));
+    QGraphicsView& view = stage.view.view;
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.resize(300, 250);
+    view.show();
+    view.horizontalScrollBar()->setValue(50);
+    view.verticalScrollBar()->setValue(50);
+    QTimer* timer = stage.tool->GetScrollTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 50);
+
+    const QRect viewport = view.viewport()->geometry();
+    auto moveTo = [&](const QPoint& viewportPoint) {
+        QCursor::setPos(view.viewport()->mapToGlobal(viewportPoint));
+        QMouseEvent event = Mouse(QEvent::MouseMove, viewportPoint, Qt::NoButton);
+        stage.tool->HandleMouseMoveEvent(&event);
+    };
+    // Idle: no scrolling however near the edge.
+    moveTo(QPoint(viewport.width() - 2, viewport.height() / 2));
+    EXPECT_FALSE(timer->isActive());
+
+    QMouseEvent press = Mouse(QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
+    stage.tool->HandleMousePressEvent(&press);
+    ASSERT_EQ(stage.tool->GetState(), DrawingToolLassoMagneticBase::Drawing);
+    moveTo(QPoint(150, viewport.height() / 2));
+    EXPECT_FALSE(timer->isActive()) << "away from the edges";
+
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        int dx, dy;
+    };
+    const int w = viewport.width(), h = viewport.height();
+    const Case cases[] = {
+        {"right band", {w - 5, h / 2}, 3, 0},
+        {"bottom band", {w / 2, h - 5}, 0, 3},
+        {"top-left corner", {5, 5}, -3, -3},
+    };
+    for (const Case& c : cases) {
+        moveTo(c.at);
+        ASSERT_TRUE(timer->isActive()) << c.name;
+        const int x = view.horizontalScrollBar()->value(), y = view.verticalScrollBar()->value();
+        QSignalSpy fired(timer, &QTimer::timeout);
+        ASSERT_TRUE(fired.wait(1000)) << c.name;
+        EXPECT_EQ(view.horizontalScrollBar()->value() - x, c.dx) << c.name;
+        EXPECT_EQ(view.verticalScrollBar()->value() - y, c.dy) << c.name;
+        // The view's own step is kept.
+        EXPECT_NE(view.verticalScrollBar()->singleStep(), 3) << c.name;
+    }
+    // Out of the band the next tick stops the timer.
+    moveTo(QPoint(w / 2, h / 2));
+    QSignalSpy fired(timer, &QTimer::timeout);
+    if (timer->isActive())
+        fired.wait(1000);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST(LassoMagneticTest, TheCursorShowsWhatAPressWouldDo)
+{
+    const QImage plus = QPixmap(QStringLiteral(":/TirvaneUtil/Cursors/lassoMagneticPlus.png")).toImage();
+    const QImage minus = QPixmap(QStringLiteral(":/TirvaneUtil/Cursors/lassoMagneticMinus.png")).toImage();
+    ASSERT_FALSE(plus.isNull());
+    ASSERT_FALSE(minus.isNull());
+    ASSERT_NE(plus, minus);
+    LassoStage stage(Plain(140, 120));
+    QWidget* viewport = stage.view.view.viewport();
+    auto pixmap = [viewport] {
+        return viewport->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage plusArgb = plus.convertToFormat(QImage::Format_ARGB32);
+    const QImage minusArgb = minus.convertToFormat(QImage::Format_ARGB32);
+
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pixmap(), plusArgb) << "adding";
+    stage.tool->OnSetLassoMinus(true);
+    stage.Move({100, 100});
+    EXPECT_EQ(pixmap(), minusArgb) << "subtracting";
+    stage.tool->OnSetLassoMinus(false);
+
+    stage.Show({LassoOf(Square(20, 20, 40), false)}, 0, 0);
+    stage.Move({40, 22});
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor) << "near an outline: a key point";
+    stage.Move({100, 100});
+    EXPECT_EQ(pixmap(), plusArgb) << "away from every outline";
+
+    PointButtonItem* button = stage.tool->Polygons().front()->at(0).button.data();
+    ASSERT_NE(button, nullptr);
+    stage.tool->mousePressEvent(button);
+    stage.tool->mouseMoveEvent(QPointF(2, 0), button);
+    EXPECT_EQ(stage.tool->GetState(), DrawingToolLassoMagneticBase::MovingPoint);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::SizeAllCursor) << "dragging a key point";
+    stage.tool->mouseReleaseEvent(button);
+    EXPECT_EQ(stage.tool->GetState(), DrawingToolLassoMagneticBase::Idle);
+
+    stage.Press({90, 90});
+    EXPECT_EQ(pixmap(), plusArgb) << "drawing";
 }
 
 }  // namespace

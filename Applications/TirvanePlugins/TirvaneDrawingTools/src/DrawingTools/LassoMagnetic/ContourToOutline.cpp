@@ -165,6 +165,10 @@ void InsertKeyPoints(QPolygon& outline, const QPolygon& keyPoints)
     outline = result;
 }
 
+// Drops closing repeats, spikes and doubled points, inserts the key points lying on the edges and empties
+// an outline narrower or lower than 3 px.
+QPolygon FinishOutline(QPolygon outline, const QPolygon& keyPoints);
+
 }  // namespace
 
 QPolygon ContourToOutline(const std::vector<Proc::Geometry::Point<int>>& contour, const PinPoints& pins,
@@ -193,7 +197,32 @@ QPolygon ContourToOutline(const std::vector<Proc::Geometry::Point<int>>& contour
         }
         AppendPinsOnSegment(outline, pins, Helper::Segment(p, next));
     }
+    return FinishOutline(outline, keyPoints);
+}
 
+QPolygon RingToOutline(const QPolygon& ring, const PinPoints& pins, QPolygon& keyPoints)
+{
+    QPolygon outline;
+    const int n = ring.size();
+    for (int i = 0; i < n; ++i) {
+        const QPoint& p = ring[i];
+        if (pins.count(p)) {
+            AppendOutlinePoint(outline, p);
+        } else if (const QPoint* pin = NearestPin(pins, p)) {
+            AppendOutlinePoint(outline, *pin);
+        } else if (outline.isEmpty() || outline.last() != p) {
+            outline.append(p);
+            keyPoints.append(p);
+        }
+        AppendPinsOnSegment(outline, pins, Helper::Segment(p, ring[i == n - 1 ? 0 : i + 1]));
+    }
+    return FinishOutline(outline, keyPoints);
+}
+
+namespace {
+
+QPolygon FinishOutline(QPolygon outline, const QPolygon& keyPoints)
+{
     while (!outline.isEmpty() && outline.last() == outline.first())
         outline.removeLast();
     RemoveSpikes(outline);
@@ -210,6 +239,8 @@ QPolygon ContourToOutline(const std::vector<Proc::Geometry::Point<int>>& contour
         return {};
     return outline;
 }
+
+}  // namespace
 
 }  // namespace TirvaneDrawingTools
 }  // namespace Tirvane

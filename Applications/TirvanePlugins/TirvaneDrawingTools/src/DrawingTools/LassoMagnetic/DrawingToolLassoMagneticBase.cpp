@@ -4,6 +4,7 @@
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/ContourToOutline.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/Helper.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoInfoToolTipWidget.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/MergeOutlines.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PolygonSection.h>
 #include <TirvaneDrawingTools/SceneItems/GreyRegionItem.h>
@@ -51,6 +52,8 @@
 #include <QTimer>
 #include <QVector2D>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -124,6 +127,153 @@ std::vector<Proc::Geometry::Point<int>> ToContour(const QPolygon& outline)
     for (const QPoint& p : outline)
         contour.push_back({p.x(), p.y()});
     return contour;
+}
+
+// Whether the region the boundaries enclose (odd rule), its outer boundaries included, holds a pixel
+// whose alpha is not 0. Rows are swept with the edges that cross them, so the work follows the region's
+// rows and its boundary, and ends at the first such pixel.
+bool CoversVisiblePixel(const std::vector<FlaggedOutline>& boundaries, bool minus0,
+                        const Proc::IDataVideo& alphaFrame)
+{
+    const Conf::FrameInfo* info = alphaFrame.GetFrameInfo();
+    if (!info)
+        return false;
+    const int width = int(info->width), height = int(info->height);
+    const Proc::ConstPlane plane = alphaFrame.GetPlane(0);
+    auto visible = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && plane.GetOffsetPtr(0, std::uint32_t(y))[x] != 0;
+    };
+
+    struct Edge
+    {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Edge> edges;
+    for (const auto& [ring, minus] : boundaries) {
+        const int n = ring.size();
+        for (int i = 0; i < n; ++i) {
+            const QPoint a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
+            if (minus == minus0) {
+                const int steps = qMax(qAbs(b.x() - a.x()), qAbs(b.y() - a.y()));
+                for (int k = 0; k < steps; ++k)
+                    if (visible(a.x() + qRound(double(b.x() - a.x()) * k / steps),
+                                a.y() + qRound(double(b.y() - a.y()) * k / steps)))
+                        return true;
+            }
+            if (a.y() != b.y())
+                edges.push_back(a.y() < b.y()
+                                    ? Edge{double(a.x()), double(a.y()), double(b.x()), double(b.y())}
+                                    : Edge{double(b.x()), double(b.y()), double(a.x()), double(a.y())});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::vector<const Edge*> active;
+    std::vector<double> crossings;
+    size_t next = 0;
+    const int firstRow = edges.empty() ? 0 : qMax(0, int(std::ceil(edges.front().y0)));
+    for (int y = firstRow; y < height && (next < edges.size() || !active.empty()); ++y) {
+        while (next < edges.size() && edges[next].y0 <= y)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->y1 <= y; }),
+                     active.end());
+        crossings.clear();
+        for (const Edge* e : active)
+            crossings.push_back(e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0));
+        std::sort(crossings.begin(), crossings.end());
+        const std::uint8_t* row = plane.GetOffsetPtr(0, std::uint32_t(y));
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int from = qMax(0, int(std::ceil(crossings[k])));
+            const int to = qMin(width - 1, int(std::floor(crossings[k + 1])));
+            for (int x = from; x <= to; ++x)
+                if (row[x] != 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// The outlines painted in order into a mask of the image (adding ones white, others black) and its
+// traced regions made the set's outlines: outer boundaries with minus0, holes the opposite, and so on.
+void MergeThroughMask(LassoPolygonsHelper& set, QGraphicsView& view, ICallBackHelper& callback,
+                      const Proc::IDataVideo& imageFrame, const Proc::IDataVideo* alphaFrame,
+                      const std::vector<FlaggedOutline>& outlines, bool minus0, const PinPoints& pins,
+                      QPolygon& keyPoints)
+{
+    Core::CoreManager& runtime = Core::CoreManager::Instance();
+    SP<Proc::IDataVideo> mask =
+        runtime.GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, imageFrame.GetFrameInfo());
+    mask->Fill(Proc::Color::Black(0));
+    const SP<Proc::IOneInputEffectVideo> drawing = runtime.GetEffectFactory()->CreateOneInputEffect(
+        Proc::SettingsEffectDrawContours::CLASS_ID, Proc::ImplNames::DEFAULT, {});
+    for (const auto& [outline, minus] : outlines) {
+        if (outline.isEmpty())
+            continue;
+        const Proc::Color colour = minus == minus0 ? Proc::Color::White(0) : Proc::Color::Black(0);
+        drawing->SetSettings(Proc::SettingsEffectDrawContours(ToContour(outline), colour));
+        drawing->Process(mask);
+    }
+
+    if (alphaFrame) {
+        const Proc::IDataVideo& alpha = *alphaFrame;
+        const Proc::IDataVideo& maskFrame = *mask;
+        const Proc::ConstPlane alphaPlane = alpha.GetPlane(0);
+        const Proc::ConstPlane maskPlane = maskFrame.GetPlane(0);
+        const int width = alpha.GetFrameInfo()->width, height = alpha.GetFrameInfo()->height;
+        bool visible = false;
+        for (int y = 0; y < height && !visible; ++y) {
+            const std::uint8_t* alphaRow = alphaPlane.GetOffsetPtr(0, std::uint32_t(y));
+            const std::uint8_t* maskRow = maskPlane.GetOffsetPtr(0, std::uint32_t(y));
+            for (int x = 0; x < width; ++x)
+                if (maskRow[x] != 0 && alphaRow[x] != 0) {
+                    visible = true;
+                    break;
+                }
+        }
+        if (!visible)
+            mask.reset();
+    }
+    set.Clear(true);
+    if (!mask)
+        return;
+
+    Proc::SettingsEffectFindContours finderSettings({}, Proc::SettingsEffectFindContours::ApproxType(1));
+    finderSettings.Flag = 1;
+    const SP<Proc::IOneInputEffectVideo> finder = runtime.GetEffectFactory()->CreateOneInputEffect(
+        Proc::SettingsEffectFindContours::CLASS_ID, Proc::ImplNames::DEFAULT, {});
+    finder->SetSettings(finderSettings);
+    finder->Process(mask);
+    const Proc::SettingsEffectFindContours found =
+        dynamic_cast<const Proc::SettingsEffectFindContours&>(finder->GetSettingsBase());
+    if (found.Contours.empty())
+        return;
+
+    const auto& hierarchy = found.Hierarchy;
+    int root = -1;
+    for (size_t i = 0; i < hierarchy.size() && root < 0; ++i)
+        if (hierarchy[i][1] == -1 && hierarchy[i][3] == -1)
+            root = int(i);
+    std::vector<std::pair<int, bool>> traversal;
+    std::deque<std::pair<int, bool>> queue;
+    if (root >= 0)
+        queue.emplace_back(root, minus0);
+    while (!queue.empty()) {
+        const auto [c, f] = queue.front();
+        queue.pop_front();
+        traversal.emplace_back(c, f);
+        if (hierarchy[size_t(c)][1] == -1)
+            for (int k = hierarchy[size_t(c)][0]; k != -1; k = hierarchy[size_t(k)][0])
+                queue.emplace_back(k, f);
+        if (hierarchy[size_t(c)][2] != -1)
+            queue.emplace_back(hierarchy[size_t(c)][2], !f);
+    }
+    for (const auto& [c, f] : traversal) {
+        const auto& contour = found.Contours[size_t(c)];
+        if (contour.size() < 3)
+            continue;
+        const QPolygon outline = ContourToOutline(contour, pins, keyPoints);
+        if (outline.size() > 2)
+            set.Add(view, callback, f, outline, keyPoints);
+    }
 }
 
 }  // namespace
@@ -1128,85 +1278,33 @@ void DrawingToolLassoMagneticBase::CheckIntersection()
     QPolygon keyPoints;
     for (const QPoint& p : pins)
         keyPoints << p;
-
-    Core::CoreManager& runtime = Core::CoreManager::Instance();
-    SP<Proc::IDataVideo> mask =
-        runtime.GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, m_imageFrame->GetFrameInfo());
-    mask->Fill(Proc::Color::Black(0));
-    const SP<Proc::IOneInputEffectVideo> drawing = runtime.GetEffectFactory()->CreateOneInputEffect(
-        Proc::SettingsEffectDrawContours::CLASS_ID, Proc::ImplNames::DEFAULT, {});
+    std::vector<FlaggedOutline> flagged;
     for (size_t i = 0; i < polygons.size(); ++i) {
         keyPoints += polygons[i]->ToPolygon(true);
         for (const QPoint& p : outlines[i])
             pins.insert(p);
-        if (outlines[i].isEmpty())
-            continue;
-        const Proc::Color colour =
-            polygons[i]->isMinus() == minus0 ? Proc::Color::White(0) : Proc::Color::Black(0);
-        drawing->SetSettings(Proc::SettingsEffectDrawContours(ToContour(outlines[i]), colour));
-        drawing->Process(mask);
+        flagged.emplace_back(outlines[i], polygons[i]->isMinus());
     }
 
-    if (m_alphaFrame) {
-        const Proc::IDataVideo& alpha = *m_alphaFrame;
-        const Proc::IDataVideo& maskFrame = *mask;
-        const Proc::ConstPlane alphaPlane = alpha.GetPlane(0);
-        const Proc::ConstPlane maskPlane = maskFrame.GetPlane(0);
-        const int width = alpha.GetFrameInfo()->width, height = alpha.GetFrameInfo()->height;
-        bool visible = false;
-        for (int y = 0; y < height && !visible; ++y) {
-            const std::uint8_t* alphaRow = alphaPlane.GetOffsetPtr(0, std::uint32_t(y));
-            const std::uint8_t* maskRow = maskPlane.GetOffsetPtr(0, std::uint32_t(y));
-            for (int x = 0; x < width; ++x)
-                if (maskRow[x] != 0 && alphaRow[x] != 0) {
-                    visible = true;
-                    break;
-                }
-        }
-        if (!visible)
-            mask.reset();
+    const Conf::FrameInfo* info = m_imageFrame->GetFrameInfo();
+    const QRect frame(0, 0, info ? int(info->width) : 0, info ? int(info->height) : 0);
+    std::vector<FlaggedOutline> boundaries;
+    try {
+        boundaries = MergeOutlines(flagged, minus0, frame);
+    } catch (const std::exception& error) {
+        // Outlines the geometry cannot combine are painted and traced instead.
+        LOG(WARNING) << "The lasso outlines are merged through a mask: " << error.what();
+        MergeThroughMask(m_polygons, m_view, *this, *m_imageFrame, m_alphaFrame.get(), flagged, minus0, pins,
+                         keyPoints);
+        return;
     }
+    if (m_alphaFrame && !CoversVisiblePixel(boundaries, minus0, *m_alphaFrame))
+        boundaries.clear();
     m_polygons.Clear(true);
-    if (!mask)
-        return;
-
-    Proc::SettingsEffectFindContours finderSettings({}, Proc::SettingsEffectFindContours::ApproxType(1));
-    finderSettings.Flag = 1;
-    const SP<Proc::IOneInputEffectVideo> finder = runtime.GetEffectFactory()->CreateOneInputEffect(
-        Proc::SettingsEffectFindContours::CLASS_ID, Proc::ImplNames::DEFAULT, {});
-    finder->SetSettings(finderSettings);
-    finder->Process(mask);
-    const Proc::SettingsEffectFindContours found =
-        dynamic_cast<const Proc::SettingsEffectFindContours&>(finder->GetSettingsBase());
-    if (found.Contours.empty())
-        return;
-
-    const auto& hierarchy = found.Hierarchy;
-    int root = -1;
-    for (size_t i = 0; i < hierarchy.size() && root < 0; ++i)
-        if (hierarchy[i][1] == -1 && hierarchy[i][3] == -1)
-            root = int(i);
-    std::vector<std::pair<int, bool>> traversal;
-    std::deque<std::pair<int, bool>> queue;
-    if (root >= 0)
-        queue.emplace_back(root, minus0);
-    while (!queue.empty()) {
-        const auto [c, f] = queue.front();
-        queue.pop_front();
-        traversal.emplace_back(c, f);
-        if (hierarchy[size_t(c)][1] == -1)
-            for (int k = hierarchy[size_t(c)][0]; k != -1; k = hierarchy[size_t(k)][0])
-                queue.emplace_back(k, f);
-        if (hierarchy[size_t(c)][2] != -1)
-            queue.emplace_back(hierarchy[size_t(c)][2], !f);
-    }
-    for (const auto& [c, f] : traversal) {
-        const auto& contour = found.Contours[size_t(c)];
-        if (contour.size() < 3)
-            continue;
-        const QPolygon outline = ContourToOutline(contour, pins, keyPoints);
+    for (const auto& [ring, minus] : boundaries) {
+        const QPolygon outline = RingToOutline(ring, pins, keyPoints);
         if (outline.size() > 2)
-            m_polygons.Add(m_view, *this, f, outline, keyPoints);
+            m_polygons.Add(m_view, *this, minus, outline, keyPoints);
     }
 }
 

@@ -33,18 +33,25 @@ void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
     const int n = int(boxes.size());
     if (n < 2)
         return;
-    QRect all = boxes.front();
+    int minX = boxes.front().left(), minY = boxes.front().top();
+    int maxX = boxes.front().right(), maxY = boxes.front().bottom();
     qint64 sizes = 0;
     for (const QRect& box : boxes) {
-        all = all.united(box);
+        minX = std::min(minX, box.left());
+        minY = std::min(minY, box.top());
+        maxX = std::max(maxX, box.right());
+        maxY = std::max(maxY, box.bottom());
         sizes += qMax(box.width(), box.height());
     }
+    const QRect all(QPoint(minX, minY), QPoint(maxX, maxY));
     const double area = double(all.width()) * all.height();
     const double cell = std::max({1.0, std::sqrt(area / n), double(sizes) / n});
     const int columns = std::max(1, int(all.width() / cell) + 1);
     const int rows = std::max(1, int(all.height() / cell) + 1);
-    auto column = [&](int x) { return std::min(columns - 1, int((qint64(x) - all.left()) / cell)); };
-    auto row = [&](int y) { return std::min(rows - 1, int((qint64(y) - all.top()) / cell)); };
+    const double perCell = 1.0 / cell;
+    const int left = all.left(), top = all.top();
+    auto column = [=](int x) { return std::min(columns - 1, int(double(qint64(x) - left) * perCell)); };
+    auto row = [=](int y) { return std::min(rows - 1, int(double(qint64(y) - top) * perCell)); };
 
     // Boxes per cell as one flat array: counts, offsets, then the box numbers.
     std::vector<int> offsets(size_t(columns) * rows + 1, 0);
@@ -68,11 +75,15 @@ void ForEachMeetingBoxPair(const std::vector<QRect>& boxes, Visit&& visit)
                 for (int b = a + 1; b < offsets[cell + 1]; ++b) {
                     const int i = std::min(cellBoxes[a], cellBoxes[b]);
                     const int k = std::max(cellBoxes[a], cellBoxes[b]);
-                    if (!boxes[i].intersects(boxes[k]))
+                    const QRect& first = boxes[size_t(i)];
+                    const QRect& second = boxes[size_t(k)];
+                    const int left = std::max(first.left(), second.left());
+                    const int top = std::max(first.top(), second.top());
+                    if (left > std::min(first.right(), second.right()) ||
+                        top > std::min(first.bottom(), second.bottom()))
                         continue;
                     // Visit the pair only in the cell of its common box's top-left corner.
-                    const QRect common = boxes[i].intersected(boxes[k]);
-                    if (column(common.left()) != c || row(common.top()) != r)
+                    if (column(left) != c || row(top) != r)
                         continue;
                     visit(i, k);
                 }
@@ -162,13 +173,14 @@ OutlineSections PolygonSection(QPolygon& outline, bool orientation)
     // Equal points sort next to each other: each run of two or more is a repeated point with its own
     // number, and its length is how often the outline visits it.
     const int n = outline.size();
-    const Helper::PointComparer less;
-    std::vector<int> order(n);
+    // Sorted by x, then y, then index, as (x, y, index) triples side by side in memory.
+    std::vector<std::tuple<int, int, int>> sorted(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return less(outline.at(a), outline.at(b)) || (outline.at(a) == outline.at(b) && a < b);
-    });
+        sorted[size_t(k)] = std::make_tuple(outline.at(k).x(), outline.at(k).y(), k);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        order[size_t(k)] = std::get<2>(sorted[size_t(k)]);
     OutlineSections result;
     std::vector<int> repeatedId(n, -1);
     std::vector<int> remaining;

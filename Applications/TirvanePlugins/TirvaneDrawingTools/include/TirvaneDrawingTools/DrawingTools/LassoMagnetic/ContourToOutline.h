@@ -24,6 +24,13 @@ using PinPoints = std::set<QPoint, Helper::PointComparer>;
 TIRVANEDRAWINGTOOLS_EXPORT QPolygon ContourToOutline(const std::vector<Proc::Geometry::Point<int>>& contour,
                                                      const PinPoints& pins, QPolygon& keyPoints);
 
+// Turns one boundary of a region combined from outlines (whole-pixel corners, see MergeOutlines) into a
+// lasso outline: corners on a pin stay, corners closer than 3 px to exactly one pin are pulled onto it,
+// other corners stay and join the key points; pins inside an edge are put back, and the outline is
+// finished as a traced contour is.
+TIRVANEDRAWINGTOOLS_EXPORT QPolygon RingToOutline(const QPolygon& ring, const PinPoints& pins,
+                                                  QPolygon& keyPoints);
+
 }  // namespace TirvaneDrawingTools
 }  // namespace Tirvane
 }  // namespace Zelbor
