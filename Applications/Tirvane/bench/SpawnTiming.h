@@ -22,9 +22,16 @@ inline QString BenchFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-// Seconds from the spawn of the program (in the benchmark's folder) to the moment it reports; negative
-// when the run failed.
-inline double SpawnToReportedMoment(const QString& program, const QStringList& arguments)
+// What a spawned program reported: seconds from its spawn to the moment it reports (negative when the
+// run failed) and, when it reports them, the shared libraries it had mapped then (else -1).
+struct SpawnReport
+{
+    double seconds = -1.0;
+    int libraries = -1;
+};
+
+// Spawns the program (in the benchmark's folder) and reads its report.
+inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList& arguments)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,17 +48,31 @@ inline double SpawnToReportedMoment(const QString& program, const QStringList& a
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
 
+    SpawnReport report;
     const auto spawned = std::chrono::steady_clock::now();
     process.start(QDir(BenchFolder()).filePath(program), arguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return -1.0;
+        return report;
+    const QList<QByteArray> fields = process.readAllStandardOutput().simplified().split(' ');
     bool parsed = false;
-    const long long reportedNs = process.readAllStandardOutput().trimmed().toLongLong(&parsed);
+    const long long reportedNs = fields.value(0).toLongLong(&parsed);
     if (!parsed)
-        return -1.0;
+        return report;
     const long long spawnedNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(spawned.time_since_epoch()).count();
-    return static_cast<double>(reportedNs - spawnedNs) / 1e9;
+    report.seconds = static_cast<double>(reportedNs - spawnedNs) / 1e9;
+    if (fields.size() > 1)
+        report.libraries = fields.at(1).toInt(&parsed);
+    if (!parsed)
+        report.libraries = -1;
+    return report;
+}
+
+// Seconds from the spawn of the program (in the benchmark's folder) to the moment it reports; negative
+// when the run failed.
+inline double SpawnToReportedMoment(const QString& program, const QStringList& arguments)
+{
+    return SpawnAndReadReport(program, arguments).seconds;
 }
 
 }  // namespace Bench

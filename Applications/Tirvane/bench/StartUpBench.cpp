@@ -1,5 +1,6 @@
 // Time from spawning a program to its window's first paint, a fresh process per run with private home
-// and XDG folders, offscreen: the editor's start against a plain Qt main window.
+// and XDG folders, offscreen: the editor's start against a plain Qt main window, each alone and the two
+// alternately in one benchmark (the figure that stands against the machine's load: both see the same).
 
 #include "SpawnTiming.h"
 
@@ -35,8 +36,44 @@ void BM_PlainMainWindowToFirstPaint(benchmark::State& state)
     RunSpawnBenchmark(state, QStringLiteral("PlainWindowProbe"));
 }
 
+// The editor and the plain window alternately; the iteration time is the editor's, the counters give the
+// plain window's time, the ratio of the two and the shared libraries each had mapped at its first paint.
+void BM_GlimmoraStartBesidePlainWindow(benchmark::State& state)
+{
+    double glimmoraTotal = 0;
+    double plainTotal = 0;
+    int glimmoraLibraries = 0;
+    int plainLibraries = 0;
+    for (auto _ : state) {
+        const auto plain = Zelbor::Tirvane::Bench::SpawnAndReadReport(QStringLiteral("PlainWindowProbe"), {});
+        const auto glimmora =
+            Zelbor::Tirvane::Bench::SpawnAndReadReport(QStringLiteral("GlimmoraStartProbe"), {});
+        if (plain.seconds < 0 || glimmora.seconds < 0) {
+            state.SkipWithError("a program did not paint its window and quit");
+            break;
+        }
+        glimmoraTotal += glimmora.seconds;
+        plainTotal += plain.seconds;
+        glimmoraLibraries = glimmora.libraries;
+        plainLibraries = plain.libraries;
+        state.SetIterationTime(glimmora.seconds);
+    }
+    if (plainTotal > 0) {
+        state.counters["plain_window_ms"] = benchmark::Counter(plainTotal * 1000 / state.iterations());
+        state.counters["ratio"] = benchmark::Counter(glimmoraTotal / plainTotal);
+        state.counters["libraries"] = benchmark::Counter(glimmoraLibraries);
+        state.counters["plain_libraries"] = benchmark::Counter(plainLibraries);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_GlimmoraStartBesidePlainWindow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlimmoraStartToFirstPaint)
     ->UseManualTime()
     ->Iterations(1)

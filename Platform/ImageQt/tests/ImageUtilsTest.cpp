@@ -414,6 +414,20 @@ TEST_F(ImageLoadTest, UnreadableSourcesGiveNullResults)
     EXPECT_FALSE(RudidUtil::ImageUtils::LoadFrame(m_folder.filePath("missing.png")));
 }
 
+TEST_F(ImageLoadTest, PicturesReadByTheirSuffixKeepTheirPixelsAndFallBackToDetection)
+{
+    const QImage expected = RudidUtil::ImageUtils::LoadPixmap(m_png).toImage();
+    EXPECT_EQ(RudidUtil::ImageUtils::LoadPixmapBySuffix(m_png).toImage(), expected);
+
+    // A suffix that names another format, an upper-case one, or none: the content decides.
+    for (const char* name : {"picture.jpg", "PICTURE.PNG", "picture"}) {
+        const QString copy = m_folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(m_png, copy)) << name;
+        EXPECT_EQ(RudidUtil::ImageUtils::LoadPixmapBySuffix(copy).toImage(), expected) << name;
+    }
+    EXPECT_TRUE(RudidUtil::ImageUtils::LoadPixmapBySuffix(m_folder.filePath("missing.png")).isNull());
+}
+
 TEST_F(ImageLoadTest, DecodingAppliesTheStoredOrientation)
 {
     // A 4 x 2 picture stored with "rotate 90 degrees" opens 2 x 4.

@@ -30,6 +30,7 @@
 #include <EditCore/Settings/SettingsKeys.h>
 #include <FormatInfo/Format/FormatHelper.h>
 #include <ImageQt/Format/FormatHelperQt.h>
+#include <ImageQt/ImageTools/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/StandardDialogs.h>
 
@@ -420,7 +421,7 @@ void MainWindow::SaveSettings() const
 // request of bounded length, and a large picture alone overflows it: the window would show no icon.
 QIcon MainWindow::WindowIcon(const QString& file)
 {
-    const QPixmap picture(file);
+    const QPixmap picture = RudidUtil::ImageUtils::LoadPixmapBySuffix(file);
     if (picture.isNull())
         return QIcon();
     QIcon icon;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMouseEvent>
 #include <QObject>
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include <memory>
 
@@ -76,6 +79,29 @@ TEST(CustomStyleTest, AClickOnASliderGrooveJumpsToTheClick)
     QApplication::sendEvent(&slider, &release);
 
     EXPECT_NEAR(slider.value(), 75, 3);
+}
+
+// The tool-bar extension arrows, made when first asked for, are the base style's own pictures; a request
+// with a style option still goes to the base style at once.
+TEST(CustomStyleTest, ExtensionArrowsAreTheBaseStylesPictures)
+{
+    const std::unique_ptr<QStyle> style(CreateCustomStyle(nullptr, StyleMode::Fusion));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(icon);
+        const QIcon made = style->standardIcon(icon);
+        const QIcon expected = fusion->standardIcon(icon);
+        ASSERT_FALSE(made.isNull());
+        EXPECT_EQ(made.availableSizes(), expected.availableSizes());
+        const QIcon copy = made;
+        for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
+            EXPECT_EQ(made.actualSize(size), expected.actualSize(size));
+            EXPECT_EQ(copy.pixmap(size).toImage(), expected.pixmap(size).toImage());
+        }
+        QStyleOption option;
+        EXPECT_EQ(style->standardIcon(icon, &option).pixmap(16).toImage(), expected.pixmap(16).toImage());
+    }
 }
 
 }  // namespace

@@ -88,10 +88,7 @@ ClickableTextImageLabel::~ClickableTextImageLabel() = default;
 void ClickableTextImageLabel::setData(const QString& imagePath, const QSize& size, const QString& text,
                                       const QString& linkText)
 {
-    QPixmap picture;
-    QFile file(imagePath);
-    if (file.open(QIODevice::ReadOnly))
-        picture = RudidUtil::ImageUtils::LoadPixmap(file.readAll());
+    QPixmap picture = imagePath.isEmpty() ? QPixmap() : RudidUtil::ImageUtils::LoadPixmapBySuffix(imagePath);
 
     if (!picture.isNull() && size.width() > 0 && size.height() > 0) {
         const int factor = std::min(picture.width() / size.width(), picture.height() / size.height());

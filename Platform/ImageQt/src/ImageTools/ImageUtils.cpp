@@ -5,6 +5,7 @@
 #include <glog/logging.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace Zelbor {
@@ -40,6 +41,22 @@ QPixmap ImageUtils::LoadPixmap(const QString& path)
 {
     const QImage image = LoadImage(path);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QPixmap ImageUtils::LoadPixmapBySuffix(const QString& path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!format.isEmpty()) {
+        // Without detection the reader asks only the built-in handler or the one plug-in of this
+        // format; with it, every image plug-in would be loaded and asked first.
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        QImage image;
+        if (reader.read(&image))
+            return QPixmap::fromImage(image);
+    }
+    return LoadPixmap(path);
 }
 
 QPixmap ImageUtils::LoadPixmap(const QByteArray& data)

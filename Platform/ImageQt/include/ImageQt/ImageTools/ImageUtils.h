@@ -29,6 +29,11 @@ public:
     // be decoded. Interface thread only.
     static QPixmap LoadPixmap(const QString& path);
     static QPixmap LoadPixmap(const QByteArray& data);
+    // The picture of one of the program's own files (icons, pictures in its resources), read with the
+    // reader of the format its suffix names alone: the built-in PNG reader, say, so that Qt's image
+    // plug-ins are not all loaded to ask them. A file that reader cannot decode is read as LoadPixmap
+    // reads it; null when that fails too.
+    static QPixmap LoadPixmapBySuffix(const QString& path);
 
     // The image file decoded into a frame; null when it cannot be decoded.
     static SP<Proc::IDataVideo> LoadFrame(const QString& path,
