@@ -353,6 +353,11 @@ TEST(AdjustToolsWidgetTest, SelectionBrushesComeFromTheSelectorsSliders)
         std::unique_ptr<IBasePaintBrushSettings> settings(t.tool->modes.at(mode).brush());
         return *settings->GetSettings();
     };
+    // The selectors' sliders keep their values between runs: set them as the user would.
+    SelectionToolsWidget& selection = t.Selection();
+    selection.GetSlider(SelectionToolsWidget::Brush, QStringLiteral("sliderBrushSize"))->SetValue(50);
+    selection.GetSlider(SelectionToolsWidget::Brush, QStringLiteral("sliderBrushSmooth"))->SetValue(50);
+    selection.GetSlider(SelectionToolsWidget::Brush, QStringLiteral("sliderBrushOpacity"))->SetValue(100);
     const DovizIded::SettingsBrush first = brush(PaintTools::ADJUST_SELECT_BRUSH);
     EXPECT_EQ(first.GetSize(), 50u);
     EXPECT_EQ(first.GetSoftness(), 50);

@@ -50,6 +50,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -199,7 +200,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     m_impl->OnSetPackageName = [this] {
         if (!isVisible())
             return;
-        if (const std::shared_ptr<IPaintTool> tool = GetPaintTool())
+        if (const std::shared_ptr<IPaintTool> tool = PaintTool())
             tool->UpdatePainterSettings();
     };
 
@@ -241,6 +242,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
             slider, &AbstractSliderWidget::valueChangeStarted, this,
             [this] {
                 LoggedCall("Choosing the adjust package", [this] {
+                    EnsureAdjustMode();
                     m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
                 });
             },
@@ -279,7 +281,11 @@ AdjustToolsWidget::~AdjustToolsWidget()
 
 void AdjustToolsWidget::RegisterPaintModes()
 {
-    const std::shared_ptr<IPaintTool> tool = GetPaintTool();
+    const std::shared_ptr<IPaintTool> tool = PaintTool();
+    if (!tool) {
+        LOG(WARNING) << "The adjust panel has no paint tool: its paint modes are not registered";
+        return;
+    }
     SelectionToolsWidget* selection = m_ui->selectionToolsWidget;
     const Impl& panel = *m_impl;
     const QString& none = AdjustSelectorSetups::EMPTY_STRING;
@@ -361,6 +367,28 @@ void AdjustToolsWidget::RegisterPaintModes()
         QPointer<QAbstractButton>(new ToolActivator(this)), PaintTools::ADJUST_DEFAULT,
         [] { return new BrushSettings(-1, -1, -1); },
         painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectStub>, PaintTools::ADJUST_DEFAULT));
+}
+
+std::shared_ptr<IPaintTool> AdjustToolsWidget::PaintTool() const
+{
+    try {
+        return GetPaintTool();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+void AdjustToolsWidget::EnsureAdjustMode()
+{
+    static const std::vector<std::string> modes = {
+        PaintTools::ADJUST_DEFAULT,      PaintTools::ADJUST_SELECT_BRUSH,   PaintTools::ADJUST_SELECT_ERASE,
+        PaintTools::ADJUST_SELECT_LASSO, PaintTools::ADJUST_SELECT_POLYGON, PaintTools::ADJUST_SELECT_RECT,
+        PaintTools::ADJUST_SELECT_WAND};
+    if (!isVisible())
+        return;
+    const std::shared_ptr<IPaintTool> tool = PaintTool();
+    if (tool && std::find(modes.begin(), modes.end(), tool->GetActiveMode()) == modes.end())
+        tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
 }
 
 template <class Call>
@@ -453,7 +481,7 @@ void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)
         record.painter && record.painter->GetDrawingToolName() != PaintTools::ADJUST_SELECT_ERASE;
     if (keepMode)
         return;
-    if (const std::shared_ptr<IPaintTool> tool = GetPaintTool())
+    if (const std::shared_ptr<IPaintTool> tool = PaintTool())
         tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
 }
 
@@ -481,6 +509,9 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
         event.line = -1;
         event.kind = 0;
         FollowFrame(event);
+        // The paint tool takes the document too, which clears its mode: once every part has it.
+        QTimer::singleShot(
+            0, this, [this] { LoggedCall("Choosing the adjust mode", [this] { EnsureAdjustMode(); }); });
     });
 }
 
@@ -517,7 +548,7 @@ void AdjustToolsWidget::OnCurrentToolsChanged(int index)
     if (index != GetId())
         return;
     Guarded("Activating the adjust tool", [this] {
-        if (const std::shared_ptr<IPaintTool> tool = GetPaintTool())
+        if (const std::shared_ptr<IPaintTool> tool = PaintTool())
             tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
     });
     emit setWorkspaceFocus(true);

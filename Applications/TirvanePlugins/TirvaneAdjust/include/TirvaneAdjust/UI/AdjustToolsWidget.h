@@ -81,6 +81,11 @@ private:
     void InitializeEffectWidgets(const std::weak_ptr<IWorkspaceController>& controller);
     void RegisterPaintModes();
     void FollowFrame(const DrawerEventFrame& event);
+    // A new document leaves the editing window's paint tool without a mode, and the panel may have been
+    // made after the tool was activated: while shown, a slider change needs one of the adjust modes.
+    void EnsureAdjustMode();
+    // The editing window's paint tool; null once it is gone.
+    std::shared_ptr<IPaintTool> PaintTool() const;
     // Runs a slot's work: without a document it is skipped, another failure is logged and sent as a throw.
     template <class Call>
     void Guarded(const char* during, Call&& call);
