@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The adjust tool in the built editor on a virtual X server, driven as a user drives it with xdotool: the
 # editor opens a generated photo with the adjust panel showing; each of the nine centre-filled sliders is
-# dragged, and a grab taken with the button still held shows the photo changed; Ctrl+Z and Ctrl+Y bring back the grabs
-# before and after the last drag; holding B shows the original photo.
+# dragged, and a grab taken with the button still held shows the photo changed; Ctrl+Z and Ctrl+Shift+Z
+# bring back the grabs before and after the last drag (Ctrl+Y, the first redo key, does not reach the
+# editor under xdotool); holding B shows the original photo.
 # Usage: adjust-window.sh <glimmora> <photo maker>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -74,10 +75,10 @@ if [ "${1:-}" = "--on-display" ]; then
   sleep 2
   grab undone
   check same "$work/after$((last - 1)).xwd" "$work/undone.xwd" || fail "Ctrl+Z did not bring back the photo before the last drag"
-  xdotool key ctrl+y
+  xdotool key ctrl+shift+z
   sleep 3
   grab redone
-  check same "$work/after$last.xwd" "$work/redone.xwd" || fail "Ctrl+Y did not bring back the last drag"
+  check same "$work/after$last.xwd" "$work/redone.xwd" || fail "Ctrl+Shift+Z did not bring back the last drag"
   xdotool keydown b
   sleep 1.5
   grab original
