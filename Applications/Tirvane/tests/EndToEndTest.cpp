@@ -11,6 +11,8 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -854,6 +856,93 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);
+}
+
+TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto brightness = [&]() -> AbstractSliderWidget* {
+        auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+        return slider && slider->isVisible() ? slider : nullptr;
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+    const auto enabled = [&](const QString& text) {
+        QAction* action = MenuAction(*window->Form().menuEdit, text);
+        return action && action->isEnabled();
+    };
+    const auto saved = [&] {
+        QImageReader reader(m_photo);
+        reader.setAutoTransform(true);
+        return reader.read();
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] {
+            QAbstractButton* adjust = window->findChild<QAbstractButton*>("adjustTabButton");
+            ASSERT_NE(adjust, nullptr);
+            adjust->click();
+        });
+    scenario.Add(
+        "the sliders show", [&] { return brightness() != nullptr; },
+        [&] {
+            // A drag of the brightness slider to 40, one step at a time.
+            AbstractSliderWidget* slider = brightness();
+            emit slider->valueChangeStarted();
+            for (int value = 1; value <= 40; ++value)
+                slider->Slider()->setValue(value);
+            emit slider->valueChangeFinished();
+        });
+    scenario.Add(
+        "adjusted as one step", [&] { return enabled(QStringLiteral("Undo changes")); },
+        [&] {
+            EXPECT_EQ(brightness()->GetValue(), 40);
+            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "undone", [&] { return enabled(QStringLiteral("Redo changes")) && brightness()->GetValue() == 0; },
+        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return enabled(QStringLiteral("Undo changes")) && window->Form().actionSave->isEnabled() &&
+                   brightness()->GetValue() == 40;
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the brighter photo is saved",
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   enabled(QStringLiteral("Undo changes"));
+        },
+        [&] {
+            const QImage image = saved();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                const QColor before = colours[quadrant];
+                EXPECT_GT(seen.red() + seen.green() + seen.blue(),
+                          before.red() + before.green() + before.blue() + 3 * COLOUR_TOLERANCE)
+                    << quadrant << ": " << Describe(seen);
+            }
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 }  // namespace

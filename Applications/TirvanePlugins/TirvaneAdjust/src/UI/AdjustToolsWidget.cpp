@@ -1,17 +1,602 @@
 #include <TirvaneAdjust/UI/AdjustToolsWidget.h>
 
+#include <TirvaneAdjust/IObjectsConnectorID.h>
+#include <TirvaneAdjust/UI/AdjustEffectBinding.h>
+#include <TirvaneAdjust/UI/AdjustSelectorSetups.h>
+#include <TirvaneAdjust/UI/AdjustTranslator.h>
+#include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
+#include <TirvaneAdjust/UI/Ui_AdjustToolsWidget.h>
+
+#include <TirvaneUtil/DrawingTools/BrushSettings.h>
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
+#include <TirvaneUtil/UI/SelectionToolsWidget.h>
+#include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/UI/Sliders/FocusForwarder.h>
+#include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/LoggedCall.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/PaintTools.h>
+
+#include <EditCore/Blender/IBlender.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectBrush.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectEraser.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectLasso.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectPolygon.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectWand.h>
+#include <EditCore/Tools/ToolsId.h>
+
+#include <PictureParams/SettingsEffectMorphology.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/AlertBox.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception_ptr.hpp>
+
+#include <glog/logging.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneAdjust {
 
-AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
-                                     Qt::WindowFlags flags)
-    : QWidget(parent, flags), ToolWidget(DovizIded::IToolsId::Adjust, paintTool)
+namespace {
+
+using DovizIded::DrawerConstants;
+
+const Proc::Color RED_DEFAULT_COLOR(255, 0, 0, 120);
+constexpr int SELECTION_MASK_TYPE = 1;
+constexpr int SLIDER_TIP_CLOSE_MS = 5000;
+constexpr int SLIDER_TIP_OFFSET = 24;
+
+// What the settings painters of the paint modes read of the panel.
+class IPainterSettingsProviderHelper
 {
-    setObjectName(QStringLiteral("AdjustToolsWidget"));
+public:
+    virtual const std::string& GetPackageName() const = 0;
+    virtual bool GetResetBasicFrameIndex() const = 0;
+    virtual ~IPainterSettingsProviderHelper() = default;
+};
+
+// Fills a mode's settings painter: the panel's package, the drawing tool's name, the reset flag, a fresh
+// mask-blender package (both switches on) and the red selection look.
+template <class Painter>
+void PainterSettingsProvider(const SP<DovizIded::ISettingsPainter>& painter, const std::string& toolName,
+                             const IPainterSettingsProviderHelper& panel)
+{
+    Painter& filled = dynamic_cast<Painter&>(*painter);
+    filled.SetRunFlag(true);
+    filled.SetPackageName(panel.GetPackageName());
+    filled.SetDrawingToolName(toolName);
+    filled.SetResetBasicFrame(panel.GetResetBasicFrameIndex());
+    DovizIded::SettingsEffectMaskBlender blender;
+    blender.UseSelection = true;
+    blender.WholeImageWithoutSelection = true;
+    filled.SetEffectSettings(
+        DovizIded::IEffectSettings::Ptr(new DovizIded::EffectsPackageWithBrushSettings(blender)));
+    filled.SetBlenderInitializer(
+        DovizIded::Blender::IBlender::Initializer(SELECTION_MASK_TYPE, RED_DEFAULT_COLOR, true));
 }
 
-AdjustToolsWidget::~AdjustToolsWidget() = default;
+// The brush of a selection mode from its sliders: size, smoothing, and opacity in percent as 0 to 255.
+IBasePaintBrushSettings* SelectionBrush(const SelectionToolsWidget* selection,
+                                        SelectionToolsWidget::SelectorType type, const QString& sizeName,
+                                        const QString& smoothName, const QString& opacityName)
+{
+    int size = 0;
+    int smoothing = 0;
+    int opacity = 255;
+    for (const AbstractSliderWidget* slider : selection->GetSliders(type)) {
+        if (slider->objectName() == sizeName)
+            size = slider->GetValue();
+        else if (slider->objectName() == smoothName)
+            smoothing = slider->GetValue();
+        else if (slider->objectName() == opacityName)
+            opacity = slider->GetValue() * 255 / 100;
+    }
+    return new BrushSettings(size, smoothing, -1, opacity);
+}
+
+// The wand's colour tolerance from its sensitivity (1 to 100): 100 at 1, 10 at 100.
+int WandThreshold(int sensitivity)
+{
+    return 100 + (90 - 90 * sensitivity) / 99;
+}
+
+bool NoDocument(const boost::exception_ptr& error)
+{
+    try {
+        boost::rethrow_exception(error);
+    } catch (const std::logic_error& logic) {
+        static const std::string missing = "The WorkspaceController is not defined.";
+        return std::string(logic.what()).compare(0, missing.size(), missing) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+class AdjustToolsWidget::Impl : public IPainterSettingsProviderHelper
+{
+public:
+    Impl(IToolTipProvider* provider, QWidget* parent) : sliderTip(new InfoTipWidgetOnceShow(provider, parent))
+    {
+        sliderTip->closeTimeoutMs = SLIDER_TIP_CLOSE_MS;
+        sliderTip->offset = QPoint(SLIDER_TIP_OFFSET, SLIDER_TIP_OFFSET);
+    }
+
+    const std::string& GetPackageName() const override { return packageName; }
+    bool GetResetBasicFrameIndex() const override { return resetBasicFrameIndex; }
+
+    // A name that is not one of the four packages of the tool changes nothing.
+    void SetPackageName(const std::string& name)
+    {
+        static const std::vector<std::string> accepted = {
+            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST,
+            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE,
+            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE,
+            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE};
+        if (name == packageName) {
+            OnSetPackageName();
+            return;
+        }
+        if (std::find(accepted.begin(), accepted.end(), name) == accepted.end())
+            return;
+        packageName = name;
+        const bool previous = resetBasicFrameIndex;
+        resetBasicFrameIndex = true;
+        struct Restore
+        {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{resetBasicFrameIndex, previous};
+        OnSetPackageName();
+    }
+
+    std::vector<OneAdjustEffectSettingsWidget*> sliders;
+    std::function<void()> OnSetPackageName = [] {};
+    std::string packageName = DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST;
+    InfoTipWidgetOnceShow* sliderTip;
+    bool resetBasicFrameIndex = false;
+    // The shared binding of the sliders, made when the first document arrives.
+    std::unique_ptr<AdjustEffectSettings> binding;
+    // The document whose drawer events the panel and its selection tools follow.
+    std::weak_ptr<IWorkspaceController> listened;
+};
+
+AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
+                                     Qt::WindowFlags flags)
+    : QWidget(parent, flags),
+      ToolWidget(DovizIded::IToolsId::Adjust, paintTool),
+      m_ui(new Ui_AdjustToolsWidget()),
+      m_impl(nullptr)
+{
+    AdjustTranslator::Install();
+    m_impl = new Impl(this, this);
+    m_ui->setupUi(this);
+
+    m_impl->OnSetPackageName = [this] {
+        if (!isVisible())
+            return;
+        if (const std::shared_ptr<IPaintTool> tool = PaintTool())
+            tool->UpdatePainterSettings();
+    };
+
+    m_ui->selectionToolsWidget->Setup(AdjustSelectorSetups::Create(), metaObject()->className());
+    TooltipInfo info;
+    info.objectName = QStringLiteral("selectionToolsInfoTip");
+    info.context = "Zelbor::Tirvane::TirvaneAdjust::AdjustToolsWidget";
+    info.caption = QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneAdjust::AdjustToolsWidget", "Selection tools");
+    info.description = QT_TRANSLATE_NOOP(
+        "Zelbor::Tirvane::TirvaneAdjust::AdjustToolsWidget",
+        "<html><head/><body>\t\t<style> Caption { font: bold 12px; } </style>\t\t<style> Text { font: 12px; "
+        "} "
+        "</style>\t\t<Caption>Selection tools<br/><br/></Caption>\t\t<Text>Description of selection "
+        "tools.</Text>\t</body></html>");
+    info.offset = QPoint(24, 15);
+    info.toolName = DovizIded::IToolsId::GetToolName(DovizIded::IToolsId::Adjust);
+    info.hintName = DovizIded::IStatisticsEventHandler::VAL_HINT_NAME_SELECTION_TOOLS_ADJUST;
+    info.addToHelpMenu = true;
+    m_ui->selectionToolsWidget->SetupTooltip(std::move(info));
+
+    connect(m_ui->resetButton, &QToolButton::clicked, this, &AdjustToolsWidget::OnResetClicked);
+    RegisterPaintModes();
+
+    using Util::ObjectsConnector;
+    namespace Int = TirvaneInt::IObjectsConnectorID;
+    ObjectsConnector::registerEmitter(Int::THROW, this,
+                                      "2throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
+    ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::ADJUST_RECT_RADIUS_CHANGED, this,
+                                      "2rectRadiusChanged(int)", false);
+    ObjectsConnector::registerReceiver(Int::WORKSPACECONTROLLER_EMPTY, this, "1OnResetToDisabled()", false);
+    ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
+    ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
+                                       "1OnRequestToolChange(RequestResponse&)", false);
+
+    for (OneAdjustEffectSettingsWidget* slider : findChildren<OneAdjustEffectSettingsWidget*>()) {
+        m_impl->sliders.push_back(slider);
+        connect(
+            slider, &AbstractSliderWidget::valueChangeStarted, this,
+            [this] {
+                LoggedCall("Choosing the adjust package", [this] {
+                    EnsureAdjustMode();
+                    m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+                });
+            },
+            Qt::DirectConnection);
+        connect(slider, &AbstractSliderWidget::valueChangeStarted, this,
+                &AdjustToolsWidget::OnShowSliderInfoTipWidget);
+    }
+
+    auto* forwarder = new FocusForwarderSimple<OneAdjustEffectSettingsWidget>(
+        m_ui->brightnessWidget->parentWidget(), m_ui->brightnessWidget);
+    setTabOrder(m_ui->selectionToolsWidget, forwarder);
+    m_ui->brightnessWidget->SetTabOrderPrev(m_ui->hueWidget)
+        ->SetTabOrderNext(m_ui->contrastWidget)
+        ->SetTabOrderNext(m_ui->saturationWidget)
+        ->SetTabOrderNext(m_ui->exposureWidget)
+        ->SetTabOrderNext(m_ui->highlightsWidget)
+        ->SetTabOrderNext(m_ui->shadowsWidget)
+        ->SetTabOrderNext(m_ui->sharpenWidget)
+        ->SetTabOrderNext(m_ui->detailsWidget)
+        ->SetTabOrderNext(m_ui->blurWidget)
+        ->SetTabOrderNext(m_ui->temperatureWidget)
+        ->SetTabOrderNext(m_ui->tintWidget)
+        ->SetTabOrderNext(m_ui->hueWidget)
+        ->SetTabOrderLast(m_ui->brightnessWidget);
+}
+
+AdjustToolsWidget::~AdjustToolsWidget()
+{
+    if (const std::shared_ptr<IWorkspaceController> document = m_impl->listened.lock()) {
+        document->UnregisterDrawerEventHandler(this);
+        document->UnregisterDrawerEventHandler(m_ui->selectionToolsWidget);
+    }
+    delete m_impl;
+    delete m_ui;
+}
+
+void AdjustToolsWidget::RegisterPaintModes()
+{
+    const std::shared_ptr<IPaintTool> tool = PaintTool();
+    if (!tool) {
+        LOG(WARNING) << "The adjust panel has no paint tool: its paint modes are not registered";
+        return;
+    }
+    SelectionToolsWidget* selection = m_ui->selectionToolsWidget;
+    const Impl& panel = *m_impl;
+    const QString& none = AdjustSelectorSetups::EMPTY_STRING;
+    const auto brushOf = [selection](SelectionToolsWidget::SelectorType type, QString size, QString smooth,
+                                     QString opacity) -> IPaintTool::BrushSettingsFactory {
+        return [=] { return SelectionBrush(selection, type, size, smooth, opacity); };
+    };
+    const auto button = [selection](SelectionToolsWidget::SelectorType type) {
+        return QPointer<QAbstractButton>(selection->GetSelectorButton(type, true));
+    };
+    const auto painterOf = [&panel](auto fill, const std::string& name) -> IPaintTool::PainterConfigurator {
+        return [&panel, fill, name](const SP<DovizIded::ISettingsPainter>& painter) {
+            fill(painter, name, panel);
+        };
+    };
+    using namespace DovizIded;
+
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Brush), PaintTools::ADJUST_SELECT_BRUSH,
+        brushOf(SelectionToolsWidget::Brush, QStringLiteral("sliderBrushSize"),
+                QStringLiteral("sliderBrushSmooth"), QStringLiteral("sliderBrushOpacity")),
+        painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectBrush>,
+                  PaintTools::ADJUST_SELECT_BRUSH));
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Eraser), PaintTools::ADJUST_SELECT_ERASE,
+        brushOf(SelectionToolsWidget::Eraser, QStringLiteral("sliderEraserSize"),
+                QStringLiteral("sliderEraserSmooth"), QStringLiteral("sliderEraserOpacity")),
+        painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectEraser>,
+                  PaintTools::ADJUST_SELECT_ERASE));
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Lasso), PaintTools::ADJUST_SELECT_LASSO,
+        brushOf(SelectionToolsWidget::Lasso, none, QStringLiteral("sliderLassoSmooth"),
+                QStringLiteral("sliderLassoOpacity")),
+        painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectLasso>,
+                  PaintTools::ADJUST_SELECT_LASSO));
+    // The polygon's painter carries the lasso's name.
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Polygon), PaintTools::ADJUST_SELECT_POLYGON,
+        brushOf(SelectionToolsWidget::Polygon, none, QStringLiteral("sliderPolygonSmooth"),
+                QStringLiteral("sliderPolygonOpacity")),
+        painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectPolygon>,
+                  PaintTools::ADJUST_SELECT_LASSO));
+
+    AbstractSliderWidget* sense =
+        selection->GetSlider(SelectionToolsWidget::Wand, QStringLiteral("sliderWandSense"));
+    if (QAbstractButton* wand = selection->GetSelectorButton(SelectionToolsWidget::Wand, true); sense && wand)
+        connect(sense, &AbstractSliderWidget::valueChanging, wand, [wand] { wand->clicked(false); });
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Wand), PaintTools::ADJUST_SELECT_WAND,
+        brushOf(SelectionToolsWidget::Wand, QStringLiteral("sliderWandSize"),
+                QStringLiteral("sliderWandSmooth"), QStringLiteral("sliderWandOpacity")),
+        [sense, &panel](const SP<ISettingsPainter>& painter) {
+            auto& wand = dynamic_cast<SettingsPainterSelWand&>(*painter);
+            wand.SetTolerance(WandThreshold(sense ? sense->GetValue() : 80));
+            wand.SetCleanupMorphology(Proc::SettingsEffectMorphology(
+                static_cast<Proc::SettingsEffectMorphology::OperationType>(2), 2,
+                static_cast<Proc::SettingsEffectMorphology::KernelType>(0), 2));
+            PainterSettingsProvider<SettingsPainterOneInputEffectWand>(painter,
+                                                                       PaintTools::ADJUST_SELECT_WAND, panel);
+        });
+
+    AbstractSliderWidget* round =
+        selection->GetSlider(SelectionToolsWidget::Rect, QStringLiteral("sliderRectRound"));
+    if (QAbstractButton* rect = selection->GetSelectorButton(SelectionToolsWidget::Rect, true); round && rect)
+        connect(round, &AbstractSliderWidget::valueChanging, rect, [rect] { rect->clicked(false); });
+    tool->AddControlWithPainterSettingsToGroup(
+        button(SelectionToolsWidget::Rect), PaintTools::ADJUST_SELECT_RECT,
+        brushOf(SelectionToolsWidget::Rect, none, QStringLiteral("sliderRectSmooth"),
+                QStringLiteral("sliderRectOpacity")),
+        [this, round, &panel](const SP<ISettingsPainter>& painter) {
+            auto& rectangle = dynamic_cast<SettingsPainterOneInputEffectRectangle&>(*painter);
+            rectangle.SetRadius(round ? round->GetValue() : 0);
+            PainterSettingsProvider<SettingsPainterOneInputEffectRectangle>(
+                painter, PaintTools::ADJUST_SELECT_RECT, panel);
+            emit rectRadiusChanged(round ? round->GetValue() : 0);
+        });
+
+    tool->AddControlWithPainterSettingsToGroup(
+        QPointer<QAbstractButton>(new ToolActivator(this)), PaintTools::ADJUST_DEFAULT,
+        [] { return new BrushSettings(-1, -1, -1); },
+        painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectStub>, PaintTools::ADJUST_DEFAULT));
+}
+
+std::shared_ptr<IPaintTool> AdjustToolsWidget::PaintTool() const
+{
+    try {
+        return GetPaintTool();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+void AdjustToolsWidget::EnsureAdjustMode()
+{
+    static const std::vector<std::string> modes = {
+        PaintTools::ADJUST_DEFAULT,      PaintTools::ADJUST_SELECT_BRUSH,   PaintTools::ADJUST_SELECT_ERASE,
+        PaintTools::ADJUST_SELECT_LASSO, PaintTools::ADJUST_SELECT_POLYGON, PaintTools::ADJUST_SELECT_RECT,
+        PaintTools::ADJUST_SELECT_WAND};
+    if (!isVisible())
+        return;
+    const std::shared_ptr<IPaintTool> tool = PaintTool();
+    if (tool && std::find(modes.begin(), modes.end(), tool->GetActiveMode()) == modes.end())
+        tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
+}
+
+template <class Call>
+void AdjustToolsWidget::Guarded(const char* during, Call&& call)
+{
+    try {
+        call();
+    } catch (...) {
+        const boost::exception_ptr error = boost::current_exception();
+        if (NoDocument(error))
+            return;
+        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
+    }
+}
+
+const std::string& AdjustToolsWidget::GetPackageName() const
+{
+    return m_impl->GetPackageName();
+}
+
+QString AdjustToolsWidget::GetDescription() const
+{
+    return tr("Need double click");
+}
+
+std::string AdjustToolsWidget::GetSettingsName() const
+{
+    return "doubleClickInfoTip";
+}
+
+void AdjustToolsWidget::InitializeEffectWidgets(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    if (!m_impl->binding) {
+        m_impl->binding = std::make_unique<AdjustEffectSettings>(
+            AdjustEffectBinding::Create([this](const QString& name) -> const AbstractSliderWidget* {
+                return findChild<OneAdjustEffectSettingsWidget*>(name);
+            }));
+    }
+    OneAdjustEffectSettingsWidget* order[] = {
+        m_ui->brightnessWidget, m_ui->contrastWidget,   m_ui->hueWidget,         m_ui->saturationWidget,
+        m_ui->exposureWidget,   m_ui->highlightsWidget, m_ui->shadowsWidget,     m_ui->detailsWidget,
+        m_ui->sharpenWidget,    m_ui->blurWidget,       m_ui->temperatureWidget, m_ui->tintWidget};
+    for (OneAdjustEffectSettingsWidget* slider : order) {
+        const auto row =
+            std::find_if(AdjustEffectBinding::Sliders().begin(), AdjustEffectBinding::Sliders().end(),
+                         [slider](const AdjustEffectBinding::Slider& entry) {
+                             return entry.objectName == slider->objectName();
+                         });
+        slider->Initialize(row->minimum, row->maximum, 0, controller, *m_impl->binding,
+                           &AdjustEffectBinding::BlurHook);
+    }
+}
+
+void AdjustToolsWidget::SetupUI()
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const DovizIded::SettingsCore current = document->GetTirvaneDrawer()->GetSettingsCore(-1);
+    m_impl->SetPackageName(current.GetEffectsSettings().GetPackage().GetName());
+    bool changed = false;
+    for (OneAdjustEffectSettingsWidget* slider : m_impl->sliders)
+        changed = slider->SetValue(current) || changed;
+    m_ui->resetButton->setEnabled(changed);
+}
+
+void AdjustToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
+{
+    Guarded("Following the document's frame", [&] { FollowFrame(event); });
+}
+
+void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)
+{
+    SetupUI();
+    if (!isVisible())
+        return;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    if (drawer->HasMarks(std::vector<int>()))
+        return;
+    if (event.kind == DovizIded::IDrawerEventHandler::FrameUndo ||
+        event.kind == DovizIded::IDrawerEventHandler::FrameRedo)
+        return;
+    if (drawer->GetCurrentToolID() != GetId())
+        return;
+    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+    const DovizIded::IEffectSettings::List& effects = current.GetEffectsSettings().GetEffects();
+    const DovizIded::PaintRecord record = drawer->GetPaintRecord(-1);
+    const bool keepMode =
+        !effects.empty() && effects.front()->GetClassId() == DovizIded::SettingsEffectMaskBlender::CLASS_ID &&
+        record.painter && record.painter->GetDrawingToolName() != PaintTools::ADJUST_SELECT_ERASE;
+    if (keepMode)
+        return;
+    if (const std::shared_ptr<IPaintTool> tool = PaintTool())
+        tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
+}
+
+void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&) {}
+
+void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    Guarded("Binding the adjust panel to the document", [&] {
+        if (const std::shared_ptr<IWorkspaceController> previous = m_impl->listened.lock()) {
+            previous->UnregisterDrawerEventHandler(this);
+            previous->UnregisterDrawerEventHandler(m_ui->selectionToolsWidget);
+        }
+        m_impl->listened.reset();
+        IWorkspaceUser::SetWorkspaceController(controller);
+        m_ui->selectionToolsWidget->SetWorkspaceController(controller);
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        InitializeEffectWidgets(document);
+        if (!document)
+            return;
+        document->RegisterDrawerEventHandler(this);
+        document->RegisterDrawerEventHandler(m_ui->selectionToolsWidget);
+        m_impl->listened = document;
+        RegisterEventHandler(document->GetStatisticsEventHandler());
+        DrawerEventFrame event;
+        event.line = -1;
+        event.kind = 0;
+        FollowFrame(event);
+        // The paint tool takes the document too, which clears its mode: once every part has it.
+        QTimer::singleShot(
+            0, this, [this] { LoggedCall("Choosing the adjust mode", [this] { EnsureAdjustMode(); }); });
+    });
+}
+
+void AdjustToolsWidget::OnResetClicked()
+{
+    m_ui->resetButton->setFocus(Qt::OtherFocusReason);
+    Guarded("Resetting the adjustments", [this] {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        const DovizIded::EffectsSettingsPackage package =
+            drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage();
+        const int index = package.GetIndex();
+        if (index == -1 || static_cast<unsigned>(index) >= drawer->GetFrameCount() ||
+            package.GetName() != DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST)
+            return;
+        document->GetUndoEngine()->ResetEffectsPackage(
+            DovizIded::ResetPackageRequest(index, false, true, DovizIded::ToolsId(-1)));
+        const std::string name = DovizIded::IStatisticsEventHandler::NAME_EFFECT_ADJUST +
+                                 DovizIded::IStatisticsEventHandler::SUFFIX_RESETED;
+        PerformForEachEventHandler([&name](DovizIded::IStatisticsEventHandler* handler) {
+            handler->TrackEventString(name, DovizIded::ParamListString());
+        });
+    });
+}
+
+void AdjustToolsWidget::OnResetToDisabled()
+{
+    for (OneAdjustEffectSettingsWidget* slider : m_impl->sliders)
+        slider->ResetToDefault();
+}
+
+void AdjustToolsWidget::OnCurrentToolsChanged(int index)
+{
+    if (index != GetId())
+        return;
+    Guarded("Activating the adjust tool", [this] {
+        if (const std::shared_ptr<IPaintTool> tool = PaintTool())
+            tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
+    });
+    emit setWorkspaceFocus(true);
+}
+
+void AdjustToolsWidget::OnRequestToolChange(RequestResponse& response)
+{
+    Guarded("Asking before the selection is lost", [&] {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        if (!isVisible() || !document)
+            return;
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        if (!drawer->HasMarks(std::vector<int>()))
+            return;
+        const DovizIded::PaintRecord record = drawer->GetPaintRecord(-1);
+        const auto* painted =
+            record.painter ? dynamic_cast<const DovizIded::IToolsId*>(record.painter.get()) : nullptr;
+        if (!painted || painted->GetCurrentToolID() != GetId())
+            return;
+        const QString text = response.reason == 2 ? tr("Pasting the image leads to loss of selection.")
+                                                  : tr("Leaving the tab leads to loss of selection.");
+        Util::AlertBox box(Util::AlertBox::Information, tr("Attention"), text,
+                           QMessageBox::Ok | QMessageBox::Cancel, this,
+                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->setText(tr("Continue"));
+        if (run() != QMessageBox::Ok) {
+            response.accepted = false;
+            return;
+        }
+        m_ui->selectionToolsWidget->GetClearSelectionButton()->click();
+        SetupUI();
+    });
+}
+
+void AdjustToolsWidget::OnShowSliderInfoTipWidget()
+{
+    m_impl->sliderTip->SetAncorWidget(qobject_cast<QWidget*>(sender()));
+    m_impl->sliderTip->show(true);
+}
+
+void AdjustToolsWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+}
 
 }  // namespace TirvaneAdjust
 }  // namespace Tirvane

@@ -7,7 +7,8 @@ namespace Tirvane {
 
 IBasePaintBrushSettings::~IBasePaintBrushSettings() = default;
 
-BrushSettings::BrushSettings(int size, int softness, int index) : m_brush(new DovizIded::SettingsBrush())
+BrushSettings::BrushSettings(int size, int softness, int index, int opacity)
+    : m_brush(new DovizIded::SettingsBrush())
 {
     if (size >= 0)
         m_brush->SetSize(static_cast<std::uint32_t>(size));
@@ -15,6 +16,8 @@ BrushSettings::BrushSettings(int size, int softness, int index) : m_brush(new Do
         m_brush->SetSoftness(softness);
     if (index >= 0)
         m_brush->SetTargetIndex(static_cast<std::uint8_t>(index));
+    if (opacity >= 0)
+        m_brush->SetOpacity(opacity);
 }
 
 BrushSettings::~BrushSettings() = default;

@@ -7,11 +7,12 @@
 namespace Zelbor {
 namespace Tirvane {
 
-// A brush of a size, softness and target index; a negative argument keeps the editing core's default.
+// A brush of a size, softness, target index and opacity (0 to 255); a negative argument keeps the editing
+// core's default.
 class TIRVANEUTIL_EXPORT BrushSettings : public IBasePaintBrushSettings
 {
 public:
-    BrushSettings(int size, int softness, int index);
+    BrushSettings(int size, int softness, int index, int opacity = -1);
     ~BrushSettings() override;
 
     // size = size * 100 / round(zoom); a zoom below 0.5 % counts as 1 %.

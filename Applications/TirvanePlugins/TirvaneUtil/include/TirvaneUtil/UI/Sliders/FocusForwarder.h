@@ -52,5 +52,18 @@ private:
     static void Select(W* target) { target->selectAll(); }
 };
 
+// A zero-size stop in the keyboard order that hands the focus it receives on to its target.
+template <typename W>
+class FocusForwarderSimple : public detail::FocusForwarder<W, void (*)(W*)>
+{
+public:
+    FocusForwarderSimple(QWidget* parent, W* target) : detail::FocusForwarder<W, void (*)(W*)>(parent)
+    {
+        this->setFixedSize(0, 0);
+        this->setFocusPolicy(Qt::WheelFocus);
+        this->SetTarget(target, nullptr);
+    }
+};
+
 }  // namespace Tirvane
 }  // namespace Zelbor

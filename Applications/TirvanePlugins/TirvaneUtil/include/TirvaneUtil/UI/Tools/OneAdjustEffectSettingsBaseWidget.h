@@ -84,6 +84,8 @@ protected:
     virtual void PaintStop(bool unchanged);
 
     const MaskBlenderHook& GetMaskBlenderHook() const { return m_hook; }
+    // The binding given to Initialize: calling it writes every bound slider's value into its settings.
+    const AdjustEffectSettings& GetEffectSettings() const { return m_effectSettings; }
 
 private:
     std::vector<std::string_view> m_packageNames;

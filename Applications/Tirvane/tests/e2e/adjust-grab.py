@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Reads xwd grabs of the editor for adjust-window.sh.
+
+  adjust-grab.py sliders GRAB        prints "x y" of the right end of each filled slider groove, top first
+  adjust-grab.py same GRAB1 GRAB2    exits 0 when the photo on the canvas shows the same in both grabs
+  adjust-grab.py differ GRAB1 GRAB2  exits 0 when it shows differently
+"""
+import struct
+import sys
+
+GROOVE = (45, 76, 116)
+GROOVE_TOLERANCE = 8
+MIN_GROOVE = 40
+# Rows from a groove's top to its bottom, at most; grooves stand further apart.
+GROOVE_HEIGHT = 27
+# Where the canvas shows the photo in a 1600 x 1000 window at the top left of the screen.
+CANVAS = (480, 170, 930, 470)
+SAME_TOLERANCE = 3
+
+
+class Grab:
+    def __init__(self, path):
+        data = open(path, "rb").read()
+        f = struct.unpack(">25I", data[:100])
+        self.data = data
+        self.width, self.height = f[4], f[5]
+        self.order = "little" if f[7] == 0 else "big"
+        self.size = f[11] // 8
+        self.line = f[12]
+        self.offset = f[0] + f[19] * 12
+        self.shifts = [self._shift(m) for m in (f[14], f[15], f[16])]
+
+    @staticmethod
+    def _shift(mask):
+        shift = 0
+        while mask and not mask & 1:
+            mask >>= 1
+            shift += 1
+        return shift, mask
+
+    def pixel(self, x, y):
+        start = self.offset + y * self.line + x * self.size
+        value = int.from_bytes(self.data[start:start + self.size], self.order)
+        return tuple((value >> s) & m for s, m in self.shifts)
+
+
+def near(a, b, tolerance):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def sliders(grab):
+    # The grooves share their right end; their captions never reach it.
+    right = None
+    for y in range(grab.height):
+        run = 0
+        for x in range(grab.width * 2 // 3, grab.width):
+            if near(grab.pixel(x, y), GROOVE, GROOVE_TOLERANCE):
+                run += 1
+            else:
+                if run >= MIN_GROOVE:
+                    right = x - 1
+                    break
+                run = 0
+        if right is not None:
+            break
+    if right is None:
+        return []
+    # Rows of groove at its right end; a long caption may cut one groove into pieces a few rows apart.
+    spans = []
+    for y in range(grab.height):
+        if all(near(grab.pixel(x, y), GROOVE, GROOVE_TOLERANCE) for x in range(right - 8, right - 1)):
+            if spans and y - spans[-1][0] < GROOVE_HEIGHT:
+                spans[-1][1] = y
+            else:
+                spans.append([y, y])
+    return [(right, (top + bottom) // 2) for top, bottom in spans]
+
+
+def canvas(grab):
+    left, top, right, bottom = CANVAS
+    return [grab.pixel(x, y) for y in range(top, bottom, 15) for x in range(left, right, 15)]
+
+
+def same(a, b):
+    pairs = list(zip(canvas(a), canvas(b)))
+    apart = [(p, q) for p, q in pairs if not near(p, q, SAME_TOLERANCE)]
+    if apart:
+        print(f"{len(apart)} of {len(pairs)} samples differ, e.g. {apart[0]}", file=sys.stderr)
+    return not apart
+
+
+def main():
+    command = sys.argv[1]
+    if command == "sliders":
+        for x, y in sliders(Grab(sys.argv[2])):
+            print(x, y)
+        return 0
+    first, second = Grab(sys.argv[2]), Grab(sys.argv[3])
+    if command == "same":
+        return 0 if same(first, second) else 1
+    if command == "differ":
+        return 0 if not same(first, second) else 1
+    raise SystemExit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The adjust tool in the built editor on a virtual X server, driven as a user drives it with xdotool: the
+# editor opens a generated photo with the adjust panel showing; each of the nine centre-filled sliders is
+# dragged, and a grab taken with the button still held shows the photo changed; Ctrl+Z and Ctrl+Shift+Z
+# bring back the grabs before and after the last drag (Ctrl+Y, the first redo key, does not reach the
+# editor under xdotool); holding B shows the original photo.
+# Usage: adjust-window.sh <glimmora> <photo maker>
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
+
+if [ "${1:-}" = "--on-display" ]; then
+  glimmora="$2"
+  work="$3"
+  # A grab while the window changes its size fails: try again.
+  grab() {
+    for _ in 1 2 3 4 5; do
+      xwd -root -silent -out "$work/$1.xwd" 2>/dev/null && return 0
+      sleep 0.5
+    done
+    fail "Cannot grab the screen"
+  }
+  check() { python3 "$here/adjust-grab.py" "$@"; }
+  fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
+  "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
+  editor=$!
+  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
+  window=""
+  for _ in $(seq 1 600); do
+    kill -0 "$editor" 2>/dev/null || fail "The editor ended before its window appeared"
+    for candidate in $(xwininfo -root -tree 2>/dev/null | grep -F "Zelbor Glimmora" | awk '{print $1}'); do
+      if [ "$(xprop -id "$candidate" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]; then
+        window="$candidate"
+      fi
+    done
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "No window \"$title\" appeared"
+  xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
+  sleep 1
+  # The photo is painted after the window maps, and the panel is laid out anew after the resize.
+  for _ in $(seq 1 30); do
+    sleep 1
+    grab opened
+    python3 "$here/check-upright.py" "$work/opened.xwd" --quiet && break
+  done
+  sleep 2
+  grab opened
+  mapfile -t filled < <(check sliders "$work/opened.xwd")
+  [ "${#filled[@]}" = 9 ] || fail "Expected the nine centre-filled sliders, found: ${filled[*]:-none}"
+  # The sharpen, details and blur sliders change edges only, which this photo of flat quadrants lacks:
+  # the centre-filled nine are dragged.
+  rows=("${filled[@]}")
+  previous=opened
+  for index in "${!rows[@]}"; do
+    read -r x y <<<"${rows[$index]}"
+    # Press at the right end of the groove (the value jumps there) and drag to the left, still held.
+    xdotool mousemove "$((x - 3))" "$y" mousedown 1
+    sleep 0.3
+    for offset in 8 14 20 26; do
+      xdotool mousemove "$((x - offset))" "$y"
+      sleep 0.2
+    done
+    sleep 1.5
+    grab "held$index"
+    xdotool mouseup 1
+    sleep 2
+    grab "after$index"
+    check differ "$work/$previous.xwd" "$work/held$index.xwd" || fail "Slider $index: the photo did not change while held"
+    previous="after$index"
+  done
+  last=$(( ${#rows[@]} - 1 ))
+  xdotool key ctrl+z
+  sleep 2
+  grab undone
+  check same "$work/after$((last - 1)).xwd" "$work/undone.xwd" || fail "Ctrl+Z did not bring back the photo before the last drag"
+  xdotool key ctrl+shift+z
+  sleep 3
+  grab redone
+  check same "$work/after$last.xwd" "$work/redone.xwd" || fail "Ctrl+Shift+Z did not bring back the last drag"
+  xdotool keydown b
+  sleep 1.5
+  grab original
+  xdotool keyup b
+  check same "$work/opened.xwd" "$work/original.xwd" || fail "Holding B did not show the original photo"
+  exit 0
+fi
+
+glimmora="$1"
+maker="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+"$maker" "$work/photo.jpg"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work"
