@@ -237,6 +237,12 @@ TEST(PainterTest, RunsWithoutAPainterOrCancelledLeaveNoStep)
     drawer.PaintEffect(Blended(Shift(5), false), false);
     drawer.PaintStop(MAX, MAX, false);
     EXPECT_EQ(drawer.GetStepCount(), steps + 2);
+
+    // A drag with a painter that has no strokes and no effect leaves the history as it was.
+    drawer.PaintStart(5, 5);
+    drawer.Paint(12, 9);
+    drawer.PaintStop(20, 20, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 2);
 }
 
 // A slider drag: every value gives previews, the stop one step that holds the last value, and no preview

@@ -505,6 +505,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
             m_state->PostShowCurrent(__func__, __LINE__);
         return;
     }
+    // A painter without strokes dragged over the image changed nothing: there is no step to add.
+    if (!ended->selectionChanged && !hasEffects && dynamic_cast<const NoStroke*>(ended->stroke.get())) {
+        if (ended->previewSent)
+            m_state->CancelRun(true);
+        return;
+    }
     if (ended->selectionChanged || !ended->pointless) {
         SP<Proc::IDataVideo> mask = ended->selection;
         if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
