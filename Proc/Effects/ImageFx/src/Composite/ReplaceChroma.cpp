@@ -2,9 +2,9 @@
 
 #include "Composite/AreaDownscaler.h"
 #include "Composite/CubicMaskScaler.h"
+#include "Composite/ReplaceChromaRows.h"
 #include "Composite/SubEffects.h"
 #include "Effects/ByteCurve.h"
-#include "Effects/PackedYuv.h"
 #include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
@@ -17,6 +17,8 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <array>
@@ -67,173 +69,101 @@ double Distance(const Color& a, const Color& b)
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-// Byte positions of red, green, blue and alpha in a packed pixel.
-template <int R, int G, int B, int A>
-struct PackedOrder
-{
-    static constexpr int r = R;
-    static constexpr int g = G;
-    static constexpr int b = B;
-    static constexpr int a = A;
-};
-
 // Calls f with the byte order of one of the effect's packed formats.
 template <class F>
 void WithPackedOrder(int format, F&& f)
 {
     switch (format) {
         case PIX_FMT_RGBA:
-            f(PackedOrder<0, 1, 2, 3>());
+            f(ReplaceChromaRows::PackedOrder<0, 1, 2, 3>());
             return;
         case PIX_FMT_BGRA:
-            f(PackedOrder<2, 1, 0, 3>());
+            f(ReplaceChromaRows::PackedOrder<2, 1, 0, 3>());
             return;
         case PIX_FMT_ARGB:
-            f(PackedOrder<1, 2, 3, 0>());
+            f(ReplaceChromaRows::PackedOrder<1, 2, 3, 0>());
             return;
         case PIX_FMT_ABGR:
-            f(PackedOrder<3, 2, 1, 0>());
+            f(ReplaceChromaRows::PackedOrder<3, 2, 1, 0>());
             return;
         default:
             BOOST_THROW_EXCEPTION(AddStack(EffectException("EFFECT_REPLACE_CHROMA: no packed pixel format")));
     }
 }
 
-// Weights of the layer are opacity times mask, 0 to 255 * 255.
-constexpr unsigned FULL_WEIGHT = 255u * 255u;
-
-inline std::uint8_t RoundedByte(double value)
+// The mask of a row of pixels read as little-endian words.
+void MaskRow(const ChromaKeyMask& key, Decoder decode, const std::uint8_t* pixels, std::uint32_t width,
+             std::uint8_t* mask)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    for (std::uint32_t x = 0; x < width; ++x)
+        mask[x] = key.MaskOf(decode(ReadPixel(pixels + 4 * x)));
 }
 
-// The replacement colour laid over a row through the mask: the layer composited over the frame with
-// weight opacity * mask (the frame's alpha as backdrop), then, keeping luma, the frame's own luma with
-// the chroma of the composite.
-struct LayerOver
+// Rows of the enlarged mask, asked for in increasing order: from a scaler that holds the whole mask, or
+// made from the frame as they are needed, each row of the small copy shrunk, masked and passed
+// horizontally once, the last four kept (an output row reads four neighbouring ones).
+class MaskRows
 {
-    unsigned red = 0, green = 0, blue = 0;  // the layer's colour bytes
-    unsigned opacity = 0;
-    bool keepLuma = false;
+public:
+    explicit MaskRows(const CubicMaskScaler& scaler) : m_scaler(scaler) {}
 
-    template <class O>
-    void Row(const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width, std::uint8_t* out) const
+    MaskRows(const AreaDownscaler& shrinker, const CubicMaskScaler& scaler, const ChromaKeyMask& key,
+             Decoder decode, const ConstPlane& source)
+        : m_scaler(scaler),
+          m_shrinker(&shrinker),
+          m_key(&key),
+          m_decode(decode),
+          m_source(source),
+          m_width(static_cast<std::uint32_t>(source.widthBytes / 4)),
+          m_sums(std::size_t{shrinker.GetWidth()} * 4),
+          m_shrunk(std::size_t{shrinker.GetWidth()} * 4),
+          m_mask(shrinker.GetWidth()),
+          m_passed(std::size_t{m_width} * 4)
     {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = in + 4 * x;
-            const unsigned r = p[O::r], g = p[O::g], b = p[O::b], a = p[O::a];
-            unsigned r2 = r, g2 = g, b2 = b, a2 = a;
-            const unsigned weight = opacity * mask[x];
-            if (weight != 0) {
-                if (a == 255) {
-                    const unsigned rest = FULL_WEIGHT - weight;
-                    r2 = (red * weight + r * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                    g2 = (green * weight + g * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                    b2 = (blue * weight + b * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                } else {
-                    const double w = static_cast<double>(weight) / FULL_WEIGHT;
-                    const double below = a / 255.0 * (1.0 - w);
-                    const double alpha = w + below;
-                    r2 = RoundedByte((red * w + r * below) / alpha);
-                    g2 = RoundedByte((green * w + g * below) / alpha);
-                    b2 = RoundedByte((blue * w + b * below) / alpha);
-                    a2 = RoundedByte(alpha * 255.0);
-                }
-            }
-            std::uint8_t* q = out + 4 * x;
-            if (!keepLuma) {
-                q[O::r] = static_cast<std::uint8_t>(r2);
-                q[O::g] = static_cast<std::uint8_t>(g2);
-                q[O::b] = static_cast<std::uint8_t>(b2);
-                q[O::a] = static_cast<std::uint8_t>(a2);
-                continue;
-            }
-            const int y = StudioYuv::Luma(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
-            const int u =
-                StudioYuv::ChromaU(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
-            const int v =
-                StudioYuv::ChromaV(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
-            StudioYuv::ToRgb(y, u, v, q[O::r], q[O::g], q[O::b]);
-            q[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(static_cast<int>(a2)));
-        }
     }
 
-#if CV_SIMD
-    // The same for a vector of pixels given as byte planes c (at the layout's positions) and their mask
-    // bytes, then the brightness curve when there is one; false, leaving c, when a pixel is not opaque or
-    // the curve is no shift.
-    template <class O>
-    bool Vector(cv::v_uint8* c, const cv::v_uint8& mask, const ByteCurve* brightness) const
+    void Row(std::uint32_t y, std::uint8_t* out)
     {
-        const cv::v_uint8 opaque = cv::vx_setall_u8(255);
-        if (!cv::v_check_all(c[O::a] == opaque) || (brightness != nullptr && !brightness->IsShift()))
-            return false;
-        cv::v_uint8 blended[3] = {c[O::r], c[O::g], c[O::b]};
-        if (opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8())) {
-            // Each channel moves toward the layer's by floor((d * weight + FULL_WEIGHT / 2) / FULL_WEIGHT)
-            // with d the difference, that is d * weight / FULL_WEIGHT rounded to nearest (never a tie, the
-            // divisor being odd). In single precision d times the pixel's share weight / FULL_WEIGHT,
-            // rounded to nearest, gives the same for every opacity, mask byte and difference there are
-            // (all 256 x 256 x 511 of them).
-            cv::v_uint16 mask16[2];
-            cv::v_expand(mask, mask16[0], mask16[1]);
-            const cv::v_float32 share = cv::vx_setall_f32(1.f / FULL_WEIGHT);
-            cv::v_float32 weights[4];
-            for (int h = 0; h < 2; ++h) {
-                cv::v_uint32 low, high;
-                cv::v_expand(cv::v_mul_wrap(mask16[h], cv::vx_setall_u16(static_cast<ushort>(opacity))), low,
-                             high);
-                weights[2 * h] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(low)) * share;
-                weights[2 * h + 1] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(high)) * share;
-            }
-            const unsigned colour[3] = {red, green, blue};
-            for (int k = 0; k < 3; ++k) {
-                cv::v_uint16 own[2];
-                cv::v_expand(blended[k], own[0], own[1]);
-                const cv::v_int16 layer = cv::vx_setall_s16(static_cast<short>(colour[k]));
-                cv::v_int16 moved[2];
-                for (int h = 0; h < 2; ++h) {
-                    const cv::v_int16 difference = layer - cv::v_reinterpret_as_s16(own[h]);
-                    cv::v_int32 d[2];
-                    cv::v_expand(difference, d[0], d[1]);
-                    cv::v_int32 steps[2];
-                    for (int q = 0; q < 2; ++q)
-                        steps[q] = cv::v_round(cv::v_cvt_f32(d[q]) * weights[2 * h + q]);
-                    moved[h] = cv::v_reinterpret_as_s16(own[h]) + cv::v_pack(steps[0], steps[1]);
-                }
-                blended[k] = cv::v_pack_u(moved[0], moved[1]);
-            }
+        if (m_shrinker == nullptr) {
+            m_scaler.Row(y, out);
+            return;
         }
-        if (!keepLuma) {
-            c[O::r] = blended[0];
-            c[O::g] = blended[1];
-            c[O::b] = blended[2];
-        } else {
-            const cv::v_uint8 y = PackedYuv::LumaSimd(PackedYuv::RgbPairs(c[O::r], c[O::g], c[O::b]));
-            const PackedYuv::RgbPairs composite(blended[0], blended[1], blended[2]);
-            PackedYuv::ToRgbSimd<O>(y, PackedYuv::ChromaUSimd(composite), PackedYuv::ChromaVSimd(composite),
-                                    c);
-        }
-        if (brightness != nullptr) {
-            c[O::r] = brightness->Shifted(c[O::r]);
-            c[O::g] = brightness->Shifted(c[O::g]);
-            c[O::b] = brightness->Shifted(c[O::b]);
-        }
-        return true;
+        int rows[4];
+        m_scaler.SourceRows(y, rows);
+        const float* passed[4];
+        for (int k = 0; k < 4; ++k)
+            passed[k] = Passed(rows[k]);
+        m_scaler.Vertical(y, passed, out);
     }
-#endif
+
+private:
+    const float* Passed(int row)
+    {
+        const std::size_t slot = static_cast<std::size_t>(row) % 4;
+        float* passed = m_passed.data() + slot * m_width;
+        if (m_slotRows[slot] != row) {
+            const std::uint32_t width = m_shrinker->GetWidth();
+            m_shrinker->ShrinkRow(static_cast<std::uint32_t>(row), m_source.data, m_source.stride,
+                                  m_sums.data(), m_shrunk.data());
+            MaskRow(*m_key, m_decode, m_shrunk.data(), width, m_mask.data());
+            m_scaler.Horizontal(m_mask.data(), passed);
+            m_slotRows[slot] = row;
+        }
+        return passed;
+    }
+
+    const CubicMaskScaler& m_scaler;
+    const AreaDownscaler* m_shrinker = nullptr;
+    const ChromaKeyMask* m_key = nullptr;
+    Decoder m_decode = nullptr;
+    ConstPlane m_source{};
+    std::uint32_t m_width = 0;
+    std::vector<float> m_sums;
+    std::vector<std::uint8_t> m_shrunk;
+    std::vector<std::uint8_t> m_mask;
+    std::vector<float> m_passed;  // four horizontal passes
+    int m_slotRows[4] = {-1, -1, -1, -1};
 };
-
-// The brightness curve on the colour bytes of a row of pixels in place.
-template <class O>
-void BrightenRow(const ByteCurve& curve, std::uint8_t* row, std::uint32_t width)
-{
-    for (std::uint32_t x = 0; x < width; ++x, row += 4) {
-        row[O::r] = curve.Red(row[O::r]);
-        row[O::g] = curve.Green(row[O::g]);
-        row[O::b] = curve.Blue(row[O::b]);
-    }
-}
 
 }  // namespace ReplaceChromaDetail
 
@@ -415,105 +345,90 @@ private:
         const int format = frame->GetPixelFormat();
         const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(format);
 
-        // The copy the mask is measured on: shrunk here where the resizer would average areas, with the
-        // same bytes, otherwise by the resizer.
-        const std::uint8_t* smallPixels = nullptr;
-        std::int64_t smallStride = 0;
-        std::uint32_t smallWidth = 0;
-        std::uint32_t smallHeight = 0;
-        std::vector<std::uint8_t> shrunk;
-        SP<IDataVideo> small = frame;
+        // Where the resizer would average areas the mask is made here band by band, with the same bytes,
+        // each row of the small copy as the band's rows come to need it; otherwise the resizer shrinks the
+        // frame and the whole mask is made first.
+        const ChromaKeyMask& keyMask = *m_mask;
+        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const Conf::FrameInfo smallInfo = m_shrink.GetOutputFrameSize(info);
+        std::optional<AreaDownscaler> shrinker;
+        std::optional<CubicMaskScaler> scaler;
         if (AreaDownscaler::IsGeneralArea(info.width, info.height, smallInfo.width, smallInfo.height)) {
-            smallWidth = smallInfo.width;
-            smallHeight = smallInfo.height;
-            smallStride = std::int64_t{smallWidth} * 4;
-            shrunk.resize(std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
-            const ConstPlane whole = static_cast<const IDataVideo&>(*frame).GetPlane(0);
-            AreaDownscaler(info.width, info.height, smallWidth, smallHeight)
-                .Shrink(whole.data, whole.stride, shrunk.data(), smallStride);
-            smallPixels = shrunk.data();
+            shrinker.emplace(info.width, info.height, smallInfo.width, smallInfo.height);
+            scaler.emplace(smallInfo.width, smallInfo.height, info.width, info.height);
         } else {
+            SP<IDataVideo> small = frame;
             m_downscaler->Process(small);
             const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
-            smallPixels = in.data;
-            smallStride = in.stride;
-            smallWidth = small->GetFrameInfo()->width;
-            smallHeight = small->GetFrameInfo()->height;
+            const std::uint32_t smallWidth = small->GetFrameInfo()->width;
+            const std::uint32_t smallHeight = small->GetFrameInfo()->height;
+            std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
+            RowBands::ForEach(
+                smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                    for (std::uint32_t y = first; y < end; ++y)
+                        ReplaceChromaDetail::MaskRow(keyMask, decode, in.GetOffsetPtr(0, y), smallWidth,
+                                                     mask.data() + std::size_t{y} * smallWidth);
+                });
+            scaler.emplace(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth, smallHeight,
+                           info.width, info.height);
         }
-        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
-        const ChromaKeyMask& keyMask = *m_mask;
-        RowBands::ForEach(
-            smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                for (std::uint32_t y = first; y < end; ++y) {
-                    const std::uint8_t* p = smallPixels + static_cast<std::int64_t>(y) * smallStride;
-                    std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
-                    for (std::uint32_t x = 0; x < smallWidth; ++x)
-                        m[x] = keyMask.MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
-                }
-            });
-        const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
-                                     smallHeight, info.width, info.height);
+        // The mask rows of one band, asked for in increasing order.
+        const auto bandMask = [&]() {
+            return shrinker ? ReplaceChromaDetail::MaskRows(*shrinker, *scaler, keyMask, decode, source)
+                            : ReplaceChromaDetail::MaskRows(*scaler);
+        };
 
         const Color& fill = GetCurrentSettings().ReplacementColor;
         SP<IDataVideo> result = NewFrameLike(*frame, format);
-        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const Plane target = result->GetPlane(0);
         ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
             using O = decltype(order);
-            ReplaceChromaDetail::LayerOver layer;
+            ReplaceChromaRows::Layer layer;
             layer.red = fill.r;
             layer.green = fill.g;
             layer.blue = fill.b;
             layer.opacity = s.BlendOpacity;
             layer.keepLuma = s.KeepLuma;
             std::optional<ByteCurve> brightness;
-            if (s.KeepLuma && s.MatchBrightness)
-                brightness = BrightnessAtSample<O>(layer, scaler, source, decode);
+            if (s.KeepLuma && s.MatchBrightness) {
+                ReplaceChromaDetail::MaskRows sampleMask = bandMask();
+                brightness = BrightnessAtSample<O>(layer, sampleMask, source, decode);
+            }
             const ByteCurve* curve = brightness ? &*brightness : nullptr;
-            RowBands::ForEach(info.height, info.width,
-                              [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                                  std::vector<std::uint8_t> maskRow(info.width);
-                                  for (std::uint32_t row = first; row < end; ++row) {
-                                      scaler.Row(row, maskRow.data());
-                                      LayRow<O>(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(),
-                                                info.width, target.GetOffsetPtr(0, row));
-                                  }
-                              });
+            const ReplaceChromaRows::Kernel lay = ReplaceChromaRows::KernelFor<O>();
+            const auto pass = [&](std::uint32_t first, std::uint32_t end) {
+                ReplaceChromaDetail::MaskRows mask = bandMask();
+                std::vector<std::uint8_t> maskRow(info.width);
+                for (std::uint32_t row = first; row < end; ++row) {
+                    mask.Row(row, maskRow.data());
+                    lay(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(), info.width,
+                        target.GetOffsetPtr(0, row));
+                }
+            };
+            if (!shrinker) {
+                RowBands::ForEach(
+                    info.height, info.width,
+                    [&](std::uint32_t, std::uint32_t first, std::uint32_t end) { pass(first, end); });
+                return;
+            }
+            // Four bands a thread: the rows of the small copy two bands share (made by both) stay few,
+            // and a band reads its rows of the frame again while they are in the cache.
+            const std::uint32_t bands =
+                std::min(info.height, 4 * static_cast<std::uint32_t>(std::max(1, cv::getNumThreads())));
+            RowBands::ForEach(
+                bands, RowBands::BAND_PIXELS, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                    for (std::uint32_t band = first; band < end; ++band)
+                        pass(static_cast<std::uint32_t>(std::uint64_t{info.height} * band / bands),
+                             static_cast<std::uint32_t>(std::uint64_t{info.height} * (band + 1) / bands));
+                });
         });
         frame = result;
-    }
-
-    // One row of the pass: vectors of pixels where they are opaque, the rest one by one.
-    template <class O>
-    static void LayRow(const ReplaceChromaDetail::LayerOver& layer, const ByteCurve* curve,
-                       const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width,
-                       std::uint8_t* out)
-    {
-        std::uint32_t x = 0;
-#if CV_SIMD
-        constexpr std::uint32_t step = cv::v_uint8::nlanes;
-        for (; x + step <= width; x += step) {
-            cv::v_uint8 c[4];
-            cv::v_load_deinterleave(in + 4 * x, c[0], c[1], c[2], c[3]);
-            if (layer.Vector<O>(c, cv::vx_load(mask + x), curve)) {
-                cv::v_store_interleave(out + 4 * x, c[0], c[1], c[2], c[3]);
-                continue;
-            }
-            layer.Row<O>(in + 4 * x, mask + x, step, out + 4 * x);
-            if (curve != nullptr)
-                ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, step);
-        }
-#endif
-        layer.Row<O>(in + 4 * x, mask + x, width - x, out + 4 * x);
-        if (curve != nullptr)
-            ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, width - x);
     }
 
     // The brightness correction by the difference between the replacement colour's luma and the result's
     // at the sample point (kept inside the frame), as the runtime's colour balance makes it.
     template <class O>
-    ByteCurve BrightnessAtSample(const ReplaceChromaDetail::LayerOver& layer, const CubicMaskScaler& scaler,
+    ByteCurve BrightnessAtSample(const ReplaceChromaRows::Layer& layer, ReplaceChromaDetail::MaskRows& mask,
                                  const ConstPlane& source, ReplaceChromaDetail::Decoder decode)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
@@ -521,9 +436,9 @@ private:
         const auto x = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleX, 0, info.width - 1LL));
         const auto y = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleY, 0, info.height - 1LL));
         std::vector<std::uint8_t> maskRow(info.width);
-        scaler.Row(y, maskRow.data());
+        mask.Row(y, maskRow.data());
         std::uint8_t pixel[4];
-        layer.Row<O>(source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
+        ReplaceChromaRows::LayPixels<O>(layer, source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
         const Color sample = decode(ReplaceChromaDetail::ReadPixel(pixel));
         m_balance->SetSettings(BrightnessFor(s.ReplacementColor.y() - sample.y()));
         return ByteCurve::Of(*m_balance, *GetFrameFactory());
