@@ -139,67 +139,62 @@ AreaDownscaler::AreaDownscaler(std::uint32_t sourceWidth, std::uint32_t sourceHe
 void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std::uint8_t* target,
                             std::int64_t targetStride) const
 {
-    RowBands::ForEach(m_height, std::uint64_t{m_width} * 64,
-                      [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                          std::vector<float> sums(std::size_t{m_width} * 4);
-                          for (std::uint32_t y = first; y < end; ++y)
-                              ShrinkRow(y, source, stride, sums.data(),
-                                        target + static_cast<std::int64_t>(y) * targetStride);
-                      });
-}
-
-void AreaDownscaler::ShrinkRow(std::uint32_t y, const std::uint8_t* source, std::int64_t stride, float* sums,
-                               std::uint8_t* out) const
-{
 #if CV_SIMD128
-    // The sums of the result row, four channels a pixel: each source row's horizontal pass times its
-    // weight, added in the order of the rows.
     const std::uint32_t width = m_width;
-    std::fill(sums, sums + std::size_t{width} * 4, 0.f);
-    const int rowsEnd = m_rows.first[y + 1];
-    for (int j = m_rows.first[y]; j < rowsEnd;) {
-        // Groups of rows as even as they come: 9 rows go as 3, 3 and 3.
-        const int left = rowsEnd - j;
-        const int groups = (left + ROWS_AT_ONCE - 1) / ROWS_AT_ONCE;
-        const int count = (left + groups - 1) / groups;
-        const std::uint8_t* in[ROWS_AT_ONCE];
-        float rowWeights[ROWS_AT_ONCE];
-        for (int r = 0; r < count; ++r) {
-            in[r] = source + m_rows.source[static_cast<std::size_t>(j + r)] * stride;
-            rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
-        }
-        switch (count) {
-            case 1:
-                AddPassedRows<1>(in, rowWeights, m_columns, width, sums);
-                break;
-            case 2:
-                AddPassedRows<2>(in, rowWeights, m_columns, width, sums);
-                break;
-            case 3:
-                AddPassedRows<3>(in, rowWeights, m_columns, width, sums);
-                break;
-            default:
-                AddPassedRows<ROWS_AT_ONCE>(in, rowWeights, m_columns, width, sums);
-                break;
-        }
-        j += count;
-    }
-    std::uint32_t x = 0;
-    for (; x + 4 <= width; x += 4) {
-        cv::v_int32x4 rounded[4];
-        for (int q = 0; q < 4; ++q)
-            rounded[q] = cv::v_round(cv::v_load(&sums[std::size_t{x + static_cast<std::uint32_t>(q)} * 4]));
-        cv::v_store(out + std::size_t{x} * 4,
-                    cv::v_pack_u(cv::v_pack(rounded[0], rounded[1]), cv::v_pack(rounded[2], rounded[3])));
-    }
-    for (std::size_t i = std::size_t{x} * 4; i < std::size_t{width} * 4; ++i)
-        out[i] = static_cast<std::uint8_t>(std::clamp<long>(std::lrint(sums[i]), 0, 255));
+    RowBands::ForEach(
+        m_height, std::uint64_t{width} * 64, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            // The sums of a result row, four channels a pixel: each source row's horizontal pass times its
+            // weight, added in the order of the rows.
+            std::vector<float> sums(std::size_t{width} * 4);
+            for (std::uint32_t y = first; y < end; ++y) {
+                std::fill(sums.begin(), sums.end(), 0.f);
+                const int rowsEnd = m_rows.first[y + 1];
+                for (int j = m_rows.first[y]; j < rowsEnd;) {
+                    // Groups of rows as even as they come: 9 rows go as 3, 3 and 3.
+                    const int left = rowsEnd - j;
+                    const int groups = (left + ROWS_AT_ONCE - 1) / ROWS_AT_ONCE;
+                    const int count = (left + groups - 1) / groups;
+                    const std::uint8_t* in[ROWS_AT_ONCE];
+                    float rowWeights[ROWS_AT_ONCE];
+                    for (int r = 0; r < count; ++r) {
+                        in[r] = source + m_rows.source[static_cast<std::size_t>(j + r)] * stride;
+                        rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
+                    }
+                    switch (count) {
+                        case 1:
+                            AddPassedRows<1>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        case 2:
+                            AddPassedRows<2>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        case 3:
+                            AddPassedRows<3>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                        default:
+                            AddPassedRows<ROWS_AT_ONCE>(in, rowWeights, m_columns, width, sums.data());
+                            break;
+                    }
+                    j += count;
+                }
+                std::uint8_t* out = target + static_cast<std::int64_t>(y) * targetStride;
+                std::uint32_t x = 0;
+                for (; x + 4 <= width; x += 4) {
+                    cv::v_int32x4 rounded[4];
+                    for (int q = 0; q < 4; ++q)
+                        rounded[q] = cv::v_round(
+                            cv::v_load(&sums[std::size_t{x + static_cast<std::uint32_t>(q)} * 4]));
+                    cv::v_store(out + std::size_t{x} * 4, cv::v_pack_u(cv::v_pack(rounded[0], rounded[1]),
+                                                                       cv::v_pack(rounded[2], rounded[3])));
+                }
+                for (std::size_t i = std::size_t{x} * 4; i < std::size_t{width} * 4; ++i)
+                    out[i] = static_cast<std::uint8_t>(std::clamp<long>(std::lrint(sums[i]), 0, 255));
+            }
+        });
 #else
-    (void)y;
     (void)source;
     (void)stride;
-    (void)sums;
-    (void)out;
+    (void)target;
+    (void)targetStride;
 #endif
 }
 

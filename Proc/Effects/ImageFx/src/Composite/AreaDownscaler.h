@@ -26,13 +26,6 @@ public:
     void Shrink(const std::uint8_t* source, std::int64_t stride, std::uint8_t* target,
                 std::int64_t targetStride) const;
 
-    // Writes row y of the shrunk picture to out (width pixels), on the calling thread; sums is room for
-    // width * 4 floats.
-    void ShrinkRow(std::uint32_t y, const std::uint8_t* source, std::int64_t stride, float* sums,
-                   std::uint8_t* out) const;
-
-    std::uint32_t GetWidth() const { return m_width; }
-
 private:
     // Source positions and weights along one side; the taps of result position i are first[i] ..
     // first[i + 1] - 1.

@@ -46,24 +46,14 @@ std::pair<int, float> SourcePosition(std::uint32_t i, double scale)
 
 CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
                                  std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height)
-    : CubicMaskScaler(sourceWidth, sourceHeight, width, height)
-{
-    // Left unset: the horizontal passes below write every sample, band by band on all threads.
-    m_passed.reset(new float[std::size_t{sourceHeight} * width]);
-    RowBands::ForEach(sourceHeight, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-        for (std::uint32_t y = first; y < end; ++y)
-            Horizontal(source + static_cast<std::ptrdiff_t>(y) * stride, &m_passed[std::size_t{y} * width]);
-    });
-}
-
-CubicMaskScaler::CubicMaskScaler(std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t width,
-                                 std::uint32_t height)
     : m_sourceHeight(sourceHeight),
       m_width(width),
       m_columns(std::size_t{width} * 4),
       m_columnWeights(std::size_t{width} * 4),
       m_firstRow(height),
-      m_rowWeights(std::size_t{height} * 4)
+      m_rowWeights(std::size_t{height} * 4),
+      // Left unset: the horizontal passes below write every sample, band by band on all threads.
+      m_passed(new float[std::size_t{sourceHeight} * width])
 {
     // The scales as the resizer takes them: the inverse of the output-to-input ratio.
     const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);
@@ -80,6 +70,10 @@ CubicMaskScaler::CubicMaskScaler(std::uint32_t sourceWidth, std::uint32_t source
         m_firstRow[y] = row - 1;
         CubicWeights(fraction, &m_rowWeights[std::size_t{y} * 4]);
     }
+    RowBands::ForEach(sourceHeight, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t y = first; y < end; ++y)
+            Horizontal(source + static_cast<std::ptrdiff_t>(y) * stride, &m_passed[std::size_t{y} * width]);
+    });
 }
 
 void CubicMaskScaler::Horizontal(const std::uint8_t* in, float* out) const
@@ -91,25 +85,14 @@ void CubicMaskScaler::Horizontal(const std::uint8_t* in, float* out) const
                                     in[columns[2]] * weights[2] + in[columns[3]] * weights[3]);
 }
 
-void CubicMaskScaler::SourceRows(std::uint32_t y, int (&rows)[4]) const
-{
-    const int lastRow = static_cast<int>(m_sourceHeight) - 1;
-    for (int k = 0; k < 4; ++k)
-        rows[k] = std::clamp(m_firstRow[y] + k, 0, lastRow);
-}
-
 void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
 {
-    int sourceRows[4];
-    SourceRows(y, sourceRows);
+    const int lastRow = static_cast<int>(m_sourceHeight) - 1;
     const float* rows[4];
-    for (int k = 0; k < 4; ++k)
-        rows[k] = &m_passed[static_cast<std::size_t>(sourceRows[k]) * m_width];
-    Vertical(y, rows, out);
-}
-
-void CubicMaskScaler::Vertical(std::uint32_t y, const float* const (&rows)[4], std::uint8_t* out) const
-{
+    for (int k = 0; k < 4; ++k) {
+        const int row = std::clamp(m_firstRow[y] + k, 0, lastRow);
+        rows[k] = &m_passed[static_cast<std::size_t>(row) * m_width];
+    }
     // The resizer's vector body sums in single precision (weights over 2^22, each product added to the
     // sum of the ones after it, rounded to even); its last width % 8 samples sum in integers.
     const std::int16_t* w = &m_rowWeights[std::size_t{y} * 4];

@@ -17,22 +17,13 @@ class CubicMaskScaler
 public:
     CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
                     std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height);
-    // Without a source: the caller makes the horizontal passes of the source rows it has and asks for
-    // output rows from them (SourceRows, Horizontal, Vertical); Row is not to be called.
-    CubicMaskScaler(std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t width,
-                    std::uint32_t height);
 
     // Writes output row y (width samples) to out.
     void Row(std::uint32_t y, std::uint8_t* out) const;
 
-    // The four source rows output row y is made of (edges repeated), in order.
-    void SourceRows(std::uint32_t y, int (&rows)[4]) const;
-    // The horizontal pass of a source row: width samples.
-    void Horizontal(const std::uint8_t* in, float* out) const;
-    // Output row y from the horizontal passes of its four source rows.
-    void Vertical(std::uint32_t y, const float* const (&rows)[4], std::uint8_t* out) const;
-
 private:
+    void Horizontal(const std::uint8_t* in, float* out) const;
+
     std::uint32_t m_sourceHeight;
     std::uint32_t m_width;
     // Per output column: the four source columns (edges repeated) and their weights.

@@ -18,8 +18,6 @@
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
-#include <opencv2/core.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -90,80 +88,6 @@ void WithPackedOrder(int format, F&& f)
             BOOST_THROW_EXCEPTION(AddStack(EffectException("EFFECT_REPLACE_CHROMA: no packed pixel format")));
     }
 }
-
-// The mask of a row of pixels read as little-endian words.
-void MaskRow(const ChromaKeyMask& key, Decoder decode, const std::uint8_t* pixels, std::uint32_t width,
-             std::uint8_t* mask)
-{
-    for (std::uint32_t x = 0; x < width; ++x)
-        mask[x] = key.MaskOf(decode(ReadPixel(pixels + 4 * x)));
-}
-
-// Rows of the enlarged mask, asked for in increasing order: from a scaler that holds the whole mask, or
-// made from the frame as they are needed, each row of the small copy shrunk, masked and passed
-// horizontally once, the last four kept (an output row reads four neighbouring ones).
-class MaskRows
-{
-public:
-    explicit MaskRows(const CubicMaskScaler& scaler) : m_scaler(scaler) {}
-
-    MaskRows(const AreaDownscaler& shrinker, const CubicMaskScaler& scaler, const ChromaKeyMask& key,
-             Decoder decode, const ConstPlane& source)
-        : m_scaler(scaler),
-          m_shrinker(&shrinker),
-          m_key(&key),
-          m_decode(decode),
-          m_source(source),
-          m_width(static_cast<std::uint32_t>(source.widthBytes / 4)),
-          m_sums(std::size_t{shrinker.GetWidth()} * 4),
-          m_shrunk(std::size_t{shrinker.GetWidth()} * 4),
-          m_mask(shrinker.GetWidth()),
-          m_passed(std::size_t{m_width} * 4)
-    {
-    }
-
-    void Row(std::uint32_t y, std::uint8_t* out)
-    {
-        if (m_shrinker == nullptr) {
-            m_scaler.Row(y, out);
-            return;
-        }
-        int rows[4];
-        m_scaler.SourceRows(y, rows);
-        const float* passed[4];
-        for (int k = 0; k < 4; ++k)
-            passed[k] = Passed(rows[k]);
-        m_scaler.Vertical(y, passed, out);
-    }
-
-private:
-    const float* Passed(int row)
-    {
-        const std::size_t slot = static_cast<std::size_t>(row) % 4;
-        float* passed = m_passed.data() + slot * m_width;
-        if (m_slotRows[slot] != row) {
-            const std::uint32_t width = m_shrinker->GetWidth();
-            m_shrinker->ShrinkRow(static_cast<std::uint32_t>(row), m_source.data, m_source.stride,
-                                  m_sums.data(), m_shrunk.data());
-            MaskRow(*m_key, m_decode, m_shrunk.data(), width, m_mask.data());
-            m_scaler.Horizontal(m_mask.data(), passed);
-            m_slotRows[slot] = row;
-        }
-        return passed;
-    }
-
-    const CubicMaskScaler& m_scaler;
-    const AreaDownscaler* m_shrinker = nullptr;
-    const ChromaKeyMask* m_key = nullptr;
-    Decoder m_decode = nullptr;
-    ConstPlane m_source{};
-    std::uint32_t m_width = 0;
-    std::vector<float> m_sums;
-    std::vector<std::uint8_t> m_shrunk;
-    std::vector<std::uint8_t> m_mask;
-    std::vector<float> m_passed;  // four horizontal passes
-    int m_slotRows[4] = {-1, -1, -1, -1};
-};
 
 }  // namespace ReplaceChromaDetail
 
@@ -345,41 +269,49 @@ private:
         const int format = frame->GetPixelFormat();
         const ReplaceChromaDetail::Decoder decode = ReplaceChromaDetail::DecoderOf(format);
 
-        // Where the resizer would average areas the mask is made here band by band, with the same bytes,
-        // each row of the small copy as the band's rows come to need it; otherwise the resizer shrinks the
-        // frame and the whole mask is made first.
-        const ChromaKeyMask& keyMask = *m_mask;
-        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+        // The copy the mask is measured on: shrunk here where the resizer would average areas, with the
+        // same bytes, otherwise by the resizer.
+        const std::uint8_t* smallPixels = nullptr;
+        std::int64_t smallStride = 0;
+        std::uint32_t smallWidth = 0;
+        std::uint32_t smallHeight = 0;
+        std::vector<std::uint8_t> shrunk;
+        SP<IDataVideo> small = frame;
         const Conf::FrameInfo smallInfo = m_shrink.GetOutputFrameSize(info);
-        std::optional<AreaDownscaler> shrinker;
-        std::optional<CubicMaskScaler> scaler;
         if (AreaDownscaler::IsGeneralArea(info.width, info.height, smallInfo.width, smallInfo.height)) {
-            shrinker.emplace(info.width, info.height, smallInfo.width, smallInfo.height);
-            scaler.emplace(smallInfo.width, smallInfo.height, info.width, info.height);
+            smallWidth = smallInfo.width;
+            smallHeight = smallInfo.height;
+            smallStride = std::int64_t{smallWidth} * 4;
+            shrunk.resize(std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
+            const ConstPlane whole = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+            AreaDownscaler(info.width, info.height, smallWidth, smallHeight)
+                .Shrink(whole.data, whole.stride, shrunk.data(), smallStride);
+            smallPixels = shrunk.data();
         } else {
-            SP<IDataVideo> small = frame;
             m_downscaler->Process(small);
             const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
-            const std::uint32_t smallWidth = small->GetFrameInfo()->width;
-            const std::uint32_t smallHeight = small->GetFrameInfo()->height;
-            std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
-            RowBands::ForEach(
-                smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                    for (std::uint32_t y = first; y < end; ++y)
-                        ReplaceChromaDetail::MaskRow(keyMask, decode, in.GetOffsetPtr(0, y), smallWidth,
-                                                     mask.data() + std::size_t{y} * smallWidth);
-                });
-            scaler.emplace(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth, smallHeight,
-                           info.width, info.height);
+            smallPixels = in.data;
+            smallStride = in.stride;
+            smallWidth = small->GetFrameInfo()->width;
+            smallHeight = small->GetFrameInfo()->height;
         }
-        // The mask rows of one band, asked for in increasing order.
-        const auto bandMask = [&]() {
-            return shrinker ? ReplaceChromaDetail::MaskRows(*shrinker, *scaler, keyMask, decode, source)
-                            : ReplaceChromaDetail::MaskRows(*scaler);
-        };
+        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
+        const ChromaKeyMask& keyMask = *m_mask;
+        RowBands::ForEach(
+            smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                for (std::uint32_t y = first; y < end; ++y) {
+                    const std::uint8_t* p = smallPixels + static_cast<std::int64_t>(y) * smallStride;
+                    std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
+                    for (std::uint32_t x = 0; x < smallWidth; ++x)
+                        m[x] = keyMask.MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
+                }
+            });
+        const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
+                                     smallHeight, info.width, info.height);
 
         const Color& fill = GetCurrentSettings().ReplacementColor;
         SP<IDataVideo> result = NewFrameLike(*frame, format);
+        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const Plane target = result->GetPlane(0);
         ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
             using O = decltype(order);
@@ -390,37 +322,19 @@ private:
             layer.opacity = s.BlendOpacity;
             layer.keepLuma = s.KeepLuma;
             std::optional<ByteCurve> brightness;
-            if (s.KeepLuma && s.MatchBrightness) {
-                ReplaceChromaDetail::MaskRows sampleMask = bandMask();
-                brightness = BrightnessAtSample<O>(layer, sampleMask, source, decode);
-            }
+            if (s.KeepLuma && s.MatchBrightness)
+                brightness = BrightnessAtSample<O>(layer, scaler, source, decode);
             const ByteCurve* curve = brightness ? &*brightness : nullptr;
             const ReplaceChromaRows::Kernel lay = ReplaceChromaRows::KernelFor<O>();
-            const auto pass = [&](std::uint32_t first, std::uint32_t end) {
-                ReplaceChromaDetail::MaskRows mask = bandMask();
-                std::vector<std::uint8_t> maskRow(info.width);
-                for (std::uint32_t row = first; row < end; ++row) {
-                    mask.Row(row, maskRow.data());
-                    lay(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(), info.width,
-                        target.GetOffsetPtr(0, row));
-                }
-            };
-            if (!shrinker) {
-                RowBands::ForEach(
-                    info.height, info.width,
-                    [&](std::uint32_t, std::uint32_t first, std::uint32_t end) { pass(first, end); });
-                return;
-            }
-            // Four bands a thread: the rows of the small copy two bands share (made by both) stay few,
-            // and a band reads its rows of the frame again while they are in the cache.
-            const std::uint32_t bands =
-                std::min(info.height, 4 * static_cast<std::uint32_t>(std::max(1, cv::getNumThreads())));
-            RowBands::ForEach(
-                bands, RowBands::BAND_PIXELS, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-                    for (std::uint32_t band = first; band < end; ++band)
-                        pass(static_cast<std::uint32_t>(std::uint64_t{info.height} * band / bands),
-                             static_cast<std::uint32_t>(std::uint64_t{info.height} * (band + 1) / bands));
-                });
+            RowBands::ForEach(info.height, info.width,
+                              [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+                                  std::vector<std::uint8_t> maskRow(info.width);
+                                  for (std::uint32_t row = first; row < end; ++row) {
+                                      scaler.Row(row, maskRow.data());
+                                      lay(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(),
+                                          info.width, target.GetOffsetPtr(0, row));
+                                  }
+                              });
         });
         frame = result;
     }
@@ -428,7 +342,7 @@ private:
     // The brightness correction by the difference between the replacement colour's luma and the result's
     // at the sample point (kept inside the frame), as the runtime's colour balance makes it.
     template <class O>
-    ByteCurve BrightnessAtSample(const ReplaceChromaRows::Layer& layer, ReplaceChromaDetail::MaskRows& mask,
+    ByteCurve BrightnessAtSample(const ReplaceChromaRows::Layer& layer, const CubicMaskScaler& scaler,
                                  const ConstPlane& source, ReplaceChromaDetail::Decoder decode)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
@@ -436,7 +350,7 @@ private:
         const auto x = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleX, 0, info.width - 1LL));
         const auto y = static_cast<std::uint32_t>(std::clamp<long long>(s.SampleY, 0, info.height - 1LL));
         std::vector<std::uint8_t> maskRow(info.width);
-        mask.Row(y, maskRow.data());
+        scaler.Row(y, maskRow.data());
         std::uint8_t pixel[4];
         ReplaceChromaRows::LayPixels<O>(layer, source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
         const Color sample = decode(ReplaceChromaDetail::ReadPixel(pixel));
