@@ -35,11 +35,14 @@
 
 #include <opencv2/photo.hpp>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace OperationTests {
@@ -606,6 +609,42 @@ TEST_F(OperationEffectsTest, RemappingMovesPixels)
 
     SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(1)));
     EXPECT_THROW(runtime.One(SettingsEffectRemapping(nullptr))->Process(frame), EffectException);
+}
+
+// With the row form the full-resolution planes take their map from it, the function serving only the
+// subsampled planes, with the same pixels; one effect gives them again for a frame of another size.
+TEST_F(OperationEffectsTest, RemappingTakesTheRowForm)
+{
+    const auto moved = [](int x, int y) {
+        return std::make_pair(static_cast<float>(x) + 1.5f, static_cast<float>(y) - 0.25f);
+    };
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE(DescribeFormat(format));
+        std::atomic<int> calls{0};
+        const SP<IOneInputEffectVideo> effect = runtime.One(SettingsEffectRemapping(
+            [&](int x, int y) {
+                ++calls;
+                return moved(x, y);
+            },
+            [&](int y, int x, int count, float* positions) {
+                for (int i = 0; i < count; ++i)
+                    std::tie(positions[2 * i], positions[2 * i + 1]) = moved(x + i, y);
+            }));
+        for (const auto& [width, height] : {std::pair<int, int>{20, 12}, {33, 17}, {20, 12}}) {
+            const cv::Mat picture = TestPicture(width, height);
+            SP<IDataVideo> expected = FrameOfFormat(runtime, format, picture);
+            runtime.One(SettingsEffectRemapping(moved))->Process(expected);
+            SP<IDataVideo> frame = FrameOfFormat(runtime, format, picture);
+            calls = 0;
+            effect->Process(frame);
+            const std::vector<cv::Mat> planes = PlanesOf(*frame);
+            EXPECT_TRUE(SamePlanes(PlanesOf(*expected), planes));
+            std::size_t subsampled = 0;
+            for (std::size_t p = 1; p < planes.size(); ++p)
+                subsampled += planes[p].total();
+            EXPECT_EQ(static_cast<std::size_t>(calls.load()), subsampled);
+        }
+    }
 }
 
 // A picture of two regions: dark red on the left, light blue on the right, with some texture.

@@ -8,6 +8,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <functional>
+
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Operations {
@@ -23,7 +25,8 @@ constexpr int MAP_ROWS_PER_STRIPE = 16;
 // Remapping in place: pixel (x, y) of the frame takes the frame's content at the source position that
 // the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
 // nearest edge pixel. The function is called once per pixel, from several threads at once on large frames
-// (it must be safe to call so), and the source positions are collected into a map before cv::remap runs.
+// (it must be safe to call so), and the source positions are collected into a map before cv::remap runs;
+// when the settings give the row form, full-resolution planes take their map from it a row at a time.
 // Subsampled chroma planes use the function at the matching luma position, scaled to the plane. The result is
 // written back into the frame's own pixels, so a frame narrowed to a region of a larger one changes that
 // region.
@@ -39,36 +42,60 @@ public:
 protected:
     void Run(SP<Proc::IDataVideo>& frame) override
     {
-        const SettingsEffectRemapping::MapFunction& map = GetCurrentSettings().Map;
+        const SettingsEffectRemapping& settings = GetCurrentSettings();
+        const SettingsEffectRemapping::MapFunction& map = settings.Map;
         if (!map)
             ThrowEffectError(GetEffectId() + " has no coordinate function");
         const Proc::PixFmtDescription& description = DescribeFormat(*frame);
-        cv::Mat lumaMap;
+        bool lumaMapMade = false;
         for (int plane = 0; plane < PixelPlaneCount(description); ++plane) {
             cv::Mat pixels = WrapPlane(*frame, plane);
             if (pixels.empty())
                 continue;
             const int shiftW = description.GetPlaneShiftW(plane);
             const int shiftH = description.GetPlaneShiftH(plane);
-            cv::Mat positions;
+            const cv::Mat* positions = &m_lumaMap;
             if (shiftW == 0 && shiftH == 0) {
-                if (lumaMap.empty() || lumaMap.size() != pixels.size())
-                    lumaMap = MakeMap(map, pixels.size(), 0, 0);
-                positions = lumaMap;
+                if (!lumaMapMade || m_lumaMap.size() != pixels.size()) {
+                    if (settings.Rows)
+                        MakeMapByRows(settings.Rows, pixels.size(), m_lumaMap);
+                    else
+                        MakeMap(map, pixels.size(), 0, 0, m_lumaMap);
+                    lumaMapMade = true;
+                }
             } else {
-                positions = MakeMap(map, pixels.size(), shiftW, shiftH);
+                MakeMap(map, pixels.size(), shiftW, shiftH, m_planeMap);
+                positions = &m_planeMap;
             }
-            cv::Mat remapped;
-            cv::remap(pixels, remapped, positions, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-            remapped.copyTo(pixels);
+            cv::remap(pixels, m_remapped, *positions, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+            m_remapped.copyTo(pixels);
         }
     }
 
 private:
-    static cv::Mat MakeMap(const SettingsEffectRemapping::MapFunction& map, const cv::Size& size, int shiftW,
-                           int shiftH)
+    static void ForRows(const cv::Size& size, const std::function<void(const cv::Range&)>& fill)
     {
-        cv::Mat positions(size, CV_32FC2);
+        if (static_cast<std::int64_t>(size.area()) < MAP_PARALLEL_PIXELS)
+            fill(cv::Range(0, size.height));
+        else
+            cv::parallel_for_(cv::Range(0, size.height), fill,
+                              std::max(1.0, static_cast<double>(size.height) / MAP_ROWS_PER_STRIPE));
+    }
+
+    static void MakeMapByRows(const SettingsEffectRemapping::RowFunction& rows, const cv::Size& size,
+                              cv::Mat& positions)
+    {
+        positions.create(size, CV_32FC2);
+        ForRows(size, [&](const cv::Range& range) {
+            for (int y = range.start; y < range.end; ++y)
+                rows(y, 0, size.width, positions.ptr<float>(y));
+        });
+    }
+
+    static void MakeMap(const SettingsEffectRemapping::MapFunction& map, const cv::Size& size, int shiftW,
+                        int shiftH, cv::Mat& positions)
+    {
+        positions.create(size, CV_32FC2);
         const float scaleX = 1.0f / static_cast<float>(1 << shiftW);
         const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
         // The function costs far more than a pixel copy: regions much smaller than ForStripes' bound are
@@ -82,13 +109,13 @@ private:
                 }
             }
         };
-        if (static_cast<std::int64_t>(size.area()) < MAP_PARALLEL_PIXELS)
-            fill(cv::Range(0, size.height));
-        else
-            cv::parallel_for_(cv::Range(0, size.height), fill,
-                              std::max(1.0, static_cast<double>(size.height) / MAP_ROWS_PER_STRIPE));
-        return positions;
+        ForRows(size, fill);
     }
+
+    // Kept from one frame to the next, so that frames of one size reuse their memory.
+    cv::Mat m_lumaMap;
+    cv::Mat m_planeMap;
+    cv::Mat m_remapped;
 };
 
 const OperationDeclaration<Remapping> REMAPPING_OPERATION(Proc::SettingsEffectRemapping::CLASS_ID);

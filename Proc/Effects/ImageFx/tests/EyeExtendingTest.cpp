@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Proc {
@@ -191,6 +193,43 @@ TEST(EyeExtendingTest, APointBeyondTheCornerGivesNoEstimate)
         EXPECT_TRUE(std::isfinite(a.first) && std::isfinite(a.second));
         EXPECT_NEAR(a.first, b.first, 1e-4);
         EXPECT_NEAR(a.second, b.second, 1e-4);
+    }
+}
+
+// The row form the remapping fills its map with gives exactly the floats of the per-pixel function, for
+// level and tilted eyes, any amount, whole rows and runs starting inside a row, inside the warped
+// ellipse, across its edge and far outside it.
+TEST(EyeExtendingTest, RowsGiveTheMapsFloats)
+{
+    const Face::Eye tilted({{60, 50}, {70, 40}, {82, 42}, {90, 56}, {80, 62}, {68, 60}}, {-1, -1});
+    struct Case
+    {
+        Face::Eye first, second;
+        double amount;
+    };
+    for (const Case& c :
+         {Case{LevelEye(60, 60, 10, 4), LevelEye(200, 60, 12, 3), 1.0},
+          Case{tilted, LevelEye(200, 60, 12, 3), 0.6}, Case{LevelEye(8, 6, 10, 4), tilted, 0.0}}) {
+        EyeFixture f;
+        f.Run(c.first, c.second, c.amount, EyeRamp(300, 120));
+        const auto settings = f.journal.SettingsOf<SettingsEffectRemapping>(0);
+        ASSERT_EQ(settings.size(), 2u);
+        for (const SettingsEffectRemapping* s : settings) {
+            ASSERT_TRUE(s->Rows);
+            for (const auto& [from, count] : {std::pair<int, int>{0, 140}, {-20, 61}, {37, 3}, {139, 1}}) {
+                std::vector<float> positions(2 * static_cast<std::size_t>(count));
+                for (int y = -30; y < 150; ++y) {
+                    s->Rows(y, from, count, positions.data());
+                    for (int i = 0; i < count; ++i) {
+                        const std::pair<float, float> expected = s->Map(from + i, y);
+                        ASSERT_EQ(positions[2 * static_cast<std::size_t>(i)], expected.first)
+                            << "x " << from + i << " y " << y;
+                        ASSERT_EQ(positions[2 * static_cast<std::size_t>(i) + 1], expected.second)
+                            << "x " << from + i << " y " << y;
+                    }
+                }
+            }
+        }
     }
 }
 

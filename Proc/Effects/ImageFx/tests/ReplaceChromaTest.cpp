@@ -365,6 +365,48 @@ TEST(ReplaceChromaTest, LargeFramesMatchTheChainOfRuntimeEffects)
     }
 }
 
+// The bytes the effect gives over a table of colours, formats, opacities and options, on frames whose
+// mask copy is averaged by area here (the larger ones) and by the resizer, held by their FNV-1a digests:
+// faster kernels must give exactly these.
+TEST(ReplaceChromaTest, KeepsItsBytesOverATableOfColours)
+{
+    struct Case
+    {
+        int format;
+        std::uint32_t width, height;
+        Color replacement, key;
+        int opacity;
+        bool keepLuma, matchBrightness;
+        std::uint64_t digest;
+    };
+    const Color teal(20, 160, 150), orange(240, 130, 20), grey(128, 128, 128), white(250, 250, 250);
+    const std::vector<Case> cases = {
+        {PIX_FMT_BGRA, 1100, 1040, teal, orange, 255, true, false, 4138639639809770627ull},
+        {PIX_FMT_BGRA, 1100, 1040, white, grey, 180, true, true, 2967039152695492650ull},
+        {PIX_FMT_RGBA, 1030, 1500, orange, teal, 200, false, false, 1257639826053732305ull},
+        {PIX_FMT_ARGB, 1536, 1024, Color(0, 0, 0), Color(10, 250, 10), 255, true, false,
+         7852661657914351356ull},
+        {PIX_FMT_ABGR, 2100, 1030, teal, grey, 90, false, false, 10120614441067334801ull},
+        {PIX_FMT_BGRA, 700, 90, orange, orange, 255, true, true, 1706255993250058224ull},
+        {PIX_FMT_RGBA, 530, 520, Color(200, 30, 220), teal, 255, true, false, 13694551318174343632ull},
+    };
+    for (const Case& c : cases) {
+        SettingsEffectReplaceChroma settings = Replace(c.replacement, c.key);
+        settings.BlendOpacity = static_cast<std::uint8_t>(c.opacity);
+        settings.OuterRadius = 0.5;
+        settings.KeepLuma = c.keepLuma;
+        settings.MatchBrightness = c.matchBrightness;
+        settings.SampleX = static_cast<int>(c.width / 3);
+        settings.SampleY = static_cast<int>(c.height / 2);
+        const SP<IDataVideo> actual =
+            RunOnce(&CreateReplaceChroma, settings, VariedFrame(c.format, c.width, c.height, c.key));
+        std::uint64_t digest = 14695981039346656037ull;
+        for (const std::uint8_t byte : Samples(*actual, 0))
+            digest = (digest ^ byte) * 1099511628211ull;
+        EXPECT_EQ(digest, c.digest) << "format " << c.format << " " << c.width << "x" << c.height;
+    }
+}
+
 // The mask is measured at most 512 pixels a side (each side on its own) and scaled back; the resizers
 // are set up again only for a frame of another size.
 TEST(ReplaceChromaTest, MaskSizeIsCappedAndResizersFollowTheFrameSize)

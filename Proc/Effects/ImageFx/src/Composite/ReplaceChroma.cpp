@@ -2,9 +2,9 @@
 
 #include "Composite/AreaDownscaler.h"
 #include "Composite/CubicMaskScaler.h"
+#include "Composite/ReplaceChromaRows.h"
 #include "Composite/SubEffects.h"
 #include "Effects/ByteCurve.h"
-#include "Effects/PackedYuv.h"
 #include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
@@ -67,171 +67,25 @@ double Distance(const Color& a, const Color& b)
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-// Byte positions of red, green, blue and alpha in a packed pixel.
-template <int R, int G, int B, int A>
-struct PackedOrder
-{
-    static constexpr int r = R;
-    static constexpr int g = G;
-    static constexpr int b = B;
-    static constexpr int a = A;
-};
-
 // Calls f with the byte order of one of the effect's packed formats.
 template <class F>
 void WithPackedOrder(int format, F&& f)
 {
     switch (format) {
         case PIX_FMT_RGBA:
-            f(PackedOrder<0, 1, 2, 3>());
+            f(ReplaceChromaRows::PackedOrder<0, 1, 2, 3>());
             return;
         case PIX_FMT_BGRA:
-            f(PackedOrder<2, 1, 0, 3>());
+            f(ReplaceChromaRows::PackedOrder<2, 1, 0, 3>());
             return;
         case PIX_FMT_ARGB:
-            f(PackedOrder<1, 2, 3, 0>());
+            f(ReplaceChromaRows::PackedOrder<1, 2, 3, 0>());
             return;
         case PIX_FMT_ABGR:
-            f(PackedOrder<3, 2, 1, 0>());
+            f(ReplaceChromaRows::PackedOrder<3, 2, 1, 0>());
             return;
         default:
             BOOST_THROW_EXCEPTION(AddStack(EffectException("EFFECT_REPLACE_CHROMA: no packed pixel format")));
-    }
-}
-
-// Weights of the layer are opacity times mask, 0 to 255 * 255.
-constexpr unsigned FULL_WEIGHT = 255u * 255u;
-
-inline std::uint8_t RoundedByte(double value)
-{
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-}
-
-// The replacement colour laid over a row through the mask: the layer composited over the frame with
-// weight opacity * mask (the frame's alpha as backdrop), then, keeping luma, the frame's own luma with
-// the chroma of the composite.
-struct LayerOver
-{
-    unsigned red = 0, green = 0, blue = 0;  // the layer's colour bytes
-    unsigned opacity = 0;
-    bool keepLuma = false;
-
-    template <class O>
-    void Row(const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width, std::uint8_t* out) const
-    {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = in + 4 * x;
-            const unsigned r = p[O::r], g = p[O::g], b = p[O::b], a = p[O::a];
-            unsigned r2 = r, g2 = g, b2 = b, a2 = a;
-            const unsigned weight = opacity * mask[x];
-            if (weight != 0) {
-                if (a == 255) {
-                    const unsigned rest = FULL_WEIGHT - weight;
-                    r2 = (red * weight + r * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                    g2 = (green * weight + g * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                    b2 = (blue * weight + b * rest + FULL_WEIGHT / 2) / FULL_WEIGHT;
-                } else {
-                    const double w = static_cast<double>(weight) / FULL_WEIGHT;
-                    const double below = a / 255.0 * (1.0 - w);
-                    const double alpha = w + below;
-                    r2 = RoundedByte((red * w + r * below) / alpha);
-                    g2 = RoundedByte((green * w + g * below) / alpha);
-                    b2 = RoundedByte((blue * w + b * below) / alpha);
-                    a2 = RoundedByte(alpha * 255.0);
-                }
-            }
-            std::uint8_t* q = out + 4 * x;
-            if (!keepLuma) {
-                q[O::r] = static_cast<std::uint8_t>(r2);
-                q[O::g] = static_cast<std::uint8_t>(g2);
-                q[O::b] = static_cast<std::uint8_t>(b2);
-                q[O::a] = static_cast<std::uint8_t>(a2);
-                continue;
-            }
-            const int y = StudioYuv::Luma(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
-            const int u =
-                StudioYuv::ChromaU(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
-            const int v =
-                StudioYuv::ChromaV(static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2));
-            StudioYuv::ToRgb(y, u, v, q[O::r], q[O::g], q[O::b]);
-            q[O::a] = static_cast<std::uint8_t>(StudioYuv::AlphaThroughYuv(static_cast<int>(a2)));
-        }
-    }
-
-#if CV_SIMD
-    // The same for a vector of pixels given as byte planes c (at the layout's positions) and their mask
-    // bytes, then the brightness curve when there is one; false, leaving c, when a pixel is not opaque or
-    // the curve is no shift.
-    template <class O>
-    bool Vector(cv::v_uint8* c, const cv::v_uint8& mask, const ByteCurve* brightness) const
-    {
-        const cv::v_uint8 opaque = cv::vx_setall_u8(255);
-        if (!cv::v_check_all(c[O::a] == opaque) || (brightness != nullptr && !brightness->IsShift()))
-            return false;
-        cv::v_uint8 blended[3] = {c[O::r], c[O::g], c[O::b]};
-        if (opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8())) {
-            // Each channel moves toward the layer's by floor((d * weight + FULL_WEIGHT / 2) / FULL_WEIGHT)
-            // with d the difference, that is d * weight / FULL_WEIGHT rounded to nearest (never a tie, the
-            // divisor being odd). In single precision d times the pixel's share weight / FULL_WEIGHT,
-            // rounded to nearest, gives the same for every opacity, mask byte and difference there are
-            // (all 256 x 256 x 511 of them).
-            cv::v_uint16 mask16[2];
-            cv::v_expand(mask, mask16[0], mask16[1]);
-            const cv::v_float32 share = cv::vx_setall_f32(1.f / FULL_WEIGHT);
-            cv::v_float32 weights[4];
-            for (int h = 0; h < 2; ++h) {
-                cv::v_uint32 low, high;
-                cv::v_expand(cv::v_mul_wrap(mask16[h], cv::vx_setall_u16(static_cast<ushort>(opacity))), low,
-                             high);
-                weights[2 * h] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(low)) * share;
-                weights[2 * h + 1] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(high)) * share;
-            }
-            const unsigned colour[3] = {red, green, blue};
-            for (int k = 0; k < 3; ++k) {
-                cv::v_uint16 own[2];
-                cv::v_expand(blended[k], own[0], own[1]);
-                const cv::v_int16 layer = cv::vx_setall_s16(static_cast<short>(colour[k]));
-                cv::v_int16 moved[2];
-                for (int h = 0; h < 2; ++h) {
-                    const cv::v_int16 difference = layer - cv::v_reinterpret_as_s16(own[h]);
-                    cv::v_int32 d[2];
-                    cv::v_expand(difference, d[0], d[1]);
-                    cv::v_int32 steps[2];
-                    for (int q = 0; q < 2; ++q)
-                        steps[q] = cv::v_round(cv::v_cvt_f32(d[q]) * weights[2 * h + q]);
-                    moved[h] = cv::v_reinterpret_as_s16(own[h]) + cv::v_pack(steps[0], steps[1]);
-                }
-                blended[k] = cv::v_pack_u(moved[0], moved[1]);
-            }
-        }
-        if (!keepLuma) {
-            c[O::r] = blended[0];
-            c[O::g] = blended[1];
-            c[O::b] = blended[2];
-        } else {
-            const cv::v_uint8 y = PackedYuv::LumaSimd(PackedYuv::RgbPairs(c[O::r], c[O::g], c[O::b]));
-            const PackedYuv::RgbPairs composite(blended[0], blended[1], blended[2]);
-            PackedYuv::ToRgbSimd<O>(y, PackedYuv::ChromaUSimd(composite), PackedYuv::ChromaVSimd(composite),
-                                    c);
-        }
-        if (brightness != nullptr) {
-            c[O::r] = brightness->Shifted(c[O::r]);
-            c[O::g] = brightness->Shifted(c[O::g]);
-            c[O::b] = brightness->Shifted(c[O::b]);
-        }
-        return true;
-    }
-#endif
-};
-
-// The brightness curve on the colour bytes of a row of pixels in place.
-template <class O>
-void BrightenRow(const ByteCurve& curve, std::uint8_t* row, std::uint32_t width)
-{
-    for (std::uint32_t x = 0; x < width; ++x, row += 4) {
-        row[O::r] = curve.Red(row[O::r]);
-        row[O::g] = curve.Green(row[O::g]);
-        row[O::b] = curve.Blue(row[O::b]);
     }
 }
 
@@ -461,7 +315,7 @@ private:
         const Plane target = result->GetPlane(0);
         ReplaceChromaDetail::WithPackedOrder(format, [&](auto order) {
             using O = decltype(order);
-            ReplaceChromaDetail::LayerOver layer;
+            ReplaceChromaRows::Layer layer;
             layer.red = fill.r;
             layer.green = fill.g;
             layer.blue = fill.b;
@@ -471,49 +325,24 @@ private:
             if (s.KeepLuma && s.MatchBrightness)
                 brightness = BrightnessAtSample<O>(layer, scaler, source, decode);
             const ByteCurve* curve = brightness ? &*brightness : nullptr;
+            const ReplaceChromaRows::Kernel lay = ReplaceChromaRows::KernelFor<O>();
             RowBands::ForEach(info.height, info.width,
                               [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
                                   std::vector<std::uint8_t> maskRow(info.width);
                                   for (std::uint32_t row = first; row < end; ++row) {
                                       scaler.Row(row, maskRow.data());
-                                      LayRow<O>(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(),
-                                                info.width, target.GetOffsetPtr(0, row));
+                                      lay(layer, curve, source.GetOffsetPtr(0, row), maskRow.data(),
+                                          info.width, target.GetOffsetPtr(0, row));
                                   }
                               });
         });
         frame = result;
     }
 
-    // One row of the pass: vectors of pixels where they are opaque, the rest one by one.
-    template <class O>
-    static void LayRow(const ReplaceChromaDetail::LayerOver& layer, const ByteCurve* curve,
-                       const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t width,
-                       std::uint8_t* out)
-    {
-        std::uint32_t x = 0;
-#if CV_SIMD
-        constexpr std::uint32_t step = cv::v_uint8::nlanes;
-        for (; x + step <= width; x += step) {
-            cv::v_uint8 c[4];
-            cv::v_load_deinterleave(in + 4 * x, c[0], c[1], c[2], c[3]);
-            if (layer.Vector<O>(c, cv::vx_load(mask + x), curve)) {
-                cv::v_store_interleave(out + 4 * x, c[0], c[1], c[2], c[3]);
-                continue;
-            }
-            layer.Row<O>(in + 4 * x, mask + x, step, out + 4 * x);
-            if (curve != nullptr)
-                ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, step);
-        }
-#endif
-        layer.Row<O>(in + 4 * x, mask + x, width - x, out + 4 * x);
-        if (curve != nullptr)
-            ReplaceChromaDetail::BrightenRow<O>(*curve, out + 4 * x, width - x);
-    }
-
     // The brightness correction by the difference between the replacement colour's luma and the result's
     // at the sample point (kept inside the frame), as the runtime's colour balance makes it.
     template <class O>
-    ByteCurve BrightnessAtSample(const ReplaceChromaDetail::LayerOver& layer, const CubicMaskScaler& scaler,
+    ByteCurve BrightnessAtSample(const ReplaceChromaRows::Layer& layer, const CubicMaskScaler& scaler,
                                  const ConstPlane& source, ReplaceChromaDetail::Decoder decode)
     {
         const SettingsEffectReplaceChroma& s = GetCurrentSettings();
@@ -523,7 +352,7 @@ private:
         std::vector<std::uint8_t> maskRow(info.width);
         scaler.Row(y, maskRow.data());
         std::uint8_t pixel[4];
-        layer.Row<O>(source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
+        ReplaceChromaRows::LayPixels<O>(layer, source.GetOffsetPtr(4 * x, y), maskRow.data() + x, 1, pixel);
         const Color sample = decode(ReplaceChromaDetail::ReadPixel(pixel));
         m_balance->SetSettings(BrightnessFor(s.ReplacementColor.y() - sample.y()));
         return ByteCurve::Of(*m_balance, *GetFrameFactory());

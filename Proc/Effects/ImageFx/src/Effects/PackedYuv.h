@@ -119,6 +119,10 @@ bool WithLayout(int format, F&& f)
 }
 
 #if CV_SIMD
+// The vector helpers are named in OpenCV's namespace of the vector width, so that kernels built for a
+// wider instruction set (Kernels/CpuDispatch.h) have helpers of their own.
+inline namespace CV_CPU_OPTIMIZATION_HAL_NAMESPACE {
+
 // The 16-bit lanes of a byte vector less an offset, low and high half.
 struct Halves
 {
@@ -265,6 +269,8 @@ void MapPixels(const ConstPlane& in, const Plane& out, std::uint32_t width, std:
         }
     });
 }
+
+}  // namespace CV_CPU_OPTIMIZATION_HAL_NAMESPACE
 #endif
 
 }  // namespace PackedYuv

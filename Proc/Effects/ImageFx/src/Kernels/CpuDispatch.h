@@ -1,0 +1,35 @@
+#pragma once
+
+// Kernels picked at run time by what the processor offers. On x86-64 with GCC or Clang the wider kernels
+// are compiled for their instruction set function by function (IMAGEFX_TARGET_AVX2) inside a library
+// built for the baseline, and called only when HasAvx2() says the processor runs them; elsewhere
+// IMAGEFX_AVX2_DISPATCH is 0 and only the baseline kernels exist. An AVX2 kernel does the baseline's
+// operations in the same order (no fused multiply-add), so both give the same bytes.
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define IMAGEFX_AVX2_DISPATCH 1
+#define IMAGEFX_TARGET_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#else
+#define IMAGEFX_AVX2_DISPATCH 0
+#define IMAGEFX_TARGET_AVX2
+#endif
+
+namespace Zelbor {
+namespace Proc {
+namespace CpuDispatch {
+
+// Whether the processor runs AVX2 code, asked once.
+inline bool HasAvx2()
+{
+#if IMAGEFX_AVX2_DISPATCH
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+}  // namespace CpuDispatch
+}  // namespace Proc
+}  // namespace Zelbor
