@@ -4,6 +4,7 @@
 // offscreen, with the preferences, data and cache folders in a fresh temporary folder, and helpers to
 // start the processing runtime and to wait on the event loop. Users link AppFrame and MediaRuntime.
 #include <AppFrame/Application/Application.h>
+#include <AppFrame/Customization/CustomizationManager.h>
 #include <AppFrame/Settings/SettingsManager.h>
 
 #include <Testing/ProcessingRuntime.h>
@@ -48,8 +49,29 @@ public:
 
     void TearDown() override
     {
+        if (m_edition) {
+            m_application->SetCustomizationManager(nullptr, false);
+            m_edition.reset();
+        }
         m_application.reset();
         m_folders.reset();
+    }
+
+protected:
+    // Gives the application an edition of its own, for tests whose documents or resource folders need one;
+    // it goes at tear-down.
+    void UseEdition()
+    {
+        m_edition = std::make_unique<QTemporaryDir>();
+        const QString path = m_edition->filePath(QStringLiteral("edition.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
+            "GetApplicationBaseTitle=Glimmora Studio\nGetApplicationName=GlimmoraApp\nGetStoreType=0\n");
+        file.close();
+        m_application->SetCustomizationManager(
+            std::make_shared<App::CustomizationManager>(ioPath(path.toStdString())), false);
     }
 
 private:
@@ -58,6 +80,7 @@ private:
     char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<ScopedUserFolders> m_folders;
     std::unique_ptr<App::Application> m_application;
+    std::unique_ptr<QTemporaryDir> m_edition;
 };
 
 // Starts the processing runtime once per process, with the effects and image decoders of RuntimeFx (from

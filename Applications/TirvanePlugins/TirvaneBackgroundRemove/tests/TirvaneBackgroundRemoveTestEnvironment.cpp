@@ -4,12 +4,8 @@
 // nothing leaves the machine.
 #include <Testing/ApplicationTestEnvironment.h>
 
-#include <AppFrame/Customization/CustomizationManager.h>
-
-#include <QFile>
 #include <QNetworkProxy>
 #include <QTcpServer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -21,16 +17,7 @@ public:
     void SetUp() override
     {
         ApplicationTestEnvironment::SetUp();
-        m_folder = std::make_unique<QTemporaryDir>();
-        const QString path = m_folder->filePath(QStringLiteral("edition.ini"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-            "GetApplicationBaseTitle=Glimmora Studio\nGetApplicationName=GlimmoraApp\nGetStoreType=0\n");
-        file.close();
-        Application().SetCustomizationManager(
-            std::make_shared<Zelbor::App::CustomizationManager>(Zelbor::ioPath(path.toStdString())), false);
+        UseEdition();
         QTcpServer closed;
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
@@ -38,21 +25,6 @@ public:
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
-
-    void TearDown() override
-    {
-        Application().SetCustomizationManager(nullptr, false);
-        m_folder.reset();
-        ApplicationTestEnvironment::TearDown();
-    }
-
-private:
-    static Zelbor::App::Application& Application()
-    {
-        return *qobject_cast<Zelbor::App::Application*>(QCoreApplication::instance());
-    }
-
-    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 const ::testing::Environment* const g_environment =

@@ -4,12 +4,7 @@
 // runtime's own, the image effects and the stock effects.
 #include <Testing/ApplicationTestEnvironment.h>
 
-#include <AppFrame/Customization/CustomizationManager.h>
-
 #include <MediaRuntime/Runtime/CoreManager.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -21,16 +16,7 @@ public:
     void SetUp() override
     {
         ApplicationTestEnvironment::SetUp();
-        m_folder = std::make_unique<QTemporaryDir>();
-        const QString path = m_folder->filePath(QStringLiteral("edition.ini"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-            "GetApplicationBaseTitle=Glimmora Studio\nGetApplicationName=GlimmoraApp\nGetStoreType=0\n");
-        file.close();
-        Application().SetCustomizationManager(
-            std::make_shared<Zelbor::App::CustomizationManager>(Zelbor::ioPath(path.toStdString())), false);
+        UseEdition();
 
         Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
         if (manager.IsInitialized())
@@ -41,21 +27,6 @@ public:
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
     }
-
-    void TearDown() override
-    {
-        Application().SetCustomizationManager(nullptr, false);
-        m_folder.reset();
-        ApplicationTestEnvironment::TearDown();
-    }
-
-private:
-    static Zelbor::App::Application& Application()
-    {
-        return *qobject_cast<Zelbor::App::Application*>(QCoreApplication::instance());
-    }
-
-    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 const ::testing::Environment* const g_environment =

@@ -3,11 +3,6 @@
 // documents the tests open need one).
 #include <Testing/ApplicationTestEnvironment.h>
 
-#include <AppFrame/Customization/CustomizationManager.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 class PresetsTestEnvironment : public Zelbor::Testing::ApplicationTestEnvironment
@@ -18,32 +13,8 @@ public:
     void SetUp() override
     {
         ApplicationTestEnvironment::SetUp();
-        m_folder = std::make_unique<QTemporaryDir>();
-        const QString path = m_folder->filePath(QStringLiteral("edition.ini"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-            "GetApplicationBaseTitle=Glimmora Studio\nGetApplicationName=GlimmoraApp\nGetStoreType=0\n");
-        file.close();
-        Application().SetCustomizationManager(
-            std::make_shared<Zelbor::App::CustomizationManager>(Zelbor::ioPath(path.toStdString())), false);
+        UseEdition();
     }
-
-    void TearDown() override
-    {
-        Application().SetCustomizationManager(nullptr, false);
-        m_folder.reset();
-        ApplicationTestEnvironment::TearDown();
-    }
-
-private:
-    static Zelbor::App::Application& Application()
-    {
-        return *qobject_cast<Zelbor::App::Application*>(QCoreApplication::instance());
-    }
-
-    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 const ::testing::Environment* const g_environment =
