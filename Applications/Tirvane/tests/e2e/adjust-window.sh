@@ -7,6 +7,7 @@
 # Usage: adjust-window.sh <glimmora> <photo maker>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/editor-session.sh"
 title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
 
 if [ "${1:-}" = "--on-display" ]; then
@@ -25,17 +26,7 @@ if [ "${1:-}" = "--on-display" ]; then
   "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
   editor=$!
   trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
-  window=""
-  for _ in $(seq 1 600); do
-    kill -0 "$editor" 2>/dev/null || fail "The editor ended before its window appeared"
-    for candidate in $(xwininfo -root -tree 2>/dev/null | grep -F "Zelbor Glimmora" | awk '{print $1}'); do
-      if [ "$(xprop -id "$candidate" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]; then
-        window="$candidate"
-      fi
-    done
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
+  window="$(e2e_wait_for_window "$editor" "$title")" || fail "The editor ended before its window appeared"
   [ -n "$window" ] || fail "No window \"$title\" appeared"
   xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
   sleep 1
@@ -87,14 +78,4 @@ if [ "${1:-}" = "--on-display" ]; then
   exit 0
 fi
 
-glimmora="$1"
-maker="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-"$maker" "$work/photo.jpg"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work"
+e2e_run_on_display "$1" "$2"

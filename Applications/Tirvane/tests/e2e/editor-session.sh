@@ -1,0 +1,33 @@
+# Sourced by the real-window scripts: the editor on a virtual X server, in a fresh temporary home.
+
+# Makes a fresh home with a generated photo in it and runs the calling script again on a virtual X server
+# as: <script> --on-display <glimmora> <folder of the session>. The folder goes when the script ends.
+e2e_run_on_display() {
+  local glimmora="$1" maker="$2"
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+         XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset QT_QPA_PLATFORM
+  "$maker" "$work/photo.jpg"
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work"
+}
+
+# Waits (two minutes at most) for the window of the editor process with the given title and prints its id;
+# prints nothing when none appears, and fails when the editor ends first.
+e2e_wait_for_window() {
+  local editor="$1" title="$2" candidate
+  for _ in $(seq 1 600); do
+    kill -0 "$editor" 2>/dev/null || return 1
+    # The title is matched on the window manager's UTF-8 name (xwininfo shows the legacy one).
+    for candidate in $(xwininfo -root -tree 2>/dev/null | grep -F "Zelbor Glimmora" | awk '{print $1}'); do
+      if [ "$(xprop -id "$candidate" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]; then
+        echo "$candidate"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+}
