@@ -176,6 +176,8 @@ IRetouchSetting::ToolTipSetting::StringGetter GetToolTipTextGetter(const QString
 
 RetouchList::RetouchList(QWidget* parent) : CustomToolBox(parent)
 {
+    // The announcement of a picked item may cross to a queued receiver.
+    qRegisterMetaType<RetouchSettingPtr>("RetouchSettingPtr");
     using namespace IRetouchNames;
     namespace P = PaintTools;
     const IRetouchSetting::Adjusters intensity = IRetouchSetting::IntensityAdjusters;
