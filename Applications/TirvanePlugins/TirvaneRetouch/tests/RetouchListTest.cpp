@@ -67,6 +67,8 @@ TEST_F(RetouchListTest, FourGroupsHoldTheItemsInTableOrder)
     for (auto* button : m_list->findChildren<DownloadableRetouchButton*>())
         downloadable.push_back(button->GetItemButton()->objectName().toStdString());
     EXPECT_EQ(downloadable, (std::vector<std::string>{"glareRemove", "redeyes", "eyeWidening", "faceShape"}));
+    for (auto* button : m_list->findChildren<DownloadableRetouchButton*>())
+        EXPECT_GT(button->sizeHint().height(), 0) << "the item button takes its place in the list";
     EXPECT_EQ(m_tool->modes.size(), 29u) << "every item hands its paint modes to the paint tool";
 }
 
