@@ -12,13 +12,15 @@
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/Drawing/ColorConversion.h>
 #include <TirvaneUtil/Utils/Helpers.h>
-#include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/StyleFix.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -109,6 +111,9 @@ RetouchSettingsWidget::RetouchSettingsWidget(QWidget* parent) : QWidget(parent)
          {static_cast<QObject*>(m_brushSizeSlider), static_cast<QObject*>(m_softnessSlider)})
         Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::UPDATE_SETTINGS, slider,
                                                 SIGNAL(valueChanging(int)), false);
+    Util::ObjectsConnector::registerEmitter(
+        TirvaneInt::IObjectsConnectorID::THROW, this,
+        SIGNAL(throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)));
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::SET_WORKSPACE_FOCUS, this,
                                             SIGNAL(setWorkspaceFocus(bool)), false);
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::DRAWING_TOOL_CHANGED, this,
@@ -326,10 +331,21 @@ void RetouchSettingsWidget::InitGUI()
     m_intensitySliderButton->ActivateButton();
 }
 
+void RetouchSettingsWidget::Guarded(const char* during, const std::function<void()>& work) const
+{
+    try {
+        work();
+    } catch (...) {
+        const boost::exception_ptr error = boost::current_exception();
+        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
+    }
+}
+
 void RetouchSettingsWidget::ForItem(const char* during, const std::function<void(IRetouchSetting&)>& work)
 {
     if (retouchSetting)
-        LoggedCall(during, [this, &work] { work(*retouchSetting); });
+        Guarded(during, [this, &work] { work(*retouchSetting); });
 }
 
 void RetouchSettingsWidget::UpdateTitle()
@@ -396,7 +412,7 @@ void RetouchSettingsWidget::ApplyOrReset(bool apply)
 {
     emit setWorkspaceFocus(true);
     if (retouchSetting) {
-        LoggedCall(apply ? "Applying the retouch" : "Resetting the retouch", [this, apply] {
+        Guarded(apply ? "Applying the retouch" : "Resetting the retouch", [this, apply] {
             if (apply)
                 retouchSetting->ApplyChanges();
             else
@@ -418,7 +434,7 @@ void RetouchSettingsWidget::OnReset()
 
 void RetouchSettingsWidget::OnHidePanel()
 {
-    LoggedCall("Leaving the retouch item", [this] {
+    Guarded("Leaving the retouch item", [this] {
         infoTip->alwaysCheckParent = true;
         emit setWorkspaceFocus(true);
         if (ShowUnsavedChangesDialog(0))

@@ -6,7 +6,6 @@
 #include <TirvaneRetouch/UI/RetouchSettingsWidget.h>
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
-#include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -20,6 +19,9 @@
 #include <EditCore/Tools/IToolsId.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -90,7 +92,7 @@ RetouchToolsWidget::RetouchToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     m_list->Initialize(GetPaintTool());
 
     connect(m_list, &RetouchList::openRetouchSettings, this, [this](RetouchSettingPtr setting) {
-        LoggedCall("Opening a retouch item", [this, &setting] {
+        Guarded("Opening a retouch item", [this, &setting] {
             if (!setting || !setting->GetIsAvailable())
                 return;
             m_settings->Setup(setting);
@@ -101,7 +103,7 @@ RetouchToolsWidget::RetouchToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     connect(m_stack, &QStackedWidget::currentChanged, this, [this](int index) {
         if (index != 0 || !isVisible())
             return;
-        LoggedCall("Leaving the retouch item", [this] { GetPaintTool()->ActivateMode(PaintTools::EMPTY); });
+        Guarded("Leaving the retouch item", [this] { GetPaintTool()->ActivateMode(PaintTools::EMPTY); });
     });
     connect(m_settings, &RetouchSettingsWidget::pipetteClicked, this,
             &RetouchToolsWidget::TrackPipetteClicked);
@@ -110,7 +112,21 @@ RetouchToolsWidget::RetouchToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
                                              SLOT(OnRequestToolChange(RequestResponse&)), false);
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::ACTIVATE_TOOL_WIDGET, this,
                                              SLOT(OnCurrentToolsChanged(int)), false);
+    Util::ObjectsConnector::registerEmitter(
+        TirvaneInt::IObjectsConnectorID::THROW, this,
+        SIGNAL(throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)));
     m_scrollArea->verticalScrollBar()->installEventFilter(this);
+}
+
+void RetouchToolsWidget::Guarded(const char* during, const std::function<void()>& work) const
+{
+    try {
+        work();
+    } catch (...) {
+        const boost::exception_ptr error = boost::current_exception();
+        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
+    }
 }
 
 RetouchToolsWidget::~RetouchToolsWidget()
@@ -141,14 +157,14 @@ void RetouchToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCo
     DrawerEventFrame event;
     event.line = -1;
     event.kind = 0;
-    LoggedCall("Adopting the document's retouch", [this, &event] { HandleFrame(event); });
+    Guarded("Adopting the document's retouch", [this, &event] { HandleFrame(event); });
 }
 
 void RetouchToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
     if (!isVisible())
         return;
-    LoggedCall("Following the document's retouch", [this, &event] { HandleFrame(event); });
+    Guarded("Following the document's retouch", [this, &event] { HandleFrame(event); });
 }
 
 void RetouchToolsWidget::HandleFrame(const DrawerEventFrame& event)
@@ -188,7 +204,7 @@ void RetouchToolsWidget::HandleFrame(const DrawerEventFrame& event)
 
 void RetouchToolsWidget::OnRequestToolChange(RequestResponse& response)
 {
-    LoggedCall("Asking before the tool changes", [this, &response] {
+    Guarded("Asking before the tool changes", [this, &response] {
         if (!GetWorkspaceController(false) || !isVisible())
             return;
         if (m_settings->ShowUnsavedChangesDialog(response.reason))
@@ -199,7 +215,7 @@ void RetouchToolsWidget::OnRequestToolChange(RequestResponse& response)
 
 void RetouchToolsWidget::OnCurrentToolsChanged(int index)
 {
-    LoggedCall("Following the tool change", [this, index] {
+    Guarded("Following the tool change", [this, index] {
         if (index != GetId()) {
             m_settings->OnLeaveTool();
             return;
@@ -222,7 +238,7 @@ void RetouchToolsWidget::OnHideRetouch(QString retouchName)
 
 void RetouchToolsWidget::TrackPipetteClicked() const
 {
-    LoggedCall("Reporting the pipette", [this] {
+    Guarded("Reporting the pipette", [this] {
         using Statistics = DovizIded::IStatisticsEventHandler;
         GetWorkspaceController(true)->GetTrackerEngine().TrackEvent(
             Statistics::NAME_PIPETTE_TOOL_APPLIED,

@@ -7,6 +7,8 @@
 
 #include <TirvanePluginsInt/RequestResponse.h>
 
+#include <EditCore/Events/ICoreEventHandler.h>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,6 +61,7 @@ signals:
     void hideRetouch(QString retouchName);
     void setWorkspaceFocus(bool focus);
     void pipetteClicked();
+    void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event) const;
 
 public slots:
     void OnReset();
@@ -75,8 +78,10 @@ private:
     void InitGUI();
     void UpdateTitle();
     void ApplyOrReset(bool apply);
-    // Runs a control's change on the current item; what it throws is logged, never passed to Qt.
+    // Runs a control's change on the current item; what it throws is logged and goes out over THROW,
+    // never into Qt.
     void ForItem(const char* during, const std::function<void(IRetouchSetting&)>& work);
+    void Guarded(const char* during, const std::function<void()>& work) const;
 
     RetouchSettingPtr retouchSetting;
     std::unique_ptr<QButtonGroup> colorButtons;

@@ -8,8 +8,11 @@
 #include <TirvanePluginsInt/IWorkspaceUser.h>
 #include <TirvanePluginsInt/RequestResponse.h>
 
+#include <EditCore/Events/ICoreEventHandler.h>
+
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -37,11 +40,16 @@ public:
     ~RetouchToolsWidget() override;
 
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+    // Moves the list aside while its vertical scroll bar shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     RetouchList* GetList() const { return m_list; }
     RetouchSettingsWidget* GetSettings() const { return m_settings; }
     QStackedWidget* GetStack() const { return m_stack; }
     QScrollArea* GetScrollArea() const { return m_scrollArea; }
+
+signals:
+    void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event) const;
 
 public slots:
     void OnRequestToolChange(RequestResponse& response);
@@ -51,10 +59,11 @@ public slots:
 
 protected:
     void HandleFrameInternal(const DrawerEventFrame& event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void HandleFrame(const DrawerEventFrame& event);
+    // Runs a slot's or handler's work; an error is logged and goes out over THROW instead of into Qt.
+    void Guarded(const char* during, const std::function<void()>& work) const;
     void UnregisterFromDocument();
 
     QStackedWidget* m_stack = nullptr;
