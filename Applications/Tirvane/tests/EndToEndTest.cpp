@@ -945,6 +945,117 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
+// blurs that border and leaves the lower one sharp, and the applied retouch is what the saved file shows.
+TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* tools = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
+        return tools && tools->isVisible() ? tools : nullptr;
+    };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* tools = panel();
+        return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto usable = [&](const char* name) {
+        QAbstractButton* button = panelButton(name);
+        return button && button->isVisible() && button->isEnabled();
+    };
+    // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
+    const auto stroke = [&](QPointF from, QPointF to) {
+        QWidget* viewport = view()->viewport();
+        const QRectF photo = view()->sceneRect();
+        const auto at = [&](const QPointF& pixel) {
+            return view()->mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
+                                                photo.top() + photo.height() * pixel.y() / 2000.0));
+        };
+        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    };
+    const auto click = [](QAbstractButton* button, const char* what) {
+        ASSERT_NE(button, nullptr) << what;
+        button->click();
+    };
+    const auto trigger = [](QAction* action, const char* what) {
+        ASSERT_NE(action, nullptr) << what;
+        EXPECT_TRUE(action->isEnabled()) << what;
+        action->trigger();
+    };
+    const auto enabled = [&](const QString& text) {
+        QAction* action = MenuAction(*window->Form().menuEdit, text);
+        return action && action->isEnabled();
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("retouchTabButton") != nullptr; },
+        [&] { click(window->findChild<QAbstractButton*>("retouchTabButton"), "retouch tool"); });
+    scenario.Add(
+        "the item list shows skin", [&] { return usable("skin"); },
+        [&] { click(panelButton("skin"), "skin"); });
+    scenario.Add(
+        "the skin page is open",
+        [&] {
+            QAbstractButton* brush = panelButton("retouch_skin_smooth_brush");
+            return brush && brush->isVisible() && brush->isChecked() && usable("backButton");
+        },
+        [&] {
+            EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+            stroke({1350, 500}, {1650, 500});
+        });
+    scenario.Add(
+        "the stroke is one step",
+        [&] { return enabled(QStringLiteral("Undo changes")) && usable("applyBtn"); },
+        [&] {
+            EXPECT_TRUE(usable("resetBtn"));
+            click(panelButton("applyBtn"), "Apply");
+        });
+    scenario.Add(
+        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the retouched photo is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            QImageReader reader(m_photo);
+            reader.setAutoTransform(true);
+            const QImage image = reader.read();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            // Under the stroke the two upper colours run into each other at their border...
+            for (int x : {1494, 1506}) {
+                const QColor seen = image.pixelColor(x, 500);
+                EXPECT_FALSE(NearColour(seen, colours[0])) << x << ": " << Describe(seen);
+                EXPECT_FALSE(NearColour(seen, colours[1])) << x << ": " << Describe(seen);
+            }
+            // ...away from it the photo is as it was, and the lower border stays sharp.
+            EXPECT_TRUE(NearColour(image.pixelColor(300, 300), colours[0]));
+            EXPECT_TRUE(NearColour(image.pixelColor(2700, 300), colours[1]));
+            EXPECT_TRUE(NearColour(image.pixelColor(1494, 1500), colours[2]));
+            EXPECT_TRUE(NearColour(image.pixelColor(1506, 1500), colours[3]));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

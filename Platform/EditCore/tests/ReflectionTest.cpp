@@ -6,6 +6,10 @@
 
 #include <PictureParams/SettingsEffectBalanceLuma.h>
 #include <PictureParams/SettingsEffectBlurAdaptive.h>
+#include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
+#include <PictureParams/SettingsEffectEyeExtending.h>
+#include <PictureParams/SettingsEffectFaceThinning.h>
+#include <PictureParams/SettingsEffectImplode.h>
 #include <PictureParams/SettingsEffectTexture.h>
 #include <PictureParams/SettingsEffectTiltShift.h>
 #include <PictureParams/SettingsEffectVignette.h>
@@ -84,6 +88,42 @@ TEST(ReflectionTest, NumbersAreReadAndWrittenAsReals)
     Proc::SettingsEffectWhiteBalance white;
     EXPECT_THROW(Of(white.GetClassId())->SetDouble(white, "Color", 1.0), std::invalid_argument);
     EXPECT_THROW(balance->GetDouble(tiltShift, "Shadows"), std::bad_cast);
+}
+
+// The face and reshape sliders reach the deformations' amount as "Strength"; documents and the filters
+// gallery keep naming it "Amount", and it is written once.
+template <class S>
+void ExpectStrengthIsTheAmount(S settings)
+{
+    const auto reflection = Of(S::CLASS_ID);
+    EXPECT_EQ(reflection->GetFieldType("Strength"), SettingsReflection::Real) << S::CLASS_ID;
+    reflection->SetDouble(settings, "Strength", 0.5);
+    EXPECT_DOUBLE_EQ(settings.Amount, 0.5) << S::CLASS_ID;
+    EXPECT_DOUBLE_EQ(reflection->GetDouble(settings, "Amount"), 0.5) << S::CLASS_ID;
+    settings.Amount = 0.25;
+    EXPECT_DOUBLE_EQ(reflection->GetDouble(settings, "Strength"), 0.25) << S::CLASS_ID;
+
+    const auto written = RudidUtil::SerializerString::Create();
+    reflection->Serialize(settings, written);
+    const std::string text = written->ToString();
+    EXPECT_NE(text.find("\"Amount\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("Strength"), std::string::npos) << text;
+
+    S read = settings;
+    read.Amount = 0.0;
+    reflection->Deserialize(read, RudidUtil::SerializerString::Create(text));
+    EXPECT_DOUBLE_EQ(read.Amount, 0.25) << S::CLASS_ID;
+}
+
+TEST(ReflectionTest, DeformationAmountAlsoAnswersStrength)
+{
+    ExpectStrengthIsTheAmount(Proc::SettingsEffectEyeExtending(Proc::Face::Eyes()));
+    ExpectStrengthIsTheAmount(Proc::SettingsEffectFaceThinning(Proc::Face::Outline()));
+    ExpectStrengthIsTheAmount(Proc::SettingsEffectImplode(0.0, Proc::SettingsEffectImplode::MODE_PINCH));
+    ExpectStrengthIsTheAmount(Proc::SettingsEffectDirectionalAreaDeformation(0.0));
+    EXPECT_EQ(Of(Proc::SettingsEffectBlurAdaptive::CLASS_ID)->GetFieldType("Strength"),
+              SettingsReflection::Unknown)
+        << "the alias belongs to its own classes";
 }
 
 // A preset as the filter and noise-reduction configurations give it.

@@ -11,6 +11,7 @@
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/AutoEnhanceSettings.h>
+#include <EditCore/Effects/BlurSettings.h>
 #include <EditCore/Effects/FacePackageSettings.h>
 #include <EditCore/Effects/ImplodeSettings.h>
 #include <EditCore/Painters/SettingsPainterFace.h>
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <MediaCore/Settings/SettingsEffectBlur.h>
 
 #include <gtest/gtest.h>
 
@@ -245,13 +248,11 @@ TEST_F(FaceToolsSettingsTest, TheSliderSetsTheStrengthAndAReopenedStepGivesItsFa
 TEST(FaceToolsSettingsEffectsTest, AnEffectWithoutStrengthIsRefused)
 {
     try {
-        FaceToolsSettings item(FaceItem(),
-                               {new DovizIded::ImplodeSettings(Proc::SettingsEffectImplode(
-                                   0.0, Proc::SettingsEffectImplode::MODE_PINCH))},
-                               {});
+        // The deformations answer "Strength"; a blur has no such field.
+        FaceToolsSettings item(FaceItem(), {new DovizIded::BlurSettings(Proc::SettingsEffectBlur())}, {});
         ADD_FAILURE() << "no exception";
     } catch (const std::invalid_argument& error) {
-        const std::string expected = "Slider Setting(effectID: " + Proc::SettingsEffectImplode::CLASS_ID +
+        const std::string expected = "Slider Setting(effectID: " + Proc::SettingsEffectBlur::CLASS_ID +
                                      ", parameter: Strength) is not valid!";
         EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
     }

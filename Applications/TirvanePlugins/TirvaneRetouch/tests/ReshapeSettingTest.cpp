@@ -11,6 +11,7 @@
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/AutoEnhanceSettings.h>
+#include <EditCore/Effects/BlurSettings.h>
 #include <EditCore/Effects/ImplodeSettings.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 
@@ -20,6 +21,8 @@
 #include <Testing/ToolPanelDocument.h>
 
 #include <QSignalSpy>
+
+#include <MediaCore/Settings/SettingsEffectBlur.h>
 
 #include <gtest/gtest.h>
 
@@ -163,14 +166,13 @@ TEST_F(ReshapeSettingTest, ReopeningLoadsItsOwnStrengthAndOtherwiseTheDefault)
 TEST(ReshapeSettingEffectsTest, AnEffectWithoutStrengthIsRefused)
 {
     ReshapeSetting::ModeEffects effects;
-    effects.emplace(PaintTools::RETOUCH_BRUSH_SLIM,
-                    new DovizIded::ImplodeSettings(
-                        Proc::SettingsEffectImplode(0.0, Proc::SettingsEffectImplode::MODE_PINCH)));
+    // The deformations answer "Strength"; a blur has no such field.
+    effects.emplace(PaintTools::RETOUCH_BRUSH_SLIM, new DovizIded::BlurSettings(Proc::SettingsEffectBlur()));
     try {
         ReshapeSetting item(ReshapeItem(), effects);
         ADD_FAILURE() << "no exception";
     } catch (const std::invalid_argument& error) {
-        const std::string expected = "Slider Setting(effectID: " + Proc::SettingsEffectImplode::CLASS_ID +
+        const std::string expected = "Slider Setting(effectID: " + Proc::SettingsEffectBlur::CLASS_ID +
                                      ", parameter: Strength) is not valid!";
         EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
     }

@@ -10,6 +10,7 @@ namespace {
 const EffectDeclaration<DirectionalAreaDeformationSettings> DIRECTIONAL_AREA_DEFORMATION_SETTINGS_DECLARED(
     Reflection::ReflectionBuilder<Proc::SettingsEffectDirectionalAreaDeformation>()
         .Add("Amount", &Proc::SettingsEffectDirectionalAreaDeformation::Amount)
+        .Alias("Strength")
         .Add("Area", &Proc::SettingsEffectDirectionalAreaDeformation::Area)
         .Add("Option", &Proc::SettingsEffectDirectionalAreaDeformation::Option)
         .Build());

@@ -11,6 +11,7 @@ const EffectDeclaration<EyeExtendingSettings> EYE_EXTENDING_SETTINGS_DECLARED(
     Reflection::ReflectionBuilder<Proc::SettingsEffectEyeExtending>()
         .Add("Eyes", &Proc::SettingsEffectEyeExtending::Eyes)
         .Add("Amount", &Proc::SettingsEffectEyeExtending::Amount)
+        .Alias("Strength")
         .Build());
 
 }  // namespace

@@ -11,6 +11,7 @@ const EffectDeclaration<FaceThinningSettings> FACE_THINNING_SETTINGS_DECLARED(
     Reflection::ReflectionBuilder<Proc::SettingsEffectFaceThinning>()
         .Add("Outline", &Proc::SettingsEffectFaceThinning::Outline)
         .Add("Amount", &Proc::SettingsEffectFaceThinning::Amount)
+        .Alias("Strength")
         .Build());
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 const EffectDeclaration<ImplodeSettings> IMPLODE_SETTINGS_DECLARED(
     Reflection::ReflectionBuilder<Proc::SettingsEffectImplode>()
         .Add("Amount", &Proc::SettingsEffectImplode::Amount)
+        .Alias("Strength")
         .Add("Mode", &Proc::SettingsEffectImplode::Mode)
         .Build());
 

@@ -5,6 +5,7 @@
 #include <EditCore/Reflection/SettingsReflection.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,16 @@ public:
             };
         }
         m_fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Lets the field added last also answer to another name when reached by name (sliders of other
+    // tools know it so); it stays written and read under its own name only.
+    ReflectionBuilder& Alias(const std::string& alias)
+    {
+        if (m_fields.empty())
+            throw std::logic_error("an alias needs a field to name");
+        m_fields.back().aliases.push_back(alias);
         return *this;
     }
 

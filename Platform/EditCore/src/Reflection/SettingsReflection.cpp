@@ -2,6 +2,7 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -13,13 +14,23 @@ SettingsReflection::SettingsReflection(std::string classId, std::vector<Field> f
 {
 }
 
-int SettingsReflection::GetFieldType(const std::string& name) const
+const SettingsReflection::Field* SettingsReflection::FindField(const std::string& name) const
 {
     for (const Field& field : m_fields) {
         if (field.name == name)
-            return field.type;
+            return &field;
     }
-    return Unknown;
+    for (const Field& field : m_fields) {
+        if (std::find(field.aliases.begin(), field.aliases.end(), name) != field.aliases.end())
+            return &field;
+    }
+    return nullptr;
+}
+
+int SettingsReflection::GetFieldType(const std::string& name) const
+{
+    const Field* field = FindField(name);
+    return field ? field->type : Unknown;
 }
 
 double SettingsReflection::GetDouble(const Proc::Settings& settings, const std::string& name) const
@@ -48,13 +59,12 @@ void SettingsReflection::Deserialize(Proc::Settings& settings,
 
 const SettingsReflection::Field& SettingsReflection::NumericField(const std::string& name) const
 {
-    for (const Field& field : m_fields) {
-        if (field.name != name)
-            continue;
-        if (!field.get)
+    const Field* field = FindField(name);
+    if (field) {
+        if (!field->get)
             BOOST_THROW_EXCEPTION(
                 AddStack(std::invalid_argument("Field " + name + " of " + m_classId + " is not a number")));
-        return field;
+        return *field;
     }
     BOOST_THROW_EXCEPTION(AddStack(std::invalid_argument(m_classId + " has no field " + name)));
 }

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -54,6 +55,12 @@ DownloadableRetouchButton::DownloadableRetouchButton(const SP<IDownloadableSetti
 {
     m_itemButton = new QPushButton(this);
     m_downloadButton = new DownloadableButton(this);
+    // The download control lies over the item button, in the same place and size.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_itemButton, 0, 0);
+    layout->addWidget(m_downloadButton, 0, 0);
     if (m_setting->GetIsAvailable())
         m_downloadButton->SetTransparentForUI(true);
     m_downloadButton->SetResourceName(QStringLiteral("library"));

@@ -36,6 +36,8 @@ public:
     struct Field
     {
         std::string name;
+        // Further names the field answers to when reached by name; it is written and read under name only.
+        std::vector<std::string> aliases;
         FieldType type = Unknown;
         std::function<void(const Proc::Settings&, const SP<RudidUtil::ISerializer>&)> write;
         std::function<void(Proc::Settings&, const SP<const RudidUtil::ISerializer>&)> read;
@@ -62,6 +64,7 @@ public:
     void Deserialize(Proc::Settings& settings, const SP<const RudidUtil::ISerializer>& serializer) const;
 
 private:
+    const Field* FindField(const std::string& name) const;
     const Field& NumericField(const std::string& name) const;
 
     std::string m_classId;
