@@ -111,8 +111,9 @@ TEST_F(RetouchListTest, TheItemTableRowByRow)
         EXPECT_EQ(item->GetAdjustersType(), row.adjusters) << row.name;
         EXPECT_EQ(item->GetColor(), row.color) << row.name;
         ASSERT_EQ(item->GetDefaultColors().size(), row.paletteSize) << row.name;
-        if (row.paletteSize)
+        if (row.paletteSize) {
             EXPECT_EQ(item->GetDefaultColors().front(), item->GetColor()) << row.name;
+        }
     }
     EXPECT_EQ(m_list->FindRetouch("lipstick")->GetCustomColor(), Proc::Color(218, 52, 22));
     EXPECT_FALSE(m_list->FindRetouch("no such item"));

@@ -252,8 +252,9 @@ TEST_F(RetouchSettingsWidgetTest, LeavingAnItemWithChangesAsksFirst)
         EXPECT_EQ(answer.text,
                   "<b>Would you like to save changes?</b><br>All unsaved changes will be lost if you leave.");
         EXPECT_EQ(hidden.count(), c.leaves ? 1 : 0) << c.press;
-        if (c.leaves)
+        if (c.leaves) {
             EXPECT_EQ(hidden.front().front().toString(), "skin");
+        }
         EXPECT_EQ(item->applied, c.applied);
         EXPECT_EQ(item->reset, c.reset);
     }
