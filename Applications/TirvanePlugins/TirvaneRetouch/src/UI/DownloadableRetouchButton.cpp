@@ -4,7 +4,7 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -55,12 +55,14 @@ DownloadableRetouchButton::DownloadableRetouchButton(const SP<IDownloadableSetti
 {
     m_itemButton = new QPushButton(this);
     m_downloadButton = new DownloadableButton(this);
-    // The download control lies over the item button, in the same place and size.
-    auto* layout = new QGridLayout(this);
+    // The download control sits at the right end of the item button, whose name stays readable.
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_itemButton, 0, 0);
-    layout->addWidget(m_downloadButton, 0, 0);
+    layout->addWidget(m_itemButton, 1);
+    layout->addWidget(m_downloadButton, 0, Qt::AlignVCenter);
+    // Its cloud and its download-now button need no more room than a square.
+    m_downloadButton->setFixedWidth(28);
     if (m_setting->GetIsAvailable())
         m_downloadButton->SetTransparentForUI(true);
     m_downloadButton->SetResourceName(QStringLiteral("library"));
