@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zelbor {
@@ -273,6 +274,96 @@ TEST(MattingTest, RawAlphasFollowTheBlendOfTwoFlatColours)
                     EXPECT_NEAR(v / 255.0, alphaOf(x), 2.0 / 255.0) << x << "," << y;
             }
         }
+    }
+}
+
+// A straight band across the frame, off its middle: uncertain in rows (or columns) from..to - 1,
+// foreground before, background after.
+struct StraightBand
+{
+    const char* name;
+    bool horizontal;
+    std::uint32_t from;
+    std::uint32_t to;
+
+    std::uint32_t Along(std::uint32_t x, std::uint32_t y) const { return horizontal ? y : x; }
+    int TrimapAt(std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint32_t t = Along(x, y);
+        return t < from ? 255 : t < to ? 128 : 0;
+    }
+    double AlphaAt(std::uint32_t x, std::uint32_t y) const
+    {
+        const double t = Along(x, y);
+        return std::clamp((to - 0.5 - t) / (to - from), 0.0, 1.0);
+    }
+};
+
+const std::vector<StraightBand> STRAIGHT_BANDS = {
+    {"horizontal", true, 20, 32},
+    {"vertical", false, 30, 42},
+    {"horizontal, lower half", true, 84, 96},
+};
+
+// A straight band is matted like a curved one: every uncertain pixel lies in a patch that has foreground
+// and background samples beside the band, and the band gets soft values.
+TEST(MattingTest, StraightBandsAreMatted)
+{
+    const std::uint32_t width = 160;
+    const std::uint32_t height = 120;
+    for (const StraightBand& band : STRAIGHT_BANDS) {
+        SCOPED_TRACE(band.name);
+        const SP<IDataVideo> trimap =
+            MakeFrame(PIX_FMT_GRAY8, width, height,
+                      [&](int, std::uint32_t x, std::uint32_t y) { return band.TrimapAt(x, y); });
+        const std::vector<CropInfo> patches = Matting::FindPatches(*trimap);
+        std::vector<CropInfo> sampled;
+        for (const CropInfo& p : patches) {
+            const SP<IDataVideo> cut = trimap->Clone(IDataVideo::ShareData);
+            cut->SetRegion(p.left, p.top, p.Width(), p.Height());
+            if (!Matting::FindBoundaryPixels(*cut, 255).empty() &&
+                !Matting::FindBoundaryPixels(*cut, 0).empty())
+                sampled.push_back(p);
+        }
+        int outside = 0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                if (band.TrimapAt(x, y) != 128)
+                    continue;
+                outside += std::none_of(sampled.begin(), sampled.end(), [&](const CropInfo& p) {
+                    return x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+                });
+            }
+        }
+        EXPECT_FALSE(patches.empty());
+        EXPECT_EQ(outside, 0);
+
+        const SP<IDataVideo> image =
+            MakePacked(PIX_FMT_BGR24, width, height, [&](std::uint32_t x, std::uint32_t y) {
+                const int v = static_cast<int>(30 + band.AlphaAt(x, y) * 190);
+                return std::vector<int>{v, v, v / 2 + 40};
+            });
+        const SP<IDataVideo> mask = HardMask(*trimap);
+        SP<MattingProgress> progress(new MattingProgress());
+        const SP<IDataVideo> result = RunMatting({mask, trimap, image}, progress);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(progress->maximum, 11 * static_cast<long long>(patches.size()));
+        EXPECT_EQ(progress->increments, progress->maximum);
+        int soft = 0;
+        int uncertain = 0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const int v = Sample(*result, 0, x, y);
+                if (band.TrimapAt(x, y) != 128) {
+                    EXPECT_EQ(v, Sample(*mask, 0, x, y)) << x << "," << y;
+                } else {
+                    ++uncertain;
+                    soft += v > 0 && v < 255;
+                }
+            }
+        }
+        // The filtered band is soft nearly everywhere (its outermost lines may reach 0 or 255).
+        EXPECT_GT(soft, uncertain / 2);
     }
 }
 

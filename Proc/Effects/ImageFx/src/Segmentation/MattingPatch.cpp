@@ -214,7 +214,7 @@ private:
 };
 
 // A quadrant of a region: its number (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right) and its
-// trimap statistics, the uncertain box in whole-frame coordinates.
+// trimap statistics, the boxes in whole-frame coordinates.
 struct Quadrant
 {
     int index = 0;
@@ -250,6 +250,25 @@ SP<IDataVideo> RestrictedRegion(const IDataVideo& frame, const CropInfo& r)
     SP<IDataVideo> part = frame.Clone(IDataVideo::ShareData);
     part->SetRegion(r.left, r.top, r.Width(), r.Height());
     return part;
+}
+
+CropInfo Moved(const CropInfo& box, const CropInfo& to)
+{
+    if (box.IsEmpty())
+        return box;
+    return CropInfo(box.left + to.left, box.right + to.left, box.top + to.top, box.bottom + to.top);
+}
+
+// The region handed on to the next pass for a quadrant or a merged pair: its uncertain box when that box
+// itself holds background and foreground to sample from (a curved band); otherwise (a straight band fills
+// its box with uncertain pixels only) the quadrant's or pair's whole extent, so that the band keeps the
+// known pixels on both of its sides.
+CropInfo HandedOn(const IDataVideo& trimap, const PatchInfo& info)
+{
+    const PatchInfo inBox = GetPatchInfo(*RestrictedRegion(trimap, info.uncertainBox));
+    if (inBox.background != 0 && inBox.foreground != 0)
+        return info.uncertainBox;
+    return info.uncertainBox.Union(info.backgroundBox).Union(info.foregroundBox);
 }
 
 }  // namespace
@@ -400,10 +419,9 @@ void Subdivide(const IDataVideo& trimap, const CropInfo& r, double area, std::ve
                                r.top + part.bottom);
         q[i].index = i;
         q[i].info = part.IsEmpty() ? PatchInfo() : GetPatchInfo(*RestrictedRegion(trimap, inFrame));
-        CropInfo& box = q[i].info.uncertainBox;
-        if (!box.IsEmpty())
-            box = CropInfo(box.left + inFrame.left, box.right + inFrame.left, box.top + inFrame.top,
-                           box.bottom + inFrame.top);
+        q[i].info.uncertainBox = Moved(q[i].info.uncertainBox, inFrame);
+        q[i].info.backgroundBox = Moved(q[i].info.backgroundBox, inFrame);
+        q[i].info.foregroundBox = Moved(q[i].info.foregroundBox, inFrame);
         complete[i] = q[i].info.uncertain != 0 && q[i].info.background != 0 && q[i].info.foreground != 0;
     }
     if (!((complete[1] || complete[2]) && (complete[0] || complete[3]))) {
@@ -435,9 +453,9 @@ void Subdivide(const IDataVideo& trimap, const CropInfo& r, double area, std::ve
             finals.push_back(r);
             return;
         }
-        next.push_back(merged.uncertainBox);
+        next.push_back(HandedOn(trimap, merged));
         for (const Quadrant& g : good)
-            next.push_back(g.info.uncertainBox);
+            next.push_back(HandedOn(trimap, g.info));
         return;
     }
     std::vector<CropInfo> pairs;
@@ -446,12 +464,12 @@ void Subdivide(const IDataVideo& trimap, const CropInfo& r, double area, std::ve
                                           [&b](const Quadrant& g) { return AreAdjacent(b.index, g.index); });
         if (partner == good.end())
             continue;
-        pairs.push_back(Merged(b.info, partner->info).uncertainBox);
+        pairs.push_back(HandedOn(trimap, Merged(b.info, partner->info)));
         good.erase(partner);
     }
     next.insert(next.end(), pairs.begin(), pairs.end());
     for (const Quadrant& g : good)
-        next.push_back(g.info.uncertainBox);
+        next.push_back(HandedOn(trimap, g.info));
 }
 
 }  // namespace
