@@ -113,6 +113,10 @@ public:
                                            SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)));
         ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, this,
                                           SIGNAL(brushSizeChanged(bool)));
+        ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::ADD_HELP_ACTION, this,
+                                           SLOT(OnAddHelp(QAction*)));
+        ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::REMOVE_HELP_ACTION, this,
+                                           SLOT(OnRemoveHelp(QAction*)));
     }
     std::vector<std::string> heard;
 
@@ -123,6 +127,8 @@ public slots:
     void OnMinus(bool minus) { heard.push_back(minus ? "minus" : "plus"); }
     void OnReset() { heard.push_back("reset lasso"); }
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&) { heard.push_back("throw"); }
+    void OnAddHelp(QAction* action) { heard.push_back("add " + action->text().toStdString()); }
+    void OnRemoveHelp(QAction* action) { heard.push_back("remove " + action->text().toStdString()); }
 };
 
 class EraseBackgroundToolsWidgetTest : public ::testing::Test
@@ -453,6 +459,16 @@ TEST_F(EraseBackgroundToolsWidgetTest, OnlyTheEdgeToolReadinessIsRegisteredWithT
         }
     }
     EXPECT_TRUE(readyFound);
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, TheGuideIsInTheHelpMenuOnlyWhileTheToolIsShown)
+{
+    const int tool = DovizIded::IToolsId::BackgroundRemove;
+    probe.heard.clear();
+    panel.OnCurrentToolsChanged(tool);
+    panel.OnCurrentToolsChanged(tool + 1);
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"add Show background remove guide",
+                                                     "remove Show background remove guide"}));
 }
 
 TEST_F(EraseBackgroundToolsWidgetTest, TheHelpActionOpensTheGuideOverTheDocumentView)

@@ -614,8 +614,12 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse&) {}
 
 void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
 {
-    if (index != GetId())
+    // The guide's entry is in the Help menu exactly while this tool is shown.
+    if (index != GetId()) {
+        emit removeAction(m_impl->helpAction);
         return;
+    }
+    emit addAction(m_impl->helpAction);
     // The tool became active: the page shown decides which paint mode works.
     Guarded("The tool could not be activated", [this] {
         switch (m_ui->stackedWidget->currentIndex()) {
