@@ -1,8 +1,10 @@
 // The background-removal panel as it is built and wired: its first page, the brush caption, the lasso
 // buttons and the lasso mode, the guarded tab switch, reset selection, the brush-size keys, the tip
-// buttons, what it hands the paint-mode registry and the ranges of its sliders.
+// buttons, what it hands the paint-mode registry and the ranges of its sliders; the keyboard way into the
+// step-3 sliders, the dimmed background buttons, its bus registrations and the guide behind the help action.
 #include <TirvaneBackgroundRemove/IObjectsConnectorID.h>
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include <TirvaneBackgroundRemove/UI/GuideWidget.h>
 
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
 #include "BackgroundRemoveTestSupport.h"
@@ -12,6 +14,7 @@
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
@@ -27,6 +30,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QGraphicsOpacityEffect>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
@@ -107,6 +113,10 @@ public:
                                            SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)));
         ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, this,
                                           SIGNAL(brushSizeChanged(bool)));
+        ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::ADD_HELP_ACTION, this,
+                                           SLOT(OnAddHelp(QAction*)));
+        ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::REMOVE_HELP_ACTION, this,
+                                           SLOT(OnRemoveHelp(QAction*)));
     }
     std::vector<std::string> heard;
 
@@ -117,6 +127,8 @@ public slots:
     void OnMinus(bool minus) { heard.push_back(minus ? "minus" : "plus"); }
     void OnReset() { heard.push_back("reset lasso"); }
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&) { heard.push_back("throw"); }
+    void OnAddHelp(QAction* action) { heard.push_back("add " + action->text().toStdString()); }
+    void OnRemoveHelp(QAction* action) { heard.push_back("remove " + action->text().toStdString()); }
 };
 
 class EraseBackgroundToolsWidgetTest : public ::testing::Test
@@ -397,6 +409,119 @@ TEST_F(EraseBackgroundToolsWidgetTest, SlidersPickerGroupAndHelpActionAreSetUp)
     EXPECT_EQ(panel.HelpAction()->property(PropertyConstants::DYNAMIC_MENU_ACTION_PRIORITY).toInt(),
               2147483646);
     EXPECT_TRUE(Ui().toolButtonImage->isHidden());
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, TabFromApplyEntersTheBlurSlider)
+{
+    Ui().stackedWidget->setCurrentIndex(EraseBackgroundToolsWidget::RemoveBackground);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    Ui().applyToolButton->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(Ui().applyToolButton->hasFocus());
+
+    QTest::keyClick(Ui().applyToolButton, Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == Ui().smoothSlider || Ui().smoothSlider->isAncestorOf(focused))
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, DisabledBackgroundChoicesAreDrawnAtHalfOpacity)
+{
+    panel.show();
+    QButtonGroup* group = Ui().toolButtonTransparent->group();
+    ASSERT_NE(group, nullptr);
+    for (int id = 0; id <= 5; ++id) {
+        QAbstractButton* button = group->button(id);
+        ASSERT_NE(button, nullptr) << id;
+        button->setEnabled(false);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+        ASSERT_NE(effect, nullptr) << id;
+        // The image button keeps the third of its own kind.
+        EXPECT_DOUBLE_EQ(effect->opacity(), button == Ui().toolButtonImage ? 1.0 / 3.0 : 0.5) << id;
+        button->setEnabled(true);
+        EXPECT_EQ(button->graphicsEffect(), nullptr) << id;
+    }
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, OnlyTheEdgeToolReadinessIsRegisteredWithTheBusFlag)
+{
+    bool readyFound = false;
+    for (const Util::ObjectsConnector::Registration& registration :
+         Util::ObjectsConnector::registrationsOf(&panel)) {
+        const bool ready = registration.channel == IObjectsConnectorID::REMOVE_BACKGROUND_READY_FOR_SETUP;
+        EXPECT_EQ(registration.flag, ready) << registration.channel.toStdString();
+        if (ready) {
+            readyFound = true;
+            EXPECT_TRUE(registration.emitter);
+            EXPECT_EQ(registration.signature, QByteArray("2drawingToolReady()"));
+        }
+    }
+    EXPECT_TRUE(readyFound);
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, TheGuideIsInTheHelpMenuOnlyWhileTheToolIsShown)
+{
+    const int tool = DovizIded::IToolsId::BackgroundRemove;
+    probe.heard.clear();
+    panel.OnCurrentToolsChanged(tool);
+    panel.OnCurrentToolsChanged(tool + 1);
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"add Show background remove guide",
+                                                     "remove Show background remove guide"}));
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, TheHelpActionOpensTheGuideOverTheDocumentView)
+{
+    // Without a document there is nothing to cover.
+    panel.HelpAction()->trigger();
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_TRUE(panel.HelpAction()->isEnabled());
+
+    ScalableDocumentStage stage;
+    QGraphicsView view(stage.document.controller->GetScene());
+    view.resize(900, 500);
+    view.show();
+    panel.SetWorkspaceController(stage.document.controller);
+    panel.show();
+    Ui().stackedWidget->setCurrentIndex(EraseBackgroundToolsWidget::AdjustEdges);
+
+    panel.HelpAction()->trigger();
+    const QList<GuideWidget*> guides = view.findChildren<GuideWidget*>();
+    ASSERT_EQ(guides.size(), 1);
+    GuideWidget* guide = guides.front();
+    EXPECT_TRUE(guide->isVisible());
+    std::vector<std::string> highlighted;
+    for (const GuideInfoTipWidget* card : guide->Cards())
+        if (card->BacklightIsActive())
+            highlighted.push_back(card->objectName().toStdString());
+    EXPECT_EQ(highlighted, std::vector<std::string>{"step2Frame"});
+    auto* close = guide->findChild<QAbstractButton*>(QStringLiteral("closeButton"));
+    auto* understand = guide->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(understand, nullptr);
+    EXPECT_TRUE(close->isVisible()) << "asked for, the guide can be closed at once";
+    EXPECT_TRUE(understand->isEnabled());
+    EXPECT_FALSE(panel.isEnabled());
+    EXPECT_FALSE(panel.HelpAction()->isEnabled());
+    EXPECT_FALSE(Ui().ancorsWidget->isEnabled());
+
+    understand->click();
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_TRUE(panel.HelpAction()->isEnabled());
+    EXPECT_TRUE(Ui().ancorsWidget->isEnabled());
+    panel.SetWorkspaceController({});
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, ThePanelIsATipProviderAndPartOfTheProject)
+{
+    QWidget* widget = &panel;
+    auto* provider = dynamic_cast<IToolTipProvider*>(widget);
+    auto* serializable = dynamic_cast<RudidUtil::ISerializable*>(widget);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(serializable, nullptr);
+    EXPECT_EQ(serializable->GetClassId(), "EraseBackgroundToolsWidget");
 }
 
 }  // namespace

@@ -3,22 +3,31 @@
 
 #include "Ui_EraseBackgroundToolsWidget.h"
 
+#include <TirvaneBackgroundRemove/UI/GuideWidget.h>
+
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/UI/Sliders/FocusForwarder.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StyleFix.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelSmooth.h>
+#include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Shapes/ShapeType.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
 
 #include <MediaCore/Settings/Color.h>
 
@@ -27,7 +36,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -56,6 +67,20 @@ const QRgb DEFAULT_PICKER_COLOR = 0xFFB38DF7;
 // The colour of the edge painters' mask: white, fully transparent.
 const Proc::Color TRANSPARENT_WHITE(255, 255, 255, 0);
 constexpr int MENU_ACTION_PRIORITY = 2147483646;
+const std::string SERIALIZE_GUIDE_DONT_SHOW = "bgGuideDontShowAnymore";
+const std::string SERIALIZE_GUIDE_WIDGET = "bgGuideWidget";
+
+std::shared_ptr<App::ISettingsManager> Preferences()
+{
+    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    return application ? application->GetSettingsManager() : nullptr;
+}
+
+std::string GuideDontShowKey()
+{
+    return RudidUtil::Settings::Name(SERIALIZE_GUIDE_WIDGET, DovizIded::Settings::VALUE,
+                                     SERIALIZE_GUIDE_DONT_SHOW);
+}
 
 }  // namespace
 
@@ -142,6 +167,10 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
 
     // The tips of page 0 are set up, and the automatic-segmentation row shown, by the first page report.
     emit m_ui->stackedWidget->currentChanged(0);
+
+    connect(
+        m_impl->helpAction, &QAction::triggered, this, [this] { ShowGuideWidget(true); },
+        Qt::DirectConnection);
 
     RegisterBus();
     connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
@@ -315,6 +344,10 @@ void EraseBackgroundToolsWidget::ConnectRemoveStep()
     ui->smoothSlider->SetConstraint(0, 30)->SetPageStep(5);
     ui->morphSlider->SetConstraint(-3, 3)->SetPageStep(1);
     ui->adaptSlider->SetConstraint(0, 100)->SetValue(0);
+    auto* toSmooth =
+        new FocusForwarderSimple<AbstractSliderWidget>(ui->smoothSlider->parentWidget(), ui->smoothSlider);
+    toSmooth->setObjectName(QStringLiteral("smoothSliderFocusForwarder"));
+    setTabOrder(ui->applyToolButton, toSmooth);
     ui->smoothSlider->SetTabOrderPrev(ui->morphSlider)->SetTabOrderNext(ui->morphSlider);
     ui->smoothSlider->SetTabOrderLast(ui->smoothSlider);
     for (QAbstractButton* button : group.buttons())
@@ -495,6 +528,78 @@ void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWor
     m_ui->toolButtonImage->hide();
 }
 
+const std::string EraseBackgroundToolsWidget::CLASS_ID = "EraseBackgroundToolsWidget";
+
+// The step tips' texts and the project state are filled in with the tips and the stored panel state.
+QString EraseBackgroundToolsWidget::GetAnimationPath() const
+{
+    return QString();
+}
+
+QString EraseBackgroundToolsWidget::GetDescription() const
+{
+    return QString();
+}
+
+std::string EraseBackgroundToolsWidget::GetSettingsName() const
+{
+    return std::string();
+}
+
+std::pair<QString, QString> EraseBackgroundToolsWidget::GetLearnMoreUrl() const
+{
+    return {};
+}
+
+const std::string& EraseBackgroundToolsWidget::GetClassId() const
+{
+    return CLASS_ID;
+}
+
+void EraseBackgroundToolsWidget::Serialize(const SP<RudidUtil::ISerializer>&) const {}
+
+void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializer>&) {}
+
+std::string EraseBackgroundToolsWidget::CurrentTipIndex() const
+{
+    const int step = m_ui->stackedWidget->currentIndex();
+    const int tab = step == Select ? m_ui->selectionTabWidget->currentIndex() : 0;
+    return std::to_string(step) + "_" + std::to_string(tab);
+}
+
+void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
+{
+    const std::shared_ptr<App::ISettingsManager> preferences = Preferences();
+    if (!force && preferences && preferences->GetBool(GuideDontShowKey(), false))
+        return;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    IScene* scene = document ? document->GetScene() : nullptr;
+    if (!scene || scene->views().isEmpty())
+        return;
+    QGraphicsView* view = scene->views().first();
+    auto* guide = new GuideWidget(view);
+    connect(guide, &GuideWidget::closed, this, [this, force] {
+        m_ui->ancorsWidget->setEnabled(true);
+        m_impl->helpAction->setEnabled(true);
+        // A guide that opened by itself stands for the page's tip: that tip stays quiet for now.
+        if (!force) {
+            const auto anchor = m_impl->guideAnchors.find(CurrentTipIndex());
+            if (anchor != m_impl->guideAnchors.end() && anchor->second) {
+                anchor->second->setEnabled(false);
+                m_impl->anchorDisabledByGuide = true;
+            }
+        }
+        setEnabled(true);
+    });
+    m_impl->helpAction->setEnabled(false);
+    m_ui->ancorsWidget->setEnabled(false);
+    guide->show(m_ui->stackedWidget->currentIndex(), force);
+    view->update();
+    setEnabled(false);
+    if (preferences)
+        preferences->SetBool(GuideDontShowKey(), true);
+}
+
 void EraseBackgroundToolsWidget::LoadSettings() {}
 
 void EraseBackgroundToolsWidget::SaveSettings() const {}
@@ -509,22 +614,26 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse&) {}
 
 void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
 {
-    if (index != GetId())
+    // The guide's entry is in the Help menu exactly while this tool is shown.
+    if (index != GetId()) {
+        emit removeAction(m_impl->helpAction);
         return;
+    }
+    emit addAction(m_impl->helpAction);
     // The tool became active: the page shown decides which paint mode works.
     Guarded("The tool could not be activated", [this] {
         switch (m_ui->stackedWidget->currentIndex()) {
-        case Select:
-            if (m_impl->selectionButton)
-                m_impl->selectionButton->click();
-            break;
-        case AdjustEdges:
-            if (m_impl->edgeButton)
-                m_impl->edgeButton->click();
-            break;
-        default:
-            m_impl->dragImageActivator->click();
-            break;
+            case Select:
+                if (m_impl->selectionButton)
+                    m_impl->selectionButton->click();
+                break;
+            case AdjustEdges:
+                if (m_impl->edgeButton)
+                    m_impl->edgeButton->click();
+                break;
+            default:
+                m_impl->dragImageActivator->click();
+                break;
         }
     });
 }

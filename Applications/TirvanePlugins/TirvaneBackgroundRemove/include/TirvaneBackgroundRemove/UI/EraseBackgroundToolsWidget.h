@@ -4,6 +4,7 @@
 #include <TirvaneBackgroundRemove/UI/ImageLibrary/ImageLibraryWidget.h>
 #include <TirvaneBackgroundRemove/UI/ImageLibrary/RejectableTabWidget.h>
 
+#include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
 #include <TirvaneUtil/Utils/Restorable.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
@@ -11,6 +12,8 @@
 #include <TirvanePluginsInt/IAppMenuProvider.h>
 #include <TirvanePluginsInt/IWorkspaceUser.h>
 #include <TirvanePluginsInt/RequestResponse.h>
+
+#include <FormatInfo/Serialization/ISerializable.h>
 
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -47,7 +50,9 @@ class TIRVANEBACKGROUNDREMOVE_EXPORT EraseBackgroundToolsWidget
       public ToolWidget,
       public Restorable,
       public Core::EventHandlerList<DovizIded::IStatisticsEventHandler, Core::SyncExecutePolicy>,
-      public virtual IWorkspaceUser
+      public virtual IWorkspaceUser,
+      public virtual IToolTipProvider,
+      public virtual RudidUtil::ISerializable
 {
     Q_OBJECT
 
@@ -64,7 +69,21 @@ public:
                                Qt::WindowFlags flags = Qt::WindowFlags());
     ~EraseBackgroundToolsWidget() override;
 
+    static const std::string CLASS_ID;
+
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+
+    // The content of the step tips.
+    QString GetAnimationPath() const override;
+    QString GetDescription() const override;
+    std::string GetSettingsName() const override;
+    std::pair<QString, QString> GetLearnMoreUrl() const override;
+
+    // The panel's part of a saved project.
+    const std::string& GetClassId() const override;
+    void Serialize(const SP<RudidUtil::ISerializer>& serializer) const override;
+    void Deserialize(const SP<const RudidUtil::ISerializer>& serializer) override;
+
     void LoadSettings() override;
     void SaveSettings() const override;
 
@@ -131,6 +150,11 @@ private:
     void UpdateCustomColorButton();
     void UpdateResetSelectionState();
     void CleanUpInUseItem();
+    // Shows the guide overlay over the document's view; without force only while the user has not
+    // seen it yet.
+    void ShowGuideWidget(bool force);
+    // The tip of the page and tab shown: "<page>_<tab>".
+    std::string CurrentTipIndex() const;
     // Runs a slot's work; an error goes out over THROW instead of into Qt.
     void Guarded(const char* during, const std::function<void()>& work);
 
