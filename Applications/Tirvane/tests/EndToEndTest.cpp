@@ -286,6 +286,28 @@ QAction* MenuAction(const QMenu& menu, const QString& text)
     return nullptr;
 }
 
+// Clicks a button the scenario found; what names it in the failure.
+void Click(QAbstractButton* button, const char* what)
+{
+    ASSERT_NE(button, nullptr) << what;
+    button->click();
+}
+
+// Triggers an action the scenario found, which must be enabled; what names it in the failure.
+void Trigger(QAction* action, const char* what)
+{
+    ASSERT_NE(action, nullptr) << what;
+    EXPECT_TRUE(action->isEnabled()) << what;
+    action->trigger();
+}
+
+// Whether the Edit menu's entry with the text is there and enabled.
+bool EditEnabled(MainWindow& window, const QString& text)
+{
+    QAction* action = MenuAction(*window.Form().menuEdit, text);
+    return action && action->isEnabled();
+}
+
 // A private home and user folders, a photo in it, and the log levels of the process kept.
 class EndToEnd : public ::testing::Test
 {
@@ -304,6 +326,14 @@ protected:
         };
         Testing::TestArguments arguments({m_photo.toStdString()});
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+    }
+
+    // The photo as the program left it in its file.
+    QImage SavedPhoto() const
+    {
+        QImageReader reader(m_photo);
+        reader.setAutoTransform(true);
+        return reader.read();
     }
 
     void SetUp() override
@@ -372,11 +402,6 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
         const std::shared_ptr<IWorkspaceController> open = document();
         return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
     };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
 
     double fitScale = 0;
     double zoomedIn = 0;
@@ -413,11 +438,11 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             greyPatch = shot.Centre();
             greyQuadrants = shot.Quadrants();
             EXPECT_TRUE(editing()->HasUnsavedChanges());
-            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
         });
     scenario.Add(
         "undone", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "redone",
         [&] {
@@ -446,7 +471,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
         },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "saved", [&] { return !editing()->HasUnsavedChanges(); },
@@ -515,89 +540,75 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         QAbstractButton* button = child(parent, name);
         return button && button->isVisible() && button->isEnabled();
     };
-    const auto click = [](QAbstractButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        button->click();
-    };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
-    const auto saved = [&] {
-        QImageReader reader(m_photo);
-        reader.setAutoTransform(true);
-        return reader.read();
-    };
 
     scenario.Add(
         "the photo is open",
         [&] {
             return imageSize() == QSize(3000, 2000) && window->findChild<QAbstractButton*>("cropTabButton");
         },
-        [&] { click(window->findChild<QAbstractButton*>("cropTabButton"), "crop tool"); });
+        [&] { Click(window->findChild<QAbstractButton*>("cropTabButton"), "crop tool"); });
     scenario.Add(
         "the crop panel shows", [&] { return shown("CropToolsWidget", "presetButton1"); },
-        [&] { click(child("CropToolsWidget", "presetButton1"), "Square"); });
+        [&] { Click(child("CropToolsWidget", "presetButton1"), "Square"); });
     scenario.Add(
         "a square frame", [&] { return shown("CropToolsWidget", "applyToolButton"); },
-        [&] { click(child("CropToolsWidget", "applyToolButton"), "Apply"); });
+        [&] { Click(child("CropToolsWidget", "applyToolButton"), "Apply"); });
     const auto undoable = [&] {
         QAction* undo = MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes"));
         return undo && undo->isEnabled();
     };
     scenario.Add(
         "cropped", [&] { return imageSize() == QSize(2000, 2000) && undoable(); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
     scenario.Add(
         "crop undone",
         [&] {
             QAction* redo = MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes"));
             return imageSize() == QSize(3000, 2000) && redo && redo->isEnabled();
         },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "crop redone",
         [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the crop is saved", [&] { return !editing()->HasUnsavedChanges() && undoable(); },
         [&] {
-            const QImage image = saved();
+            const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(2000, 2000));
             const QPoint quadrants[] = {{250, 250}, {1750, 250}, {250, 1750}, {1750, 1750}};
             for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
                 const QColor seen = image.pixelColor(quadrants[quadrant]);
                 EXPECT_TRUE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
             }
-            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
         });
     scenario.Add(
         "back to the whole photo", [&] { return imageSize() == QSize(3000, 2000); },
-        [&] { click(window->findChild<QAbstractButton*>("resizeTabButton"), "resize tool"); });
+        [&] { Click(window->findChild<QAbstractButton*>("resizeTabButton"), "resize tool"); });
     scenario.Add(
         "the resize panel shows",
         [&] {
             return child("ResizeToolsWidget", "presetButton2_1") &&
                    shown("ResizeToolsWidget", "additionalSizesButton");
         },
-        [&] { click(child("ResizeToolsWidget", "presetButton2_1"), "50 %"); });
+        [&] { Click(child("ResizeToolsWidget", "presetButton2_1"), "50 %"); });
     scenario.Add(
         "half the size set", [&] { return shown("ResizeToolsWidget", "applyToolButton"); },
-        [&] { click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
+        [&] { Click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
     scenario.Add(
         "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the resize is saved", [&] { return !editing()->HasUnsavedChanges(); },
         [&] {
-            const QImage image = saved();
+            const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(1500, 1000));
             const QColor seen = image.pixelColor(1300, 850);
             EXPECT_TRUE(NearColour(seen, colours[3])) << Describe(seen);
@@ -634,24 +645,6 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
         QAbstractButton* button = tileButton(name);
         return button && button->isVisible() && button->isEnabled();
     };
-    const auto click = [](QAbstractButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        button->click();
-    };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
-    const auto enabled = [&](const QString& text) {
-        QAction* action = MenuAction(*window->Form().menuEdit, text);
-        return action && action->isEnabled();
-    };
-    const auto saved = [&] {
-        QImageReader reader(m_photo);
-        reader.setAutoTransform(true);
-        return reader.read();
-    };
     const auto grey = [](const QColor& colour) {
         return std::abs(colour.red() - colour.green()) <= 4 && std::abs(colour.green() - colour.blue()) <= 4;
     };
@@ -659,35 +652,38 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     scenario.Add(
         "the photo is open",
         [&] { return window->findChild<QAbstractButton*>("effectsTabButton") != nullptr; },
-        [&] { click(window->findChild<QAbstractButton*>("effectsTabButton"), "filters tool"); });
+        [&] { Click(window->findChild<QAbstractButton*>("effectsTabButton"), "filters tool"); });
     scenario.Add(
         "the gallery shows Grayscale", [&] { return shown("activateButton"); },
-        [&] { click(tileButton("activateButton"), "Grayscale"); });
+        [&] { Click(tileButton("activateButton"), "Grayscale"); });
     scenario.Add(
         "the filter is tried", [&] { return shown("applyBtn") && shown("resetBtn"); },
-        [&] { click(tileButton("applyBtn"), "Apply"); });
+        [&] { Click(tileButton("applyBtn"), "Apply"); });
     scenario.Add(
-        "applied as one step", [&] { return enabled(QStringLiteral("Undo changes")); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        "applied as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
     scenario.Add(
-        "undone", [&] { return enabled(QStringLiteral("Redo changes")); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "redone",
-        [&] { return enabled(QStringLiteral("Undo changes")) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the filtered photo is saved",
         [&] {
             // Saving over the opened file binds the editing window anew: wait until it is back and saved.
             return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   enabled(QStringLiteral("Undo changes"));
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] {
-            const QImage image = saved();
+            const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
             const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
             for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
@@ -787,25 +783,12 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
                 return true;
         return false;
     };
-    const auto click = [](QAbstractButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        button->click();
-    };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
-    const auto enabled = [&](const QString& text) {
-        QAction* action = MenuAction(*window->Form().menuEdit, text);
-        return action && action->isEnabled();
-    };
 
     scenario.Add(
         "the photo is open",
         [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
         [&] {
-            click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
         });
     scenario.Add(
         "the panel shows the object brush",
@@ -814,30 +797,31 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             return brush && brush->isChecked();
         },
         [&] {
-            click(panelButton("brushForegroundButton"), "object brush");
+            Click(panelButton("brushForegroundButton"), "object brush");
             stroke({0.4, 0.5}, {0.6, 0.5});
         });
     scenario.Add(
-        "the object is marked", [&] { return marked(1) && enabled(QStringLiteral("Undo changes")); },
+        "the object is marked",
+        [&] { return marked(1) && EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
-            click(panelButton("brushBackgroundButton"), "background brush");
+            Click(panelButton("brushBackgroundButton"), "background brush");
             stroke({0.05, 0.1}, {0.05, 0.9});
         });
     scenario.Add(
         "the background is marked", [&] { return marked(2); },
-        [&] { click(panelButton("brushForegroundButton"), "object brush again"); });
+        [&] { Click(panelButton("brushForegroundButton"), "object brush again"); });
     scenario.Add(
         "the object is outlined", [&] { return outlineShown(); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
     scenario.Add(
         "the background marks are undone",
-        [&] { return !marked(2) && marked(1) && enabled(QStringLiteral("Redo changes")); },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { return !marked(2) && marked(1) && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "redone", [&] { return marked(2) && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the photo is saved",
@@ -869,20 +853,6 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
         auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
         return slider && slider->isVisible() ? slider : nullptr;
     };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
-    const auto enabled = [&](const QString& text) {
-        QAction* action = MenuAction(*window->Form().menuEdit, text);
-        return action && action->isEnabled();
-    };
-    const auto saved = [&] {
-        QImageReader reader(m_photo);
-        reader.setAutoTransform(true);
-        return reader.read();
-    };
 
     scenario.Add(
         "the photo is open",
@@ -903,32 +873,33 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
             emit slider->valueChangeFinished();
         });
     scenario.Add(
-        "adjusted as one step", [&] { return enabled(QStringLiteral("Undo changes")); },
+        "adjusted as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
             EXPECT_EQ(brightness()->GetValue(), 40);
-            trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
         });
     scenario.Add(
-        "undone", [&] { return enabled(QStringLiteral("Redo changes")) && brightness()->GetValue() == 0; },
-        [&] { trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        "undone",
+        [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && brightness()->GetValue() == 0; },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "redone",
         [&] {
-            return enabled(QStringLiteral("Undo changes")) && window->Form().actionSave->isEnabled() &&
-                   brightness()->GetValue() == 40;
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled() && brightness()->GetValue() == 40;
         },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the brighter photo is saved",
         [&] {
             return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   enabled(QStringLiteral("Undo changes"));
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] {
-            const QImage image = saved();
+            const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
             const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
             for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
@@ -986,27 +957,14 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
             send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
     };
-    const auto click = [](QAbstractButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        button->click();
-    };
-    const auto trigger = [](QAction* action, const char* what) {
-        ASSERT_NE(action, nullptr) << what;
-        EXPECT_TRUE(action->isEnabled()) << what;
-        action->trigger();
-    };
-    const auto enabled = [&](const QString& text) {
-        QAction* action = MenuAction(*window->Form().menuEdit, text);
-        return action && action->isEnabled();
-    };
 
     scenario.Add(
         "the photo is open",
         [&] { return window->findChild<QAbstractButton*>("retouchTabButton") != nullptr; },
-        [&] { click(window->findChild<QAbstractButton*>("retouchTabButton"), "retouch tool"); });
+        [&] { Click(window->findChild<QAbstractButton*>("retouchTabButton"), "retouch tool"); });
     scenario.Add(
         "the item list shows skin", [&] { return usable("skin"); },
-        [&] { click(panelButton("skin"), "skin"); });
+        [&] { Click(panelButton("skin"), "skin"); });
     scenario.Add(
         "the skin page is open",
         [&] {
@@ -1019,16 +977,16 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
         });
     scenario.Add(
         "the stroke is one step",
-        [&] { return enabled(QStringLiteral("Undo changes")) && usable("applyBtn"); },
+        [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn"); },
         [&] {
             EXPECT_TRUE(usable("resetBtn"));
-            click(panelButton("applyBtn"), "Apply");
+            Click(panelButton("applyBtn"), "Apply");
         });
     scenario.Add(
         "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
-            trigger(window->Form().actionSave, "Save");
+            Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the retouched photo is saved",
