@@ -5,8 +5,9 @@
   adjust-grab.py same GRAB1 GRAB2    exits 0 when the photo on the canvas shows the same in both grabs
   adjust-grab.py differ GRAB1 GRAB2  exits 0 when it shows differently
 """
-import struct
 import sys
+
+from xwd_grab import Grab
 
 GROOVE = (45, 76, 116)
 GROOVE_TOLERANCE = 8
@@ -16,32 +17,6 @@ GROOVE_HEIGHT = 27
 # Where the canvas shows the photo in a 1600 x 1000 window at the top left of the screen.
 CANVAS = (480, 170, 930, 470)
 SAME_TOLERANCE = 3
-
-
-class Grab:
-    def __init__(self, path):
-        data = open(path, "rb").read()
-        f = struct.unpack(">25I", data[:100])
-        self.data = data
-        self.width, self.height = f[4], f[5]
-        self.order = "little" if f[7] == 0 else "big"
-        self.size = f[11] // 8
-        self.line = f[12]
-        self.offset = f[0] + f[19] * 12
-        self.shifts = [self._shift(m) for m in (f[14], f[15], f[16])]
-
-    @staticmethod
-    def _shift(mask):
-        shift = 0
-        while mask and not mask & 1:
-            mask >>= 1
-            shift += 1
-        return shift, mask
-
-    def pixel(self, x, y):
-        start = self.offset + y * self.line + x * self.size
-        value = int.from_bytes(self.data[start:start + self.size], self.order)
-        return tuple((value >> s) & m for s, m in self.shifts)
 
 
 def near(a, b, tolerance):

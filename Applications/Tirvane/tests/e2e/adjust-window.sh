@@ -78,4 +78,4 @@ if [ "${1:-}" = "--on-display" ]; then
   exit 0
 fi
 
-e2e_run_on_display "$1" "$2"
+e2e_run_on_display "$1" "$2" photo.jpg

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks in an XWD window grab that the end-to-end photo shows upright: the four quadrant colours in
 their corners around the centre patch, in a landscape 3:2 picture. Exit status 0 when it does."""
-import struct
 import sys
+
+from xwd_grab import Grab
 
 # Upright: top left, top right, bottom left, bottom right, centre patch (as the photo maker paints them).
 COLOURS = {
@@ -16,35 +17,10 @@ TOLERANCE = 6
 STEP = 3
 
 
-def mask_shift(mask):
-    shift = 0
-    while mask and not mask & 1:
-        mask >>= 1
-        shift += 1
-    return shift, mask
-
-
 def read_pixels(path):
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
-     _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask, _bits_rgb,
-     _entries, ncolors) = fields[:20]
-    if bits_per_pixel not in (24, 32):
-        raise SystemExit(f"unsupported XWD: {bits_per_pixel} bits per pixel")
-    size = bits_per_pixel // 8
-    offset = header_size + ncolors * 12
-    order = "little" if byte_order == 0 else "big"
-    masks = [mask_shift(m) for m in (red_mask, green_mask, blue_mask)]
-    rows = []
-    for y in range(0, height, STEP):
-        start = offset + y * bytes_per_line
-        row = []
-        for x in range(0, width, STEP):
-            v = int.from_bytes(data[start + x * size: start + x * size + size], order)
-            row.append(tuple((v >> s) & m for s, m in masks))
-        rows.append(row)
-    return width, height, rows
+    grab = Grab(path)
+    rows = [[grab.pixel(x, y) for x in range(0, grab.width, STEP)] for y in range(0, grab.height, STEP)]
+    return grab.width, grab.height, rows
 
 
 def main():

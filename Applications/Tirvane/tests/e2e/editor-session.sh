@@ -1,9 +1,11 @@
 # Sourced by the real-window scripts: the editor on a virtual X server, in a fresh temporary home.
 
-# Makes a fresh home with a generated photo in it and runs the calling script again on a virtual X server
-# as: <script> --on-display <glimmora> <folder of the session>. The folder goes when the script ends.
+# Makes a fresh home with a generated photo of the given name in it and runs the calling script again on a
+# virtual X server as: <script> --on-display <glimmora> <folder of the session> [arguments...]. The folder
+# goes when the script ends.
 e2e_run_on_display() {
-  local glimmora="$1" maker="$2"
+  local glimmora="$1" maker="$2" photo="$3"
+  shift 3
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
   export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
@@ -11,8 +13,8 @@ e2e_run_on_display() {
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
-  "$maker" "$work/photo.jpg"
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work"
+  "$maker" "$work/$photo"
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work" "$@"
 }
 
 # Waits (two minutes at most) for the window of the editor process with the given title and prints its id;

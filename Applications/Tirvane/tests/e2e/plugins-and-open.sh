@@ -5,6 +5,7 @@
 # with the hint to put "--" before it.
 # Usage: plugins-and-open.sh <glimmora> <photo maker> <file listing the plug-ins, one a line>
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/editor-session.sh"
 
 if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
@@ -48,15 +49,4 @@ if [ "${1:-}" = "--on-display" ]; then
   exit 0
 fi
 
-glimmora="$1"
-maker="$2"
-plugins="$3"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-"$maker" "$work/-dash.jpg"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work" "$plugins"
+e2e_run_on_display "$1" "$2" -dash.jpg "$3"

@@ -36,4 +36,4 @@ if [ "${1:-}" = "--on-display" ]; then
   exit 1
 fi
 
-e2e_run_on_display "$1" "$2"
+e2e_run_on_display "$1" "$2" photo.jpg
