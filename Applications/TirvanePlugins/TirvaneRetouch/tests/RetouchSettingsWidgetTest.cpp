@@ -221,6 +221,22 @@ TEST(RetouchToolTipAnimationTest, EveryAnimatedItemHasAPlayableAnimation)
     }
 }
 
+TEST_F(RetouchSettingsWidgetTest, AnItemsErrorGoesOutOverThrowAndNeverIntoQt)
+{
+    // An item without a document cannot apply.
+    IRetouchSetting::Initializer initializer(IRetouchNames::SKIN);
+    initializer.paintModes = {PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH};
+    const SP<EffectBrushSetting> item(new EffectBrushSetting(std::move(initializer), {}));
+    m_page->Setup(item);
+    int thrown = 0;
+    QObject::connect(m_page.get(), &RetouchSettingsWidget::throwEvent, [&thrown] { ++thrown; });
+    EXPECT_NO_THROW(m_page->OnApply());
+    EXPECT_EQ(thrown, 1);
+    EXPECT_NO_THROW(m_page->OnReset()) << "nothing to reset";
+    EXPECT_NO_THROW(m_page->OnHidePanel());
+    EXPECT_EQ(thrown, 1);
+}
+
 TEST_F(RetouchSettingsWidgetTest, LeavingAnItemWithChangesAsksFirst)
 {
     struct Case

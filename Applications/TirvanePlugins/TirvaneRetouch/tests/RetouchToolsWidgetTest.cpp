@@ -98,6 +98,17 @@ TEST_F(RetouchToolsWidgetTest, AToolChangeWithoutADocumentIsNeverRefused)
     EXPECT_TRUE(response.accepted);
 }
 
+TEST_F(RetouchToolsWidgetTest, ErrorsOfItsHandlersGoOutOverThrowAndNeverIntoQt)
+{
+    int thrown = 0;
+    QObject::connect(m_panel.get(), &RetouchToolsWidget::throwEvent, [&thrown] { ++thrown; });
+    EXPECT_NO_THROW(m_panel->TrackPipetteClicked()) << "no document to report to";
+    EXPECT_EQ(thrown, 1);
+    m_tool.reset();
+    EXPECT_NO_THROW(m_panel->OnCurrentToolsChanged(DovizIded::IToolsId::Retouch)) << "no paint tool";
+    EXPECT_EQ(thrown, 2);
+}
+
 TEST_F(RetouchToolsWidgetTest, TheListMovesAsideForItsScrollBar)
 {
     QScrollBar* bar = m_panel->GetScrollArea()->verticalScrollBar();
