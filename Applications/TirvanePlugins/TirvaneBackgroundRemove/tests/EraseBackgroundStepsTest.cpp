@@ -402,6 +402,53 @@ TEST_F(EraseBackgroundStepsTest, BackToTheFirstStepRestoresTheSelectionOnlyAfter
     d.controller->GetUndoEngine()->Undo();
     Settle();
     EXPECT_TRUE(d.drawer->GetShapes(DovizIded::ShapeTypeLasso).empty()) << "one undo takes them all";
+
+    // Without a snapshot (a project stored without one) the selection stays as it is, as a step-1
+    // selection.
+    d.MarkObject();
+    Ui().stackedWidget->setCurrentIndex(1);
+    panel.SetSelectStepSettings(nullptr);
+    d.PrepareEdges();
+    ASSERT_TRUE(panel.IsEdgeAdjusted());
+    steps = d.drawer->GetStepCount();
+    Ui().backButton->click();
+    Settle();
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(d.drawer->GetStepCount(), steps + 1);
+    EXPECT_FALSE(panel.IsEdgeAdjusted());
+    EXPECT_TRUE(d.drawer->HasMarks({}));
+}
+
+TEST_F(EraseBackgroundStepsTest, OnlyARealEmptySegmentationResultSaysNothingWasFound)
+{
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes, this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            boxTexts = QStringList{box->windowTitle(), box->text(), box->buttons().front()->text()};
+            box->buttons().front()->click();
+        }
+    });
+    closer.start(10);
+
+    // The panel's own re-sync of a new document is no result.
+    panel.SetAutoSegmentationPending(true);
+    Open();
+    EXPECT_EQ(boxes, 0);
+
+    d.MarkObject();
+    Settle();
+    panel.SetAutoSegmentationPending(true);
+    d.drawer->ApplyEffectsSettings();
+    Settle();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxTexts, (QStringList{"Attention", "AutoSegmentation did not find objects.", "Ok"}));
+    EXPECT_FALSE(panel.IsAutoSegmentationPending());
+    EXPECT_TRUE(d.drawer->HasMarks({})) << "the selection is kept";
+    d.drawer->ApplyEffectsSettings();
+    Settle();
+    EXPECT_EQ(boxes, 1) << "a second frame shows nothing";
 }
 
 TEST_F(EraseBackgroundStepsTest, LeavingTheToolAsksBeforeWorkIsLost)

@@ -30,6 +30,7 @@
 #include <EditCore/History/ResetPackageRequest.h>
 #include <EditCore/Packages/BackgroundSettings.h>
 #include <EditCore/Painters/SettingsPainterEffectsPackageTwoInput.h>
+#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelBrushRefineRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelSmooth.h>
@@ -787,8 +788,22 @@ void EraseBackgroundToolsWidget::OnStepChanged(int step)
 void EraseBackgroundToolsWidget::RestoreSelection()
 {
     if (!m_selectStepSettings) {
-        // A project stored without the step-1 selection: the edge selection stays as it is.
+        // A project stored without the step-1 selection: the selection stays as it is, as a step-1
+        // selection again (else the next frame event would show the edges again).
         LOG(WARNING) << "No step-1 selection to return to; the selection is kept";
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+        if (!mask)
+            return;
+        DovizIded::MaskInfo::MaskInfoEx record = drawer->GetMaskInfo(-1);
+        SP<DovizIded::ISettingsPainter> painter =
+            DovizIded::SettingsPainterSelBrushForegroundRemoveBackground::Create();
+        painter->SetCurrentTool(GetId());
+        record.SetSettingsPainter(painter);
+        DovizIded::Blender::IBlender::Initializer initializer = record.GetBlenderInitializer();
+        initializer.SetMaskType(0);
+        record.SetBlenderInitializer(initializer);
+        drawer->SetSelectionMask(mask, record);
         return;
     }
     m_selectStepSettings->RestoreSelectSettings(GetWorkspaceController(true));
@@ -1155,8 +1170,9 @@ void EraseBackgroundToolsWidget::OnEditMenuActionTriggered(MenuActionType action
         return;
     Guarded("The selection could not be copied", [this] {
         const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        const SP<DovizIded::IMaskContours> area = drawer->GetMask({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
-                                                        DovizIded::IDovizIdedBrush::INDEX_SELECT_FOUND});
+        const SP<DovizIded::IMaskContours> area =
+            drawer->GetMask({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
+                             DovizIded::IDovizIdedBrush::INDEX_SELECT_FOUND});
         const SP<const Proc::IDataVideo> frame = area && area->HasArea() ? area->GetAreaImage() : nullptr;
         if (frame)
             emit copyFrameToClipboard(frame);
