@@ -21,6 +21,8 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <ImageQt/Images/ImageUtils.h>
+#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 
@@ -39,7 +41,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkProxy>
+#include <QPainter>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +90,39 @@ std::string Describe(const QColor& colour)
 {
     return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
            std::to_string(colour.blue()) + ")";
+}
+
+// A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
+// it.
+void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
+{
+    QWidget* viewport = view->viewport();
+    const QRectF photo = view->sceneRect();
+    const auto at = [&](const QPointF& fraction) {
+        return view->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
+                                          photo.top() + photo.height() * fraction.y()));
+    };
+    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+}
+
+// Whether the document's latest settings remove the background (the panel's step 3).
+bool RemovesBackground(const SP<DovizIded::IDovizIdedDrawer>& drawer)
+{
+    if (!drawer)
+        return false;
+    const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
+    for (const DovizIded::IEffectSettings::Ptr& effect : latest.GetEffectsSettings().GetEffects())
+        if (effect && effect->GetClassId() == Proc::SettingsEffectRemoveBackground::CLASS_ID)
+            return true;
+    return false;
 }
 
 // The colour effect of the edits: a vibrance of -100 turns every colour grey.
@@ -759,24 +796,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
                                            : nullptr;
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) {
-        QWidget* viewport = view()->viewport();
-        const QRectF photo = view()->sceneRect();
-        const auto at = [&](const QPointF& fraction) {
-            return view()->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
-                                                photo.top() + photo.height() * fraction.y()));
-        };
-        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-    };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
     const auto outlineShown = [&] {
         for (QGraphicsItem* item : view()->scene()->items())
             if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
@@ -789,6 +809,16 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
         [&] {
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
         });
     scenario.Add(
         "the panel shows the object brush",
@@ -818,28 +848,200 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         [&] { return !marked(2) && marked(1) && EditEnabled(*window, QStringLiteral("Redo changes")); },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
-        "redone", [&] { return marked(2) && window->Form().actionSave->isEnabled(); },
+        "redone",
         [&] {
+            return marked(2) && panelButton("adjustEdgesBtn") && panelButton("adjustEdgesBtn")->isEnabled();
+        },
+        [&] { Click(panelButton("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are shown",
+        [&] { return panelButton("removeBackgroundBtn") && panelButton("removeBackgroundBtn")->isVisible(); },
+        [&] { Click(panelButton("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the background is removed",
+        [&] { return RemovesBackground(drawer()) && panelButton("toolButtonColor1"); },
+        [&] { Click(panelButton("toolButtonColor1"), "white background"); });
+    scenario.Add(
+        "the background is white",
+        [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return RemovesBackground(document) && document->GetSettingsCore(-1).GetBackgroundSettings() &&
+                   document->GetSettingsCore(-1).GetBackgroundSettings()->GetColor() ==
+                       Proc::Color(255, 255, 255, 255) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            // Saving applies the removal first.
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   !RemovesBackground(drawer());
+        },
         [&] {
             QImageReader reader(m_photo);
             reader.setAutoTransform(true);
             const QImage image = reader.read();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
-            // Marks select; they do not change the picture.
+            // Where the background was marked, the new white background shows.
+            const QColor marked = image.pixelColor(150, 1000);
+            EXPECT_TRUE(NearColour(marked, Qt::white)) << Describe(marked);
+            int unchanged = 0;
             const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
-                EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
+                unchanged += NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant]) ? 1 : 0;
+            EXPECT_LT(unchanged, 4) << "the saved photo shows the removal";
             QCoreApplication::exit(0);
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(scenario.done.size(), 12u);
+}
+
+// A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
+// undo takes back byte for byte, and a saved PNG that keeps the transparency.
+TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    QImage disc(800, 600, QImage::Format_RGB32);
+    disc.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(220, 30, 30));
+        painter.drawEllipse(QPointF(400, 300), 150, 150);
+    }
+    ASSERT_TRUE(disc.save(m_photo));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto button = [&](const char* name) -> QAbstractButton* {
+        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto page = [&] {
+        auto* pages =
+            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+        return pages ? pages->currentIndex() : -1;
+    };
+    const auto frame = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
+    };
+    const auto background = [&]() -> Proc::Color {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        const auto settings = document ? document->GetSettingsCore(-1).GetBackgroundSettings() : nullptr;
+        return settings ? settings->GetColor() : Proc::Color(1, 2, 3, 4);
+    };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    QImage beforeApply;
+
+    scenario.Add(
+        "the disc is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+        });
+    scenario.Add(
+        "the object brush is chosen",
+        [&] { return button("brushForegroundButton") && button("brushForegroundButton")->isChecked(); },
+        [&] {
+            DragOverPhoto(view(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the disc is marked", [&] { return drawer() && drawer()->HasMarks({1}); },
+        [&] {
+            Click(button("brushBackgroundButton"), "background brush");
+            DragOverPhoto(view(), {0.05, 0.1}, {0.05, 0.9});
+            DragOverPhoto(view(), {0.95, 0.1}, {0.95, 0.9});
+        });
+    scenario.Add(
+        "the grey is marked",
+        [&] { return button("adjustEdgesBtn") && button("adjustEdgesBtn")->isEnabled(); },
+        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are adjusted", [&] { return page() == 1; },
+        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the grey is transparent",
+        [&] {
+            return page() == 2 && RemovesBackground(drawer()) &&
+                   background() == Proc::Color(255, 255, 255, 0);
+        },
+        [&] {
+            const QImage shown = frame();
+            EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 0) << "well outside the disc";
+            EXPECT_EQ(qAlpha(shown.pixel(400, 300)), 255) << "well inside the disc";
+            Click(button("toolButtonColor1"), "white");
+        });
+    scenario.Add(
+        "the grey is white", [&] { return background() == Proc::Color(255, 255, 255, 255); },
+        [&] {
+            const QImage shown = frame();
+            EXPECT_TRUE(NearColour(shown.pixelColor(20, 20), Qt::white))
+                << Describe(shown.pixelColor(20, 20));
+            EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 255);
+            EXPECT_TRUE(NearColour(shown.pixelColor(400, 300), QColor(220, 30, 30)));
+            Click(button("toolButtonTransparent"), "transparency");
+        });
+    scenario.Add(
+        "transparent again", [&] { return background() == Proc::Color(255, 255, 255, 0); },
+        [&] {
+            beforeApply = frame();
+            Click(button("applyToolButton"), "Apply");
+        });
+    scenario.Add(
+        "applied as one step, back at step 1", [&] { return page() == 0 && !RemovesBackground(drawer()); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "undone to step 3", [&] { return page() == 2 && RemovesBackground(drawer()); },
+        [&] {
+            EXPECT_TRUE(frame() == beforeApply) << "undo restores the frame byte for byte";
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+        });
+    scenario.Add(
+        "redone", [&] { return page() == 0 && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the disc is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(800, 600));
+            EXPECT_TRUE(saved.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(saved.pixel(20, 20)), 0);
+            EXPECT_EQ(qAlpha(saved.pixel(400, 300)), 255);
+            EXPECT_TRUE(NearColour(saved.pixelColor(400, 300), QColor(220, 30, 30)));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 13u);
 }
 
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)

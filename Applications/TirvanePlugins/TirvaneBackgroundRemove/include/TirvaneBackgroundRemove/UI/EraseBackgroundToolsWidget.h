@@ -17,6 +17,7 @@
 
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <EditCore/Statistics/ParamListString.h>
 
 #include <BaseRuntime/Events/EventHandlerList.h>
 
@@ -31,6 +32,7 @@ class QAction;
 
 namespace Zelbor {
 namespace Proc {
+struct Color;
 class IDataVideo;
 }  // namespace Proc
 namespace Tirvane {
@@ -99,6 +101,23 @@ public:
     bool IsAutoSegmentationPending() const;
     void SetAutoSegmentationPending(bool pending);
 
+    // The step machine. The document is the source of truth: the step is read back from it (2 while it
+    // holds a removal, 1 while its latest step is this tool's prepared edge mask, else 0).
+    class SelectStepSettings;
+    StepMode GetCurrentStepMode() const;
+    bool IsBackgroundRemoved() const;
+    bool IsEdgeAdjusted() const;
+    // The page shown; the selection tab (-2 while an automatic segmentation is pending).
+    int Step() const;
+    int SelectionType() const;
+    // Shows the step the document (or the tool's activation) requires, without re-applying anything.
+    void ActivateStep(StepMode mode);
+    // The step-1 selection kept when step 2 was entered (null until then).
+    const SelectStepSettings* GetSelectStepSettings() const;
+    void SetSelectStepSettings(std::unique_ptr<SelectStepSettings> settings);
+    // A background image chosen with its source: applied unless it is already the background.
+    void ReplaceBackgroundImageImpl(const QString& path, ImageLibraryWidget::ImageSource source);
+
 signals:
     void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
     void copyEnabled(MenuActionType actions);
@@ -158,8 +177,26 @@ private:
     // Runs a slot's work; an error goes out over THROW instead of into Qt.
     void Guarded(const char* during, const std::function<void()>& work);
 
+    // The step machine and the background replacement.
+    void ConnectReplacement();
+    void OnAdjustEdgesRequested();
+    void OnRemoveBackgroundRequested();
+    void ResetWithSaveMask(bool keepMask);
+    void RestoreSelection();
+    void UnregisterFromDocument();
+    void ReplaceBackground(const Proc::Color& color);
+    void ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color, const QString& path);
+    bool SetBackgroundImageOnButton();
+    void CheckColorButton();
+    // The statistics parameters of the step shown, and of a finished step.
+    DovizIded::ParamListString GetParamStatisticForStep() const;
+    DovizIded::ParamListString GetParamStatisticForApply(StepMode step) const;
+    // Sends an event through the document's once-only statistics road.
+    void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;
+
     std::unique_ptr<Ui_EraseBackgroundToolsWidget> m_ui;
     std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<SelectStepSettings> m_selectStepSettings;
 };
 
 }  // namespace TirvaneBackgroundRemove
