@@ -10,8 +10,11 @@
 #include <TirvaneAdjust/UI/AdjustToolsWidget.h>
 #include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
+#include <TirvaneUtil/UI/Controls/PreviewLabel.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
+#include <TirvaneUtil/UI/Pipette/EffectPipetteWidgetBase.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
+#include <TirvaneUtil/UI/Pipette/PipetteWidget.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IRudidPlugin.h>
@@ -35,6 +38,7 @@
 #include <QCursor>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -265,7 +269,57 @@ TEST_F(WhiteBalanceDocumentTest, EachPickIsOneStepOfTheWhiteBalancePackageThatUn
         Zelbor::Testing::WaitForCondition([&] { return Steps() == 0 && Picture() == original; }, 30000));
 }
 
+// Answers GET_WORKSPACE_CONTROLLER with the document it holds, as the editing window does.
+class WhiteBalanceDocumentAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    WhiteBalanceDocumentAnswerer()
+    {
+        Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::GET_WORKSPACE_CONTROLLER,
+                                                 this, "1OnGet(std::weak_ptr<IWorkspaceController>&)");
+    }
+
+    std::weak_ptr<IWorkspaceController> document;
+
+public slots:
+    void OnGet(std::weak_ptr<IWorkspaceController>& controller) { controller = document; }
+};
+
+// The white-balance pipette's panel previews the photo through the image effects' white balance: the
+// quadrant whose colour is picked turns grey, the photo itself stays as it was.
+TEST_F(WhiteBalanceDocumentTest, ThePipettePreviewShowsThePhotoBalancedOnThePickedColour)
+{
+    WhiteBalanceDocumentAnswerer answerer;
+    answerer.document = m_document->document;
+    PipetteWidgetInitializer initializer;
+    initializer.type = 1;
+    initializer.previewPolicy = DovizIded::PreviewPolicy(1, 0, Proc::Color(0, 0, 0, 255), true);
+    std::unique_ptr<PipetteWidget> panel(CreatePipetteWidget(initializer));
+    ASSERT_NE(dynamic_cast<EffectPipetteWidgetBase*>(panel.get()), nullptr);
+    auto* label = panel->findChild<PreviewLabel*>(QStringLiteral("EffectPipetteWidgetBasePreviewLabel"));
+    ASSERT_NE(label, nullptr);
+    label->setFixedWidth(160);
+
+    const QImage original = Picture();
+    const auto grey = [](const QColor& colour) {
+        return std::max({colour.red(), colour.green(), colour.blue()}) -
+               std::min({colour.red(), colour.green(), colour.blue()});
+    };
+    panel->SetColor(QColor(200, 40, 40));
+    const QImage preview = label->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(preview.isNull());
+    const QColor balanced = preview.pixelColor(preview.width() / 8, preview.height() / 8);
+    EXPECT_LT(grey(balanced), 30) << balanced.name().toStdString();
+    EXPECT_GT(grey(original.pixelColor(10, 10)), 100);
+    EXPECT_EQ(Picture(), original);
+    EXPECT_EQ(Steps(), 0u);
+}
+
 }  // namespace
 }  // namespace TirvaneAdjust
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "WhiteBalanceWidgetTest.moc"
