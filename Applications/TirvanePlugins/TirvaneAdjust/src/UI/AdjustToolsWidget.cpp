@@ -131,18 +131,6 @@ int WandThreshold(int sensitivity)
     return 100 + (90 - 90 * sensitivity) / 99;
 }
 
-bool NoDocument(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const std::logic_error& logic) {
-        static const std::string missing = "The WorkspaceController is not defined.";
-        return std::string(logic.what()).compare(0, missing.size(), missing) == 0;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 class AdjustToolsWidget::Impl : public IPainterSettingsProviderHelper
@@ -411,15 +399,9 @@ void AdjustToolsWidget::EnsureAdjustMode()
 template <class Call>
 void AdjustToolsWidget::Guarded(const char* during, Call&& call)
 {
-    try {
-        call();
-    } catch (...) {
-        const boost::exception_ptr error = boost::current_exception();
-        if (NoDocument(error))
-            return;
-        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+    AdjustPanelCall(during, std::forward<Call>(call), [this](const boost::exception_ptr& error) {
         emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
-    }
+    });
 }
 
 const std::string& AdjustToolsWidget::GetPackageName() const
@@ -562,45 +544,40 @@ void AdjustToolsWidget::OnAutoAdjustButtonClicked()
         BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
         ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     } busy;
-    AdjustPanelCall(
-        "Adjusting automatically",
-        [this] {
-            using namespace DovizIded;
-            const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-            const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-            NeuralAutoAdjustment::Values values;
-            try {
-                values = NeuralAutoAdjustment::Estimate(
-                    drawer->GetCurrentFrame(), RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-            } catch (const Zelbor::Exception& error) {
-                const std::string* description = boost::get_error_info<TagDescription>(error);
-                LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
-                           << boost::diagnostic_information(error);
-                emit throwEvent(
-                    ICoreEventHandler::ThrowEvent(boost::current_exception(), "NEUROADJUST_ERROR", {}));
-                return;
-            }
-            const EffectsSettings settings = NeuralAutoAdjustment::Package(values);
-            const unsigned before = drawer->GetStepCount();
-            drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
-            try {
-                drawer->PaintEffect(settings, false);
-                drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
-            } catch (...) {
-                LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
-                throw;
-            }
-            // A final render that failed reached the window as a throw event and left no step.
-            if (drawer->GetStepCount() <= before)
-                return;
-            if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
-                statistics->TrackEventString(
-                    IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE + IStatisticsEventHandler::SUFFIX_APPLIED,
-                    ParamListString());
-        },
-        [this](const boost::exception_ptr& error) {
-            emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
-        });
+    Guarded("Adjusting automatically", [this] {
+        using namespace DovizIded;
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        NeuralAutoAdjustment::Values values;
+        try {
+            values = NeuralAutoAdjustment::Estimate(
+                drawer->GetCurrentFrame(), RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+        } catch (const Zelbor::Exception& error) {
+            const std::string* description = boost::get_error_info<TagDescription>(error);
+            LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
+                       << boost::diagnostic_information(error);
+            emit throwEvent(
+                ICoreEventHandler::ThrowEvent(boost::current_exception(), "NEUROADJUST_ERROR", {}));
+            return;
+        }
+        const EffectsSettings settings = NeuralAutoAdjustment::Package(values);
+        const unsigned before = drawer->GetStepCount();
+        drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
+        try {
+            drawer->PaintEffect(settings, false);
+            drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
+        } catch (...) {
+            LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
+            throw;
+        }
+        // A final render that failed reached the window as a throw event and left no step.
+        if (drawer->GetStepCount() <= before)
+            return;
+        if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+            statistics->TrackEventString(
+                IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE + IStatisticsEventHandler::SUFFIX_APPLIED,
+                ParamListString());
+    });
 }
 
 void AdjustToolsWidget::OnResetToDisabled()
