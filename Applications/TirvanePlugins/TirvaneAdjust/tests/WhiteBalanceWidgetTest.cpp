@@ -8,6 +8,7 @@
 
 #include <TirvaneAdjust/RudidPlugin.h>
 #include <TirvaneAdjust/UI/AdjustToolsWidget.h>
+#include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
 #include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
 #include <TirvaneUtil/UI/Controls/PreviewLabel.h>
@@ -192,6 +193,36 @@ TEST(WhiteBalanceWidgetFormTest, TextsAndTipFollowThePanel)
     ASSERT_NE(panel.InfoTip(), nullptr);
     EXPECT_EQ(panel.InfoTip()->offset, QPoint(24, 33));
     EXPECT_EQ(panel.InfoTip()->anchorSides, 5);
+}
+
+// In the adjust panel, a click on the pipette makes the white-balance package the current one and fills
+// the active mode's painter anew with it, announced as a new package; a slider press goes back to the
+// adjust package the same way.
+TEST(WhiteBalanceInThePanelTest, APipetteClickChoosesTheWhiteBalancePackageForThePainter)
+{
+    const auto tool = std::make_shared<PaintToolProbe>();
+    const auto document = std::make_shared<PanelDocument>();
+    AdjustToolsWidget panel(tool);
+    panel.show();
+    panel.SetWorkspaceController(document);
+    tool->refreshes.clear();
+
+    auto* pipette = panel.findChild<PipetteButton*>(QStringLiteral("pipetteButton"));
+    ASSERT_NE(pipette, nullptr);
+    pipette->click();
+    pipette->Discard();
+    EXPECT_EQ(panel.GetPackageName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE);
+    ASSERT_EQ(tool->refreshes.size(), 1u);
+    EXPECT_EQ(tool->refreshes[0]->GetPackageName(),
+              DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE);
+    EXPECT_TRUE(tool->refreshes[0]->GetResetBasicFrame());
+
+    auto* brightness = panel.findChild<OneAdjustEffectSettingsWidget*>(QStringLiteral("brightnessWidget"));
+    emit brightness->valueChangeStarted();
+    emit brightness->valueChangeFinished();
+    ASSERT_EQ(tool->refreshes.size(), 2u);
+    EXPECT_EQ(tool->refreshes[1]->GetPackageName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    EXPECT_TRUE(tool->refreshes[1]->GetResetBasicFrame());
 }
 
 // On a real document, inside the adjust panel as the editing window loads it.
