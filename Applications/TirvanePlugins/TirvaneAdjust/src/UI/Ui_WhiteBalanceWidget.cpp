@@ -33,11 +33,11 @@ void Ui_WhiteBalanceWidget::setupUi(QWidget* panel)
     pipetteButton = new PipetteButton(panel);
     pipetteButton->setObjectName(QStringLiteral("pipetteButton"));
     gridLayout->addWidget(pipetteButton, 0, 0);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    gridLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     label = new QLabel(panel);
     label->setObjectName(QStringLiteral("label"));
     gridLayout->addWidget(label, 0, 2);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    gridLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     infoTipButton = new InfoTipStatisticButton(panel);
     infoTipButton->setObjectName(QStringLiteral("infoTipButton"));
     gridLayout->addWidget(infoTipButton, 0, 4);
