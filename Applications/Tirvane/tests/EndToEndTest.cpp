@@ -11,6 +11,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
@@ -1116,6 +1117,99 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 6u);
+}
+
+// White balance from a picked spot: on a photo with a warm cast, the pipette's pick of a spot that should
+// be grey makes that spot grey as one step, which undo and redo move and the saved file shows.
+TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
+{
+    // A grey ramp from left to right under a warm cast: red 30 above the grey level, blue 30 below it.
+    QImage cast(3000, 2000, QImage::Format_RGB32);
+    for (int x = 0; x < cast.width(); ++x) {
+        const int grey = 60 + 150 * x / cast.width();
+        const QRgb pixel = qRgb(grey + 30, grey, grey - 30);
+        for (int y = 0; y < cast.height(); ++y)
+            cast.setPixel(x, y, pixel);
+    }
+    ASSERT_TRUE(cast.save(m_photo, "JPG", 95));
+    const QColor spot = cast.pixelColor(1500, 1000);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto pipette = [&]() -> PipetteButton* {
+        auto* button = window->findChild<PipetteButton*>(QStringLiteral("pipetteButton"));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    // How far a spot is from grey.
+    const auto castOf = [](const QColor& colour) { return std::abs(colour.red() - colour.blue()); };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] { Click(window->findChild<QAbstractButton*>("adjustTabButton"), "the adjust tool"); });
+    scenario.Add(
+        "the white balance shows", [&] { return pipette() != nullptr; },
+        [&] {
+            // The screen the pick reads: the spot in the middle of the photo wherever the pointer is.
+            PipetteScreenAccess screen;
+            screen.screens = [] { return QList<QRect>{QRect(0, 0, 1600, 1000)}; };
+            screen.screenAt = [](const QPoint&) { return 0; };
+            screen.colorFromPixel = [spot](int, const QPoint&) { return spot; };
+            screen.pixmapFromArea = [spot](int, const QPoint&, int width, int height) {
+                QPixmap area(width, height);
+                area.fill(spot);
+                return area;
+            };
+            screen.accessMissing = [] { return false; };
+            screen.requestAccess = [] {};
+            pipette()->SetScreenAccess(screen);
+            Click(pipette(), "the pipette");
+        });
+    scenario.Add(
+        "the pick runs", [&] { return !pipette()->ScreenViews().empty(); },
+        [&] {
+            ScreenView* view = pipette()->ScreenViews().back();
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                QPointF(view->geometry().topLeft() + QPoint(5, 5)), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &release);
+        });
+    scenario.Add(
+        "balanced as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the balanced photo is saved",
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            EXPECT_GT(castOf(spot), 50) << Describe(spot);
+            const QColor balanced = image.pixelColor(1500, 1000);
+            EXPECT_LT(castOf(balanced), 12) << Describe(balanced);
+            EXPECT_LT(castOf(image.pixelColor(600, 1000)), castOf(spot))
+                << Describe(image.pixelColor(600, 1000));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants

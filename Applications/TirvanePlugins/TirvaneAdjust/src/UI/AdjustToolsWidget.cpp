@@ -2,10 +2,13 @@
 
 #include <TirvaneAdjust/IObjectsConnectorID.h>
 #include <TirvaneAdjust/UI/AdjustEffectBinding.h>
+#include <TirvaneAdjust/UI/AdjustPanelCall.h>
 #include <TirvaneAdjust/UI/AdjustSelectorSetups.h>
 #include <TirvaneAdjust/UI/AdjustTranslator.h>
+#include <TirvaneAdjust/UI/NeuralAutoAdjustment.h>
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
 #include <TirvaneAdjust/UI/Ui_AdjustToolsWidget.h>
+#include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
@@ -40,6 +43,10 @@
 
 #include <PictureParams/SettingsEffectMorphology.h>
 
+#include <PathHelper/ResourcePaths.h>
+
+#include <BaseRuntime/Exceptions/Exception.h>
+
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
 
@@ -49,6 +56,7 @@
 #include <glog/logging.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -121,18 +129,6 @@ IBasePaintBrushSettings* SelectionBrush(const SelectionToolsWidget* selection,
 int WandThreshold(int sensitivity)
 {
     return 100 + (90 - 90 * sensitivity) / 99;
-}
-
-bool NoDocument(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const std::logic_error& logic) {
-        static const std::string missing = "The WorkspaceController is not defined.";
-        return std::string(logic.what()).compare(0, missing.size(), missing) == 0;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -250,6 +246,15 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
         connect(slider, &AbstractSliderWidget::valueChangeStarted, this,
                 &AdjustToolsWidget::OnShowSliderInfoTipWidget);
     }
+
+    connect(
+        m_ui->whiteBalanceWidget, &WhiteBalanceWidget::whiteBalanceClicked, this,
+        [this] {
+            LoggedCall("Choosing the white-balance package", [this] {
+                m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE);
+            });
+        },
+        Qt::DirectConnection);
 
     auto* forwarder = new FocusForwarderSimple<OneAdjustEffectSettingsWidget>(
         m_ui->brightnessWidget->parentWidget(), m_ui->brightnessWidget);
@@ -394,15 +399,9 @@ void AdjustToolsWidget::EnsureAdjustMode()
 template <class Call>
 void AdjustToolsWidget::Guarded(const char* during, Call&& call)
 {
-    try {
-        call();
-    } catch (...) {
-        const boost::exception_ptr error = boost::current_exception();
-        if (NoDocument(error))
-            return;
-        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+    AdjustPanelCall(during, std::forward<Call>(call), [this](const boost::exception_ptr& error) {
         emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
-    }
+    });
 }
 
 const std::string& AdjustToolsWidget::GetPackageName() const
@@ -501,6 +500,7 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
         InitializeEffectWidgets(document);
         if (!document)
             return;
+        m_ui->whiteBalanceWidget->SetWorkspaceController(controller);
         document->RegisterDrawerEventHandler(this);
         document->RegisterDrawerEventHandler(m_ui->selectionToolsWidget);
         m_impl->listened = document;
@@ -534,6 +534,49 @@ void AdjustToolsWidget::OnResetClicked()
         PerformForEachEventHandler([&name](DovizIded::IStatisticsEventHandler* handler) {
             handler->TrackEventString(name, DovizIded::ParamListString());
         });
+    });
+}
+
+void AdjustToolsWidget::OnAutoAdjustButtonClicked()
+{
+    struct BusyCursor
+    {
+        BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
+        ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    } busy;
+    Guarded("Adjusting automatically", [this] {
+        using namespace DovizIded;
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        NeuralAutoAdjustment::Values values;
+        try {
+            values = NeuralAutoAdjustment::Estimate(
+                drawer->GetCurrentFrame(), RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+        } catch (const Zelbor::Exception& error) {
+            const std::string* description = boost::get_error_info<TagDescription>(error);
+            LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
+                       << boost::diagnostic_information(error);
+            emit throwEvent(
+                ICoreEventHandler::ThrowEvent(boost::current_exception(), "NEUROADJUST_ERROR", {}));
+            return;
+        }
+        const EffectsSettings settings = NeuralAutoAdjustment::Package(values);
+        const unsigned before = drawer->GetStepCount();
+        drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
+        try {
+            drawer->PaintEffect(settings, false);
+            drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
+        } catch (...) {
+            LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
+            throw;
+        }
+        // A final render that failed reached the window as a throw event and left no step.
+        if (drawer->GetStepCount() <= before)
+            return;
+        if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+            statistics->TrackEventString(
+                IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE + IStatisticsEventHandler::SUFFIX_APPLIED,
+                ParamListString());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <TirvaneAdjust/UI/AdjustEffectBinding.h>
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
+#include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 
@@ -13,6 +14,7 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -69,6 +71,13 @@ void Ui_AdjustToolsWidget::setupUi(QWidget* panel)
     common->setObjectName(QStringLiteral("verticalLayout_7"));
     common->setSpacing(12);
     common->setContentsMargins(0, 0, 0, 0);
+
+    verticalLayout_9 = new QVBoxLayout();
+    verticalLayout_9->setObjectName(QStringLiteral("verticalLayout_9"));
+    whiteBalanceWidget = new WhiteBalanceWidget(commonToolsFrame);
+    whiteBalanceWidget->setObjectName(QStringLiteral("whiteBalanceWidget"));
+    verticalLayout_9->addWidget(whiteBalanceWidget);
+    common->addLayout(verticalLayout_9);
 
     OneAdjustEffectSettingsWidget** sliders[] = {&brightnessWidget,  &contrastWidget,   &saturationWidget,
                                                  &exposureWidget,    &highlightsWidget, &shadowsWidget,

@@ -57,6 +57,11 @@ public:
     // The package the next change belongs to.
     const std::string& GetPackageName() const;
 
+    // The automatic adjustment, run by a click of the AutoAdjust button once its models are there: the
+    // neural adjuster's six values for the current picture become one step of the adjust package, which
+    // the sliders then show. A failure of the estimate goes out over THROW as "NEUROADJUST_ERROR".
+    void OnAutoAdjustButtonClicked();
+
 signals:
     void setWorkspaceFocus(bool focus);
     void rectRadiusChanged(int radius);

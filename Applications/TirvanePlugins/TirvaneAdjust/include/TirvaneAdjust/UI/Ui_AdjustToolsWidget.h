@@ -16,9 +16,10 @@ class SelectionToolsWidget;
 namespace TirvaneAdjust {
 
 class OneAdjustEffectSettingsWidget;
+class WhiteBalanceWidget;
 
-// The adjust panel's form: the selection tools, then the twelve adjustment sliders in four groups, each
-// captioned by its accessible name, in a scroll area, and the Reset button below it.
+// The adjust panel's form: the selection tools, then the white balance and the twelve adjustment sliders
+// in four groups, each captioned by its accessible name, in a scroll area, and the Reset button below it.
 class Ui_AdjustToolsWidget
 {
 public:
@@ -31,6 +32,8 @@ public:
     QWidget* adjustContent = nullptr;
     SelectionToolsWidget* selectionToolsWidget = nullptr;
     QFrame* commonToolsFrame = nullptr;
+    QVBoxLayout* verticalLayout_9 = nullptr;
+    WhiteBalanceWidget* whiteBalanceWidget = nullptr;
     OneAdjustEffectSettingsWidget* brightnessWidget = nullptr;
     OneAdjustEffectSettingsWidget* contrastWidget = nullptr;
     OneAdjustEffectSettingsWidget* saturationWidget = nullptr;
