@@ -11,13 +11,16 @@ class QWidget;
 namespace Zelbor {
 namespace Tirvane {
 
+class DownloadableResourceButton;
 class SelectionToolsWidget;
 
 namespace TirvaneAdjust {
 
+class AutoEnhanceWidget;
 class OneAdjustEffectSettingsWidget;
 
-// The adjust panel's form: the selection tools, then the twelve adjustment sliders in four groups, each
+// The adjust panel's form: the selection tools, the HDR-lighting strip and the automatic-adjustment
+// button, then the twelve adjustment sliders in four groups, each
 // captioned by its accessible name, in a scroll area, and the Reset button below it.
 class Ui_AdjustToolsWidget
 {
@@ -31,6 +34,9 @@ public:
     QWidget* adjustContent = nullptr;
     SelectionToolsWidget* selectionToolsWidget = nullptr;
     QFrame* commonToolsFrame = nullptr;
+    QFrame* frame = nullptr;
+    AutoEnhanceWidget* HDRLightingWidget = nullptr;
+    DownloadableResourceButton* AutoAdjustButton = nullptr;
     OneAdjustEffectSettingsWidget* brightnessWidget = nullptr;
     OneAdjustEffectSettingsWidget* contrastWidget = nullptr;
     OneAdjustEffectSettingsWidget* saturationWidget = nullptr;
