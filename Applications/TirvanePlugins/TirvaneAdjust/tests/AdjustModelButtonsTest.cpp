@@ -341,6 +341,7 @@ TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFe
 
 TEST(AdjustPanelStripHooksTest, TheStripsHooksChooseItsPackageAndApplyChoosesNone)
 {
+    EditionScope edition;
     auto tool = std::make_shared<PaintToolProbe>();
     auto document = std::make_shared<PanelDocument>();
     SP<EnhanceDrawer> drawer(new EnhanceDrawer());
@@ -364,6 +365,13 @@ TEST(AdjustPanelStripHooksTest, TheStripsHooksChooseItsPackageAndApplyChoosesNon
     EXPECT_EQ(drawer->Count("PaintStop"), 1);
     EXPECT_TRUE(tool->refreshes.empty());
     EXPECT_EQ(panel.GetPackageName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE);
+
+    // The strip's failures leave through the panel's throw.
+    QSignalSpy throws(&panel, &AdjustToolsWidget::throwEvent);
+    drawer->throwOn = "PaintEffect";
+    strip->OnClicked();
+    EXPECT_EQ(throws.count(), 1);
+    EXPECT_EQ(drawer->Count("Cancel"), 1);
 }
 
 }  // namespace
