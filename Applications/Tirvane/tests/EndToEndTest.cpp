@@ -22,7 +22,9 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <FormatInfo/Checksum/Crc32.h>
 #include <ImageQt/Images/ImageUtils.h>
+#include <PathHelper/ResourcePaths.h>
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
@@ -33,6 +35,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QGraphicsPathItem>
 #include <QImage>
@@ -44,6 +47,8 @@
 #include <QNetworkProxy>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -357,6 +362,8 @@ protected:
         parts.installerRunning = [] { return false; };
         const auto makeWindow = parts.createMainWindow;
         parts.createMainWindow = [&] {
+            if (m_beforeWindow)
+                m_beforeWindow();
             std::unique_ptr<MainWindow> made = makeWindow();
             window = made.get();
             scenario.Start(*made);
@@ -423,6 +430,8 @@ protected:
     int m_verbosity = 0;
     int m_minimumLevel = 0;
     QNetworkProxy m_previousProxy;
+    // Runs once the program's application object exists, before its window is made.
+    std::function<void()> m_beforeWindow;
 };
 
 TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
@@ -1210,6 +1219,143 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// Writes generated stand-ins of the HDR-lighting models into the program's model folder, with the
+// libraries' configuration listing their CRC-32 so that the resource check accepts them: the enhancer
+// halves every value, the haze detector finds no haze. The reason when they cannot be written.
+std::string InstallHdrLightingModels()
+{
+    QTemporaryDir folder;
+    QFile source(QStringLiteral(":/e2emodels/make_wrapper_models.py"));
+    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
+    script.write(code);
+    script.closeWriteChannel();
+    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitCode() != 0)
+        return "the models cannot be written: " + script.readAllStandardError().toStdString();
+    const QString libraries =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+    const QString configs =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
+    QDir().mkpath(libraries);
+    QDir().mkpath(configs);
+    const std::pair<const char*, const char*> models[] = {
+        {"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}};
+    QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
+    for (const auto& model : models) {
+        QFile made(folder.filePath(QString::fromLatin1(model.first) + ".dat"));
+        QFile installed(libraries + "/" + model.second + ".dat");
+        if (!made.open(QIODevice::ReadOnly) || !installed.open(QIODevice::WriteOnly))
+            return std::string("cannot install ") + model.second;
+        const QByteArray bytes = made.readAll();
+        installed.write(bytes);
+        if (!list.endsWith('['))
+            list += ", ";
+        list += QByteArray("{\"name\": \"") + model.second + "\", \"hash\": \"" +
+                QByteArray::number(RudidUtil::crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
+    }
+    QFile config(configs + "/libraries.json");
+    if (!config.open(QIODevice::WriteOnly))
+        return "cannot write the libraries' configuration";
+    config.write(list + "]}}");
+    return std::string();
+}
+
+// Presses and releases a button with the mouse, as a click on the screen does.
+void PressAndRelease(QWidget* button, const char* what)
+{
+    ASSERT_NE(button, nullptr) << what;
+    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+// HDR lighting with generated models: one click on the strip's button paints the enhancement as one
+// step and shows its intensity; undo and redo move the strip with the document; the saved photo is the
+// enhanced one.
+TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    std::string unavailable;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto shown = [&](const char* name) -> QWidget* {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible() ? widget : nullptr;
+    };
+    const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] {
+            if (!unavailable.empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust");
+        });
+    scenario.Add(
+        "the HDR-lighting button is usable",
+        [&] {
+            QWidget* button = shown("deepEnhanceButton");
+            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
+        },
+        [&] { PressAndRelease(shown("deepEnhanceButton"), "HDR lighting"); });
+    scenario.Add(
+        "lit as one step",
+        [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && intensity(); },
+        [&] {
+            EXPECT_EQ(intensity()->value(), 70);
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "undone",
+        [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && shown("deepEnhanceButton"); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled() && intensity();
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the lit photo is saved",
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                const QColor before = colours[quadrant];
+                // The stand-in enhancer halves the values: the photo is darker everywhere.
+                EXPECT_LT(seen.red() + seen.green() + seen.blue(),
+                          before.red() + before.green() + before.blue() - 3 * COLOUR_TOLERANCE)
+                    << quadrant << ": " << Describe(seen);
+            }
+            QCoreApplication::exit(0);
+        });
+
+    // The models are in place before the panel looks for them.
+    m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
+    RunOnThePhoto(scenario, window);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants

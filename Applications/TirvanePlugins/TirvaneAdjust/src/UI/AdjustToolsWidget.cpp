@@ -1,15 +1,18 @@
 #include <TirvaneAdjust/UI/AdjustToolsWidget.h>
 
 #include <TirvaneAdjust/IObjectsConnectorID.h>
+#include <TirvaneAdjust/UI/AdjustDownloadRecipes.h>
 #include <TirvaneAdjust/UI/AdjustEffectBinding.h>
 #include <TirvaneAdjust/UI/AdjustPanelCall.h>
 #include <TirvaneAdjust/UI/AdjustSelectorSetups.h>
 #include <TirvaneAdjust/UI/AdjustTranslator.h>
+#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
 #include <TirvaneAdjust/UI/NeuralAutoAdjustment.h>
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
 #include <TirvaneAdjust/UI/Ui_AdjustToolsWidget.h>
 #include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
+#include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
@@ -218,6 +221,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     m_ui->selectionToolsWidget->SetupTooltip(std::move(info));
 
     connect(m_ui->resetButton, &QToolButton::clicked, this, &AdjustToolsWidget::OnResetClicked);
+    SetupNeuralFeatures();
     RegisterPaintModes();
 
     using Util::ObjectsConnector;
@@ -258,7 +262,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
 
     auto* forwarder = new FocusForwarderSimple<OneAdjustEffectSettingsWidget>(
         m_ui->brightnessWidget->parentWidget(), m_ui->brightnessWidget);
-    setTabOrder(m_ui->selectionToolsWidget, forwarder);
+    setTabOrder(m_ui->HDRLightingWidget, forwarder);
     m_ui->brightnessWidget->SetTabOrderPrev(m_ui->hueWidget)
         ->SetTabOrderNext(m_ui->contrastWidget)
         ->SetTabOrderNext(m_ui->saturationWidget)
@@ -282,6 +286,38 @@ AdjustToolsWidget::~AdjustToolsWidget()
     }
     delete m_impl;
     delete m_ui;
+}
+
+void AdjustToolsWidget::SetupNeuralFeatures()
+{
+    // On the next turn of the event loop, once the panel is built: the buttons start fetching their
+    // models at once.
+    QTimer::singleShot(0, this, [this] {
+        LoggedCall("Setting up the model downloads", [this] {
+            m_ui->AutoAdjustButton->Initialize(
+                AdjustDownloadRecipes::Create(AdjustDownloadRecipes::AUTO_ADJUST));
+            m_ui->HDRLightingWidget->Initialize(
+                AdjustDownloadRecipes::Create(AdjustDownloadRecipes::HDR_LIGHTING));
+        });
+    });
+    AutoEnhanceWidget* strip = m_ui->HDRLightingWidget;
+    strip->SetBeforeMagicEnhanceClicked([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
+    strip->SetBeforeIntensityChanged([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
+    strip->SetBeforeApplyClicked(
+        [this] { m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_NONE); });
+    connect(strip, &AutoEnhanceWidget::throwEvent, this, &AdjustToolsWidget::throwEvent);
+    // Emptying the name first makes it count as changed: the painters always get the reset flag before
+    // an automatic adjustment.
+    connect(
+        m_ui->AutoAdjustButton, &QAbstractButton::clicked, this,
+        [this] {
+            Guarded("Adjusting automatically", [this] {
+                m_impl->packageName.clear();
+                m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+                OnAutoAdjustButtonClicked();
+            });
+        },
+        Qt::DirectConnection);
 }
 
 void AdjustToolsWidget::RegisterPaintModes()
@@ -451,6 +487,7 @@ void AdjustToolsWidget::SetupUI()
     for (OneAdjustEffectSettingsWidget* slider : m_impl->sliders)
         changed = slider->SetValue(current) || changed;
     m_ui->resetButton->setEnabled(changed);
+    m_ui->HDRLightingWidget->SetSetings(current);
 }
 
 void AdjustToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
@@ -484,7 +521,11 @@ void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)
         tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
 }
 
-void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&) {}
+void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&)
+{
+    if (m_impl->packageName == DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE)
+        m_ui->HDRLightingWidget->CheckForPaintStop(true);
+}
 
 void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
@@ -496,6 +537,7 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
         m_impl->listened.reset();
         IWorkspaceUser::SetWorkspaceController(controller);
         m_ui->selectionToolsWidget->SetWorkspaceController(controller);
+        m_ui->HDRLightingWidget->SetWorkspaceController(controller);
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
         InitializeEffectWidgets(document);
         if (!document)
