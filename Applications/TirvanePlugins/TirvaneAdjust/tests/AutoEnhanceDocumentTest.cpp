@@ -73,15 +73,16 @@ std::string InstallStandInModels()
     return std::string();
 }
 
-// The image effects (the enhancer), the stock effects and the neural effects, loaded by name into the
-// runtime as the program's runtime loads them; the reason when one is missing.
+// The stock effects and the neural effects, loaded by name into the runtime as the program's runtime loads
+// them (the image effects, with the enhancer, are loaded by the tests' environment); the reason when one
+// is missing.
 std::string RegisterEnhancerEffects()
 {
     static std::once_flag once;
     static std::string missing;
     std::call_once(once, [] {
         Proc::IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
-        for (const char* library : {"StockFx", "ImageFx", "NetFx"}) {
+        for (const char* library : {"StockFx", "NetFx"}) {
             auto* registrator = Core::PluginLoader::Instance().Load<Proc::EffectRegistrator>(
                 library, "Registrator", ioPath());
             if (!registrator) {

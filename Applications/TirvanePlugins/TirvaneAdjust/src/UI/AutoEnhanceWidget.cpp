@@ -1,4 +1,5 @@
 #include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
+#include <TirvaneAdjust/UI/AdjustPanelCall.h>
 
 #include <TirvaneAdjust/UI/Ui_AutoEnhanceWidget.h>
 
@@ -111,18 +112,6 @@ bool IsEnhancement(const DovizIded::EffectsSettings& settings)
         settings.GetEffects().front()->GetEffectSettingsRef());
     return DovizIded::IEffectSettings::Find(blender.Effects, Proc::SettingsEffectDeepEnhancer::CLASS_ID) !=
            nullptr;
-}
-
-bool IsMissingDocument(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const std::logic_error& logic) {
-        static const std::string missing = "The WorkspaceController is not defined.";
-        return std::string(logic.what()).compare(0, missing.size(), missing) == 0;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace
