@@ -1,12 +1,14 @@
 #include "Composite/AreaDownscaler.h"
 
 #include "Effects/RowBands.h"
+#include "Kernels/CpuDispatch.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
@@ -23,6 +25,76 @@ double ScaleOf(std::uint32_t sourceSize, std::uint32_t size)
 {
     return 1.0 / (static_cast<double>(size) / sourceSize);
 }
+
+#if IMAGEFX_AVX2_DISPATCH && CV_SIMD128
+// Four bytes at p as the low word of a vector.
+IMAGEFX_TARGET_AVX2 __m128i LoadPixel(const std::uint8_t* p)
+{
+    std::int32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return _mm_cvtsi32_si128(word);
+}
+
+// One pixel of each of two rows, packed side by side as [first row | second row], widened to floats.
+IMAGEFX_TARGET_AVX2 __m256 PixelPair(__m128i interleaved)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(interleaved));
+}
+
+// AreaDownscaler's horizontal passes of count (1 to 4) source rows, two rows to a 256-bit vector (one
+// pixel of each, its four channels): the same products and sums, in the same order, as the 128-bit code,
+// with half the vector operations. Without fused multiply-add, so the sums are the same bytes.
+IMAGEFX_TARGET_AVX2 void AddPassedRowPairs(const std::uint8_t* const* in, const float* rowWeights, int count,
+                                           const std::int32_t* source, const float* weights,
+                                           const std::int32_t* first, std::uint32_t width, float* sums)
+{
+    const int pairs = (count + 1) / 2;
+    const std::uint8_t* upper[2];
+    const std::uint8_t* lower[2];
+    for (int p = 0; p < pairs; ++p) {
+        upper[p] = in[2 * p];
+        // An odd last row is paired with itself; the copy is not summed.
+        lower[p] = 2 * p + 1 < count ? in[2 * p + 1] : in[2 * p];
+    }
+    for (std::uint32_t x = 0; x < width; ++x) {
+        __m256 passed[2] = {_mm256_setzero_ps(), _mm256_setzero_ps()};
+        int k = first[x];
+        for (; k + 4 <= first[x + 1] && source[k + 3] == source[k] + 3; k += 4) {
+            const __m256 weight[4] = {_mm256_set1_ps(weights[k]), _mm256_set1_ps(weights[k + 1]),
+                                      _mm256_set1_ps(weights[k + 2]), _mm256_set1_ps(weights[k + 3])};
+            const std::int64_t at = std::int64_t{source[k]} * 4;
+            for (int p = 0; p < pairs; ++p) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper[p] + at));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower[p] + at));
+                const __m128i low = _mm_unpacklo_epi32(a, b);   // pixels 0 and 1 of both rows
+                const __m128i high = _mm_unpackhi_epi32(a, b);  // pixels 2 and 3
+                passed[p] = _mm256_add_ps(passed[p], _mm256_mul_ps(PixelPair(low), weight[0]));
+                passed[p] =
+                    _mm256_add_ps(passed[p], _mm256_mul_ps(PixelPair(_mm_srli_si128(low, 8)), weight[1]));
+                passed[p] = _mm256_add_ps(passed[p], _mm256_mul_ps(PixelPair(high), weight[2]));
+                passed[p] =
+                    _mm256_add_ps(passed[p], _mm256_mul_ps(PixelPair(_mm_srli_si128(high, 8)), weight[3]));
+            }
+        }
+        for (; k < first[x + 1]; ++k) {
+            const __m256 weight = _mm256_set1_ps(weights[k]);
+            const std::int64_t at = std::int64_t{source[k]} * 4;
+            for (int p = 0; p < pairs; ++p) {
+                const __m128i both = _mm_unpacklo_epi32(LoadPixel(upper[p] + at), LoadPixel(lower[p] + at));
+                passed[p] = _mm256_add_ps(passed[p], _mm256_mul_ps(PixelPair(both), weight));
+            }
+        }
+        float* sum = sums + std::size_t{x} * 4;
+        __m128 total = _mm_loadu_ps(sum);
+        for (int r = 0; r < count; ++r) {
+            const __m256 pair = passed[r / 2];
+            const __m128 row = r % 2 == 0 ? _mm256_castps256_ps128(pair) : _mm256_extractf128_ps(pair, 1);
+            total = _mm_add_ps(total, _mm_mul_ps(row, _mm_set1_ps(rowWeights[r])));
+        }
+        _mm_storeu_ps(sum, total);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -160,6 +232,15 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
                         in[r] = source + m_rows.source[static_cast<std::size_t>(j + r)] * stride;
                         rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
                     }
+#if IMAGEFX_AVX2_DISPATCH
+                    if (CpuDispatch::HasAvx2()) {
+                        AddPassedRowPairs(in, rowWeights, count, m_columns.source.data(),
+                                          m_columns.weight.data(), m_columns.first.data(), width,
+                                          sums.data());
+                        j += count;
+                        continue;
+                    }
+#endif
                     switch (count) {
                         case 1:
                             AddPassedRows<1>(in, rowWeights, m_columns, width, sums.data());
