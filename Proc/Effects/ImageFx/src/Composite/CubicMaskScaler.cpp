@@ -1,6 +1,7 @@
 #include "Composite/CubicMaskScaler.h"
 
 #include "Effects/RowBands.h"
+#include "Kernels/CpuDispatch.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -41,6 +42,36 @@ std::pair<int, float> SourcePosition(std::uint32_t i, double scale)
     const int whole = static_cast<int>(std::floor(position));
     return {whole, position - static_cast<float>(whole)};
 }
+
+#if IMAGEFX_AVX2_DISPATCH
+// The vertical pass of CubicMaskScaler::Row over samples 0 .. end - 1 (a multiple of 16), eight samples a
+// vector: the same single-precision products and sums in the same order (no fused multiply-add), the same
+// rounding and packing. Returns the samples done.
+IMAGEFX_TARGET_AVX2 std::uint32_t VerticalWide(const float* const* rows, const float* b, std::uint32_t end,
+                                               std::uint8_t* out)
+{
+    const __m256 v0 = _mm256_set1_ps(b[0]), v1 = _mm256_set1_ps(b[1]), v2 = _mm256_set1_ps(b[2]),
+                 v3 = _mm256_set1_ps(b[3]);
+    std::uint32_t x = 0;
+    for (; x + 16 <= end; x += 16) {
+        __m128i rounded[4];
+        for (int h = 0; h < 2; ++h) {
+            const std::uint32_t at = x + 8 * static_cast<std::uint32_t>(h);
+            const __m256 last = _mm256_mul_ps(_mm256_loadu_ps(rows[3] + at), v3);
+            const __m256 third = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[2] + at), v2), last);
+            const __m256 second = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[1] + at), v1), third);
+            const __m256i sum =
+                _mm256_cvtps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[0] + at), v0), second));
+            rounded[2 * h] = _mm256_castsi256_si128(sum);
+            rounded[2 * h + 1] = _mm256_extracti128_si256(sum, 1);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_packs_epi32(rounded[0], rounded[1]),
+                                          _mm_packs_epi32(rounded[2], rounded[3])));
+    }
+    return x;
+}
+#endif
 
 }  // namespace
 
@@ -100,6 +131,12 @@ void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
     const float b0 = w[0] * SCALE, b1 = w[1] * SCALE, b2 = w[2] * SCALE, b3 = w[3] * SCALE;
     const std::uint32_t body = m_width - m_width % VECTOR_SAMPLES;
     std::uint32_t x = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2()) {
+        const float weights[4] = {b0, b1, b2, b3};
+        x = VerticalWide(rows, weights, body, out);
+    }
+#endif
 #if CV_SIMD128
     // Sixteen samples a step, the same sums as below in the same order; packing limits them to bytes.
     const cv::v_float32x4 v0 = cv::v_setall_f32(b0), v1 = cv::v_setall_f32(b1), v2 = cv::v_setall_f32(b2),
