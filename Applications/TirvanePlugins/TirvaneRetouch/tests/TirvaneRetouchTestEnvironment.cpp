@@ -1,10 +1,14 @@
 // Every test of the library runs with one application object of the application frame, offscreen, and with
 // empty preferences of its own: each retouch item saves its custom colour when it goes and the next item
-// of that name offers it, so without this one test's colours would reach the next.
+// of that name offers it, so without this one test's colours would reach the next. The processing runtime
+// runs the items' effects as the program does: the runtime's own and the image effects (the eye enlarging
+// and the other face deformations among them); face detection is the tests' stand-in.
 #include <Testing/ApplicationTestEnvironment.h>
 #include <Testing/MemoryPreferences.h>
 
 #include <AppFrame/Application/Application.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <QCoreApplication>
 
@@ -38,8 +42,27 @@ private:
     std::shared_ptr<Zelbor::App::ISettingsManager> m_saved;
 };
 
-const ::testing::Environment* const g_retouchEnvironment = ::testing::AddGlobalTestEnvironment(
-    new Zelbor::Testing::ApplicationTestEnvironment("TirvaneRetouchTests"));
+class RetouchTestEnvironment : public Zelbor::Testing::ApplicationTestEnvironment
+{
+public:
+    RetouchTestEnvironment() : ApplicationTestEnvironment("TirvaneRetouchTests") {}
+
+    void SetUp() override
+    {
+        ApplicationTestEnvironment::SetUp();
+        Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
+        Zelbor::Core::CoreManager::Config config;
+        config[Zelbor::Core::CoreManager::CONFIG_PLUGINS][Zelbor::Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    }
+};
+
+const ::testing::Environment* const g_retouchEnvironment =
+    ::testing::AddGlobalTestEnvironment(new RetouchTestEnvironment());
 
 const bool g_preferencesPerTest = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesPerTest());
