@@ -7,6 +7,7 @@
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
 #include "Paint/PreviewRender.h"
+#include "Paint/PreviewScale.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
@@ -85,6 +86,10 @@ struct PaintEngine::State : public IStrokeContext
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
+    // The size the view shows the whole picture at (empty: previews at full size), and the scaled copies
+    // of the images previews render on.
+    cv::Size viewSize;
+    std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
@@ -324,6 +329,9 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
             event.function = "PaintEffect";
             event.line = __LINE__;
             event.frame = frame;
+            const cv::Size& size = state->run->previewSize;
+            event.scaled = !size.empty() && static_cast<int>(frame->GetFrameInfo()->width) == size.width &&
+                           static_cast<int>(frame->GetFrameInfo()->height) == size.height;
             state->document.Post(
                 [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
         });
@@ -430,6 +438,11 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
         m_state->preview->Advance();
         return;
     }
+    // Previews of the whole picture render at the size the view shows it at.
+    const Conf::FrameInfo& full = *run.base->GetFrameInfo();
+    run.previewSize = run.pointless && !exact ? PreviewScale::Target(m_state->viewSize, full.width, full.height)
+                                              : cv::Size();
+    run.previewScale = m_state->previewScale;
     IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
     EffectRunner* runner = &m_state->liveRunner;
@@ -439,6 +452,12 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
         context.stop = stop;
         return render(*runner, context);
     });
+}
+
+void PaintEngine::SetPreviewSize(int width, int height)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    m_state->viewSize = width > 0 && height > 0 ? cv::Size(width, height) : cv::Size();
 }
 
 void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
