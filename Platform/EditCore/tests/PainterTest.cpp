@@ -4,8 +4,8 @@
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Helpers/MaskFrame.h>
 #include <EditCore/Painters/SettingsPainterClone.h>
-#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 #include <EditCore/Painters/SettingsPainterSelBrush.h>
@@ -457,7 +457,8 @@ TEST(PainterTest, PreviewsAtThePreviewSizeAreTheWholePictureScaled)
             DocumentFixture f(picture);
             IDovizIdedDrawer& drawer = f.Drawer();
             if (c.leftHalfSelected)
-                drawer.SetSelectionMask(MakeMask(96, 64, cv::Rect(0, 0, 48, 64), 255), MaskInfo::MaskInfoEx());
+                drawer.SetSelectionMask(MakeMask(96, 64, cv::Rect(0, 0, 48, 64), 255),
+                                        MaskInfo::MaskInfoEx());
             LastPreview preview;
             f.Document().GetEventRegistration().RegisterDrawerEventHandler(&preview);
             if (withSize)
@@ -493,7 +494,8 @@ TEST(PainterTest, ABlendingDragPreviewsAtThePreviewSize)
     const SP<Proc::IDataVideo> picture = MakePicture(96, 64);
     DocumentFixture f(picture);
     IDovizIdedDrawer& drawer = f.Drawer();
-    EffectsSettings package = Package(Vibrance(50), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
+    EffectsSettings package =
+        Package(Vibrance(50), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
     package.GetPackage().SetPresetId("preset");
     drawer.ApplyEffectsSettings(package, {});
     const SP<Proc::IDataVideo> full = drawer.GetCurrentFrame();

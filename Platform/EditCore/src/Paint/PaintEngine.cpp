@@ -440,8 +440,9 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     }
     // Previews of the whole picture render at the size the view shows it at.
     const Conf::FrameInfo& full = *run.base->GetFrameInfo();
-    run.previewSize = run.pointless && !exact ? PreviewScale::Target(m_state->viewSize, full.width, full.height)
-                                              : cv::Size();
+    run.previewSize = run.pointless && !exact
+                          ? PreviewScale::Target(m_state->viewSize, full.width, full.height)
+                          : cv::Size();
     run.previewScale = m_state->previewScale;
     IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;

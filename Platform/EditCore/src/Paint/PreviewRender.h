@@ -55,8 +55,9 @@ public:
     // A live preview at size when size is not empty and neither exact nor the source's format stands in
     // the way (RenderScaled), else at full size (Render).
     static SP<Proc::IDataVideo> RenderAt(EffectRunner& runner, const EffectsSettings& package,
-                                         const SP<Proc::IDataVideo>& source, const EffectRunner::Context& context,
-                                         bool exact, const cv::Size& size, PreviewScale* scale);
+                                         const SP<Proc::IDataVideo>& source,
+                                         const EffectRunner::Context& context, bool exact,
+                                         const cv::Size& size, PreviewScale* scale);
     // Every effect of the package that runs is per-pixel (EffectCatalog traits, one input, no target size); a
     // mask blender counts when every effect of its PreEffects and Effects does.
     static bool IsFullSize(const EffectsSettings& package);

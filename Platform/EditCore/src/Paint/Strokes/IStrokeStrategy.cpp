@@ -38,7 +38,8 @@ IStrokeStrategy::EffectPreview IStrokeStrategy::Preview(IStrokeContext& context,
     SP<Proc::IDataVideo> base = run.base;
     const cv::Size size = run.previewSize;
     std::shared_ptr<PreviewScale> scale = run.previewScale;
-    return [effects, base, exact, size, scale](EffectRunner& runner, const EffectRunner::Context& renderContext) {
+    return [effects, base, exact, size, scale](EffectRunner& runner,
+                                               const EffectRunner::Context& renderContext) {
         return PreviewRender::RenderAt(runner, *effects, base, renderContext, exact, size, scale.get());
     };
 }

@@ -29,8 +29,8 @@ SP<Proc::IDataVideo> FreeFrame(std::vector<SP<Proc::IDataVideo>>& frames, int pi
     frames.erase(std::remove_if(frames.begin(), frames.end(),
                                 [&](const SP<Proc::IDataVideo>& frame) {
                                     const Conf::FrameInfo& kept = *frame->GetFrameInfo();
-                                    return frame->GetPixelFormat() != pixelFormat || kept.width != info.width ||
-                                           kept.height != info.height;
+                                    return frame->GetPixelFormat() != pixelFormat ||
+                                           kept.width != info.width || kept.height != info.height;
                                 }),
                  frames.end());
     for (const SP<Proc::IDataVideo>& frame : frames) {
@@ -195,7 +195,8 @@ IStrokeStrategy::EffectPreview PackageStroke::Preview(IStrokeContext& context, b
     SP<Proc::IDataVideo> base = m_basic ? m_basic : context.Run().base;
     // A package that began on an image of another size previews at full size.
     const Conf::FrameInfo& now = *context.Run().base->GetFrameInfo();
-    const bool sameSize = base->GetFrameInfo()->width == now.width && base->GetFrameInfo()->height == now.height;
+    const bool sameSize =
+        base->GetFrameInfo()->width == now.width && base->GetFrameInfo()->height == now.height;
     const cv::Size size = sameSize ? context.Run().previewSize : cv::Size();
     std::shared_ptr<PreviewScale> scale = context.Run().previewScale;
     if (m_kind == Kind::Effects) {
@@ -214,7 +215,8 @@ IStrokeStrategy::EffectPreview PackageStroke::Preview(IStrokeContext& context, b
         if (!cache->full || cache->exact != exact || cache->size != size) {
             SP<EffectsSettings> unblended = effects->Clone();
             unblended->GetPackage().SetBlendValue(0);
-            cache->full = PreviewRender::RenderAt(runner, *unblended, base, renderContext, exact, size, scale.get());
+            cache->full =
+                PreviewRender::RenderAt(runner, *unblended, base, renderContext, exact, size, scale.get());
             cache->exact = exact;
             cache->size = size;
         }
