@@ -100,6 +100,33 @@ bool Await(Done done)
     return true;
 }
 
+// Notes when the document reports a temporary frame, on its own thread.
+class RenderClock : public DovizIded::IDrawerEventHandler
+{
+public:
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reported = Clock::now();
+    }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    Clock::time_point Reported() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reported;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    Clock::time_point m_reported;
+};
+
 // The application, the document with its window and view, and the adjust panel on it.
 struct Stage
 {
@@ -115,6 +142,7 @@ struct Stage
         panel->show();
         panel->OnCurrentToolsChanged(DovizIded::IToolsId::Adjust);
         canvas = dynamic_cast<WorkspaceScene*>(document->document->GetScene())->GetCanvasItem();
+        document->document->RegisterDrawerEventHandler(&renders);
         // The photo fitted into the view, as the editor shows a photo it opens.
         QGraphicsView& shown = *document->view;
         const QRectF picture = shown.sceneRect();
@@ -141,6 +169,7 @@ struct Stage
     boost::intrusive_ptr<IRudidPlugin> plugin;
     std::unique_ptr<AdjustToolsWidget> panel;
     CanvasItem* canvas = nullptr;
+    RenderClock renders;
 };
 
 Stage& TheStage()
@@ -187,6 +216,8 @@ void DragSlider(benchmark::State& state, Stage& stage, const char* name)
     const int low = slider.Slider()->minimum();
     const int high = slider.Slider()->maximum();
     std::vector<double> previews;
+    std::vector<double> renders;
+    std::vector<double> paints;
     int timeouts = 0;
     for (auto _ : state) {
         const unsigned steps = stage.Steps();
@@ -205,8 +236,12 @@ void DragSlider(benchmark::State& state, Stage& stage, const char* name)
                 ++timeouts;
                 continue;
             }
+            const Clock::time_point held = Clock::now();
             stage.document->view->viewport()->repaint();
-            previews.push_back(Ms(Clock::now() - start));
+            const Clock::time_point painted = Clock::now();
+            previews.push_back(Ms(painted - start));
+            renders.push_back(Ms(stage.renders.Reported() - start));
+            paints.push_back(Ms(painted - held));
             std::this_thread::sleep_until(start + PACE);
         }
         emit slider.valueChangeFinished();
@@ -215,6 +250,8 @@ void DragSlider(benchmark::State& state, Stage& stage, const char* name)
     }
     state.counters["preview_median_ms"] = Quantile(previews, 0.5);
     state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
+    state.counters["render_median_ms"] = Quantile(renders, 0.5);
+    state.counters["paint_median_ms"] = Quantile(paints, 0.5);
     state.counters["timeouts"] = timeouts;
     state.counters["preview_width"] = stage.canvas->GetPreviewSize().width();
 }
