@@ -33,6 +33,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -86,9 +87,10 @@ struct PaintEngine::State : public IStrokeContext
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
-    // The size the view shows the whole picture at (empty: previews at full size), and the scaled copies
-    // of the images previews render on.
-    cv::Size viewSize;
+    // The size the view shows the whole picture at (width in the high half, height in the low; 0: previews
+    // at full size), set without the document's lock so that a view's paint never waits for a render; and
+    // the scaled copies of the images previews render on.
+    std::atomic<std::uint64_t> viewSize{0};
     std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
@@ -440,9 +442,10 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     }
     // Previews of the whole picture render at the size the view shows it at.
     const Conf::FrameInfo& full = *run.base->GetFrameInfo();
-    run.previewSize = run.pointless && !exact
-                          ? PreviewScale::Target(m_state->viewSize, full.width, full.height)
-                          : cv::Size();
+    const std::uint64_t view = m_state->viewSize.load();
+    const cv::Size viewSize(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu));
+    run.previewSize =
+        run.pointless && !exact ? PreviewScale::Target(viewSize, full.width, full.height) : cv::Size();
     run.previewScale = m_state->previewScale;
     IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
@@ -457,8 +460,9 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
 
 void PaintEngine::SetPreviewSize(int width, int height)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    m_state->viewSize = width > 0 && height > 0 ? cv::Size(width, height) : cv::Size();
+    m_state->viewSize = width > 0 && height > 0
+                            ? static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height)
+                            : 0;
 }
 
 void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
