@@ -66,7 +66,7 @@ constexpr int WIDTH = 6000;
 constexpr int HEIGHT = 4000;
 constexpr int MOVES = 40;
 constexpr auto PACE = std::chrono::microseconds(16667);
-constexpr int TIMEOUT_MS = 20000;
+constexpr int TIMEOUT_MS = 5000;
 
 double Ms(Clock::duration duration)
 {
@@ -85,6 +85,19 @@ double Quantile(std::vector<double> values, double fraction)
 const char* const SLIDERS[] = {"brightnessWidget", "contrastWidget",    "saturationWidget", "exposureWidget",
                                "highlightsWidget", "shadowsWidget",     "sharpenWidget",    "detailsWidget",
                                "blurWidget",       "temperatureWidget", "tintWidget",       "hueWidget"};
+
+// The effects the sliders drive: the runtime's own and the image effects (automatic colour balance).
+void StartAdjustRuntime()
+{
+    Core::CoreManager& manager = Core::CoreManager::Instance();
+    if (manager.IsInitialized())
+        return;
+    Core::CoreManager::Config config;
+    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+        "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+    manager.Initialize(nullptr, config, nullptr);
+    manager.WaitUntilInitialized();
+}
 
 // Runs the event loop until done() or the time-out; false after the time-out.
 template <class Done>
@@ -133,6 +146,7 @@ struct Stage
     Stage()
     {
         environment.SetUp();
+        StartAdjustRuntime();
         document = std::make_unique<Zelbor::Testing::ToolPanelDocument>(WIDTH, HEIGHT);
         document->window->resize(1700, 1000);
         document->view->resize(1600, 900);
