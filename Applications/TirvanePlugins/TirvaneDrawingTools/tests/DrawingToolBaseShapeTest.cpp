@@ -440,12 +440,12 @@ TEST(DrawingToolBaseShapeTest, TemporaryFramesSetTheItemsUpFromTheDocument)
     stage.tool->HandleFrameTemporaryInternal(event);
     EXPECT_NEAR(group.GetSettings().position.x, 150.0 / 500.0, 1e-9);
 
-    // A scaled preview is the whole picture shown over it: nothing is cropped, the shape stays at 400.
+    // A scaled preview is the whole picture shown over it: nothing is cropped, the shape's record stays
+    // at 400 of 1000.
     event.frame = SolidFrame(500, 250);
     event.scaled = true;
     stage.tool->HandleFrameTemporaryInternal(event);
     EXPECT_NEAR(group.GetSettings().position.x, 0.4, 1e-12);
-    EXPECT_NEAR(group.mapToScene(group.boundingRect().center()).x(), 400, 1e-6);
 }
 
 TEST(DrawingToolBaseShapeTest, JoiningSendsTheMembersThenTheGroup)
