@@ -5,6 +5,7 @@
 #include <EditCore/Helpers/MaskFrame.h>
 #include <EditCore/Painters/SettingsPainterClone.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 #include <EditCore/Painters/SettingsPainterSelBrush.h>
@@ -379,6 +380,156 @@ TEST(PainterTest, NoPreviewOfARunArrivesAfterItsFrameEvent)
         EXPECT_EQ(value, amount(finished)) << "a preview after the frame event of run " << finished - 1;
     }
     EXPECT_LE(previews, runs);
+}
+
+// Keeps the last temporary frame and whether it was scaled.
+struct LastPreview : IDrawerEventHandler
+{
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        frame = event.frame;
+        scaled = event.scaled;
+    }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    // Waits for a preview that done accepts; the last preview (null for none) after the time-out.
+    SP<Proc::IDataVideo> Wait(const std::function<bool(const Proc::IDataVideo&)>& done = nullptr)
+    {
+        for (int i = 0; i < 600; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (frame && (!done || done(*frame)))
+                    return frame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        return frame;
+    }
+
+    std::mutex mutex;
+    SP<Proc::IDataVideo> frame;
+    bool scaled = false;
+};
+
+// The full-size frame scaled by pixel area.
+cv::Mat AreaScaled(const Proc::IDataVideo& frame, const cv::Size& size)
+{
+    cv::Mat scaled;
+    cv::resize(PixelsOf(frame), scaled, size, 0.0, 0.0, cv::INTER_AREA);
+    return scaled;
+}
+
+// A run without a point at a preview size smaller than the picture previews the whole picture scaled to
+// that size, marked scaled, equal to the full-size render scaled alike within 2 levels; the step it ends
+// with is the same full-size frame as without a preview size. Other sizes, and exact renders, preview at
+// full size.
+TEST(PainterTest, PreviewsAtThePreviewSizeAreTheWholePictureScaled)
+{
+    struct Case
+    {
+        const char* name;
+        cv::Size size;
+        bool exact;
+        bool leftHalfSelected;
+        bool scaled;
+    };
+    const Case cases[] = {
+        {"no preview size", cv::Size(), false, false, false},
+        {"half the size", cv::Size(48, 32), false, false, true},
+        {"an odd size", cv::Size(37, 25), false, false, true},
+        {"the left half selected", cv::Size(48, 32), false, true, true},
+        {"as wide as the picture", cv::Size(96, 32), false, false, false},
+        {"exact", cv::Size(48, 32), true, false, false},
+    };
+    const SP<Proc::IDataVideo> picture = MakePicture(96, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The step of the same run without a preview size.
+        std::uint32_t reference = 0;
+        for (const bool withSize : {false, true}) {
+            DocumentFixture f(picture);
+            IDovizIdedDrawer& drawer = f.Drawer();
+            if (c.leftHalfSelected)
+                drawer.SetSelectionMask(MakeMask(96, 64, cv::Rect(0, 0, 48, 64), 255),
+                                        MaskInfo::MaskInfoEx());
+            LastPreview preview;
+            f.Document().GetEventRegistration().RegisterDrawerEventHandler(&preview);
+            if (withSize)
+                drawer.SetPreviewSize(c.size.width, c.size.height);
+            drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+            drawer.PaintStart(MAX, MAX);
+            drawer.PaintEffect(Blended(Vibrance(40)), c.exact);
+            const SP<Proc::IDataVideo> shown = preview.Wait();
+            drawer.PaintStop(MAX, MAX, false);
+            f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&preview);
+            ASSERT_TRUE(shown);
+            const SP<Proc::IDataVideo> step = drawer.GetCurrentFrame();
+            if (!withSize) {
+                reference = Checksum(*step);
+                continue;
+            }
+            EXPECT_EQ(Checksum(*step), reference) << "the step is rendered at full size all the same";
+            ASSERT_EQ(step->GetFrameInfo()->width, 96u);
+            std::lock_guard<std::mutex> lock(preview.mutex);
+            EXPECT_EQ(preview.scaled, c.scaled);
+            const cv::Size expected = c.scaled ? c.size : cv::Size(96, 64);
+            ASSERT_EQ(shown->GetFrameInfo()->width, static_cast<std::uint32_t>(expected.width));
+            ASSERT_EQ(shown->GetFrameInfo()->height, static_cast<std::uint32_t>(expected.height));
+            EXPECT_LE(cv::norm(PixelsOf(*shown), AreaScaled(*step, expected), cv::NORM_INF), 2.0);
+        }
+    }
+}
+
+// A blending drag of a package (the filters' intensity) previews at the preview size too: each value
+// the package's render at that size blended with the picture scaled alike.
+TEST(PainterTest, ABlendingDragPreviewsAtThePreviewSize)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(96, 64);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    EffectsSettings package =
+        Package(Vibrance(50), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
+    package.GetPackage().SetPresetId("preset");
+    drawer.ApplyEffectsSettings(package, {});
+    const SP<Proc::IDataVideo> full = drawer.GetCurrentFrame();
+
+    drawer.SetPreviewSize(48, 32);
+    const SP<SettingsPainterEffectsPackage> painter = SettingsPainterEffectsPackageBlendSource::Create();
+    painter->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS);
+    painter->SetPresetId("preset");
+    painter->SetRunFlag(true);
+    drawer.SetSettingsPainter(painter, nullptr);
+    LastPreview preview;
+    f.Document().GetEventRegistration().RegisterDrawerEventHandler(&preview);
+    drawer.PaintStart(MAX, MAX);
+    for (const int blend : {0, 128, 255}) {
+        SCOPED_TRACE(blend);
+        EffectsSettings value;
+        value.GetPackage().SetBlendValue(blend);
+        drawer.PaintEffect(value, false);
+        cv::Mat expected;
+        cv::addWeighted(AreaScaled(*full, cv::Size(48, 32)), (255 - blend) / 255.0,
+                        AreaScaled(*picture, cv::Size(48, 32)), blend / 255.0, 0.0, expected);
+        const auto near = [&expected](const Proc::IDataVideo& frame) {
+            return frame.GetFrameInfo()->width == 48u && frame.GetFrameInfo()->height == 32u &&
+                   cv::norm(PixelsOf(frame), expected, cv::NORM_INF) <= 2.0;
+        };
+        const SP<Proc::IDataVideo> shown = preview.Wait(near);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(near(*shown));
+        std::lock_guard<std::mutex> lock(preview.mutex);
+        EXPECT_TRUE(preview.scaled);
+    }
+    f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&preview);
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetCurrentFrame()->GetFrameInfo()->width, 96u);
 }
 
 // The blender: outside the selection the image stays, inside it takes the effect; a package blend value

@@ -439,6 +439,13 @@ TEST(DrawingToolBaseShapeTest, TemporaryFramesSetTheItemsUpFromTheDocument)
     event.frame = SolidFrame(500, 500);
     stage.tool->HandleFrameTemporaryInternal(event);
     EXPECT_NEAR(group.GetSettings().position.x, 150.0 / 500.0, 1e-9);
+
+    // A scaled preview is the whole picture shown over it: nothing is cropped, the shape's record stays
+    // at 400 of 1000.
+    event.frame = SolidFrame(500, 250);
+    event.scaled = true;
+    stage.tool->HandleFrameTemporaryInternal(event);
+    EXPECT_NEAR(group.GetSettings().position.x, 0.4, 1e-12);
 }
 
 TEST(DrawingToolBaseShapeTest, JoiningSendsTheMembersThenTheGroup)

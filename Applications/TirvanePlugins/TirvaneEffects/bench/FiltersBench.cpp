@@ -1,9 +1,12 @@
 // The filters tool on a 24-megapixel photo (6000 x 4000).
 //
+// The document's window shows the photo fitted into a 1600 x 900 view, whose canvas asks for previews at
+// the size it shows the photo.
+//
 // BM_FilterDrag: the intensity slider of an applied filter dragged through the effect applier, "B&W"
 // (a slider intensity: the black-and-white threshold) and "Sepia" (a blend intensity); every value waits
-// until its temporary frame has reached the interface thread, where the canvas shows it, and moves on at
-// about 60 Hz. Counters: the median and 95th percentile of the time from the value to its frame.
+// until its temporary frame has reached the interface thread and the canvas has painted it, and moves on
+// at about 60 Hz. Counters: the median and 95th percentile of the time from the value to its frame.
 // Baselines from the same run: BM_SliderDrag, the same painter run sent to the drawer directly (no
 // applier, no filter model), and BM_CopyFrame, one copy of the photo's frame.
 //
@@ -17,6 +20,8 @@
 
 #include <TirvanePresetsUtil/Settings/IIntensitySetting.h>
 
+#include <TirvaneUtil/UI/CanvasItem.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
@@ -105,6 +110,16 @@ struct FiltersBench
         StartFiltersRuntime();
         document = std::make_unique<Testing::BenchDocument>();
         document->document->document->RegisterDrawerEventHandler(&canvas);
+        document->document->window->resize(1700, 1000);
+        document->document->view->resize(1600, 900);
+        // The photo fitted into the view, as the editor shows a photo it opens.
+        QGraphicsView& shown = *document->document->view;
+        const QRectF picture = shown.sceneRect();
+        const double fit = std::min(shown.viewport()->width() / picture.width(),
+                                    shown.viewport()->height() / picture.height());
+        shown.setTransform(QTransform::fromScale(fit, fit));
+        shown.centerOn(picture.center());
+        Paint();
         RudidUtil::Config::PresetConfig("FiltersBench")
             .Parse(gallery, "TirvaneEffects", "Filters-utf8-rudid.json", true);
         gallery.AddSpecialGroups();
@@ -114,6 +129,18 @@ struct FiltersBench
         generator.SetWorkspaceController(document->document->document);
     }
     ~FiltersBench() { document->document->document->UnregisterDrawerEventHandler(&canvas); }
+
+    CanvasItem* CanvasOnScreen() const
+    {
+        return dynamic_cast<WorkspaceScene*>(document->document->document->GetScene())->GetCanvasItem();
+    }
+
+    // Lets the window's events run and the view paint at once.
+    void Paint() const
+    {
+        QCoreApplication::processEvents();
+        document->document->view->viewport()->repaint();
+    }
 
     IItemModelEffectPreset* Preset(const QString& id) const
     {
@@ -147,9 +174,10 @@ FiltersBench& Bench()
 }
 
 // Drags the intensity of the filter across its range, one value per move; send does one value.
+// paint: each value also waits for the canvas to paint it.
 template <class Send>
 void Drag(benchmark::State& state, IItemModelEffectPreset& preset, Send send,
-          const std::function<void()>& end)
+          const std::function<void()>& end, bool paint)
 {
     FiltersBench& bench = Bench();
     TirvanePresets::IIntensitySetting& intensity = *preset.GetIntensitySettings();
@@ -163,10 +191,13 @@ void Drag(benchmark::State& state, IItemModelEffectPreset& preset, Send send,
             preset.SetIntensity(value);
             send(intensity);
             CanvasCounter::WaitFor(bench.canvas.temporaries, before);
-            if (bench.canvas.temporaries > before)
+            if (bench.canvas.temporaries > before) {
+                if (paint)
+                    bench.document->document->view->viewport()->repaint();
                 previews.push_back(Milliseconds(Clock::now() - start));
-            else
+            } else {
                 ++timeouts;
+            }
             std::this_thread::sleep_until(start + PACE);
         }
         const int frames = bench.canvas.frames;
@@ -193,13 +224,14 @@ void BM_FilterDrag(benchmark::State& state)
         [&bench, preset](const TirvanePresets::IIntensitySetting& intensity) {
             bench.applier.SetIntensity(preset->GetEffectInfoInternal(), intensity, preset->GetId());
         },
-        [&bench] { bench.applier.IntensityChangeEnd(); });
+        [&bench] { bench.applier.IntensityChangeEnd(); }, true);
     bench.applier.Reset();
     state.SetLabel(state.range(0) == 0 ? "B&W, slider" : "Sepia, blend");
 }
 BENCHMARK(BM_FilterDrag)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The baseline: the "B&W" threshold sent to the drawer's package painter directly.
+// The baseline: the "B&W" threshold sent to the drawer's package painter directly, previews at full size
+// (the canvas's preview size set aside), until the temporary frame reaches the interface thread.
 void BM_SliderDrag(benchmark::State& state)
 {
     FiltersBench& bench = Bench();
@@ -210,6 +242,7 @@ void BM_SliderDrag(benchmark::State& state)
     }
     bench.Apply(*preset);
     const SP<DovizIded::IDovizIdedDrawer> drawer = bench.document->document->Drawer();
+    drawer->SetPreviewSize(0, 0);
     bool open = false;
     Drag(
         state, *preset,
@@ -237,8 +270,11 @@ void BM_SliderDrag(benchmark::State& state)
             drawer->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
                               DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
             open = false;
-        });
+        },
+        false);
     bench.applier.Reset();
+    const QSize shown = bench.CanvasOnScreen()->GetPreviewSize();
+    drawer->SetPreviewSize(shown.width(), shown.height());
 }
 BENCHMARK(BM_SliderDrag)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,15 @@
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+
+#include <PictureParams/ImplRudidNames.h>
+#include <PictureParams/SettingsEffectVibrance.h>
+
 #include <ImageQt/Images/ImageUtils.h>
 
 #include <QGraphicsScene>
@@ -235,6 +244,65 @@ TEST_F(CanvasDocumentTest, TheMaskSwitchWaitsForTheNextFrameEvent)
     EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), plain);
     canvas->OnShowVideoWithMaskChanged(true, true);
     EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), withMask) << "forced: at once";
+}
+
+// Shown smaller than it is, the document canvas asks the drawer for previews at its size on screen and
+// draws them over the whole picture, keeping the picture's size and frame; the run's step replaces them,
+// and at 100 percent previews go back to full size.
+TEST_F(CanvasDocumentTest, ScaledPreviewsAreAskedForAtTheSizeShownAndDrawnOverThePicture)
+{
+    WorkspaceControllerProvider provider(false, nullptr, false);
+    const std::shared_ptr<IWorkspaceController> controller =
+        WorkspaceController::Create(provider, ioPath(Image("photo")), std::string());
+    auto* scene = dynamic_cast<WorkspaceScene*>(controller->GetScene());
+    ASSERT_NE(scene, nullptr);
+    CanvasItem* canvas = scene->GetCanvasItem();
+    const SP<DovizIded::IDovizIdedDrawer> drawer = controller->GetTirvaneDrawer();
+    QGraphicsView view(scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(200, 150);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.centerOn(canvas);
+    view.viewport()->grab();
+    EXPECT_EQ(canvas->GetPreviewSize(), QSize(WIDTH / 2, HEIGHT / 2));
+    const SP<Proc::IDataVideo> original = canvas->GetCurrentFrame();
+    const QImage before = view.viewport()->grab().toImage();
+
+    // A slider drag that darkens the picture.
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.Strength = -100;
+    SP<DovizIded::VibranceSettings> effect(new DovizIded::VibranceSettings(vibrance));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    DovizIded::SettingsEffectMaskBlender blender;
+    blender.Effects = {effect};
+    DovizIded::EffectsSettings settings;
+    settings.GetEffects().push_back(SP<DovizIded::EffectsPackageWithBrushSettings>(
+        new DovizIded::EffectsPackageWithBrushSettings(blender)));
+    settings.GetPackage().SetName(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    drawer->SetSettingsPainter(DovizIded::SettingsPainterOneInputEffectStub::Create(), nullptr);
+    drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                       DovizIded::IDovizIdedDrawerPainter::MAX_POS);
+    drawer->PaintEffect(settings, false);
+    ASSERT_TRUE(WaitFor([&] { return canvas->GetPreviewFrame() != nullptr; }));
+    EXPECT_EQ(canvas->GetPreviewFrame()->GetFrameInfo()->width, static_cast<std::uint32_t>(WIDTH / 2));
+    EXPECT_EQ(canvas->GetCurrentFrame().get(), original.get()) << "the picture's frame stays";
+    EXPECT_EQ(canvas->pixmap().size(), QSize(WIDTH, HEIGHT));
+    EXPECT_EQ(scene->sceneRect(), QRectF(0, 0, WIDTH, HEIGHT));
+    const QImage during = view.viewport()->grab().toImage();
+    const QPoint middle = view.mapFromScene(QPointF(WIDTH / 2.0, HEIGHT / 2.0));
+    EXPECT_NE(during.pixel(middle), before.pixel(middle)) << "the preview is drawn over the picture";
+    const QPoint corner = view.mapFromScene(QPointF(2, 2));
+    EXPECT_NE(during.pixel(corner), before.pixel(corner)) << "over the whole picture";
+
+    drawer->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                      DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+    ASSERT_TRUE(WaitFor([&] { return canvas->GetCurrentFrame().get() != original.get(); }));
+    EXPECT_EQ(canvas->GetPreviewFrame(), nullptr);
+    EXPECT_EQ(canvas->GetCurrentFrame()->GetFrameInfo()->width, static_cast<std::uint32_t>(WIDTH));
+
+    view.setTransform(QTransform());
+    view.viewport()->grab();
+    EXPECT_TRUE(canvas->GetPreviewSize().isEmpty()) << "full size again";
 }
 
 TEST(BorderDashItemTest, DrawsTheCanvasEdgeDashedOnlyInsideItsRegion)

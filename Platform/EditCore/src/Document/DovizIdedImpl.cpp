@@ -661,6 +661,11 @@ void DovizIdedImpl::PaintEffect(const EffectsSettings& settings, bool exact)
     m_paint->PaintEffect(settings, exact);
 }
 
+void DovizIdedImpl::SetPreviewSize(int width, int height)
+{
+    m_paint->SetPreviewSize(width, height);
+}
+
 void DovizIdedImpl::PaintStop(int x, int y, bool onlyPrepare)
 {
     m_paint->PaintStop(x, y, onlyPrepare);

@@ -124,6 +124,7 @@ public:
     PaintPatch PaintStart(int x, int y) override;
     PaintPatch Paint(int x, int y) override;
     void PaintEffect(const EffectsSettings& settings, bool exact) override;
+    void SetPreviewSize(int width, int height) override;
     void PaintStop(int x, int y, bool onlyPrepare) override;
     void Cancel(bool notify) override;
     bool NeedsWaitCursor() const override;

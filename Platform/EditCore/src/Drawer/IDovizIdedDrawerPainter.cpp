@@ -5,5 +5,7 @@ namespace DovizIded {
 
 IDovizIdedDrawerPainter::~IDovizIdedDrawerPainter() = default;
 
+void IDovizIdedDrawerPainter::SetPreviewSize(int, int) {}
+
 }  // namespace DovizIded
 }  // namespace Zelbor

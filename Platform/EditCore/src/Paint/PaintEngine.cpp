@@ -7,6 +7,7 @@
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
 #include "Paint/PreviewRender.h"
+#include "Paint/PreviewScale.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
@@ -32,6 +33,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -85,6 +87,11 @@ struct PaintEngine::State : public IStrokeContext
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
+    // The size the view shows the whole picture at (width in the high half, height in the low; 0: previews
+    // at full size), set without the document's lock so that a view's paint never waits for a render; and
+    // the scaled copies of the images previews render on.
+    std::atomic<std::uint64_t> viewSize{0};
+    std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
@@ -324,6 +331,9 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
             event.function = "PaintEffect";
             event.line = __LINE__;
             event.frame = frame;
+            const cv::Size& size = state->run->previewSize;
+            event.scaled = !size.empty() && static_cast<int>(frame->GetFrameInfo()->width) == size.width &&
+                           static_cast<int>(frame->GetFrameInfo()->height) == size.height;
             state->document.Post(
                 [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
         });
@@ -436,6 +446,13 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
         m_state->preview->Advance();
         return;
     }
+    // Previews of the whole picture render at the size the view shows it at.
+    const Conf::FrameInfo& full = *run.base->GetFrameInfo();
+    const std::uint64_t view = m_state->viewSize.load();
+    const cv::Size viewSize(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu));
+    run.previewSize =
+        run.pointless && !exact ? PreviewScale::Target(viewSize, full.width, full.height) : cv::Size();
+    run.previewScale = m_state->previewScale;
     IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
     EffectRunner* runner = &m_state->liveRunner;
@@ -445,6 +462,13 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
         context.stop = stop;
         return render(*runner, context);
     });
+}
+
+void PaintEngine::SetPreviewSize(int width, int height)
+{
+    m_state->viewSize = width > 0 && height > 0
+                            ? static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height)
+                            : 0;
 }
 
 void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)

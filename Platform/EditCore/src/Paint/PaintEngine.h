@@ -42,6 +42,7 @@ public:
     IDovizIdedDrawerPainter::PaintPatch PaintStart(int x, int y);
     IDovizIdedDrawerPainter::PaintPatch Paint(int x, int y);
     void PaintEffect(const EffectsSettings& settings, bool exact);
+    void SetPreviewSize(int width, int height);
     void PaintStop(int x, int y, bool onlyPrepare);
     void Cancel(bool notify);
     bool NeedsWaitCursor() const;

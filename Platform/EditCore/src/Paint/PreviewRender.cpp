@@ -1,5 +1,7 @@
 #include "Paint/PreviewRender.h"
 
+#include "Paint/PreviewScale.h"
+
 #include "Render/FrameTools.h"
 #include "Render/MaskBlender.h"
 #include "Render/RenderCancelled.h"
@@ -248,6 +250,53 @@ SP<Proc::IDataVideo> PreviewRender::Render(EffectRunner& runner, const EffectsSe
     }
     CheckStop(context);
     return EffectRunner::ApplyBlendValue(package, proxy.Full(), source);
+}
+
+SP<Proc::IDataVideo> PreviewRender::RenderAt(EffectRunner& runner, const EffectsSettings& package,
+                                             const SP<Proc::IDataVideo>& source,
+                                             const EffectRunner::Context& context, bool exact,
+                                             const cv::Size& size, PreviewScale* scale)
+{
+    if (!exact && scale != nullptr && !size.empty() && PreviewScale::CanScale(*source)) {
+        if (SP<Proc::IDataVideo> scaled = RenderScaled(runner, package, source, context, size, *scale))
+            return scaled;
+        VLOG(30) << "A preview's effects change the frame's size; it is rendered at full size";
+    }
+    return Render(runner, package, source, context, exact);
+}
+
+SP<Proc::IDataVideo> PreviewRender::RenderScaled(EffectRunner& runner, const EffectsSettings& package,
+                                                 const SP<Proc::IDataVideo>& source,
+                                                 const EffectRunner::Context& context, const cv::Size& size,
+                                                 PreviewScale& scale)
+{
+    CheckStop(context);
+    const Conf::FrameInfo& info = *source->GetFrameInfo();
+    cv::Size work = size;
+    if (!IsFullSize(package)) {
+        // Effects that look at neighbouring pixels see the picture at Render's proxy scale, or finer.
+        const std::uint32_t longer = std::max(info.width, info.height);
+        const std::uint32_t proxy = std::min(longer, PROXY_SIDE);
+        if (static_cast<std::uint32_t>(std::max(size.width, size.height)) < proxy) {
+            const double factor = static_cast<double>(proxy) / longer;
+            work = cv::Size(static_cast<int>(std::clamp(std::lround(info.width * factor), 1L,
+                                                        static_cast<long>(info.width))),
+                            static_cast<int>(std::clamp(std::lround(info.height * factor), 1L,
+                                                        static_cast<long>(info.height))));
+        }
+    }
+    SP<Proc::IDataVideo> input = scale.Image(source, work);
+    EffectRunner::Context inner = context;
+    inner.selectionMask = scale.Mask(context.selectionMask, work);
+    inner.writeBack = false;
+    CheckStop(context);
+    const SP<Proc::IDataVideo> output = Render(runner, package, input, inner, false);
+    if (!output || !SameShape(*output, *input))
+        return nullptr;
+    CheckStop(context);
+    if (work == size)
+        return output;
+    return PreviewScale::ScaleImage(*output, size);
 }
 
 }  // namespace DovizIded

@@ -2,6 +2,8 @@
 
 #include "Render/EffectRunner.h"
 
+#include <opencv2/core.hpp>
+
 #include <EditCore/EditCoreExport.h>
 #include <EditCore/Packages/EffectsSettings.h>
 
@@ -13,6 +15,8 @@
 
 namespace Zelbor {
 namespace DovizIded {
+
+class PreviewScale;
 
 // The renders of live previews: the image with a package applied, at the source's full size, fast enough
 // to follow a dragged slider.
@@ -36,6 +40,24 @@ public:
     static SP<Proc::IDataVideo> Render(EffectRunner& runner, const EffectsSettings& package,
                                        const SP<Proc::IDataVideo>& source,
                                        const EffectRunner::Context& context, bool exact);
+    // Renders a package for a live preview of the whole picture scaled to size (smaller than source on both
+    // sides; source of one packed plane). A package of per-pixel effects runs on the source scaled to size
+    // (pixel area) with the selection scaled alike (nearest pixel), so that it equals the full-size
+    // render scaled down but for rounding. Other packages run on a copy no smaller than Render's proxy
+    // (longer side PROXY_SIDE, or the source when that is smaller), so that effects looking at
+    // neighbouring pixels look as in Render, and the result is scaled down to size. Null when the effects
+    // change the frame's size or format (the caller renders at full size then). The copies come from
+    // scale. Throws RenderCancelled when context.stop() turns true.
+    static SP<Proc::IDataVideo> RenderScaled(EffectRunner& runner, const EffectsSettings& package,
+                                             const SP<Proc::IDataVideo>& source,
+                                             const EffectRunner::Context& context, const cv::Size& size,
+                                             PreviewScale& scale);
+    // A live preview at size when size is not empty and neither exact nor the source's format stands in
+    // the way (RenderScaled), else at full size (Render).
+    static SP<Proc::IDataVideo> RenderAt(EffectRunner& runner, const EffectsSettings& package,
+                                         const SP<Proc::IDataVideo>& source,
+                                         const EffectRunner::Context& context, bool exact,
+                                         const cv::Size& size, PreviewScale* scale);
     // Every effect of the package that runs is per-pixel (EffectCatalog traits, one input, no target size); a
     // mask blender counts when every effect of its PreEffects and Effects does.
     static bool IsFullSize(const EffectsSettings& package);

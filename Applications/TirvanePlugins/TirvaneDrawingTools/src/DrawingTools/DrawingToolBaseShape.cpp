@@ -452,7 +452,8 @@ void DrawingToolBaseShape::HandleFrameTemporaryInternal(const DrawerEventFrameTe
         return;
     const DovizIded::DocumentFrameInfo document = m_drawer->GetFrameInfo(-1);
     const Conf::FrameInfo& full = document;
-    const Conf::FrameInfo temporary = *event.frame->GetFrameInfo();
+    // A scaled preview is the whole picture, shown over it at its size: nothing is cropped.
+    const Conf::FrameInfo temporary = event.scaled ? full : *event.frame->GetFrameInfo();
     DovizIded::ROI roi;
     roi.x = (static_cast<std::int32_t>(full.width) - static_cast<std::int32_t>(temporary.width)) / 2;
     roi.y = (static_cast<std::int32_t>(full.height) - static_cast<std::int32_t>(temporary.height)) / 2;

@@ -108,6 +108,8 @@ void CanvasItem::SetFrame(const SP<Proc::IDataVideo>& frame)
             m_resizer->Reset();
     }
     m_displayPixmap = QPixmap();
+    m_preview = nullptr;
+    m_previewPixmap = QPixmap();
     // The frame's pixels as they are: no pass over the frame here.
     setPixmap(QPixmap::fromImage(m_imageUtils->FrameToImage(frame), Qt::NoFormatConversion));
     const Conf::FrameInfo& info = *frame->GetFrameInfo();
@@ -154,7 +156,44 @@ void CanvasItem::HandleFrameInternal(const DrawerEventFrame& event)
 
 void CanvasItem::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary& event)
 {
-    SetFrame(event.frame);
+    if (event.scaled)
+        SetScaledPreview(event.frame);
+    else
+        SetFrame(event.frame);
+}
+
+void CanvasItem::SetScaledPreview(const SP<Proc::IDataVideo>& frame)
+{
+    if (!frame || !m_frame)
+        return;
+    m_preview = frame;
+    m_previewPixmap = m_imageUtils->FrameToPixmap(frame);
+    update();
+}
+
+void CanvasItem::SendPreviewSize(const QSize& size)
+{
+    if (!m_drawer || size == m_previewSize)
+        return;
+    m_previewSize = size;
+    m_drawer->SetPreviewSize(size.width(), size.height());
+}
+
+void CanvasItem::PaintPreview(QPainter* painter, const QSize& onScreen) const
+{
+    const QTransform previous = painter->transform();
+    painter->save();
+    if (m_previewPixmap.size() == onScreen) {
+        // Made at the size shown: pixel for pixel.
+        painter->setTransform(QTransform::fromTranslate(qRound(previous.dx()), qRound(previous.dy())));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(0, 0, m_previewPixmap);
+    } else {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawPixmap(QRectF(offset(), QSizeF(m_frameInfo.width, m_frameInfo.height)), m_previewPixmap,
+                            QRectF(m_previewPixmap.rect()));
+    }
+    painter->restore();
 }
 
 bool CanvasItem::PaintsResampled(double scale, QSizeF& onScreen) const
@@ -253,10 +292,24 @@ void CanvasItem::PaintWholeZoom(QPainter* painter, int factor) const
     painter->restore();
 }
 
-void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     const double scale = painter->transform().m11();
     const int wholeZoom = WholeZoom(painter->transform());
+    // From the scale alone: the same at every scroll position.
+    const QSize size(std::max(1, static_cast<int>(std::lround(m_frameInfo.width * scale))),
+                     std::max(1, static_cast<int>(std::lround(m_frameInfo.height *
+                                                              std::abs(painter->transform().m22())))));
+    // Only the workspace view's paints say what the view shows (not renders of the scene elsewhere).
+    if (widget != nullptr && scene() && !scene()->views().isEmpty() &&
+        widget == scene()->views().first()->viewport()) {
+        const bool shrunk = scale < 0.99999 && painter->transform().type() <= QTransform::TxScale;
+        SendPreviewSize(shrunk ? size : QSize());
+    }
+    if (m_preview && !m_previewPixmap.isNull()) {
+        PaintPreview(painter, size);
+        return;
+    }
     QSizeF onScreen;
     if (!PaintsResampled(scale, onScreen)) {
         if (DisplayPixmap().isNull())
@@ -271,10 +324,6 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         painter->drawPixmap(offset(), DisplayPixmap());
         return;
     }
-    // From the scale alone: the same at every scroll position.
-    const QSize size(std::max(1, static_cast<int>(std::lround(m_frameInfo.width * scale))),
-                     std::max(1, static_cast<int>(std::lround(m_frameInfo.height *
-                                                              std::abs(painter->transform().m22())))));
     if (!m_scaledFrame || m_scaledPixmap.size() != size)
         Resample(size, wholeZoom);
     const QTransform previous = painter->transform();

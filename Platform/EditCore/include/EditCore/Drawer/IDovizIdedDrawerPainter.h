@@ -32,7 +32,9 @@ namespace DovizIded {
 // - a run started at (MAX_POS, MAX_POS) has no point: its PaintEffect settings apply to the whole image,
 //   limited by the selection where the effects ask for it (the mask blender).
 // Points are image pixels. While a run is open the document reports its previews as temporary frames of
-// the document's full frame size; no temporary frame of a run arrives after the run's final frame event.
+// the document's full frame size, or, for runs without a point while a preview size is set (the size a
+// view shows the whole picture at), as the whole picture scaled to that size (marked scaled); no
+// temporary frame of a run arrives after the run's final frame event.
 class EDITCORE_EXPORT IDovizIdedDrawerPainter : public virtual IDovizIdedBrush, public PainterConstants
 {
 public:
@@ -66,6 +68,11 @@ public:
     // temporary frame follows. exact: render every effect at full size (otherwise effects that look at
     // neighbouring pixels may be previewed on a smaller copy scaled back up).
     virtual void PaintEffect(const EffectsSettings& settings, bool exact) = 0;
+    // The size a view shows the whole picture at. While it is smaller than the picture on both sides, the
+    // previews of runs without a point render at that size, from the next PaintEffect on; the steps the
+    // runs end with are rendered at full size all the same. (0, 0): previews at full size again. The
+    // default ignores it.
+    virtual void SetPreviewSize(int width, int height);
     // Ends the run at a point: one history step, then a frame event and an undo event (a run without a
     // point that changed nothing adds no step). (-1, -1) cancels. onlyPrepare: right after a start at
     // (MAX_POS, MAX_POS), prepares edge refinement of the selection: no pixel changes and no step is

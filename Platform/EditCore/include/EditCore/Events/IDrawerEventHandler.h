@@ -78,11 +78,14 @@ public:
     {
     };
 
-    // A preview of a running paint: the frame to show until the next frame event (the document's full
-    // frame size).
+    // A preview of a running paint: the frame to show until the next frame event, of the document's full
+    // frame size unless scaled is set.
     struct EDITCORE_EXPORT DrawerEventFrameTemporary : DrawerEvent
     {
         SP<Proc::IDataVideo> frame;
+        // The frame is the whole picture scaled down (to the drawer's preview size), not a part of it:
+        // it is shown stretched over the whole picture.
+        bool scaled = false;
     };
 
     // A new picture of the cut-out object.

@@ -36,8 +36,11 @@ IStrokeStrategy::EffectPreview IStrokeStrategy::Preview(IStrokeContext& context,
     const StrokeRun& run = context.Run();
     SP<EffectsSettings> effects = run.effects->Clone();
     SP<Proc::IDataVideo> base = run.base;
-    return [effects, base, exact](EffectRunner& runner, const EffectRunner::Context& renderContext) {
-        return PreviewRender::Render(runner, *effects, base, renderContext, exact);
+    const cv::Size size = run.previewSize;
+    std::shared_ptr<PreviewScale> scale = run.previewScale;
+    return [effects, base, exact, size, scale](EffectRunner& runner,
+                                               const EffectRunner::Context& renderContext) {
+        return PreviewRender::RenderAt(runner, *effects, base, renderContext, exact, size, scale.get());
     };
 }
 

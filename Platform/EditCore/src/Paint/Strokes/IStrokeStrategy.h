@@ -42,7 +42,7 @@ public:
     // of them.
     virtual SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given);
     // The preview of the run's effects (as RunEffects left them in the run): by default they render on
-    // the image the run began with.
+    // the image the run began with, at the run's preview size when it has one.
     virtual EffectPreview Preview(IStrokeContext& context, bool exact);
 };
 

@@ -25,6 +25,14 @@ SP<Proc::IDataVideo> FreeFrame(std::vector<SP<Proc::IDataVideo>>& frames, int pi
                                const Conf::FrameInfo& info)
 {
     constexpr std::size_t KEPT = 3;
+    // Frames of another size or format (previews of another scale) are of no more use.
+    frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                [&](const SP<Proc::IDataVideo>& frame) {
+                                    const Conf::FrameInfo& kept = *frame->GetFrameInfo();
+                                    return frame->GetPixelFormat() != pixelFormat ||
+                                           kept.width != info.width || kept.height != info.height;
+                                }),
+                 frames.end());
     for (const SP<Proc::IDataVideo>& frame : frames) {
         if (frame->GetRefCount() == 1)
             return frame;
@@ -108,6 +116,8 @@ struct PackageStroke::BlendCache
     std::mutex mutex;
     SP<Proc::IDataVideo> full;
     bool exact = false;
+    // The preview size full was rendered for (empty: full size).
+    cv::Size size;
     // The frames the blended previews are written into.
     std::vector<SP<Proc::IDataVideo>> frames;
 };
@@ -183,24 +193,39 @@ IStrokeStrategy::EffectPreview PackageStroke::Preview(IStrokeContext& context, b
     FindPackage(context);
     SP<EffectsSettings> effects = context.Run().effects->Clone();
     SP<Proc::IDataVideo> base = m_basic ? m_basic : context.Run().base;
+    // A package that began on an image of another size previews at full size.
+    const Conf::FrameInfo& now = *context.Run().base->GetFrameInfo();
+    const bool sameSize =
+        base->GetFrameInfo()->width == now.width && base->GetFrameInfo()->height == now.height;
+    const cv::Size size = sameSize ? context.Run().previewSize : cv::Size();
+    std::shared_ptr<PreviewScale> scale = context.Run().previewScale;
     if (m_kind == Kind::Effects) {
-        return [effects, base, exact](EffectRunner& runner, const EffectRunner::Context& renderContext) {
-            return PreviewRender::Render(runner, *effects, base, renderContext, exact);
+        return [effects, base, exact, size, scale](EffectRunner& runner,
+                                                   const EffectRunner::Context& renderContext) {
+            return PreviewRender::RenderAt(runner, *effects, base, renderContext, exact, size, scale.get());
         };
     }
     std::shared_ptr<BlendCache> cache = m_cache;
-    return [effects, base, exact, cache](EffectRunner& runner, const EffectRunner::Context& renderContext) {
+    return [effects, base, exact, size, scale, cache](EffectRunner& runner,
+                                                      const EffectRunner::Context& renderContext) {
         const int blend = std::clamp(effects->GetPackage().GetBlendValue(), 0, 255);
         // One preview renders at a time (the preview worker), so the cache is only locked against the
         // run's end.
         std::lock_guard<std::mutex> lock(cache->mutex);
-        if (!cache->full || cache->exact != exact) {
+        if (!cache->full || cache->exact != exact || cache->size != size) {
             SP<EffectsSettings> unblended = effects->Clone();
             unblended->GetPackage().SetBlendValue(0);
-            cache->full = PreviewRender::Render(runner, *unblended, base, renderContext, exact);
+            cache->full =
+                PreviewRender::RenderAt(runner, *unblended, base, renderContext, exact, size, scale.get());
             cache->exact = exact;
+            cache->size = size;
         }
-        return BlendedCopy(cache->full, base, blend, cache->frames, renderContext.stop);
+        // The image under the blend at the size the effects were rendered at.
+        const Conf::FrameInfo& rendered = *cache->full->GetFrameInfo();
+        const bool scaled = scale && !size.empty() && static_cast<int>(rendered.width) == size.width &&
+                            static_cast<int>(rendered.height) == size.height;
+        const SP<Proc::IDataVideo> under = scaled ? scale->Image(base, size) : base;
+        return BlendedCopy(cache->full, under, blend, cache->frames, renderContext.stop);
     };
 }
 

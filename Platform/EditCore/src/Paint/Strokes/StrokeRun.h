@@ -8,6 +8,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "Paint/PreviewScale.h"
+
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct StrokeRun
     SP<EffectsSettings> effects;
     bool exact = false;
     bool previewSent = false;
+    // The size previews of the whole picture render at (empty: the image's full size), and the scaled
+    // copies they share.
+    cv::Size previewSize;
+    std::shared_ptr<PreviewScale> previewScale;
 };
 
 }  // namespace DovizIded

@@ -36,6 +36,11 @@ class IWorkspaceController;
 // picture drawn at full size (opaque frames without alpha, others premultiplied) is made from the frame
 // only when a paint or a hit test first needs it, so that frames shown only at another scale, as during
 // a slider drag over a fitted photo, are never converted whole.
+//
+// A document canvas tells the drawer the size the view shows the whole picture at whenever it paints at a
+// new scale below 100 percent (and (0, 0) at other scales), so that live previews arrive as the whole
+// picture scaled to that size; such a preview is drawn over the picture until the next frame, while the
+// item keeps the picture's size and its full-size frame.
 class TIRVANEUTIL_EXPORT CanvasItem : public QObject, public QGraphicsPixmapItem, public DrawerEventHandlerUI
 {
     Q_OBJECT
@@ -62,6 +67,10 @@ public:
 
     // The frame shown and the resampled copy last drawn (null when none).
     const SP<Proc::IDataVideo>& GetCurrentFrame() const { return m_frame; }
+    // The scaled preview shown over the picture (null when none), and the preview size last told to the
+    // drawer (empty: full size).
+    const SP<Proc::IDataVideo>& GetPreviewFrame() const { return m_preview; }
+    const QSize& GetPreviewSize() const { return m_previewSize; }
     const QPixmap& GetScaledPixmap() const { return m_scaledPixmap; }
     // How many resampled copies the item has made so far.
     int GetResampleCount() const { return m_resamples; }
@@ -79,6 +88,12 @@ private:
     // The picture drawn at full size, made on first use after a frame change.
     const QPixmap& DisplayPixmap() const;
     void Resample(const QSize& size, int wholeZoom);
+    // Shows a preview of the whole picture scaled down, over the picture.
+    void SetScaledPreview(const SP<Proc::IDataVideo>& frame);
+    // Tells the drawer the size previews are to render at, when it changed.
+    void SendPreviewSize(const QSize& size);
+    // Draws the scaled preview over the picture; onScreen: the picture's size on screen.
+    void PaintPreview(QPainter* painter, const QSize& onScreen) const;
     // Draws the part of the full pixmap the painter reaches, each pixel as a factor x factor block at
     // whole screen pixels.
     void PaintWholeZoom(QPainter* painter, int factor) const;
@@ -94,6 +109,9 @@ private:
     SP<Proc::IDataVideo> m_scaledFrame;
     QPixmap m_scaledPixmap;
     mutable QPixmap m_displayPixmap;
+    SP<Proc::IDataVideo> m_preview;
+    QPixmap m_previewPixmap;
+    QSize m_previewSize;
     int m_resamples = 0;
 };
 

@@ -1,0 +1,488 @@
+// The adjust tool on a 24-megapixel photo (6000 x 4000) in the real panel, drawing tool, document, scene
+// and canvas, the picture fitted into a 1600 x 900 view.
+//
+// BM_AdjustDrag: one slider dragged through the panel, one value per move at about 60 Hz; each move
+// waits until the canvas holds the value's preview and has painted it. Rows: each of the twelve sliders
+// alone; brightness with all twelve non-zero; brightness with the left half of the picture selected.
+// Counters: the median and 95th percentile of the time from the value to the painted preview.
+// Baselines from the same run: BM_SliderDrag, the editing core's own slider drag on the same document
+// with the previews at full size (the painter run sent to the drawer directly, the canvas not waited
+// for), and BM_CopyFrame, one copy of the photo's frame.
+//
+// BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
+// luma balance, tint and temperature, white balance), as a step of its own.
+#include "BenchSupport.h"
+
+#include <TirvaneAdjust/RudidPlugin.h>
+#include <TirvaneAdjust/UI/AdjustToolsWidget.h>
+#include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
+
+#include <TirvaneUtil/UI/CanvasItem.h>
+#include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
+
+#include <TirvanePluginsInt/IRudidPlugin.h>
+
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/BalanceLumaSettings.h>
+#include <EditCore/Effects/ColorBalanceSettings.h>
+#include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/TintTemperatureSettings.h>
+#include <EditCore/Effects/VibranceSettings.h>
+#include <EditCore/Effects/WhiteBalanceSettings.h>
+#include <EditCore/Events/IDrawerEventHandler.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+
+#include <PictureParams/ImplRudidNames.h>
+
+#include <Testing/ApplicationTestEnvironment.h>
+#include <Testing/ToolPanelDocument.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneAdjust {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int WIDTH = 6000;
+constexpr int HEIGHT = 4000;
+constexpr int MOVES = 40;
+constexpr auto PACE = std::chrono::microseconds(16667);
+constexpr int TIMEOUT_MS = 5000;
+
+double Ms(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Quantile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+const char* const SLIDERS[] = {"brightnessWidget", "contrastWidget",    "saturationWidget", "exposureWidget",
+                               "highlightsWidget", "shadowsWidget",     "sharpenWidget",    "detailsWidget",
+                               "blurWidget",       "temperatureWidget", "tintWidget",       "hueWidget"};
+
+// The effects the sliders drive: the runtime's own and the image effects (automatic colour balance).
+void StartAdjustRuntime()
+{
+    Core::CoreManager& manager = Core::CoreManager::Instance();
+    if (manager.IsInitialized())
+        return;
+    Core::CoreManager::Config config;
+    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+        "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+    manager.Initialize(nullptr, config, nullptr);
+    manager.WaitUntilInitialized();
+}
+
+// Runs the event loop until done() or the time-out; false after the time-out.
+template <class Done>
+bool Await(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > TIMEOUT_MS)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// Notes when the document reports a temporary frame, on its own thread.
+class RenderClock : public DovizIded::IDrawerEventHandler
+{
+public:
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reported = Clock::now();
+    }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    Clock::time_point Reported() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reported;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    Clock::time_point m_reported;
+};
+
+// The application, the document with its window and view, and the adjust panel on it.
+struct Stage
+{
+    Stage()
+    {
+        environment.SetUp();
+        StartAdjustRuntime();
+        document = std::make_unique<Zelbor::Testing::ToolPanelDocument>(WIDTH, HEIGHT);
+        document->window->resize(1700, 1000);
+        document->view->resize(1600, 900);
+        plugin = RudidPlugin::Create({}, document->registry);
+        panel.reset(static_cast<AdjustToolsWidget*>(plugin->items.at(0).panelFactory()));
+        panel->SetWorkspaceController(document->document);
+        panel->show();
+        panel->OnCurrentToolsChanged(DovizIded::IToolsId::Adjust);
+        canvas = dynamic_cast<WorkspaceScene*>(document->document->GetScene())->GetCanvasItem();
+        document->document->RegisterDrawerEventHandler(&renders);
+        // The photo fitted into the view, as the editor shows a photo it opens.
+        QGraphicsView& shown = *document->view;
+        const QRectF picture = shown.sceneRect();
+        const double fit = std::min(shown.viewport()->width() / picture.width(),
+                                    shown.viewport()->height() / picture.height());
+        shown.setTransform(QTransform::fromScale(fit, fit));
+        shown.centerOn(picture.center());
+        Paint();
+    }
+
+    void Paint() const
+    {
+        QCoreApplication::processEvents();
+        document->view->viewport()->repaint();
+    }
+    OneAdjustEffectSettingsWidget& Slider(const char* name) const
+    {
+        return *panel->findChild<OneAdjustEffectSettingsWidget*>(QString::fromLatin1(name));
+    }
+    unsigned Steps() const { return document->Drawer()->GetStepCount(); }
+
+    Zelbor::Testing::ApplicationTestEnvironment environment{"TirvaneAdjustBench"};
+    std::unique_ptr<Zelbor::Testing::ToolPanelDocument> document;
+    boost::intrusive_ptr<IRudidPlugin> plugin;
+    std::unique_ptr<AdjustToolsWidget> panel;
+    CanvasItem* canvas = nullptr;
+    RenderClock renders;
+};
+
+Stage& TheStage()
+{
+    static Stage* stage = new Stage();
+    return *stage;
+}
+
+// Lets queued events run for a while.
+void Settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Undoes every step, so that the next row starts from the opened photo.
+void Restart(Stage& stage)
+{
+    const SP<DovizIded::IDovizIdedUndoBase> undo = stage.document->document->GetUndoEngine();
+    while (undo->CanUndo())
+        undo->Undo();
+    Settle(300);
+    stage.Paint();
+}
+
+// Moves a slider to a value as one finished drag, and waits for its step.
+void SetSlider(Stage& stage, const char* name, int value)
+{
+    OneAdjustEffectSettingsWidget& slider = stage.Slider(name);
+    const unsigned steps = stage.Steps();
+    emit slider.valueChangeStarted();
+    slider.Slider()->setValue(value);
+    emit slider.valueChangeFinished();
+    Await([&] { return stage.Steps() > steps; });
+    Settle(100);
+}
+
+// One drag of the slider over values inside its range; each value waits for its painted preview.
+void DragSlider(benchmark::State& state, Stage& stage, const char* name)
+{
+    OneAdjustEffectSettingsWidget& slider = stage.Slider(name);
+    const int low = slider.Slider()->minimum();
+    const int high = slider.Slider()->maximum();
+    std::vector<double> previews;
+    std::vector<double> renders;
+    std::vector<double> paints;
+    int timeouts = 0;
+    for (auto _ : state) {
+        const unsigned steps = stage.Steps();
+        emit slider.valueChangeStarted();
+        for (int move = 0; move < MOVES; ++move) {
+            const int value = low + (high - low) * (move % 20 + 1) / 21;
+            const SP<Proc::IDataVideo> before = stage.canvas->GetPreviewFrame();
+            const SP<Proc::IDataVideo> beforeFull = stage.canvas->GetCurrentFrame();
+            const Clock::time_point start = Clock::now();
+            slider.Slider()->setValue(value == slider.Slider()->value() ? value + 1 : value);
+            const bool shown = Await([&] {
+                return stage.canvas->GetPreviewFrame() != before ||
+                       stage.canvas->GetCurrentFrame() != beforeFull;
+            });
+            if (!shown) {
+                ++timeouts;
+                continue;
+            }
+            const Clock::time_point held = Clock::now();
+            stage.document->view->viewport()->repaint();
+            const Clock::time_point painted = Clock::now();
+            previews.push_back(Ms(painted - start));
+            renders.push_back(Ms(stage.renders.Reported() - start));
+            paints.push_back(Ms(painted - held));
+            std::this_thread::sleep_until(start + PACE);
+        }
+        emit slider.valueChangeFinished();
+        Await([&] { return stage.Steps() > steps; });
+        Settle(50);
+    }
+    state.counters["preview_median_ms"] = Quantile(previews, 0.5);
+    state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
+    state.counters["render_median_ms"] = Quantile(renders, 0.5);
+    state.counters["paint_median_ms"] = Quantile(paints, 0.5);
+    state.counters["timeouts"] = timeouts;
+    state.counters["preview_width"] = stage.canvas->GetPreviewSize().width();
+}
+
+// Arg: the slider's place in SLIDERS.
+void BM_AdjustDrag(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    Restart(stage);
+    const char* name = SLIDERS[state.range(0)];
+    DragSlider(state, stage, name);
+    state.SetLabel(name);
+}
+BENCHMARK(BM_AdjustDrag)->DenseRange(0, 11)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Brightness dragged with every slider non-zero.
+void BM_AdjustDragAllTwelve(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    Restart(stage);
+    for (const char* name : SLIDERS) {
+        OneAdjustEffectSettingsWidget& slider = stage.Slider(name);
+        SetSlider(stage, name, slider.Slider()->minimum() < 0 ? 15 : 10);
+    }
+    DragSlider(state, stage, "brightnessWidget");
+    state.SetLabel("brightness, all twelve non-zero");
+}
+BENCHMARK(BM_AdjustDragAllTwelve)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Brightness dragged with the left half of the picture selected.
+void BM_AdjustDragHalfSelected(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    Restart(stage);
+    SP<Proc::IDataVideo> mask = DovizIded::Bench::MakeFrame(Proc::PIX_FMT_GRAY8);
+    const Proc::Plane plane = mask->GetPlane(0);
+    for (std::uint32_t y = 0; y < plane.rows; ++y) {
+        std::memset(plane.GetOffsetPtr(0, y), 0, plane.widthBytes);
+        std::memset(plane.GetOffsetPtr(0, y), 255, WIDTH / 2);
+    }
+    const SP<DovizIded::IDovizIdedDrawer> drawer = stage.document->Drawer();
+    const unsigned steps = stage.Steps();
+    drawer->SetSettingsPainter(drawer->GetSettingsPainter(), mask);
+    Await([&] { return stage.Steps() > steps; });
+    Settle(200);
+    DragSlider(state, stage, "brightnessWidget");
+    state.SetLabel("brightness, left half selected");
+}
+BENCHMARK(BM_AdjustDragHalfSelected)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Counts temporary frames and frames as the document reports them (its threads).
+class FrameCounter : public DovizIded::IDrawerEventHandler
+{
+public:
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override { Note(m_frames); }
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary&) override { Note(m_temporaries); }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    std::size_t Temporaries() const { return Count(m_temporaries); }
+    std::size_t Frames() const { return Count(m_frames); }
+    bool WaitTemporaries(std::size_t count) { return Wait(m_temporaries, count); }
+    bool WaitFrames(std::size_t count) { return Wait(m_frames, count); }
+
+private:
+    void Note(std::size_t& counter)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++counter;
+        }
+        m_arrived.notify_all();
+    }
+    std::size_t Count(const std::size_t& counter) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return counter;
+    }
+    bool Wait(const std::size_t& counter, std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_arrived.wait_for(lock, std::chrono::milliseconds(TIMEOUT_MS),
+                                  [&] { return counter >= count; });
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::size_t m_temporaries = 0;
+    std::size_t m_frames = 0;
+};
+
+// The baseline: the editing core's slider drag (vibrance through the mask blender) on the same document,
+// previews at full size, each value until the document reports its temporary frame.
+void BM_SliderDrag(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    Restart(stage);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = stage.document->Drawer();
+    FrameCounter counter;
+    stage.document->document->RegisterDrawerEventHandler(&counter);
+    drawer->SetPreviewSize(0, 0);
+    const SP<DovizIded::ISettingsPainter> before = drawer->GetSettingsPainter();
+    drawer->SetSettingsPainter(DovizIded::SettingsPainterOneInputEffectStub::Create(), nullptr);
+    std::vector<double> previews;
+    int timeouts = 0;
+    for (auto _ : state) {
+        drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                           DovizIded::IDovizIdedDrawerPainter::MAX_POS);
+        for (int move = 0; move < MOVES; ++move) {
+            Proc::SettingsEffectVibrance vibrance;
+            vibrance.Strength = move % 2 == 0 ? 10 + move : -10 - move;
+            SP<DovizIded::VibranceSettings> effect(new DovizIded::VibranceSettings(vibrance));
+            effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+            DovizIded::SettingsEffectMaskBlender blender;
+            blender.UseSelection = true;
+            blender.WholeImageWithoutSelection = true;
+            blender.Effects = {effect};
+            DovizIded::EffectsSettings settings;
+            settings.GetEffects().push_back(SP<DovizIded::EffectsPackageWithBrushSettings>(
+                new DovizIded::EffectsPackageWithBrushSettings(blender)));
+            settings.GetPackage().SetName(
+                DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+            const std::size_t seen = counter.Temporaries();
+            const Clock::time_point start = Clock::now();
+            drawer->PaintEffect(settings, false);
+            if (counter.WaitTemporaries(seen + 1))
+                previews.push_back(Ms(Clock::now() - start));
+            else
+                ++timeouts;
+            std::this_thread::sleep_until(start + PACE);
+        }
+        const std::size_t frames = counter.Frames();
+        drawer->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                          DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+        counter.WaitFrames(frames + 1);
+    }
+    stage.document->document->UnregisterDrawerEventHandler(&counter);
+    drawer->SetSettingsPainter(before, nullptr);
+    const QSize shown = stage.canvas->GetPreviewSize();
+    drawer->SetPreviewSize(shown.width(), shown.height());
+    Settle(100);
+    state.counters["preview_median_ms"] = Quantile(previews, 0.5);
+    state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
+    state.counters["timeouts"] = timeouts;
+    state.SetLabel("vibrance, whole image, full-size previews");
+}
+BENCHMARK(BM_SliderDrag)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(DovizIded::Bench::BM_CopyFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The per-pixel effects the panel drives, each alone as the adjust package.
+const char* const PER_PIXEL[] = {"colour balance", "vibrance", "luma balance", "tint and temperature",
+                                 "white balance"};
+
+DovizIded::EffectsSettings PerPixel(int which, int strength)
+{
+    DovizIded::IEffectSettings::Ptr effect;
+    switch (which) {
+        case 0: {
+            Proc::SettingsEffectColorBalance settings;
+            settings.Brightness = strength;
+            settings.Contrast = strength / 2;
+            settings.Hue = strength / 3;
+            effect.reset(new DovizIded::ColorBalanceSettings(settings));
+            break;
+        }
+        case 1: {
+            Proc::SettingsEffectVibrance settings;
+            settings.Strength = strength;
+            effect.reset(new DovizIded::VibranceSettings(settings));
+            break;
+        }
+        case 2: {
+            Proc::SettingsEffectBalanceLuma settings;
+            settings.Shadows = strength;
+            settings.Highlights = -strength;
+            settings.Exposure = strength / 2;
+            effect.reset(new DovizIded::BalanceLumaSettings(settings));
+            break;
+        }
+        case 3: {
+            Proc::SettingsEffectTintTemperature settings;
+            settings.Tint = strength;
+            settings.Temperature = -strength;
+            effect.reset(new DovizIded::TintTemperatureSettings(settings));
+            break;
+        }
+        default:
+            effect.reset(new DovizIded::WhiteBalanceSettings(Proc::Color(200 + strength, 190, 170, 255)));
+            break;
+    }
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(effect);
+    package.GetPackage().SetName(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+    package.GetPackage().SetIndex(0);
+    return package;
+}
+
+// One full-size apply of the effect as the package of the first step (replaced each time).
+void BM_Apply(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    Restart(stage);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = stage.document->Drawer();
+    int strength = 1;
+    for (auto _ : state) {
+        drawer->ApplyEffectsSettings(PerPixel(static_cast<int>(state.range(0)), strength), {});
+        strength = strength % 40 + 1;
+    }
+    state.SetLabel(PER_PIXEL[state.range(0)]);
+}
+BENCHMARK(BM_Apply)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace TirvaneAdjust
+}  // namespace Tirvane
+}  // namespace Zelbor
