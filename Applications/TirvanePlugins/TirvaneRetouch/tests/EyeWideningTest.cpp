@@ -139,14 +139,14 @@ protected:
 
     // Opens the item as the retouch panel does: the face picker over the view told of the item, then the
     // item's mode activated on a new face painter. The picker chooses the face once it is found.
-    void OpenItem()
+    void OpenItem(const std::string& modeName = PaintTools::RETOUCH_EYE_WIDENING)
     {
         m_picker = DrawingToolFaceEffects::Create(*m_document->view, m_document->Drawer());
         dynamic_cast<DrawingToolFaceEffects&>(*m_picker).OnInitDrawingTool(m_item);
         const SP<DovizIded::SettingsPainterFace> painter = DovizIded::SettingsPainterFace::Create();
         m_document->Drawer()->SetSettingsPainter(painter, nullptr);
         for (const Testing::PaintToolProbe::Mode& mode : m_tool->modes) {
-            if (mode.name == PaintTools::RETOUCH_EYE_WIDENING)
+            if (mode.name == modeName)
                 mode.painter(painter);
         }
     }
@@ -289,6 +289,38 @@ TEST_F(EyeWideningTest, AReopenedStepOfTheItemGivesBackItsFaceAndStrength)
     EXPECT_EQ(extending.Eyes.first.points, second.eyes.first.points);
     EXPECT_EQ(extending.Eyes.second.points, second.eyes.second.points);
     EXPECT_DOUBLE_EQ(extending.Amount, 0.4);
+}
+
+// The face shape item reads its strength back from the steps it made in the same way.
+TEST_F(EyeWideningTest, AReopenedFaceShapeStepGivesBackItsStrength)
+{
+    m_item = dynamic_cast<FaceToolsSettings*>(m_list->FindRetouch(IRetouchNames::FACE_SHAPE).get());
+    ASSERT_NE(m_item, nullptr);
+    m_item->SetDownloadedLibPath(m_libraries.filePath(QStringLiteral("FaceDetectionDLib.dat")).toStdString());
+    OpenItem(PaintTools::RETOUCH_FACE_SHAPE);
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition(
+        [this] {
+            QCoreApplication::processEvents();
+            return m_item->GetActiveFace() == 0;
+        },
+        5000))
+        << "status " << m_item->GetStatus();
+    const unsigned steps = m_document->Drawer()->GetStepCount();
+    for (const int value : {60, 20}) {
+        m_item->SetIntensity(value);
+        m_item->IntensityChangeEnd();
+    }
+    ASSERT_EQ(m_document->Drawer()->GetStepCount(), steps + 2);
+
+    m_document->document->GetUndoEngine()->Undo();
+    m_list->SetupRetouch(IRetouchNames::FACE_SHAPE,
+                         m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings());
+    EXPECT_EQ(m_item->GetIntensity(), 60);
+    EXPECT_EQ(m_item->GetActiveFace(), 0);
+    m_document->document->GetUndoEngine()->Redo();
+    m_list->SetupRetouch(IRetouchNames::FACE_SHAPE,
+                         m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings());
+    EXPECT_EQ(m_item->GetIntensity(), 20);
 }
 
 }  // namespace
