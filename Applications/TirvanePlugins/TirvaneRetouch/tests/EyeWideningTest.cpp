@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,27 @@ QImage FacePhoto()
     }
     return image;
 }
+
+// The eye-extending effect of a step of the item.
+const Proc::SettingsEffectEyeExtending& Extending(const DovizIded::EffectsSettings& step)
+{
+    return dynamic_cast<const Proc::SettingsEffectEyeExtending&>(
+        static_cast<const DovizIded::IEffectSettings&>(*step.GetEffects().at(0)).GetEffectSettingsRef());
+}
+
+// The detection stand-in reports a number of faces for one test.
+class FaceCount
+{
+public:
+    explicit FaceCount(int faces) : m_previous(Testing::GetFaceScript().faces)
+    {
+        Testing::GetFaceScript().faces = faces;
+    }
+    ~FaceCount() { Testing::GetFaceScript().faces = m_previous; }
+
+private:
+    int m_previous;
+};
 
 // The box of an eye's contour, grown by three eye half-lengths and two pixels: the eye enlarging fades
 // out within three eye sizes of its centre, so beyond this the picture must stay as it was.
@@ -117,14 +139,14 @@ protected:
 
     // Opens the item as the retouch panel does: the face picker over the view told of the item, then the
     // item's mode activated on a new face painter. The picker chooses the face once it is found.
-    void OpenItem()
+    void OpenItem(const std::string& modeName = PaintTools::RETOUCH_EYE_WIDENING)
     {
         m_picker = DrawingToolFaceEffects::Create(*m_document->view, m_document->Drawer());
         dynamic_cast<DrawingToolFaceEffects&>(*m_picker).OnInitDrawingTool(m_item);
         const SP<DovizIded::SettingsPainterFace> painter = DovizIded::SettingsPainterFace::Create();
         m_document->Drawer()->SetSettingsPainter(painter, nullptr);
         for (const Testing::PaintToolProbe::Mode& mode : m_tool->modes) {
-            if (mode.name == PaintTools::RETOUCH_EYE_WIDENING)
+            if (mode.name == modeName)
                 mode.painter(painter);
         }
     }
@@ -207,6 +229,98 @@ TEST_F(EyeWideningTest, WidensTheEyesOfTheFoundFaceAndLeavesTheRestOfThePicture)
     m_document->document->GetUndoEngine()->Undo();
     EXPECT_EQ(m_document->Drawer()->GetStepCount(), steps);
     EXPECT_EQ(Picture(), before);
+}
+
+// The panel reopens the item on its own step after an undo: the step the item made itself (not one built
+// by hand) gives back the face it was made on and its strength, and the next slider move paints that face.
+TEST_F(EyeWideningTest, AReopenedStepOfTheItemGivesBackItsFaceAndStrength)
+{
+    const FaceCount twoFaces(2);
+    const unsigned steps = m_document->Drawer()->GetStepCount();
+    OpenItem();
+    // Two faces of one size: the picker chooses the first.
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition(
+        [this] {
+            QCoreApplication::processEvents();
+            return m_item->GetActiveFace() == 0;
+        },
+        5000))
+        << "status " << m_item->GetStatus();
+    ASSERT_EQ(m_item->GetFaces().size(), 2u);
+
+    // A click on the second face, the slider to 60; then the first face, the slider to 20.
+    m_item->SetActiveFace(1);
+    m_item->SetIntensity(60);
+    m_item->IntensityChangeEnd();
+    m_item->SetActiveFace(0);
+    m_item->SetIntensity(20);
+    m_item->IntensityChangeEnd();
+    ASSERT_EQ(m_document->Drawer()->GetStepCount(), steps + 2);
+    ASSERT_EQ(m_item->GetActiveFace(), 0);
+
+    // Undo and redo move between the two steps; the panel reopens the item on each.
+    QSignalSpy changed(m_item, &FaceToolsSettings::activeFaceChanged);
+    const auto reopen = [this] {
+        m_list->SetupRetouch(IRetouchNames::EYE_WIDENING,
+                             m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings());
+    };
+    m_document->document->GetUndoEngine()->Undo();
+    reopen();
+    EXPECT_EQ(m_item->GetIntensity(), 60);
+    EXPECT_EQ(m_item->GetActiveFace(), 1);
+    m_document->document->GetUndoEngine()->Redo();
+    reopen();
+    EXPECT_EQ(m_item->GetIntensity(), 20);
+    EXPECT_EQ(m_item->GetActiveFace(), 0);
+    m_document->document->GetUndoEngine()->Undo();
+    reopen();
+    EXPECT_EQ(m_item->GetActiveFace(), 1);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(0).front().toInt(), 1);
+    EXPECT_EQ(changed.at(1).front().toInt(), 0);
+    EXPECT_EQ(changed.at(2).front().toInt(), 1);
+
+    // Moving the slider again changes the eyes of the face the step was made on.
+    m_item->SetIntensity(40);
+    m_item->IntensityChangeEnd();
+    const DovizIded::EffectsSettings step = m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings();
+    const Proc::SettingsEffectEyeExtending& extending = Extending(step);
+    const Proc::Face second = Testing::SyntheticFace(1, PHOTO_WIDTH, PHOTO_HEIGHT);
+    EXPECT_EQ(extending.Eyes.first.points, second.eyes.first.points);
+    EXPECT_EQ(extending.Eyes.second.points, second.eyes.second.points);
+    EXPECT_DOUBLE_EQ(extending.Amount, 0.4);
+}
+
+// The face shape item reads its strength back from the steps it made in the same way.
+TEST_F(EyeWideningTest, AReopenedFaceShapeStepGivesBackItsStrength)
+{
+    m_item = dynamic_cast<FaceToolsSettings*>(m_list->FindRetouch(IRetouchNames::FACE_SHAPE).get());
+    ASSERT_NE(m_item, nullptr);
+    m_item->SetDownloadedLibPath(m_libraries.filePath(QStringLiteral("FaceDetectionDLib.dat")).toStdString());
+    OpenItem(PaintTools::RETOUCH_FACE_SHAPE);
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition(
+        [this] {
+            QCoreApplication::processEvents();
+            return m_item->GetActiveFace() == 0;
+        },
+        5000))
+        << "status " << m_item->GetStatus();
+    const unsigned steps = m_document->Drawer()->GetStepCount();
+    for (const int value : {60, 20}) {
+        m_item->SetIntensity(value);
+        m_item->IntensityChangeEnd();
+    }
+    ASSERT_EQ(m_document->Drawer()->GetStepCount(), steps + 2);
+
+    m_document->document->GetUndoEngine()->Undo();
+    m_list->SetupRetouch(IRetouchNames::FACE_SHAPE,
+                         m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings());
+    EXPECT_EQ(m_item->GetIntensity(), 60);
+    EXPECT_EQ(m_item->GetActiveFace(), 0);
+    m_document->document->GetUndoEngine()->Redo();
+    m_list->SetupRetouch(IRetouchNames::FACE_SHAPE,
+                         m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings());
+    EXPECT_EQ(m_item->GetIntensity(), 20);
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ public:
             return false;
         }
         const DovizIded::SettingsEffectFacePackage* package = FindFacePackage(settings);
+        // The item paints its own effect, adapted to the chosen face: its strength is the slider's.
         if (!package)
-            return false;
+            return SliderSetting::LoadValue(settings);
         const int index = m_activeFace >= 0 ? m_activeFace : package->ActiveIndex;
         // An entry the package does not have tells nothing.
         if (index < 0 || index >= static_cast<int>(package->Entries.size()) ||
@@ -303,10 +304,46 @@ void FaceToolsSettings::SetupFromEffectSettings(const DovizIded::EffectsSettings
             m_faces = std::move(faces);
         const int active = package->ActiveIndex;
         m_activeFace = active >= -1 && active < static_cast<int>(m_faces.size()) ? active : -1;
+    } else {
+        TakeFaceOfEffect(settings);
     }
+    // Further slider moves paint the face of the step.
+    if (m_faceEffectsBuilder && m_activeFace >= 0 && m_activeFace < static_cast<int>(m_faces.size()))
+        m_faceEffectsBuilder(m_effects, m_faces[static_cast<size_t>(m_activeFace)]);
     RetouchSetting::SetupFromEffectSettings(settings);
     if (m_activeFace != previous)
         emit activeFaceChanged(m_activeFace);
+}
+
+void FaceToolsSettings::TakeFaceOfEffect(const DovizIded::EffectsSettings& settings)
+{
+    if (m_effects.empty() || !m_faceEffectsBuilder)
+        return;
+    const DovizIded::IEffectSettings::ConstPtr stored =
+        DovizIded::IEffectSettings::Find(settings.EffectsConst(), m_effects.front()->GetClassId());
+    if (!stored)
+        return;
+    std::vector<Proc::Face> faces = m_faces;
+    if (faces.empty() && GetCache().IsValid())
+        faces = GetCache().GetFaceSettings().Faces;
+    // The step's face is the one whose adaptation leaves the stored effect as it is; the chosen face is
+    // tried first, so faces the effect cannot tell apart keep the choice.
+    std::vector<int> order;
+    if (m_activeFace >= 0 && m_activeFace < static_cast<int>(faces.size()))
+        order.push_back(m_activeFace);
+    for (int index = 0; index < static_cast<int>(faces.size()); ++index) {
+        if (index != m_activeFace)
+            order.push_back(index);
+    }
+    for (const int index : order) {
+        std::vector<DovizIded::IEffectSettings::Ptr> adapted{stored->Clone()};
+        m_faceEffectsBuilder(adapted, faces[static_cast<size_t>(index)]);
+        if (adapted.size() == 1 && adapted.front() && *adapted.front() == *stored) {
+            m_faces = std::move(faces);
+            m_activeFace = index;
+            return;
+        }
+    }
 }
 
 bool FaceToolsSettings::GetIsAvailable() const

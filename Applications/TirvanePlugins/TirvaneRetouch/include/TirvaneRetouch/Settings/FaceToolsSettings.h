@@ -68,6 +68,8 @@ private:
     void ScheduledDetection();
     void RunDetection();
     void ApplyFaceSettings();
+    // Opening on a step that holds the item's own effect: chooses the face that effect was adapted to.
+    void TakeFaceOfEffect(const DovizIded::EffectsSettings& settings);
     void UpdateIntensity();
 
     Status m_status = Inactive;
