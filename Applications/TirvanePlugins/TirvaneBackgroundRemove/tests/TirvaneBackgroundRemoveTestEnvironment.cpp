@@ -1,8 +1,11 @@
 // Every test of the library runs offscreen with one application object of the application frame, whose
 // preferences, data and cache folders lie in a fresh temporary folder, with an edition of its own (the
 // resource folders of the image library need one). Every fetch goes to a proxy on a closed local port, so
-// nothing leaves the machine.
+// nothing leaves the machine. The processing runtime runs with the image effects, as in the program, so
+// that the automatic segmentation finds its neural implementation.
 #include <Testing/ApplicationTestEnvironment.h>
+
+#include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -24,6 +27,15 @@ public:
         closed.close();
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+
+        Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
+        Zelbor::Core::CoreManager::Config config;
+        config[Zelbor::Core::CoreManager::CONFIG_PLUGINS][Zelbor::Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
     }
 };
 

@@ -17,6 +17,9 @@
 
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <EditCore/Statistics/ParamListString.h>
+
+#include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <BaseRuntime/Events/EventHandlerList.h>
 
@@ -99,6 +102,28 @@ public:
     bool IsAutoSegmentationPending() const;
     void SetAutoSegmentationPending(bool pending);
 
+    // The step-1 selection kept when the user goes on to step 2, and the tips of the pages.
+    class SelectStepSettings;
+    class TooltipController;
+
+    // -2 while an automatic segmentation is pending, else the selection tab (0 brush, 1 lasso).
+    int SelectionType() const;
+    // The snapshot of the step-1 selection; null when none is held.
+    const SelectStepSettings* GetSelectStepSettings() const;
+    // The parameters of the statistics events: of the step shown, and of a step the user finished.
+    DovizIded::ParamListString GetParamStatisticForStep() const;
+    DovizIded::ParamListString GetParamStatisticForApply(StepMode step) const;
+    // "<page>_<tab>" of the page and selection tab shown (the tab is 0 off page 0).
+    std::string GetTooltipIndex() const;
+    // The hint name a tip's button reports; empty for a tip without one.
+    static std::string GetStatisticID(const std::string& tip);
+    TooltipController& Tips() const;
+    // The segmentation the "AutoSegmentation" button hands the drawer: the neural mode, object 255 and
+    // background 0, no clean-up, the model looked for in the "libraries" resource folder.
+    static Proc::SettingsEffectSegmentation AutoSegmentationSettings();
+    // The reset event, with the step shown, to every statistics handler of the panel.
+    void SendResetStatistics();
+
 signals:
     void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
     void copyEnabled(MenuActionType actions);
@@ -160,6 +185,26 @@ private:
 
     std::unique_ptr<Ui_EraseBackgroundToolsWidget> m_ui;
     std::unique_ptr<Impl> m_impl;
+
+    // Automatic segmentation, project state, statistics and tips.
+    // The segmentation's part of a frame event on page 0: the not-found message and the end of the
+    // pending state. The panel's own made-up event never counts as a result.
+    void HandleAutoSegmentationResult(const DrawerEventFrame& event);
+    // The document's project state and statistics handler become the panel's.
+    void AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document);
+    // A frame event that makes the panel read the document again; never a segmentation result.
+    static DrawerEventFrame MadeUpFrameEvent();
+    static bool IsMadeUpFrameEvent(const DrawerEventFrame& event);
+    void SendHintStatistics();
+    void BuildTips();
+    // The preferences key of a widget: "EraseBackgroundToolsWidget_<object name>Value".
+    std::string PreferenceKey(const QObject* widget) const;
+    // The chosen background image on its button (hidden when it cannot be read), and the background
+    // button of the chosen colour or image checked.
+    void SetBackgroundImageOnButton();
+    void CheckColorButton();
+    std::unique_ptr<SelectStepSettings> m_selectStepSettings;
+    std::unique_ptr<TooltipController> m_tooltipController;
 };
 
 }  // namespace TirvaneBackgroundRemove
