@@ -180,7 +180,6 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
 
     m_impl->helpAction->setProperty(PropertyConstants::DYNAMIC_MENU_ACTION_PRIORITY, MENU_ACTION_PRIORITY);
     BuildPaintModes();
-    LoadSettings();
 
     DownloadableResourceButton::Initializer models;
     models.items = g_AutoSegmentatioinModels;
@@ -203,6 +202,8 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     ConnectSelectStep();
     ConnectEdgeStep();
     ConnectRemoveStep();
+    // The stored values go in once the sliders have their ranges.
+    LoadSettings();
 
     // The tips of page 0 are set up, and the automatic-segmentation row shown, by the first page report.
     BuildTips();
