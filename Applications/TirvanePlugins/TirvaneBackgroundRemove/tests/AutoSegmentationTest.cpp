@@ -1,7 +1,7 @@
 // The "AutoSegmentation" button of the background-removal panel on a real document with a generated
-// "DeepSegmentor512" model (512 x 512 x 3 in, one score plane out: bright pixels are the object), written by
-// Debian's python3 (python3-onnx) into the downloaded-libraries folder: the segmentation it starts, the
-// selection it leaves, the message when nothing is found, and the panel while the result is pending.
+// "DeepSegmentor512" model (bright pixels are the object, Testing/SegmentationTestModel.h) in the
+// downloaded-libraries folder: the segmentation it starts, the selection it leaves, the message when nothing
+// is found, and the panel while the result is pending.
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 
 #include "BackgroundRemoveTestSupport.h"
@@ -12,13 +12,13 @@
 
 #include <PathHelper/ResourcePaths.h>
 
+#include <Testing/SegmentationTestModel.h>
 #include <Testing/TemporaryAppData.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace Zelbor {
@@ -27,29 +27,6 @@ namespace TirvaneBackgroundRemove {
 namespace {
 
 using namespace Testing;
-
-// The model: the mean of the three channels, above 0.3 of the input's range, gives a score near 1.
-const char* const MODEL_SCRIPT = R"(
-import os, sys
-import onnx
-from onnx import TensorProto, helper
-nodes = [
-    helper.make_node("ReduceMean", ["input"], ["mean"], axes=[1], keepdims=1),
-    helper.make_node("Sub", ["mean", "threshold"], ["centred"]),
-    helper.make_node("Mul", ["centred", "gain"], ["scaled"]),
-    helper.make_node("Sigmoid", ["scaled"], ["output"]),
-]
-graph = helper.make_graph(
-    nodes, "DeepSegmentor512",
-    [helper.make_tensor_value_info("input", TensorProto.FLOAT, [1, 3, 512, 512])],
-    [helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, 1, 512, 512])],
-    initializer=[helper.make_tensor("threshold", TensorProto.FLOAT, [], [0.3]),
-                 helper.make_tensor("gain", TensorProto.FLOAT, [], [40.0])])
-model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-model.ir_version = 6
-onnx.checker.check_model(model)
-onnx.save(model, os.path.join(sys.argv[1], "DeepSegmentor512.dat"))
-)";
 
 // A dark 120 x 90 picture, with a bright square at [40, 80) x [25, 65) when square.
 QImage Picture(bool square)
@@ -70,7 +47,6 @@ protected:
     {
         s_appData = new Zelbor::Testing::TemporaryAppData(QCoreApplication::organizationName(),
                                                           QCoreApplication::applicationName());
-        s_unavailable.clear();
     }
     static void TearDownTestSuite()
     {
@@ -83,15 +59,7 @@ protected:
     {
         const std::string folder = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
         EXPECT_EQ(folder.rfind(s_appData->GetPath(), 0), 0u) << folder;
-        QDir().mkpath(QString::fromStdString(folder));
-        QProcess script;
-        script.start("/usr/bin/python3", {"-", QString::fromStdString(folder)});
-        script.write(MODEL_SCRIPT);
-        script.closeWriteChannel();
-        if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
-            script.exitCode() != 0)
-            return "the segmentation model cannot be written: " + script.readAllStandardError().toStdString();
-        return std::string();
+        return Zelbor::Testing::WriteSegmentationModel(folder);
     }
     static void RemoveModel()
     {
@@ -134,7 +102,6 @@ protected:
     }
 
     static Zelbor::Testing::TemporaryAppData* s_appData;
-    static std::string s_unavailable;
     FreshPreferences preferences;
     RecordingStatistics statistics;
     std::shared_ptr<ClickingPaintTool> registry = std::make_shared<ClickingPaintTool>();
@@ -143,7 +110,6 @@ protected:
 };
 
 Zelbor::Testing::TemporaryAppData* AutoSegmentationTest::s_appData = nullptr;
-std::string AutoSegmentationTest::s_unavailable;
 
 TEST_F(AutoSegmentationTest, TheButtonHandsOverTheNeuralSegmentationOfTheLibrariesFolder)
 {

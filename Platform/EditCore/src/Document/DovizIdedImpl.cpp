@@ -76,10 +76,10 @@ bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current)
 // An effects set that finds a selection rather than a new image: it holds a segmentation.
 bool FindsSelection(const EffectsSettings& settings)
 {
-    return std::any_of(settings.GetEffects().begin(), settings.GetEffects().end(),
-                       [](const IEffectSettings::Ptr& effect) {
-                           return effect && effect->GetClassId() == Proc::SettingsEffectSegmentation::CLASS_ID;
-                       });
+    return std::any_of(
+        settings.GetEffects().begin(), settings.GetEffects().end(), [](const IEffectSettings::Ptr& effect) {
+            return effect && effect->GetClassId() == Proc::SettingsEffectSegmentation::CLASS_ID;
+        });
 }
 
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
@@ -386,6 +386,10 @@ void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const 
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         clearsPackage = ClearsPackage(settings, m_history.At(m_history.Current()));
     }
+    // A segmentation changes the selection instead of the image: it runs on the current image with the
+    // current selection as hints, the object it finds becomes object marks (INDEX_SELECT_FOREGROUND) and
+    // the rest background marks (INDEX_SELECT_BACKGROUND), one step reported FrameMaskChanged; when it finds
+    // no object nothing changes and a frame event FrameNewStep goes out.
     if (FindsSelection(settings)) {
         PaintRecord paint;
         {

@@ -926,8 +926,10 @@ void EraseBackgroundToolsWidget::HandleAutoSegmentationResult(const DrawerEventF
         run();
     }
     m_impl->autoSegmentationPending = false;
-    m_ui->adjustEdgesBtn->setEnabled(m_ui->stackedWidget->currentIndex() == Select &&
-                                     event.kind == DovizIded::IDrawerEventHandler::FrameMaskChanged);
+    // A selection found is complete: object and background marks everywhere.
+    if (event.kind == DovizIded::IDrawerEventHandler::FrameMaskChanged &&
+        m_ui->stackedWidget->currentIndex() == Select)
+        m_ui->adjustEdgesBtn->setEnabled(true);
 }
 
 void EraseBackgroundToolsWidget::AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document)

@@ -74,12 +74,7 @@ public:
     // The resolution, in dots per inch, at which one image pixel is one point (1/72 inch).
     static constexpr double RESOLUTION_DEFAULT = 72.0;
 
-    // Applies a package (see above); parameters are not used by the document. A package holding a
-    // segmentation (SettingsEffectSegmentation) changes the selection instead of the image: the
-    // segmentation runs on the current image with the current selection as hints, the object it finds
-    // becomes object marks (INDEX_SELECT_FOREGROUND) and the rest background marks
-    // (INDEX_SELECT_BACKGROUND), one step reported FrameMaskChanged; when it finds no object nothing
-    // changes and a frame event FrameNewStep goes out.
+    // Applies a package (see above); parameters are not used by the document.
     virtual void ApplyEffectsSettings(const EffectsSettings& settings,
                                       const std::map<std::string, int>& parameters) = 0;
     // Makes the current image an ordinary step that ends its package: the package's settings leave the
