@@ -928,8 +928,10 @@ void EraseBackgroundToolsWidget::HandleAutoSegmentationResult(const DrawerEventF
     m_impl->autoSegmentationPending = false;
     // A selection found is complete: object and background marks everywhere.
     if (event.kind == DovizIded::IDrawerEventHandler::FrameMaskChanged &&
-        m_ui->stackedWidget->currentIndex() == Select)
+        m_ui->stackedWidget->currentIndex() == Select) {
         m_ui->adjustEdgesBtn->setEnabled(true);
+        emit updateContours();
+    }
 }
 
 void EraseBackgroundToolsWidget::AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document)

@@ -45,9 +45,7 @@ void InfoTipStatisticButton::Setup(QPointer<InfoTipWidget> tip, bool addToHelpMe
         return;
     m_statisticToolName = statisticName;
     disconnect(m_clickConnection);
-    // The menu hears of the old action only when there is one.
-    if (m_helpAction)
-        emit removeAction(m_helpAction);
+    emit removeAction(m_helpAction);
     delete m_helpAction.data();
 
     m_helpAction = new QAction(HelpActionText(), this);
