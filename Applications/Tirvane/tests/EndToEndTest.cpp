@@ -11,6 +11,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
@@ -21,7 +22,10 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <FormatInfo/Checksum/Crc32.h>
+#include <ImageQt/Images/ImageUtils.h>
 #include <PathHelper/ResourcePaths.h>
+#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
@@ -32,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QGraphicsPathItem>
 #include <QImage>
@@ -41,7 +46,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkProxy>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QSlider>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,6 +97,39 @@ std::string Describe(const QColor& colour)
 {
     return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
            std::to_string(colour.blue()) + ")";
+}
+
+// A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
+// it.
+void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
+{
+    QWidget* viewport = view->viewport();
+    const QRectF photo = view->sceneRect();
+    const auto at = [&](const QPointF& fraction) {
+        return view->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
+                                          photo.top() + photo.height() * fraction.y()));
+    };
+    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+}
+
+// Whether the document's latest settings remove the background (the panel's step 3).
+bool RemovesBackground(const SP<DovizIded::IDovizIdedDrawer>& drawer)
+{
+    if (!drawer)
+        return false;
+    const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
+    for (const DovizIded::IEffectSettings::Ptr& effect : latest.GetEffectsSettings().GetEffects())
+        if (effect && effect->GetClassId() == Proc::SettingsEffectRemoveBackground::CLASS_ID)
+            return true;
+    return false;
 }
 
 // The colour effect of the edits: a vibrance of -100 turns every colour grey.
@@ -321,6 +363,8 @@ protected:
         parts.installerRunning = [] { return false; };
         const auto makeWindow = parts.createMainWindow;
         parts.createMainWindow = [&] {
+            if (m_beforeWindow)
+                m_beforeWindow();
             std::unique_ptr<MainWindow> made = makeWindow();
             window = made.get();
             scenario.Start(*made);
@@ -387,6 +431,8 @@ protected:
     int m_verbosity = 0;
     int m_minimumLevel = 0;
     QNetworkProxy m_previousProxy;
+    // Runs once the program's application object exists, before its window is made.
+    std::function<void()> m_beforeWindow;
 };
 
 TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
@@ -761,24 +807,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
                                            : nullptr;
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) {
-        QWidget* viewport = view()->viewport();
-        const QRectF photo = view()->sceneRect();
-        const auto at = [&](const QPointF& fraction) {
-            return view()->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
-                                                photo.top() + photo.height() * fraction.y()));
-        };
-        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-    };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
     const auto outlineShown = [&] {
         for (QGraphicsItem* item : view()->scene()->items())
             if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
@@ -791,6 +820,16 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
         [&] {
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
         });
     scenario.Add(
         "the panel shows the object brush",
@@ -820,28 +859,200 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         [&] { return !marked(2) && marked(1) && EditEnabled(*window, QStringLiteral("Redo changes")); },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
-        "redone", [&] { return marked(2) && window->Form().actionSave->isEnabled(); },
+        "redone",
         [&] {
+            return marked(2) && panelButton("adjustEdgesBtn") && panelButton("adjustEdgesBtn")->isEnabled();
+        },
+        [&] { Click(panelButton("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are shown",
+        [&] { return panelButton("removeBackgroundBtn") && panelButton("removeBackgroundBtn")->isVisible(); },
+        [&] { Click(panelButton("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the background is removed",
+        [&] { return RemovesBackground(drawer()) && panelButton("toolButtonColor1"); },
+        [&] { Click(panelButton("toolButtonColor1"), "white background"); });
+    scenario.Add(
+        "the background is white",
+        [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return RemovesBackground(document) && document->GetSettingsCore(-1).GetBackgroundSettings() &&
+                   document->GetSettingsCore(-1).GetBackgroundSettings()->GetColor() ==
+                       Proc::Color(255, 255, 255, 255) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            // Saving applies the removal first.
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
         "the photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   !RemovesBackground(drawer());
+        },
         [&] {
             QImageReader reader(m_photo);
             reader.setAutoTransform(true);
             const QImage image = reader.read();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
-            // Marks select; they do not change the picture.
+            // Where the background was marked, the new white background shows.
+            const QColor marked = image.pixelColor(150, 1000);
+            EXPECT_TRUE(NearColour(marked, Qt::white)) << Describe(marked);
+            int unchanged = 0;
             const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
-                EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
+                unchanged += NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant]) ? 1 : 0;
+            EXPECT_LT(unchanged, 4) << "the saved photo shows the removal";
             QCoreApplication::exit(0);
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(scenario.done.size(), 12u);
+}
+
+// A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
+// undo takes back byte for byte, and a saved PNG that keeps the transparency.
+TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    QImage disc(800, 600, QImage::Format_RGB32);
+    disc.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(220, 30, 30));
+        painter.drawEllipse(QPointF(400, 300), 150, 150);
+    }
+    ASSERT_TRUE(disc.save(m_photo));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto button = [&](const char* name) -> QAbstractButton* {
+        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto page = [&] {
+        auto* pages =
+            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+        return pages ? pages->currentIndex() : -1;
+    };
+    const auto frame = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
+    };
+    const auto background = [&]() -> Proc::Color {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        const auto settings = document ? document->GetSettingsCore(-1).GetBackgroundSettings() : nullptr;
+        return settings ? settings->GetColor() : Proc::Color(1, 2, 3, 4);
+    };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    QImage beforeApply;
+
+    scenario.Add(
+        "the disc is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+        });
+    scenario.Add(
+        "the object brush is chosen",
+        [&] { return button("brushForegroundButton") && button("brushForegroundButton")->isChecked(); },
+        [&] {
+            DragOverPhoto(view(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the disc is marked", [&] { return drawer() && drawer()->HasMarks({1}); },
+        [&] {
+            Click(button("brushBackgroundButton"), "background brush");
+            DragOverPhoto(view(), {0.05, 0.1}, {0.05, 0.9});
+            DragOverPhoto(view(), {0.95, 0.1}, {0.95, 0.9});
+        });
+    scenario.Add(
+        "the grey is marked",
+        [&] { return button("adjustEdgesBtn") && button("adjustEdgesBtn")->isEnabled(); },
+        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are adjusted", [&] { return page() == 1; },
+        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the grey is transparent",
+        [&] {
+            return page() == 2 && RemovesBackground(drawer()) &&
+                   background() == Proc::Color(255, 255, 255, 0);
+        },
+        [&] {
+            const QImage shown = frame();
+            EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 0) << "well outside the disc";
+            EXPECT_EQ(qAlpha(shown.pixel(400, 300)), 255) << "well inside the disc";
+            Click(button("toolButtonColor1"), "white");
+        });
+    scenario.Add(
+        "the grey is white", [&] { return background() == Proc::Color(255, 255, 255, 255); },
+        [&] {
+            const QImage shown = frame();
+            EXPECT_TRUE(NearColour(shown.pixelColor(20, 20), Qt::white))
+                << Describe(shown.pixelColor(20, 20));
+            EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 255);
+            EXPECT_TRUE(NearColour(shown.pixelColor(400, 300), QColor(220, 30, 30)));
+            Click(button("toolButtonTransparent"), "transparency");
+        });
+    scenario.Add(
+        "transparent again", [&] { return background() == Proc::Color(255, 255, 255, 0); },
+        [&] {
+            beforeApply = frame();
+            Click(button("applyToolButton"), "Apply");
+        });
+    scenario.Add(
+        "applied as one step, back at step 1", [&] { return page() == 0 && !RemovesBackground(drawer()); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "undone to step 3", [&] { return page() == 2 && RemovesBackground(drawer()); },
+        [&] {
+            EXPECT_TRUE(frame() == beforeApply) << "undo restores the frame byte for byte";
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+        });
+    scenario.Add(
+        "redone", [&] { return page() == 0 && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the disc is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(800, 600));
+            EXPECT_TRUE(saved.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(saved.pixel(20, 20)), 0);
+            EXPECT_EQ(qAlpha(saved.pixel(400, 300)), 255);
+            EXPECT_TRUE(NearColour(saved.pixelColor(400, 300), QColor(220, 30, 30)));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 13u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
@@ -881,6 +1092,16 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
                 RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries), 0.5);
             ASSERT_EQ(unavailable, "");
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
         });
     scenario.Add(
         "the automatic segmentation can start",
@@ -923,7 +1144,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(scenario.done.size(), 7u);
 }
 
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
@@ -997,6 +1218,236 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
         });
 
     RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+}
+
+// White balance from a picked spot: on a photo with a warm cast, the pipette's pick of a spot that should
+// be grey makes that spot grey as one step, which undo and redo move and the saved file shows.
+TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
+{
+    // A grey ramp from left to right under a warm cast: red 30 above the grey level, blue 30 below it.
+    QImage cast(3000, 2000, QImage::Format_RGB32);
+    for (int x = 0; x < cast.width(); ++x) {
+        const int grey = 60 + 150 * x / cast.width();
+        const QRgb pixel = qRgb(grey + 30, grey, grey - 30);
+        for (int y = 0; y < cast.height(); ++y)
+            cast.setPixel(x, y, pixel);
+    }
+    ASSERT_TRUE(cast.save(m_photo, "JPG", 95));
+    const QColor spot = cast.pixelColor(1500, 1000);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto pipette = [&]() -> PipetteButton* {
+        auto* button = window->findChild<PipetteButton*>(QStringLiteral("pipetteButton"));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    // How far a spot is from grey.
+    const auto castOf = [](const QColor& colour) { return std::abs(colour.red() - colour.blue()); };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] { Click(window->findChild<QAbstractButton*>("adjustTabButton"), "the adjust tool"); });
+    scenario.Add(
+        "the white balance shows", [&] { return pipette() != nullptr; },
+        [&] {
+            // The screen the pick reads: the spot in the middle of the photo wherever the pointer is.
+            PipetteScreenAccess screen;
+            screen.screens = [] { return QList<QRect>{QRect(0, 0, 1600, 1000)}; };
+            screen.screenAt = [](const QPoint&) { return 0; };
+            screen.colorFromPixel = [spot](int, const QPoint&) { return spot; };
+            screen.pixmapFromArea = [spot](int, const QPoint&, int width, int height) {
+                QPixmap area(width, height);
+                area.fill(spot);
+                return area;
+            };
+            screen.accessMissing = [] { return false; };
+            screen.requestAccess = [] {};
+            pipette()->SetScreenAccess(screen);
+            Click(pipette(), "the pipette");
+        });
+    scenario.Add(
+        "the pick runs", [&] { return !pipette()->ScreenViews().empty(); },
+        [&] {
+            ScreenView* view = pipette()->ScreenViews().back();
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                QPointF(view->geometry().topLeft() + QPoint(5, 5)), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &release);
+        });
+    scenario.Add(
+        "balanced as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the balanced photo is saved",
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            EXPECT_GT(castOf(spot), 50) << Describe(spot);
+            const QColor balanced = image.pixelColor(1500, 1000);
+            EXPECT_LT(castOf(balanced), 12) << Describe(balanced);
+            EXPECT_LT(castOf(image.pixelColor(600, 1000)), castOf(spot))
+                << Describe(image.pixelColor(600, 1000));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// Writes generated stand-ins of the HDR-lighting models into the program's model folder, with the
+// libraries' configuration listing their CRC-32 so that the resource check accepts them: the enhancer
+// halves every value, the haze detector finds no haze. The reason when they cannot be written.
+std::string InstallHdrLightingModels()
+{
+    QTemporaryDir folder;
+    QFile source(QStringLiteral(":/e2emodels/make_wrapper_models.py"));
+    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
+    script.write(code);
+    script.closeWriteChannel();
+    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitCode() != 0)
+        return "the models cannot be written: " + script.readAllStandardError().toStdString();
+    const QString libraries =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+    const QString configs =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
+    QDir().mkpath(libraries);
+    QDir().mkpath(configs);
+    const std::pair<const char*, const char*> models[] = {
+        {"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}};
+    QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
+    for (const auto& model : models) {
+        QFile made(folder.filePath(QString::fromLatin1(model.first) + ".dat"));
+        QFile installed(libraries + "/" + model.second + ".dat");
+        if (!made.open(QIODevice::ReadOnly) || !installed.open(QIODevice::WriteOnly))
+            return std::string("cannot install ") + model.second;
+        const QByteArray bytes = made.readAll();
+        installed.write(bytes);
+        if (!list.endsWith('['))
+            list += ", ";
+        list += QByteArray("{\"name\": \"") + model.second + "\", \"hash\": \"" +
+                QByteArray::number(RudidUtil::crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
+    }
+    QFile config(configs + "/libraries.json");
+    if (!config.open(QIODevice::WriteOnly))
+        return "cannot write the libraries' configuration";
+    config.write(list + "]}}");
+    return std::string();
+}
+
+// Presses and releases a button with the mouse, as a click on the screen does.
+void PressAndRelease(QWidget* button, const char* what)
+{
+    ASSERT_NE(button, nullptr) << what;
+    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+// HDR lighting with generated models: one click on the strip's button paints the enhancement as one
+// step and shows its intensity; undo and redo move the strip with the document; the saved photo is the
+// enhanced one.
+TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    std::string unavailable;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto shown = [&](const char* name) -> QWidget* {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible() ? widget : nullptr;
+    };
+    const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] {
+            if (!unavailable.empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust");
+        });
+    scenario.Add(
+        "the HDR-lighting button is usable",
+        [&] {
+            QWidget* button = shown("deepEnhanceButton");
+            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
+        },
+        [&] { PressAndRelease(shown("deepEnhanceButton"), "HDR lighting"); });
+    scenario.Add(
+        "lit as one step",
+        [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && intensity(); },
+        [&] {
+            EXPECT_EQ(intensity()->value(), 70);
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "undone",
+        [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && shown("deepEnhanceButton"); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled() && intensity();
+        },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the lit photo is saved",
+        [&] {
+            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                const QColor before = colours[quadrant];
+                // The stand-in enhancer halves the values: the photo is darker everywhere.
+                EXPECT_LT(seen.red() + seen.green() + seen.blue(),
+                          before.red() + before.green() + before.blue() - 3 * COLOUR_TOLERANCE)
+                    << quadrant << ": " << Describe(seen);
+            }
+            QCoreApplication::exit(0);
+        });
+
+    // The models are in place before the panel looks for them.
+    m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
+    RunOnThePhoto(scenario, window);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 

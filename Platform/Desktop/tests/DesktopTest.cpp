@@ -3,6 +3,7 @@
 #include <Desktop/Privacy/ScreenCaptureAccess.h>
 #include <Desktop/Screen/ScreenChangeNotifier.h>
 #include <Desktop/Screen/ScreenGrab.h>
+#include <Desktop/Screen/ScreenSnapshot.h>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,54 @@ TEST(ScreenGrabTest, AreaHasTheRequestedSizePastTheScreenEdge)
     // Reading a pixel never crashes; off every screen there is nothing to read.
     GetColorFromPixel(0, QPoint(1, 1));
     EXPECT_FALSE(GetColorFromPixel(0, QPoint(-100000, -100000)).isValid());
+}
+
+// Two screens side by side, the second at half the logical pixels of its picture.
+TEST(ScreenSnapshotTest, ReadsEachScreensPicturesPixelsAtGlobalPoints)
+{
+    QImage left(100, 50, QImage::Format_RGB32);
+    left.fill(QColor(10, 20, 30));
+    left.setPixel(99, 49, qRgb(200, 0, 0));
+    QImage right(200, 100, QImage::Format_RGB32);
+    right.fill(QColor(0, 90, 0));
+    right.setPixel(20, 10, qRgb(0, 0, 250));
+    right.setDevicePixelRatio(2.0);
+    const ScreenSnapshot snapshot({left, right, QImage()},
+                                  {QRect(0, 0, 100, 50), QRect(100, 0, 100, 50), QRect(200, 0, 10, 10)});
+
+    struct Case
+    {
+        int screen;
+        QPoint point;
+        QColor expected;  // invalid: nothing to read
+    };
+    const Case cases[] = {
+        {0, {0, 0}, QColor(10, 20, 30)},  {0, {99, 49}, QColor(200, 0, 0)},
+        {1, {110, 5}, QColor(0, 0, 250)}, {1, {150, 20}, QColor(0, 90, 0)},
+        {0, {100, 0}, QColor()},          {1, {99, 0}, QColor()},
+        {2, {201, 1}, QColor()},          {3, {0, 0}, QColor()},
+        {-1, {0, 0}, QColor()},
+    };
+    for (const Case& c : cases) {
+        const QColor read = snapshot.ColorAt(c.screen, c.point);
+        EXPECT_EQ(read.isValid(), c.expected.isValid())
+            << c.screen << " " << c.point.x() << "," << c.point.y();
+        if (c.expected.isValid()) {
+            EXPECT_EQ(read.rgb(), c.expected.rgb()) << c.screen << " " << c.point.x() << "," << c.point.y();
+        }
+    }
+    EXPECT_TRUE(snapshot.Has(1));
+    EXPECT_FALSE(snapshot.Has(2));
+    EXPECT_FALSE(ScreenSnapshot().Has(0));
+
+    // An area across the first screen's corner: its pixels where the screen has them, transparent beyond.
+    const QImage area = snapshot.Area(0, QPoint(98, 48), 4, 3).toImage();
+    ASSERT_EQ(area.size(), QSize(4, 3));
+    EXPECT_EQ(area.pixel(1, 1), qRgb(200, 0, 0));
+    EXPECT_EQ(area.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(qAlpha(area.pixel(2, 1)), 0);
+    EXPECT_EQ(qAlpha(area.pixel(1, 2)), 0);
+    EXPECT_TRUE(snapshot.Area(0, QPoint(), 0, 3).isNull());
 }
 
 TEST(WindowTest, MouseTransparencyFollowsTheFlag)

@@ -4,6 +4,7 @@
 #include "Render/MaskBlender.h"
 
 #include <EditCore/Effects/BlurSettings.h>
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Effects/VibranceSettings.h>
@@ -273,6 +274,24 @@ TEST(MaskBlenderTest, BlendsThroughSelectionLevelAndShape)
         }
     }
     EXPECT_EQ(Checksum(*source), before);
+}
+
+// Effects that hand back another pixel format are blended in the frame's own format.
+TEST(MaskBlenderTest, AResultInAnotherFormatIsBlendedInTheFramesFormat)
+{
+    const SP<Proc::IDataVideo> source = MakePicture(WIDTH, HEIGHT);
+    EffectRunner plain;
+    const SP<Proc::IDataVideo> full = RunList(plain, {Vibrance(80)}, source);
+    const IEffectSettings::Ptr toBgr(
+        new ColorspaceConverterSettings(Proc::SettingsColorspaceConverter({Proc::PIX_FMT_BGR24}, false)));
+    SettingsEffectMaskBlender blender;
+    blender.Level = 128;
+    blender.Effects = {Vibrance(80), toBgr};
+    StageRunner stage;
+    const SP<Proc::IDataVideo> result = RunList(stage.runner, {BlenderEffect(blender)}, source);
+    ASSERT_EQ(result->GetPixelFormat(), source->GetPixelFormat());
+    ExpectBlend(
+        *result, *source, *full, [](int, int) { return 128; }, 1, "level 128 through BGR24");
 }
 
 // A weight of 0 everywhere hands the frame back without running the effects; 255 everywhere gives the

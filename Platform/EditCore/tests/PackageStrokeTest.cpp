@@ -1,10 +1,16 @@
 #include "DocumentTestSupport.h"
 
+#include "Paint/MaskOps.h"
 #include "Render/EffectRunner.h"
 
+#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
+#include <EditCore/Packages/BackgroundSettings.h>
 #include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageTwoInput.h>
+#include <EditCore/Shapes/ForegroundInfo.h>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +186,75 @@ TEST_F(PackageStrokeTest, RunsWithoutThePackage)
     EXPECT_EQ(drawer.GetStepCount(), steps + 1);
     EXPECT_EQ(f.CurrentChecksum(), Shifted(picture, 15));
     EXPECT_EQ(drawer.GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName(), PACKAGE);
+}
+
+// The background-removal sliders: a drag over a removal previews the cut-out object over the removal's
+// own background and position (each preview is the frame its values give once applied) and ends as one
+// step of the removal package that keeps them; undo brings back the removal as it was.
+TEST_F(PackageStrokeTest, RemovalRunCutsOutOverTheRemovalsBackground)
+{
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const std::string& removal = DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND;
+    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(48, 32);
+    MaskOps::View (*mask)(cv::Rect(12, 8, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOUND);
+    drawer.SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+    const Proc::Color green(0, 255, 0, 255);
+    const auto removalOf = [&](int shift) {
+        Proc::SettingsEffectRemoveBackground values;
+        values.Value2 = shift;
+        values.PositionX = 26.0 / 48.0;
+        values.PositionY = 16.0 / 32.0;
+        EffectsSettings effects;
+        effects.GetEffects().push_back(IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
+        effects.GetPackage().SetName(removal);
+        return effects;
+    };
+    SettingsCore settings;
+    settings.SetEffectsSettings(removalOf(0));
+    SP<BackgroundSettings> background(new BackgroundSettings());
+    background->SetColor(green);
+    settings.SetBackgroundSettings(background);
+    drawer.ApplySettingsCore(settings, {});
+    const std::uint32_t removed = f.CurrentChecksum();
+    const unsigned steps = drawer.GetStepCount();
+    const auto pixel = [](const Proc::IDataVideo& frame, int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(frame.GetPlane(0).GetOffsetPtr(0, y));
+        return std::vector<int>(row + 4 * x, row + 4 * x + 4);
+    };
+    const std::vector<int> greenPixel = pixel(*f.Drawer().GetCurrentFrame(), 2, 2);
+
+    SP<SettingsPainterEffectsPackageTwoInput> painter = SettingsPainterEffectsPackageTwoInput::Create();
+    painter->SetPackageName(removal);
+    drawer.SetSettingsPainter(painter, nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintEffect(removalOf(2), false);
+    const std::uint32_t grown = previews.WaitChecksum(1);
+    drawer.PaintEffect(removalOf(-2), false);
+    const std::uint32_t shrunk = previews.WaitChecksum(2);
+    EXPECT_NE(grown, shrunk);
+    EXPECT_NE(shrunk, removed);
+    EXPECT_EQ(pixel(*previews.frames[1], 2, 2), greenPixel) << "the removal's background shows";
+    drawer.PaintStop(MAX, MAX, false);
+
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_EQ(f.CurrentChecksum(), shrunk);
+    const SettingsCore ended = drawer.GetSettingsCore(-1);
+    EXPECT_EQ(ended.GetEffectsSettings().GetPackage().GetName(), removal);
+    ASSERT_TRUE(ended.GetBackgroundSettings());
+    EXPECT_EQ(ended.GetBackgroundSettings()->GetColor(), green);
+    const std::vector<ShapeInfo> objects = drawer.GetShapes(ShapeTypeForeground);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NEAR(objects[0]->position.x, 26.0 / 48.0, 1e-9);
+    EXPECT_EQ(objects[0]->ToForegroundInfo().RenderingSettings().edgeShift, -2);
+
+    // The grown preview is the frame the same values give applied.
+    SettingsCore again = drawer.GetSettingsCore(-1);
+    again.SetEffectsSettings(removalOf(2));
+    drawer.ApplySettingsCore(again, {});
+    EXPECT_EQ(f.CurrentChecksum(), grown);
+    f.Undo().Undo();
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), removed);
 }
 
 }  // namespace

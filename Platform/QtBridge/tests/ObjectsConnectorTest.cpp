@@ -193,6 +193,58 @@ TEST(ObjectsConnectorTest, DestroyedObjectsAreDropped)
     EXPECT_EQ(survivor.calls.size(), 2u);
 }
 
+// Many receivers on one channel (as the point handles of a long outline are), some leaving by
+// unregistering, some by being destroyed, some on a second channel too: each remaining one hears every
+// emission once, in the order of registration, and lists exactly its own registrations.
+TEST(ObjectsConnectorTest, ManyReceiversComeAndGoIndependently)
+{
+    const QString channel = FreshChannel();
+    const QString other = FreshChannel();
+    Emitter emitter;
+    ObjectsConnector::registerEmitter(channel, &emitter, SIGNAL(changed(int, const QString&)), false);
+    constexpr int COUNT = 300;
+    std::vector<std::unique_ptr<Receiver>> receivers;
+    for (int i = 0; i < COUNT; ++i) {
+        receivers.push_back(std::make_unique<Receiver>());
+        Receiver* receiver = receivers.back().get();
+        ObjectsConnector::registerReceiver(channel, receiver, SLOT(OnValue(int)), i % 2 == 0);
+        if (i % 7 == 0)
+            ObjectsConnector::registerReceiver(other, receiver, SLOT(OnAnything()), false);
+    }
+    for (int i = 0; i < COUNT; ++i) {
+        if (i % 3 == 0)
+            ObjectsConnector::unregisterReceiver(channel, receivers[size_t(i)].get(), SLOT(OnValue(int)));
+        else if (i % 5 == 0)
+            receivers[size_t(i)].reset();
+    }
+    emitter.Send(7, "all");
+    for (int i = 0; i < COUNT; ++i) {
+        const Receiver* receiver = receivers[size_t(i)].get();
+        if (!receiver)
+            continue;
+        EXPECT_EQ(receiver->calls.size(), i % 3 == 0 ? 0u : 1u) << i;
+        const std::vector<ObjectsConnector::Registration> registrations =
+            ObjectsConnector::registrationsOf(receiver);
+        std::vector<QString> channels;
+        for (const auto& registration : registrations)
+            channels.push_back(registration.channel);
+        std::vector<QString> expected;
+        if (i % 3 != 0)
+            expected.push_back(channel);
+        if (i % 7 == 0)
+            expected.push_back(other);
+        EXPECT_EQ(channels, expected) << i;
+        if (i % 3 != 0)
+            EXPECT_EQ(registrations.front().flag, i % 2 == 0) << i;
+    }
+
+    // Registered again after leaving, a receiver is connected once more.
+    ObjectsConnector::registerReceiver(channel, receivers[3].get(), SLOT(OnValue(int)), false);
+    emitter.Send(8, "again");
+    EXPECT_EQ(receivers[3]->calls.size(), 1u);
+    EXPECT_EQ(receivers[1]->calls.size(), 2u);
+}
+
 TEST(ObjectsConnectorTest, UnknownOrMalformedSignaturesAreIgnored)
 {
     const QString channel = FreshChannel();

@@ -67,6 +67,12 @@ class ToolPanelDocument
 public:
     // An image of the size, in four colours by quadrant; resolution in dots per inch, 0 for none.
     ToolPanelDocument(int width, int height, double resolution = 0)
+        : ToolPanelDocument(Quadrants(width, height, resolution))
+    {
+    }
+
+    // The image given, saved as the document's photo.
+    explicit ToolPanelDocument(const QImage& image)
     {
         EXPECT_TRUE(m_folder.isValid());
         StartApplicationRuntime();
@@ -83,18 +89,6 @@ public:
         application->GetSettingsManager()->SetString(RudidUtil::Settings::TEMP_DIR_PATH,
                                                      m_folder.filePath(QStringLiteral("temp")).toStdString());
 
-        QImage image(width, height, QImage::Format_RGB32);
-        const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
-                                  QColor(220, 200, 40)};
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                line[x] = colours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)].rgb();
-        }
-        if (resolution > 0) {
-            image.setDotsPerMeterX(qRound(resolution / 0.0254));
-            image.setDotsPerMeterY(qRound(resolution / 0.0254));
-        }
         path = m_folder.filePath(QStringLiteral("photo.png"));
         EXPECT_TRUE(image.save(path, "PNG"));
 
@@ -141,6 +135,23 @@ public:
     std::shared_ptr<Tirvane::PaintDrawingTools> registry;
 
 private:
+    static QImage Quadrants(int width, int height, double resolution)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                                  QColor(220, 200, 40)};
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                line[x] = colours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)].rgb();
+        }
+        if (resolution > 0) {
+            image.setDotsPerMeterX(qRound(resolution / 0.0254));
+            image.setDotsPerMeterY(qRound(resolution / 0.0254));
+        }
+        return image;
+    }
+
     QTemporaryDir m_folder;
     std::unique_ptr<Tirvane::WorkspaceControllerProvider> m_provider;
 };

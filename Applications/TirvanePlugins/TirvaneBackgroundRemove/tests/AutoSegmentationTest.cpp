@@ -9,6 +9,7 @@
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Shapes/LassoInfo.h>
 
 #include <PathHelper/ResourcePaths.h>
 
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace Zelbor {
@@ -207,6 +209,33 @@ TEST_F(AutoSegmentationTest, WhilePendingTheSelectionTypeIsMinusTwoAndResetDoesN
     EXPECT_EQ(MarkAt(2, 10), DovizIded::BrushConstants::INDEX_SELECT_FOREGROUND);
     panel->SetAutoSegmentationPending(false);
     EXPECT_EQ(panel->SelectionType(), 0);
+}
+
+// A lasso change of the tool brings the panel back to its selection step, unless a segmentation is
+// pending: its answer decides the selection then.
+TEST_F(AutoSegmentationTest, WhilePendingLassoChangesAreIgnored)
+{
+    Open(true);
+    DovizIded::LassoInfo lasso(DovizIded::IToolsId::BackgroundRemove);
+    DovizIded::LassoInfoDetails::Lasso outline;
+    outline.points = {{10, 10, true}, {30, 10, true}, {30, 30, true}};
+    lasso.RenderingSettings().lassos = {outline};
+    using Handler = DovizIded::IDrawerEventHandler;
+    QSignalSpy contours(panel.get(), &EraseBackgroundToolsWidget::updateContours);
+    for (const bool pending : {true, false}) {
+        for (const std::int32_t kind : {Handler::ShapeAdded, Handler::ShapeChanged, Handler::ShapeRemoved}) {
+            Handler::DrawerEventShapeItem event;
+            event.shapeInfo = DovizIded::ShapeInfo(lasso);
+            event.changeKind = kind;
+            panel->SetAutoSegmentationPending(pending);
+            contours.clear();
+            panel->HandleChangeShapeItem(event);
+            QApplication::processEvents();
+            EXPECT_EQ(contours.count(), pending ? 0 : 1) << "pending " << pending << ", change " << kind;
+            EXPECT_EQ(panel->IsAutoSegmentationPending(), pending);
+        }
+    }
+    panel->SetAutoSegmentationPending(false);
 }
 
 TEST_F(AutoSegmentationTest, WithoutTheModelTheButtonIsDisabledAndSegmentsNothing)

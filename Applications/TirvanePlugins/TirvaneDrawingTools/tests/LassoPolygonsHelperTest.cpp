@@ -1,9 +1,12 @@
 // The lasso's outline set: when its listeners hear of changes (locked, switched off, from the outlines
-// themselves), and which outline and point a former selection is found again at.
+// themselves), which outline and point a former selection is found again at, and the point buttons a
+// rebuild takes over.
 #include "DrawingToolsTestSupport.h"
 #include "LassoTestSupport.h"
 
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoPolygonsHelper.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
+#include <TirvaneDrawingTools/SceneItems/PathItem.h>
 
 #include <QSignalSpy>
 
@@ -89,6 +92,42 @@ TEST(LassoPolygonsHelperTest, ClearTakesEveryOutlineOffTheScene)
     EXPECT_EQ(stage.set.Polygons().size(), 3u);
     stage.set.Clear(true);
     EXPECT_TRUE(stage.set.Polygons().empty());
+    EXPECT_TRUE(stage.scene.items().isEmpty());
+}
+
+// A rebuild keeps the buttons of key points that stay where they are (the same items, still placed on
+// their points), makes new ones where a key point is new, and takes the rest off the scene.
+TEST(LassoPolygonsHelperTest, ARebuildTakesOverTheButtonsOfKeyPointsThatStay)
+{
+    SetStage stage;
+    stage.set.Add(stage.view, stage.callback, false, Square(0, 0, 20), Square(0, 0, 20));
+    const LassoPolygon& before = *stage.set.Polygons().front();
+    ASSERT_EQ(before.CountButtons(), 4);
+    const QSharedPointer<PointButtonItem> kept = before.at(1).button;     // on (20, 0)
+    const QSharedPointer<PointButtonItem> dropped = before.at(3).button;  // on (0, 20)
+    const QPointF placed = kept->pos();
+
+    stage.set.ClearKeepingButtons();
+    EXPECT_TRUE(stage.set.Polygons().empty());
+    const QPolygon moved({QPoint(0, 0), QPoint(20, 0), QPoint(20, 20), QPoint(5, 25)});
+    stage.set.Add(stage.view, stage.callback, false, moved, moved);
+    stage.set.DropKeptButtons();
+
+    const LassoPolygon& after = *stage.set.Polygons().front();
+    ASSERT_EQ(after.CountButtons(), 4);
+    EXPECT_EQ(after.at(1).button, kept);
+    EXPECT_EQ(kept->pos(), placed);
+    EXPECT_EQ(after.at(1).button->widget()->property("SubStyle").toString(), "NORMAL");
+    EXPECT_NE(after.at(3).button, dropped);
+    EXPECT_EQ(after.at(3).button->scene(), &stage.scene);
+    EXPECT_EQ(dropped->scene(), nullptr);
+    EXPECT_EQ(after.GetPathItem()->path().elementCount(), 5);  // four points and the closing line
+    int buttonsOnScene = 0;
+    for (QGraphicsItem* item : stage.scene.items())
+        buttonsOnScene += dynamic_cast<PointButtonItem*>(item) ? 1 : 0;
+    EXPECT_EQ(buttonsOnScene, 4);
+
+    stage.set.Clear(true);
     EXPECT_TRUE(stage.scene.items().isEmpty());
 }
 

@@ -44,7 +44,21 @@ inline FaceDetectionScript& GetFaceScript()
     return script;
 }
 
-// Face i of a frame: a square in a row of squares across the middle of the frame.
+// A level eye contour as a landmark detector gives it: six points from the outer corner round the upper lid
+// to the other corner and back along the lower lid, corners at cx -/+ a, lids at cy -/+ h.
+inline Proc::Face::Eye SyntheticEye(int cx, int cy, int a, int h)
+{
+    return Proc::Face::Eye({{cx - a, cy},
+                            {cx - a / 2, cy - h},
+                            {cx + a / 2, cy - h},
+                            {cx + a, cy},
+                            {cx + a / 2, cy + h},
+                            {cx - a / 2, cy + h}},
+                           {cx, cy});
+}
+
+// Face i of a frame: a square in a row of squares across the middle of the frame, its eyes across its
+// upper half, each a fifth of the face wide.
 inline Proc::Face SyntheticFace(int index, int width, int height)
 {
     Proc::Face face;
@@ -52,15 +66,11 @@ inline Proc::Face SyntheticFace(int index, int width, int height)
     const int left = side / 2 + index * (side + side / 2);
     const int top = height / 2 - side / 2;
     face.rectangle = {Proc::Face::Point(left, top), Proc::Face::Point(left + side, top + side)};
-    // Each eye a small square in the upper half of the face.
-    const int eye = std::max(side / 6, 2);
-    const auto square = [eye](int x, int y) {
-        return Proc::Face::Points{{x, y}, {x + eye, y}, {x + eye, y + eye}, {x, y + eye}};
-    };
-    face.eyes.first =
-        Proc::Face::Eye(square(left + side / 4, top + side / 4), {left + side / 4, top + side / 4});
-    face.eyes.second = Proc::Face::Eye(square(left + side * 3 / 4 - eye, top + side / 4),
-                                       {left + side * 3 / 4, top + side / 4});
+    const int a = std::max(side / 10, 4);
+    const int h = std::max(side / 16, 3);
+    const int eyeY = top + side * 2 / 5;
+    face.eyes.first = SyntheticEye(left + side * 3 / 10, eyeY, a, h);
+    face.eyes.second = SyntheticEye(left + side * 7 / 10, eyeY, a, h);
     return face;
 }
 

@@ -22,6 +22,8 @@
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -68,6 +70,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("model");
         file.close();
+        MakeItem();
+    }
+    // The eye-widening item over the document, its library delivered, its mode with a new paint tool.
+    void MakeItem()
+    {
         m_item = SP<FaceToolsSettings>(
             new FaceToolsSettings(FaceItem(), {Effect()},
                                   [this](std::vector<DovizIded::IEffectSettings::Ptr>&,
@@ -180,6 +187,28 @@ TEST_F(FaceToolsSettingsTest, TheChoiceTipFollowsThePointerAndAClosedItemStaysQu
         },
         600));
     EXPECT_EQ(m_item->GetStatus(), IFaceSetting::Inactive);
+}
+
+TEST_F(FaceToolsSettingsTest, AnItemGoneBeforeItsDetectionRunsNothing)
+{
+    // The detection waits twice: before it looks at the library and before it runs.
+    for (const bool waitingToRun : {false, true}) {
+        SCOPED_TRACE(waitingToRun ? "gone while detecting" : "gone before detecting");
+        FacesCache::GetCache().Invalidate();
+        Testing::GetFaceScript() = Testing::FaceDetectionScript();
+        MakeItem();
+        Activate();
+        if (waitingToRun) {
+            ASSERT_TRUE(WaitForStatus(IFaceSetting::Detecting));
+        }
+        m_item = nullptr;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(Testing::GetFaceScript().runs, 0);
+        EXPECT_FALSE(FacesCache::GetCache().IsValid());
+    }
 }
 
 TEST_F(FaceToolsSettingsTest, OnlyFacesOfTheListCanBeChosen)

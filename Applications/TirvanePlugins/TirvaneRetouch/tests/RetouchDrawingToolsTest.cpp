@@ -8,15 +8,18 @@
 #include <TirvaneRetouch/DrawingTool/DrawingToolGlareRemove.h>
 #include <TirvaneRetouch/DrawingTool/DrawingToolReshapeFinger.h>
 #include <TirvaneRetouch/Settings/ColorBrushSetting.h>
+#include <TirvaneRetouch/Settings/ReshapeSetting.h>
 #include <TirvaneRetouch/Stub.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/AutoEnhanceSettings.h>
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 
+#include <PictureParams/SettingsEffectAutoEnhance.h>
 #include <PictureParams/SettingsEffectInpaint.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
 #include <PictureParams/SettingsEffectReplaceChroma.h>
@@ -140,6 +143,32 @@ TEST_F(RetouchDrawingToolsTest, TheFingerPushesOnlyWithinItsOwnDrag)
     EXPECT_TRUE(Move(*finger, At(60, 60), Qt::RightButton));
     EXPECT_TRUE(Move(*finger, At(60, 60), Qt::NoButton));
     EXPECT_TRUE(Release(*finger, At(60, 60)));
+}
+
+TEST_F(RetouchDrawingToolsTest, AFingerPressReleasedWithoutAMoveLeavesNoStep)
+{
+    IRetouchSetting::Initializer initializer{IRetouchNames::RESHAPE};
+    initializer.size = 40;
+    initializer.intensity = {30, 0, 100, false};
+    initializer.paintModes = {PaintTools::RETOUCH_BRUSH_FINGER};
+    ReshapeSetting::ModeEffects effects;
+    effects.emplace(PaintTools::RETOUCH_BRUSH_FINGER,
+                    new DovizIded::AutoEnhanceSettings(Proc::SettingsEffectAutoEnhance()));
+    SP<ReshapeSetting> reshape(new ReshapeSetting(std::move(initializer), effects));
+    reshape->SetWorkspaceController(m_document->document);
+    Drawer()->SetSettingsPainter(DovizIded::SettingsPainterEffectBrush::Create(), nullptr);
+
+    const SP<IDrawingTool> finger = DrawingToolReshapeFinger::Create(m_view, Drawer());
+    dynamic_cast<DrawingToolReshapeFinger&>(*finger).OnInitDrawingTool(reshape.get());
+    const unsigned steps = Drawer()->GetStepCount();
+    EXPECT_FALSE(Press(*finger, At(50, 50), Qt::RightButton)) << "only the left button pushes";
+    EXPECT_TRUE(Press(*finger, At(50, 50)));
+    EXPECT_TRUE(Release(*finger, At(50, 50)));
+    EXPECT_EQ(Drawer()->GetStepCount(), steps);
+    // The cancelled stroke is over: a move now pushes nothing either.
+    EXPECT_TRUE(Move(*finger, At(70, 50)));
+    EXPECT_TRUE(Release(*finger, At(70, 50)));
+    EXPECT_EQ(Drawer()->GetStepCount(), steps);
 }
 
 TEST_F(RetouchDrawingToolsTest, TheFirstColourClickSamplesTheBaseColour)

@@ -1,6 +1,7 @@
 // The item page: palette and custom colour, captions that follow the paint mode and the item, slider
 // ranges, the question before leaving an item with changes, and the item's description.
 #include "PaintToolProbe.h"
+#include "QuestionAnswer.h"
 
 #include <TirvaneRetouch/Settings/EffectBrushSetting.h>
 #include <TirvaneRetouch/Stub.h>
@@ -22,13 +23,10 @@
 
 #include <Testing/ToolPanelDocument.h>
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -40,35 +38,8 @@ namespace Tirvane {
 namespace TirvaneRetouch {
 namespace {
 
-// The standard button of the next question box to press; records the question.
-struct Answer
-{
-    QString press = QStringLiteral("Cancel");
-    QString title;
-    QString text;
-    bool asked = false;
-};
-
-void AnswerNextBox(Answer& answer)
-{
-    QTimer::singleShot(20, [&answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            AnswerNextBox(answer);
-            return;
-        }
-        answer.asked = true;
-        answer.title = box->windowTitle();
-        answer.text = box->text();
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == answer.press) {
-                button->click();
-                return;
-            }
-        }
-        box->reject();
-    });
-}
+using Testing::Answer;
+using Testing::AnswerNextBox;
 
 // A skin item whose unapplied changes the test decides.
 class ChangedItem : public EffectBrushSetting
@@ -201,6 +172,30 @@ TEST_F(RetouchSettingsWidgetTest, CaptionsFollowThePaintModeAndTheItem)
     EXPECT_EQ(Slider("softnessSlider")->Slider()->maximum(), 100);
 }
 
+TEST_F(RetouchSettingsWidgetTest, ItemsWithASliderButtonShowItsCaptionInPlaceOfTheSlider)
+{
+    const struct
+    {
+        const char* item;
+        const char* caption;  // empty: the plain intensity slider
+    } rows[] = {{"eyeWidening", "Eye widening"}, {"faceShape", "Face Shape"}, {"teeth", ""}};
+    m_page->show();
+    for (const auto& row : rows) {
+        m_page->Setup(m_list->FindRetouch(row.item));
+        auto* sliderButton = Child<QWidget>("intensitySliderButton");
+        const bool withButton = *row.caption != 0;
+        EXPECT_EQ(sliderButton->isVisible(), withButton) << row.item;
+        EXPECT_EQ(Slider("intensitySlider")->isVisible(), !withButton) << row.item;
+        if (withButton) {
+            EXPECT_EQ(sliderButton->accessibleName(), row.caption);
+            auto* button = sliderButton->findChild<QToolButton*>(QStringLiteral("sliderButton"));
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), row.caption);
+            EXPECT_TRUE(button->isVisible()) << row.item << ": the button shows until there is a change";
+        }
+    }
+}
+
 TEST_F(RetouchSettingsWidgetTest, SingleModeItemsHideTheBrushPaneAndTheInfoFollowsTheDescription)
 {
     m_page->show();
@@ -224,6 +219,22 @@ TEST(RetouchToolTipAnimationTest, EveryAnimatedItemHasAPlayableAnimation)
         EXPECT_GT(movie.frameCount(), 1) << item;
         EXPECT_TRUE(movie.jumpToFrame(movie.frameCount() - 1)) << item;
     }
+}
+
+TEST_F(RetouchSettingsWidgetTest, AnItemsErrorGoesOutOverThrowAndNeverIntoQt)
+{
+    // An item without a document cannot apply.
+    IRetouchSetting::Initializer initializer(IRetouchNames::SKIN);
+    initializer.paintModes = {PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH};
+    const SP<EffectBrushSetting> item(new EffectBrushSetting(std::move(initializer), {}));
+    m_page->Setup(item);
+    int thrown = 0;
+    QObject::connect(m_page.get(), &RetouchSettingsWidget::throwEvent, [&thrown] { ++thrown; });
+    EXPECT_NO_THROW(m_page->OnApply());
+    EXPECT_EQ(thrown, 1);
+    EXPECT_NO_THROW(m_page->OnReset()) << "nothing to reset";
+    EXPECT_NO_THROW(m_page->OnHidePanel());
+    EXPECT_EQ(thrown, 1);
 }
 
 TEST_F(RetouchSettingsWidgetTest, LeavingAnItemWithChangesAsksFirst)

@@ -221,6 +221,27 @@ TEST_F(PipetteButtonTest, EscapeOrAFocusLossAfterAKeyCancels)
     EXPECT_EQ(picked.count(), 0);
 }
 
+// The pick's own views must not be on screen when the screens are captured, or it would read itself.
+TEST_F(PipetteButtonTest, EachPickCapturesTheScreensBeforeItsViewsShow)
+{
+    int captures = 0;
+    int viewsShownAtCapture = 0;
+    m_access.capture = [&] {
+        ++captures;
+        for (ScreenView* view : m_button.ScreenViews())
+            viewsShownAtCapture += view->isVisible() ? 1 : 0;
+    };
+    m_button.SetScreenAccess(m_access);
+    Start(QPoint(10, 10));
+    EXPECT_EQ(captures, 1);
+    m_button.Discard();
+    m_button.setChecked(false);
+    Start(QPoint(350, 10));
+    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(viewsShownAtCapture, 0);
+    m_button.Discard();
+}
+
 TEST_F(PipetteButtonTest, DiscardClosesWithoutEmittingOrUnchecking)
 {
     QSignalSpy picked(&m_button, &PipetteButton::colorPicked);

@@ -134,6 +134,8 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
     m_paint = std::make_unique<PaintEngine>(*this);
+    // The removal sliders preview through the same stage, over the background the removal shows.
+    m_paint->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
     m_session = std::make_unique<DocumentSession>(
         *this, m_initializer,
         DocumentSession::Parts{

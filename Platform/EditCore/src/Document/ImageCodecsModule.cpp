@@ -12,17 +12,35 @@ namespace {
 using EncodeImageEntry = bool(const char*, const cv::Mat*, const std::vector<int>*,
                               std::vector<std::uint8_t>*, std::string*);
 
-EncodeImageEntry* FindEncoder()
+using EncodeTiffEntry = bool(const cv::Mat*, int, std::vector<std::uint8_t>*, std::string*);
+
+// The module's entry points; null when it cannot be loaded. Opened once; a module that does not open is
+// not tried again.
+struct Encoders
 {
-    // Opened once; a module that does not open is not tried again.
-    static EncodeImageEntry* const entry = [] {
-        auto* found = Core::PluginLoader::Instance().Load<EncodeImageEntry>(
-            ImageCodecsModule::NAME, "EncodeImage", Core::GetLibraryPath(Core::SysPathLibraries));
-        if (!found)
+    EncodeImageEntry* encodeImage = nullptr;
+    EncodeTiffEntry* encodeTiff = nullptr;
+};
+
+const Encoders& FindEncoders()
+{
+    static const Encoders encoders = [] {
+        Encoders found;
+        Core::PluginLoader& loader = Core::PluginLoader::Instance();
+        const ioPath folder = Core::GetLibraryPath(Core::SysPathLibraries);
+        found.encodeImage = loader.Load<EncodeImageEntry>(ImageCodecsModule::NAME, "EncodeImage", folder);
+        if (found.encodeImage)
+            found.encodeTiff = loader.Load<EncodeTiffEntry>(ImageCodecsModule::NAME, "EncodeTiff", folder);
+        if (!found.encodeImage || !found.encodeTiff)
             LOG(ERROR) << "The picture encoders (" << ImageCodecsModule::NAME << ") cannot be loaded";
         return found;
     }();
-    return entry;
+    return encoders;
+}
+
+std::string NotLoaded()
+{
+    return std::string("the encoders of ") + ImageCodecsModule::NAME + " cannot be loaded";
 }
 
 }  // namespace
@@ -33,12 +51,23 @@ bool ImageCodecsModule::Encode(const std::string& extension, const cv::Mat& pixe
                                const std::vector<int>& parameters, std::vector<std::uint8_t>& bytes,
                                std::string& error)
 {
-    EncodeImageEntry* encode = FindEncoder();
+    EncodeImageEntry* encode = FindEncoders().encodeImage;
     if (!encode) {
-        error = std::string("the encoders of ") + NAME + " cannot be loaded";
+        error = NotLoaded();
         return false;
     }
     return encode(extension.c_str(), &pixels, &parameters, &bytes, &error);
+}
+
+bool ImageCodecsModule::EncodeTiff(const cv::Mat& pixels, TiffCompression compression,
+                                   std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    EncodeTiffEntry* encode = FindEncoders().encodeTiff;
+    if (!encode) {
+        error = NotLoaded();
+        return false;
+    }
+    return encode(&pixels, static_cast<int>(compression), &bytes, &error);
 }
 
 }  // namespace DovizIded

@@ -9,12 +9,21 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The module of the picture encoders (libEditCoreImageCodecs in the library folder), opened the first
-// time a picture is encoded.
+// The module of the picture encoders (libEditCoreImageCodecs in the library folder: OpenCV's encoders and
+// libtiff's writer), opened the first time a picture is encoded.
 class ImageCodecsModule
 {
 public:
     static const char* const NAME;
+
+    // TIFF compressions; LZW and deflate with the horizontal predictor.
+    enum class TiffCompression : int
+    {
+        None = 0,
+        PackBits = 1,
+        Lzw = 2,
+        Deflate = 3,
+    };
 
     // Encodes 8-bit pixels (1, 3 or 4 channels in OpenCV's order) as the extension's format with
     // OpenCV's encoder parameters. False with the reason in error (empty when none is known) when the
@@ -22,6 +31,11 @@ public:
     static bool Encode(const std::string& extension, const cv::Mat& pixels,
                        const std::vector<int>& parameters, std::vector<std::uint8_t>& bytes,
                        std::string& error);
+
+    // Encodes 8-bit RGB or RGBA pixels as a TIFF file (8 bits per sample, contiguous samples, unassociated
+    // alpha). False with the reason in error when libtiff fails or the module cannot be opened.
+    static bool EncodeTiff(const cv::Mat& pixels, TiffCompression compression,
+                           std::vector<std::uint8_t>& bytes, std::string& error);
 };
 
 }  // namespace DovizIded

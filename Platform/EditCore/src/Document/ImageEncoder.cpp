@@ -15,14 +15,11 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 
 #include <glog/logging.h>
-#include <tiffio.h>
 #include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>  // the encoders' parameter names
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -99,144 +96,28 @@ std::vector<std::uint8_t> Encode(const std::string& extension, const cv::Mat& pi
     FailEncoding("Cannot encode the image as " + format + (error.empty() ? std::string() : ": " + error));
 }
 
-// A TIFF file in memory for libtiff.
-struct MemoryFile
+ImageCodecsModule::TiffCompression TiffCompressionOf(const std::string& compression)
 {
-    std::vector<std::uint8_t> bytes;
-    std::uint64_t position = 0;
-    std::string errors;
-};
-
-tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size)
-{
-    MemoryFile& file = *static_cast<MemoryFile*>(handle);
-    if (size < 0 || file.position >= file.bytes.size())
-        return 0;
-    const std::uint64_t count =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), file.bytes.size() - file.position);
-    std::memcpy(buffer, file.bytes.data() + file.position, static_cast<std::size_t>(count));
-    file.position += count;
-    return static_cast<tmsize_t>(count);
-}
-
-tmsize_t WriteMemory(thandle_t handle, void* buffer, tmsize_t size)
-{
-    MemoryFile& file = *static_cast<MemoryFile*>(handle);
-    if (size < 0)
-        return -1;
-    const std::uint64_t end = file.position + static_cast<std::uint64_t>(size);
-    try {
-        if (end > file.bytes.size())
-            file.bytes.resize(static_cast<std::size_t>(end));
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    std::memcpy(file.bytes.data() + file.position, buffer, static_cast<std::size_t>(size));
-    file.position = end;
-    return size;
-}
-
-toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
-{
-    MemoryFile& file = *static_cast<MemoryFile*>(handle);
-    std::uint64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = file.position;
-    else if (whence == SEEK_END)
-        base = file.bytes.size();
-    file.position = base + offset;
-    return file.position;
-}
-
-int CloseMemory(thandle_t)
-{
-    return 0;
-}
-
-toff_t SizeOfMemory(thandle_t handle)
-{
-    return static_cast<MemoryFile*>(handle)->bytes.size();
-}
-
-int MapMemory(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void UnmapMemory(thandle_t, void*, toff_t) {}
-
-int CollectTiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    std::string& errors = static_cast<MemoryFile*>(userData)->errors;
-    if (!errors.empty())
-        errors += "; ";
-    errors += (module != nullptr ? std::string(module) + ": " : std::string()) + text;
-    return 1;
-}
-
-int LogTiffWarning(TIFF*, void*, const char* module, const char* format, va_list arguments)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    VLOG(10) << "libtiff: " << (module != nullptr ? module : "") << ": " << text;
-    return 1;
-}
-
-std::uint16_t TiffCompressionOf(const std::string& compression)
-{
+    using Compression = ImageCodecsModule::TiffCompression;
     if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_RAW)
-        return COMPRESSION_NONE;
+        return Compression::None;
     if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_LZW)
-        return COMPRESSION_LZW;
+        return Compression::Lzw;
     if (compression == Tiff::VAL_COMPRESSION_ALGORITHM_DEFLATE)
-        return COMPRESSION_ADOBE_DEFLATE;
+        return Compression::Deflate;
     if (compression != Tiff::VAL_COMPRESSION_ALGORITHM_PACKBITS)
         LOG(WARNING) << "Unknown TIFF compression \"" << compression << "\"; PackBits is used";
-    return COMPRESSION_PACKBITS;
+    return Compression::PackBits;
 }
 
 // pixels: RGB or RGBA.
-std::vector<std::uint8_t> EncodeTiff(const cv::Mat& pixels, std::uint16_t compression)
+std::vector<std::uint8_t> EncodeTiff(const cv::Mat& pixels, ImageCodecsModule::TiffCompression compression)
 {
-    MemoryFile file;
-    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                         &TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &CollectTiffError, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &LogTiffWarning, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("image.tif", "w", &file, &ReadMemory, &WriteMemory, &SeekMemory,
-                                   &CloseMemory, &SizeOfMemory, &MapMemory, &UnmapMemory, options.get());
-    if (tiff == nullptr)
-        FailEncoding("Cannot encode the image as TIFF: " + file.errors);
-    const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tiff, &TIFFClose);
-    const int channels = pixels.channels();
-    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.cols)) &&
-              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.rows)) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
-              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    if (ok && channels == 4) {
-        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-        ok = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-    }
-    if (ok && (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE))
-        ok = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    if (ok)
-        ok = TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    for (int y = 0; ok && y < pixels.rows; ++y) {
-        // libtiff may change the row it is given (the predictor works in place): hand it a copy.
-        std::vector<std::uint8_t> row(pixels.ptr(y), pixels.ptr(y) + pixels.cols * channels);
-        ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
-    }
-    if (ok)
-        ok = TIFFWriteDirectory(tiff) == 1;
-    if (!ok)
-        FailEncoding("Cannot encode the image as TIFF: " + file.errors);
-    return std::move(file.bytes);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (ImageCodecsModule::EncodeTiff(pixels, compression, bytes, error))
+        return bytes;
+    FailEncoding("Cannot encode the image as TIFF: " + error);
 }
 
 bool HasTag(const Proc::IImageMetadata& metadata, const std::string& subBlock, const std::string& tag)

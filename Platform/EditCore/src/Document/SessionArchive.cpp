@@ -17,12 +17,10 @@
 #include <BaseRuntime/DataIO/DataOutputString.h>
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/DescribeException.h>
+#include <BaseRuntime/Files/ZipArchive.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 
 #include <glog/logging.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -34,6 +32,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace Zelbor {
@@ -322,30 +321,27 @@ void SessionArchive::WriteProject(const ioPath& target, const Content& content)
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     {
-        QuaZip zip(&buffer);
-        if (!zip.open(QuaZip::mdCreate))
+        Core::ZipArchive zip(buffer);
+        if (!zip.Open(Core::ZipArchive::Mode::Create))
             FailWrite(name, "Cannot start the project archive " + name);
         for (const std::string& file : files) {
             QFile in(scratch.filePath(QString::fromStdString(file)));
             if (!in.open(QIODevice::ReadOnly))
                 FailWrite(name, "Cannot read back " + file + " for " + name);
-            QuaZipFile out(&zip);
             // Keyframes are compressed already; they are stored as they are.
-            const int method = EndsWith(file, KeyframeStore::EXTENSION) ? 0 : Z_DEFLATED;
-            if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromStdString(file)), nullptr, 0,
-                          method))
+            const std::unique_ptr<QIODevice> out =
+                zip.AddEntry(QString::fromStdString(file), !EndsWith(file, KeyframeStore::EXTENSION));
+            if (!out)
                 FailWrite(name, "Cannot add " + file + " to " + name);
             while (!in.atEnd()) {
                 const QByteArray chunk = in.read(CHUNK);
-                if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+                if (chunk.isEmpty() || out->write(chunk) != chunk.size())
                     FailWrite(name, "Cannot add " + file + " to " + name);
             }
-            out.close();
-            if (out.getZipError() != UNZ_OK)
+            if (!Core::ZipArchive::CloseEntry(*out))
                 FailWrite(name, "Cannot add " + file + " to " + name);
         }
-        zip.close();
-        if (zip.getZipError() != UNZ_OK)
+        if (!zip.Close())
             FailWrite(name, "Cannot finish the project archive " + name);
     }
     const QByteArray& bytes = buffer.data();
@@ -367,28 +363,28 @@ SessionArchive::Content SessionArchive::ReadProject(QIODevice& device, const std
         QTemporaryDir scratch;
         if (!scratch.isValid())
             Fail(name, "Cannot make a scratch folder to open " + name);
-        QuaZip zip(&device);
-        if (!zip.open(QuaZip::mdUnzip))
+        Core::ZipArchive zip(device);
+        if (!zip.Open(Core::ZipArchive::Mode::Read))
             Fail(name, "The file " + name + " is no project (not a zip archive)");
-        const int count = zip.getEntriesCount();
+        const int count = zip.EntriesCount();
         if (count <= 0 || static_cast<std::size_t>(count) > MAX_ENTRIES + 1)
             Fail(name, "The project " + name + " holds a wrong number of entries");
         std::set<std::string> seen;
         std::uint64_t total = 0;
-        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-            const std::string entry = zip.getCurrentFileName().toStdString();
+        for (bool more = zip.GoToFirstEntry(); more; more = zip.GoToNextEntry()) {
+            const std::string entry = zip.CurrentEntryName().toStdString();
             if (!IsPlainName(entry) || !seen.insert(entry).second || seen.size() > MAX_ENTRIES + 1)
                 Fail(name, "The project " + name + " holds an entry of a wrong name");
             const std::uint64_t limit = entry == PROJECT_SETTINGS ? MAX_SETTINGS_BYTES : MAX_ENTRY_BYTES;
-            QuaZipFile in(&zip);
-            if (!in.open(QIODevice::ReadOnly))
+            const std::unique_ptr<QIODevice> in = zip.OpenCurrentEntry();
+            if (!in)
                 Fail(name, "Cannot read the entry " + entry + " of the project " + name);
             QFile out(scratch.filePath(QString::fromStdString(entry)));
             if (!out.open(QIODevice::WriteOnly))
                 Fail(name, "Cannot unpack the project " + name + ": " + out.errorString().toStdString());
             std::uint64_t size = 0;
             for (;;) {
-                const QByteArray chunk = in.read(CHUNK);
+                const QByteArray chunk = in->read(CHUNK);
                 if (chunk.isEmpty())
                     break;
                 size += static_cast<std::uint64_t>(chunk.size());
@@ -399,11 +395,10 @@ SessionArchive::Content SessionArchive::ReadProject(QIODevice& device, const std
                     Fail(name, "Cannot unpack the project " + name + ": " + out.errorString().toStdString());
             }
             out.close();
-            in.close();
-            if (in.getZipError() != UNZ_OK)
+            if (!Core::ZipArchive::CloseEntry(*in))
                 Fail(name, "The entry " + entry + " of the project " + name + " is damaged");
         }
-        if (zip.getZipError() != UNZ_OK)
+        if (!zip.Ok())
             Fail(name, "The project " + name + " is damaged");
         if (seen.count(PROJECT_SETTINGS) == 0)
             Fail(name, "The file " + name + " is no project (it holds no " + PROJECT_SETTINGS + ")");

@@ -340,6 +340,12 @@ void PaintEngine::Shutdown()
     m_state->preview.reset();
 }
 
+void PaintEngine::SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage)
+{
+    m_state->brushRunner.SetCoreStage(classId, stage);
+    m_state->liveRunner.SetCoreStage(classId, stage);
+}
+
 SP<const SettingsBrush> PaintEngine::GetBrush() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Render/EffectRunner.h"
+
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Drawer/IDovizIdedSelection.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Zelbor {
@@ -25,6 +28,10 @@ public:
     // Stops the preview worker; no preview is delivered after it returns. Called before the document
     // goes.
     void Shutdown();
+
+    // Effects of classId are rendered by stage in the runs' previews and effect brushes (the removal of
+    // the background, which the document renders itself).
+    void SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage);
 
     SP<const SettingsBrush> GetBrush() const;
     void SetBrush(const SP<const SettingsBrush>& brush);

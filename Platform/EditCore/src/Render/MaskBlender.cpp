@@ -468,12 +468,14 @@ public:
         if (result.get() == pre.get())
             return pre;
         const Conf::FrameInfo& out = *result->GetFrameInfo();
-        if (result->GetPixelFormat() != pre->GetPixelFormat() || out.width != info.width ||
-            out.height != info.height) {
-            LOG(WARNING)
-                << "The mask blender's effects changed the frame's size or format; it is not blended";
+        if (out.width != info.width || out.height != info.height) {
+            LOG(WARNING) << "The mask blender's effects changed the frame's size; it is not blended";
             return result;
         }
+        // Effects that hand back another format (the neural ones work in BGR24) are blended in the
+        // frame's own.
+        if (result->GetPixelFormat() != pre->GetPixelFormat())
+            result = FrameTools::Convert(result, {pre->GetPixelFormat()}, false, Proc::Color(0, 0, 0, 255));
         if (FrameTools::SharesPixels(*result, *pre))
             result = FrameTools::CopyFrame(*result);
         if (plan.IsUniform()) {

@@ -8,43 +8,62 @@
 #include <QObject>
 #include <QSet>
 
-#include <algorithm>
 #include <mutex>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Zelbor {
 namespace Util {
 namespace {
 
-// One registered signal or slot: the object and its signature with Qt's code prefix, normalised.
+// One registered signal or slot: the object and its signature with Qt's code prefix, normalised, with
+// the connections the bus made for it. Its id tells when it was registered, across all channels.
 struct Endpoint
 {
+    QString channel;
     QObject* object;
     QByteArray signature;
     bool flag;
-    quint64 order;  // when it was registered, across all channels
+    bool emitter;
+    std::unordered_set<quint64> links;
+};
 
-    bool Is(const QObject* other, const QByteArray& otherSignature) const
+// What tells registrations apart: a channel, an object, a signature and the side.
+struct EndpointKey
+{
+    QString channel;
+    const QObject* object;
+    QByteArray signature;
+    bool emitter;
+
+    bool operator==(const EndpointKey& other) const
     {
-        return object == other && signature == otherSignature;
+        return object == other.object && emitter == other.emitter && signature == other.signature &&
+               channel == other.channel;
     }
 };
+
+uint qHash(const EndpointKey& key, uint seed = 0)
+{
+    return ::qHash(key.channel, seed) ^ ::qHash(key.object, seed) ^ ::qHash(key.signature, seed) ^
+           uint(key.emitter);
+}
 
 // One connection the bus made between an emitter and a receiver of a channel.
 struct Link
 {
-    QObject* emitter;
-    QByteArray signal;
-    QObject* receiver;
-    QByteArray slot;
+    quint64 emitter;
+    quint64 receiver;
     QMetaObject::Connection connection;
 };
 
+// The endpoints of a channel by id, that is in the order they were registered.
 struct Channel
 {
-    std::vector<Endpoint> emitters;
-    std::vector<Endpoint> receivers;
-    std::vector<Link> links;
+    std::set<quint64> emitters;
+    std::set<quint64> receivers;
 };
 
 // "2name ( int )" -> "2name(int)"; empty when the text has no code or no signature.
@@ -76,6 +95,9 @@ bool HasMethod(const QObject* object, const QByteArray& signature)
     }
 }
 
+// The registrations, found by key, by object and by channel in constant or logarithmic time, so that
+// thousands of objects (the point handles of a long outline) register and go without the bus slowing
+// down with their number.
 class Registry
 {
 public:
@@ -100,21 +122,22 @@ public:
         }
 
         std::lock_guard<std::mutex> lock(m_mutex);
-        Channel& channel = m_channels[channelName];
-        std::vector<Endpoint>& own = isEmitter ? channel.emitters : channel.receivers;
-        const auto same = [&](const Endpoint& e) { return e.Is(object, normalised); };
-        if (std::any_of(own.begin(), own.end(), same))
+        const EndpointKey key{channelName, object, normalised, isEmitter};
+        if (m_index.contains(key))
             return;
-        own.push_back(Endpoint{object, normalised, flag, ++m_registrations});
+        const quint64 id = ++m_registrations;
+        m_endpoints.emplace(id, Endpoint{channelName, object, normalised, flag, isEmitter, {}});
+        m_index.insert(key, id);
+        m_byObject[object].insert(id);
+        Channel& channel = m_channels[channelName];
+        (isEmitter ? channel.emitters : channel.receivers).insert(id);
         WatchDestruction(object);
 
-        const Endpoint& added = own.back();
-        if (isEmitter) {
-            for (const Endpoint& receiver : channel.receivers)
-                Connect(channelName, channel, added, receiver);
-        } else {
-            for (const Endpoint& emitter : channel.emitters)
-                Connect(channelName, channel, emitter, added);
+        for (const quint64 other : isEmitter ? channel.receivers : channel.emitters) {
+            if (isEmitter)
+                Connect(id, other);
+            else
+                Connect(other, id);
         }
     }
 
@@ -122,73 +145,84 @@ public:
     {
         const QByteArray normalised = Normalised(signature);
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_channels.find(channelName);
-        if (found == m_channels.end())
-            return;
-        Channel& channel = found.value();
-        std::vector<Endpoint>& own = isEmitter ? channel.emitters : channel.receivers;
-        own.erase(std::remove_if(own.begin(), own.end(),
-                                 [&](const Endpoint& e) { return e.Is(object, normalised); }),
-                  own.end());
-        DropLinks(channel, [&](const Link& link) {
-            return isEmitter ? (link.emitter == object && link.signal == normalised)
-                             : (link.receiver == object && link.slot == normalised);
-        });
-        if (channel.emitters.empty() && channel.receivers.empty())
-            m_channels.erase(found);
+        const auto found = m_index.constFind(EndpointKey{channelName, object, normalised, isEmitter});
+        if (found != m_index.cend())
+            Remove(found.value(), true);
     }
 
     std::vector<ObjectsConnector::Registration> RegistrationsOf(const QObject* object)
     {
-        std::vector<std::pair<quint64, ObjectsConnector::Registration>> found;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
-            for (const bool isEmitter : {true, false}) {
-                for (const Endpoint& e : isEmitter ? it.value().emitters : it.value().receivers) {
-                    if (e.object == object)
-                        found.emplace_back(e.order, ObjectsConnector::Registration{it.key(), e.signature,
-                                                                                   e.flag, isEmitter});
-                }
-            }
-        }
-        std::sort(found.begin(), found.end(),
-                  [](const auto& left, const auto& right) { return left.first < right.first; });
         std::vector<ObjectsConnector::Registration> result;
-        for (auto& entry : found)
-            result.push_back(std::move(entry.second));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_byObject.constFind(object);
+        if (found == m_byObject.cend())
+            return result;
+        for (const quint64 id : found.value()) {
+            const Endpoint& e = m_endpoints.at(id);
+            result.push_back(ObjectsConnector::Registration{e.channel, e.signature, e.flag, e.emitter});
+        }
         return result;
     }
 
 private:
-    void Connect(const QString& channelName, Channel& channel, const Endpoint& emitter,
-                 const Endpoint& receiver)
+    void Connect(quint64 emitterId, quint64 receiverId)
     {
+        Endpoint& emitter = m_endpoints.at(emitterId);
+        Endpoint& receiver = m_endpoints.at(receiverId);
         if (emitter.object == receiver.object)
             return;  // no echo
         QMetaObject::Connection connection =
             QObject::connect(emitter.object, emitter.signature.constData(), receiver.object,
                              receiver.signature.constData(), Qt::DirectConnection);
         if (!connection) {
-            LOG(WARNING) << "Channel " << channelName.toStdString() << ": cannot connect "
+            LOG(WARNING) << "Channel " << emitter.channel.toStdString() << ": cannot connect "
                          << emitter.object->metaObject()->className()
                          << "::" << emitter.signature.mid(1).constData() << " to "
                          << receiver.object->metaObject()->className()
                          << "::" << receiver.signature.mid(1).constData();
             return;
         }
-        channel.links.push_back(
-            Link{emitter.object, emitter.signature, receiver.object, receiver.signature, connection});
+        const quint64 linkId = ++m_links;
+        m_linkTable.emplace(linkId, Link{emitterId, receiverId, connection});
+        emitter.links.insert(linkId);
+        receiver.links.insert(linkId);
     }
 
-    template <class Predicate>
-    static void DropLinks(Channel& channel, Predicate matches)
+    // Forgets a registration and its connections; they are undone unless Qt drops them itself (the
+    // object is being destroyed).
+    void Remove(quint64 id, bool disconnect)
     {
-        auto& links = channel.links;
-        for (const Link& link : links) {
-            if (matches(link))
-                QObject::disconnect(link.connection);
+        const auto found = m_endpoints.find(id);
+        if (found == m_endpoints.end())
+            return;
+        Endpoint& endpoint = found->second;
+        for (const quint64 linkId : endpoint.links) {
+            const auto link = m_linkTable.find(linkId);
+            if (link == m_linkTable.end())
+                continue;
+            if (disconnect)
+                QObject::disconnect(link->second.connection);
+            const quint64 other = link->second.emitter == id ? link->second.receiver : link->second.emitter;
+            const auto otherEndpoint = m_endpoints.find(other);
+            if (otherEndpoint != m_endpoints.end())
+                otherEndpoint->second.links.erase(linkId);
+            m_linkTable.erase(link);
         }
-        links.erase(std::remove_if(links.begin(), links.end(), matches), links.end());
+
+        const auto channel = m_channels.find(endpoint.channel);
+        if (channel != m_channels.end()) {
+            (endpoint.emitter ? channel->emitters : channel->receivers).erase(id);
+            if (channel->emitters.empty() && channel->receivers.empty())
+                m_channels.erase(channel);
+        }
+        m_index.remove(EndpointKey{endpoint.channel, endpoint.object, endpoint.signature, endpoint.emitter});
+        const auto own = m_byObject.find(endpoint.object);
+        if (own != m_byObject.end()) {
+            own->erase(id);
+            if (own->empty())
+                m_byObject.erase(own);
+        }
+        m_endpoints.erase(found);
     }
 
     // Forget an object's registrations when it is destroyed (Qt drops its connections itself).
@@ -204,29 +238,20 @@ private:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_watched.remove(object);
-        for (auto it = m_channels.begin(); it != m_channels.end();) {
-            Channel& channel = it.value();
-            const auto gone = [object](const Endpoint& e) { return e.object == object; };
-            channel.emitters.erase(std::remove_if(channel.emitters.begin(), channel.emitters.end(), gone),
-                                   channel.emitters.end());
-            channel.receivers.erase(std::remove_if(channel.receivers.begin(), channel.receivers.end(), gone),
-                                    channel.receivers.end());
-            auto& links = channel.links;
-            links.erase(std::remove_if(
-                            links.begin(), links.end(),
-                            [object](const Link& l) { return l.emitter == object || l.receiver == object; }),
-                        links.end());
-            if (channel.emitters.empty() && channel.receivers.empty())
-                it = m_channels.erase(it);
-            else
-                ++it;
-        }
+        const std::set<quint64> ids = m_byObject.take(object);
+        for (const quint64 id : ids)
+            Remove(id, false);
     }
 
     std::mutex m_mutex;
+    std::unordered_map<quint64, Endpoint> m_endpoints;
+    QHash<EndpointKey, quint64> m_index;
+    QHash<const QObject*, std::set<quint64>> m_byObject;
     QHash<QString, Channel> m_channels;
+    std::unordered_map<quint64, Link> m_linkTable;
     QSet<QObject*> m_watched;
     quint64 m_registrations = 0;
+    quint64 m_links = 0;
 };
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include <TirvaneAdjust/UI/AdjustToolsWidget.h>
 
 #include <TirvaneAdjust/IObjectsConnectorID.h>
+#include <TirvaneAdjust/UI/AdjustDownloadRecipes.h>
 #include <TirvaneAdjust/UI/AdjustEffectBinding.h>
+#include <TirvaneAdjust/UI/AdjustPanelCall.h>
 #include <TirvaneAdjust/UI/AdjustSelectorSetups.h>
 #include <TirvaneAdjust/UI/AdjustTranslator.h>
+#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
+#include <TirvaneAdjust/UI/NeuralAutoAdjustment.h>
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
 #include <TirvaneAdjust/UI/Ui_AdjustToolsWidget.h>
+#include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
+#include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
@@ -40,6 +46,10 @@
 
 #include <PictureParams/SettingsEffectMorphology.h>
 
+#include <PathHelper/ResourcePaths.h>
+
+#include <BaseRuntime/Exceptions/Exception.h>
+
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
 
@@ -49,6 +59,7 @@
 #include <glog/logging.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -121,18 +132,6 @@ IBasePaintBrushSettings* SelectionBrush(const SelectionToolsWidget* selection,
 int WandThreshold(int sensitivity)
 {
     return 100 + (90 - 90 * sensitivity) / 99;
-}
-
-bool NoDocument(const boost::exception_ptr& error)
-{
-    try {
-        boost::rethrow_exception(error);
-    } catch (const std::logic_error& logic) {
-        static const std::string missing = "The WorkspaceController is not defined.";
-        return std::string(logic.what()).compare(0, missing.size(), missing) == 0;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -222,6 +221,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     m_ui->selectionToolsWidget->SetupTooltip(std::move(info));
 
     connect(m_ui->resetButton, &QToolButton::clicked, this, &AdjustToolsWidget::OnResetClicked);
+    SetupNeuralFeatures();
     RegisterPaintModes();
 
     using Util::ObjectsConnector;
@@ -251,9 +251,18 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
                 &AdjustToolsWidget::OnShowSliderInfoTipWidget);
     }
 
+    connect(
+        m_ui->whiteBalanceWidget, &WhiteBalanceWidget::whiteBalanceClicked, this,
+        [this] {
+            LoggedCall("Choosing the white-balance package", [this] {
+                m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE);
+            });
+        },
+        Qt::DirectConnection);
+
     auto* forwarder = new FocusForwarderSimple<OneAdjustEffectSettingsWidget>(
         m_ui->brightnessWidget->parentWidget(), m_ui->brightnessWidget);
-    setTabOrder(m_ui->selectionToolsWidget, forwarder);
+    setTabOrder(m_ui->HDRLightingWidget, forwarder);
     m_ui->brightnessWidget->SetTabOrderPrev(m_ui->hueWidget)
         ->SetTabOrderNext(m_ui->contrastWidget)
         ->SetTabOrderNext(m_ui->saturationWidget)
@@ -277,6 +286,38 @@ AdjustToolsWidget::~AdjustToolsWidget()
     }
     delete m_impl;
     delete m_ui;
+}
+
+void AdjustToolsWidget::SetupNeuralFeatures()
+{
+    // On the next turn of the event loop, once the panel is built: the buttons start fetching their
+    // models at once.
+    QTimer::singleShot(0, this, [this] {
+        LoggedCall("Setting up the model downloads", [this] {
+            m_ui->AutoAdjustButton->Initialize(
+                AdjustDownloadRecipes::Create(AdjustDownloadRecipes::AUTO_ADJUST));
+            m_ui->HDRLightingWidget->Initialize(
+                AdjustDownloadRecipes::Create(AdjustDownloadRecipes::HDR_LIGHTING));
+        });
+    });
+    AutoEnhanceWidget* strip = m_ui->HDRLightingWidget;
+    strip->SetBeforeMagicEnhanceClicked([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
+    strip->SetBeforeIntensityChanged([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
+    strip->SetBeforeApplyClicked(
+        [this] { m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_NONE); });
+    connect(strip, &AutoEnhanceWidget::throwEvent, this, &AdjustToolsWidget::throwEvent);
+    // Emptying the name first makes it count as changed: the painters always get the reset flag before
+    // an automatic adjustment.
+    connect(
+        m_ui->AutoAdjustButton, &QAbstractButton::clicked, this,
+        [this] {
+            Guarded("Adjusting automatically", [this] {
+                m_impl->packageName.clear();
+                m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+                OnAutoAdjustButtonClicked();
+            });
+        },
+        Qt::DirectConnection);
 }
 
 void AdjustToolsWidget::RegisterPaintModes()
@@ -394,15 +435,9 @@ void AdjustToolsWidget::EnsureAdjustMode()
 template <class Call>
 void AdjustToolsWidget::Guarded(const char* during, Call&& call)
 {
-    try {
-        call();
-    } catch (...) {
-        const boost::exception_ptr error = boost::current_exception();
-        if (NoDocument(error))
-            return;
-        LOG(ERROR) << during << ": " << boost::diagnostic_information(error);
+    AdjustPanelCall(during, std::forward<Call>(call), [this](const boost::exception_ptr& error) {
         emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(error, std::string(), {}));
-    }
+    });
 }
 
 const std::string& AdjustToolsWidget::GetPackageName() const
@@ -452,6 +487,7 @@ void AdjustToolsWidget::SetupUI()
     for (OneAdjustEffectSettingsWidget* slider : m_impl->sliders)
         changed = slider->SetValue(current) || changed;
     m_ui->resetButton->setEnabled(changed);
+    m_ui->HDRLightingWidget->SetSetings(current);
 }
 
 void AdjustToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
@@ -485,7 +521,11 @@ void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)
         tool->ActivateMode(PaintTools::ADJUST_DEFAULT);
 }
 
-void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&) {}
+void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&)
+{
+    if (m_impl->packageName == DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE)
+        m_ui->HDRLightingWidget->CheckForPaintStop(true);
+}
 
 void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
@@ -497,10 +537,12 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
         m_impl->listened.reset();
         IWorkspaceUser::SetWorkspaceController(controller);
         m_ui->selectionToolsWidget->SetWorkspaceController(controller);
+        m_ui->HDRLightingWidget->SetWorkspaceController(controller);
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
         InitializeEffectWidgets(document);
         if (!document)
             return;
+        m_ui->whiteBalanceWidget->SetWorkspaceController(controller);
         document->RegisterDrawerEventHandler(this);
         document->RegisterDrawerEventHandler(m_ui->selectionToolsWidget);
         m_impl->listened = document;
@@ -534,6 +576,49 @@ void AdjustToolsWidget::OnResetClicked()
         PerformForEachEventHandler([&name](DovizIded::IStatisticsEventHandler* handler) {
             handler->TrackEventString(name, DovizIded::ParamListString());
         });
+    });
+}
+
+void AdjustToolsWidget::OnAutoAdjustButtonClicked()
+{
+    struct BusyCursor
+    {
+        BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
+        ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    } busy;
+    Guarded("Adjusting automatically", [this] {
+        using namespace DovizIded;
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        NeuralAutoAdjustment::Values values;
+        try {
+            values = NeuralAutoAdjustment::Estimate(
+                drawer->GetCurrentFrame(), RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+        } catch (const Zelbor::Exception& error) {
+            const std::string* description = boost::get_error_info<TagDescription>(error);
+            LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
+                       << boost::diagnostic_information(error);
+            emit throwEvent(
+                ICoreEventHandler::ThrowEvent(boost::current_exception(), "NEUROADJUST_ERROR", {}));
+            return;
+        }
+        const EffectsSettings settings = NeuralAutoAdjustment::Package(values);
+        const unsigned before = drawer->GetStepCount();
+        drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
+        try {
+            drawer->PaintEffect(settings, false);
+            drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
+        } catch (...) {
+            LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
+            throw;
+        }
+        // A final render that failed reached the window as a throw event and left no step.
+        if (drawer->GetStepCount() <= before)
+            return;
+        if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+            statistics->TrackEventString(
+                IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE + IStatisticsEventHandler::SUFFIX_APPLIED,
+                ParamListString());
     });
 }
 

@@ -1,18 +1,23 @@
 #include <TirvaneAdjust/UI/Ui_AdjustToolsWidget.h>
 
 #include <TirvaneAdjust/UI/AdjustEffectBinding.h>
+#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
+#include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
+#include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -69,6 +74,35 @@ void Ui_AdjustToolsWidget::setupUi(QWidget* panel)
     common->setObjectName(QStringLiteral("verticalLayout_7"));
     common->setSpacing(12);
     common->setContentsMargins(0, 0, 0, 0);
+
+    // The neural features: the HDR-lighting strip and the automatic-adjustment button.
+    frame = new QFrame(commonToolsFrame);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setMinimumSize(0, 0);
+    auto* grid = new QGridLayout(frame);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(12, 0, 12, 0);
+    HDRLightingWidget = new AutoEnhanceWidget(frame);
+    HDRLightingWidget->setObjectName(QStringLiteral("HDRLightingWidget"));
+    HDRLightingWidget->setFrameShape(QFrame::NoFrame);
+    HDRLightingWidget->setFrameShadow(QFrame::Plain);
+    grid->addWidget(HDRLightingWidget, 0, 0);
+    common->addWidget(frame);
+    common->addWidget(HorizontalLine(commonToolsFrame, "line_4"));
+    AutoAdjustButton = new DownloadableResourceButton(commonToolsFrame);
+    AutoAdjustButton->setObjectName(QStringLiteral("AutoAdjustButton"));
+    AutoAdjustButton->setToolTip(QString());
+    AutoAdjustButton->setText(QStringLiteral("AutoAdjust"));
+    common->addWidget(AutoAdjustButton);
+    verticalLayout_9 = new QVBoxLayout();
+    verticalLayout_9->setObjectName(QStringLiteral("verticalLayout_9"));
+    whiteBalanceWidget = new WhiteBalanceWidget(commonToolsFrame);
+    whiteBalanceWidget->setObjectName(QStringLiteral("whiteBalanceWidget"));
+    verticalLayout_9->addWidget(whiteBalanceWidget);
+    common->addLayout(verticalLayout_9);
 
     OneAdjustEffectSettingsWidget** sliders[] = {&brightnessWidget,  &contrastWidget,   &saturationWidget,
                                                  &exposureWidget,    &highlightsWidget, &shadowsWidget,

@@ -15,6 +15,7 @@
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/UI/ExceptionBackgroundFileOpen.h>
 #include <TirvaneUtil/UI/Sliders/FocusForwarder.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
@@ -28,18 +29,32 @@
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <EditCore/Document/IDovizIdedTrackerEngine.h>
+#include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/SegmentationSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/History/ResetPackageRequest.h>
+#include <EditCore/Packages/BackgroundSettings.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageTwoInput.h>
+#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelBrushRefineRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelSmooth.h>
 #include <EditCore/Settings/SettingsKeys.h>
+#include <EditCore/Shapes/ForegroundInfo.h>
+#include <EditCore/Shapes/IMaskContours.h>
+#include <EditCore/Shapes/LassoInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 
+#include <ImageQt/Images/ImageUtils.h>
+
 #include <MediaCore/Settings/Color.h>
 
+#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <PathHelper/ResourcePaths.h>
@@ -49,18 +64,23 @@
 #include <QtBridge/Dialogs/AlertBox.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsView>
-#include <QImageReader>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 
 #include <glog/logging.h>
 
+#include <boost/exception/all.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Zelbor {
@@ -94,9 +114,6 @@ const std::string SERIALIZE_IMAGE_MODE_NAME = "isImageMode";
 const std::string SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME = "isForegroundScaleCorrected";
 const QString TOOLTIP_PATH =
     QStringLiteral(":/TirvaneBackgroundRemove/ToolTip/BackgroundRemoveToolTip_%1_mac.gif");
-// The colours of the three fixed background buttons.
-const QRgb FIXED_BACKGROUND_COLORS[] = {0xFFFFFFFF, 0xFF929292, 0xFF000000};
-const QSize BACKGROUND_PREVIEW_SIZE(198, 104);
 // The preferences of the panel and their first-start values.
 constexpr int DEFAULT_BRUSH_SIZE = 15;
 constexpr int DEFAULT_CONTOUR_SMOOTHING = 1;
@@ -151,6 +168,9 @@ public:
     QPointer<QAction> helpAction;
     bool anchorDisabledByGuide = false;
     bool autoSegmentationPending = false;
+
+    // The document the panel listens to for drawer events.
+    std::weak_ptr<IWorkspaceController> registeredDocument;
 };
 
 EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
@@ -202,6 +222,7 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     ConnectSelectStep();
     ConnectEdgeStep();
     ConnectRemoveStep();
+    ConnectReplacement();
     // The stored values go in once the sliders have their ranges.
     LoadSettings();
 
@@ -227,8 +248,7 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
 EraseBackgroundToolsWidget::~EraseBackgroundToolsWidget()
 {
     SaveSettings();
-    if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
-        document->UnregisterDrawerEventHandler(this);
+    UnregisterFromDocument();
 }
 
 void EraseBackgroundToolsWidget::BuildPaintModes()
@@ -333,15 +353,7 @@ void EraseBackgroundToolsWidget::ConnectSelectStep()
             &EraseBackgroundToolsWidget::OnResetSelectionButtonClicked);
     connect(ui->adjustEdgesBtn, &QAbstractButton::clicked, this, [this, ui] {
         emit setWorkspaceFocus(true);
-        QTimer::singleShot(0, this, [this, ui] {
-            ui->stackedWidget->setCurrentIndex(AdjustEdges);
-            if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
-                if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
-                    statistics->TrackOnceEventString(
-                        DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP1 +
-                            DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
-                        GetParamStatisticForApply(Select));
-        });
+        QTimer::singleShot(0, this, [ui] { ui->stackedWidget->setCurrentIndex(AdjustEdges); });
     });
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->brushForegroundButton),
                                     static_cast<QAbstractButton*>(ui->brushBackgroundButton),
@@ -372,15 +384,8 @@ void EraseBackgroundToolsWidget::ConnectEdgeStep()
     ui->brushSizeAdjustEdgeWidget->SetConstraint(10, 100);
     ui->brushSmoothAdjustEdgeWidget->SetConstraint(0, 100);
     ui->brushSizeRefineEdgeWidget->SetConstraint(10, 100);
-    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this, [this, ui] {
-        ui->stackedWidget->setCurrentIndex(RemoveBackground);
-        if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
-            if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
-                statistics->TrackOnceEventString(
-                    DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP2 +
-                        DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
-                    {});
-    });
+    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this,
+            [ui] { ui->stackedWidget->setCurrentIndex(RemoveBackground); });
 }
 
 void EraseBackgroundToolsWidget::ConnectRemoveStep()
@@ -580,30 +585,6 @@ void EraseBackgroundToolsWidget::OnResetSelectionButtonClicked()
     });
 }
 
-void EraseBackgroundToolsWidget::UpdateResetSelectionState() {}
-
-void EraseBackgroundToolsWidget::CleanUpInUseItem() {}
-
-void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
-{
-    if (const std::shared_ptr<IWorkspaceController> previous = GetWorkspaceController(false))
-        previous->UnregisterDrawerEventHandler(this);
-    IWorkspaceUser::SetWorkspaceController(controller);
-    m_impl->backgroundColor = NO_COLOR;
-    m_impl->backgroundFile.clear();
-    m_impl->isImageMode = false;
-    m_impl->imageType = ImageLibraryWidget::File;
-    m_ui->toolButtonImage->hide();
-    // A segmentation belongs to the document it was started on.
-    m_impl->autoSegmentationPending = false;
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    if (!document)
-        return;
-    AttachDocumentState(document);
-    document->RegisterDrawerEventHandler(this);
-    HandleFrame(MadeUpFrameEvent());
-}
-
 const std::string EraseBackgroundToolsWidget::CLASS_ID = "EraseBackgroundToolsWidget";
 
 // The step tips ask the panel about the page and tab shown when they open.
@@ -719,7 +700,9 @@ void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
     if (preferences)
         preferences->SetBool(GuideDontShowKey(), true);
     if (force)
-        SendHintStatistics();
+        TrackOnce(DovizIded::IStatisticsEventHandler::NAME_HINT_CLICK,
+                  {{DovizIded::IStatisticsEventHandler::KEY_HINT_NAME,
+                    DovizIded::IStatisticsEventHandler::VAL_HINT_NAME_BACKGROUND_RM_GUIDE}});
 }
 
 std::string EraseBackgroundToolsWidget::PreferenceKey(const QObject* widget) const
@@ -767,18 +750,474 @@ void EraseBackgroundToolsWidget::SaveSettings() const
     store.SetInt(PreferenceKey(ui.selectionTabWidget), ui.selectionTabWidget->currentIndex());
 }
 
-// The step machine, background replacement, automatic segmentation, tips and statistics come later.
+// The step machine
+
+namespace {
+
+// The removal in the document's latest settings (not anywhere in the live chain: after Apply the removal
+// lies in the image and the document is no longer in step 3).
+bool HoldsRemoval(const DovizIded::SettingsCore& settings)
+{
+    for (const DovizIded::IEffectSettings::Ptr& effect : settings.GetEffectsSettings().GetEffects())
+        if (effect && effect->GetClassId() == Proc::SettingsEffectRemoveBackground::CLASS_ID)
+            return true;
+    return false;
+}
+
+// The record as a cut-out object record, or null (with a warning) for a record of another kind.
+const DovizIded::ForegroundInfo* AsForeground(const DovizIded::ShapeInfo& shape)
+{
+    if (!shape || shape->GetShapeType() != DovizIded::ShapeTypeForeground) {
+        LOG(WARNING) << "A record of kind " << (shape ? int(shape->GetShapeType()) : 0)
+                     << " where the cut-out object was expected";
+        return nullptr;
+    }
+    return &shape->ToForegroundInfo();
+}
+
+// The box of what the selection covers as object (every value but none and background).
+QRect ObjectBox(const Proc::IDataVideo& mask)
+{
+    const Proc::ConstPlane plane = mask.GetPlane(0);
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (std::uint32_t y = 0; y < plane.rows; ++y) {
+        const std::uint8_t* row = plane.GetOffsetPtr(0, y);
+        for (std::uint32_t x = 0; x < plane.widthBytes; ++x) {
+            if (row[x] == 0 || row[x] == DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND)
+                continue;
+            left = left < 0 ? int(x) : std::min(left, int(x));
+            right = std::max(right, int(x) + 1);
+            top = top < 0 ? int(y) : top;
+            bottom = int(y) + 1;
+        }
+    }
+    return left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The description of an error for the user.
+std::string DescriptionOf(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) {
+        if (const std::string* description = boost::get_error_info<TagDescription>(*own))
+            return *description;
+    }
+    return error.what();
+}
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+const EraseBackgroundToolsWidget::SelectStepSettings* EraseBackgroundToolsWidget::GetSelectStepSettings()
+    const
+{
+    return m_selectStepSettings.get();
+}
+
+void EraseBackgroundToolsWidget::SetSelectStepSettings(std::unique_ptr<SelectStepSettings> settings)
+{
+    m_selectStepSettings = std::move(settings);
+}
+
+EraseBackgroundToolsWidget::StepMode EraseBackgroundToolsWidget::GetCurrentStepMode() const
+{
+    if (IsBackgroundRemoved())
+        return RemoveBackground;
+    return IsEdgeAdjusted() ? AdjustEdges : Select;
+}
+
+bool EraseBackgroundToolsWidget::IsBackgroundRemoved() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    return drawer && HoldsRemoval(drawer->GetSettingsCore(-1));
+}
+
+bool EraseBackgroundToolsWidget::IsEdgeAdjusted() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    if (!drawer || !drawer->GetSelectionMask(-1))
+        return false;
+    // The latest step is a selection step (painted, or a return that kept the selection), not the
+    // step that applied a removal, which keeps the selection too.
+    const bool keptByReturn = drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() ==
+                              DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET;
+    if (!drawer->GetPaintRecord(-1).painter && !keptByReturn)
+        return false;
+    // Its selection is this tool's edge selection: prepared for the edge brushes, or painted by one of
+    // them.
+    const DovizIded::MaskInfo::MaskInfoEx record = drawer->GetMaskInfo(-1);
+    const SP<DovizIded::ISettingsPainter>& painter = record.GetSettingsPainter();
+    if (!painter || painter->GetCurrentToolID() != GetId())
+        return false;
+    return record.GetBlenderInitializer().GetMaskType() == 1 ||
+           dynamic_cast<const DovizIded::SettingsPainterSelSmooth*>(painter.get()) != nullptr ||
+           dynamic_cast<const DovizIded::SettingsPainterSelBrushRefineRemoveBackground*>(painter.get()) !=
+               nullptr;
+}
+
+int EraseBackgroundToolsWidget::Step() const
+{
+    return m_ui->stackedWidget->currentIndex();
+}
+
+int EraseBackgroundToolsWidget::SelectionType() const
+{
+    return m_impl->autoSegmentationPending ? -2 : m_ui->selectionTabWidget->currentIndex();
+}
+
+void EraseBackgroundToolsWidget::OnStepChanged(int step)
+{
+    UpdateState();
+    Guarded("The step could not be changed", [this, step] {
+        if (step == RemoveBackground) {
+            m_impl->dragImageActivator->click();
+            if (m_impl->stepChangeHandled)
+                ReplaceBackgroundImpl(
+                    m_impl->isImageMode,
+                    m_impl->backgroundColor == NO_COLOR ? TRANSPARENT_WHITE : m_impl->backgroundColor,
+                    m_impl->backgroundFile);
+        } else if (step == AdjustEdges) {
+            if (m_impl->previousStep == Select && m_impl->stepChangeHandled) {
+                if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
+                    m_selectStepSettings = SelectStepSettings::Take(*document);
+            }
+            if (m_impl->edgeButton)
+                m_impl->edgeButton->click();
+            if (IsBackgroundRemoved()) {
+                BusyCursor busy;
+                ResetWithSaveMask(true);
+            }
+        } else if (step == Select) {
+            if (m_impl->selectionButton)
+                m_impl->selectionButton->click();
+            if (IsEdgeAdjusted())
+                RestoreSelection();
+            m_impl->autoSegmentationPending = false;
+        }
+    });
+    m_impl->stepChangeHandled = true;
+    m_impl->previousStep = step;
+}
+
+void EraseBackgroundToolsWidget::RestoreSelection()
+{
+    if (!m_selectStepSettings) {
+        // A project stored without the step-1 selection: the selection stays as it is, as a step-1
+        // selection again (else the next frame event would show the edges again).
+        LOG(WARNING) << "No step-1 selection to return to; the selection is kept";
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+        if (!mask)
+            return;
+        DovizIded::MaskInfo::MaskInfoEx record = drawer->GetMaskInfo(-1);
+        SP<DovizIded::ISettingsPainter> painter =
+            DovizIded::SettingsPainterSelBrushForegroundRemoveBackground::Create();
+        painter->SetCurrentTool(GetId());
+        record.SetSettingsPainter(painter);
+        DovizIded::Blender::IBlender::Initializer initializer = record.GetBlenderInitializer();
+        initializer.SetMaskType(0);
+        record.SetBlenderInitializer(initializer);
+        drawer->SetSelectionMask(mask, record);
+        return;
+    }
+    m_selectStepSettings->RestoreSelectSettings(GetWorkspaceController(true));
+}
+
+void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
+{
+    if (m_ui->stackedWidget->currentIndex() != mode) {
+        m_impl->stepChangeHandled = false;
+        m_ui->stackedWidget->setCurrentIndex(mode);
+    }
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    if (mode == RemoveBackground && drawer) {
+        emit setWorkspaceFocus(true);
+        const DovizIded::SettingsCore settings = drawer->GetSettingsCore(-1);
+        const std::vector<DovizIded::ShapeInfo> objects =
+            drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
+        if (objects.empty()) {
+            LOG(WARNING) << "The removal has no cut-out object; the edge sliders keep their values";
+        } else if (const DovizIded::ForegroundInfo* object = AsForeground(objects.back())) {
+            const auto& rendering = object->RenderingSettings();
+            for (const auto& [slider, value] : {std::make_pair(m_ui->smoothSlider, rendering.edgeBlur),
+                                                std::make_pair(m_ui->morphSlider, rendering.edgeShift),
+                                                std::make_pair(m_ui->adaptSlider, rendering.adaptation)}) {
+                const QSignalBlocker blocker(slider);
+                slider->SetValue(value);
+            }
+        }
+        const SP<DovizIded::BackgroundSettings>& background = settings.GetBackgroundSettings();
+        const QString path = background ? QString::fromStdString(background->GetImagePath()) : QString();
+        m_impl->isImageMode = !path.isEmpty();
+        m_ui->adaptSlider->setEnabled(m_impl->isImageMode);
+        if (m_impl->isImageMode) {
+            m_impl->backgroundFile = path;
+            SetBackgroundImageOnButton();
+            emit setPadColor(Qt::transparent);
+        } else {
+            m_impl->backgroundColor = background ? background->GetColor() : NO_COLOR;
+            const Proc::Color& c = m_impl->backgroundColor;
+            emit setPadColor(QColor(c.r, c.g, c.b, c.a));
+        }
+        CheckColorButton();
+    } else if (mode == Select) {
+        UpdateResetSelectionState();
+        const bool copy = m_ui->adjustEdgesBtn->isEnabled() && !m_impl->autoSegmentationPending &&
+                          m_ui->selectionTabWidget->currentIndex() == 0;
+        emit copyEnabled(MenuActionType(copy ? 2 : 0));
+        emit updateContours();
+    }
+    Serialize(document->GetSerializeEngine());
+}
+
+void EraseBackgroundToolsWidget::UpdateResetSelectionState()
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    if (!drawer || m_ui->stackedWidget->currentIndex() != Select)
+        return;
+    QAbstractButton* next = m_ui->adjustEdgesBtn;
+    QAbstractButton* reset = m_ui->resetSelectionButton;
+    if (m_impl->autoSegmentationPending) {
+        next->setEnabled(false);
+        reset->setEnabled(false);
+        return;
+    }
+    switch (m_ui->selectionTabWidget->currentIndex()) {
+        case 0: {
+            const bool background = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND});
+            const bool foreground = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND});
+            if (!background && !foreground) {
+                next->setEnabled(false);
+                reset->setEnabled(false);
+                return;
+            }
+            const DovizIded::PaintRecord record = drawer->GetPaintRecord(-1);
+            if (record.toolsId.GetCurrentToolID() != GetId())
+                return;
+            if (const auto* painter =
+                    dynamic_cast<const DovizIded::SettingsPainterSelCommonRemoveBackground*>(
+                        record.painter.get())) {
+                const int smoothing = painter->GetSmoothingLevel();
+                m_ui->smoothContourSlider->SetValue(smoothing);
+                emit setSmoothContours(smoothing);
+            } else if (record.painter) {
+                LOG(WARNING) << "The latest selection of the tool was painted by "
+                             << record.painter->GetClassId();
+            }
+            next->setEnabled(background && foreground);
+            reset->setEnabled(true);
+            return;
+        }
+        case 1: {
+            bool visible = false;
+            for (const DovizIded::ShapeInfo& shape : drawer->GetShapes(DovizIded::ShapeTypeLasso))
+                visible = visible || (shape && shape->IsSaved());
+            reset->setEnabled(visible);
+            next->setEnabled(drawer->HasMarks({}));
+            return;
+        }
+        default:
+            next->setEnabled(false);
+            reset->setEnabled(false);
+    }
+}
+
+void EraseBackgroundToolsWidget::ResetWithSaveMask(bool keepMask)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const int basic =
+        document->GetTirvaneDrawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetIndex();
+    document->GetUndoEngine()->ResetEffectsPackage(
+        DovizIded::ResetPackageRequest(basic, keepMask, false, DovizIded::ToolsId(-1)));
+}
+
+void EraseBackgroundToolsWidget::CleanUpInUseItem()
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+    const std::vector<DovizIded::ShapeInfo> objects = drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
+    if (objects.empty() || !AsForeground(objects.back()))
+        return;
+    DovizIded::ShapeInfo clone = objects.back().Clone();
+    auto& rendering = clone->ToForegroundInfo().RenderingSettings();
+    if (!rendering.renderByDrawer)
+        return;
+    rendering.renderByDrawer = false;
+    drawer->ChangeShape(clone, nullptr);
+}
+
+void EraseBackgroundToolsWidget::OnBrushButtonClicked()
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(sender()))
+        m_impl->selectionButton = button;
+}
+
+void EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked()
+{
+    auto* button = qobject_cast<QAbstractButton*>(sender());
+    if (!button)
+        return;
+    const bool wasRefine = m_impl->edgeButton == m_ui->refineEdgeButton;
+    m_impl->edgeButton = button;
+    const bool refine = button == m_ui->refineEdgeButton;
+    m_ui->brushSizeAdjustEdgeWidget->setEnabled(!refine);
+    m_ui->brushSmoothAdjustEdgeWidget->setEnabled(!refine);
+    m_ui->brushSizeRefineEdgeWidget->setEnabled(refine);
+    if (refine != wasRefine) {
+        m_ui->brushSizeRefineEdgeWidget->SetIncreaseEventName(
+            TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, refine);
+        m_ui->brushSizeAdjustEdgeWidget->SetIncreaseEventName(
+            TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, !refine);
+    }
+}
+
+void EraseBackgroundToolsWidget::OnAdjustEdgesRequested()
+{
+    TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP1 +
+                  DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
+              GetParamStatisticForApply(Select));
+}
+
+void EraseBackgroundToolsWidget::OnRemoveBackgroundRequested()
+{
+    TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP2 +
+                  DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
+              GetParamStatisticForApply(AdjustEdges));
+}
+
+void EraseBackgroundToolsWidget::TrackOnce(const std::string& name,
+                                           const DovizIded::ParamListString& parameters) const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (DovizIded::IStatisticsEventHandler* statistics =
+            document ? document->GetStatisticsEventHandler() : nullptr)
+        statistics->TrackOnceEventString(name, parameters);
+}
 
 void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
     if (!isVisible())
         return;
-    HandleAutoSegmentationResult(event);
+    Guarded("The panel could not follow the document", [this, &event] {
+        const StepMode step = GetCurrentStepMode();
+        const QPointer<QAbstractButton> previous = m_impl->selectionButton;
+        if (step == Select) {
+            const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+            const bool lassos = !drawer->GetShapes(DovizIded::ShapeTypeLasso).empty();
+            if (!lassos && drawer->GetSelectionMask(-1)) {
+                if (m_impl->selectionButton != m_ui->brushBackgroundButton &&
+                    m_impl->selectionButton != m_ui->eraseBrushButton)
+                    m_impl->selectionButton = m_ui->brushForegroundButton;
+            } else if (lassos && m_impl->selectionButton != m_ui->lassoMinusButton) {
+                m_impl->selectionButton = m_ui->lassoPlusButton;
+            }
+            HandleAutoSegmentationResult(event);
+        }
+        ActivateStep(step);
+        if (m_ui->stackedWidget->currentIndex() != Select)
+            return;
+        if (event.kind == DovizIded::IDrawerEventHandler::FrameRefresh)
+            m_impl->selectionButton =
+                !m_impl->autoSegmentationPending && m_ui->selectionTabWidget->currentIndex() == 1
+                    ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
+                    : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
+        if (m_impl->selectionButton && m_impl->selectionButton != previous)
+            m_impl->selectionButton->click();
+    });
 }
 
-void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem&) {}
+void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
+{
+    const DovizIded::ShapeInfo& shape = event.shapeInfo;
+    if (!isVisible() || !shape || shape->GetCurrentToolID() != GetId())
+        return;
+    Guarded("The panel could not follow a shape", [this, &event, &shape] {
+        if (shape->GetShapeType() == DovizIded::ShapeTypeForeground) {
+            const auto& rendering = shape->ToForegroundInfo().RenderingSettings();
+            for (const auto& [slider, value] : {std::make_pair(m_ui->smoothSlider, rendering.edgeBlur),
+                                                std::make_pair(m_ui->morphSlider, rendering.edgeShift),
+                                                std::make_pair(m_ui->adaptSlider, rendering.adaptation)}) {
+                const QSignalBlocker blocker(slider);
+                slider->SetValue(value);
+            }
+            return;
+        }
+        if (shape->GetShapeType() != DovizIded::ShapeTypeLasso || m_impl->autoSegmentationPending)
+            return;
+        using Handler = DovizIded::IDrawerEventHandler;
+        if (event.changeKind == Handler::ShapeAdded || event.changeKind == Handler::ShapeChanged ||
+            event.changeKind == Handler::ShapeRemoved) {
+            ActivateStep(Select);
+            return;
+        }
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        if (!shape->IsSaved() && drawer->GetSelectionMask(-1))
+            return;
+        const int count = drawer->GetShapeRevisionCount(shape->imageId);
+        const DovizIded::ShapeInfo revision = drawer->GetShapeRevision(
+            shape->imageId, event.changeKind == Handler::ShapeUndo ? count + 1 : count);
+        if (revision && revision->GetShapeType() == DovizIded::ShapeTypeLasso) {
+            const auto& lasso = revision->ToLassoInfo().RenderingSettings();
+            if (lasso.lassos.empty()) {
+                m_impl->selectionButton = m_impl->lassoButton;
+            } else {
+                const int current = lasso.currentLasso >= 0 && lasso.currentLasso < int(lasso.lassos.size())
+                                        ? lasso.currentLasso
+                                        : int(lasso.lassos.size()) - 1;
+                m_impl->selectionButton = lasso.lassos[std::size_t(current)].minus
+                                              ? static_cast<QAbstractButton*>(m_ui->lassoMinusButton)
+                                              : static_cast<QAbstractButton*>(m_ui->lassoPlusButton);
+            }
+        }
+        ActivateStep(Select);
+        if (m_impl->selectionButton)
+            m_impl->selectionButton->click();
+    });
+}
 
-void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse&) {}
+void EraseBackgroundToolsWidget::UnregisterFromDocument()
+{
+    if (const std::shared_ptr<IWorkspaceController> previous = m_impl->registeredDocument.lock())
+        previous->UnregisterDrawerEventHandler(this);
+    m_impl->registeredDocument.reset();
+}
+
+void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    UnregisterFromDocument();
+    IWorkspaceUser::SetWorkspaceController(controller);
+    m_impl->backgroundColor = NO_COLOR;
+    m_impl->backgroundFile.clear();
+    m_impl->isImageMode = false;
+    m_impl->imageType = ImageLibraryWidget::File;
+    m_impl->isForegroundScaleCorrected = false;
+    m_impl->effectEditing = false;
+    // A segmentation belongs to the document it was started on.
+    m_impl->autoSegmentationPending = false;
+    m_ui->toolButtonImage->hide();
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    Guarded("The panel could not take the document", [this, &document] {
+        AttachDocumentState(document);
+        document->RegisterDrawerEventHandler(this);
+        m_impl->registeredDocument = document;
+        if (isVisible())
+            OnCurrentToolsChanged(GetId());
+        HandleFrame(MadeUpFrameEvent());
+    });
+}
 
 void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
 {
@@ -788,50 +1227,207 @@ void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
         return;
     }
     emit addAction(m_impl->helpAction);
-    // The tool became active: the page shown decides which paint mode works.
     Guarded("The tool could not be activated", [this] {
-        switch (m_ui->stackedWidget->currentIndex()) {
-            case Select:
-                if (m_impl->selectionButton)
-                    m_impl->selectionButton->click();
-                break;
-            case AdjustEdges:
-                if (m_impl->edgeButton)
-                    m_impl->edgeButton->click();
-                break;
-            default:
-                m_impl->dragImageActivator->click();
-                break;
-        }
+        const StepMode step = GetCurrentStepMode();
+        ActivateStep(step);
+        m_impl->selectionButton =
+            !m_impl->autoSegmentationPending && m_ui->selectionTabWidget->currentIndex() == 1
+                ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
+                : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
+        if (step == AdjustEdges && m_impl->edgeButton)
+            m_impl->edgeButton->click();
+        else if (step == Select)
+            m_impl->selectionButton->click();
+    });
+    ShowGuideWidget(false);
+}
+
+void EraseBackgroundToolsWidget::OnPushWorkspaceController()
+{
+    m_impl->stepChangeHandled = false;
+    m_ui->stackedWidget->setCurrentIndex(Select);
+    m_impl->stepChangeHandled = true;
+}
+
+void EraseBackgroundToolsWidget::OnSaveFileBefore()
+{
+    Guarded("The removed background could not be applied before saving", [this] {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+        if (drawer && HoldsRemoval(drawer->GetSettingsCore(-1)))
+            OnApply();
     });
 }
 
-void EraseBackgroundToolsWidget::OnSaveFileBefore() {}
-
-void EraseBackgroundToolsWidget::OnEditMenuActionTriggered(MenuActionType) {}
-
-void EraseBackgroundToolsWidget::OnBrushButtonClicked() {}
-
-void EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked() {}
-
-void EraseBackgroundToolsWidget::OnStepChanged(int)
+void EraseBackgroundToolsWidget::OnEditMenuActionTriggered(MenuActionType action)
 {
-    UpdateState();
+    if (action != 2 || !isVisible())
+        return;
+    Guarded("The selection could not be copied", [this] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        const SP<DovizIded::IMaskContours> area =
+            drawer->GetMask({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
+                             DovizIded::IDovizIdedBrush::INDEX_SELECT_FOUND});
+        const SP<const Proc::IDataVideo> frame = area && area->HasArea() ? area->GetAreaImage() : nullptr;
+        if (frame)
+            emit copyFrameToClipboard(frame);
+    });
 }
 
-void EraseBackgroundToolsWidget::OnApply() {}
+void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    // Without a document there is nothing to lose.
+    if (!document || !isVisible())
+        return;
+    Guarded("The tool change could not be prepared", [this, &response, &document] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        const int step = m_ui->stackedWidget->currentIndex();
+        bool loses = true;
+        if (step == Select) {
+            const bool marks = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
+                                                 DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}) &&
+                               drawer->GetPaintRecord(-1).toolsId.GetCurrentToolID() == GetId();
+            loses = marks || !drawer->GetShapes(DovizIded::ShapeTypeLasso).empty();
+        }
+        if (!loses) {
+            CleanUpInUseItem();
+            if (response.accepted)
+                emit removeAction(m_impl->helpAction);
+            return;
+        }
+        const bool paste = response.reason == 2;
+        const QString text = step == RemoveBackground
+                                 ? (paste ? tr("Pasting the image will discard all changes.")
+                                          : tr("Leaving the tab will discard all changes."))
+                                 : (paste ? tr("Pasting the image leads to loss of selection.")
+                                          : tr("Leaving the tab leads to loss of selection."));
+        Util::AlertBox box(Util::AlertBox::Information, tr("Attention"), text,
+                           QMessageBox::Ok | QMessageBox::Cancel, this,
+                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        const auto run = StyleAlertBox(box, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel);
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->setText(tr("Continue"));
+        if (run() == QMessageBox::Cancel) {
+            response.accepted = false;
+            return;
+        }
+        SendResetStatistics();
+        if (step == RemoveBackground) {
+            ResetWithSaveMask(false);
+            ActivateStep(Select);
+        } else {
+            drawer->ClearMask(false);
+            emit resetLasso();
+        }
+        CleanUpInUseItem();
+        if (response.accepted)
+            emit removeAction(m_impl->helpAction);
+    });
+}
 
-void EraseBackgroundToolsWidget::OnReset() {}
+// The background replacement
 
-void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString, ImageLibraryWidget::ImageSource) {}
+void EraseBackgroundToolsWidget::ConnectReplacement()
+{
+    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
+    static const Proc::Color COLORS[] = {TRANSPARENT_WHITE, Proc::Color(255, 255, 255, 255),
+                                         Proc::Color(146, 146, 146, 255), Proc::Color(0, 0, 0, 255)};
+    const std::vector<QAbstractButton*> plain = {ui->toolButtonTransparent, ui->toolButtonColor1,
+                                                 ui->toolButtonColor2, ui->toolButtonColor3};
+    for (std::size_t id = 0; id < plain.size(); ++id)
+        connect(plain[id], &QAbstractButton::toggled, this, [this, id](bool checked) {
+            if (checked)
+                Guarded("The background could not be replaced",
+                        [this, id] { ReplaceBackground(COLORS[id]); });
+        });
+    connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this, [this, ui](const QColor& color) {
+        if (ui->colorPicker->IsColorButtonChecked())
+            Guarded("The background could not be replaced",
+                    [this, color] { ReplaceBackground(Proc::Color::FromBGRA(color.rgba())); });
+    });
+    connect(ui->colorPicker, &ColorPickerWidget::toggledColorButton, this, [this, ui](bool checked) {
+        if (checked)
+            Guarded("The background could not be replaced", [this, ui] {
+                ReplaceBackground(Proc::Color::FromBGRA(ui->colorPicker->GetColor().rgba()));
+            });
+    });
+    connect(ui->adjustEdgesBtn, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnAdjustEdgesRequested);
+    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this,
+            &EraseBackgroundToolsWidget::OnRemoveBackgroundRequested);
+}
 
-void EraseBackgroundToolsWidget::OnReplaceBackgroundImage() {}
+void EraseBackgroundToolsWidget::ReplaceBackground(const Proc::Color& color)
+{
+    if (!m_impl->isImageMode && color == m_impl->backgroundColor)
+        return;
+    ReplaceBackgroundImpl(false, color, QString());
+}
 
-void EraseBackgroundToolsWidget::OnEffectProcess(int) {}
+void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color,
+                                                       const QString& path)
+{
+    BusyCursor busy;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    GetPaintTool()->ActivateMode(PaintTools::DRAG_IMAGE);
 
-void EraseBackgroundToolsWidget::OnEffectStop() {}
+    std::int32_t width = 0, height = 0;
+    drawer->GetImageSize(-1, width, height);
+    Proc::SettingsEffectRemoveBackground values;
+    values.Value1 = m_ui->smoothSlider->GetValue();
+    values.Value2 = m_ui->morphSlider->GetValue();
+    values.Value3 = m_ui->adaptSlider->GetValue();
+    const std::vector<DovizIded::ShapeInfo> objects = drawer->GetShapes(DovizIded::ShapeTypeForeground);
+    if (!objects.empty() && objects.front()) {
+        values.PositionX = objects.front()->position.x;
+        values.PositionY = objects.front()->position.y;
+        values.ScaleX = objects.front()->scale.X;
+        values.ScaleY = objects.front()->scale.Y;
+    } else if (width > 0 && height > 0) {
+        // The object stays where it is in the picture: the centre of the box the selection covers.
+        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+        QRect box = mask ? ObjectBox(*mask) : QRect();
+        if (box.isEmpty()) {
+            const Proc::CropInfo& rect = drawer->GetPaintRecord(-1).rect;
+            box = QRect(QPoint(int(rect.left), int(rect.top)),
+                        QPoint(int(rect.right) - 1, int(rect.bottom) - 1));
+        }
+        const double left = box.left(), right = box.right() + 1.0, top = box.top(),
+                     bottom = box.bottom() + 1.0;
+        values.PositionX = (left + (right - left) * 0.5) / width;
+        values.PositionY = (top + (bottom - top) * 0.5) / height;
+    }
 
-void EraseBackgroundToolsWidget::OnPipetteClicked() {}
+    DovizIded::SettingsCore settings;
+    settings.GetEffectsSettings().GetEffects().push_back(
+        DovizIded::IEffectSettings::Ptr(new DovizIded::RemoveBackgroundSettings(values)));
+    const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
+    const std::string& removal =
+        DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND;
+    if (latest.GetEffectsSettings().GetPackage().GetName() == removal)
+        settings.GetEffectsSettings().GetPackage() = latest.GetEffectsSettings().GetPackage();
+    else
+        settings.GetEffectsSettings().GetPackage().SetName(removal);
+
+    SP<DovizIded::BackgroundSettings> background(new DovizIded::BackgroundSettings());
+    background->SetColor(color);
+    if (imageMode) {
+        IScene* scene = document->GetScene();
+        QGraphicsView* view = scene && !scene->views().isEmpty() ? scene->views().first() : nullptr;
+        const double scale = view ? view->transform().m11() : 0.0;
+        const int w = view && scale > 0.0 ? int(std::floor(view->viewport()->width() / scale + 0.5)) : 0;
+        const int h = view && scale > 0.0 ? int(std::floor(view->viewport()->height() / scale + 0.5)) : 0;
+        background->SetSizeValid(w != 0 && h != 0);
+        background->SetWidth(w);
+        background->SetHeight(h);
+        background->SetImagePath(path.toUtf8().toStdString());
+    }
+    settings.SetBackgroundSettings(background);
+    drawer->ApplySettingsCore(settings, {});
+    emit setWorkspaceFocus(true);
+}
 
 void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
 {
@@ -862,7 +1458,207 @@ void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
     });
 }
 
-void EraseBackgroundToolsWidget::OnPushWorkspaceController() {}
+void EraseBackgroundToolsWidget::ReplaceBackgroundImageImpl(const QString& path,
+                                                            ImageLibraryWidget::ImageSource source)
+{
+    if (m_impl->isImageMode && path == m_impl->backgroundFile && !path.isEmpty())
+        return;
+    m_impl->imageType = source;
+    ReplaceBackgroundImpl(true, m_impl->backgroundColor, path);
+}
+
+void EraseBackgroundToolsWidget::OnReplaceBackgroundImage()
+{
+    if (m_impl->isImageMode && !m_impl->backgroundFile.isEmpty())
+        return;
+    Guarded("The background could not be replaced",
+            [this] { ReplaceBackgroundImpl(true, m_impl->backgroundColor, m_impl->backgroundFile); });
+}
+
+void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString fileName,
+                                                         ImageLibraryWidget::ImageSource type)
+{
+    // A pick without a file changes nothing.
+    if (fileName.isEmpty())
+        return;
+    m_impl->backgroundFile.clear();
+    m_impl->isForegroundScaleCorrected = false;
+    m_impl->imageType = type;
+    std::string description;
+    try {
+        ReplaceBackgroundImpl(true, m_impl->backgroundColor, fileName);
+        return;
+    } catch (const std::exception& error) {
+        description = DescriptionOf(error);
+    }
+    LOG(WARNING) << "The background image " << fileName.toStdString()
+                 << " could not be opened: " << description;
+    const boost::exception_ptr error =
+        boost::copy_exception(ExceptionBackgroundFileOpen() << TagDescription(description));
+    emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(
+        error, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR,
+        {{DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, fileName.toUtf8().toStdString()}}));
+}
+
+bool EraseBackgroundToolsWidget::SetBackgroundImageOnButton()
+{
+    QAbstractButton* button = m_ui->toolButtonImage;
+    bool shown = false;
+    if (!m_impl->backgroundFile.isEmpty()) {
+        try {
+            const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+            const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+            const SP<Proc::IDataVideo> image =
+                drawer->LoadImage(ioPath(m_impl->backgroundFile.toUtf8().toStdString()));
+            Conf::FrameInfo request;
+            request.width = 198;
+            request.height = 104;
+            request.aspectNum = 1;
+            request.aspectDen = 1;
+            const SP<Proc::IDataVideo> scaled = image ? drawer->ScaleFrame(image, request) : nullptr;
+            const QPixmap preview = scaled ? Util::ImageUtils::FrameToPixmap(scaled) : QPixmap();
+            if (!preview.isNull()) {
+                m_ui->toolButtonImage->SetPreview(preview, 0, 0);
+                shown = true;
+            }
+        } catch (const std::exception& error) {
+            LOG(WARNING) << "The background preview could not be made: " << DescriptionOf(error);
+        } catch (...) {
+            LOG(WARNING) << "The background preview could not be made: Unknown error";
+        }
+    }
+    button->setVisible(shown);
+    button->setEnabled(shown);
+    return shown;
+}
+
+void EraseBackgroundToolsWidget::CheckColorButton()
+{
+    if (m_impl->isImageMode) {
+        const QSignalBlocker blocker(m_ui->toolButtonImage);
+        m_ui->toolButtonImage->setChecked(true);
+        return;
+    }
+    const Proc::Color& color = m_impl->backgroundColor;
+    if (color == NO_COLOR) {
+        // No background chosen yet: no button is checked.
+        QButtonGroup& group = m_impl->backgroundGroup;
+        group.setExclusive(false);
+        for (QAbstractButton* button : group.buttons()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(false);
+        }
+        group.setExclusive(true);
+        return;
+    }
+    static const Proc::Color COLORS[] = {TRANSPARENT_WHITE, Proc::Color(255, 255, 255, 255),
+                                         Proc::Color(146, 146, 146, 255), Proc::Color(0, 0, 0, 255)};
+    for (int id = 0; id < 4; ++id) {
+        if (COLORS[id] == color) {
+            QAbstractButton* button = m_impl->backgroundGroup.button(id);
+            const QSignalBlocker blocker(button);
+            button->setChecked(true);
+            return;
+        }
+    }
+    m_ui->colorPicker->SetColor(QColor(color.r, color.g, color.b, color.a));
+    UpdateCustomColorButton();
+    m_ui->colorPicker->SetCheckedColorButton(true);
+}
+
+void EraseBackgroundToolsWidget::OnPipetteClicked()
+{
+    Guarded("The pipette could not be reported", [this] {
+        GetWorkspaceController(true)->GetTrackerEngine().TrackEvent(
+            DovizIded::IStatisticsEventHandler::NAME_PIPETTE_TOOL_APPLIED,
+            {{DovizIded::IStatisticsEventHandler::KEY_TAB_NAME, DovizIded::IToolsId::GetToolName(GetId())}});
+    });
+}
+
+void EraseBackgroundToolsWidget::OnEffectProcess(int)
+{
+    Guarded("The edges could not be previewed", [this] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
+        const auto& effects = latest.GetEffectsSettings().GetEffects();
+        const auto* removal =
+            effects.empty() ? nullptr
+                            : dynamic_cast<const DovizIded::RemoveBackgroundSettings*>(effects.front().get());
+        const std::vector<DovizIded::ShapeInfo> objects = drawer->GetShapes(DovizIded::ShapeTypeForeground);
+        if (!removal || objects.empty() || !AsForeground(objects.front())) {
+            LOG(WARNING) << "No removal to preview the edges of";
+            return;
+        }
+        if (!m_impl->effectEditing) {
+            m_impl->effectEditing = true;
+            SP<DovizIded::SettingsPainterEffectsPackageTwoInput> painter =
+                DovizIded::SettingsPainterEffectsPackageTwoInput::Create();
+            painter->SetPackageName(
+                DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+            drawer->SetSettingsPainter(painter, nullptr);
+            drawer->PaintStart(DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS);
+        }
+        const DovizIded::ShapeInfo& object = objects.front();
+        Proc::SettingsEffectRemoveBackground values = removal->GetSettings();
+        values.Value1 = m_ui->smoothSlider->GetValue();
+        values.Value2 = m_ui->morphSlider->GetValue();
+        values.Value3 = m_ui->adaptSlider->GetValue();
+        values.PositionX = object->position.x;
+        values.PositionY = object->position.y;
+        values.ScaleX = object->scale.X;
+        values.ScaleY = object->scale.Y;
+        DovizIded::EffectsSettings preview;
+        preview.GetEffects().push_back(
+            DovizIded::IEffectSettings::Ptr(new DovizIded::RemoveBackgroundSettings(values)));
+        drawer->PaintEffect(preview, false);
+    });
+}
+
+void EraseBackgroundToolsWidget::OnEffectStop()
+{
+    if (!m_impl->effectEditing)
+        return;
+    m_impl->effectEditing = false;
+    Guarded("The edges could not be changed", [this] {
+        GetWorkspaceController(true)->GetTirvaneDrawer()->PaintStop(
+            DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS, false);
+    });
+}
+
+void EraseBackgroundToolsWidget::OnApply()
+{
+    BusyCursor busy;
+    emit setWorkspaceFocus(true);
+    m_impl->autoSegmentationPending = false;
+    try {
+        GetWorkspaceController(true)->GetTirvaneDrawer()->ApplyEffectsSettings();
+        TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP3 +
+                      DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
+                  GetParamStatisticForApply(RemoveBackground));
+        if (m_impl->selectionButton)
+            m_impl->selectionButton->click();
+    } catch (...) {
+        LOG(ERROR) << "The removal could not be applied: "
+                   << boost::current_exception_diagnostic_information();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), "BACKGROUND_RM_STEP3", {}));
+    }
+}
+
+void EraseBackgroundToolsWidget::OnReset()
+{
+    BusyCursor busy;
+    emit setWorkspaceFocus(true);
+    Guarded("The removal could not be reset", [this] {
+        // The event names the step the user reset from.
+        const DovizIded::ParamListString parameters = GetParamStatisticForStep();
+        ResetWithSaveMask(false);
+        m_impl->autoSegmentationPending = false;
+        SendResetStatistics(parameters);
+        if (m_impl->selectionButton)
+            m_impl->selectionButton->click();
+    });
+}
 
 // Automatic segmentation, project state, statistics and tips.
 
@@ -878,17 +1674,6 @@ Proc::SettingsEffectSegmentation EraseBackgroundToolsWidget::AutoSegmentationSet
     settings.Flag2 = true;
     settings.Parameter = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
     return settings;
-}
-
-int EraseBackgroundToolsWidget::SelectionType() const
-{
-    return m_impl->autoSegmentationPending ? -2 : m_ui->selectionTabWidget->currentIndex();
-}
-
-const EraseBackgroundToolsWidget::SelectStepSettings* EraseBackgroundToolsWidget::GetSelectStepSettings()
-    const
-{
-    return m_selectStepSettings.get();
 }
 
 EraseBackgroundToolsWidget::TooltipController& EraseBackgroundToolsWidget::Tips() const
@@ -943,23 +1728,16 @@ void EraseBackgroundToolsWidget::AttachDocumentState(const std::shared_ptr<IWork
 
 void EraseBackgroundToolsWidget::SendResetStatistics()
 {
+    SendResetStatistics(GetParamStatisticForStep());
+}
+
+void EraseBackgroundToolsWidget::SendResetStatistics(const DovizIded::ParamListString& parameters)
+{
     PerformForEachEventHandler(std::bind(&DovizIded::IStatisticsEventHandler::TrackEventString,
                                          std::placeholders::_1,
                                          DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM +
                                              DovizIded::IStatisticsEventHandler::SUFFIX_RESETED,
-                                         GetParamStatisticForStep()));
-}
-
-void EraseBackgroundToolsWidget::SendHintStatistics()
-{
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (statistics)
-        statistics->TrackOnceEventString(
-            DovizIded::IStatisticsEventHandler::NAME_HINT_CLICK,
-            {{DovizIded::IStatisticsEventHandler::KEY_HINT_NAME,
-              DovizIded::IStatisticsEventHandler::VAL_HINT_NAME_BACKGROUND_RM_GUIDE}});
+                                         parameters));
 }
 
 DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForStep() const
@@ -1070,57 +1848,6 @@ void EraseBackgroundToolsWidget::BuildTips()
     nextStep->setObjectName(QStringLiteral("nextStepInfoTipWidget"));
     nextStep->offset = QPoint(37, 45);
     nextStep->ActivateAutoShow();
-}
-
-void EraseBackgroundToolsWidget::SetBackgroundImageOnButton()
-{
-    QImageReader reader(m_impl->backgroundFile);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        m_ui->toolButtonImage->hide();
-        return;
-    }
-    m_ui->toolButtonImage->SetPreview(
-        QPixmap::fromImage(
-            image.scaled(BACKGROUND_PREVIEW_SIZE, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)),
-        0, 0);
-    m_ui->toolButtonImage->setEnabled(true);
-    m_ui->toolButtonImage->show();
-}
-
-void EraseBackgroundToolsWidget::CheckColorButton()
-{
-    QButtonGroup& group = m_impl->backgroundGroup;
-    const auto check = [&group](QAbstractButton* button) {
-        group.setExclusive(false);
-        for (QAbstractButton* other : group.buttons())
-            other->setChecked(other == button);
-        group.setExclusive(true);
-    };
-    if (m_impl->isImageMode) {
-        check(m_ui->toolButtonImage);
-        return;
-    }
-    const Proc::Color& color = m_impl->backgroundColor;
-    if (color == NO_COLOR) {
-        check(nullptr);
-        return;
-    }
-    if (color.a == 0) {
-        check(m_ui->toolButtonTransparent);
-        return;
-    }
-    QAbstractButton* fixed[] = {m_ui->toolButtonColor1, m_ui->toolButtonColor2, m_ui->toolButtonColor3};
-    for (int i = 0; i < 3; ++i) {
-        if (color.bgra() == FIXED_BACKGROUND_COLORS[i]) {
-            check(fixed[i]);
-            return;
-        }
-    }
-    check(nullptr);
-    m_ui->colorPicker->SetColor(QColor::fromRgba(color.bgra()));
-    m_ui->colorPicker->SetCheckedColorButton(true);
 }
 
 }  // namespace TirvaneBackgroundRemove

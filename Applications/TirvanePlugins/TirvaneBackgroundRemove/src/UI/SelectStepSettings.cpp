@@ -32,6 +32,15 @@ EraseBackgroundToolsWidget::SelectStepSettings::Take(const DovizIded::IDovizIded
     return settings;
 }
 
+std::unique_ptr<EraseBackgroundToolsWidget::SelectStepSettings>
+EraseBackgroundToolsWidget::SelectStepSettings::Take(IWorkspaceController& document)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document.GetTirvaneDrawer();
+    if (!drawer)
+        return std::make_unique<SelectStepSettings>();
+    return Take(*drawer);
+}
+
 void EraseBackgroundToolsWidget::SelectStepSettings::Serialize(const SelectStepSettings* settings,
                                                                const SP<RudidUtil::ISerializer>& serializer)
 {
@@ -85,7 +94,7 @@ void EraseBackgroundToolsWidget::SelectStepSettings::RestoreSelectSettings(
                 continue;
             }
             DovizIded::ShapeInfoBase::Ptr stored;
-            drawer->StoreShape(shape.Clone(), stored);
+            drawer->AddShape(shape, nullptr, stored);
         }
     } catch (...) {
         undo->EndGroup();

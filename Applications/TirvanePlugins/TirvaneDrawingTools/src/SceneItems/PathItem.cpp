@@ -70,7 +70,20 @@ PathItem::~PathItem()
 
 void PathItem::Apply()
 {
+    if (m_held) {
+        m_changedWhileHeld = true;
+        return;
+    }
     setPath(m_path);
+}
+
+void PathItem::HoldUpdates(bool hold)
+{
+    m_held = hold;
+    if (!hold && m_changedWhileHeld) {
+        m_changedWhileHeld = false;
+        Apply();
+    }
 }
 
 void PathItem::AddPoint(const QPoint& point)

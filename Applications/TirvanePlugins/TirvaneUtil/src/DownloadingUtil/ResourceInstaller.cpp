@@ -4,10 +4,9 @@
 
 #include <FormatInfo/Checksum/Crc32.h>
 
+#include <BaseRuntime/Files/ZipArchive.h>
+
 #include <glog/logging.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipfileinfo.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <cstdint>
+#include <memory>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -83,19 +83,18 @@ bool ResourceInstaller::Write(const Job& job)
                        << job.target.toStdString();
             return false;
         };
-        QuaZip archive(job.source);
-        if (!archive.open(QuaZip::mdUnzip) || !archive.goToFirstFile())
+        Core::ZipArchive archive(job.source);
+        if (!archive.Open(Core::ZipArchive::Mode::Read) || !archive.GoToFirstEntry())
             return fail();
-        QuaZipFileInfo64 entry;
-        if (!archive.getCurrentFileInfo(&entry) || entry.uncompressedSize > quint64(job.limit))
+        quint64 size = 0;
+        if (!archive.CurrentEntrySize(size) || size > quint64(job.limit))
             return fail();
-        QuaZipFile file(&archive);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::unique_ptr<QIODevice> file = archive.OpenCurrentEntry();
+        if (!file)
             return fail();
-        const bool copied = CopyLimited(file, temporary, job.limit, crc);
-        file.close();
+        const bool copied = CopyLimited(*file, temporary, job.limit, crc);
         // Closing checks the entry's own CRC once it was read to its end.
-        if (!copied || file.getZipError() != UNZ_OK)
+        if (!Core::ZipArchive::CloseEntry(*file) || !copied)
             return fail();
     } else {
         QFile file(job.source);

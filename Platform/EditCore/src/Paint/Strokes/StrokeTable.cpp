@@ -7,6 +7,7 @@
 #include "Paint/Strokes/PackageStroke.h"
 #include "Paint/Strokes/PolygonStroke.h"
 #include "Paint/Strokes/RectangleStroke.h"
+#include "Paint/Strokes/RemovalStroke.h"
 #include "Paint/Strokes/WandStroke.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
@@ -17,6 +18,7 @@
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageTwoInput.h>
 #include <EditCore/Painters/SettingsPainterFace.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectLasso.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectPolygon.h>
@@ -111,6 +113,12 @@ struct StrokeLines
         PlainStrokeLine<SettingsPainterOneInputEffectStub, NoStroke>(),
         PackageStrokeLine<SettingsPainterEffectsPackageOneInput>(PackageStroke::Kind::Effects),
         PackageStrokeLine<SettingsPainterEffectsPackageBlendSource>(PackageStroke::Kind::Blend),
+        // The background-removal sliders: runs over the removal of the current step.
+        StrokeTable::For<SettingsPainterEffectsPackageTwoInput>(
+            [](const ISettingsPainter& painter, const SettingsBrush&) -> StrokeStrategyPtr {
+                return std::make_unique<RemovalStroke>(
+                    dynamic_cast<const SettingsPainterEffectsPackageTwoInput&>(painter).GetPackageName());
+            }),
         MarksStrokeLine<SettingsPainterSelBrushForegroundRemoveBackground>(
             BrushConstants::INDEX_SELECT_FOREGROUND, false, true),
         MarksStrokeLine<SettingsPainterSelBrushBackgroundRemoveBackground>(

@@ -1,12 +1,14 @@
 #include "Composite/AreaDownscaler.h"
 
 #include "Effects/RowBands.h"
+#include "Kernels/CpuDispatch.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
@@ -23,6 +25,142 @@ double ScaleOf(std::uint32_t sourceSize, std::uint32_t size)
 {
     return 1.0 / (static_cast<double>(size) / sourceSize);
 }
+
+#if IMAGEFX_AVX2_DISPATCH && CV_SIMD128
+// Four bytes at p as the low word of a vector.
+IMAGEFX_TARGET_AVX2 __m128i LoadPixel(const std::uint8_t* p)
+{
+    std::int32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return _mm_cvtsi32_si128(word);
+}
+
+// One pixel of each of two rows, packed side by side as [first row | second row], widened to floats.
+IMAGEFX_TARGET_AVX2 __m256 PixelPair(__m128i interleaved)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(interleaved));
+}
+
+// The running horizontal sums of one result pixel over up to four source rows, two rows to a 256-bit
+// vector (one pixel of each, its four channels), each tap added in order as the 128-bit code adds it.
+class PassedPixel
+{
+public:
+    IMAGEFX_TARGET_AVX2 PassedPixel(const std::uint8_t* const* upper, const std::uint8_t* const* lower,
+                                    int pairs, const std::int32_t* source, const float* weights, int first,
+                                    int end)
+        : m_upper(upper),
+          m_lower(lower),
+          m_pairs(pairs),
+          m_source(source),
+          m_weights(weights),
+          m_k(first),
+          m_end(end)
+    {
+        m_passed[0] = _mm256_setzero_ps();
+        m_passed[1] = _mm256_setzero_ps();
+    }
+
+    // Whether the next four taps are neighbouring pixels, summed from one load of their 16 bytes.
+    bool HasGroup() const { return m_k + 4 <= m_end && m_source[m_k + 3] == m_source[m_k] + 3; }
+
+    IMAGEFX_TARGET_AVX2 void AddGroup()
+    {
+        const __m256 weight[4] = {_mm256_set1_ps(m_weights[m_k]), _mm256_set1_ps(m_weights[m_k + 1]),
+                                  _mm256_set1_ps(m_weights[m_k + 2]), _mm256_set1_ps(m_weights[m_k + 3])};
+        const std::int64_t at = std::int64_t{m_source[m_k]} * 4;
+        for (int p = 0; p < m_pairs; ++p) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_upper[p] + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_lower[p] + at));
+            const __m128i low = _mm_unpacklo_epi32(a, b);   // pixels 0 and 1 of both rows
+            const __m128i high = _mm_unpackhi_epi32(a, b);  // pixels 2 and 3
+            __m256 sum = m_passed[p];
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(PixelPair(low), weight[0]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(PixelPair(_mm_srli_si128(low, 8)), weight[1]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(PixelPair(high), weight[2]));
+            m_passed[p] = _mm256_add_ps(sum, _mm256_mul_ps(PixelPair(_mm_srli_si128(high, 8)), weight[3]));
+        }
+        m_k += 4;
+    }
+
+    // The taps left after the groups, one at a time.
+    IMAGEFX_TARGET_AVX2 void AddRest()
+    {
+        for (; m_k < m_end; ++m_k) {
+            const __m256 weight = _mm256_set1_ps(m_weights[m_k]);
+            const std::int64_t at = std::int64_t{m_source[m_k]} * 4;
+            for (int p = 0; p < m_pairs; ++p) {
+                const __m128i both =
+                    _mm_unpacklo_epi32(LoadPixel(m_upper[p] + at), LoadPixel(m_lower[p] + at));
+                m_passed[p] = _mm256_add_ps(m_passed[p], _mm256_mul_ps(PixelPair(both), weight));
+            }
+        }
+    }
+
+    // Adds the rows' sums times their weights, in the order of the rows, to the result pixel's sums.
+    IMAGEFX_TARGET_AVX2 void AddTo(float* sum, const float* rowWeights, int count) const
+    {
+        __m128 total = _mm_loadu_ps(sum);
+        for (int r = 0; r < count; ++r) {
+            const __m256 pair = m_passed[r / 2];
+            const __m128 row = r % 2 == 0 ? _mm256_castps256_ps128(pair) : _mm256_extractf128_ps(pair, 1);
+            total = _mm_add_ps(total, _mm_mul_ps(row, _mm_set1_ps(rowWeights[r])));
+        }
+        _mm_storeu_ps(sum, total);
+    }
+
+private:
+    const std::uint8_t* const* m_upper;
+    const std::uint8_t* const* m_lower;
+    int m_pairs;
+    const std::int32_t* m_source;
+    const float* m_weights;
+    int m_k;
+    int m_end;
+    __m256 m_passed[2];
+};
+
+// AreaDownscaler's horizontal passes of count (1 to 4) source rows: the same products and sums, in the
+// same order, as the 128-bit code, with half the vector operations; two result pixels are summed side by
+// side so that their chains of additions overlap. Without fused multiply-add: the same bytes.
+IMAGEFX_TARGET_AVX2 void AddPassedRowPairs(const std::uint8_t* const* in, const float* rowWeights, int count,
+                                           const std::int32_t* source, const float* weights,
+                                           const std::int32_t* first, std::uint32_t width, float* sums)
+{
+    const int pairs = (count + 1) / 2;
+    const std::uint8_t* upper[2];
+    const std::uint8_t* lower[2];
+    for (int p = 0; p < pairs; ++p) {
+        upper[p] = in[2 * p];
+        // An odd last row is paired with itself; the copy is not summed.
+        lower[p] = 2 * p + 1 < count ? in[2 * p + 1] : in[2 * p];
+    }
+    std::uint32_t x = 0;
+    for (; x + 2 <= width; x += 2) {
+        PassedPixel a(upper, lower, pairs, source, weights, first[x], first[x + 1]);
+        PassedPixel b(upper, lower, pairs, source, weights, first[x + 1], first[x + 2]);
+        while (a.HasGroup() && b.HasGroup()) {
+            a.AddGroup();
+            b.AddGroup();
+        }
+        while (a.HasGroup())
+            a.AddGroup();
+        a.AddRest();
+        while (b.HasGroup())
+            b.AddGroup();
+        b.AddRest();
+        a.AddTo(sums + std::size_t{x} * 4, rowWeights, count);
+        b.AddTo(sums + std::size_t{x + 1} * 4, rowWeights, count);
+    }
+    for (; x < width; ++x) {
+        PassedPixel a(upper, lower, pairs, source, weights, first[x], first[x + 1]);
+        while (a.HasGroup())
+            a.AddGroup();
+        a.AddRest();
+        a.AddTo(sums + std::size_t{x} * 4, rowWeights, count);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -160,6 +298,15 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
                         in[r] = source + m_rows.source[static_cast<std::size_t>(j + r)] * stride;
                         rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
                     }
+#if IMAGEFX_AVX2_DISPATCH
+                    if (CpuDispatch::HasAvx2()) {
+                        AddPassedRowPairs(in, rowWeights, count, m_columns.source.data(),
+                                          m_columns.weight.data(), m_columns.first.data(), width,
+                                          sums.data());
+                        j += count;
+                        continue;
+                    }
+#endif
                     switch (count) {
                         case 1:
                             AddPassedRows<1>(in, rowWeights, m_columns, width, sums.data());

@@ -1,6 +1,7 @@
 #include "Composite/CubicMaskScaler.h"
 
 #include "Effects/RowBands.h"
+#include "Kernels/CpuDispatch.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -42,6 +43,54 @@ std::pair<int, float> SourcePosition(std::uint32_t i, double scale)
     return {whole, position - static_cast<float>(whole)};
 }
 
+#if IMAGEFX_AVX2_DISPATCH
+// The vertical pass of CubicMaskScaler::Row over samples 0 .. end - 1 (a multiple of 16), eight samples a
+// vector: the same single-precision products and sums in the same order (no fused multiply-add), the same
+// rounding and packing. Returns the samples done.
+IMAGEFX_TARGET_AVX2 std::uint32_t VerticalWide(const float* const* rows, const float* b, std::uint32_t end,
+                                               std::uint8_t* out)
+{
+    const __m256 v0 = _mm256_set1_ps(b[0]), v1 = _mm256_set1_ps(b[1]), v2 = _mm256_set1_ps(b[2]),
+                 v3 = _mm256_set1_ps(b[3]);
+    std::uint32_t x = 0;
+    for (; x + 16 <= end; x += 16) {
+        __m128i rounded[4];
+        for (int h = 0; h < 2; ++h) {
+            const std::uint32_t at = x + 8 * static_cast<std::uint32_t>(h);
+            const __m256 last = _mm256_mul_ps(_mm256_loadu_ps(rows[3] + at), v3);
+            const __m256 third = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[2] + at), v2), last);
+            const __m256 second = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[1] + at), v1), third);
+            const __m256i sum =
+                _mm256_cvtps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[0] + at), v0), second));
+            rounded[2 * h] = _mm256_castsi256_si128(sum);
+            rounded[2 * h + 1] = _mm256_extracti128_si256(sum, 1);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_packs_epi32(rounded[0], rounded[1]),
+                                          _mm_packs_epi32(rounded[2], rounded[3])));
+    }
+    return x;
+}
+
+// The horizontal pass over one block of eight output columns: the block's sixteen source bytes shuffled
+// into each column's four taps, widened and multiplied by their weights in pairs, the pairs added. The
+// sums are integers, the same in any order.
+IMAGEFX_TARGET_AVX2 void HorizontalBlock(const std::uint8_t* in, const std::uint8_t* taps,
+                                         const std::int16_t (*weights)[16], float* out)
+{
+    const __m256i bytes = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    const __m256i shuffled =
+        _mm256_shuffle_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i first = _mm256_madd_epi16(_mm256_unpacklo_epi8(shuffled, zero),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights[0])));
+    const __m256i second =
+        _mm256_madd_epi16(_mm256_unpackhi_epi8(shuffled, zero),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights[1])));
+    _mm256_storeu_ps(out, _mm256_cvtepi32_ps(_mm256_hadd_epi32(first, second)));
+}
+#endif
+
 }  // namespace
 
 CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
@@ -70,6 +119,28 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
         m_firstRow[y] = row - 1;
         CubicWeights(fraction, &m_rowWeights[std::size_t{y} * 4]);
     }
+    if (CpuDispatch::HasAvx2()) {
+        // In each 128-bit lane, columns 4 * lane + 0, 1 take bytes 0 .. 7 (widened by the low unpack),
+        // columns 4 * lane + 2, 3 bytes 8 .. 15 (the high unpack), four taps each.
+        m_blocks.resize(width / 8);
+        for (std::uint32_t b = 0; b < width / 8; ++b) {
+            Block& block = m_blocks[b];
+            const std::uint32_t x0 = 8 * b;
+            const std::int32_t first = m_columns[std::size_t{x0} * 4];
+            const std::int32_t last = m_columns[std::size_t{x0 + 7} * 4 + 3];
+            block.first =
+                last - first < 16 && first + 16 <= static_cast<std::int32_t>(sourceWidth) ? first : -1;
+            for (std::uint32_t i = 0; i < 8; ++i) {
+                const std::uint32_t lane = i / 4, within = i % 4;
+                for (std::uint32_t k = 0; k < 4; ++k) {
+                    const std::size_t tap = std::size_t{x0 + i} * 4 + k;
+                    block.taps[16 * lane + 4 * within + k] =
+                        static_cast<std::uint8_t>(m_columns[tap] - first);
+                    block.weights[within / 2][8 * lane + 4 * (within % 2) + k] = m_columnWeights[tap];
+                }
+            }
+        }
+    }
     RowBands::ForEach(sourceHeight, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
         for (std::uint32_t y = first; y < end; ++y)
             Horizontal(source + static_cast<std::ptrdiff_t>(y) * stride, &m_passed[std::size_t{y} * width]);
@@ -78,11 +149,25 @@ CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride
 
 void CubicMaskScaler::Horizontal(const std::uint8_t* in, float* out) const
 {
-    const std::int32_t* columns = m_columns.data();
-    const std::int16_t* weights = m_columnWeights.data();
-    for (std::uint32_t x = 0; x < m_width; ++x, columns += 4, weights += 4)
+    const auto one = [&](std::uint32_t x) {
+        const std::int32_t* columns = &m_columns[std::size_t{x} * 4];
+        const std::int16_t* weights = &m_columnWeights[std::size_t{x} * 4];
         out[x] = static_cast<float>(in[columns[0]] * weights[0] + in[columns[1]] * weights[1] +
                                     in[columns[2]] * weights[2] + in[columns[3]] * weights[3]);
+    };
+    std::uint32_t x = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    for (const Block& block : m_blocks) {
+        if (block.first >= 0)
+            HorizontalBlock(in + block.first, block.taps, block.weights, out + x);
+        else
+            for (std::uint32_t i = 0; i < 8; ++i)
+                one(x + i);
+        x += 8;
+    }
+#endif
+    for (; x < m_width; ++x)
+        one(x);
 }
 
 void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
@@ -100,6 +185,12 @@ void CubicMaskScaler::Row(std::uint32_t y, std::uint8_t* out) const
     const float b0 = w[0] * SCALE, b1 = w[1] * SCALE, b2 = w[2] * SCALE, b3 = w[3] * SCALE;
     const std::uint32_t body = m_width - m_width % VECTOR_SAMPLES;
     std::uint32_t x = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2()) {
+        const float weights[4] = {b0, b1, b2, b3};
+        x = VerticalWide(rows, weights, body, out);
+    }
+#endif
 #if CV_SIMD128
     // Sixteen samples a step, the same sums as below in the same order; packing limits them to bytes.
     const cv::v_float32x4 v0 = cv::v_setall_f32(b0), v1 = cv::v_setall_f32(b1), v2 = cv::v_setall_f32(b2),

@@ -29,6 +29,16 @@ private:
     // Per output column: the four source columns (edges repeated) and their weights.
     std::vector<std::int32_t> m_columns;
     std::vector<std::int16_t> m_columnWeights;
+    // For the AVX2 horizontal pass, per block of eight output columns whose sixteen source bytes from
+    // the first lie inside the row: that first column (-1 for a block done sample by sample), which of the
+    // sixteen bytes each tap takes and the weights in the order the pass multiplies them.
+    struct Block
+    {
+        std::int32_t first;
+        std::uint8_t taps[32];
+        std::int16_t weights[2][16];
+    };
+    std::vector<Block> m_blocks;
     // Per output row: the first of the four source rows (not yet clamped) and their weights.
     std::vector<std::int32_t> m_firstRow;
     std::vector<std::int16_t> m_rowWeights;

@@ -57,6 +57,11 @@ public:
     // The package the next change belongs to.
     const std::string& GetPackageName() const;
 
+    // The automatic adjustment, run by a click of the AutoAdjust button once its models are there: the
+    // neural adjuster's six values for the current picture become one step of the adjust package, which
+    // the sliders then show. A failure of the estimate goes out over THROW as "NEUROADJUST_ERROR".
+    void OnAutoAdjustButtonClicked();
+
 signals:
     void setWorkspaceFocus(bool focus);
     void rectRadiusChanged(int radius);
@@ -84,6 +89,9 @@ private:
     // A new document leaves the editing window's paint tool without a mode, and the panel may have been
     // made after the tool was activated: while shown, a slider change needs one of the adjust modes.
     void EnsureAdjustMode();
+    // The neural features' set-up and hooks: the download state of their buttons, the HDR-lighting
+    // strip's package hooks, its errors, and the automatic-adjustment click.
+    void SetupNeuralFeatures();
     // The editing window's paint tool; null once it is gone.
     std::shared_ptr<IPaintTool> PaintTool() const;
     // Runs a slot's work: without a document it is skipped, another failure is logged and sent as a throw.

@@ -11,14 +11,18 @@ class QWidget;
 namespace Zelbor {
 namespace Tirvane {
 
+class DownloadableResourceButton;
 class SelectionToolsWidget;
 
 namespace TirvaneAdjust {
 
+class AutoEnhanceWidget;
 class OneAdjustEffectSettingsWidget;
+class WhiteBalanceWidget;
 
-// The adjust panel's form: the selection tools, then the twelve adjustment sliders in four groups, each
-// captioned by its accessible name, in a scroll area, and the Reset button below it.
+// The adjust panel's form: the selection tools, the HDR-lighting strip, the automatic-adjustment
+// button and the white balance, then the twelve adjustment sliders in four groups, each captioned by
+// its accessible name, in a scroll area, and the Reset button below it.
 class Ui_AdjustToolsWidget
 {
 public:
@@ -31,6 +35,11 @@ public:
     QWidget* adjustContent = nullptr;
     SelectionToolsWidget* selectionToolsWidget = nullptr;
     QFrame* commonToolsFrame = nullptr;
+    QFrame* frame = nullptr;
+    AutoEnhanceWidget* HDRLightingWidget = nullptr;
+    DownloadableResourceButton* AutoAdjustButton = nullptr;
+    QVBoxLayout* verticalLayout_9 = nullptr;
+    WhiteBalanceWidget* whiteBalanceWidget = nullptr;
     OneAdjustEffectSettingsWidget* brightnessWidget = nullptr;
     OneAdjustEffectSettingsWidget* contrastWidget = nullptr;
     OneAdjustEffectSettingsWidget* saturationWidget = nullptr;

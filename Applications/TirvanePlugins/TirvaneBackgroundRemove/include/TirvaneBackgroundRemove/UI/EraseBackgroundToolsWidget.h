@@ -34,6 +34,7 @@ class QAction;
 
 namespace Zelbor {
 namespace Proc {
+struct Color;
 class IDataVideo;
 }  // namespace Proc
 namespace Tirvane {
@@ -106,10 +107,22 @@ public:
     class SelectStepSettings;
     class TooltipController;
 
+    // The step machine. The document is the source of truth: the step is read back from it (2 while it
+    // holds a removal, 1 while its latest step is this tool's prepared edge mask, else 0).
+    StepMode GetCurrentStepMode() const;
+    bool IsBackgroundRemoved() const;
+    bool IsEdgeAdjusted() const;
+    // The page shown.
+    int Step() const;
     // -2 while an automatic segmentation is pending, else the selection tab (0 brush, 1 lasso).
     int SelectionType() const;
-    // The snapshot of the step-1 selection; null when none is held.
+    // Shows the step the document (or the tool's activation) requires, without re-applying anything.
+    void ActivateStep(StepMode mode);
+    // The snapshot of the step-1 selection kept when step 2 was entered; null when none is held.
     const SelectStepSettings* GetSelectStepSettings() const;
+    void SetSelectStepSettings(std::unique_ptr<SelectStepSettings> settings);
+    // A background image chosen with its source: applied unless it is already the background.
+    void ReplaceBackgroundImageImpl(const QString& path, ImageLibraryWidget::ImageSource source);
     // The parameters of the statistics events: of the step shown, and of a step the user finished.
     DovizIded::ParamListString GetParamStatisticForStep() const;
     DovizIded::ParamListString GetParamStatisticForApply(StepMode step) const;
@@ -121,8 +134,10 @@ public:
     // The segmentation the "AutoSegmentation" button hands the drawer: the neural mode, object 255 and
     // background 0, no clean-up, the model looked for in the "libraries" resource folder.
     static Proc::SettingsEffectSegmentation AutoSegmentationSettings();
-    // The reset event, with the step shown, to every statistics handler of the panel.
+    // The reset event, with the step shown (or the parameters given), to every statistics handler of the
+    // panel.
     void SendResetStatistics();
+    void SendResetStatistics(const DovizIded::ParamListString& parameters);
 
 signals:
     void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
@@ -183,6 +198,22 @@ private:
     // Runs a slot's work; an error goes out over THROW instead of into Qt.
     void Guarded(const char* during, const std::function<void()>& work);
 
+    // The step machine and the background replacement.
+    void ConnectReplacement();
+    void OnAdjustEdgesRequested();
+    void OnRemoveBackgroundRequested();
+    void ResetWithSaveMask(bool keepMask);
+    void RestoreSelection();
+    void UnregisterFromDocument();
+    void ReplaceBackground(const Proc::Color& color);
+    void ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color, const QString& path);
+    // The chosen background image on its button (false, and the button hidden, when it cannot be read),
+    // and the background button of the chosen colour or image checked.
+    bool SetBackgroundImageOnButton();
+    void CheckColorButton();
+    // Sends an event through the document's once-only statistics road.
+    void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;
+
     std::unique_ptr<Ui_EraseBackgroundToolsWidget> m_ui;
     std::unique_ptr<Impl> m_impl;
 
@@ -195,14 +226,9 @@ private:
     // A frame event that makes the panel read the document again; never a segmentation result.
     static DrawerEventFrame MadeUpFrameEvent();
     static bool IsMadeUpFrameEvent(const DrawerEventFrame& event);
-    void SendHintStatistics();
     void BuildTips();
     // The preferences key of a widget: "EraseBackgroundToolsWidget_<object name>Value".
     std::string PreferenceKey(const QObject* widget) const;
-    // The chosen background image on its button (hidden when it cannot be read), and the background
-    // button of the chosen colour or image checked.
-    void SetBackgroundImageOnButton();
-    void CheckColorButton();
     std::unique_ptr<SelectStepSettings> m_selectStepSettings;
     std::unique_ptr<TooltipController> m_tooltipController;
 };

@@ -20,9 +20,9 @@ namespace Tirvane {
 class IWorkspaceController;
 namespace TirvaneBackgroundRemove {
 
-// The step-1 selection as it was when the user went on: the lasso outlines of the document and the
-// drawer's selection index. Going back to step 1 puts it back; the project keeps it under
-// "selectStepSettings".
+// The step-1 selection as it was when the user went on to step 2, so that going back to step 1 brings
+// it back: the document's lasso outlines of that moment and the drawer's selection index. The project
+// keeps it under "selectStepSettings".
 class TIRVANEBACKGROUNDREMOVE_EXPORT EraseBackgroundToolsWidget::SelectStepSettings
 {
 public:
@@ -31,6 +31,8 @@ public:
 
     // The selection of the drawer now: its lasso outlines (shape kind 1024) and its selection index.
     static std::unique_ptr<SelectStepSettings> Take(const DovizIded::IDovizIdedDrawer& drawer);
+    // The selection of the document now (empty when it has no drawer).
+    static std::unique_ptr<SelectStepSettings> Take(IWorkspaceController& document);
 
     // Writes settings (nothing when null) as the child "selectStepSettings" of serializer: "index", and
     // "lasso" with one item per outline holding it under "info" when there are outlines.
@@ -39,8 +41,8 @@ public:
     static std::unique_ptr<SelectStepSettings> Deserialize(
         const SP<const RudidUtil::ISerializer>& serializer);
 
-    // Puts the selection back into the document: the index alone without outlines, otherwise the
-    // outlines over a cleared selection as one undo group.
+    // Puts the selection back into the document: without lasso outlines the painter returns to the
+    // index; otherwise the marks are cleared and the outlines added again, as one undo step.
     void RestoreSelectSettings(const std::shared_ptr<IWorkspaceController>& document) const;
 };
 

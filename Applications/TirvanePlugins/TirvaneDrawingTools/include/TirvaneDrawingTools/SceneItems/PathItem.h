@@ -40,6 +40,9 @@ public:
     bool IsClosed() const;
     bool IsEmpty() const;
     void SetBackwardDirection(bool backward);
+    // While held, changes build the path without handing it to the scene after each one (every hand-over
+    // copies the whole path); releasing hands the result over once.
+    void HoldUpdates(bool hold);
 
     int GetDashPhase() const { return m_dashPhase; }
     // One step of the animation (what the timer runs).
@@ -57,6 +60,8 @@ private:
     int m_dashPhase = 0;
     std::unique_ptr<QTimer> m_timer;
     bool m_closed = false;
+    bool m_held = false;
+    bool m_changedWhileHeld = false;
 };
 
 }  // namespace TirvaneDrawingTools

@@ -232,7 +232,8 @@ void MergeThroughMask(LassoPolygonsHelper& set, QGraphicsView& view, ICallBackHe
         if (!visible)
             mask.reset();
     }
-    set.Clear(true);
+    set.ClearKeepingButtons();
+    ScopeExit dropKept([&set] { set.DropKeptButtons(); });
     if (!mask)
         return;
 
@@ -521,7 +522,8 @@ void DrawingToolLassoMagneticBase::HandleChangeShapeItemInternal(const DrawerEve
     m_state = Idle;
     if (m_fakePoint)
         m_fakePoint->hide();
-    m_polygons.Clear(true);
+    m_polygons.ClearKeepingButtons();
+    ScopeExit dropKept([this] { m_polygons.DropKeptButtons(); });
     if (record.saved) {
         const DovizIded::LassoInfoDetails::RenderingType& selection = record.RenderingSettings();
         for (const DovizIded::LassoInfoDetails::Lasso& lasso : selection.lassos) {
@@ -1300,7 +1302,8 @@ void DrawingToolLassoMagneticBase::CheckIntersection()
     }
     if (m_alphaFrame && !CoversVisiblePixel(boundaries, minus0, *m_alphaFrame))
         boundaries.clear();
-    m_polygons.Clear(true);
+    m_polygons.ClearKeepingButtons();
+    ScopeExit dropKept([this] { m_polygons.DropKeptButtons(); });
     for (const auto& [ring, minus] : boundaries) {
         const QPolygon outline = RingToOutline(ring, pins, keyPoints);
         if (outline.size() > 2)

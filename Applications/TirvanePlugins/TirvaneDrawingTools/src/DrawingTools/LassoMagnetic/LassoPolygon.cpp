@@ -35,6 +35,22 @@ std::shared_ptr<PathItem> NewPathItem(QGraphicsView& view, bool minus)
     return path;
 }
 
+// Holds the outline item's updates while a whole outline is laid down point by point.
+class HeldPathUpdates
+{
+public:
+    explicit HeldPathUpdates(const std::shared_ptr<PathItem>& path) : m_path(path)
+    {
+        m_path->HoldUpdates(true);
+    }
+    ~HeldPathUpdates() { m_path->HoldUpdates(false); }
+    HeldPathUpdates(const HeldPathUpdates&) = delete;
+    HeldPathUpdates& operator=(const HeldPathUpdates&) = delete;
+
+private:
+    std::shared_ptr<PathItem> m_path;
+};
+
 void TakeOffScene(QGraphicsItem* item)
 {
     if (item && item->scene())
@@ -43,10 +59,19 @@ void TakeOffScene(QGraphicsItem* item)
 
 }  // namespace
 
-void LassoPolygon::Point::AddButton(QGraphicsView& view, ICallBackHelper& callback)
+void LassoPolygon::Point::AddButton(QGraphicsView& view, ICallBackHelper& callback, ButtonPool* pool)
 {
     if (button)
         return;
+    if (pool && !pool->empty()) {
+        const auto found = pool->find(pos);
+        if (found != pool->end()) {
+            // Already on the scene, placed on this very point.
+            button = found->second;
+            pool->erase(found);
+            return;
+        }
+    }
     button = QSharedPointer<PointButtonItem>(new PointButtonItem(&callback));
     if (QGraphicsScene* scene = view.scene()) {
         scene->addItem(button.data());
@@ -69,13 +94,26 @@ void LassoPolygon::Point::SetState(int state)
 }
 
 LassoPolygon::LassoPolygon(QGraphicsView& view, ICallBackHelper& callback, bool minus, const QPolygon& points,
-                           const QPolygon& buttonPoints)
-    : m_view(&view), m_callback(&callback), m_path(NewPathItem(view, minus))
+                           const QPolygon& buttonPoints, std::shared_ptr<ButtonPool> pool)
+    : m_view(&view), m_callback(&callback), m_pool(pool), m_path(NewPathItem(view, minus))
 {
     m_settings.minus = minus;
-    const std::set<QPoint, Helper::PointComparer> buttons(buttonPoints.begin(), buttonPoints.end());
+    // The key points given may be those of a whole set of outlines: only the ones on this outline are
+    // looked up, in a table of its own points.
+    std::unordered_map<QPoint, bool, PointHash> buttons;
+    buttons.reserve(size_t(points.size()));
     for (const QPoint& point : points)
-        AddPoint(point, buttons.count(point) > 0);
+        buttons.emplace(point, false);
+    for (const QPoint& point : buttonPoints) {
+        const auto found = buttons.find(point);
+        if (found != buttons.end())
+            found->second = true;
+    }
+    {
+        const HeldPathUpdates held(m_path);
+        for (const QPoint& point : points)
+            AddPoint(point, buttons.at(point));
+    }
     Close();
 }
 
@@ -83,6 +121,7 @@ LassoPolygon::LassoPolygon(LassoPolygon&& other)
     : QObject(),
       m_view(other.m_view),
       m_callback(other.m_callback),
+      m_pool(std::move(other.m_pool)),
       m_settings(std::move(other.m_settings)),
       m_points(std::move(other.m_points)),
       m_path(std::move(other.m_path)),
@@ -100,6 +139,7 @@ LassoPolygon& LassoPolygon::operator=(LassoPolygon&& other)
         return *this;
     m_view = other.m_view;
     m_callback = other.m_callback;
+    m_pool = std::move(other.m_pool);
     m_settings = std::move(other.m_settings);
     m_points = std::move(other.m_points);
     m_path = std::move(other.m_path);
@@ -128,8 +168,11 @@ void LassoPolygon::SetSettings(const DovizIded::LassoInfoDetails::Lasso& setting
         return;
     m_settings = settings;
     Clear();
-    for (const auto& point : settings.points)
-        AddPoint(QPoint(point.x, point.y), point.hasButton);
+    {
+        const HeldPathUpdates held(m_path);
+        for (const auto& point : settings.points)
+            AddPoint(QPoint(point.x, point.y), point.hasButton);
+    }
     Close();
 }
 
@@ -153,6 +196,19 @@ void LassoPolygon::Clear()
     m_pointsSinceButton = POINTS_PER_BUTTON;
 }
 
+void LassoPolygon::ClearInto(ButtonPool& pool)
+{
+    // A button on the scene stays placed on its point (every move of a key point places it again).
+    for (Point& point : m_points) {
+        if (point.button && point.button->scene() && point.button->scene() == m_view->scene() &&
+            !point.button->IsDragging()) {
+            pool.emplace(point.pos, point.button);
+            point.button.reset();
+        }
+    }
+    Clear();
+}
+
 bool LassoPolygon::Correct(const QPolygon& polygon, const QPolygon& buttonPoints)
 {
     const QPolygon current = ToPolygon(false);
@@ -171,8 +227,11 @@ bool LassoPolygon::Correct(const QPolygon& polygon, const QPolygon& buttonPoints
             buttons.insert(point.pos);
     m_orientation = 0;
     Clear();
-    for (const QPoint& point : polygon)
-        AddPoint(point, buttons.count(point) > 0);
+    {
+        const HeldPathUpdates held(m_path);
+        for (const QPoint& point : polygon)
+            AddPoint(point, buttons.count(point) > 0);
+    }
     Close();
     return true;
 }
@@ -256,7 +315,7 @@ void LassoPolygon::AddPoint(const QPoint& p, bool force)
     m_points.emplace_back(p);
     m_path->AddPoint(p);
     if (NeedButton(force))
-        m_points.back().AddButton(*m_view, *m_callback);
+        m_points.back().AddButton(*m_view, *m_callback, m_pool.lock().get());
     if (m_points.size() == 1)
         m_points.front().SetState(PointButtonItem::CUSTOM);
 }
@@ -404,7 +463,7 @@ void LassoPolygon::InsertPoint(int i, const QPoint& p)
     }
     m_points.insert(m_points.begin() + i, Point(p));
     m_path->InsertPoint(i, p);
-    m_points[size_t(i)].AddButton(*m_view, *m_callback);
+    m_points[size_t(i)].AddButton(*m_view, *m_callback, m_pool.lock().get());
 }
 
 void LassoPolygon::SetPoint(int i, const QPoint& p)
@@ -417,7 +476,7 @@ void LassoPolygon::SetPoint(int i, const QPoint& p)
 
 void LassoPolygon::TransformToButton(int i)
 {
-    m_points[size_t(i)].AddButton(*m_view, *m_callback);
+    m_points[size_t(i)].AddButton(*m_view, *m_callback, m_pool.lock().get());
 }
 
 void LassoPolygon::UpdateButtonsPosition()

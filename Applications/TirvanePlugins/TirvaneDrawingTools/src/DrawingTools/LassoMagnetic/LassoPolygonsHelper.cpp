@@ -1,5 +1,9 @@
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoPolygonsHelper.h>
 
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
+
+#include <QGraphicsScene>
+
 #include <algorithm>
 
 namespace Zelbor {
@@ -12,6 +16,7 @@ LassoPolygonsHelper::~LassoPolygonsHelper()
 {
     while (!m_polygons.empty())
         m_polygons.pop_back();
+    DropKeptButtons();
 }
 
 LassoPolygonsHelper::PolygonList::iterator LassoPolygonsHelper::FindIf(
@@ -43,7 +48,8 @@ void LassoPolygonsHelper::Add(QGraphicsView& view, ICallBackHelper& callback, bo
 void LassoPolygonsHelper::Insert(int index, QGraphicsView& view, ICallBackHelper& callback, bool minus,
                                  const QPolygon& outline, const QPolygon& keyPoints)
 {
-    QSharedPointer<LassoPolygon> polygon(new LassoPolygon(view, callback, minus, outline, keyPoints));
+    QSharedPointer<LassoPolygon> polygon(
+        new LassoPolygon(view, callback, minus, outline, keyPoints, m_keptButtons));
     m_polygons.insert(m_polygons.begin() + index, polygon);
     connect(polygon.data(), &LassoPolygon::changed, this, &LassoPolygonsHelper::OnChanged);
     ApplyNotificationRule();
@@ -67,6 +73,25 @@ void LassoPolygonsHelper::Clear(bool clear)
     while (!m_polygons.empty())
         m_polygons.pop_back();
     ApplyNotificationRule();
+}
+
+void LassoPolygonsHelper::ClearKeepingButtons()
+{
+    if (m_polygons.empty())
+        return;
+    for (const auto& polygon : m_polygons)
+        polygon->ClearInto(*m_keptButtons);
+    while (!m_polygons.empty())
+        m_polygons.pop_back();
+    ApplyNotificationRule();
+}
+
+void LassoPolygonsHelper::DropKeptButtons()
+{
+    for (const auto& [point, button] : *m_keptButtons)
+        if (button->scene())
+            button->scene()->removeItem(button.data());
+    m_keptButtons->clear();
 }
 
 std::pair<QSharedPointer<LassoPolygon>, int> LassoPolygonsHelper::FindCurrentPoint(const QPoint& point) const

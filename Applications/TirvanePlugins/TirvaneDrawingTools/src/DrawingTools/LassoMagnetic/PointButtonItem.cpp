@@ -57,6 +57,10 @@ void PointButtonItem::SetStyleState(int state)
     const auto it = StyleStateNames().find(state);
     if (it == StyleStateNames().end())
         BOOST_THROW_EXCEPTION(AddStack(std::logic_error("Invalid StyleState" + std::to_string(state))));
+    // Polishing the button again costs far more than the check: outlines reset every button at once.
+    if (state == m_styleState)
+        return;
+    m_styleState = state;
     Util::ApplyWidgetStyle(widget(), it->second, "SubStyle");
 }
 

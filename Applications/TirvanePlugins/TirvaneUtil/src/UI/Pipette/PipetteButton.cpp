@@ -6,6 +6,8 @@
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Utils/PrivacyUtils.h>
 
+#include <Desktop/Screen/ScreenSnapshot.h>
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGraphicsProxyWidget>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -51,8 +54,17 @@ PipetteScreenAccess PipetteScreenAccess::Desktop()
                 return i;
         return -1;
     };
-    access.colorFromPixel = &GetColorFromPixel;
-    access.pixmapFromArea = &GetPixmapFromArea;
+    // Without a compositor the pick's own windows are opaque to a live grab: the pick reads the screens as
+    // they were just before it covered them, and grabs live only where that picture has nothing.
+    const auto snapshot = std::make_shared<Platforms::ScreenSnapshot>();
+    access.capture = [snapshot] { *snapshot = Platforms::ScreenSnapshot::Take(); };
+    access.colorFromPixel = [snapshot](int screen, const QPoint& point) {
+        return snapshot->Has(screen) ? snapshot->ColorAt(screen, point) : GetColorFromPixel(screen, point);
+    };
+    access.pixmapFromArea = [snapshot](int screen, const QPoint& topLeft, int width, int height) {
+        return snapshot->Has(screen) ? snapshot->Area(screen, topLeft, width, height)
+                                     : GetPixmapFromArea(screen, topLeft, width, height);
+    };
     access.accessMissing = [] { return PrivacyUtils::IsPrivacyAccessGranted(PrivacyUtils::ScreenCapture); };
     access.requestAccess = [] { PrivacyUtils::RequestPrivacyAccess(PrivacyUtils::ScreenCapture); };
     return access;
@@ -289,6 +301,8 @@ void PipetteButton::InitView()
         QGraphicsProxyWidget* proxy = impl.scene->addWidget(impl.widget);
         proxy->setVisible(false);
     }
+    if (impl.access.capture)
+        impl.access.capture();
     const int underPointer = impl.access.screenAt ? impl.access.screenAt(QCursor::pos()) : -1;
     for (const QRect& geometry : screens) {
         auto view = std::make_unique<ScreenView>(impl.scene.get(), geometry, impl.access);

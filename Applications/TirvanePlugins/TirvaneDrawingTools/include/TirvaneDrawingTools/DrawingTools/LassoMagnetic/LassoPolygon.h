@@ -10,7 +10,10 @@
 #include <QPolygon>
 #include <QSharedPointer>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QGraphicsView;
@@ -31,12 +34,24 @@ class TIRVANEDRAWINGTOOLS_EXPORT LassoPolygon : public QObject
     Q_OBJECT
 
 public:
+    // Point buttons taken off outlines that were rebuilt, left on the scene by their points: an outline
+    // that needs a button on one of those points takes it over instead of making a new one.
+    struct PointHash
+    {
+        std::size_t operator()(const QPoint& p) const
+        {
+            return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(p.x())) << 32) |
+                                              std::uint32_t(p.y()));
+        }
+    };
+    using ButtonPool = std::unordered_multimap<QPoint, QSharedPointer<PointButtonItem>, PointHash>;
+
     struct TIRVANEDRAWINGTOOLS_EXPORT Point
     {
         Point() = default;
         explicit Point(const QPoint& p) : pos(p) {}
 
-        void AddButton(QGraphicsView& view, ICallBackHelper& callback);
+        void AddButton(QGraphicsView& view, ICallBackHelper& callback, ButtonPool* pool = nullptr);
         void DeleteButton();
         void SetState(int state);
 
@@ -44,8 +59,10 @@ public:
         QSharedPointer<PointButtonItem> button;
     };
 
+    // With a pool, the outline takes its buttons from it where it can, now and whenever it adds one
+    // later while the pool lives.
     LassoPolygon(QGraphicsView& view, ICallBackHelper& callback, bool minus, const QPolygon& points,
-                 const QPolygon& buttonPoints);
+                 const QPolygon& buttonPoints, std::shared_ptr<ButtonPool> pool = {});
     LassoPolygon(LassoPolygon&& other);
     LassoPolygon& operator=(LassoPolygon&& other);
     ~LassoPolygon() override;
@@ -53,6 +70,8 @@ public:
     void SetSettings(const DovizIded::LassoInfoDetails::Lasso& settings);
     DovizIded::LassoInfoDetails::Lasso CreateOutputSettings() const;
     void Clear();
+    // Clears the outline, putting its buttons into the pool on the scene instead of removing them.
+    void ClearInto(ButtonPool& pool);
     // Replaces the points; false when the polygon holds the same points (in any order).
     bool Correct(const QPolygon& polygon, const QPolygon& buttonPoints);
 
@@ -103,6 +122,7 @@ private:
 
     QGraphicsView* m_view;
     ICallBackHelper* m_callback;
+    std::weak_ptr<ButtonPool> m_pool;
     mutable DovizIded::LassoInfoDetails::Lasso m_settings;
     std::vector<Point> m_points;
     std::shared_ptr<PathItem> m_path;

@@ -9,6 +9,7 @@
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
                 const QPolygon& outline, const QPolygon& keyPoints);
     void Remove(int index, bool clear);
     void Clear(bool clear);
+    // Clears the set for a rebuild: the point buttons stay on the scene, and the outlines added next
+    // take them over where a button sits on one of their key points, instead of making new ones.
+    // DropKeptButtons then takes the buttons no outline took off the scene.
+    void ClearKeepingButtons();
+    void DropKeptButtons();
     // The first outline holding the point and its index there; else the last outline and its last index;
     // (null, -1) for an empty set.
     std::pair<QSharedPointer<LassoPolygon>, int> FindCurrentPoint(const QPoint& point) const;
@@ -64,6 +70,7 @@ private:
     void ApplyNotificationRule();
 
     PolygonList m_polygons;
+    std::shared_ptr<LassoPolygon::ButtonPool> m_keptButtons = std::make_shared<LassoPolygon::ButtonPool>();
     bool m_changePending = false;
     bool m_notificationsLocked = false;
     bool m_notificationsEnabled = true;

@@ -51,6 +51,7 @@ private:
     bool m_dragging = false;
     ICallBackHelper* m_callback;
     bool m_underMouse = false;
+    int m_styleState = -1;  // none set yet
 };
 
 }  // namespace TirvaneDrawingTools

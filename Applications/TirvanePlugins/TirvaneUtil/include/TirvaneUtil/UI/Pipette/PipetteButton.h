@@ -25,6 +25,9 @@ struct TIRVANEUTIL_EXPORT PipetteScreenAccess
     std::function<QPixmap(int, const QPoint&, int, int)> pixmapFromArea;
     std::function<bool()> accessMissing;
     std::function<void()> requestAccess;
+    // Called as a pick starts, before its views show (may be empty): the desktop's access keeps a picture
+    // of the screens then and reads the pick from it, as the views may hide what lies beneath them.
+    std::function<void()> capture;
 
     // The desktop's own screens, grabs and permission.
     static PipetteScreenAccess Desktop();

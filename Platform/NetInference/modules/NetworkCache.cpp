@@ -7,12 +7,6 @@ namespace Zelbor {
 namespace Proc {
 namespace Neural {
 
-bool NetworkCache::Key::operator==(const Key& other) const
-{
-    return path == other.path && size == other.size && modified == other.modified &&
-           channels == other.channels && width == other.width && height == other.height && flag == other.flag;
-}
-
 NetworkCache& NetworkCache::Instance()
 {
     static NetworkCache cache;

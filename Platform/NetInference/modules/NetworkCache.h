@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DnnModule.h"
+
 #include <opencv2/dnn.hpp>
 
 #include <cstddef>
@@ -32,18 +34,7 @@ struct Network
 class NetworkCache
 {
 public:
-    struct Key
-    {
-        std::string path;
-        std::int64_t size = 0;
-        std::int64_t modified = 0;
-        int channels = 0;
-        int width = 0;
-        int height = 0;
-        bool flag = true;
-
-        bool operator==(const Key& other) const;
-    };
+    using Key = NetworkKey;
 
     static NetworkCache& Instance();
 

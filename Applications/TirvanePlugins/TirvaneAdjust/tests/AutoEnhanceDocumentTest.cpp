@@ -1,0 +1,180 @@
+// HDR lighting on a real document with generated stand-in models (the enhancer halves every value, the
+// haze detector finds no haze): the click is one step of the deep-enhance package, the intensity drag
+// repaints that step, cancel returns to the frame before it and apply ends the package.
+#include "AutoEnhanceTestSupport.h"
+
+#include <TirvaneAdjust/RudidPlugin.h>
+#include <TirvaneAdjust/UI/AdjustToolsWidget.h>
+#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
+
+#include <TirvanePluginsInt/IRudidPlugin.h>
+
+#include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
+
+#include <ImageQt/Images/ImageUtils.h>
+#include <MediaCore/Effects/IEffectRegistry.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <BaseRuntime/Modules/PluginLoader.h>
+#include <PathHelper/ResourcePaths.h>
+
+#include <Testing/ToolPanelDocument.h>
+#include <Testing/WaitForCondition.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneAdjust {
+namespace {
+
+using namespace Testing;
+using DovizIded::DrawerConstants;
+
+constexpr int ENHANCE_PATIENCE_MS = 30000;
+
+// The stand-in models in the edition's model folder; the reason when they cannot be written.
+std::string InstallStandInModels()
+{
+    QTemporaryDir folder;
+    QFile source(QStringLiteral(":/testmodels/make_wrapper_models.py"));
+    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
+    script.write(code);
+    script.closeWriteChannel();
+    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitCode() != 0)
+        return "the models cannot be written: " + script.readAllStandardError().toStdString();
+    const QString libraries =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+    QDir().mkpath(libraries);
+    for (const auto& model :
+         {std::make_pair("half_3", "DeepEnhancerJedi"), std::make_pair("half_3", "DeepEnhancerSyth"),
+          std::make_pair("haze_no", "DeepHazeDetector256")}) {
+        QFile::remove(libraries + "/" + model.second + ".dat");
+        if (!QFile::copy(folder.filePath(QString::fromLatin1(model.first) + ".dat"),
+                         libraries + "/" + model.second + ".dat"))
+            return std::string("cannot install ") + model.second;
+    }
+    return std::string();
+}
+
+// The stock effects and the neural effects, loaded by name into the runtime as the program's runtime loads
+// them (the image effects, with the enhancer, are loaded by the tests' environment); the reason when one
+// is missing.
+std::string RegisterEnhancerEffects()
+{
+    static std::once_flag once;
+    static std::string missing;
+    std::call_once(once, [] {
+        Proc::IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
+        for (const char* library : {"StockFx", "NetFx"}) {
+            auto* registrator = Core::PluginLoader::Instance().Load<Proc::EffectRegistrator>(
+                library, "Registrator", ioPath());
+            if (!registrator) {
+                missing = std::string("the effects library ") + library + " is not there";
+                return;
+            }
+            registrator(registry);
+        }
+    });
+    return missing;
+}
+
+class AutoEnhanceDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_document = std::make_unique<Zelbor::Testing::ToolPanelDocument>(320, 240);
+        m_unavailable = RegisterEnhancerEffects();
+        if (m_unavailable.empty())
+            m_unavailable = InstallStandInModels();
+        if (!m_unavailable.empty())
+            GTEST_SKIP() << m_unavailable;
+        m_plugin = RudidPlugin::Create({}, m_document->registry);
+        m_panel.reset(static_cast<AdjustToolsWidget*>(m_plugin->items.at(0).panelFactory()));
+        m_panel->SetWorkspaceController(m_document->document);
+        m_panel->show();
+        m_panel->OnCurrentToolsChanged(DovizIded::IToolsId::Adjust);
+        m_strip = m_panel->findChild<AutoEnhanceWidget*>("HDRLightingWidget");
+        m_original = Picture();
+    }
+    void TearDown() override
+    {
+        m_panel.reset();
+        m_plugin = nullptr;
+        m_document.reset();
+    }
+
+    unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
+    QImage Picture() const
+    {
+        return Util::ImageUtils::FrameToImage(m_document->Drawer()->GetCurrentFrame())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    int Red() const { return qRed(Picture().pixel(10, 10)); }
+    QString Page() const { return m_strip->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    ClickSlider& Slider() const { return *m_strip->findChild<ClickSlider*>("intensitySlider"); }
+    bool Settled(const std::function<bool()>& condition) const
+    {
+        return Zelbor::Testing::WaitForCondition(
+            [&] {
+                Settle();
+                return condition();
+            },
+            ENHANCE_PATIENCE_MS);
+    }
+
+    EditionScope m_edition;
+    std::string m_unavailable;
+    std::unique_ptr<Zelbor::Testing::ToolPanelDocument> m_document;
+    boost::intrusive_ptr<IRudidPlugin> m_plugin;
+    std::unique_ptr<AdjustToolsWidget> m_panel;
+    AutoEnhanceWidget* m_strip = nullptr;
+    QImage m_original;
+};
+
+TEST_F(AutoEnhanceDocumentTest, LightsAsOneStepRepaintsItAtAnotherIntensityAndCancels)
+{
+    const int original = Red();
+    m_strip->OnClicked();
+    ASSERT_TRUE(Settled([&] { return Steps() == 1 && Page() == "magicIntensity"; }))
+        << Steps() << " " << Page().toStdString();
+    EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName(),
+              DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE);
+    EXPECT_EQ(Slider().value(), 70);
+    const int lit = Red();
+    EXPECT_LT(lit, original);
+
+    // Full strength: the step of the package is painted again, darker.
+    emit Slider().sliderPressedBeforeChanged();
+    for (int value = 69; value >= 1; --value)
+        Slider().setValue(value);
+    emit Slider().sliderReleased();
+    ASSERT_TRUE(Settled([&] { return Slider().value() == 1 && Red() < lit; })) << Red() << " " << lit;
+    EXPECT_LT(Red(), lit);
+
+    m_strip->OnReset();
+    ASSERT_TRUE(Settled([&] { return Page() == "magicButton"; }));
+    EXPECT_EQ(Picture(), m_original);
+}
+
+}  // namespace
+}  // namespace TirvaneAdjust
+}  // namespace Tirvane
+}  // namespace Zelbor
