@@ -28,6 +28,7 @@
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
+#include <Testing/SegmentationTestModel.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1052,6 +1053,98 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 13u);
+}
+
+// The automatic segmentation with a generated model that takes bright things for the object: the yellow
+// quadrant and the magenta centre become object marks, the rest background marks, as one undoable step that
+// leaves the picture as it was.
+TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto marked = [&](int index) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document && document->HasMarks({index});
+    };
+    const auto markAt = [&](int x, int y) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        const SP<Proc::IDataVideo> mask = document ? document->GetSelectionMask(-1) : nullptr;
+        return mask ? int(static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0).GetOffsetPtr(0, y)[x]) : -1;
+    };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            // Brighter than half of 255 on average is the object.
+            const std::string unavailable = Testing::WriteSegmentationModel(
+                RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries), 0.5);
+            ASSERT_EQ(unavailable, "");
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+        });
+    scenario.Add(
+        "the automatic segmentation can start",
+        [&] {
+            QAbstractButton* button = panelButton("autoSegmentationButton");
+            return button && button->isEnabled();
+        },
+        [&] { Click(panelButton("autoSegmentationButton"), "AutoSegmentation"); });
+    scenario.Add(
+        "the object is selected",
+        [&] { return marked(1) && marked(2) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            EXPECT_EQ(markAt(2700, 1700), 1) << "the yellow quadrant is the object";
+            EXPECT_EQ(markAt(1500, 1000), 1) << "and the magenta centre";
+            for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 300}, {2700, 300}, {300, 1700}})
+                EXPECT_EQ(markAt(x, y), 2) << x << "," << y;
+            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+        });
+    scenario.Add(
+        "the selection is undone",
+        [&] { return !marked(1) && !marked(2) && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "redone", [&] { return marked(1) && marked(2) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the photo is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(3000, 2000));
+            const auto colours = QuadrantPhoto::Colours();
+            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+                EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
 }
 
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)

@@ -127,8 +127,17 @@ public slots:
     void OnMinus(bool minus) { heard.push_back(minus ? "minus" : "plus"); }
     void OnReset() { heard.push_back("reset lasso"); }
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&) { heard.push_back("throw"); }
-    void OnAddHelp(QAction* action) { heard.push_back("add " + action->text().toStdString()); }
-    void OnRemoveHelp(QAction* action) { heard.push_back("remove " + action->text().toStdString()); }
+    // A tip button's first binding reports the action it had before: none.
+    void OnAddHelp(QAction* action)
+    {
+        if (action)
+            heard.push_back("add " + action->text().toStdString());
+    }
+    void OnRemoveHelp(QAction* action)
+    {
+        if (action)
+            heard.push_back("remove " + action->text().toStdString());
+    }
 };
 
 class EraseBackgroundToolsWidgetTest : public ::testing::Test

@@ -1,8 +1,9 @@
 // Every test of the library runs offscreen with one application object of the application frame, whose
 // preferences, data and cache folders lie in a fresh temporary folder, with an edition of its own (the
 // resource folders of the image library need one). Every fetch goes to a proxy on a closed local port, so
-// nothing leaves the machine. The processing runtime runs its own effects and the image effects (the
-// background removal among them).
+// nothing leaves the machine. The processing runtime runs its own effects and the image effects, as in
+// the program: the background removal is among them, and the automatic segmentation finds its neural
+// implementation there.
 #include <Testing/ApplicationTestEnvironment.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>

@@ -12,6 +12,7 @@
 #include "Render/ImageLoader.h"
 #include "Render/MaskBlender.h"
 #include "Render/RenderCancelled.h"
+#include "Render/SegmentationStage.h"
 
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/ResizeSettings.h>
@@ -24,6 +25,7 @@
 #include <EditCore/Settings/SettingsKeys.h>
 
 #include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
@@ -71,6 +73,15 @@ bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current)
                        });
 }
 
+// An effects set that finds a selection rather than a new image: it holds a segmentation.
+bool FindsSelection(const EffectsSettings& settings)
+{
+    return std::any_of(
+        settings.GetEffects().begin(), settings.GetEffects().end(), [](const IEffectSettings::Ptr& effect) {
+            return effect && effect->GetClassId() == Proc::SettingsEffectSegmentation::CLASS_ID;
+        });
+}
+
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
 boost::exception_ptr CurrentError()
 {
@@ -112,6 +123,8 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
         runner->SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
         runner->SetCoreStage(SettingsEffectFacePackage::CLASS_ID, FacePackageStage::Stage());
         runner->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
+        // A segmentation finds a selection and leaves the image as it is.
+        runner->SetCoreStage(Proc::SettingsEffectSegmentation::CLASS_ID, SegmentationStage::Stage());
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
@@ -374,6 +387,20 @@ void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const 
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         clearsPackage = ClearsPackage(settings, m_history.At(m_history.Current()));
+    }
+    // A segmentation changes the selection instead of the image: it runs on the current image with the
+    // current selection as hints, the object it finds becomes object marks (INDEX_SELECT_FOREGROUND) and
+    // the rest background marks (INDEX_SELECT_BACKGROUND), one step reported FrameMaskChanged; when it finds
+    // no object nothing changes and a frame event FrameNewStep goes out.
+    if (FindsSelection(settings)) {
+        PaintRecord paint;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            paint.toolsId = m_tool;
+            paint.painter = m_paint->GetSettingsPainter();
+        }
+        m_editor->ApplySelectionEffects(settings, paint);
+        return;
     }
     if (!clearsPackage) {
         m_editor->Apply(settings, nullptr, nullptr);

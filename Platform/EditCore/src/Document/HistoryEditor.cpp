@@ -5,6 +5,7 @@
 #include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
 
+#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
@@ -46,6 +47,30 @@ double ResolutionOf(const EffectsSettings& settings)
             resolution = resize->GetResolution();
     }
     return resolution;
+}
+
+// The record of a selection of marks: the box of its object marks, the painter of paint, a plain blender.
+MaskInfo::MaskInfoEx SelectionRecordOfMarks(const Proc::IDataVideo& selection, const PaintRecord& paint)
+{
+    const Proc::ConstPlane plane = selection.GetPlane(0);
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (std::uint32_t y = 0; y < plane.rows; ++y) {
+        const std::uint8_t* row = plane.GetOffsetPtr(0, y);
+        for (std::uint32_t x = 0; x < selection.GetFrameInfo()->width; ++x) {
+            if (row[x] != BrushConstants::INDEX_SELECT_FOREGROUND)
+                continue;
+            left = left < 0 ? static_cast<int>(x) : std::min(left, static_cast<int>(x));
+            right = std::max(right, static_cast<int>(x));
+            top = top < 0 ? static_cast<int>(y) : top;
+            bottom = static_cast<int>(y);
+        }
+    }
+    MaskInfo::MaskInfoEx record;
+    record.SetXRange({left, right});
+    record.SetYRange({top, bottom});
+    record.SetSettingsPainter(paint.painter);
+    record.SetBlenderInitializer(Blender::IBlender::Initializer(0, Proc::Color(), false));
+    return record;
 }
 
 }  // namespace
@@ -193,6 +218,32 @@ void HistoryEditor::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const 
         step.selectionMask = mask;
         step.selectionRecord = record;
         step.selectionRecord.SetMask(mask);
+        AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
+    });
+}
+
+bool HistoryEditor::ApplySelectionEffects(const EffectsSettings& settings, const PaintRecord& paint)
+{
+    StepTransaction transaction(m_document);
+    return transaction.Run("Finding the selection", [&] {
+        const int current = m_history.Current();
+        const SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
+        transaction.Waiting();
+        EffectRunner::Context context = m_document.RenderContext();
+        context.selectionMask = m_history.At(current).selectionMask;
+        SP<Proc::IDataVideo> found;
+        context.selectionFound = [&found](const SP<Proc::IDataVideo>& selection) { found = selection; };
+        m_runner.Run(settings.GetEffects(), frame, context);
+        if (!found) {
+            transaction.Move(current, -1, IDrawerEventHandler::FrameNewStep);
+            return;
+        }
+        HistoryStep step;
+        step.tool = m_document.ToolOr(paint.toolsId);
+        step.paint = paint;
+        step.selectionMask = found;
+        step.selectionRecord = SelectionRecordOfMarks(*found, paint);
+        step.selectionRecord.SetMask(found);
         AppendIdentityStep(transaction, std::move(step), IDrawerEventHandler::FrameMaskChanged);
     });
 }

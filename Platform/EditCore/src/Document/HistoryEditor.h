@@ -41,6 +41,12 @@ public:
     void AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
                              const PaintRecord& paint);
 
+    // Runs effects that find a selection (the segmentation) on the current image with the current
+    // selection as hints: the selection found becomes a step that keeps the image, recorded with paint and
+    // reported by a frame event of kind FrameMaskChanged; when none is found nothing changes and a frame
+    // event of kind FrameNewStep goes out. False when it failed (reported, the history unchanged).
+    bool ApplySelectionEffects(const EffectsSettings& settings, const PaintRecord& paint);
+
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();

@@ -51,6 +51,9 @@ public:
         // Copy the runtime effects' settings back into the effect objects after they ran, so that
         // effects that report results (face detection) hand them to the caller.
         bool writeBack = false;
+        // Where a stage that finds a selection instead of changing the image (the segmentation) hands it;
+        // null when it found none.
+        std::function<void(const SP<Proc::IDataVideo>& selection)> selectionFound;
     };
 
     // An effect the document renders itself: gets the effect, the frame, whether the frame belongs to

@@ -3,8 +3,14 @@
 
 #include "Ui_EraseBackgroundToolsWidget.h"
 
+#include <TirvaneBackgroundRemove/UI/BackgroundRemoveTipProviders.h>
 #include <TirvaneBackgroundRemove/UI/GuideWidget.h>
+#include <TirvaneBackgroundRemove/UI/ProjectBackgroundFile.h>
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
+#include <TirvaneBackgroundRemove/UI/TooltipController.h>
+
+#include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
+#include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 
 #include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
@@ -26,6 +32,7 @@
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
+#include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/History/ResetPackageRequest.h>
 #include <EditCore/Packages/BackgroundSettings.h>
@@ -48,6 +55,10 @@
 #include <MediaCore/Settings/Color.h>
 
 #include <PictureParams/SettingsEffectRemoveBackground.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
+
+#include <PathHelper/ResourcePaths.h>
+#include <PathHelper/URLKeys.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
@@ -58,6 +69,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -93,6 +105,26 @@ const Proc::Color TRANSPARENT_WHITE(255, 255, 255, 0);
 constexpr int MENU_ACTION_PRIORITY = 2147483646;
 const std::string SERIALIZE_GUIDE_DONT_SHOW = "bgGuideDontShowAnymore";
 const std::string SERIALIZE_GUIDE_WIDGET = "bgGuideWidget";
+
+// The panel's project state and stored settings.
+const std::string SERIALIZE_COLOR_NAME = "color";
+const std::string SERIALIZE_FILE_NAME = "file";
+const std::string SERIALIZE_IMAGE_TYPE = "imageType";
+const std::string SERIALIZE_IMAGE_MODE_NAME = "isImageMode";
+const std::string SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME = "isForegroundScaleCorrected";
+const QString TOOLTIP_PATH =
+    QStringLiteral(":/TirvaneBackgroundRemove/ToolTip/BackgroundRemoveToolTip_%1_mac.gif");
+// The preferences of the panel and their first-start values.
+constexpr int DEFAULT_BRUSH_SIZE = 15;
+constexpr int DEFAULT_CONTOUR_SMOOTHING = 1;
+constexpr int DEFAULT_MASK_BRUSH_SIZE = 45;
+constexpr int DEFAULT_MASK_BRUSH_SMOOTHNESS = 15;
+constexpr int DEFAULT_REFINE_BRUSH_SIZE = 45;
+constexpr int DEFAULT_BLUR_EDGES = 1;
+constexpr int DEFAULT_SHIFT_EDGES = 0;
+constexpr int DEFAULT_SELECTION_TAB = 0;
+// Where the panel's made-up frame event says it comes from.
+const char* const MADE_UP_FRAME_SOURCE = "EraseBackgroundToolsWidget::SetWorkspaceController";
 
 std::shared_ptr<App::ISettingsManager> Preferences()
 {
@@ -168,7 +200,6 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
 
     m_impl->helpAction->setProperty(PropertyConstants::DYNAMIC_MENU_ACTION_PRIORITY, MENU_ACTION_PRIORITY);
     BuildPaintModes();
-    LoadSettings();
 
     DownloadableResourceButton::Initializer models;
     models.items = g_AutoSegmentatioinModels;
@@ -192,8 +223,11 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     ConnectEdgeStep();
     ConnectRemoveStep();
     ConnectReplacement();
+    // The stored values go in once the sliders have their ranges.
+    LoadSettings();
 
     // The tips of page 0 are set up, and the automatic-segmentation row shown, by the first page report.
+    BuildTips();
     emit m_ui->stackedWidget->currentChanged(0);
 
     connect(
@@ -383,9 +417,16 @@ void EraseBackgroundToolsWidget::ConnectRemoveStep()
         if (button != ui->toolButtonImage)
             StyleFix::Instance()->TrackOpacity(QPointer<QWidget>(button), 0.5);
 
-    if (ImageLibraryWidget* library = ui->toolButtonImageSelect->ImageLibrary())
+    if (ImageLibraryWidget* library = ui->toolButtonImageSelect->ImageLibrary()) {
         connect(library, &ImageLibraryWidget::backgroundFileChanged, this,
                 &EraseBackgroundToolsWidget::OnBackgroundFileChanged);
+        connect(library, &ImageLibraryWidget::randomImageClicked, this, [this] {
+            if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
+                document->GetTrackerEngine().TrackEvent(
+                    DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK,
+                    {{DovizIded::IStatisticsEventHandler::KEY_TAB_NAME, "BACKGROUND_RM"}});
+        });
+    }
     connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this,
             [this](const QColor&) { UpdateCustomColorButton(); });
     connect(ui->colorPicker, &ColorPickerWidget::pipetteClicked, this,
@@ -546,25 +587,36 @@ void EraseBackgroundToolsWidget::OnResetSelectionButtonClicked()
 
 const std::string EraseBackgroundToolsWidget::CLASS_ID = "EraseBackgroundToolsWidget";
 
-// The step tips' texts and the project state are filled in with the tips and the stored panel state.
+// The step tips ask the panel about the page and tab shown when they open.
 QString EraseBackgroundToolsWidget::GetAnimationPath() const
 {
-    return QString();
+    return TOOLTIP_PATH.arg(QString::fromStdString(GetTooltipIndex()));
 }
 
 QString EraseBackgroundToolsWidget::GetDescription() const
 {
-    return QString();
+    static const std::map<std::string, const char*> descriptionsToolTips = {
+        {TOOLTIP_BRUSH, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the brush:")},
+        {TOOLTIP_LASSO, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the lasso:")},
+        {TOOLTIP_EDGES_REFINE, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the edges refine:")},
+        {TOOLTIP_BG_REMOVE, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the bg remove:")}};
+    const auto found = descriptionsToolTips.find(GetTooltipIndex());
+    if (found == descriptionsToolTips.end())
+        BOOST_THROW_EXCEPTION(AddStack(std::invalid_argument("tooltip for tooltipIndex must exist!")));
+    return QCoreApplication::translate("EraseBackgroundTooltip", found->second);
 }
 
 std::string EraseBackgroundToolsWidget::GetSettingsName() const
 {
-    return std::string();
+    return className(this) + GetTooltipIndex();
 }
 
 std::pair<QString, QString> EraseBackgroundToolsWidget::GetLearnMoreUrl() const
 {
-    return {};
+    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    const QString url =
+        application ? application->GetUrl(int(BACKGROUND_REMOVAL_MORE_URL_tooltip)) : QString();
+    return {url, tr("Detailed instructions")};
 }
 
 const std::string& EraseBackgroundToolsWidget::GetClassId() const
@@ -572,15 +624,48 @@ const std::string& EraseBackgroundToolsWidget::GetClassId() const
     return CLASS_ID;
 }
 
-void EraseBackgroundToolsWidget::Serialize(const SP<RudidUtil::ISerializer>&) const {}
+void EraseBackgroundToolsWidget::Serialize(const SP<RudidUtil::ISerializer>& serializer) const
+{
+    if (!serializer)
+        return;
+    const SP<RudidUtil::ISerializer> node = serializer->CreateChild(objectName().toStdString());
+    node->WriteInt(SERIALIZE_COLOR_NAME, static_cast<int>(m_impl->backgroundColor.rgba()));
+    node->WriteString(SERIALIZE_FILE_NAME, m_impl->backgroundFile.toStdString());
+    node->WriteInt(SERIALIZE_IMAGE_TYPE, static_cast<int>(m_impl->imageType));
+    node->WriteBool(SERIALIZE_IMAGE_MODE_NAME, m_impl->isImageMode);
+    node->WriteBool(SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME, m_impl->isForegroundScaleCorrected);
+    SelectStepSettings::Serialize(m_selectStepSettings.get(), node);
+}
 
-void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializer>&) {}
+void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)
+{
+    const SP<const RudidUtil::ISerializer> node =
+        serializer ? serializer->GetChild(objectName().toStdString()) : nullptr;
+    if (!node)
+        return;
+    m_impl->backgroundColor = Proc::Color::FromRGBA(
+        static_cast<std::uint32_t>(node->ReadInt(SERIALIZE_COLOR_NAME, static_cast<int>(NO_COLOR.rgba()))));
+    // The project names a file that is opened at once: only a readable picture of a sane size is taken.
+    const QString file = QString::fromStdString(node->ReadString(SERIALIZE_FILE_NAME, std::string()));
+    m_impl->backgroundFile = ProjectBackgroundFile::Accept(file);
+    m_impl->imageType = node->ReadInt(SERIALIZE_IMAGE_TYPE, 0) == ImageLibraryWidget::Library
+                            ? ImageLibraryWidget::Library
+                            : ImageLibraryWidget::File;
+    m_impl->isImageMode = node->ReadBool(SERIALIZE_IMAGE_MODE_NAME, false);
+    if (m_impl->backgroundFile.isEmpty() && !file.isEmpty()) {
+        LOG(WARNING) << "The project's background image is not used: " << file.toStdString();
+        m_impl->isImageMode = false;
+    }
+    m_impl->isForegroundScaleCorrected = node->ReadBool(SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME, false);
+    m_selectStepSettings = SelectStepSettings::Deserialize(node);
+    if (!m_impl->backgroundFile.isEmpty())
+        SetBackgroundImageOnButton();
+    CheckColorButton();
+}
 
 std::string EraseBackgroundToolsWidget::CurrentTipIndex() const
 {
-    const int step = m_ui->stackedWidget->currentIndex();
-    const int tab = step == Select ? m_ui->selectionTabWidget->currentIndex() : 0;
-    return std::to_string(step) + "_" + std::to_string(tab);
+    return GetTooltipIndex();
 }
 
 void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
@@ -620,13 +705,50 @@ void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
                     DovizIded::IStatisticsEventHandler::VAL_HINT_NAME_BACKGROUND_RM_GUIDE}});
 }
 
-void EraseBackgroundToolsWidget::LoadSettings() {}
+std::string EraseBackgroundToolsWidget::PreferenceKey(const QObject* widget) const
+{
+    return RudidUtil::Settings::Name(widget->objectName().toStdString(), IRestorable::VALUE, CLASS_ID);
+}
 
-void EraseBackgroundToolsWidget::SaveSettings() const {}
+void EraseBackgroundToolsWidget::LoadSettings()
+{
+    if (!m_settingsManager)
+        return;
+    const App::ISettingsManager& store = *m_settingsManager;
+    Ui_EraseBackgroundToolsWidget& ui = *m_ui;
+    const auto read = [&](AbstractSliderWidget* slider, int defaultValue) {
+        slider->SetValue(store.GetInt(PreferenceKey(slider), defaultValue));
+    };
+    read(ui.brushWidget, DEFAULT_BRUSH_SIZE);
+    read(ui.smoothContourSlider, DEFAULT_CONTOUR_SMOOTHING);
+    read(ui.brushSizeAdjustEdgeWidget, DEFAULT_MASK_BRUSH_SIZE);
+    read(ui.brushSmoothAdjustEdgeWidget, DEFAULT_MASK_BRUSH_SMOOTHNESS);
+    read(ui.brushSizeRefineEdgeWidget, DEFAULT_REFINE_BRUSH_SIZE);
+    const auto color = static_cast<std::uint32_t>(
+        store.GetInt(PreferenceKey(ui.colorPicker), static_cast<int>(DEFAULT_PICKER_COLOR)));
+    ui.colorPicker->SetColor(QColor::fromRgba(color));
+    read(ui.smoothSlider, DEFAULT_BLUR_EDGES);
+    read(ui.morphSlider, DEFAULT_SHIFT_EDGES);
+    ui.selectionTabWidget->setCurrentIndex(
+        store.GetInt(PreferenceKey(ui.selectionTabWidget), DEFAULT_SELECTION_TAB));
+}
 
-// The step machine, background replacement, automatic segmentation, tips and statistics come later.
-
-void EraseBackgroundToolsWidget::OnAutoSegmentationClicked() {}
+void EraseBackgroundToolsWidget::SaveSettings() const
+{
+    if (!m_settingsManager)
+        return;
+    App::ISettingsManager& store = *m_settingsManager;
+    const Ui_EraseBackgroundToolsWidget& ui = *m_ui;
+    // The contour smoothing is read, never written: every start begins with the stored value.
+    for (AbstractSliderWidget* slider :
+         std::vector<AbstractSliderWidget*>{ui.brushWidget, ui.brushSizeAdjustEdgeWidget,
+                                            ui.brushSmoothAdjustEdgeWidget, ui.brushSizeRefineEdgeWidget})
+        store.SetInt(PreferenceKey(slider), slider->GetValue());
+    store.SetInt(PreferenceKey(ui.colorPicker), static_cast<int>(ui.colorPicker->GetColor().rgba()));
+    store.SetInt(PreferenceKey(ui.smoothSlider), ui.smoothSlider->GetValue());
+    store.SetInt(PreferenceKey(ui.morphSlider), ui.morphSlider->GetValue());
+    store.SetInt(PreferenceKey(ui.selectionTabWidget), ui.selectionTabWidget->currentIndex());
+}
 
 // The step machine
 
@@ -983,17 +1105,6 @@ void EraseBackgroundToolsWidget::TrackOnce(const std::string& name,
         statistics->TrackOnceEventString(name, parameters);
 }
 
-// The parameter maps of the statistics events are filled in with the tool's usage statistics.
-DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForStep() const
-{
-    return {};
-}
-
-DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForApply(StepMode) const
-{
-    return {};
-}
-
 void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
     if (!isVisible())
@@ -1011,19 +1122,7 @@ void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& eve
             } else if (lassos && m_impl->selectionButton != m_ui->lassoMinusButton) {
                 m_impl->selectionButton = m_ui->lassoPlusButton;
             }
-            // The panel's own re-sync event of a new document is no segmentation result.
-            const bool madeUp = event.file == __FILE__ && event.function.empty();
-            if (m_impl->autoSegmentationPending &&
-                event.kind == DovizIded::IDrawerEventHandler::FrameNewStep && !madeUp) {
-                Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
-                                   tr("AutoSegmentation did not find objects."), QMessageBox::Ok, this,
-                                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-                const auto run = StyleAlertBox(box, {QMessageBox::Ok}, QMessageBox::Ok);
-                if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-                    ok->setText(tr("Ok"));
-                run();
-            }
-            m_impl->autoSegmentationPending = false;
+            HandleAutoSegmentationResult(event);
         }
         ActivateStep(step);
         if (m_ui->stackedWidget->currentIndex() != Select)
@@ -1104,23 +1203,19 @@ void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWor
     m_impl->imageType = ImageLibraryWidget::File;
     m_impl->isForegroundScaleCorrected = false;
     m_impl->effectEditing = false;
+    // A segmentation belongs to the document it was started on.
+    m_impl->autoSegmentationPending = false;
     m_ui->toolButtonImage->hide();
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return;
     Guarded("The panel could not take the document", [this, &document] {
-        Deserialize(document->GetSerializeEngine());
+        AttachDocumentState(document);
         document->RegisterDrawerEventHandler(this);
         m_impl->registeredDocument = document;
-        // The list holds each handler once, also when two documents share it.
-        RegisterEventHandler(document->GetStatisticsEventHandler());
         if (isVisible())
             OnCurrentToolsChanged(GetId());
-        DrawerEventFrame resync;
-        resync.file = __FILE__;
-        resync.line = __LINE__;
-        resync.kind = DovizIded::IDrawerEventHandler::FrameNewStep;
-        HandleFrame(resync);
+        HandleFrame(MadeUpFrameEvent());
     });
 }
 
@@ -1217,12 +1312,7 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
             response.accepted = false;
             return;
         }
-        PerformForEachEventHandler(
-            [name = DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM +
-                    DovizIded::IStatisticsEventHandler::SUFFIX_RESETED,
-             parameters = GetParamStatisticForStep()](DovizIded::IStatisticsEventHandler* handler) {
-                handler->TrackEventString(name, parameters);
-            });
+        SendResetStatistics();
         if (step == RemoveBackground) {
             ResetWithSaveMask(false);
             ActivateStep(Select);
@@ -1339,6 +1429,35 @@ void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Pro
     emit setWorkspaceFocus(true);
 }
 
+void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
+{
+    Guarded("The automatic segmentation could not start", [this] {
+        m_impl->autoSegmentationPending = true;
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        if (!drawer) {
+            m_impl->autoSegmentationPending = false;
+            return;
+        }
+        m_selectStepSettings = SelectStepSettings::Take(*drawer);
+
+        DovizIded::EffectsSettings package;
+        package.GetPackage().SetName(
+            DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+        package.GetEffects().push_back(SP<DovizIded::SegmentationSettings>(
+            new DovizIded::SegmentationSettings(AutoSegmentationSettings())));
+        try {
+            drawer->ApplyEffectsSettings(package, {});
+        } catch (...) {
+            m_impl->autoSegmentationPending = false;
+            throw;
+        }
+        if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+            statistics->TrackOnceEventString(
+                DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_AUTO_SELECTION, {});
+    });
+}
+
 void EraseBackgroundToolsWidget::ReplaceBackgroundImageImpl(const QString& path,
                                                             ImageLibraryWidget::ImageSource source)
 {
@@ -1421,8 +1540,17 @@ void EraseBackgroundToolsWidget::CheckColorButton()
         return;
     }
     const Proc::Color& color = m_impl->backgroundColor;
-    if (color == NO_COLOR)
+    if (color == NO_COLOR) {
+        // No background chosen yet: no button is checked.
+        QButtonGroup& group = m_impl->backgroundGroup;
+        group.setExclusive(false);
+        for (QAbstractButton* button : group.buttons()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(false);
+        }
+        group.setExclusive(true);
         return;
+    }
     static const Proc::Color COLORS[] = {TRANSPARENT_WHITE, Proc::Color(255, 255, 255, 255),
                                          Proc::Color(146, 146, 146, 255), Proc::Color(0, 0, 0, 255)};
     for (int id = 0; id < 4; ++id) {
@@ -1522,17 +1650,204 @@ void EraseBackgroundToolsWidget::OnReset()
     BusyCursor busy;
     emit setWorkspaceFocus(true);
     Guarded("The removal could not be reset", [this] {
+        // The event names the step the user reset from.
         const DovizIded::ParamListString parameters = GetParamStatisticForStep();
         ResetWithSaveMask(false);
         m_impl->autoSegmentationPending = false;
-        PerformForEachEventHandler([name = DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM +
-                                           DovizIded::IStatisticsEventHandler::SUFFIX_RESETED,
-                                    parameters](DovizIded::IStatisticsEventHandler* handler) {
-            handler->TrackEventString(name, parameters);
-        });
+        SendResetStatistics(parameters);
         if (m_impl->selectionButton)
             m_impl->selectionButton->click();
     });
+}
+
+// Automatic segmentation, project state, statistics and tips.
+
+Proc::SettingsEffectSegmentation EraseBackgroundToolsWidget::AutoSegmentationSettings()
+{
+    Proc::SettingsEffectSegmentation settings;
+    settings.Mode = 0;
+    settings.Value1 = 255;
+    settings.Value2 = 0;
+    settings.Value3 = 255;
+    settings.MorphologySize = 0;
+    settings.Flag1 = false;
+    settings.Flag2 = true;
+    settings.Parameter = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
+    return settings;
+}
+
+EraseBackgroundToolsWidget::TooltipController& EraseBackgroundToolsWidget::Tips() const
+{
+    return *m_tooltipController;
+}
+
+EraseBackgroundToolsWidget::DrawerEventFrame EraseBackgroundToolsWidget::MadeUpFrameEvent()
+{
+    DrawerEventFrame event;
+    event.file = MADE_UP_FRAME_SOURCE;
+    event.function = "SetWorkspaceController";
+    event.line = __LINE__;
+    event.kind = DovizIded::IDrawerEventHandler::FrameNewStep;
+    return event;
+}
+
+bool EraseBackgroundToolsWidget::IsMadeUpFrameEvent(const DrawerEventFrame& event)
+{
+    return event.file == MADE_UP_FRAME_SOURCE;
+}
+
+void EraseBackgroundToolsWidget::HandleAutoSegmentationResult(const DrawerEventFrame& event)
+{
+    if (!m_impl->autoSegmentationPending || IsMadeUpFrameEvent(event))
+        return;
+    // A new step while the segmentation is pending is its answer: FrameNewStep means it found nothing.
+    if (event.kind == DovizIded::IDrawerEventHandler::FrameNewStep) {
+        Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
+                           tr("AutoSegmentation did not find objects."), QMessageBox::Ok, this,
+                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        const auto run = StyleAlertBox(box, {QMessageBox::Ok}, QMessageBox::Ok);
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->setText(tr("Ok"));
+        run();
+    }
+    m_impl->autoSegmentationPending = false;
+    // A selection found is complete: object and background marks everywhere.
+    if (event.kind == DovizIded::IDrawerEventHandler::FrameMaskChanged &&
+        m_ui->stackedWidget->currentIndex() == Select) {
+        m_ui->adjustEdgesBtn->setEnabled(true);
+        emit updateContours();
+    }
+}
+
+void EraseBackgroundToolsWidget::AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document)
+{
+    Deserialize(document->GetSerializeEngine());
+    // Registering keeps a handler once, however many documents bring it.
+    RegisterEventHandler(document->GetStatisticsEventHandler());
+}
+
+void EraseBackgroundToolsWidget::SendResetStatistics()
+{
+    SendResetStatistics(GetParamStatisticForStep());
+}
+
+void EraseBackgroundToolsWidget::SendResetStatistics(const DovizIded::ParamListString& parameters)
+{
+    PerformForEachEventHandler(std::bind(&DovizIded::IStatisticsEventHandler::TrackEventString,
+                                         std::placeholders::_1,
+                                         DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM +
+                                             DovizIded::IStatisticsEventHandler::SUFFIX_RESETED,
+                                         parameters));
+}
+
+DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForStep() const
+{
+    return {{DovizIded::IStatisticsEventHandler::KEY_BACKGROUND_RM_STEP_NUMBER,
+             std::to_string(m_ui->stackedWidget->currentIndex() + 1)}};
+}
+
+DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForApply(StepMode step) const
+{
+    using Statistics = DovizIded::IStatisticsEventHandler;
+    DovizIded::ParamListString parameters;
+    switch (step) {
+        case Select:
+            parameters[Statistics::KEY_BACKGROUND_RM_SMOOTH_CONTOURS_CHANGE] =
+                m_ui->smoothContourSlider->GetValue() == 1 ? Statistics::VAL_NO : Statistics::VAL_YES;
+            break;
+        case RemoveBackground: {
+            if (!m_impl->isImageMode) {
+                const Proc::Color& color = m_impl->backgroundColor;
+                if (color.a == 0) {
+                    parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
+                        Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_TRANSPARENT;
+                } else {
+                    char digits[16];
+                    if (color.a == 255)
+                        std::snprintf(digits, sizeof digits, "%06X", unsigned(color.bgra() & 0x00FFFFFFu));
+                    else
+                        std::snprintf(digits, sizeof digits, "%08X", unsigned(color.bgra()));
+                    parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] = Statistics::VAL_COLOUR;
+                    parameters[Statistics::KEY_COLOUR] = digits;
+                }
+            } else if (m_impl->imageType != ImageLibraryWidget::File) {
+                parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
+                    Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_LIBRARY_IMAGE;
+                parameters[Statistics::KEY_BACKGROUND_RM_LIBRARY_IMAGE] =
+                    QFileInfo(m_impl->backgroundFile).baseName().toStdString();
+            } else {
+                parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
+                    Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_USER_IMAGE;
+            }
+            parameters[Statistics::KEY_BACKGROUND_RM_BLUR_EDGES] =
+                std::to_string(m_ui->smoothSlider->GetValue());
+            parameters[Statistics::KEY_BACKGROUND_RM_SHIFT_EDGES] =
+                std::to_string(m_ui->morphSlider->GetValue());
+            parameters[Statistics::KEY_BACKGROUND_RM_ADJUST_COLOURS_CHANGE] =
+                m_ui->adaptSlider->GetValue() != 0 ? Statistics::VAL_YES : Statistics::VAL_NO;
+            break;
+        }
+        default:
+            break;
+    }
+    return parameters;
+}
+
+std::string EraseBackgroundToolsWidget::GetTooltipIndex() const
+{
+    const int step = m_ui->stackedWidget->currentIndex();
+    const int tab = step == Select ? m_ui->selectionTabWidget->currentIndex() : 0;
+    return QStringLiteral("%1_%2").arg(step).arg(tab).toStdString();
+}
+
+std::string EraseBackgroundToolsWidget::GetStatisticID(const std::string& tip)
+{
+    using Statistics = DovizIded::IStatisticsEventHandler;
+    static const std::map<std::string, std::string> statNames = {
+        {TOOLTIP_BRUSH,
+         Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP1 + "_" + Statistics::VAL_TOOL_NAME_BRUSH},
+        {TOOLTIP_LASSO,
+         Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP1 + "_" + Statistics::VAL_TOOL_NAME_LASSO},
+        {TOOLTIP_EDGES_REFINE, Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP2 + "_" +
+                                   Statistics::VAL_BACKGROUND_RM_TOOL_NAME_HAIR_TOOL},
+        {TOOLTIP_BG_REMOVE, Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP3},
+        {TOOLTIP_AUTO, Statistics::VAL_HINT_NAME_BACKGROUND_RM_AUTO}};
+    const auto found = statNames.find(tip);
+    return found != statNames.end() ? found->second : std::string();
+}
+
+void EraseBackgroundToolsWidget::BuildTips()
+{
+    Ui_EraseBackgroundToolsWidget& ui = *m_ui;
+    auto* autoProvider = new AutoSegmentationToolTipProvider(this);
+    std::map<std::string, TooltipController::Tooltip> tips;
+    const auto tip = [this](IToolTipProvider* provider, QWidget* anchor, const std::string& name) {
+        TooltipController::Tooltip entry;
+        entry.provider = provider;
+        entry.anchor = anchor;
+        entry.button = qobject_cast<InfoTipStatisticButton*>(GetTipButton(name));
+        return entry;
+    };
+    tips[TOOLTIP_BRUSH] = tip(this, ui.helpInvisibleAncor1, TOOLTIP_BRUSH);
+    tips[TOOLTIP_LASSO] = tip(this, ui.helpInvisibleAncor2, TOOLTIP_LASSO);
+    tips[TOOLTIP_EDGES_REFINE] = tip(this, ui.helpInvisibleAncor3, TOOLTIP_EDGES_REFINE);
+    tips[TOOLTIP_BG_REMOVE] = tip(this, ui.helpInvisibleAncor4, TOOLTIP_BG_REMOVE);
+    tips[TOOLTIP_AUTO] = tip(autoProvider, ui.helpInvisibleAncor5, TOOLTIP_AUTO);
+    m_tooltipController = std::make_unique<TooltipController>(std::move(tips), m_impl->anchorDisabledByGuide);
+    const auto switchMode = [this] {
+        const int step = m_ui->stackedWidget->currentIndex();
+        m_tooltipController->OnSwitchMode(static_cast<StepMode>(step),
+                                          step == Select ? m_ui->selectionTabWidget->currentIndex() : 0,
+                                          m_ui->helpButton);
+    };
+    connect(ui.stackedWidget, &QStackedWidget::currentChanged, this, switchMode);
+    connect(ui.selectionTabWidget, &QTabWidget::currentChanged, this, switchMode);
+
+    auto* nextStepProvider = new CustomToolTipProvider(this);
+    auto* nextStep = new InfoTipWidget(nextStepProvider, ui.adjustEdgesBtn, nullptr, true, true);
+    nextStep->setObjectName(QStringLiteral("nextStepInfoTipWidget"));
+    nextStep->offset = QPoint(37, 45);
+    nextStep->ActivateAutoShow();
 }
 
 }  // namespace TirvaneBackgroundRemove

@@ -19,6 +19,8 @@
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <EditCore/Statistics/ParamListString.h>
 
+#include <PictureParams/SettingsEffectSegmentation.h>
+
 #include <BaseRuntime/Events/EventHandlerList.h>
 
 #include <QColor>
@@ -101,22 +103,41 @@ public:
     bool IsAutoSegmentationPending() const;
     void SetAutoSegmentationPending(bool pending);
 
+    // The step-1 selection kept when the user goes on to step 2, and the tips of the pages.
+    class SelectStepSettings;
+    class TooltipController;
+
     // The step machine. The document is the source of truth: the step is read back from it (2 while it
     // holds a removal, 1 while its latest step is this tool's prepared edge mask, else 0).
-    class SelectStepSettings;
     StepMode GetCurrentStepMode() const;
     bool IsBackgroundRemoved() const;
     bool IsEdgeAdjusted() const;
-    // The page shown; the selection tab (-2 while an automatic segmentation is pending).
+    // The page shown.
     int Step() const;
+    // -2 while an automatic segmentation is pending, else the selection tab (0 brush, 1 lasso).
     int SelectionType() const;
     // Shows the step the document (or the tool's activation) requires, without re-applying anything.
     void ActivateStep(StepMode mode);
-    // The step-1 selection kept when step 2 was entered (null until then).
+    // The snapshot of the step-1 selection kept when step 2 was entered; null when none is held.
     const SelectStepSettings* GetSelectStepSettings() const;
     void SetSelectStepSettings(std::unique_ptr<SelectStepSettings> settings);
     // A background image chosen with its source: applied unless it is already the background.
     void ReplaceBackgroundImageImpl(const QString& path, ImageLibraryWidget::ImageSource source);
+    // The parameters of the statistics events: of the step shown, and of a step the user finished.
+    DovizIded::ParamListString GetParamStatisticForStep() const;
+    DovizIded::ParamListString GetParamStatisticForApply(StepMode step) const;
+    // "<page>_<tab>" of the page and selection tab shown (the tab is 0 off page 0).
+    std::string GetTooltipIndex() const;
+    // The hint name a tip's button reports; empty for a tip without one.
+    static std::string GetStatisticID(const std::string& tip);
+    TooltipController& Tips() const;
+    // The segmentation the "AutoSegmentation" button hands the drawer: the neural mode, object 255 and
+    // background 0, no clean-up, the model looked for in the "libraries" resource folder.
+    static Proc::SettingsEffectSegmentation AutoSegmentationSettings();
+    // The reset event, with the step shown (or the parameters given), to every statistics handler of the
+    // panel.
+    void SendResetStatistics();
+    void SendResetStatistics(const DovizIded::ParamListString& parameters);
 
 signals:
     void throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent& event);
@@ -186,17 +207,30 @@ private:
     void UnregisterFromDocument();
     void ReplaceBackground(const Proc::Color& color);
     void ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color, const QString& path);
+    // The chosen background image on its button (false, and the button hidden, when it cannot be read),
+    // and the background button of the chosen colour or image checked.
     bool SetBackgroundImageOnButton();
     void CheckColorButton();
-    // The statistics parameters of the step shown, and of a finished step.
-    DovizIded::ParamListString GetParamStatisticForStep() const;
-    DovizIded::ParamListString GetParamStatisticForApply(StepMode step) const;
     // Sends an event through the document's once-only statistics road.
     void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;
 
     std::unique_ptr<Ui_EraseBackgroundToolsWidget> m_ui;
     std::unique_ptr<Impl> m_impl;
+
+    // Automatic segmentation, project state, statistics and tips.
+    // The segmentation's part of a frame event on page 0: the not-found message and the end of the
+    // pending state. The panel's own made-up event never counts as a result.
+    void HandleAutoSegmentationResult(const DrawerEventFrame& event);
+    // The document's project state and statistics handler become the panel's.
+    void AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document);
+    // A frame event that makes the panel read the document again; never a segmentation result.
+    static DrawerEventFrame MadeUpFrameEvent();
+    static bool IsMadeUpFrameEvent(const DrawerEventFrame& event);
+    void BuildTips();
+    // The preferences key of a widget: "EraseBackgroundToolsWidget_<object name>Value".
+    std::string PreferenceKey(const QObject* widget) const;
     std::unique_ptr<SelectStepSettings> m_selectStepSettings;
+    std::unique_ptr<TooltipController> m_tooltipController;
 };
 
 }  // namespace TirvaneBackgroundRemove
