@@ -6,6 +6,9 @@
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/Utils/ModuleNames.h>
+
+#include <AppFrame/LookAndFeel/LookAndFeelManager.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,9 +96,15 @@ protected:
     EraseBackgroundToolsWidget panel;
 };
 
-TEST_P(EraseBackgroundThemeTest, TheStyleSheetIsInTheResources)
+// The application's look and feel, over the application's module list, takes the tool's sheet into the theme.
+TEST_P(EraseBackgroundThemeTest, TheThemeComposesTheToolsStyleSheet)
 {
-    EXPECT_FALSE(ThemeStyleSheet(GetParam()).isEmpty());
+    const QString sheet = ThemeStyleSheet(GetParam());
+    ASSERT_FALSE(sheet.isEmpty());
+    App::LookAndFeelManager lookAndFeel(ioPath(), std::string(), Configuration::GetModuleNames(),
+                                        std::list<std::string>());
+    lookAndFeel.ApplyTheme(GetParam());
+    EXPECT_TRUE(QString::fromStdString(lookAndFeel.GetStyleSheet()).contains(sheet));
 }
 
 // Each page's paint-mode buttons, the step back and the colour picker's way to its dialog show a picture
