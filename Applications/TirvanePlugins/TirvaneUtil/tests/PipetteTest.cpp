@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -231,9 +232,24 @@ TEST_F(PipetteButtonTest, EachPickCapturesTheScreensBeforeItsViewsShow)
         for (ScreenView* view : m_button.ScreenViews())
             viewsShownAtCapture += view->isVisible() ? 1 : 0;
     };
+    // The first screen's picture, at twice its logical pixels; the second has none.
+    m_access.picture = [&](int screen) {
+        QPixmap picture(screen == 0 ? QSize(600, 400) : QSize());
+        if (!picture.isNull())
+            picture.fill(Qt::darkCyan);
+        return picture;
+    };
     m_button.SetScreenAccess(m_access);
     Start(QPoint(10, 10));
     EXPECT_EQ(captures, 1);
+    // The picture lies under the views at its screen's place and size, below the pipette panel.
+    std::vector<QGraphicsPixmapItem*> pictures;
+    for (QGraphicsItem* item : m_button.Scene()->items())
+        if (auto* picture = qgraphicsitem_cast<QGraphicsPixmapItem*>(item))
+            pictures.push_back(picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->sceneBoundingRect(), QRectF(0, 0, 300, 200));
+    EXPECT_LT(pictures[0]->zValue(), m_button.Panel()->graphicsProxyWidget()->zValue());
     m_button.Discard();
     m_button.setChecked(false);
     Start(QPoint(350, 10));

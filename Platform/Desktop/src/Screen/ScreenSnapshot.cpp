@@ -37,6 +37,11 @@ bool ScreenSnapshot::Has(int screen) const
            !m_pictures.at(screen).isNull();
 }
 
+QImage ScreenSnapshot::Picture(int screen) const
+{
+    return Has(screen) ? m_pictures.at(screen) : QImage();
+}
+
 bool ScreenSnapshot::PixelOf(int screen, const QPoint& point, QPoint& pixel) const
 {
     if (!Has(screen))

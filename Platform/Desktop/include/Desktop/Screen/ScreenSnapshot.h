@@ -30,6 +30,8 @@ public:
 
     // Whether the screen was grabbed.
     bool Has(int screen) const;
+    // The screen's picture (its device pixel ratio set), null for a screen not grabbed.
+    QImage Picture(int screen) const;
     // The colour of one pixel; an invalid colour for a screen not grabbed or a point off the screen.
     QColor ColorAt(int screen, const QPoint& point) const;
     // The area as an ARGB32 pixmap of exactly width by height, transparent where the screen has no pixels;

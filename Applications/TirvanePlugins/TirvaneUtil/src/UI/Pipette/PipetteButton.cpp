@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -58,6 +59,7 @@ PipetteScreenAccess PipetteScreenAccess::Desktop()
     // they were just before it covered them, and grabs live only where that picture has nothing.
     const auto snapshot = std::make_shared<Platforms::ScreenSnapshot>();
     access.capture = [snapshot] { *snapshot = Platforms::ScreenSnapshot::Take(); };
+    access.picture = [snapshot](int screen) { return QPixmap::fromImage(snapshot->Picture(screen)); };
     access.colorFromPixel = [snapshot](int screen, const QPoint& point) {
         return snapshot->Has(screen) ? snapshot->ColorAt(screen, point) : GetColorFromPixel(screen, point);
     };
@@ -303,6 +305,19 @@ void PipetteButton::InitView()
     }
     if (impl.access.capture)
         impl.access.capture();
+    if (impl.access.picture) {
+        // Under the pipette panel: each screen's picture at its place, its size in logical pixels.
+        for (int i = 0; i < screens.size(); ++i) {
+            QPixmap picture = impl.access.picture(i);
+            if (picture.isNull())
+                continue;
+            picture.setDevicePixelRatio(static_cast<double>(picture.width()) /
+                                        std::max(1, screens.at(i).width()));
+            QGraphicsPixmapItem* item = impl.scene->addPixmap(picture);
+            item->setPos(screens.at(i).topLeft());
+            item->setZValue(-1.0);
+        }
+    }
     const int underPointer = impl.access.screenAt ? impl.access.screenAt(QCursor::pos()) : -1;
     for (const QRect& geometry : screens) {
         auto view = std::make_unique<ScreenView>(impl.scene.get(), geometry, impl.access);

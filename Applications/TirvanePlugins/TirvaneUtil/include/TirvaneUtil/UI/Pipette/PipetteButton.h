@@ -28,6 +28,9 @@ struct TIRVANEUTIL_EXPORT PipetteScreenAccess
     // Called as a pick starts, before its views show (may be empty): the desktop's access keeps a picture
     // of the screens then and reads the pick from it, as the views may hide what lies beneath them.
     std::function<void()> capture;
+    // The screen as the capture saw it, laid under the pick's views so that the screen shows through them
+    // where the window system cannot make them transparent; null (or empty): nothing is laid under.
+    std::function<QPixmap(int)> picture;
 
     // The desktop's own screens, grabs and permission.
     static PipetteScreenAccess Desktop();
