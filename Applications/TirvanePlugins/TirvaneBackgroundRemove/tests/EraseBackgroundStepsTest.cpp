@@ -274,6 +274,11 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             boxTexts = QStringList{box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text()};
+            boxButtons.clear();
+            for (QAbstractButton* button : box->buttons())
+                if (!button->isHidden())
+                    boxButtons.append(button->text());
+            boxButtons.sort();
             box->button(answer)->click();
         });
     }
@@ -282,6 +287,8 @@ protected:
     std::shared_ptr<StepPaintTool> registry = std::make_shared<StepPaintTool>();
     EraseBackgroundToolsWidget panel;
     QStringList boxTexts;
+    // The sorted texts of the buttons the box shows.
+    QStringList boxButtons;
 };
 
 TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
@@ -472,6 +479,7 @@ TEST_F(EraseBackgroundStepsTest, LeavingTheToolAsksBeforeWorkIsLost)
         AnswerNextBox(QMessageBox::Cancel);
         panel.OnRequestToolChange(response);
         EXPECT_EQ(boxTexts, (QStringList{"Attention", c.text, "Continue"}));
+        EXPECT_EQ(boxButtons, (QStringList{"Cancel", "Continue"})) << "each button once";
         EXPECT_FALSE(response.accepted) << "Cancel vetoes";
         EXPECT_TRUE(d.drawer->HasMarks({})) << "and keeps the selection";
     }

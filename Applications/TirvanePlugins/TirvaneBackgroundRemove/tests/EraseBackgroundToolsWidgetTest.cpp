@@ -153,6 +153,10 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             boxTexts = QStringList{box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text()};
+            boxButtons.clear();
+            for (QAbstractButton* button : box->buttons())
+                if (!button->isHidden())
+                    boxButtons.append(button->text());
             box->button(answer)->click();
         });
     }
@@ -164,12 +168,15 @@ protected:
     }
 
     static QStringList boxTexts;
+    // The texts of the buttons the box shows.
+    static QStringList boxButtons;
     std::shared_ptr<RecordingPaintTool> registry = std::make_shared<RecordingPaintTool>();
     EraseBackgroundToolsWidget panel;
     LassoProbe probe;
 };
 
 QStringList EraseBackgroundToolsWidgetTest::boxTexts;
+QStringList EraseBackgroundToolsWidgetTest::boxButtons;
 
 TEST_F(EraseBackgroundToolsWidgetTest, ANewPanelShowsTheFirstStepWithTheForegroundBrush)
 {
@@ -248,6 +255,8 @@ TEST_F(EraseBackgroundToolsWidgetTest, SwitchingTabsWithASelectionAsksFirst)
     QApplication::processEvents();
     EXPECT_EQ(boxTexts,
               (QStringList{"Attention", "Switching the tab will reset the current selection.", "Continue"}));
+    boxButtons.sort();
+    EXPECT_EQ(boxButtons, (QStringList{"Cancel", "Continue"})) << "each button once";
     EXPECT_EQ(Ui().selectionTabWidget->currentIndex(), 0) << "Cancel keeps the tab";
     EXPECT_EQ(std::count(probe.heard.begin(), probe.heard.end(), "throw"), 0) << "and the selection";
 

@@ -559,7 +559,7 @@ void EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged(int,
                        tr("Switching the tab will reset the current selection."),
                        QMessageBox::Ok | QMessageBox::Cancel, this,
                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    const auto run = StyleAlertBox(box, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel);
+    const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setText(tr("Continue"));
     if (run() != QMessageBox::Ok) {
@@ -1305,7 +1305,7 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
         Util::AlertBox box(Util::AlertBox::Information, tr("Attention"), text,
                            QMessageBox::Ok | QMessageBox::Cancel, this,
                            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        const auto run = StyleAlertBox(box, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel);
+        const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
         if (QAbstractButton* ok = box.button(QMessageBox::Ok))
             ok->setText(tr("Continue"));
         if (run() == QMessageBox::Cancel) {
