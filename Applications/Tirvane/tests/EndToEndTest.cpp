@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPathItem>
 #include <QImage>
@@ -61,6 +62,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -1145,6 +1147,206 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// The segmentation model named by GLIMMORA_SEGMENTATION_MODEL (scripts/get-segmentation-model.sh writes
+// one); empty when it names no file.
+QString RealSegmentationModel()
+{
+    const QString named = qEnvironmentVariable("GLIMMORA_SEGMENTATION_MODEL");
+    return !named.isEmpty() && QFileInfo(named).isFile() ? QFileInfo(named).absoluteFilePath() : QString();
+}
+
+// An 800 x 600 scene and its object's mask (white): a shaded, grainy, striped ellipse on a calmer beige
+// ground with soft waves and fine grain. The same pixels on every run.
+QImage SegmentationScene(QImage& mask)
+{
+    const int width = 800;
+    const int height = 600;
+    const double cx = 400;
+    const double cy = 310;
+    const double rx = 200;
+    const double ry = 150;
+    QImage scene(width, height, QImage::Format_RGB32);
+    mask = QImage(width, height, QImage::Format_Grayscale8);
+    std::uint32_t seed = 12345u;
+    const auto grain = [&seed](int amplitude) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 16) % unsigned(2 * amplitude + 1)) - amplitude;
+    };
+    const auto clamp = [](double value) { return std::clamp(int(std::lround(value)), 0, 255); };
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scene.scanLine(y));
+        uchar* inside = mask.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double u = (x - cx) / rx;
+            const double v = (y - cy) / ry;
+            const double r2 = u * u + v * v;
+            inside[x] = r2 <= 1.0 ? 255 : 0;
+            if (r2 <= 1.0) {
+                // A dome lit from the upper left, with stripes across it and a coarse grain.
+                const double z = std::sqrt(1.0 - r2);
+                const double light = std::max(0.0, (-0.5 * u - 0.5 * v + 0.7 * z) / 1.0247);
+                const double shade = 0.35 + 0.8 * light + 0.08 * std::sin(x * 0.15 + y * 0.05);
+                const int noise = grain(18);
+                line[x] =
+                    qRgb(clamp(200 * shade + noise), clamp(70 * shade + noise), clamp(40 * shade + noise));
+            } else {
+                // Soft waves and a fine grain over a gentle gradient.
+                const double wave = 6.0 * std::sin(x / 41.0) * std::cos(y / 57.0);
+                const double base = 175.0 + 20.0 * y / height + wave;
+                const int noise = grain(5);
+                line[x] = qRgb(clamp(base + noise), clamp(base - 12 + noise), clamp(base - 35 + noise));
+            }
+        }
+    }
+    return scene;
+}
+
+// The share of the pixels the saved alpha takes for the object (alpha >= 128) and the mask (white) both
+// hold, of those either holds.
+double ObjectIoU(const QImage& saved, const QImage& mask)
+{
+    long both = 0;
+    long either = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const bool object = qAlpha(saved.pixel(x, y)) >= 128;
+            const bool marked = mask.pixelColor(x, y).value() >= 128;
+            both += object && marked ? 1 : 0;
+            either += object || marked ? 1 : 0;
+        }
+    return either ? double(both) / double(either) : 0.0;
+}
+
+// The whole tool with the real segmentation model, when GLIMMORA_SEGMENTATION_MODEL names it (never in CI):
+// AutoSegmentation on a photo, edges, a transparent background, Apply and a saved PNG whose alpha is the
+// object. The photo is GLIMMORA_SAMPLE_PHOTO, else a generated scene whose object's mask is known.
+TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
+{
+    const QString model = RealSegmentationModel();
+    if (model.isEmpty())
+        GTEST_SKIP() << "no segmentation model: set GLIMMORA_SEGMENTATION_MODEL to a DeepSegmentor512.dat "
+                        "(scripts/get-segmentation-model.sh installs one); nothing is fetched";
+
+    // A PNG keeps the transparency that Save writes over it.
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("scene.png"));
+    QImage mask;
+    const QString sample = qEnvironmentVariable("GLIMMORA_SAMPLE_PHOTO");
+    if (sample.isEmpty()) {
+        ASSERT_TRUE(SegmentationScene(mask).save(m_photo));
+    } else {
+        QImageReader reader(sample);
+        reader.setAutoTransform(true);
+        const QImage photo = reader.read();
+        ASSERT_FALSE(photo.isNull()) << sample.toStdString() << ": " << reader.errorString().toStdString();
+        ASSERT_TRUE(photo.convertToFormat(QImage::Format_RGB32).save(m_photo));
+    }
+    const QSize size = QImage(m_photo).size();
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto marked = [&](int index) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document && document->HasMarks({index});
+    };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto button = [&](const char* name) -> QAbstractButton* {
+        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto page = [&] {
+        auto* pages =
+            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+        return pages ? pages->currentIndex() : -1;
+    };
+    const auto background = [&]() -> Proc::Color {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        const auto settings = document ? document->GetSettingsCore(-1).GetBackgroundSettings() : nullptr;
+        return settings ? settings->GetColor() : Proc::Color(1, 2, 3, 4);
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            const QString libraries =
+                QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+            ASSERT_TRUE(QDir().mkpath(libraries));
+            const QString installed = QDir(libraries).filePath(QStringLiteral("DeepSegmentor512.dat"));
+            QFile::remove(installed);
+            ASSERT_TRUE(QFile::copy(model, installed)) << model.toStdString();
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+        });
+    scenario.Add(
+        "the automatic segmentation can start",
+        [&] { return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled(); },
+        [&] { Click(button("autoSegmentationButton"), "AutoSegmentation"); });
+    scenario.Add(
+        "the object is selected",
+        [&] {
+            return marked(1) && marked(2) && button("adjustEdgesBtn") &&
+                   button("adjustEdgesBtn")->isEnabled();
+        },
+        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are adjusted", [&] { return page() == 1; },
+        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the background is removed", [&] { return page() == 2 && RemovesBackground(drawer()); },
+        [&] { Click(button("toolButtonTransparent"), "transparency"); });
+    scenario.Add(
+        "the background is transparent",
+        [&] { return RemovesBackground(drawer()) && background() == Proc::Color(255, 255, 255, 0); },
+        [&] { Click(button("applyToolButton"), "Apply"); });
+    scenario.Add(
+        "applied, back at step 1",
+        [&] { return page() == 0 && !RemovesBackground(drawer()) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the photo is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), size);
+            ASSERT_TRUE(saved.hasAlphaChannel());
+            if (!mask.isNull()) {
+                EXPECT_GE(ObjectIoU(saved, mask), 0.9) << "the saved alpha against the object's mask";
+            } else {
+                bool transparent = false;
+                bool opaque = false;
+                for (int y = 0; y < saved.height(); ++y)
+                    for (int x = 0; x < saved.width(); ++x) {
+                        transparent = transparent || qAlpha(saved.pixel(x, y)) == 0;
+                        opaque = opaque || qAlpha(saved.pixel(x, y)) == 255;
+                    }
+                EXPECT_TRUE(transparent && opaque) << "the sample's background is gone, its object kept";
+            }
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 9u);
 }
 
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
