@@ -7,6 +7,7 @@
 
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
 #include "BackgroundRemoveTestSupport.h"
+#include "PanelTestSupport.h"
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
@@ -80,47 +81,6 @@ public:
         bool once;
     };
     std::vector<Event> events;
-};
-
-// Activates a mode by clicking the panel's control of it.
-class StepPaintTool : public IPaintTool
-{
-public:
-    void AddControlToGroup(QPointer<QAbstractButton> button, const std::string& mode) override
-    {
-        controls[mode] = button;
-    }
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
-                                       BrushSettingsFactory) override
-    {
-        controls[mode] = button;
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
-                                              BrushSettingsFactory, PainterConfigurator) override
-    {
-        controls[mode] = button;
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
-                                              PainterConfigurator) override
-    {
-        controls[mode] = button;
-    }
-    void ActivateMode(const std::string& mode) override
-    {
-        activated.push_back(mode);
-        controls.at(mode)->click();
-    }
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return none; }
-    const std::string& GetPreviousMode() override { return none; }
-    const std::string& GetRestorableMode() override { return none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
-
-    std::map<std::string, QPointer<QAbstractButton>> controls;
-    std::vector<std::string> activated;
-    std::string none;
 };
 
 class ThrowProbe : public QObject
@@ -284,7 +244,8 @@ protected:
     }
 
     StepDocument d;
-    std::shared_ptr<StepPaintTool> registry = std::make_shared<StepPaintTool>();
+    std::shared_ptr<Tirvane::Testing::ClickingPaintTool> registry =
+        std::make_shared<Tirvane::Testing::ClickingPaintTool>();
     EraseBackgroundToolsWidget panel;
     QStringList boxTexts;
     // The sorted texts of the buttons the box shows.

@@ -82,7 +82,11 @@ public:
     {
         controls[mode] = button;
     }
-    void ActivateMode(const std::string& mode) override { controls.at(mode)->click(); }
+    void ActivateMode(const std::string& mode) override
+    {
+        activated.push_back(mode);
+        controls.at(mode)->click();
+    }
     bool IsModeRestorable(const std::string&) override { return false; }
     const std::string& GetActiveMode() override { return none; }
     const std::string& GetPreviousMode() override { return none; }
@@ -92,6 +96,8 @@ public:
     void UpdatePainterSettings() override {}
 
     std::map<std::string, QPointer<QAbstractButton>> controls;
+    // The modes asked for, in order.
+    std::vector<std::string> activated;
     std::string none;
 };
 
