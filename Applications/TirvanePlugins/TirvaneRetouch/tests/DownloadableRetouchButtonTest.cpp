@@ -74,10 +74,14 @@ protected:
 
 TEST_F(DownloadableRetouchButtonTest, ItemsOfOneLibraryShareOneDownloadAndItsPath)
 {
-    const std::string library = "SharedTestLibrary";
+    // Resources live as long as the process: each run of this test names libraries of its own.
+    static int run = 0;
+    ++run;
+    const std::string library = "SharedTestLibrary" + std::to_string(run);
     SP<DownloadableSettingProbe> glare(new DownloadableSettingProbe(library));
     SP<DownloadableSettingProbe> eyes(new DownloadableSettingProbe(library));
-    SP<DownloadableSettingProbe> other(new DownloadableSettingProbe("OtherTestLibrary"));
+    SP<DownloadableSettingProbe> other(
+        new DownloadableSettingProbe("OtherTestLibrary" + std::to_string(run)));
     DownloadableRetouchButton first(glare, nullptr);
     DownloadableRetouchButton second(eyes, nullptr);
     DownloadableRetouchButton third(other, nullptr);
