@@ -5,6 +5,9 @@
 
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
 
+#include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/Utils/ModuleNames.h>
 
@@ -17,8 +20,10 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QSlider>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <memory>
@@ -160,6 +165,47 @@ TEST_P(EraseBackgroundThemeTest, BackgroundChoicesShowTheirBackground)
         EXPECT_EQ(CountPixels(inside, [colour](const QColor& c) { return c.rgb() == colour.rgb(); }),
                   inside.width() * inside.height());
     }
+}
+
+// "Shift edges" (-3 to 3) is a plain slider whose groove fills from its centre: at 0 a thin groove with a
+// handle in the middle, no box filled over its whole height; at 2 the fill lies between the centre and the
+// handle only.
+TEST_P(EraseBackgroundThemeTest, ShiftEdgesIsAThinGrooveFilledFromItsCentre)
+{
+    Ui().stackedWidget->setCurrentIndex(2);
+    QApplication::processEvents();
+    QSlider* slider = Ui().morphSlider->Slider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_LT(slider->minimum(), 0);
+    const QColor background(slider->property("bgColor").toString());
+    const QColor fill(slider->property("fillColor").toString());
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
+               30;
+    };
+
+    Ui().morphSlider->SetValue(0);
+    QApplication::processEvents();
+    QImage picture = slider->grab().toImage();
+    ASSERT_GE(picture.height(), 12);
+    // The groove is a band of a few rows, not the slider's whole height.
+    const int grooveRows = [&] {
+        int rows = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            rows += near(picture.pixelColor(picture.width() / 8, y), background) ? 1 : 0;
+        return rows;
+    }();
+    EXPECT_GT(grooveRows, 0);
+    EXPECT_LE(grooveRows, picture.height() / 2);
+    EXPECT_EQ(CountPixels(picture, [&](const QColor& c) { return near(c, fill); }), 0);
+
+    Ui().morphSlider->SetValue(2);
+    QApplication::processEvents();
+    picture = slider->grab().toImage();
+    const QImage left = picture.copy(0, 0, picture.width() / 2 - 2, picture.height());
+    const QImage right = picture.copy(picture.width() / 2 + 2, 0, picture.width() / 2 - 2, picture.height());
+    EXPECT_EQ(CountPixels(left, [&](const QColor& c) { return near(c, fill); }), 0);
+    EXPECT_GT(CountPixels(right, [&](const QColor& c) { return near(c, fill); }), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EraseBackgroundThemeTest, ::testing::Values("Light", "Dark"));

@@ -140,6 +140,29 @@ TEST_F(GuideWidgetTest, CardsCarryTheirTextsIconsAndAnimations)
     EXPECT_EQ(Card(2)->InfoLabel()->text(), third);
 }
 
+// Over the narrow view of a small window (the editor at 1280 x 685) every card stays inside the guide and its
+// texts wrap within the card instead of being cut at its right.
+TEST_F(GuideWidgetTest, CardTextsWrapWithinANarrowView)
+{
+    view.resize(705, 600);
+    guide->show(0, true);
+    QApplication::processEvents();
+    ASSERT_LE(guide->width(), 705);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        GuideInfoTipWidget* card = Card(step);
+        EXPECT_GE(card->geometry().left(), 0);
+        EXPECT_LE(card->geometry().right(), guide->width() - 1);
+        for (QLabel* label : {card->HeadLabel(), card->CaptureLabel(), card->InfoLabel()}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_LE(label->geometry().right(), card->width() - 1);
+            EXPECT_TRUE(label->wordWrap());
+        }
+        QLabel* info = card->InfoLabel();
+        EXPECT_LE(info->heightForWidth(info->width()), info->height());
+    }
+}
+
 }  // namespace
 }  // namespace TirvaneBackgroundRemove
 }  // namespace Tirvane

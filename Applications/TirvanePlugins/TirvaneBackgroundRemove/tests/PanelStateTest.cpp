@@ -28,6 +28,8 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QMovie>
 #include <QTemporaryDir>
 
 namespace Zelbor {
@@ -402,6 +404,48 @@ TEST_F(PanelStateTest, TheTipsFollowThePageAndTheTab)
     EXPECT_EQ(EraseBackgroundToolsWidget::GetStatisticID("0_1"),
               Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP1 + "_" + Statistics::VAL_TOOL_NAME_LASSO);
     EXPECT_EQ(EraseBackgroundToolsWidget::GetStatisticID("x"), "");
+}
+
+// Every tip's animation is a resource of the tool that plays as a movie: the four step tips on their page
+// and tab, and the AutoSegmentation tip.
+TEST_F(PanelStateTest, EveryTipHasAnAnimationThatPlays)
+{
+    auto panel = NewPanel();
+    Ui_EraseBackgroundToolsWidget& ui = panel->Ui();
+    std::vector<QString> paths;
+    for (const auto& [page, tab] : std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {2, 0}}) {
+        ui.stackedWidget->setCurrentIndex(page);
+        ui.selectionTabWidget->setCurrentIndex(tab);
+        paths.push_back(panel->GetAnimationPath());
+    }
+    paths.push_back(panel->Tips().GetTooltips().at("auto").provider->GetAnimationPath());
+    ASSERT_EQ(paths.size(), 5u);
+    EXPECT_EQ(paths[3],
+              QStringLiteral(":/TirvaneBackgroundRemove/ToolTip/BackgroundRemoveToolTip_2_0_mac.gif"));
+
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFile::exists(path));
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray("gif"));
+        QMovie movie(path);
+        ASSERT_TRUE(movie.isValid());
+        EXPECT_GE(movie.frameCount(), 4);
+        // Every frame decodes at the animation's size and the frames differ: it moves.
+        QImage first;
+        bool moves = false;
+        for (int frame = 0; frame < movie.frameCount(); ++frame) {
+            ASSERT_TRUE(movie.jumpToFrame(frame)) << frame;
+            const QImage image = movie.currentImage();
+            ASSERT_FALSE(image.isNull()) << frame;
+            EXPECT_EQ(image.size(), QSize(320, 160)) << frame;
+            if (frame == 0)
+                first = image;
+            else
+                moves = moves || image != first;
+        }
+        EXPECT_TRUE(moves);
+    }
 }
 
 }  // namespace

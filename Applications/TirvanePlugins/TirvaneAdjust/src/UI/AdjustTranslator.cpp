@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Zelbor {
@@ -12,7 +13,13 @@ namespace TirvaneAdjust {
 void AdjustTranslator::Install()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application || application->findChild<AdjustTranslator*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!application)
+        return;
+    // The translators have no meta-object of their own: findChild would take any translator for this one.
+    const QObjectList& children = application->children();
+    if (std::any_of(children.begin(), children.end(), [](const QObject* child) {
+            return dynamic_cast<const AdjustTranslator*>(child) != nullptr;
+        }))
         return;
     auto* translator = new AdjustTranslator();
     translator->setParent(application);

@@ -4,6 +4,7 @@
 #include "Ui_EraseBackgroundToolsWidget.h"
 
 #include <TirvaneBackgroundRemove/UI/BackgroundRemoveTipProviders.h>
+#include <TirvaneBackgroundRemove/UI/BackgroundRemoveTranslator.h>
 #include <TirvaneBackgroundRemove/UI/GuideWidget.h>
 #include <TirvaneBackgroundRemove/UI/ProjectBackgroundFile.h>
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
@@ -181,6 +182,7 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
       m_impl(std::make_unique<Impl>(this))
 {
     qRegisterMetaType<ImageLibraryWidget::ImageSource>("ImageLibraryWidget::ImageSource");
+    BackgroundRemoveTranslator::Install();
     m_ui->setupUi(this);
     connect(m_ui->brushForegroundButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnBrushButtonClicked);

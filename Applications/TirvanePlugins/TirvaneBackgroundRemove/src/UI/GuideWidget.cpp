@@ -22,6 +22,7 @@ namespace {
 
 const QString NAME_FRAME_STEP = QStringLiteral("step%1Frame");
 const QString IMAGE_TAG = QStringLiteral("<img src=\"%1\"/>");
+const QString LINE_BREAK = QStringLiteral("<br/>");
 const QString GIF_PATH = QStringLiteral(":/TirvaneBackgroundRemove/Background/GuideWidget/GIFs/%1.gif");
 const QString NORMAL_STATE = QStringLiteral("normal");
 const QString CUSTOM_STATE = QStringLiteral("custom");
@@ -66,12 +67,14 @@ const char* const STEP3_TEXT = QT_TRANSLATE_NOOP(
     "sliders.</P>\t\t\t\t\t\t\t\t\t\t\t"
     "<P>C. Click \"Apply\".</P>\t\t\t\t\t\t\t\t\t\t</body></html>");
 
+// The card text with its icons. Its fixed line breaks suit only a wide card: the card's label wraps the text
+// at its own width instead.
 QString FillIcons(const char* text, const QStringList& icons)
 {
     QString filled = GuideWidget::tr(text);
     for (const QString& icon : icons)
         filled = filled.arg(IMAGE_TAG.arg(icon));
-    return filled;
+    return filled.replace(LINE_BREAK, QStringLiteral(" "));
 }
 
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
@@ -121,6 +124,10 @@ GuideInfoTipWidget::GuideInfoTipWidget(QWidget* parent) : QFrame(parent)
     layout->addLayout(heads);
     m_info = NamedLabel(this, "infoLabel", QStringLiteral("Info"));
     layout->addWidget(m_info);
+    // The guide covers the workspace view, which is narrow in a small window: the card texts break where
+    // the card ends rather than being cut off there.
+    for (QLabel* label : {m_head, m_caption, m_info})
+        label->setWordWrap(true);
     layout->addStretch();
     auto* gifRow = new QHBoxLayout;
     gifRow->setSpacing(0);
