@@ -3,12 +3,18 @@
 #include "Document/StepTransaction.h"
 #include "History/FrameCache.h"
 #include "History/History.h"
+#include "Paint/MaskOps.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Shapes/ShapeStore.h"
 
+#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
+#include <EditCore/Helpers/MaskInfo.h>
+#include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundErase.h>
+#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -47,6 +53,27 @@ SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Pr
                                 }
                             });
     return shown;
+}
+
+// The selection is the background removal's object selection (marks of object, background, found and
+// edge band) rather than a plain selection: the removal's painters made it, or it holds index marks and no
+// selection weights (the lasso's object marks). The removal tools show its marks with items of their own,
+// and the steps that render or apply the removal carry it on: greying its unmarked pixels would lay the
+// marks over the picture.
+bool IsRemovalSelection(const MaskInfo::MaskInfoEx& record, const Proc::IDataVideo& mask)
+{
+    if (const SP<ISettingsPainter>& painter = record.GetSettingsPainter()) {
+        if (painter->GetCurrentToolID() == IToolsId::BackgroundRemove ||
+            dynamic_cast<const SettingsPainterSelCommonRemoveBackground*>(painter.get()) ||
+            dynamic_cast<const SettingsPainterSelSmoothRemoveBackgroundSelect*>(painter.get()) ||
+            dynamic_cast<const SettingsPainterSelSmoothRemoveBackgroundErase*>(painter.get()))
+            return true;
+    }
+    if (mask.GetPixelFormat() != Proc::PIX_FMT_GRAY8)
+        return false;
+    double largest = 0.0;
+    cv::minMaxLoc(MaskOps::View(mask), nullptr, &largest);
+    return largest > 0.0 && largest <= BrushConstants::INDEX_SELECT_REFINE_EDGE;
 }
 
 }  // namespace
@@ -119,9 +146,11 @@ SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
     SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
-    const SP<Proc::IDataVideo>& mask =
-        m_document.GetHistory().At(m_document.GetHistory().Current()).selectionMask;
-    return HandOut(mask ? WithMaskOverlay(frame, *mask) : frame);
+    const int current = m_document.GetHistory().Current();
+    const SP<Proc::IDataVideo>& mask = m_document.GetHistory().At(current).selectionMask;
+    if (!mask || IsRemovalSelection(m_document.SelectionRecordOf(current), *mask))
+        return HandOut(frame);
+    return HandOut(WithMaskOverlay(frame, *mask));
 }
 
 SP<Proc::IDataVideo> FrameOutput::LoadImage(const ioPath& path) const

@@ -38,7 +38,8 @@ public:
     SP<Proc::IDataVideo> Frame(const Proc::CropInfo& region) const;
     // The basic frame of the latest package of that name; the current frame when there is none.
     SP<Proc::IDataVideo> PackageFrame(const std::string& name) const;
-    // The current frame with the unselected pixels greyed.
+    // The current frame with the unselected pixels greyed; a selection of background-removal marks is not
+    // a plain selection and leaves the frame as it is.
     SP<Proc::IDataVideo> FrameWithMask() const;
     // A picture read from a file; OpenExceptionTirvane when it cannot be read.
     SP<Proc::IDataVideo> LoadImage(const ioPath& path) const;

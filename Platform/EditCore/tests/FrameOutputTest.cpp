@@ -1,0 +1,131 @@
+// The frame with the selection laid over it (what the canvas shows): a plain selection greys the pixels it
+// leaves out; the background removal's object selection does not, whether it is being marked, the
+// background is removed on top of it or the removal is applied.
+#include "DocumentTestSupport.h"
+
+#include "Paint/MaskOps.h"
+
+#include <EditCore/Drawer/BrushConstants.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
+#include <EditCore/Packages/BackgroundSettings.h>
+#include <EditCore/Painters/SettingsPainter.h>
+#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
+#include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+namespace {
+
+using namespace Testing;
+
+const cv::Rect OBJECT(16, 12, 16, 16);
+
+cv::Vec4b PixelAt(const Proc::IDataVideo& frame, int x, int y)
+{
+    return PixelsOf(frame).at<cv::Vec4b>(y, x);
+}
+
+MaskInfo::MaskInfoEx RecordOf(const SP<ISettingsPainter>& painter)
+{
+    MaskInfo::MaskInfoEx record;
+    record.SetSettingsPainter(painter);
+    return record;
+}
+
+SP<ISettingsPainter> RemovalToolPainter()
+{
+    SP<SettingsPainter> painter = SettingsPainter::Create();
+    painter->SetCurrentTool(IToolsId::BackgroundRemove);
+    return painter;
+}
+
+// Object marks in the box, background marks along the left edge, the rest unmarked.
+SP<Proc::IDataVideo> Marks()
+{
+    return MakeSelection(64, 48, [](int x, int y) {
+        if (OBJECT.contains(cv::Point(x, y)))
+            return int(BrushConstants::INDEX_SELECT_FOREGROUND);
+        return x < 4 ? int(BrushConstants::INDEX_SELECT_BACKGROUND) : 0;
+    });
+}
+
+TEST(FrameOutputTest, OnlyAPlainSelectionGreysTheFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<SP<Proc::IDataVideo>()> mask;
+        std::function<SP<ISettingsPainter>()> painter;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"plain selection", [] { return MakeMask(64, 48, OBJECT, 255); }, [] { return nullptr; }, true},
+        {"nothing selected", [] { return MakeMask(64, 48, OBJECT, 0); }, [] { return nullptr; }, true},
+        {"object and background marks", Marks,
+         [] { return SettingsPainterSelBrushForegroundRemoveBackground::Create(); }, false},
+        {"edge refinement of the marks", Marks,
+         [] { return SettingsPainterSelSmoothRemoveBackgroundSelect::Create(); }, false},
+        {"marks reset by the removal tool", [] { return MakeMask(64, 48, OBJECT, 0); }, RemovalToolPainter,
+         false},
+        {"lasso object marks without a painter",
+         [] { return MakeMask(64, 48, OBJECT, BrushConstants::INDEX_SELECT_FOREGROUND); },
+         [] { return nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentFixture d(MakePicture(64, 48));
+        const SP<Proc::IDataVideo> mask = c.mask();
+        const bool objectMarked = MaskOps::View(*mask).at<std::uint8_t>(20, 20) != 0;
+        d.Drawer().SetSelectionMask(mask, RecordOf(c.painter()));
+        const SP<Proc::IDataVideo> plain = d.Drawer().GetVideo();
+        const SP<Proc::IDataVideo> shown = d.Drawer().GetVideoWithMask();
+        ASSERT_TRUE(plain && shown);
+        if (c.greyed)
+            EXPECT_NE(PixelAt(*shown, 50, 40), PixelAt(*plain, 50, 40)) << "a pixel left out is greyed";
+        else
+            EXPECT_EQ(Checksum(*shown), Checksum(*plain)) << "the frame as it is";
+        if (objectMarked)
+            EXPECT_EQ(PixelAt(*shown, 20, 20), PixelAt(*plain, 20, 20));
+    }
+}
+
+// Removing the background over marks and applying it: at each step the frame shown is the document's.
+TEST(FrameOutputTest, TheRemovalAndItsApplyShowTheDocumentsFrame)
+{
+    DocumentFixture d(MakePicture(64, 48));
+    d.Drawer().SetSelectionMask(Marks(),
+                                RecordOf(SettingsPainterSelBrushForegroundRemoveBackground::Create()));
+    const auto shownIsDocuments = [&] {
+        return Checksum(*d.Drawer().GetVideoWithMask()) == Checksum(*d.Drawer().GetVideo());
+    };
+    EXPECT_TRUE(shownIsDocuments()) << "marked";
+
+    Proc::SettingsEffectRemoveBackground values;
+    values.PositionX = 24.0 / 64.0;
+    values.PositionY = 20.0 / 48.0;
+    SettingsCore settings;
+    settings.GetEffectsSettings().GetEffects().push_back(
+        IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
+    settings.GetEffectsSettings().GetPackage().SetName(
+        DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+    SP<BackgroundSettings> background(new BackgroundSettings());
+    background->SetColor(Proc::Color(255, 255, 255, 255));
+    settings.SetBackgroundSettings(background);
+    d.Drawer().ApplySettingsCore(settings, {});
+    ASSERT_TRUE(d.Drawer().GetSelectionMask(-1)) << "the removal keeps the marks";
+    EXPECT_EQ(PixelAt(*d.Drawer().GetVideo(), 50, 40), cv::Vec4b(255, 255, 255, 255));
+    EXPECT_TRUE(shownIsDocuments()) << "removed over white";
+
+    d.Drawer().ApplyEffectsSettings();
+    EXPECT_TRUE(shownIsDocuments()) << "applied";
+}
+
+}  // namespace
+}  // namespace DovizIded
+}  // namespace Zelbor
