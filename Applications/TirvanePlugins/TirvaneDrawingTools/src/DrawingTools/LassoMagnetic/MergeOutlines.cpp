@@ -137,8 +137,9 @@ enum class Combine
 };
 
 // Combines two regions as the geometry library would, giving it only the polygons whose boxes meet the
-// other region's box: a polygon apart from everything of the other region stays as it is (or, cut by
-// it, whole), and apart from the library's other polygons, since those of one region never overlap.
+// other region's box. A polygon whose box is apart from the other region's box comes through whole (a
+// cut removes nothing from it; the other region's such polygons are simply dropped by a cut), and it
+// overlaps nothing the library returns, since the polygons of one region never overlap.
 BoxedRegion CombineRegions(BoxedRegion a, BoxedRegion b, Combine combine)
 {
     if (b.polygons.empty())
