@@ -1,8 +1,15 @@
 // The magnetic lasso on a 6000x4000 photo. Merging an outline set (two overlapping, self-crossing adding
 // outlines and a subtracting one across them, of 1 000, 5 000 and 20 000 points in all), through the tool
-// and its geometry alone, beside Boost.Geometry's union of the adding outlines and difference with the
-// subtracting one (which, given the self-crossing rings as they are, answers with nothing); and one
-// snapping step of the pointer while drawing, at zoom 1 and 0.1.
+// and its geometry alone, beside Boost.Geometry doing the same work: every outline cut at its crossings
+// into simple rings, made valid, then the union of the adding rings and the difference with the
+// subtracting ones (self-crossing rings given as they are are invalid for it and come back as nothing);
+// and one snapping step of the pointer while drawing, at zoom 1 and 0.1.
+//
+// The counters `outlines` and `area` (the enclosed area, holes counted negative) let the merge's result be
+// read against Boost.Geometry's.
+
+// Boost.Geometry as the merge itself uses it: whole-pixel input, no rescaling.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
 #include "BenchSupport.h"
 
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/ContourToOutline.h>
@@ -182,6 +189,15 @@ void BM_LassoMerge(benchmark::State& state)
     state.counters["outlines"] = double(outlines);
 }
 
+// The enclosed area of merged boundaries, holes counted negative.
+double EnclosedArea(const std::vector<FlaggedOutline>& boundaries, bool minus0)
+{
+    double area = 0;
+    for (const auto& [ring, minus] : boundaries)
+        area += double(std::abs(Helper::GetPolygonArea2(ring))) / 2 * (minus == minus0 ? 1 : -1);
+    return area;
+}
+
 // The merge's geometry alone, without the outline and point-button items the tool puts on the scene:
 // crossings and pins, combining the outlines and turning the boundaries into outlines through the pins.
 void BM_LassoMergeGeometry(benchmark::State& state)
@@ -189,6 +205,7 @@ void BM_LassoMergeGeometry(benchmark::State& state)
     const std::vector<std::pair<QPolygon, bool>> scene = MergeScene(int(state.range(0)));
     const QRect frame(0, 0, LassoBench::WIDTH, LassoBench::HEIGHT);
     size_t outlines = 0;
+    double area = 0;
     for (auto _ : state) {
         std::vector<QPolygon> rings;
         for (const auto& entry : scene)
@@ -206,38 +223,88 @@ void BM_LassoMergeGeometry(benchmark::State& state)
                 pins.insert(p);
         }
         outlines = 0;
-        for (const auto& [ring, minus] : MergeOutlines(scene, false, frame))
+        const std::vector<FlaggedOutline> boundaries = MergeOutlines(scene, false, frame);
+        for (const auto& [ring, minus] : boundaries)
             outlines += RingToOutline(ring, pins, keyPoints).size() > 2 ? 1 : 0;
         benchmark::DoNotOptimize(outlines);
+        state.PauseTiming();
+        area = EnclosedArea(boundaries, false);
+        state.ResumeTiming();
     }
     state.counters["outlines"] = double(outlines);
+    state.counters["area"] = area;
+}
+
+// The inside of a self-crossing outline (what it surrounds an odd number of times) as Boost.Geometry
+// accepts it: the outline cut at its crossings into simple rings by the lasso's own splitting, each
+// without repeated points and spikes, closed and oriented as the library wants, then joined by exclusive
+// or in pairs, level by level (rings of one outline may overlap or nest, so a plain union would also
+// take in what the outline surrounds twice).
+BoostMultiPolygon OddInside(QPolygon outline)
+{
+    std::vector<BoostMultiPolygon> parts;
+    for (const OutlineSection& section : PolygonSection(outline, true).second) {
+        BoostPolygon polygon;
+        for (const QPoint& p : section.first)
+            polygon.outer().emplace_back(p.x(), p.y());
+        polygon.outer().push_back(polygon.outer().front());
+        bg::unique(polygon);
+        bg::remove_spikes(polygon);
+        bg::correct(polygon);
+        if (polygon.outer().size() >= 4 && bg::area(polygon) != 0)
+            parts.push_back(BoostMultiPolygon{std::move(polygon)});
+    }
+    while (parts.size() > 1) {
+        std::vector<BoostMultiPolygon> joined((parts.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            bg::sym_difference(parts[i], parts[i + 1], joined[i / 2]);
+        if (parts.size() % 2)
+            joined.back() = std::move(parts.back());
+        parts = std::move(joined);
+    }
+    return parts.empty() ? BoostMultiPolygon() : std::move(parts.front());
+}
+
+// The whole merge in Boost.Geometry: splitting and validating each outline, the union of the adding ones,
+// the difference with the subtracting one.
+BoostMultiPolygon BoostMerge(const std::vector<std::pair<QPolygon, bool>>& scene)
+{
+    BoostMultiPolygon added, cut;
+    for (const auto& [outline, minus] : scene) {
+        BoostMultiPolygon combined;
+        if (minus)
+            bg::union_(cut, OddInside(outline), combined), cut = std::move(combined);
+        else
+            bg::union_(added, OddInside(outline), combined), added = std::move(combined);
+    }
+    BoostMultiPolygon result;
+    bg::difference(added, cut, result);
+    return result;
 }
 
 void BM_BoostUnionDifference(benchmark::State& state)
 {
-    std::vector<BoostPolygon> polygons;
-    for (const auto& entry : MergeScene(int(state.range(0)))) {
-        BoostPolygon polygon;
-        for (const QPoint& p : entry.first)
-            polygon.outer().emplace_back(p.x(), p.y());
-        polygon.outer().push_back(polygon.outer().front());
-        bg::correct(polygon);
-        polygons.push_back(polygon);
-    }
-    size_t parts = 0;
+    const std::vector<std::pair<QPolygon, bool>> scene = MergeScene(int(state.range(0)));
+    size_t outlines = 0;
+    double area = 0;
     for (auto _ : state) {
-        BoostMultiPolygon joined, result;
+        BoostMultiPolygon result;
         try {
-            bg::union_(polygons[0], polygons[1], joined);
-            bg::difference(joined, polygons[2], result);
+            result = BoostMerge(scene);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
         }
-        parts = result.size();
-        benchmark::DoNotOptimize(parts);
+        benchmark::DoNotOptimize(result.data());
+        state.PauseTiming();
+        outlines = 0;
+        for (const BoostPolygon& polygon : result)
+            outlines += 1 + polygon.inners().size();
+        area = bg::area(result);
+        state.ResumeTiming();
     }
-    state.counters["outlines"] = double(parts);
+    state.counters["outlines"] = double(outlines);
+    state.counters["area"] = area;
 }
 
 // Arg: zoom in percent. The pointer runs round a circle far enough ahead of the outline that every

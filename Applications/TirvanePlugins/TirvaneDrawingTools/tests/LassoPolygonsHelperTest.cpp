@@ -4,6 +4,7 @@
 #include "DrawingToolsTestSupport.h"
 #include "LassoTestSupport.h"
 
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/Helper.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoPolygonsHelper.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
 #include <TirvaneDrawingTools/SceneItems/PathItem.h>
@@ -129,6 +130,52 @@ TEST(LassoPolygonsHelperTest, ARebuildTakesOverTheButtonsOfKeyPointsThatStay)
 
     stage.set.Clear(true);
     EXPECT_TRUE(stage.scene.items().isEmpty());
+}
+
+// A merge that knows its outlines beforehand moves the buttons of points no outline keeps onto new key
+// points instead of making new buttons; buttons of points that stay are still taken over where they are.
+TEST(LassoPolygonsHelperTest, ARebuildPlacesSpareButtonsOnNewKeyPoints)
+{
+    SetStage stage;
+    stage.set.Add(stage.view, stage.callback, false, Square(0, 0, 20), Square(0, 0, 20));
+    const LassoPolygon& before = *stage.set.Polygons().front();
+    ASSERT_EQ(before.CountButtons(), 4);
+    const QSharedPointer<PointButtonItem> kept = before.at(1).button;   // on (20, 0)
+    const QSharedPointer<PointButtonItem> spare = before.at(3).button;  // on (0, 20)
+    const QPointF placed = kept->pos();
+    PointButtonItem fresh(&stage.callback);
+    stage.scene.addItem(&fresh);
+    Helper::FixPositionBtn(QPointF(5, 25), &fresh);
+    const QPointF newPlace = fresh.pos();
+    stage.scene.removeItem(&fresh);
+
+    stage.set.ClearKeepingButtons();
+    // Two new points: one takes the spare button, the other needs a new one.
+    const QPolygon moved({QPoint(0, 0), QPoint(20, 0), QPoint(20, 20), QPoint(5, 25), QPoint(0, 12)});
+    stage.set.SpareKeptButtons({moved});
+    stage.set.Add(stage.view, stage.callback, false, moved, moved);
+    stage.set.DropKeptButtons();
+
+    const LassoPolygon& after = *stage.set.Polygons().front();
+    ASSERT_EQ(after.CountButtons(), 5);
+    EXPECT_EQ(after.at(1).button, kept);
+    EXPECT_EQ(kept->pos(), placed);
+    EXPECT_EQ(after.at(3).button, spare);
+    EXPECT_EQ(spare->pos(), newPlace);
+    EXPECT_EQ(spare->scene(), &stage.scene);
+    EXPECT_EQ(spare->widget()->property("SubStyle").toString(), "NORMAL");
+    EXPECT_EQ(after.at(4).button->scene(), &stage.scene);
+    int buttonsOnScene = 0;
+    for (QGraphicsItem* item : stage.scene.items())
+        buttonsOnScene += dynamic_cast<PointButtonItem*>(item) ? 1 : 0;
+    EXPECT_EQ(buttonsOnScene, 5);
+
+    // Nothing left to spare: the kept buttons not taken over leave the scene.
+    stage.set.ClearKeepingButtons();
+    stage.set.SpareKeptButtons({});
+    stage.set.DropKeptButtons();
+    EXPECT_EQ(spare->scene(), nullptr);
+    EXPECT_EQ(kept->scene(), nullptr);
 }
 
 TEST(LassoPolygonsHelperTest, FindCurrentPointPrefersTheEarlierOutline)

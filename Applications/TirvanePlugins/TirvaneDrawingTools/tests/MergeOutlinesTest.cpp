@@ -3,8 +3,23 @@
 // that paints every outline in order; then boundaries turned into lasso outlines through the pins.
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/ContourToOutline.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/MergeOutlines.h>
+#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PolygonSection.h>
 
 #include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
+
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include <cmath>
 #include <random>
@@ -174,6 +189,130 @@ TEST(MergeOutlinesTest, RandomOutlinesAgreeWithPaintingThemInOrder)
                 }
             }
         }
+    }
+}
+
+namespace bg = boost::geometry;
+using PlainPoint = bg::model::d2::point_xy<double>;
+using PlainPolygon = bg::model::polygon<PlainPoint>;
+using PlainRegion = bg::model::multi_polygon<PlainPolygon>;
+
+// The plain overlay: every outline's simple sections joined one after the other by exclusive or, the
+// outlines' insides added and cut in order over the whole region so far, the result cut to the picture.
+PlainRegion PlainMerge(const std::vector<FlaggedOutline>& outlines, bool minus0, const QRect& picture)
+{
+    PlainRegion region;
+    for (const auto& [outline, minus] : outlines) {
+        QPolygon cut = outline;
+        PlainRegion inside;
+        for (const OutlineSection& section : PolygonSection(cut, true).second) {
+            PlainPolygon polygon;
+            for (const QPoint& p : section.first)
+                polygon.outer().emplace_back(p.x(), p.y());
+            polygon.outer().push_back(polygon.outer().front());
+            bg::unique(polygon);
+            bg::remove_spikes(polygon);
+            bg::correct(polygon);
+            if (polygon.outer().size() < 4 || bg::area(polygon) == 0)
+                continue;
+            PlainRegion joined;
+            bg::sym_difference(inside, polygon, joined);
+            inside = std::move(joined);
+        }
+        PlainRegion combined;
+        if (minus == minus0)
+            bg::union_(region, inside, combined);
+        else
+            bg::difference(region, inside, combined);
+        region = std::move(combined);
+    }
+    const bg::model::box<PlainPoint> frame(PlainPoint(picture.left(), picture.top()),
+                                           PlainPoint(picture.right(), picture.bottom()));
+    PlainRegion clipped;
+    bg::intersection(region, frame, clipped);
+    return clipped;
+}
+
+// A hand-drawn looking loop: three lobes over two, so it crosses itself, with a wobbling radius and a
+// one-pixel jitter that adds small kinks.
+QPolygon DrawnLoop(std::mt19937& random, int points, const QPointF& centre, double rx, double ry)
+{
+    std::uniform_int_distribution<int> jitter(-1, 1);
+    std::uniform_real_distribution<double> phase(0, 2 * M_PI);
+    const double shift = phase(random);
+    QPolygon loop;
+    for (int k = 0; k < points; ++k) {
+        const double t = 2 * M_PI * k / points;
+        const double wobble = 1.0 + 0.05 * std::sin(17 * t + shift);
+        const QPoint p(int(centre.x() + rx * wobble * std::sin(3 * t + shift)) + jitter(random),
+                       int(centre.y() + ry * wobble * std::sin(2 * t)) + jitter(random));
+        if (loop.isEmpty() || loop.last() != p)
+            loop.append(p);
+    }
+    return loop;
+}
+
+// The boundaries painted by the odd rule, without smoothing: one byte a pixel, 255 inside.
+QImage Painted(const std::vector<QPolygonF>& boundaries, const QSize& size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(0);
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF& boundary : boundaries)
+        path.addPolygon(boundary);
+    QPainter painter(&image);
+    painter.fillPath(path, Qt::white);
+    return image;
+}
+
+// Drawn, self-crossing outlines, some far apart and some overlapping, some cutting, some running off the
+// picture: the merge's boundaries enclose what the plain overlay's do, to within the rounding of their
+// corners to whole pixels (half a pixel along the boundaries).
+TEST(MergeOutlinesTest, DrawnOutlinesAgreeWithThePlainOverlay)
+{
+    std::mt19937 random(4807);
+    std::uniform_real_distribution<double> place(-10, 210), size(8, 70);
+    std::uniform_int_distribution<int> count(2, 5), points(40, 300), flag(0, 2);
+    const QRect picture(0, 0, 200, 200);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<FlaggedOutline> outlines(size_t(count(random)));
+        for (auto& [outline, minus] : outlines) {
+            outline = DrawnLoop(random, points(random), QPointF(place(random), place(random)), size(random),
+                                size(random));
+            minus = flag(random) == 0;
+        }
+        const bool minus0 = outlines.front().second;
+        std::vector<QPolygonF> merged, plain;
+        double mergedArea = 0, plainArea = 0, perimeter = 0;
+        for (const auto& [boundary, minus] : MergeOutlines(outlines, minus0, picture)) {
+            mergedArea +=
+                double(std::abs(Helper::GetPolygonArea2(boundary))) / 2 * (minus == minus0 ? 1 : -1);
+            merged.emplace_back(boundary);
+            for (int i = 0; i < boundary.size(); ++i)
+                perimeter += QLineF(boundary[i], boundary[(i + 1) % boundary.size()]).length();
+        }
+        for (const PlainPolygon& polygon : PlainMerge(outlines, minus0, picture)) {
+            plainArea += bg::area(polygon);
+            std::vector<const PlainPolygon::ring_type*> rings{&polygon.outer()};
+            for (const auto& hole : polygon.inners())
+                rings.push_back(&hole);
+            for (const auto* ring : rings) {
+                QPolygonF boundary;
+                for (const PlainPoint& p : *ring)
+                    boundary << QPointF(p.x(), p.y());
+                plain.push_back(boundary);
+            }
+        }
+        const double tolerance = 0.5 * perimeter + 4;
+        EXPECT_NEAR(mergedArea, plainArea, tolerance) << "round " << round << Describe(outlines);
+        const QImage mergedImage = Painted(merged, picture.size());
+        const QImage plainImage = Painted(plain, picture.size());
+        int differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                differing += mergedImage.constScanLine(y)[x] != plainImage.constScanLine(y)[x] ? 1 : 0;
+        EXPECT_LE(differing, tolerance) << "round " << round << Describe(outlines);
     }
 }
 

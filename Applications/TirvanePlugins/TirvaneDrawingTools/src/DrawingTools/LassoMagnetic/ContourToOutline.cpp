@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace Zelbor {
@@ -47,9 +48,28 @@ const QPoint* NearestPin(const PinPoints& pins, const QPoint& point)
     return nearest && best <= PULL_DISTANCE && !ambiguous ? nearest : nullptr;
 }
 
-// Appends, in pin order, every pin that lies inside the segment (ends excluded).
+// Appends, in pin order, every pin that lies inside the segment (ends excluded). Only the segment's
+// whole-pixel points can be pins: they lie a g-th of the segment apart, g the greatest common divisor of
+// its extents, so most short edges of a drawn outline hold none. A few of them are each looked up;
+// many (a long straight edge) are found by searching the pins in the segment's box.
 void AppendPinsOnSegment(QPolygon& outline, const PinPoints& pins, const Helper::Segment& segment)
 {
+    constexpr qint64 MAX_LOOKUPS = 32;
+    const qint64 g =
+        std::gcd(std::abs(qint64(segment.direction.x())), std::abs(qint64(segment.direction.y())));
+    if (g <= 1)
+        return;
+    if (g - 1 <= MAX_LOOKUPS) {
+        const QPoint step(int(segment.direction.x() / g), int(segment.direction.y() / g));
+        // Walked along the step, the points come in pin order when the step goes right, or straight down.
+        const bool inOrder = step.x() > 0 || (step.x() == 0 && step.y() > 0);
+        for (qint64 k = 1; k < g; ++k) {
+            const QPoint p = segment.origin + step * int(inOrder ? k : g - k);
+            if (pins.count(p))
+                AppendOutlinePoint(outline, p);
+        }
+        return;
+    }
     const QPoint end = segment.End();
     const int minX = qMin(segment.origin.x(), end.x()), maxX = qMax(segment.origin.x(), end.x());
     const int minY = qMin(segment.origin.y(), end.y()), maxY = qMax(segment.origin.y(), end.y());

@@ -1302,13 +1302,20 @@ void DrawingToolLassoMagneticBase::CheckIntersection()
     }
     if (m_alphaFrame && !CoversVisiblePixel(boundaries, minus0, *m_alphaFrame))
         boundaries.clear();
+    std::vector<QPolygon> merged;
+    std::vector<bool> mergedMinus;
+    for (const auto& [ring, minus] : boundaries) {
+        QPolygon outline = RingToOutline(ring, pins, keyPoints);
+        if (outline.size() > 2) {
+            merged.push_back(std::move(outline));
+            mergedMinus.push_back(minus);
+        }
+    }
     m_polygons.ClearKeepingButtons();
     ScopeExit dropKept([this] { m_polygons.DropKeptButtons(); });
-    for (const auto& [ring, minus] : boundaries) {
-        const QPolygon outline = RingToOutline(ring, pins, keyPoints);
-        if (outline.size() > 2)
-            m_polygons.Add(m_view, *this, minus, outline, keyPoints);
-    }
+    m_polygons.SpareKeptButtons(merged);
+    for (size_t i = 0; i < merged.size(); ++i)
+        m_polygons.Add(m_view, *this, mergedMinus[i], merged[i], keyPoints);
 }
 
 }  // namespace TirvaneDrawingTools

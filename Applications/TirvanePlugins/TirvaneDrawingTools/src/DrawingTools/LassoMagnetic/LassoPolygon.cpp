@@ -64,11 +64,17 @@ void LassoPolygon::Point::AddButton(QGraphicsView& view, ICallBackHelper& callba
     if (button)
         return;
     if (pool && !pool->empty()) {
-        const auto found = pool->find(pos);
-        if (found != pool->end()) {
+        const auto found = pool->placed.find(pos);
+        if (found != pool->placed.end()) {
             // Already on the scene, placed on this very point.
             button = found->second;
-            pool->erase(found);
+            pool->placed.erase(found);
+            return;
+        }
+        if (!pool->spare.empty() && pool->spare.back()->scene() == view.scene()) {
+            button = std::move(pool->spare.back());
+            pool->spare.pop_back();
+            Helper::FixPositionBtn(pos, button.data());
             return;
         }
     }
@@ -202,7 +208,7 @@ void LassoPolygon::ClearInto(ButtonPool& pool)
     for (Point& point : m_points) {
         if (point.button && point.button->scene() && point.button->scene() == m_view->scene() &&
             !point.button->IsDragging()) {
-            pool.emplace(point.pos, point.button);
+            pool.placed.emplace(point.pos, point.button);
             point.button.reset();
         }
     }

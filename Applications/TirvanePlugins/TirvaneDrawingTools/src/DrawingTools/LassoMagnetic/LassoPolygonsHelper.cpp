@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -86,12 +87,39 @@ void LassoPolygonsHelper::ClearKeepingButtons()
     ApplyNotificationRule();
 }
 
+void LassoPolygonsHelper::SpareKeptButtons(const std::vector<QPolygon>& outlines)
+{
+    auto& placed = m_keptButtons->placed;
+    if (placed.empty())
+        return;
+    std::unordered_set<QPoint, LassoPolygon::PointHash> used;
+    for (const QPolygon& outline : outlines)
+        for (const QPoint& point : outline)
+            if (placed.count(point))
+                used.insert(point);
+    for (auto it = placed.begin(); it != placed.end();) {
+        // One under the pointer stays put: moved away, it would not hear that the pointer left it.
+        if (used.count(it->first) || it->second->IsUnderMouse()) {
+            ++it;
+        } else {
+            m_keptButtons->spare.push_back(std::move(it->second));
+            it = placed.erase(it);
+        }
+    }
+}
+
 void LassoPolygonsHelper::DropKeptButtons()
 {
-    for (const auto& [point, button] : *m_keptButtons)
+    auto drop = [](const QSharedPointer<PointButtonItem>& button) {
         if (button->scene())
             button->scene()->removeItem(button.data());
-    m_keptButtons->clear();
+    };
+    for (const auto& entry : m_keptButtons->placed)
+        drop(entry.second);
+    for (const auto& button : m_keptButtons->spare)
+        drop(button);
+    m_keptButtons->placed.clear();
+    m_keptButtons->spare.clear();
 }
 
 std::pair<QSharedPointer<LassoPolygon>, int> LassoPolygonsHelper::FindCurrentPoint(const QPoint& point) const

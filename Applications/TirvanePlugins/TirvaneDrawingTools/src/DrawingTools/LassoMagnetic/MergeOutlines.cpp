@@ -83,31 +83,110 @@ MergeRegion SimpleRegion(const QPolygon& ring)
     return MergeRegion{polygon};
 }
 
-size_t PointCount(const MergeRegion& region)
+// A region with the bounding box of each of its polygons and of all of them.
+struct BoxedRegion
 {
-    size_t count = 0;
+    MergeRegion polygons;
+    std::vector<MergeBox> boxes;
+    MergeBox box;
+    size_t points = 0;
+};
+
+MergeBox EmptyBox()
+{
+    MergeBox box;
+    bg::assign_inverse(box);
+    return box;
+}
+
+BoxedRegion Boxed(MergeRegion region)
+{
+    BoxedRegion boxed;
+    boxed.box = EmptyBox();
+    boxed.boxes.reserve(region.size());
     for (const MergePolygon& polygon : region) {
-        count += polygon.outer().size();
+        boxed.boxes.push_back(bg::return_envelope<MergeBox>(polygon.outer()));
+        bg::expand(boxed.box, boxed.boxes.back());
+        boxed.points += polygon.outer().size();
         for (const MergeRing& hole : polygon.inners())
-            count += hole.size();
+            boxed.points += hole.size();
     }
-    return count;
+    boxed.polygons = std::move(region);
+    return boxed;
+}
+
+// Whether the boxes share a point (touching counts).
+bool Meet(const MergeBox& a, const MergeBox& b)
+{
+    return a.min_corner().x() <= b.max_corner().x() && b.min_corner().x() <= a.max_corner().x() &&
+           a.min_corner().y() <= b.max_corner().y() && b.min_corner().y() <= a.max_corner().y();
+}
+
+// Moves the polygons of `from` whose boxes meet `box` into `near`, the others into `far`.
+void SplitByBox(BoxedRegion& from, const MergeBox& box, MergeRegion& near, MergeRegion& far)
+{
+    for (size_t i = 0; i < from.polygons.size(); ++i)
+        (Meet(from.boxes[i], box) ? near : far).push_back(std::move(from.polygons[i]));
+}
+
+enum class Combine
+{
+    Union,
+    Difference,
+    ExclusiveOr,
+};
+
+// Combines two regions as the geometry library would, giving it only the polygons whose boxes meet the
+// other region's box. A polygon whose box is apart from the other region's box comes through whole (a
+// cut removes nothing from it; the other region's such polygons are simply dropped by a cut), and it
+// overlaps nothing the library returns, since the polygons of one region never overlap.
+BoxedRegion CombineRegions(BoxedRegion a, BoxedRegion b, Combine combine)
+{
+    if (b.polygons.empty())
+        return a;
+    if (a.polygons.empty())
+        return combine == Combine::Difference ? a : b;
+    MergeRegion nearA, nearB, result;
+    SplitByBox(a, b.box, nearA, result);
+    if (combine == Combine::Difference) {
+        for (size_t i = 0; i < b.polygons.size(); ++i)
+            if (Meet(b.boxes[i], a.box))
+                nearB.push_back(std::move(b.polygons[i]));
+    } else {
+        SplitByBox(b, a.box, nearB, result);
+    }
+    MergeRegion combined;
+    if (nearA.empty() || nearB.empty()) {
+        combined = std::move(nearA);
+        if (combine != Combine::Difference)
+            combined.insert(combined.end(), std::make_move_iterator(nearB.begin()),
+                            std::make_move_iterator(nearB.end()));
+    } else if (combine == Combine::Union) {
+        bg::union_(nearA, nearB, combined);
+    } else if (combine == Combine::Difference) {
+        bg::difference(nearA, nearB, combined);
+    } else {
+        bg::sym_difference(nearA, nearB, combined);
+    }
+    result.insert(result.end(), std::make_move_iterator(combined.begin()),
+                  std::make_move_iterator(combined.end()));
+    return Boxed(std::move(result));
 }
 
 // The inside of a closed outline by the odd rule: its simple sections joined by exclusive or, always the
 // two smallest first, so that the few large sections take part in few operations.
-MergeRegion OutlineRegion(QPolygon outline)
+BoxedRegion OutlineRegion(QPolygon outline)
 {
     if (outline.size() < 3)
         return {};
-    std::vector<MergeRegion> parts;
+    std::vector<BoxedRegion> parts;
     using Entry = std::pair<size_t, size_t>;  // points, part
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> smallest;
     for (const OutlineSection& section : PolygonSection(outline, true).second) {
         const QPolygon ring = WithoutSpikes(section.first);
         if (ring.size() >= 3 && Helper::GetPolygonArea2(ring) != 0) {
             smallest.emplace(size_t(ring.size()), parts.size());
-            parts.push_back(SimpleRegion(ring));
+            parts.push_back(Boxed(SimpleRegion(ring)));
         }
     }
     if (parts.empty())
@@ -117,11 +196,10 @@ MergeRegion OutlineRegion(QPolygon outline)
         smallest.pop();
         const size_t b = smallest.top().second;
         smallest.pop();
-        MergeRegion joined;
-        bg::sym_difference(parts[a], parts[b], joined);
-        parts[a] = MergeRegion();
-        parts[b] = MergeRegion();
-        smallest.emplace(PointCount(joined), parts.size());
+        BoxedRegion joined = CombineRegions(std::move(parts[a]), std::move(parts[b]), Combine::ExclusiveOr);
+        parts[a] = BoxedRegion();
+        parts[b] = BoxedRegion();
+        smallest.emplace(joined.points, parts.size());
         parts.push_back(std::move(joined));
     }
     return std::move(parts[smallest.top().second]);
@@ -160,24 +238,14 @@ struct RegionBoundary
 std::vector<FlaggedOutline> MergeOutlines(const std::vector<FlaggedOutline>& outlines, bool minus0,
                                           const QRect& bounds)
 {
-    MergeRegion region;
+    BoxedRegion combined;
     for (const auto& [outline, minus] : outlines) {
-        if (minus != minus0 && region.empty())
+        if (minus != minus0 && combined.polygons.empty())
             continue;
-        MergeRegion inside = OutlineRegion(outline);
-        if (inside.empty())
-            continue;
-        if (region.empty()) {
-            region = std::move(inside);
-            continue;
-        }
-        MergeRegion combined;
-        if (minus == minus0)
-            bg::union_(region, inside, combined);
-        else
-            bg::difference(region, inside, combined);
-        region = std::move(combined);
+        combined = CombineRegions(std::move(combined), OutlineRegion(outline),
+                                  minus == minus0 ? Combine::Union : Combine::Difference);
     }
+    MergeRegion region = std::move(combined.polygons);
     if (region.empty() || bounds.isEmpty())
         return {};
 

@@ -34,8 +34,6 @@ class TIRVANEDRAWINGTOOLS_EXPORT LassoPolygon : public QObject
     Q_OBJECT
 
 public:
-    // Point buttons taken off outlines that were rebuilt, left on the scene by their points: an outline
-    // that needs a button on one of those points takes it over instead of making a new one.
     struct PointHash
     {
         std::size_t operator()(const QPoint& p) const
@@ -44,7 +42,16 @@ public:
                                               std::uint32_t(p.y()));
         }
     };
-    using ButtonPool = std::unordered_multimap<QPoint, QSharedPointer<PointButtonItem>, PointHash>;
+    // Point buttons taken off outlines that were rebuilt, left on the scene: an outline that needs a
+    // button on the point one is `placed` at takes it over instead of making a new one; a `spare` one
+    // (its point is on no outline any more) is placed again on any point that needs a new button.
+    struct ButtonPool
+    {
+        bool empty() const { return placed.empty() && spare.empty(); }
+
+        std::unordered_multimap<QPoint, QSharedPointer<PointButtonItem>, PointHash> placed;
+        std::vector<QSharedPointer<PointButtonItem>> spare;
+    };
 
     struct TIRVANEDRAWINGTOOLS_EXPORT Point
     {

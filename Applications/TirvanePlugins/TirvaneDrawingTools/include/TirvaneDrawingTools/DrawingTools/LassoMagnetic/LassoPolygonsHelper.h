@@ -50,6 +50,9 @@ public:
     // take them over where a button sits on one of their key points, instead of making new ones.
     // DropKeptButtons then takes the buttons no outline took off the scene.
     void ClearKeepingButtons();
+    // Of the buttons kept, those whose points lie on none of the outlines about to be added are placed
+    // again on new key points, instead of being dropped while new buttons are made.
+    void SpareKeptButtons(const std::vector<QPolygon>& outlines);
     void DropKeptButtons();
     // The first outline holding the point and its index there; else the last outline and its last index;
     // (null, -1) for an empty set.
