@@ -7,10 +7,14 @@
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -80,6 +84,15 @@ public:
             m_matrix[1][column] = static_cast<int>(std::lround(g2 * ONE));
             m_matrix[2][column] = static_cast<int>(std::lround(r2 * ONE));
         }
+        for (const auto& row : m_matrix)
+            for (const int weight : row)
+                m_narrow = m_narrow && std::abs(weight) <= SHRT_MAX;
+#if CV_SIMD128
+        for (int row = 0; row < 3; ++row) {
+            m_pairs[row][0] = Pair(m_matrix[row][0], m_matrix[row][1]);
+            m_pairs[row][1] = Pair(m_matrix[row][2], ONE / 2);
+        }
+#endif
     }
 
     // Writes the turned colour of blue, green and red into the first three bytes of pixel.
@@ -92,9 +105,78 @@ public:
         }
     }
 
+    // A row of columns pixels of Channels bytes in place: each colour byte through its curve, then the
+    // turn; a fourth byte is left. Sixteen pixels at a time with OpenCV's vector instructions where the
+    // matrix fits their 16-bit lanes, with Apply's bytes.
+    template <int Channels>
+    void Row(const std::array<Lut, 3>& curves, std::uint8_t* p, int columns) const
+    {
+        int x = 0;
+#if CV_SIMD128
+        if (m_narrow) {
+            alignas(16) std::uint8_t planes[3][16];
+            for (; x + 16 <= columns; x += 16, p += 16 * Channels) {
+                for (int i = 0; i < 16; ++i) {
+                    const std::uint8_t* pixel = p + i * Channels;
+                    planes[0][i] = curves[0][pixel[0]];
+                    planes[1][i] = curves[1][pixel[1]];
+                    planes[2][i] = curves[2][pixel[2]];
+                }
+                cv::v_uint16x8 b16[2], g16[2], r16[2];
+                cv::v_expand(cv::v_load_aligned(planes[0]), b16[0], b16[1]);
+                cv::v_expand(cv::v_load_aligned(planes[1]), g16[0], g16[1]);
+                cv::v_expand(cv::v_load_aligned(planes[2]), r16[0], r16[1]);
+                cv::v_uint8x16 out[3];
+                for (int row = 0; row < 3; ++row) {
+                    cv::v_int16x8 halves[2];
+                    for (int h = 0; h < 2; ++h) {
+                        // (b, g) and (r, 1) side by side, so that two multiply-adds give the row's sum.
+                        cv::v_int16x8 bg[2], r1[2];
+                        cv::v_zip(cv::v_reinterpret_as_s16(b16[h]), cv::v_reinterpret_as_s16(g16[h]), bg[0],
+                                  bg[1]);
+                        cv::v_zip(cv::v_reinterpret_as_s16(r16[h]), cv::v_setall_s16(1), r1[0], r1[1]);
+                        cv::v_int32x4 sums[2];
+                        for (int q = 0; q < 2; ++q)
+                            sums[q] = cv::v_shr<12>(cv::v_dotprod(bg[q], m_pairs[row][0]) +
+                                                    cv::v_dotprod(r1[q], m_pairs[row][1]));
+                        halves[h] = cv::v_pack(sums[0], sums[1]);
+                    }
+                    // Packing saturates: the results are clamped to 0..255 on the way.
+                    out[row] = cv::v_pack_u(halves[0], halves[1]);
+                }
+                cv::v_store_aligned(planes[0], out[0]);
+                cv::v_store_aligned(planes[1], out[1]);
+                cv::v_store_aligned(planes[2], out[2]);
+                for (int i = 0; i < 16; ++i) {
+                    std::uint8_t* pixel = p + i * Channels;
+                    pixel[0] = planes[0][i];
+                    pixel[1] = planes[1][i];
+                    pixel[2] = planes[2][i];
+                }
+            }
+        }
+#endif
+        for (; x < columns; ++x, p += Channels)
+            Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
+    }
+
 private:
     static constexpr int ONE = 4096;
+
+#if CV_SIMD128
+    // Two weights in every 32-bit lane, for multiply-adds of 16-bit pairs.
+    static cv::v_int16x8 Pair(int first, int second)
+    {
+        const std::uint32_t both = static_cast<std::uint16_t>(first) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16);
+        return cv::v_reinterpret_as_s16(cv::v_setall_u32(both));
+    }
+    cv::v_int16x8 m_pairs[3][2];
+#endif
+
     int m_matrix[3][3];
+    // Whether every weight fits a 16-bit lane (saturation up to about +300).
+    bool m_narrow = true;
 };
 
 // Brightness, contrast, saturation, hue and gamma (overall and per channel) in place. Grey frames take
@@ -133,6 +215,22 @@ protected:
         const int channels = pixels.channels();
         const int columns = pixels.cols;
         if (!chroma) {
+            if (channels == 4) {
+                // Whole pixels as words: one read and one write each, the fourth byte kept.
+                ForEachRow(pixels, [&](std::uint8_t* p, int) {
+                    for (int x = 0; x < columns; ++x, p += 4) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, p, 4);
+                        pixel = std::uint32_t{curves[0][pixel & 0xff]} |
+                                (std::uint32_t{curves[1][(pixel >> 8) & 0xff]} << 8) |
+                                (std::uint32_t{curves[2][(pixel >> 16) & 0xff]} << 16) |
+                                (pixel & 0xff000000u);
+                        std::memcpy(p, &pixel, 4);
+                    }
+                });
+                colours.Store();
+                return;
+            }
             ForEachRow(pixels, [&](std::uint8_t* p, int) {
                 for (int x = 0; x < columns; ++x, p += channels) {
                     p[0] = curves[0][p[0]];
@@ -144,10 +242,10 @@ protected:
             return;
         }
         const ChromaTurn turn(s.Saturation, s.Hue);
-        ForEachRow(pixels, [&](std::uint8_t* p, int) {
-            for (int x = 0; x < columns; ++x, p += channels)
-                turn.Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
-        });
+        if (channels == 4)
+            ForEachRow(pixels, [&](std::uint8_t* p, int) { turn.Row<4>(curves, p, columns); });
+        else
+            ForEachRow(pixels, [&](std::uint8_t* p, int) { turn.Row<3>(curves, p, columns); });
         colours.Store();
     }
 };
