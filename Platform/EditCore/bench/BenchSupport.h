@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -115,17 +116,44 @@ inline SP<Proc::IDataVideo> MakePhoto()
     return frame;
 }
 
+// The processor time the whole process (all its threads) spends per iteration, as the counter "cpu_ms":
+// the work a step costs whatever else the machine runs, beside the wall-clock time that a loaded machine
+// stretches. Made before the loop, Report after it.
+class ProcessCpu
+{
+public:
+    ProcessCpu() : m_start(Now()) {}
+
+    void Report(benchmark::State& state) const
+    {
+        if (state.iterations() > 0)
+            state.counters["cpu_ms"] = (Now() - m_start) * 1e3 / static_cast<double>(state.iterations());
+    }
+
+private:
+    static double Now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    double m_start;
+};
+
 // A memcpy of one BGRA photo: the yardstick the per-frame benchmarks are read against.
 inline void BM_CopyFrame(benchmark::State& state)
 {
     const std::size_t bytes = std::size_t{WIDTH} * HEIGHT * 4;
     std::vector<std::uint8_t> from(bytes, 1);
     std::vector<std::uint8_t> to(bytes, 2);
+    const ProcessCpu cpu;
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
+    cpu.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 

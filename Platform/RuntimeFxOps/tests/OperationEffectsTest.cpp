@@ -35,7 +35,10 @@
 
 #include <opencv2/photo.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -1227,6 +1230,98 @@ TEST_F(OperationEffectsTest, FastColourEffectsFollowTheExactRule)
                         ASSERT_EQ(out[3], 255);
                     }
                 }
+            }
+            EXPECT_LE(worst, 1);
+        }
+    }
+}
+
+// Colour balance gives every colour the same bytes whether its pixel lies in a run of whole vector steps
+// or is done on its own, and stays within one level of the tone curves and the chroma turn worked out
+// per pixel in floating point.
+TEST_F(OperationEffectsTest, ColourBalanceRowsFollowThePerPixelRule)
+{
+    struct Case
+    {
+        std::string name;
+        int brightness, contrast, gamma, gammaRed, gammaBlue, saturation, hue;
+    };
+    const std::vector<Case> cases = {
+        {"curves and turn", 20, 30, -20, 10, 0, 40, 30},
+        {"grey out", 0, 0, 0, 0, 0, -100, 0},
+        {"vivid, turned back", -15, -50, 35, 0, -25, 100, -170},
+        {"curves alone", 40, 60, 10, 0, 30, 0, 0},
+    };
+    const auto curve = [](int v, int gamma, int brightness, int contrast) {
+        const double toned = 255.0 * std::pow(v / 255.0, std::pow(2.0, -gamma / 50.0));
+        const int limited = std::clamp(contrast, -100, 99);
+        const double factor = limited >= 0 ? 100.0 / (100.0 - limited) : (100.0 + limited) / 100.0;
+        return static_cast<int>(
+            std::lround(std::clamp((toned - 127.5) * factor + 127.5 + brightness * 1.275, 0.0, 255.0)));
+    };
+    // Colours in steps of 5 of blue and red and steps of 3 of green, 61 columns a row, and the same
+    // colours one a row.
+    std::vector<cv::Vec3b> all;
+    for (int b = 0; b < 256; b += 5)
+        for (int r = 0; r < 256; r += 5)
+            for (int g = 0; g < 256; g += 3)
+                all.emplace_back(b, g, r);
+    cv::Mat wide(static_cast<int>(all.size() / 61), 61, CV_8UC3);
+    cv::Mat column(wide.rows * wide.cols, 1, CV_8UC3);
+    for (int i = 0; i < column.rows; ++i) {
+        wide.at<cv::Vec3b>(i / 61, i % 61) = all[static_cast<std::size_t>(i)];
+        column.at<cv::Vec3b>(i, 0) = all[static_cast<std::size_t>(i)];
+    }
+    for (const Case& c : cases) {
+        SettingsEffectColorBalance s;
+        s.Brightness = c.brightness;
+        s.Contrast = c.contrast;
+        s.Gamma = c.gamma;
+        s.GammaRed = c.gammaRed;
+        s.GammaBlue = c.gammaBlue;
+        s.Saturation = c.saturation;
+        s.Hue = c.hue;
+        s.GammaWeight = 100;
+        const double scale = (100.0 + c.saturation) / 100.0;
+        const double cosine = std::cos(c.hue * CV_PI / 180.0) * scale;
+        const double sine = std::sin(c.hue * CV_PI / 180.0) * scale;
+        for (const int format : {PIX_FMT_BGRA, PIX_FMT_BGR24}) {
+            SCOPED_TRACE(c.name + " " + DescribeFormat(format));
+            const auto run = [&](const cv::Mat& colours) {
+                cv::Mat input = colours;
+                if (format == PIX_FMT_BGRA) {
+                    cv::cvtColor(colours, input, cv::COLOR_BGR2BGRA);
+                    input.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 77; });
+                }
+                SP<IDataVideo> frame = FrameFrom(runtime, format, input);
+                runtime.One(s)->Process(frame);
+                return PlaneOf(*frame, 0).clone();
+            };
+            const cv::Mat rows = run(wide);
+            const cv::Mat single = run(column);
+            int worst = 0;
+            for (int i = 0; i < column.rows; ++i) {
+                const std::uint8_t* out = rows.ptr<std::uint8_t>(i / 61) + (i % 61) * rows.channels();
+                const std::uint8_t* alone = single.ptr<std::uint8_t>(i);
+                ASSERT_EQ(0, std::memcmp(out, alone, static_cast<std::size_t>(rows.channels())))
+                    << "colour " << i;
+                if (format == PIX_FMT_BGRA) {
+                    ASSERT_EQ(out[3], 77);
+                }
+                const cv::Vec3b in = all[static_cast<std::size_t>(i)];
+                const double b = curve(in[0], c.gamma + c.gammaBlue, c.brightness, c.contrast);
+                const double g = curve(in[1], c.gamma, c.brightness, c.contrast);
+                const double r = curve(in[2], c.gamma + c.gammaRed, c.brightness, c.contrast);
+                const double l = 0.299 * r + 0.587 * g + 0.114 * b;
+                const double cb = 0.564 * (b - l);
+                const double cr = 0.713 * (r - l);
+                const double b2 = l + (cb * cosine - cr * sine) / 0.564;
+                const double r2 = l + (cb * sine + cr * cosine) / 0.713;
+                const double g2 = (l - 0.299 * r2 - 0.114 * b2) / 0.587;
+                const double expected[3] = {b2, g2, r2};
+                for (int k = 0; k < 3; ++k)
+                    worst = std::max(worst, std::abs(out[k] - static_cast<int>(std::lround(
+                                                                  std::clamp(expected[k], 0.0, 255.0)))));
             }
             EXPECT_LE(worst, 1);
         }

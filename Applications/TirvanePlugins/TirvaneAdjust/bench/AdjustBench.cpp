@@ -10,7 +10,8 @@
 // for), and BM_CopyFrame, one copy of the photo's frame.
 //
 // BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
-// luma balance, tint and temperature, white balance), as a step of its own.
+// luma balance, tint and temperature, white balance), as a step of its own; cpu_ms: the processor time of
+// all threads per apply, beside the wall-clock time.
 #include "BenchSupport.h"
 
 #include <TirvaneAdjust/RudidPlugin.h>
@@ -474,10 +475,12 @@ void BM_Apply(benchmark::State& state)
     Restart(stage);
     const SP<DovizIded::IDovizIdedDrawer> drawer = stage.document->Drawer();
     int strength = 1;
+    const DovizIded::Bench::ProcessCpu cpu;
     for (auto _ : state) {
         drawer->ApplyEffectsSettings(PerPixel(static_cast<int>(state.range(0)), strength), {});
         strength = strength % 40 + 1;
     }
+    cpu.Report(state);
     state.SetLabel(PER_PIXEL[state.range(0)]);
 }
 BENCHMARK(BM_Apply)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -7,10 +7,15 @@
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -80,6 +85,15 @@ public:
             m_matrix[1][column] = static_cast<int>(std::lround(g2 * ONE));
             m_matrix[2][column] = static_cast<int>(std::lround(r2 * ONE));
         }
+        for (const auto& row : m_matrix)
+            for (const int weight : row)
+                m_narrow = m_narrow && std::abs(weight) <= SHRT_MAX;
+#if CV_SIMD128
+        for (int row = 0; row < 3; ++row) {
+            m_pairs[row][0] = Pair(m_matrix[row][0], m_matrix[row][1]);
+            m_pairs[row][1] = Pair(m_matrix[row][2], ONE / 2);
+        }
+#endif
     }
 
     // Writes the turned colour of blue, green and red into the first three bytes of pixel.
@@ -92,9 +106,122 @@ public:
         }
     }
 
-private:
+    // A row of columns pixels of three bytes in place: each colour byte through its curve, then the
+    // turn. Sixteen pixels at a time with OpenCV's vector instructions where the matrix fits their 16-bit
+    // lanes, with Apply's bytes. (Four-byte pixels go through CurvedTurn.)
+    void Row3(const std::array<Lut, 3>& curves, std::uint8_t* p, int columns) const
+    {
+        int x = 0;
+#if CV_SIMD128
+        if (m_narrow) {
+            alignas(16) std::uint8_t curved[48];
+            for (; x + 16 <= columns; x += 16, p += 48) {
+                for (int i = 0; i < 48; i += 3) {
+                    curved[i] = curves[0][p[i]];
+                    curved[i + 1] = curves[1][p[i + 1]];
+                    curved[i + 2] = curves[2][p[i + 2]];
+                }
+                cv::v_uint8x16 b, g, r;
+                cv::v_load_deinterleave(curved, b, g, r);
+                // (b, g) and (r, 1) side by side in 32-bit lanes, so that two multiply-adds give a sum.
+                cv::v_uint16x8 b16[2], g16[2], r16[2];
+                cv::v_expand(b, b16[0], b16[1]);
+                cv::v_expand(g, g16[0], g16[1]);
+                cv::v_expand(r, r16[0], r16[1]);
+                cv::v_int16x8 bg[4], r1[4];
+                const cv::v_int16x8 one = cv::v_setall_s16(1);
+                for (int h = 0; h < 2; ++h) {
+                    cv::v_zip(cv::v_reinterpret_as_s16(b16[h]), cv::v_reinterpret_as_s16(g16[h]), bg[2 * h],
+                              bg[2 * h + 1]);
+                    cv::v_zip(cv::v_reinterpret_as_s16(r16[h]), one, r1[2 * h], r1[2 * h + 1]);
+                }
+                const auto turned = [&](int row) {
+                    cv::v_int32x4 sums[4];
+                    for (int q = 0; q < 4; ++q)
+                        sums[q] = cv::v_shr<12>(cv::v_dotprod(bg[q], m_pairs[row][0]) +
+                                                cv::v_dotprod(r1[q], m_pairs[row][1]));
+                    // Packing saturates: the results are clamped to 0..255 on the way.
+                    return cv::v_pack_u(cv::v_pack(sums[0], sums[1]), cv::v_pack(sums[2], sums[3]));
+                };
+                cv::v_store_interleave(p, turned(0), turned(1), turned(2));
+            }
+        }
+#endif
+        for (; x < columns; ++x, p += 3)
+            Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
+    }
+
+    // The weight of input channel column (blue, green, red) in output channel row, in 1/4096.
+    int Weight(int row, int column) const
+    {
+        return m_matrix[row][column];
+    }
+
     static constexpr int ONE = 4096;
+
+private:
+#if CV_SIMD128
+    // Two weights in every 32-bit lane, for multiply-adds of 16-bit pairs.
+    static cv::v_int16x8 Pair(int first, int second)
+    {
+        const std::uint32_t both = static_cast<std::uint16_t>(first) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16);
+        return cv::v_reinterpret_as_s16(cv::v_setall_u32(both));
+    }
+    cv::v_int16x8 m_pairs[3][2];
+#endif
+
     int m_matrix[3][3];
+    // Whether every weight fits a 16-bit lane (saturation up to about +300).
+    bool m_narrow = true;
+};
+
+// The curves and the turn of four-byte pixels in one step: for each input channel and byte, the curved
+// byte's share of every output channel, as a vector of four sums (blue, green, red, then 0 for the fourth
+// byte); a pixel is the sum of its three shares, shifted and limited as ChromaTurn::Apply does, so the
+// bytes are Apply's. Four pixels at a time with OpenCV's vector instructions.
+class CurvedTurn
+{
+public:
+    CurvedTurn(const ChromaTurn& turn, const std::array<Lut, 3>& curves)
+    {
+        for (int column = 0; column < 3; ++column) {
+            for (int v = 0; v < 256; ++v) {
+                const int curved = curves[static_cast<std::size_t>(column)][static_cast<std::size_t>(v)];
+                std::int32_t* share = m_shares[column][v];
+                for (int row = 0; row < 3; ++row)
+                    share[row] = turn.Weight(row, column) * curved + (column == 0 ? ChromaTurn::ONE / 2 : 0);
+                share[3] = 0;
+            }
+        }
+    }
+
+    void Row(const std::array<Lut, 3>& curves, const ChromaTurn& turn, std::uint8_t* p, int columns) const
+    {
+        int x = 0;
+#if CV_SIMD128
+        const cv::v_uint32x4 fourth = cv::v_setall_u32(0xFF000000u);
+        for (; x + 4 <= columns; x += 4, p += 16) {
+            cv::v_int32x4 sums[4];
+            for (int i = 0; i < 4; ++i) {
+                const std::uint8_t* pixel = p + 4 * i;
+                sums[i] =
+                    cv::v_shr<12>(cv::v_load(m_shares[0][pixel[0]]) + cv::v_load(m_shares[1][pixel[1]]) +
+                                  cv::v_load(m_shares[2][pixel[2]]));
+            }
+            // Packing saturates: the sums are limited to 0..255 on the way, the fourth lanes give 0.
+            const cv::v_uint8x16 turned =
+                cv::v_pack_u(cv::v_pack(sums[0], sums[1]), cv::v_pack(sums[2], sums[3]));
+            const cv::v_uint32x4 kept = cv::v_reinterpret_as_u32(cv::v_load(p)) & fourth;
+            cv::v_store(p, cv::v_reinterpret_as_u8(kept | cv::v_reinterpret_as_u32(turned)));
+        }
+#endif
+        for (; x < columns; ++x, p += 4)
+            turn.Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
+    }
+
+private:
+    alignas(16) std::int32_t m_shares[3][256][4];
 };
 
 // Brightness, contrast, saturation, hue and gamma (overall and per channel) in place. Grey frames take
@@ -133,6 +260,22 @@ protected:
         const int channels = pixels.channels();
         const int columns = pixels.cols;
         if (!chroma) {
+            if (channels == 4) {
+                // Whole pixels as words: one read and one write each, the fourth byte kept.
+                ForEachRow(pixels, [&](std::uint8_t* p, int) {
+                    for (int x = 0; x < columns; ++x, p += 4) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, p, 4);
+                        pixel = std::uint32_t{curves[0][pixel & 0xff]} |
+                                (std::uint32_t{curves[1][(pixel >> 8) & 0xff]} << 8) |
+                                (std::uint32_t{curves[2][(pixel >> 16) & 0xff]} << 16) |
+                                (pixel & 0xff000000u);
+                        std::memcpy(p, &pixel, 4);
+                    }
+                });
+                colours.Store();
+                return;
+            }
             ForEachRow(pixels, [&](std::uint8_t* p, int) {
                 for (int x = 0; x < columns; ++x, p += channels) {
                     p[0] = curves[0][p[0]];
@@ -144,10 +287,12 @@ protected:
             return;
         }
         const ChromaTurn turn(s.Saturation, s.Hue);
-        ForEachRow(pixels, [&](std::uint8_t* p, int) {
-            for (int x = 0; x < columns; ++x, p += channels)
-                turn.Apply(curves[0][p[0]], curves[1][p[1]], curves[2][p[2]], p);
-        });
+        if (channels == 4) {
+            const auto curvedTurn = std::make_unique<CurvedTurn>(turn, curves);
+            ForEachRow(pixels, [&](std::uint8_t* p, int) { curvedTurn->Row(curves, turn, p, columns); });
+        } else {
+            ForEachRow(pixels, [&](std::uint8_t* p, int) { turn.Row3(curves, p, columns); });
+        }
         colours.Store();
     }
 };

@@ -198,16 +198,18 @@ void BM_ApplyColourEffect(benchmark::State& state)
     Document d;
     const Measured& measured = MeasuredEffects()[static_cast<std::size_t>(state.range(0))];
     int step = 1;
+    const DovizIded::Bench::ProcessCpu cpu;
     for (auto _ : state) {
         d.drawer->ApplyEffectsSettings(Package(measured.make(step)), {});
         step = step % 40 + 1;
     }
+    cpu.Report(state);
     state.SetLabel(measured.label);
 }
 BENCHMARK(BM_ApplyColourEffect)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The effects alone, without the editing core's step around them: each effect's Process on the photo,
-// with settings that change every iteration.
+// with settings that change every iteration. cpu_ms: the processor time of all threads per apply.
 struct Direct
 {
     const char* label;
@@ -299,8 +301,10 @@ void BM_ProcessColourEffect(benchmark::State& state)
     // As in an editing session, the frames of the last apply are gone and their buffers kept; the first
     // apply of the process (untimed) gets fresh pages.
     apply();
+    const DovizIded::Bench::ProcessCpu cpu;
     for (auto _ : state)
         apply();
+    cpu.Report(state);
     state.SetLabel(direct.label);
 }
 BENCHMARK(BM_ProcessColourEffect)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -93,11 +93,13 @@ const SP<IDataVideo>& Photo()
 
 void RunEffect(benchmark::State& state, const SP<IOneInputEffectVideo>& effect, const SP<IDataVideo>& photo)
 {
+    const DovizIded::Bench::ProcessCpu cpu;
     for (auto _ : state) {
         SP<IDataVideo> frame = photo;
         effect->Process(frame);
         benchmark::DoNotOptimize(frame.get());
     }
+    cpu.Report(state);
 }
 
 cv::Mat PhotoMat(const SP<IDataVideo>& photo)

@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/BalanceLuma.h>
 
+#include "Effects/PackedPasses.h"
 #include "Effects/PackedYuv.h"
 #include "Effects/PixelTables.h"
 #include "Effects/RowBands.h"
@@ -186,30 +187,7 @@ private:
         });
 
         SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(frame.GetPixelFormat(), &info);
-        constexpr int lanes = cv::v_uint8::nlanes;
-        PackedYuv::MapPixels<L>(
-            in, result->GetPlane(0), info.width, info.height,
-            [&](cv::v_uint8* c) {
-                const PackedYuv::RgbPairs rgb(c[L::r], c[L::g], c[L::b]);
-                alignas(64) std::uint8_t luma[lanes];
-                cv::v_store_aligned(luma, PackedYuv::LumaSimd(rgb));
-                for (int i = 0; i < lanes; ++i)
-                    luma[i] = lookup[luma[i]];
-                const cv::v_uint8 u = PackedYuv::ChromaUSimd(rgb);
-                const cv::v_uint8 v = PackedYuv::ChromaVSimd(rgb);
-                PackedYuv::ToRgbSimd<L>(cv::vx_load_aligned(luma), u, v, c);
-                if (L::a >= 0)
-                    c[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTripSimd(c[L::a >= 0 ? L::a : 0]);
-            },
-            [&](const std::uint8_t* pixel, std::uint8_t* out) {
-                const int r = pixel[L::r];
-                const int g = pixel[L::g];
-                const int b = pixel[L::b];
-                PackedYuv::ToRgb<L>(lookup[PackedYuv::Luma(r, g, b)], PackedYuv::ChromaU(r, g, b),
-                                    PackedYuv::ChromaV(r, g, b), out);
-                if (L::a >= 0)
-                    out[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTrip(pixel[L::a >= 0 ? L::a : 0]);
-            });
+        PackedPasses::MapLuma<L>(lookup, in, result->GetPlane(0), info.width, info.height);
         return result;
     }
 #endif

@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/TintTemperature.h>
 
+#include "Effects/PackedPasses.h"
 #include "Effects/PackedYuv.h"
 #include "Effects/PixelTables.h"
 
@@ -12,6 +13,7 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -95,7 +97,7 @@ protected:
 private:
 #if CV_SIMD
     // Per pixel: the luma of its colour, the chroma of its colour shifted, back to RGB (alpha as a round
-    // trip through YUV leaves it).
+    // trip through YUV leaves it), in one pass.
     template <class L>
     SP<IDataVideo> ShiftInOnePass(const IDataVideo& frame) const
     {
@@ -103,42 +105,12 @@ private:
         const auto offset = [](long long value) {
             return static_cast<int>(std::clamp(value, -255LL, 255LL));
         };
-        const int shifts[3] = {offset(s.Temperature), offset(s.Tint),
-                               offset(-static_cast<long long>(s.Temperature))};
-        const int positions[3] = {L::r, L::g, L::b};
-        cv::v_uint8 up[3], down[3];
-        for (int k = 0; k < 3; ++k) {
-            up[k] = cv::vx_setall_u8(static_cast<std::uint8_t>(std::max(shifts[k], 0)));
-            down[k] = cv::vx_setall_u8(static_cast<std::uint8_t>(std::max(-shifts[k], 0)));
-        }
-
+        const std::array<int, 3> shifts = {offset(s.Temperature), offset(s.Tint),
+                                           offset(-static_cast<long long>(s.Temperature))};
         SP<IDataVideo> result =
             GetFrameFactory()->CreateDataVideo(frame.GetPixelFormat(), frame.GetFrameInfo());
         const Conf::FrameInfo& info = *frame.GetFrameInfo();
-        PackedYuv::MapPixels<L>(
-            frame.GetPlane(0), result->GetPlane(0), info.width, info.height,
-            [&](cv::v_uint8* c) {
-                const cv::v_uint8 y = PackedYuv::LumaSimd(PackedYuv::RgbPairs(c[L::r], c[L::g], c[L::b]));
-                cv::v_uint8 shifted[3];
-                for (int k = 0; k < 3; ++k)
-                    shifted[k] = (c[positions[k]] + up[k]) - down[k];
-                const PackedYuv::RgbPairs moved(shifted[0], shifted[1], shifted[2]);
-                const cv::v_uint8 u = PackedYuv::ChromaUSimd(moved);
-                const cv::v_uint8 v = PackedYuv::ChromaVSimd(moved);
-                PackedYuv::ToRgbSimd<L>(y, u, v, c);
-                if (L::a >= 0)
-                    c[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTripSimd(c[L::a >= 0 ? L::a : 0]);
-            },
-            [&](const std::uint8_t* in, std::uint8_t* out) {
-                int shifted[3];
-                for (int k = 0; k < 3; ++k)
-                    shifted[k] = std::clamp(in[positions[k]] + shifts[k], 0, 255);
-                PackedYuv::ToRgb<L>(PackedYuv::Luma(in[L::r], in[L::g], in[L::b]),
-                                    PackedYuv::ChromaU(shifted[0], shifted[1], shifted[2]),
-                                    PackedYuv::ChromaV(shifted[0], shifted[1], shifted[2]), out);
-                if (L::a >= 0)
-                    out[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTrip(in[L::a >= 0 ? L::a : 0]);
-            });
+        PackedPasses::ShiftChroma<L>(shifts, frame.GetPlane(0), result->GetPlane(0), info.width, info.height);
         return result;
     }
 #endif

@@ -1,0 +1,56 @@
+// The packed passes built for AVX2. This source alone is compiled with -mavx2 and OpenCV's universal
+// intrinsics at 256 bits in OpenCV's AVX2 namespace (see the library's CMakeLists); everything it defines
+// lies in PackedPasses::Avx2 or carries those vector types, and it is called only when the processor has
+// AVX2.
+
+#include "Kernels/CpuDispatch.h"
+
+#if IMAGEFX_AVX2_DISPATCH && defined(__AVX2__)
+
+#include "Effects/PackedPasses.h"
+#include "Effects/PackedYuv.h"
+
+#include <algorithm>
+
+#if !CV_SIMD256
+#error "the AVX2 kernels need OpenCV's 256-bit universal intrinsics"
+#endif
+
+namespace Zelbor {
+namespace Proc {
+namespace PackedPasses {
+namespace Avx2 {
+
+#include "Effects/PackedPasses.inl"
+
+template <class L>
+void MapLuma(const PixelTables::Table& lookup, const ConstPlane& in, const Plane& out, std::uint32_t width,
+             std::uint32_t height)
+{
+    MapLumaPass<L>(lookup, in, out, width, height);
+}
+
+template <class L>
+void ShiftChroma(const std::array<int, 3>& shifts, const ConstPlane& in, const Plane& out,
+                 std::uint32_t width, std::uint32_t height)
+{
+    ShiftChromaPass<L>(shifts, in, out, width, height);
+}
+
+#define PACKED_PASSES_LAYOUT(...)                                                                           \
+    template void MapLuma<PackedYuv::Layout<__VA_ARGS__>>(const PixelTables::Table&, const ConstPlane&,     \
+                                                          const Plane&, std::uint32_t, std::uint32_t);      \
+    template void ShiftChroma<PackedYuv::Layout<__VA_ARGS__>>(const std::array<int, 3>&, const ConstPlane&, \
+                                                              const Plane&, std::uint32_t, std::uint32_t);
+PACKED_PASSES_LAYOUT(3, 0, 1, 2, -1)
+PACKED_PASSES_LAYOUT(3, 2, 1, 0, -1)
+PACKED_PASSES_LAYOUT(4, 0, 1, 2, 3)
+PACKED_PASSES_LAYOUT(4, 2, 1, 0, 3)
+#undef PACKED_PASSES_LAYOUT
+
+}  // namespace Avx2
+}  // namespace PackedPasses
+}  // namespace Proc
+}  // namespace Zelbor
+
+#endif
