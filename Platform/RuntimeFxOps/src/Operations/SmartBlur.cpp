@@ -78,11 +78,11 @@ protected:
         cv::Mat& pixels = colours.Pixels();
         if (pixels.empty())
             return;
-        std::vector<cv::Mat> channels = YCrCbOf(pixels);
-        SmoothLuma(channels[0]);
-        SmoothChroma(channels[1]);
-        SmoothChroma(channels[2]);
-        StoreYCrCb(channels, pixels);
+        YCrCbOf(pixels, m_ycrcb, m_channels);
+        SmoothLuma(m_channels[0]);
+        SmoothChroma(m_channels[1]);
+        SmoothChroma(m_channels[2]);
+        StoreYCrCb(m_channels, pixels, m_ycrcb, m_colours);
         colours.Store();
     }
 
@@ -99,8 +99,12 @@ private:
         SmoothChannel(chroma, s.ChromaRadius, s.ChromaBlur, s.ChromaSharpen, s.ChromaThreshold, m_blurred);
     }
 
-    // The blurred channel, reused by every channel of every run.
+    // Work images reused by every run: the blurred channel (for each channel in turn), the YCrCb image,
+    // its channels and the colours converted back.
     cv::Mat m_blurred;
+    cv::Mat m_ycrcb;
+    std::vector<cv::Mat> m_channels;
+    cv::Mat m_colours;
 };
 
 const OperationDeclaration<SmartBlur> SMART_BLUR_OPERATION(Proc::SettingsEffectSmartBlur::CLASS_ID);
