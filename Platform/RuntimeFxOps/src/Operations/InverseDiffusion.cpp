@@ -57,6 +57,7 @@ protected:
             cv::Mat luma = WrapPlane(*frame, 0);
             if (!luma.empty())
                 sharpen(luma);
+            FreeLargeWork(luma.total(), m_smooth);
             return;
         }
         ColourFrame colours(*frame);
@@ -64,6 +65,7 @@ protected:
             return;
         sharpen(colours.Pixels());
         colours.Store();
+        FreeLargeWork(colours.Pixels().total(), m_smooth);
     }
 
 private:

@@ -71,6 +71,7 @@ protected:
                 cv::Mat chroma = WrapPlane(*frame, plane);
                 SmoothChroma(chroma);
             }
+            FreeLargeWork(luma.total(), m_blurred);
             return;
         }
 
@@ -84,6 +85,9 @@ protected:
         SmoothChroma(m_channels[2]);
         StoreYCrCb(m_channels, pixels, m_ycrcb, m_colours);
         colours.Store();
+        FreeLargeWork(pixels.total(), m_blurred, m_ycrcb, m_colours);
+        if (pixels.total() > KEPT_WORK_PIXELS)
+            m_channels.clear();
     }
 
 private:
