@@ -28,17 +28,27 @@ void StoreGrey(const cv::Mat& grey, cv::Mat& pixels)
 std::vector<cv::Mat> YCrCbOf(const cv::Mat& pixels)
 {
     cv::Mat ycrcb;
-    cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
     std::vector<cv::Mat> channels;
-    cv::split(ycrcb, channels);
+    YCrCbOf(pixels, ycrcb, channels);
     return channels;
 }
 
 void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels)
 {
     cv::Mat ycrcb;
-    cv::merge(channels, ycrcb);
     cv::Mat bgr;
+    StoreYCrCb(channels, pixels, ycrcb, bgr);
+}
+
+void YCrCbOf(const cv::Mat& pixels, cv::Mat& ycrcb, std::vector<cv::Mat>& channels)
+{
+    cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
+    cv::split(ycrcb, channels);
+}
+
+void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels, cv::Mat& ycrcb, cv::Mat& bgr)
+{
+    cv::merge(channels, ycrcb);
     cv::cvtColor(ycrcb, bgr, cv::COLOR_YCrCb2BGR);
     const int pairs[] = {0, 0, 1, 1, 2, 2};
     cv::mixChannels(&bgr, 1, &pixels, 1, pairs, 3);

@@ -20,6 +20,10 @@ void StoreGrey(const cv::Mat& grey, cv::Mat& pixels);
 // keeps its bytes.
 std::vector<cv::Mat> YCrCbOf(const cv::Mat& pixels);
 void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels);
+// The same through work images the caller keeps from one call to the next, so that repeated calls on
+// images of one size allocate nothing.
+void YCrCbOf(const cv::Mat& pixels, cv::Mat& ycrcb, std::vector<cv::Mat>& channels);
+void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels, cv::Mat& ycrcb, cv::Mat& bgr);
 
 // Applies operation to the whole image of ColourFrame's layout and then restores its fourth channel
 // (alpha or an unused byte) as it was, for whole-image OpenCV operations that would change it.

@@ -30,11 +30,12 @@ void CompressRange(cv::Mat& luma, cv::Mat& cr, cv::Mat& cb)
     cb.convertTo(cb, CV_8U, 1.0 / CHROMA_SCALE, 128.0 - 128.0 / CHROMA_SCALE);
 }
 
-// A chroma plane at full size (its own pixels when it is not subsampled).
-cv::Mat ToFullSize(const cv::Mat& plane, const cv::Size& size)
+// A chroma plane at full size: a copy of its pixels when it is not subsampled, or the plane itself when
+// the caller only reads it (own false).
+cv::Mat ToFullSize(const cv::Mat& plane, const cv::Size& size, bool own)
 {
     if (plane.size() == size)
-        return plane.clone();
+        return own ? plane.clone() : plane;
     cv::Mat full;
     cv::resize(plane, full, size, 0.0, 0.0, cv::INTER_LINEAR);
     return full;
@@ -110,10 +111,12 @@ cv::Mat ColourFrame::Load(const Proc::IDataVideo& frame, Kind& kind, bool& hasAl
         const cv::Mat luma = WrapPlane(frame, 0);
         if (luma.empty())
             return cv::Mat(luma.size(), CV_8UC(hasAlpha ? 4 : 3));
-        cv::Mat y = luma.clone();
-        cv::Mat cb = ToFullSize(WrapPlane(frame, 1), luma.size());
-        cv::Mat cr = ToFullSize(WrapPlane(frame, 2), luma.size());
-        if (!IsFullRangeYuv(format))
+        // Full-range planes are only read (merged below); limited-range ones are expanded in copies.
+        const bool limited = !IsFullRangeYuv(format);
+        cv::Mat y = limited ? luma.clone() : luma;
+        cv::Mat cb = ToFullSize(WrapPlane(frame, 1), luma.size(), limited);
+        cv::Mat cr = ToFullSize(WrapPlane(frame, 2), luma.size(), limited);
+        if (limited)
             ExpandRange(y, cr, cb);
         cv::Mat ycrcb;
         cv::merge(std::vector<cv::Mat>{y, cr, cb}, ycrcb);

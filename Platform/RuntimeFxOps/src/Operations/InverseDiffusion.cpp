@@ -1,5 +1,6 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
+#include "ElementwiseBands.h"
 #include "OperationOneInput.h"
 #include "OperationTable.h"
 #include "PlaneMats.h"
@@ -38,10 +39,17 @@ protected:
             return;
         const double gain = s.Amplitude / 50.0;
         const double sigma = s.Edge > 0.0 ? LimitToExtent(s.Edge, FrameSize(*frame)) : 1.0;
-        auto sharpen = [gain, sigma](cv::Mat& pixels) {
-            cv::Mat smooth;
-            cv::GaussianBlur(pixels, smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
-            cv::addWeighted(pixels, 1.0 + gain, smooth, -gain, 0.0, pixels);
+        // The smoothed image (OpenCV spreads it over its pool) into a kept image, then each band of rows
+        // moved away from it over the pool, with the bytes of one whole-image call.
+        auto sharpen = [this, gain, sigma](cv::Mat& pixels) {
+            cv::GaussianBlur(pixels, m_smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+            ForEachBand(pixels.rows, 16, ElementwiseQuantum(pixels), [&](const cv::Range& rows) {
+                cv::Mat band = pixels.rowRange(rows);
+                const cv::Mat smooth = m_smooth.rowRange(rows);
+                KeepingFourthChannel(band, [&](cv::Mat& colours) {
+                    cv::addWeighted(colours, 1.0 + gain, smooth, -gain, 0.0, colours);
+                });
+            });
         };
 
         const Proc::PixFmtDescription& description = DescribeFormat(*frame);
@@ -49,14 +57,20 @@ protected:
             cv::Mat luma = WrapPlane(*frame, 0);
             if (!luma.empty())
                 sharpen(luma);
+            FreeLargeWork(luma.total(), m_smooth);
             return;
         }
         ColourFrame colours(*frame);
         if (colours.Pixels().empty())
             return;
-        KeepingFourthChannel(colours.Pixels(), sharpen);
+        sharpen(colours.Pixels());
         colours.Store();
+        FreeLargeWork(colours.Pixels().total(), m_smooth);
     }
+
+private:
+    // The smoothed image, kept from one run to the next.
+    cv::Mat m_smooth;
 };
 
 const OperationDeclaration<InverseDiffusion> INVERSE_DIFFUSION_OPERATION(

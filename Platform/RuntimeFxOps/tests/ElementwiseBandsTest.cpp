@@ -1,0 +1,152 @@
+// The smoothing operations that mix in bands of rows over OpenCV's pool and keep their work images from
+// one run to the next give the bytes of the same OpenCV calls made once over the whole image, whatever
+// the pool's size.
+
+#include "OperationEffectsTestSupport.h"
+
+#include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+#include <PictureParams/SettingsEffectInverseDiffusion.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OperationTests {
+namespace {
+
+// Sharpening as one whole-image call: away from the Gaussian by amplitude / 50, a fourth channel kept.
+cv::Mat Sharpened(const cv::Mat& pixels, double amplitude, double sigma)
+{
+    const double gain = amplitude / 50.0;
+    cv::Mat smooth;
+    cv::GaussianBlur(pixels, smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+    cv::Mat result;
+    cv::addWeighted(pixels, 1.0 + gain, smooth, -gain, 0.0, result);
+    if (pixels.channels() == 4) {
+        cv::Mat fourth;
+        cv::extractChannel(pixels, fourth, 3);
+        cv::insertChannel(fourth, result, 3);
+    }
+    return result;
+}
+
+// One channel of the smart blur as one whole-image call.
+void Smoothed(cv::Mat& channel, int radiusTenths, int amountPercent, int threshold)
+{
+    const double amount = amountPercent / 100.0;
+    cv::Mat blurred;
+    cv::GaussianBlur(channel, blurred, cv::Size(), radiusTenths / 10.0, 0.0, cv::BORDER_REPLICATE);
+    cv::Mat moved;
+    cv::addWeighted(channel, 1.0 - amount, blurred, amount, 0.0, moved);
+    if (threshold > 0) {
+        cv::Mat difference;
+        cv::absdiff(channel, blurred, difference);
+        moved.copyTo(channel, difference <= threshold);
+    } else {
+        moved.copyTo(channel);
+    }
+}
+
+// The smart blur of a grey or blue-green-red image (luma and chroma through YCrCb) as whole-image calls.
+cv::Mat SmartBlurred(const cv::Mat& pixels, const SettingsEffectSmartBlur& s)
+{
+    cv::Mat result = pixels.clone();
+    if (pixels.channels() == 1) {
+        Smoothed(result, s.LumaRadius, s.LumaBlur - s.LumaSharpen, s.LumaThreshold);
+        return result;
+    }
+    cv::Mat ycrcb;
+    cv::cvtColor(pixels, ycrcb, cv::COLOR_BGR2YCrCb);
+    std::vector<cv::Mat> channels;
+    cv::split(ycrcb, channels);
+    Smoothed(channels[0], s.LumaRadius, s.LumaBlur - s.LumaSharpen, s.LumaThreshold);
+    Smoothed(channels[1], s.ChromaRadius, s.ChromaBlur - s.ChromaSharpen, s.ChromaThreshold);
+    Smoothed(channels[2], s.ChromaRadius, s.ChromaBlur - s.ChromaSharpen, s.ChromaThreshold);
+    cv::merge(channels, ycrcb);
+    cv::cvtColor(ycrcb, result, cv::COLOR_YCrCb2BGR);
+    return result;
+}
+
+SettingsEffectSmartBlur Blur(int radiusTenths, int amount, int threshold)
+{
+    SettingsEffectSmartBlur s;
+    s.LumaRadius = s.ChromaRadius = radiusTenths;
+    s.LumaBlur = s.ChromaBlur = amount;
+    s.LumaThreshold = s.ChromaThreshold = threshold;
+    return s;
+}
+
+struct BandedCase
+{
+    std::string name;
+    int format;
+    std::function<std::unique_ptr<Settings>()> settings;
+    std::function<cv::Mat(const cv::Mat&)> expected;
+};
+
+class ElementwiseBandsTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_threads = cv::getNumThreads();
+        cv::setNumThreads(GetParam());
+    }
+    void TearDown() override { cv::setNumThreads(m_threads); }
+
+    Runtime runtime;
+
+private:
+    int m_threads = 1;
+};
+
+TEST_P(ElementwiseBandsTest, SameBytesAsWholeImageCalls)
+{
+    const std::vector<BandedCase> cases = {
+        {"sharpen, sigma 1, four channels", PIX_FMT_BGRA,
+         [] { return std::make_unique<SettingsEffectInverseDiffusion>(37.0); },
+         [](const cv::Mat& p) { return Sharpened(p, 37.0, 1.0); }},
+        {"sharpen, sigma 2.5, three channels", PIX_FMT_BGR24,
+         [] {
+             auto s = std::make_unique<SettingsEffectInverseDiffusion>(100.0);
+             s->Edge = 2.5;
+             return s;
+         },
+         [](const cv::Mat& p) { return Sharpened(p, 100.0, 2.5); }},
+        {"sharpen, grey", PIX_FMT_GRAY8,
+         [] { return std::make_unique<SettingsEffectInverseDiffusion>(64.0); },
+         [](const cv::Mat& p) { return Sharpened(p, 64.0, 1.0); }},
+        {"blur, the adjust slider's radius", PIX_FMT_BGR24,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(100, 57, 0)); },
+         [](const cv::Mat& p) { return SmartBlurred(p, Blur(100, 57, 0)); }},
+        {"blur with a threshold", PIX_FMT_BGR24,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(35, 100, 12)); },
+         [](const cv::Mat& p) { return SmartBlurred(p, Blur(35, 100, 12)); }},
+        {"blur, grey", PIX_FMT_GRAY8,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(60, 33, 0)); },
+         [](const cv::Mat& p) { return SmartBlurred(p, Blur(60, 33, 0)); }},
+    };
+    // Noise, so that every rounding shows; widths whose rows are no multiple of the vector loops; pictures
+    // that band, and one too small to.
+    const std::vector<cv::Size> sizes = {cv::Size(637, 419), cv::Size(1001, 700), cv::Size(90, 40)};
+    for (const BandedCase& c : cases) {
+        for (const cv::Size& size : sizes) {
+            SCOPED_TRACE(c.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            cv::Mat picture(size, CV_8UC(PixFmtDescription::Find(c.format)->bytesPerPixel[0]));
+            cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+            const SP<IOneInputEffectVideo> effect = runtime.One(*c.settings());
+            // Twice through the same effect: the second run reuses its work images.
+            for (int run = 0; run < 2; ++run) {
+                SP<IDataVideo> frame = FrameFrom(runtime, c.format, picture);
+                effect->Process(frame);
+                EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), c.expected(picture))) << "run " << run;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolSizes, ElementwiseBandsTest, ::testing::Values(1, 3, 8));
+
+}  // namespace
+}  // namespace OperationTests
