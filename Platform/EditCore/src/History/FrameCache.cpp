@@ -284,8 +284,9 @@ void FrameCache::Trim()
                                        KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second))
             keep.insert(m_history.At(undoTarget).id);
     }
-    // Room for KEPT_FRAMES frames of the current size, and one more on its way to disk.
-    Release(keep, held != m_frames.end() ? (KEPT_FRAMES + 1) * FrameTools::GetFrameBytes(*held->second) : 0);
+    // Room for KEPT_FRAMES frames of the current size, those on their way to disk included: the next
+    // step, or the replay the next undo needs, makes one or two more.
+    Release(keep, held != m_frames.end() ? KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second) : 0);
 }
 
 void FrameCache::MakeRoomFor(int base)
@@ -339,6 +340,12 @@ void FrameCache::Release(const std::set<std::uint64_t>& keep, std::uint64_t budg
             continue;
         Spill(id, entry->second);
         m_frames.erase(entry);
+    }
+    // A write that lags far behind holds its frame beyond the budget too: it is waited for.
+    if (!m_pending.empty() && MemorySize() > budget) {
+        for (const auto& pending : m_pending)
+            pending.second.ticket->Wait();
+        Collect();
     }
 }
 

@@ -36,8 +36,9 @@ namespace DovizIded {
 // into the session folder, so that it is read back instead of rendered again. The file is written in the
 // background (KeyframeWriter), one at a time: the frame stays in memory until its file is complete and
 // is used from there when asked for meanwhile. A keyframe that leaves memory while another is being
-// written stays in memory for its turn as long as the frames in memory stay within KEPT_FRAMES + 1
-// frames; beyond that the writes before it are waited for. A keyframe whose file cannot be written stays
+// written stays in memory for its turn as long as the frames in memory, those being written included,
+// stay within KEPT_FRAMES frames; beyond that the writes before it are waited for, as is a write that
+// holds its frame beyond them. A keyframe whose file cannot be written stays
 // in memory. The cache's end waits for the writes still running. Before a new step is rendered, the
 // frames it would make unneeded leave memory first (MakeRoomFor), so that a step adds no frame to the
 // peak beyond the new one.
