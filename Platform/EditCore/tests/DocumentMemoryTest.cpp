@@ -336,6 +336,39 @@ TEST(DocumentMemoryTest, DamagedKeptFrameIsReportedAndNotShown)
     f.Document().GetEventRegistration().UnregisterCoreEventHandler(&recorder);
 }
 
+// A new step made on the current one lets the frame before the current one go before it is rendered,
+// so that the new frame does not join it at the peak: seen after a step that failed while it rendered
+// (no trimming after it). The frame comes back when the history reaches it again.
+TEST(DocumentMemoryTest, FrameBeforeTheCurrentLeavesMemoryBeforeANewStepIsRendered)
+{
+    DocumentFixture f(MakePicture(200, 100));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    std::vector<std::uint32_t> shown{f.CurrentChecksum()};
+    for (int amount : {1, 2, 3}) {
+        drawer.ApplyEffectsSettings(Package(Shift(amount)), {});
+        shown.push_back(f.CurrentChecksum());
+    }
+    const auto inMemory = [&](int step) {
+        return drawer.GetDebugEngine()
+            ->GetHistoryState()["steps"][static_cast<std::size_t>(step)]["inMemory"]
+            .GetBool();
+    };
+    ASSERT_TRUE(inMemory(2)) << "the frame before the current one is held";
+
+    GetCounters().shiftFailure = 1;
+    drawer.ApplyEffectsSettings(Package(Shift(1)), {});
+    GetCounters().shiftFailure = 0;
+    ASSERT_EQ(drawer.GetCurrentPosition(), 3);
+    EXPECT_FALSE(inMemory(2));
+    EXPECT_TRUE(inMemory(0));
+    EXPECT_TRUE(inMemory(3));
+    EXPECT_EQ(f.CurrentChecksum(), shown[3]);
+
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), shown[2]);
+    EXPECT_TRUE(inMemory(2));
+}
+
 }  // namespace
 }  // namespace DovizIded
 }  // namespace Zelbor

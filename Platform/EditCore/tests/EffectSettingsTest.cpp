@@ -431,6 +431,7 @@ TEST(EffectSettingsTest, MaskBlenderReplacesOrAddsItsEffects)
 
     blender.UseSelection = true;
     blender.Level = 127;
+    blender.LevelWeighsSource = true;
     blender.StepMarker = 4;
     const EffectsPackageWithBrushSettings package(blender);
     const IEffectSettings::Ptr clone = package.Clone();
@@ -438,6 +439,7 @@ TEST(EffectSettingsTest, MaskBlenderReplacesOrAddsItsEffects)
     EXPECT_EQ(cloned.Effects[0], stronger) << "the effect records are shared";
     EXPECT_TRUE(cloned.UseSelection);
     EXPECT_EQ(cloned.Level, 127);
+    EXPECT_TRUE(cloned.LevelWeighsSource);
     EXPECT_EQ(cloned.StepMarker, 4);
 }
 

@@ -219,6 +219,25 @@ std::vector<WeightCase> WeightCases()
          left(128), 1},
         {"level 64 over the whole image", Selection::None, [](SettingsEffectMaskBlender& b) { b.Level = 64; },
          everywhere(64), 1},
+        {"level weighing the source: 76 gives the effect 179", Selection::None,
+         [](SettingsEffectMaskBlender& b) {
+             b.Level = 76;
+             b.LevelWeighsSource = true;
+         },
+         everywhere(179), 1},
+        {"level weighing the source: 255 leaves the image", Selection::Half,
+         [](SettingsEffectMaskBlender& b) {
+             b.UseSelection = true;
+             b.LevelWeighsSource = true;
+         },
+         everywhere(0), 0},
+        {"level weighing the source: 1 nearly the whole effect in the selection", Selection::Half,
+         [](SettingsEffectMaskBlender& b) {
+             b.UseSelection = true;
+             b.Level = 1;
+             b.LevelWeighsSource = true;
+         },
+         left(254), 1},
         {"ellipse: inside the effect, outside unchanged", Selection::None,
          [](SettingsEffectMaskBlender& b) { SetEllipse(b, 1.0); },
          [](int x, int y) {

@@ -33,6 +33,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -130,6 +133,29 @@ protected:
     int Red() const { return qRed(Picture().pixel(10, 10)); }
     QString Page() const { return m_strip->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
     ClickSlider& Slider() const { return *m_strip->findChild<ClickSlider*>("intensitySlider"); }
+    // Drags the intensity slider from where it is to value, one step at a time, and lets it go.
+    void DragTo(int value)
+    {
+        emit Slider().sliderPressedBeforeChanged();
+        while (Slider().value() != value)
+            Slider().setValue(Slider().value() + (value > Slider().value() ? 1 : -1));
+        emit Slider().sliderReleased();
+    }
+    // The mean distance of the picture's colour channels from the photo as opened.
+    double DistanceFromOriginal() const
+    {
+        const QImage picture = Picture();
+        double sum = 0.0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb a = picture.pixel(x, y);
+                const QRgb b = m_original.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        return sum / (3.0 * picture.width() * picture.height());
+    }
     bool Settled(const std::function<bool()>& condition) const
     {
         return Zelbor::Testing::WaitForCondition(
@@ -162,16 +188,35 @@ TEST_F(AutoEnhanceDocumentTest, LightsAsOneStepRepaintsItAtAnotherIntensityAndCa
     EXPECT_LT(lit, original);
 
     // Full strength: the step of the package is painted again, darker.
-    emit Slider().sliderPressedBeforeChanged();
-    for (int value = 69; value >= 1; --value)
-        Slider().setValue(value);
-    emit Slider().sliderReleased();
-    ASSERT_TRUE(Settled([&] { return Slider().value() == 1 && Red() < lit; })) << Red() << " " << lit;
+    DragTo(100);
+    ASSERT_TRUE(Settled([&] { return Slider().value() == 100 && Red() < lit; })) << Red() << " " << lit;
     EXPECT_LT(Red(), lit);
 
     m_strip->OnReset();
     ASSERT_TRUE(Settled([&] { return Page() == "magicButton"; }));
     EXPECT_EQ(Picture(), m_original);
+}
+
+// The intensity is the strength of the enhancement: the further right, the further the picture is from
+// the photo as opened.
+TEST_F(AutoEnhanceDocumentTest, HigherIntensityEnhancesMore)
+{
+    m_strip->OnClicked();
+    ASSERT_TRUE(Settled([&] { return Steps() == 1 && Page() == "magicIntensity"; }))
+        << Steps() << " " << Page().toStdString();
+    const double atDefault = DistanceFromOriginal();
+    EXPECT_GT(atDefault, 0.0);
+
+    std::map<int, double> distance;
+    for (const int intensity : {100, 30, 1}) {
+        const double before = DistanceFromOriginal();
+        DragTo(intensity);
+        ASSERT_TRUE(Settled([&] { return DistanceFromOriginal() != before; })) << "intensity " << intensity;
+        distance[intensity] = DistanceFromOriginal();
+    }
+    EXPECT_GT(distance[100], atDefault);
+    EXPECT_GT(distance[100], distance[30]);
+    EXPECT_GT(distance[30], distance[1]);
 }
 
 }  // namespace

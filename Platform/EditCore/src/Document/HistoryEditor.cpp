@@ -133,7 +133,7 @@ bool HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* f
         step.settings.GetPassThroughSettings().SetResolution(resolution);
         step.settings.SetEffectsSettings(*own);
 
-        SP<Proc::IDataVideo> frame = transaction.FrameAt(step.source);
+        SP<Proc::IDataVideo> frame = transaction.BaseFrameAt(step.source);
         if (step.kind == HistoryStep::Kind::Effects) {
             if (!PreviewRender::IsFullSize(*own))
                 transaction.Waiting();

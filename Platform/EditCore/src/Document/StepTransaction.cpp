@@ -58,6 +58,17 @@ SP<Proc::IDataVideo> StepTransaction::FrameAt(int index)
     return m_document.Frames().Get(index, m_document.RenderContext(), [this] { Waiting(); });
 }
 
+SP<Proc::IDataVideo> StepTransaction::BaseFrameAt(int index)
+{
+    // Letting go only moves frames out of memory: when it fails, they stay.
+    try {
+        m_document.Frames().MakeRoomFor(m_document.EditHistory().Resolve(index));
+    } catch (...) {
+        LOG(WARNING) << "The frames kept in memory could not be trimmed";
+    }
+    return FrameAt(index);
+}
+
 void StepTransaction::Waiting()
 {
     if (m_waiting)

@@ -47,6 +47,9 @@ public:
 
     // The frame of a history index, rendered as needed (a long render is announced by Waiting).
     SP<Proc::IDataVideo> FrameAt(int index);
+    // FrameAt for the frame a new step is made on: the frames the history lets go of once that step is
+    // there leave memory first (FrameCache::MakeRoomFor).
+    SP<Proc::IDataVideo> BaseFrameAt(int index);
     // Announces long work: Wait(true), once.
     void Waiting();
     bool IsWaiting() const { return m_waiting; }

@@ -19,6 +19,7 @@ const EffectDeclaration<EffectsPackageWithBrushSettings> EFFECTS_PACKAGE_WITH_BR
         .Add("Level", &SettingsEffectMaskBlender::Level)
         .Add("WholeImageWithoutSelection", &SettingsEffectMaskBlender::WholeImageWithoutSelection)
         .Add("StepMarker", &SettingsEffectMaskBlender::StepMarker)
+        .Add("LevelWeighsSource", &SettingsEffectMaskBlender::LevelWeighsSource)
         .Build());
 
 }  // namespace

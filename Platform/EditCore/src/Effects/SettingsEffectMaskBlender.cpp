@@ -45,7 +45,15 @@ bool SettingsEffectMaskBlender::operator==(const SettingsEffectMaskBlender& othe
     return SameEffects(PreEffects, other.PreEffects) && SameEffects(Effects, other.Effects) &&
            SelectionIndex == other.SelectionIndex && ShapeMask == other.ShapeMask &&
            UseSelection == other.UseSelection && Level == other.Level &&
+           LevelWeighsSource == other.LevelWeighsSource &&
            WholeImageWithoutSelection == other.WholeImageWithoutSelection && StepMarker == other.StepMarker;
+}
+
+int SettingsEffectMaskBlender::EffectLevel() const
+{
+    constexpr int FULL = 255;
+    const int level = std::clamp(Level, 0, FULL);
+    return LevelWeighsSource ? FULL - level : level;
 }
 
 void SettingsEffectMaskBlender::SetEffectImpl(const IEffectSettings::ConstPtr& effect, bool replace)

@@ -269,9 +269,6 @@ void FrameCache::Trim()
     if (m_keyframe != 0)
         keep.insert(m_keyframe);
     const auto held = m_frames.find(current.id);
-    // Room for KEPT_FRAMES frames of the current size, and one more on its way to disk.
-    const std::uint64_t budget =
-        held != m_frames.end() ? (KEPT_FRAMES + 1) * FrameTools::GetFrameBytes(*held->second) : 0;
     // The frame the next undo of an effects step shows, when it is held and there is room for it.
     const int undoTarget = m_history.UndoTarget();
     if (current.kind == HistoryStep::Kind::Effects && undoTarget >= 0 && held != m_frames.end() &&
@@ -287,7 +284,26 @@ void FrameCache::Trim()
                                        KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second))
             keep.insert(m_history.At(undoTarget).id);
     }
+    // Room for KEPT_FRAMES frames of the current size, those on their way to disk included: the next
+    // step, or the replay the next undo needs, makes one or two more.
+    Release(keep, held != m_frames.end() ? KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second) : 0);
+}
 
+void FrameCache::MakeRoomFor(int base)
+{
+    Collect();
+    const HistoryStep& step = m_history.At(base);
+    std::set<std::uint64_t> keep{m_history.At(0).id, step.id, m_history.At(m_history.Current()).id};
+    if (m_keyframe != 0)
+        keep.insert(m_keyframe);
+    const auto held = m_frames.find(step.id);
+    // Room for KEPT_FRAMES frames of base's size, those on their way to disk included: the new frame
+    // makes one more.
+    Release(keep, held != m_frames.end() ? KEPT_FRAMES * FrameTools::GetFrameBytes(*held->second) : 0);
+}
+
+void FrameCache::Release(const std::set<std::uint64_t>& keep, std::uint64_t budget)
+{
     // Keyframes that leave memory while another one is being written wait in memory for their turn.
     std::vector<std::uint64_t> waiting;
     for (auto entry = m_frames.begin(); entry != m_frames.end();) {
@@ -324,6 +340,12 @@ void FrameCache::Trim()
             continue;
         Spill(id, entry->second);
         m_frames.erase(entry);
+    }
+    // A write that lags far behind holds its frame beyond the budget too: it is waited for.
+    if (!m_pending.empty() && MemorySize() > budget) {
+        for (const auto& pending : m_pending)
+            pending.second.ticket->Wait();
+        Collect();
     }
 }
 

@@ -36,9 +36,12 @@ namespace DovizIded {
 // into the session folder, so that it is read back instead of rendered again. The file is written in the
 // background (KeyframeWriter), one at a time: the frame stays in memory until its file is complete and
 // is used from there when asked for meanwhile. A keyframe that leaves memory while another is being
-// written stays in memory for its turn as long as the frames in memory stay within KEPT_FRAMES + 1
-// frames; beyond that the writes before it are waited for. A keyframe whose file cannot be written stays
-// in memory. The cache's end waits for the writes still running.
+// written stays in memory for its turn as long as the frames in memory, those being written included,
+// stay within KEPT_FRAMES frames; beyond that the writes before it are waited for, as is a write that
+// holds its frame beyond them. A keyframe whose file cannot be written stays
+// in memory. The cache's end waits for the writes still running. Before a new step is rendered, the
+// frames it would make unneeded leave memory first (MakeRoomFor), so that a step adds no frame to the
+// peak beyond the new one.
 class FrameCache
 {
 public:
@@ -76,6 +79,11 @@ public:
     // Keeps in memory only the frames the current position needs (see above), writing keyframes that
     // leave memory to disk first.
     void Trim();
+    // Before a new step is made on the frame of step base: keeps in memory only the image as opened,
+    // base's frame, the current frame and the keyframe held, letting go as Trim does of the frames that
+    // the history no longer holds on to once the new step is current (such as the frame before the
+    // current one), so that the new frame does not join them at the peak.
+    void MakeRoomFor(int base);
     // Bytes of the frames held in memory (those being written included), each buffer counted once.
     std::uint64_t MemorySize() const;
     // The steps the last Get rendered again (0 when the frame was held or read back).
@@ -96,6 +104,9 @@ private:
     SP<Proc::IDataVideo> Render(int index, const EffectRunner::Context& context,
                                 const std::function<void()>& notice, int depth, bool& owned);
     bool IsAnchor(const HistoryStep& step) const;
+    // Lets go of the frames held in memory but those of keep, writing keyframes that leave to disk first;
+    // beyond budget bytes in memory, the writes before are waited for.
+    void Release(const std::set<std::uint64_t>& keep, std::uint64_t budget);
     void Spill(std::uint64_t id, const SP<Proc::IDataVideo>& frame);
     // Takes in the writes that are done: their files, or their frames back when they failed.
     void Collect();

@@ -63,7 +63,7 @@ class WeightPlan
 public:
     WeightPlan(const SettingsEffectMaskBlender& blender, const SP<Proc::IDataVideo>& selection,
                std::uint32_t width, std::uint32_t height)
-        : m_width(width), m_level(std::clamp(blender.Level, 0, FULL))
+        : m_width(width), m_level(blender.EffectLevel())
     {
         PlanSelection(blender, selection, width, height);
         PlanShape(blender.ShapeMask, width, height);

@@ -20,7 +20,8 @@ namespace DovizIded {
 // document: out = pre + (Effects(pre) - pre) * w / 255 per pixel, where pre = PreEffects(frame) on the
 // whole image and w the blender's weight of the pixel.
 //
-// The weight of a pixel is w = Level / 255 * m / 255 * s / 255 * 255 (rounded), with
+// The weight of a pixel is w = L / 255 * m / 255 * s / 255 * 255 (rounded), with L the blender's
+// EffectLevel() (its Level, or 255 - Level when the level weighs the source) and
 // - m, the selection weight: 255 everywhere without UseSelection. With UseSelection and a selection that
 //   is null or holds no mark (every byte 0): 255 everywhere with WholeImageWithoutSelection, else 0
 //   everywhere. Otherwise, for SelectionIndex -1, the selection byte where it holds a plain value (above

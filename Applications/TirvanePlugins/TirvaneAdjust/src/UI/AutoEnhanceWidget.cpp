@@ -50,7 +50,9 @@ constexpr int DEFAULT_INTENSITY = 70;
 constexpr int ENHANCER_CHANNELS = 3;
 constexpr int ENHANCER_MAX_SIZE = 3072;
 
-// The intensity (1 to 100) as the level of the mask blender that wraps the enhancement (255 to 1).
+// The intensity (1 to 100) as the level of the mask blender that wraps the enhancement (255 to 1). The
+// level weighs the photo before the enhancement, as the filters' blending intensity does: the blender
+// is marked so (LevelWeighsSource), and intensity 100 gives nearly all of the enhancement.
 class EffectMaskBlendingSetting : public TirvanePresets::BlendingSetting
 {
 public:
@@ -66,6 +68,7 @@ public:
     {
         DovizIded::SettingsEffectMaskBlender blender = Blender(settings);
         blender.Level = ValueToCore();
+        blender.LevelWeighsSource = true;
         settings.GetEffects().front()->SetEffectSettings(blender);
         return true;
     }

@@ -15,7 +15,8 @@ namespace DovizIded {
 // The settings of the mask blender: effects whose result is blended into the image through the
 // selection mask and a shape mask. What an EffectsPackageWithBrushSettings carries.
 //
-// The blend of one pixel is level / 255 times the mask value / 255 times the shape-mask value / 255.
+// The blend of one pixel is the effects' level (EffectLevel) / 255 times the mask value / 255 times the
+// shape-mask value / 255.
 class EDITCORE_EXPORT SettingsEffectMaskBlender : public Proc::Settings
 {
 public:
@@ -35,6 +36,10 @@ public:
     // class id when there is one; at the end otherwise.
     void SetEffectImpl(const IEffectSettings::ConstPtr& effect, bool replace);
 
+    // The weight of the blended effects, 0 to 255: Level, or 255 - Level with LevelWeighsSource (Level
+    // taken within 0 to 255).
+    int EffectLevel() const;
+
     // Effects run on the whole image before the blended ones.
     IEffectSettings::ConstList PreEffects;
     // The blended effects, in the order they run.
@@ -45,8 +50,13 @@ public:
     Proc::SettingsEffectShapeMask ShapeMask;
     // Limit the blend to the document's selection mask.
     bool UseSelection = false;
-    // The blend strength, 0 to 255.
+    // The blend strength, 0 to 255: the weight of the blended effects (255 gives them whole), or with
+    // LevelWeighsSource the weight of the image they start from.
     int Level = 255;
+    // Level weighs the image the blended effects start from, as a package's blend value does: 255 keeps
+    // it unchanged, 1 gives nearly all of the effects. Off in records made before it, which keep their
+    // meaning.
+    bool LevelWeighsSource = false;
     // With UseSelection: an empty selection blends the whole image instead of nothing.
     bool WholeImageWithoutSelection = false;
     // The document step the settings were made for; -1 for a new step.
