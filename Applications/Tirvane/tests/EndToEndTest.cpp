@@ -1160,6 +1160,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             applied = frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
             shownApplied = shown();
+            EXPECT_EQ(QApplication::activeWindow(), window);
             scenario.Expect(QStringLiteral("Yes"));
             scenario.Expect(QStringLiteral("Continue"));
             Trigger(window->Form().actionSave, "Save");
@@ -1172,21 +1173,22 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             EXPECT_TRUE(NearColour(SavedPhoto().pixelColor(20, 20), Qt::white));
             EXPECT_TRUE(NearColour(frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
             EXPECT_EQ(frame().pixelColor(20, 20).alpha(), 255);
+            EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
             undo();
         });
     scenario.Add(
-        "the white background is undone", [&] { return qAlpha(frame().pixel(20, 20)) == 0; },
+        "the white background is undone and the view shows the applied removal again",
+        [&] { return qAlpha(frame().pixel(20, 20)) == 0 && shown() == shownApplied; },
         [&] {
             EXPECT_EQ(page(), 0);
             EXPECT_TRUE(frame() == applied) << "the document as applied";
-            EXPECT_EQ(shown(), shownApplied) << "the view as when applied";
             undo();
         });
     scenario.Add(
-        "the apply is undone", [&] { return page() == 2 && RemovesBackground(drawer()); },
+        "the apply is undone and the view shows step 3 again",
+        [&] { return page() == 2 && RemovesBackground(drawer()) && shown() == shownInStepThree; },
         [&] {
             EXPECT_TRUE(frame() == removed) << "the document of step 3";
-            EXPECT_EQ(shown(), shownInStepThree) << "the view as in step 3";
             QCoreApplication::exit(0);
         });
 
