@@ -1057,6 +1057,145 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
     EXPECT_EQ(scenario.done.size(), 13u);
 }
 
+// Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
+// document as a step of its own. Undo takes that back first, then the apply; at each step the view shows
+// what it showed when the document was in that state before.
+TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
+    QImage disc(800, 600, QImage::Format_RGB32);
+    disc.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&disc);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(220, 30, 30));
+        painter.drawEllipse(QPointF(400, 300), 150, 150);
+    }
+    ASSERT_TRUE(disc.save(m_photo, "JPG", 95));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto button = [&](const char* name) -> QAbstractButton* {
+        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto page = [&] {
+        auto* pages =
+            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+        return pages ? pages->currentIndex() : -1;
+    };
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto frame = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
+    };
+    // The view at points outside the disc, inside it and across its edge.
+    const auto shown = [&] {
+        const ViewShot shot(*view());
+        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8),
+                                   shot.At(0.5, 0.25)};
+    };
+    const auto undo = [&] {
+        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+    };
+    std::vector<QColor> shownInStepThree;
+    std::vector<QColor> shownApplied;
+    QImage removed;
+    QImage applied;
+
+    scenario.Add(
+        "the disc is open",
+        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] {
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+        });
+    scenario.Add(
+        "the object brush is chosen",
+        [&] { return button("brushForegroundButton") && button("brushForegroundButton")->isChecked(); },
+        [&] {
+            DragOverPhoto(view(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the disc is marked", [&] { return drawer() && drawer()->HasMarks({1}); },
+        [&] {
+            Click(button("brushBackgroundButton"), "background brush");
+            DragOverPhoto(view(), {0.05, 0.1}, {0.05, 0.9});
+            DragOverPhoto(view(), {0.95, 0.1}, {0.95, 0.9});
+        });
+    scenario.Add(
+        "the grey is marked",
+        [&] { return button("adjustEdgesBtn") && button("adjustEdgesBtn")->isEnabled(); },
+        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "the edges are adjusted", [&] { return page() == 1; },
+        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "the grey is transparent",
+        [&] { return page() == 2 && RemovesBackground(drawer()) && qAlpha(frame().pixel(20, 20)) == 0; },
+        [&] {
+            removed = frame();
+            shownInStepThree = shown();
+            Click(button("applyToolButton"), "Apply");
+        });
+    scenario.Add(
+        "applied", [&] { return page() == 0 && !RemovesBackground(drawer()); },
+        [&] {
+            applied = frame();
+            EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
+            shownApplied = shown();
+            EXPECT_EQ(QApplication::activeWindow(), window);
+            scenario.Expect(QStringLiteral("Yes"));
+            scenario.Expect(QStringLiteral("Continue"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "saved on white", [&] { return !window->Form().workspaceWindow->HasUnsavedChanges(); },
+        [&] {
+            ASSERT_EQ(scenario.boxes.size(), 2u);
+            EXPECT_NE(scenario.boxes[1].find("white background"), std::string::npos) << scenario.boxes[1];
+            EXPECT_TRUE(NearColour(SavedPhoto().pixelColor(20, 20), Qt::white));
+            EXPECT_TRUE(NearColour(frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
+            EXPECT_EQ(frame().pixelColor(20, 20).alpha(), 255);
+            EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
+            undo();
+        });
+    scenario.Add(
+        "the white background is undone and the view shows the applied removal again",
+        [&] { return qAlpha(frame().pixel(20, 20)) == 0 && shown() == shownApplied; },
+        [&] {
+            EXPECT_EQ(page(), 0);
+            EXPECT_TRUE(frame() == applied) << "the document as applied";
+            undo();
+        });
+    scenario.Add(
+        "the apply is undone and the view shows step 3 again",
+        [&] { return page() == 2 && RemovesBackground(drawer()) && shown() == shownInStepThree; },
+        [&] {
+            EXPECT_TRUE(frame() == removed) << "the document of step 3";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 11u);
+}
+
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
 // quadrant and the magenta centre become object marks, the rest background marks, as one undoable step that
 // leaves the picture as it was.

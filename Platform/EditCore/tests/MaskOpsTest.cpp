@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +162,41 @@ TEST(MaskOpsTest, BoundingBoxInvertAndCoversAll)
     MaskOps::Invert(full);
     EXPECT_EQ(cv::countNonZero(full), 0);
     EXPECT_FALSE(MaskOps::CoversAll(cv::Mat()));
+}
+
+// The number naming a mask follows its size and every value, not where its pixels are stored, and is
+// never 0 (which stands for no selection).
+TEST(MaskOpsTest, StateIndexNamesSizeAndValues)
+{
+    cv::Mat marks = Zeros(37, 11);
+    marks(cv::Rect(3, 2, 20, 6)).setTo(FOREGROUND);
+    const int index = MaskOps::StateIndex(marks);
+    EXPECT_GT(index, 0);
+    EXPECT_GT(MaskOps::StateIndex(Zeros(37, 11)), 0);
+
+    // The same values in a wider buffer (another row stride) name the same mask.
+    cv::Mat wide = Zeros(50, 11);
+    marks.copyTo(wide(cv::Rect(0, 0, 37, 11)));
+    EXPECT_EQ(MaskOps::StateIndex(wide(cv::Rect(0, 0, 37, 11))), index);
+    EXPECT_TRUE(MaskOps::Equal(wide(cv::Rect(0, 0, 37, 11)), marks));
+
+    std::set<int> seen{index};
+    const auto changed = [&marks](const std::function<void(cv::Mat&)>& change) {
+        cv::Mat copy = marks.clone();
+        change(copy);
+        return copy;
+    };
+    const std::vector<cv::Mat> others = {
+        changed([](cv::Mat& m) { m.at<std::uint8_t>(10, 36) = BACKGROUND; }),  // the last byte
+        changed([](cv::Mat& m) { m.at<std::uint8_t>(0, 0) = FOREGROUND; }),    // the first byte
+        changed([](cv::Mat& m) { m.at<std::uint8_t>(4, 5) = BACKGROUND; }),    // a mark's value
+        marks.reshape(1, 37).clone(),                                          // same bytes, other size
+        Zeros(37, 11),
+    };
+    for (const cv::Mat& other : others) {
+        EXPECT_FALSE(MaskOps::Equal(other, marks));
+        EXPECT_TRUE(seen.insert(MaskOps::StateIndex(other)).second);
+    }
 }
 
 TEST(MaskOpsTest, GrowShrinkMovesTheEdgeOnePixel)

@@ -623,13 +623,23 @@ TEST(PainterTest, MaskOperationsOnAKnownSelection)
     EXPECT_FALSE(foreground->Contains(15, 8));
     EXPECT_EQ(foreground->GetContours(0, 0, 0).size(), 1u);
 
-    // Restore keeps one index; undo brings the other back.
+    // The selection index names the selection as it is: cleared, Restore brings both marks back as one
+    // step; undo clears it again, redo brings it back.
+    const int index = drawer.GetSelectionIndex();
+    EXPECT_NE(index, 0);
+    drawer.ClearMask(true);
+    EXPECT_EQ(drawer.GetSelectionIndex(), 0);
     const unsigned steps = drawer.GetStepCount();
-    drawer.Restore(BrushConstants::INDEX_SELECT_FOREGROUND);
-    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    drawer.Restore(index);
     EXPECT_EQ(drawer.GetStepCount(), steps + 1);
-    f.Undo().Undo();
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
     EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_EQ(drawer.GetSelectionIndex(), index);
+    f.Undo().Undo();
+    EXPECT_FALSE(drawer.HasSelectedArea());
+    f.Undo().Redo();
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_EQ(cv::countNonZero(MaskOf(drawer.GetSelectionMask(-1)) != MaskOf(mask)), 0);
 
     drawer.InvertMask();
     const cv::Mat inverted = MaskOf(drawer.GetSelectionMask(-1));
@@ -654,6 +664,106 @@ TEST(PainterTest, MaskOperationsOnAKnownSelection)
     drawer.PaintStop(MAX, MAX, false);
     EXPECT_EQ(drawer.GetStepCount(), cleared + 1);
     EXPECT_FALSE(drawer.CanInvertSelection()) << "everything is selected";
+}
+
+// A selection index stays the name of its selection whatever happened since: other selections, undo,
+// the steps that held it dropped by a new edit. Restore brings it back as one step (none when it is the
+// selection already); 0 clears; a number that names nothing leaves the selection as it is.
+TEST(PainterTest, RestoreBringsBackTheSelectionAnIndexNamed)
+{
+    DocumentFixture f(MakePicture(20, 10));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    EXPECT_EQ(drawer.GetSelectionIndex(), 0) << "no selection";
+
+    const SP<Proc::IDataVideo> marks =
+        MakeMask(20, 10, cv::Rect(2, 2, 6, 4), BrushConstants::INDEX_SELECT_FOREGROUND);
+    {
+        const Proc::Plane plane = marks->GetPlane(0);
+        plane.data[plane.stride * 8 + 15] = BrushConstants::INDEX_SELECT_BACKGROUND;
+    }
+    const SP<Proc::IDataVideo> other = MakeMask(20, 10, cv::Rect(10, 0, 5, 5), 255);
+    const auto selection = [&drawer] {
+        const SP<Proc::IDataVideo> mask = drawer.GetSelectionMask(-1);
+        return mask ? MaskOf(mask) : cv::Mat::zeros(10, 20, CV_8UC1);
+    };
+    const auto same = [](const cv::Mat& a, const cv::Mat& b) { return cv::countNonZero(a != b) == 0; };
+
+    // The marks as a brush made them: restored, they name that brush again.
+    const SP<ISettingsPainter> brush = SettingsPainterSelBrush::Create();
+    MaskInfo::MaskInfoEx marked;
+    marked.SetSettingsPainter(brush);
+    drawer.SetSelectionMask(marks, marked);
+    const int index = drawer.GetSelectionIndex();
+    EXPECT_GT(index, 0);
+    EXPECT_EQ(drawer.GetSelectionIndex(), index) << "asked again";
+    drawer.SetSelectionMask(other, MaskInfo::MaskInfoEx());
+    EXPECT_NE(drawer.GetSelectionIndex(), index);
+    EXPECT_NE(drawer.GetSelectionIndex(), 0);
+
+    struct Case
+    {
+        const char* name;
+        // Brings the document to the state Restore starts from.
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"after another selection", [] {}},
+        {"after the selection was cleared", [&drawer] { drawer.ClearMask(true); }},
+        // Undo before the marks, then a new selection: the steps that held the marks are gone.
+        {"after the steps that held it were dropped",
+         [&] {
+             while (f.Undo().CanUndo())
+                 f.Undo().Undo();
+             drawer.SetSelectionMask(other, MaskInfo::MaskInfoEx());
+             ASSERT_FALSE(f.Undo().CanRedo());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const cv::Mat was = selection();
+        const unsigned steps = drawer.GetStepCount();
+        drawer.Restore(index);
+        EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+        EXPECT_TRUE(same(selection(), MaskOf(marks)));
+        EXPECT_EQ(drawer.GetMaskInfo(-1).GetSettingsPainter(), brush);
+        EXPECT_EQ(drawer.GetSelectionIndex(), index);
+        drawer.Restore(index);
+        EXPECT_EQ(drawer.GetStepCount(), steps + 1) << "the selection already is that one";
+        f.Undo().Undo();
+        EXPECT_TRUE(same(selection(), was)) << "undo takes the restored selection back";
+        drawer.SetSelectionMask(other, MaskInfo::MaskInfoEx());
+    }
+
+    // Numbers that name no selection of the document change nothing; 0 clears.
+    const unsigned steps = drawer.GetStepCount();
+    for (const int unknown : {index == 1 ? 2 : index - 1, -5}) {
+        drawer.Restore(unknown);
+        EXPECT_EQ(drawer.GetStepCount(), steps);
+        EXPECT_TRUE(same(selection(), MaskOf(other)));
+    }
+    drawer.Restore(0);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_FALSE(drawer.GetSelectionMask(-1));
+
+    // Inside a run the selection restored belongs to the run's one step.
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.Restore(index);
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 2);
+    EXPECT_TRUE(same(selection(), MaskOf(marks)));
+
+    // The same selection prepared for edge refinement becomes a plain selection again, as one step.
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintStop(MAX, MAX, true);
+    ASSERT_EQ(drawer.GetMaskInfo(-1).GetBlenderInitializer().GetMaskType(), 1);
+    const unsigned prepared = drawer.GetStepCount();
+    drawer.Restore(index);
+    EXPECT_EQ(drawer.GetStepCount(), prepared + 1);
+    EXPECT_EQ(drawer.GetMaskInfo(-1).GetBlenderInitializer().GetMaskType(), 0);
+    EXPECT_EQ(drawer.GetMaskInfo(-1).GetSettingsPainter(), brush);
+    EXPECT_TRUE(same(selection(), MaskOf(marks)));
 }
 
 TEST(PainterTest, AreasFromOutlinesAndTheSelectedImage)

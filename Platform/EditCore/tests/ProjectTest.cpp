@@ -86,6 +86,7 @@ struct Saved
     std::uint32_t current = 0;
     std::uint32_t earlier = 0;
     std::uint32_t selection = 0;
+    int selectionIndex = 0;
     int position = 0;
 };
 
@@ -109,6 +110,7 @@ Saved SaveProject(Projects& projects, const std::string& path)
     view(cv::Rect(4, 4, 10, 10)).setTo(255);
     drawer->SetSelectionMask(mask, MaskInfo::MaskInfoEx());
     saved.selection = Checksum(*mask);
+    saved.selectionIndex = drawer->GetSelectionIndex();
     drawer->ApplyEffectsSettings(Package(Shift(20), "B", -1), {});
     drawer->ApplyEffectsSettings(Package(Shift(30), "C", -1), {});
     document->GetUndoEngine()->Undo();
@@ -145,6 +147,26 @@ TEST(ProjectTest, SavedProjectOpensWithItsHistory)
     EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), saved.earlier);
     EXPECT_FALSE(drawer->GetSelectionMask(-1));
     EXPECT_TRUE(opened->GetIOEngine().HasChanged());
+}
+
+// A selection index taken before saving still names its selection in the project opened again (panels
+// keep such numbers in the project's tree).
+TEST(ProjectTest, ASelectionIndexKeptInTheProjectStillNamesItsSelection)
+{
+    Projects projects;
+    const std::string path = projects.PathOf("work.glimmora");
+    const Saved saved = SaveProject(projects, path);
+    ASSERT_NE(saved.selectionIndex, 0);
+
+    const SP<IDovizIded> opened = IDovizIded::Create(projects.Init("reader", path, nullptr));
+    const SP<IDovizIdedDrawer> drawer = opened->GetDrawer();
+    // Cleared first, so that only the history read from the file holds the selection.
+    drawer->Restore(0);
+    ASSERT_FALSE(drawer->GetSelectionMask(-1));
+    drawer->Restore(saved.selectionIndex);
+    ASSERT_TRUE(drawer->GetSelectionMask(-1));
+    EXPECT_EQ(Checksum(*drawer->GetSelectionMask(-1)), saved.selection);
+    EXPECT_EQ(drawer->GetSelectionIndex(), saved.selectionIndex);
 }
 
 // The entries of a project file, by name.

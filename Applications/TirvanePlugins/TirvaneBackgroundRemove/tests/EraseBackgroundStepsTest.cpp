@@ -177,6 +177,25 @@ struct StepDocument
         drawer->PaintStop(MAX, MAX, true);
     }
 
+    // The selection's values row by row (empty without a selection).
+    std::vector<std::uint8_t> MaskBytes() const
+    {
+        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
+        std::vector<std::uint8_t> bytes;
+        if (!mask)
+            return bytes;
+        const auto plane = static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0);
+        for (std::uint32_t y = 0; y < plane.rows; ++y)
+            bytes.insert(bytes.end(), plane.GetOffsetPtr(0, y), plane.GetOffsetPtr(0, y) + plane.widthBytes);
+        return bytes;
+    }
+
+    QImage Picture() const
+    {
+        return Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame())
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
     std::vector<int> Pixel(int x, int y) const
     {
         const SP<Proc::IDataVideo> frame = drawer->GetCurrentFrame();
@@ -224,6 +243,16 @@ protected:
         Ui().adjustEdgesBtn->click();
         Settle();
         d.PrepareEdges();
+        Ui().removeBackgroundBtn->click();
+        Settle();
+    }
+    // From marks already made and shown: adjust edges, then remove the background.
+    void ToStepThreeFromTheMarks()
+    {
+        Ui().adjustEdgesBtn->click();
+        Settle();
+        d.PrepareEdges();
+        Settle();
         Ui().removeBackgroundBtn->click();
         Settle();
     }
@@ -385,6 +414,38 @@ TEST_F(EraseBackgroundStepsTest, BackToTheFirstStepRestoresTheSelectionOnlyAfter
     EXPECT_EQ(d.drawer->GetStepCount(), steps + 1);
     EXPECT_FALSE(panel.IsEdgeAdjusted());
     EXPECT_TRUE(d.drawer->HasMarks({}));
+}
+
+TEST_F(EraseBackgroundStepsTest, BackFromTheRemovalToTheFirstStepGivesTheMarksAndThePictureBack)
+{
+    d.MarkObject();
+    Open();
+    const std::vector<std::uint8_t> marks = d.MaskBytes();
+    const QImage original = d.Picture();
+    ASSERT_FALSE(marks.empty());
+
+    ToStepThreeFromTheMarks();
+    ASSERT_EQ(Page(), 2);
+    ASSERT_TRUE(panel.IsBackgroundRemoved());
+
+    // Back to the edges, then, without painting there, back to the marks.
+    Ui().backButton->click();
+    Settle();
+    EXPECT_EQ(Page(), 1);
+    EXPECT_FALSE(panel.IsBackgroundRemoved());
+    Ui().backButton->click();
+    Settle();
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(panel.GetCurrentStepMode(), EraseBackgroundToolsWidget::Select);
+    EXPECT_FALSE(panel.IsEdgeAdjusted());
+    EXPECT_TRUE(d.MaskBytes() == marks) << "the marks made in the first step";
+    EXPECT_TRUE(Ui().adjustEdgesBtn->isEnabled());
+    EXPECT_TRUE(d.Picture() == original) << "the picture as it was";
+
+    // The marks lead on again.
+    Ui().adjustEdgesBtn->click();
+    Settle();
+    EXPECT_EQ(Page(), 1);
 }
 
 TEST_F(EraseBackgroundStepsTest, OnlyARealEmptySegmentationResultSaysNothingWasFound)

@@ -651,7 +651,14 @@ void WorkspaceWindow::OnSaveAs()
 bool WorkspaceWindow::SaveImpl(SaveType type)
 {
     emit uiControlUsed();
-    return (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
+    const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
+    // The save's question boxes may leave no window active (a display without a window manager gives
+    // the focus back to none): the program's window takes the keyboard again, so that the shortcut
+    // pressed next (Ctrl+Z after Ctrl+S) reaches it.
+    QWidget* main = window();
+    if (main && main->isVisible() && !QApplication::activeWindow())
+        main->activateWindow();
+    return saved;
 }
 
 int WorkspaceWindow::SaveOverwrite()

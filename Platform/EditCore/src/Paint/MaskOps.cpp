@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace Zelbor {
@@ -222,6 +224,39 @@ bool MaskOps::CoversAll(const cv::Mat& mask)
 {
     CheckMaskMat(mask, "A mask");
     return !mask.empty() && cv::countNonZero(mask) == static_cast<int>(mask.total());
+}
+
+int MaskOps::StateIndex(const cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    // 64-bit FNV-1a over the size and the rows, eight bytes at a time (the row's tail byte by byte).
+    constexpr std::uint64_t PRIME = 1099511628211ull;
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * PRIME; };
+    mix(static_cast<std::uint64_t>(mask.cols));
+    mix(static_cast<std::uint64_t>(mask.rows));
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+        int x = 0;
+        for (; x + 8 <= mask.cols; x += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + x, sizeof(word));
+            mix(word);
+        }
+        for (; x < mask.cols; ++x)
+            mix(row[x]);
+    }
+    hash ^= hash >> 32;
+    return static_cast<int>(hash % static_cast<std::uint64_t>(std::numeric_limits<int>::max())) + 1;
+}
+
+bool MaskOps::Equal(const cv::Mat& a, const cv::Mat& b)
+{
+    CheckMaskMat(a, "A mask");
+    CheckMaskMat(b, "A mask");
+    if (a.size() != b.size())
+        return false;
+    return a.empty() || cv::countNonZero(a != b) == 0;
 }
 
 IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat& values, int smoothing,

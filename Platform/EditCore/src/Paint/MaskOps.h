@@ -54,6 +54,12 @@ public:
     static void GrowShrink(cv::Mat& mask, int direction);
     // Every pixel is marked (false for an empty matrix).
     static bool CoversAll(const cv::Mat& mask);
+    // A number above 0 that names the mask's size and values: equal masks give equal numbers, masks that
+    // differ anywhere different ones (but for chance, one in about two thousand million). Stable between
+    // runs, so a number kept in a saved document still names its mask.
+    static int StateIndex(const cv::Mat& mask);
+    // The two masks have the same size and values.
+    static bool Equal(const cv::Mat& a, const cv::Mat& b);
 
     // The outlines of a region in image pixels: outer outlines and the outlines of holes, each with the
     // corner points of its boundary pixels. The region is the non-zero pixels of selected, plus the

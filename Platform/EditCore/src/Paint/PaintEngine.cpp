@@ -36,6 +36,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -92,6 +93,16 @@ struct PaintEngine::State : public IStrokeContext
     // the scaled copies of the images previews render on.
     std::atomic<std::uint64_t> viewSize{0};
     std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
+    // A selection GetSelectionIndex named: its number, its mask and its record (the painter that made it).
+    struct NamedSelection
+    {
+        int index = 0;
+        SP<Proc::IDataVideo> mask;
+        MaskInfo::MaskInfoEx record;
+    };
+    // The selections named lately (the latest last): a selection stays restorable after the steps that
+    // held it are gone.
+    std::vector<NamedSelection> named;
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
@@ -276,15 +287,55 @@ struct PaintEngine::State : public IStrokeContext
         return record;
     }
 
-    // Ends the selection changes of a run outside one as their own step.
-    void CommitSelection(const SP<Proc::IDataVideo>& mask, const SP<ISettingsPainter>& by)
+    // Ends the selection changes of a run outside one as their own step; selectionPainter: the painter the
+    // selection's record names (by's when null).
+    void CommitSelection(const SP<Proc::IDataVideo>& mask, const SP<ISettingsPainter>& by,
+                         const SP<ISettingsPainter>& selectionPainter = nullptr)
     {
         SP<Proc::IDataVideo> kept = mask && MaskOps::HasMarks(MaskOps::View(*mask), {}) ? mask : nullptr;
         PaintRecord record;
         if (by)
             record.toolsId = ToolsId(by->GetCurrentToolID());
         record.painter = by;
-        document.AppendSelectionStep(kept, RecordFor(by, kept, 0), record);
+        document.AppendSelectionStep(kept, RecordFor(selectionPainter ? selectionPainter : by, kept, 0),
+                                     record);
+    }
+
+    // Keeps a selection named by number; the oldest beyond the few kept is forgotten.
+    void Name(NamedSelection selection)
+    {
+        constexpr std::size_t KEPT = 8;
+        const int index = selection.index;
+        named.erase(std::remove_if(named.begin(), named.end(),
+                                   [index](const NamedSelection& entry) { return entry.index == index; }),
+                    named.end());
+        named.push_back(std::move(selection));
+        if (named.size() > KEPT)
+            named.erase(named.begin());
+    }
+
+    // The selection a number names: one named lately, else one the history holds (a document read back
+    // from a file); null mask when none.
+    NamedSelection Named(int index)
+    {
+        for (auto entry = named.rbegin(); entry != named.rend(); ++entry) {
+            if (entry->index == index)
+                return *entry;
+        }
+        const History& history = document.GetHistory();
+        const Proc::IDataVideo* tried = nullptr;
+        for (int step = history.Last(); step >= 0; --step) {
+            const SP<Proc::IDataVideo>& mask = history.At(step).selectionMask;
+            // Steps that keep the selection of the step before share its frame.
+            if (!mask || mask.get() == tried)
+                continue;
+            tried = mask.get();
+            if (MaskOps::StateIndex(MaskOps::View(*mask)) == index) {
+                Name({index, mask, document.SelectionRecordOf(step)});
+                return named.back();
+            }
+        }
+        return NamedSelection();
     }
 
     // Runs change on the selection in effect: inside a run as part of it, outside as one step when it
@@ -591,12 +642,39 @@ void PaintEngine::InvertMask()
 void PaintEngine::Restore(int selectionIndex)
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    m_state->ChangeMask([selectionIndex](cv::Mat& mask) {
-        if (selectionIndex == 0)
-            mask.setTo(0);
-        else
-            mask.setTo(0, mask != selectionIndex);
-    });
+    if (selectionIndex == 0) {
+        m_state->ChangeMask([](cv::Mat& mask) { mask.setTo(0); });
+        return;
+    }
+    const State::NamedSelection named = m_state->Named(selectionIndex);
+    if (!named.mask) {
+        LOG(WARNING) << "No selection of the document goes by " << selectionIndex
+                     << ": the selection stays as it is";
+        return;
+    }
+    const cv::Mat values = MaskOps::View(*named.mask);
+    const Conf::FrameInfo& image = *m_state->CurrentFrame()->GetFrameInfo();
+    if (values.cols != static_cast<int>(image.width) || values.rows != static_cast<int>(image.height)) {
+        LOG(WARNING) << "The selection " << selectionIndex << " was made on an image of another size"
+                     << ": the selection stays as it is";
+        return;
+    }
+    if (m_state->run) {
+        cv::Mat own = m_state->OwnSelection();
+        values.copyTo(own);
+        return;
+    }
+    // Nothing to do when the selection is that one already, as a plain selection (a selection prepared
+    // for edge refinement becomes a plain one again).
+    IDocumentCore& document = m_state->document;
+    const SP<Proc::IDataVideo>& current = m_state->Current().selectionMask;
+    const bool plain =
+        document.SelectionRecordOf(document.GetHistory().Current()).GetBlenderInitializer().GetMaskType() ==
+        0;
+    if (plain && current && (current == named.mask || MaskOps::Equal(MaskOps::View(*current), values)))
+        return;
+    // The selection's record names the painter that made it, as when it was named.
+    m_state->CommitSelection(named.mask, m_state->painter, named.record.GetSettingsPainter());
 }
 
 bool PaintEngine::HasMarks(const std::vector<int>& indices) const
@@ -669,7 +747,27 @@ SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
 int PaintEngine::GetSelectionIndex() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    return m_state->brush->GetTargetIndex();
+    SP<Proc::IDataVideo> mask = m_state->Selection();
+    if (!mask)
+        return 0;
+    const cv::Mat values = MaskOps::View(*mask);
+    if (!MaskOps::HasMarks(values, {}))
+        return 0;
+    const int index = MaskOps::StateIndex(values);
+    State::NamedSelection named{index, mask, MaskInfo::MaskInfoEx()};
+    if (const StrokeRun* run = m_state->run.get()) {
+        // A run's own selection changes on: the selection as it is now is kept as a copy.
+        if (run->selectionOwned)
+            named.mask = MaskOps::CopyMask(*mask);
+        named.record = run->selectionRecord;
+        if (run->selectionChanged)
+            named.record.SetSettingsPainter(run->painter);
+    } else {
+        const IDocumentCore& document = m_state->document;
+        named.record = document.SelectionRecordOf(document.GetHistory().Current());
+    }
+    m_state->Name(std::move(named));
+    return index;
 }
 
 IMaskContours::Contours PaintEngine::GetSelectionContours(int smoothing, int foregroundIndex,

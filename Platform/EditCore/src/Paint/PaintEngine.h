@@ -48,6 +48,10 @@ public:
     bool NeedsWaitCursor() const;
     void ClearMask(bool withEdge);
     void InvertMask();
+    // Brings back the selection a number of GetSelectionIndex names, as ClearMask is recorded: one step,
+    // none when the selection already is that one as a plain selection (one prepared for edge refinement
+    // becomes plain again); 0 clears. A number that names no selection of the document, or one of
+    // another image size, changes nothing and logs a warning.
     void Restore(int selectionIndex);
     bool HasMarks(const std::vector<int>& indices) const;
     Proc::Color GetSettingsColor() const;
@@ -57,6 +61,10 @@ public:
     SP<Proc::IDataVideo> GetSelectionMask(int step) const;
     MaskInfo::MaskInfoEx GetMaskInfo(int step) const;
     SP<IMaskContours> GetMask(const std::vector<int>& indices) const;
+    // A number naming the selection as it is now (0: none), by its size and values: equal selections
+    // give equal numbers. The selections named lately are kept, so the number stays valid after undo,
+    // redo and the steps that held the selection being dropped; the history read back from a saved file
+    // is searched for the others.
     int GetSelectionIndex() const;
     IMaskContours::Contours GetSelectionContours(int smoothing, int foregroundIndex,
                                                  int backgroundIndex) const;

@@ -90,8 +90,8 @@ public:
     virtual void ClearMask(bool withEdge = false) = 0;
     // Inverts the selection (marked becomes unmarked and the other way), as ClearMask is recorded.
     virtual void InvertMask() = 0;
-    // Restores the selection of the current step's index: 0 clears it; otherwise the pixels of that index
-    // are the selection again and the other marks are dropped.
+    // Brings back, as a plain selection and one step, the selection a GetSelectionIndex number names; 0
+    // clears it. A number naming no selection of the document (or of another size) only logs a warning.
     virtual void Restore(int selectionIndex) = 0;
     // The selection holds marks of one of the indices; an empty list: any mark.
     virtual bool HasMarks(const std::vector<int>& indices) const = 0;

@@ -30,7 +30,7 @@ public:
     // with its outline; the contours of foreground and background marks (GetContours) read the current
     // selection's values.
     virtual SP<IMaskContours> GetMask(const std::vector<int>& indices) const = 0;
-    // The index the current brush paints into.
+    // Names the selection as it is now for Restore (0: none); kept valid by undo, redo and saved files.
     virtual int GetSelectionIndex() const = 0;
     // The outlines of the current selection (see IMaskContours::GetContours); empty without one.
     virtual IMaskContours::Contours GetSelectionContours(int smoothing, int foregroundIndex,
