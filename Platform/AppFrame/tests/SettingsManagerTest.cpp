@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <climits>
@@ -134,6 +135,48 @@ TEST(SettingsManagerTest, EmptyKeysAreNotStored)
     store->SetInt("", 5);
     EXPECT_FALSE(store->HasKey(""));
     EXPECT_EQ(store->GetInt("", 1), 1);
+}
+
+// The file's text as it is on disk (a store of the same name would read the values kept in memory).
+QByteArray FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SettingsManagerTest, HeldWritesAreReadBackAtOnceAndWrittenWhenReleasedOrWhenTheStoreGoes)
+{
+    Testing::ScopedUserFolders folders;
+    auto store = MainStore();
+    store->SetString("before", "written");
+    EXPECT_TRUE(FileText(store->FilePath()).contains("written"));
+
+    SettingsManager::HoldWrites();
+    EXPECT_TRUE(SettingsManager::AreWritesHeld());
+    store->SetString("first", "one");
+    store->SetInt("second", 2);
+    auto mail = std::make_unique<SettingsManager>(
+        QString::fromStdString(ISettingsManager::NAME_EMAIL_SETTINGS), QStringLiteral("Zelbor"));
+    mail->SetString(ISettingsManager::KEY_EMAIL, "user@example.org");
+    // Read back in the run; the files wait.
+    EXPECT_EQ(store->GetString("first", ""), "one");
+    EXPECT_EQ(store->GetInt("second", 0), 2);
+    EXPECT_FALSE(FileText(store->FilePath()).contains("one"));
+    EXPECT_FALSE(QFileInfo(mail->FilePath()).exists());
+
+    // A store that goes while writes are held writes its own file.
+    const QString mailPath = mail->FilePath();
+    mail.reset();
+    EXPECT_TRUE(FileText(mailPath).contains("user@example.org"));
+
+    SettingsManager::ReleaseWrites();
+    EXPECT_FALSE(SettingsManager::AreWritesHeld());
+    const QByteArray text = FileText(store->FilePath());
+    EXPECT_TRUE(text.contains("one") && text.contains("second=2")) << text.toStdString();
+
+    // Released: written through again.
+    store->SetString("after", "through");
+    EXPECT_TRUE(FileText(store->FilePath()).contains("through"));
 }
 
 class UnsafeStoreNameTest : public ::testing::TestWithParam<const char*>

@@ -12,6 +12,7 @@
 #include <AppFrame/Application/HighDpiFix.h>
 #include <AppFrame/GlSetup/OglManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
+#include <AppFrame/Settings/SettingsManager.h>
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Platform/AutoreleasePool.h>
 #include <BaseRuntime/Platform/StackDebugInfo.h>
@@ -49,9 +50,9 @@ public:
     ~StartUpOglGuard() { Ogl::OglManager::GetInstance().Deinitialize(); }
 };
 
-// At the first paint of the window it watches, once the event loop has finished with that paint, lets
-// the downloads reach the network and the processing runtime load the effect plug-ins the first window
-// did without, then goes.
+// At the first paint of the window it watches, once the event loop has finished with that paint, writes
+// the preferences set meanwhile, lets the downloads reach the network and the processing runtime load the
+// effect plug-ins the first window did without, then goes.
 class LoadPluginsAfterFirstPaint : public QObject
 {
 public:
@@ -64,6 +65,7 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
+                    App::SettingsManager::ReleaseWrites();
                     Util::DownloadManager::ReleaseNetworkAccess();
                     Core::CoreManager& manager = Core::CoreManager::Instance();
                     if (manager.IsInitialized())
@@ -74,6 +76,17 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Holds the preferences' writes from the start; lets them through when the run ends, whether or not the
+// window painted.
+class StartUpWriteHold
+{
+public:
+    StartUpWriteHold() { App::SettingsManager::HoldWrites(); }
+    StartUpWriteHold(const StartUpWriteHold&) = delete;
+    StartUpWriteHold& operator=(const StartUpWriteHold&) = delete;
+    ~StartUpWriteHold() { App::SettingsManager::ReleaseWrites(); }
 };
 
 int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
@@ -88,6 +101,9 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     std::unique_ptr<MainWindow> mainWindow;
     Core::AutoreleasePool pool;
     static_cast<void>(pool);
+    // The preferences the start sets are written together after the window's first paint, rather than
+    // each waiting for the disk as it is set.
+    StartUpWriteHold writeHold;
 
     Tracking::CrashlyticsTracker::Initialize();
     {

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <set>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -31,6 +32,21 @@ QString ToKey(const std::string& key)
     return QString::fromStdString(key);
 }
 
+// Whether writes are held and the stores with changes not yet written. Its mutex is taken before a
+// store's own, never after.
+struct WriteHold
+{
+    std::mutex mutex;
+    bool held = false;
+    std::set<SettingsManager*> pending;
+};
+
+WriteHold& TheWriteHold()
+{
+    static WriteHold hold;
+    return hold;
+}
+
 }  // namespace
 
 SettingsManager::SettingsManager(const QString& storeName, const QString& organization)
@@ -45,8 +61,45 @@ SettingsManager::SettingsManager(const QString& storeName, const QString& organi
 
 SettingsManager::~SettingsManager()
 {
+    WriteHold& hold = TheWriteHold();
+    std::lock_guard<std::mutex> holdLock(hold.mutex);
+    hold.pending.erase(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_settings->sync();
+}
+
+void SettingsManager::HoldWrites()
+{
+    WriteHold& hold = TheWriteHold();
+    std::lock_guard<std::mutex> lock(hold.mutex);
+    hold.held = true;
+}
+
+void SettingsManager::ReleaseWrites()
+{
+    WriteHold& hold = TheWriteHold();
+    std::lock_guard<std::mutex> holdLock(hold.mutex);
+    hold.held = false;
+    // Under the hold's lock: a store leaves the set before it goes, so every one named here exists.
+    for (SettingsManager* store : hold.pending) {
+        std::lock_guard<std::mutex> lock(store->m_mutex);
+        store->Sync();
+    }
+    hold.pending.clear();
+}
+
+bool SettingsManager::AreWritesHeld()
+{
+    WriteHold& hold = TheWriteHold();
+    std::lock_guard<std::mutex> lock(hold.mutex);
+    return hold.held;
+}
+
+void SettingsManager::Sync()
+{
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        LOG(WARNING) << "Cannot write the preferences file " << m_settings->fileName().toStdString();
 }
 
 QString SettingsManager::FilePath() const
@@ -103,11 +156,14 @@ void SettingsManager::Store(const std::string& key, Write write)
         LOG(WARNING) << "A preference without a key is not stored";
         return;
     }
+    WriteHold& hold = TheWriteHold();
+    std::lock_guard<std::mutex> holdLock(hold.mutex);
     std::lock_guard<std::mutex> lock(m_mutex);
     write(ToKey(key));
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        LOG(WARNING) << "Cannot write the preferences file " << m_settings->fileName().toStdString();
+    if (hold.held)
+        hold.pending.insert(this);
+    else
+        Sync();
 }
 
 void SettingsManager::SetInt(const std::string& key, int value)

@@ -7,6 +7,7 @@
 #include <TirvaneUtil/Utils/PrivacyUtils.h>
 
 #include <Desktop/Screen/ScreenSnapshot.h>
+#include <ImageQt/ImageTools/ImageUtils.h>
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -31,9 +32,16 @@ namespace {
 
 const QString CURSOR_PATH = QStringLiteral(":/TirvaneUtil/Cursors/pipette.png");
 
+// The eyedropper, read by the PNG reader its suffix names: read without a format, it would have every
+// image plug-in of Qt loaded and asked first (the button is made with the adjust panel, at start).
+QPixmap PipettePicture()
+{
+    return RudidUtil::ImageUtils::LoadPixmapBySuffix(CURSOR_PATH);
+}
+
 QCursor PipetteCursor()
 {
-    const QPixmap pixmap(CURSOR_PATH);
+    const QPixmap pixmap = PipettePicture();
     return QCursor(pixmap, 1, pixmap.height() - 1);
 }
 
@@ -231,7 +239,7 @@ PipetteButton::PipetteButton(QWidget* parent) : QToolButton(parent), m_impl(std:
     setCheckable(true);
     setToolTip(tr("Pipette"));
     // The eyedropper the pick shows as its cursor marks the button too, unless a style sheet draws one.
-    setIcon(QIcon(CURSOR_PATH));
+    setIcon(QIcon(PipettePicture()));
 }
 
 PipetteButton::~PipetteButton()
