@@ -68,3 +68,15 @@ void ShiftChromaPass(const std::array<int, 3>& shifts, const ConstPlane& in, con
                 result[L::a >= 0 ? L::a : 0] = PackedYuv::AlphaRoundTrip(pixel[L::a >= 0 ? L::a : 0]);
         });
 }
+
+// Builds MapLuma and ShiftChroma of the namespace it is expanded in for every pixel layout the effects use.
+#define PACKED_PASSES_LAYOUT(...)                                                                           \
+    template void MapLuma<PackedYuv::Layout<__VA_ARGS__>>(const PixelTables::Table&, const ConstPlane&,     \
+                                                          const Plane&, std::uint32_t, std::uint32_t);      \
+    template void ShiftChroma<PackedYuv::Layout<__VA_ARGS__>>(const std::array<int, 3>&, const ConstPlane&, \
+                                                              const Plane&, std::uint32_t, std::uint32_t);
+#define PACKED_PASSES_INSTANTIATE()            \
+    PACKED_PASSES_LAYOUT(3, 0, 1, 2, -1)       \
+    PACKED_PASSES_LAYOUT(3, 2, 1, 0, -1)       \
+    PACKED_PASSES_LAYOUT(4, 0, 1, 2, 3)        \
+    PACKED_PASSES_LAYOUT(4, 2, 1, 0, 3)

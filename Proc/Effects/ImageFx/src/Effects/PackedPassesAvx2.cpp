@@ -37,16 +37,7 @@ void ShiftChroma(const std::array<int, 3>& shifts, const ConstPlane& in, const P
     ShiftChromaPass<L>(shifts, in, out, width, height);
 }
 
-#define PACKED_PASSES_LAYOUT(...)                                                                           \
-    template void MapLuma<PackedYuv::Layout<__VA_ARGS__>>(const PixelTables::Table&, const ConstPlane&,     \
-                                                          const Plane&, std::uint32_t, std::uint32_t);      \
-    template void ShiftChroma<PackedYuv::Layout<__VA_ARGS__>>(const std::array<int, 3>&, const ConstPlane&, \
-                                                              const Plane&, std::uint32_t, std::uint32_t);
-PACKED_PASSES_LAYOUT(3, 0, 1, 2, -1)
-PACKED_PASSES_LAYOUT(3, 2, 1, 0, -1)
-PACKED_PASSES_LAYOUT(4, 0, 1, 2, 3)
-PACKED_PASSES_LAYOUT(4, 2, 1, 0, 3)
-#undef PACKED_PASSES_LAYOUT
+PACKED_PASSES_INSTANTIATE()
 
 }  // namespace Avx2
 }  // namespace PackedPasses
