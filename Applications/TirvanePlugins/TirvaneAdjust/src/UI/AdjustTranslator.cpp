@@ -1,9 +1,9 @@
 #include <TirvaneAdjust/UI/AdjustTranslator.h>
 
-#include <QCoreApplication>
+#include <TirvaneUtil/Utils/InstallTranslatorOnce.h>
+
 #include <QLocale>
 
-#include <algorithm>
 #include <cstring>
 
 namespace Zelbor {
@@ -12,18 +12,7 @@ namespace TirvaneAdjust {
 
 void AdjustTranslator::Install()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    // The translators have no meta-object of their own: findChild would take any translator for this one.
-    const QObjectList& children = application->children();
-    if (std::any_of(children.begin(), children.end(), [](const QObject* child) {
-            return dynamic_cast<const AdjustTranslator*>(child) != nullptr;
-        }))
-        return;
-    auto* translator = new AdjustTranslator();
-    translator->setParent(application);
-    QCoreApplication::installTranslator(translator);
+    InstallTranslatorOnce<AdjustTranslator>();
 }
 
 bool AdjustTranslator::isEmpty() const

@@ -1,13 +1,11 @@
 #include <TirvaneBackgroundRemove/UI/BackgroundRemoveTranslator.h>
 
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/InstallTranslatorOnce.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/LookAndFeel/ILookAndFeelManager.h>
 
-#include <QCoreApplication>
-
-#include <algorithm>
 #include <cstring>
 
 namespace Zelbor {
@@ -58,18 +56,7 @@ bool InterfaceIsEnglish()
 
 void BackgroundRemoveTranslator::Install()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    // The translators have no meta-object of their own: findChild would take any translator for this one.
-    const QObjectList& children = application->children();
-    if (std::any_of(children.begin(), children.end(), [](const QObject* child) {
-            return dynamic_cast<const BackgroundRemoveTranslator*>(child) != nullptr;
-        }))
-        return;
-    auto* translator = new BackgroundRemoveTranslator();
-    translator->setParent(application);
-    QCoreApplication::installTranslator(translator);
+    InstallTranslatorOnce<BackgroundRemoveTranslator>();
 }
 
 bool BackgroundRemoveTranslator::isEmpty() const
