@@ -914,128 +914,163 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     EXPECT_EQ(scenario.done.size(), 12u);
 }
 
+// The background-removal tool on a red disc over grey as a user takes it: what the tests look at, and the
+// steps from the tool's button to the background removed.
+class DiscRemoval
+{
+public:
+    explicit DiscRemoval(MainWindow*& window) : m_window(window) {}
+
+    // An 800 x 600 grey picture with a red disc of radius 150 in its middle.
+    static void WritePhoto(const QString& path, const char* format, int quality)
+    {
+        QImage disc(800, 600, QImage::Format_RGB32);
+        disc.fill(QColor(128, 128, 128));
+        {
+            QPainter painter(&disc);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(220, 30, 30));
+            painter.drawEllipse(QPointF(400, 300), 150, 150);
+        }
+        ASSERT_TRUE(disc.save(path, format, quality));
+    }
+
+    SP<DovizIded::IDovizIdedDrawer> Drawer() const
+    {
+        const std::shared_ptr<IWorkspaceController> open = m_window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    }
+    QWidget* Panel() const
+    {
+        QWidget* found = m_window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    }
+    QAbstractButton* Button(const char* name) const
+    {
+        return Panel() ? Panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    }
+    int Page() const
+    {
+        auto* pages =
+            Panel() ? Panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+        return pages ? pages->currentIndex() : -1;
+    }
+    WorkspaceView* View() const { return m_window->Form().workspaceWindow->GetGraphicsView(); }
+    QImage Frame() const
+    {
+        const SP<DovizIded::IDovizIdedDrawer> document = Drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
+    }
+
+    // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
+    // removes the background.
+    void AddStepsToTheRemoval(EndToEndScenario& scenario) const
+    {
+        scenario.Add(
+            "the disc is open",
+            [this] { return m_window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+            [this] {
+                Click(m_window->findChild<QAbstractButton*>("backgroundEraseTabButton"),
+                      "background removal tool");
+            });
+        scenario.Add(
+            "the guide opens by itself the first time",
+            [this] {
+                auto* understand = m_window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+                return understand && understand->isVisible() && understand->isEnabled();
+            },
+            [this] {
+                Click(m_window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                      "guide understood");
+            });
+        scenario.Add(
+            "the object brush is chosen",
+            [this] {
+                return Button("brushForegroundButton") && Button("brushForegroundButton")->isChecked();
+            },
+            [this] {
+                DragOverPhoto(View(), {0.45, 0.5}, {0.55, 0.5});
+            });
+        scenario.Add(
+            "the disc is marked", [this] { return Drawer() && Drawer()->HasMarks({1}); },
+            [this] {
+                Click(Button("brushBackgroundButton"), "background brush");
+                DragOverPhoto(View(), {0.05, 0.1}, {0.05, 0.9});
+                DragOverPhoto(View(), {0.95, 0.1}, {0.95, 0.9});
+            });
+        scenario.Add(
+            "the grey is marked",
+            [this] { return Button("adjustEdgesBtn") && Button("adjustEdgesBtn")->isEnabled(); },
+            [this] { Click(Button("adjustEdgesBtn"), "Adjust edges"); });
+        scenario.Add(
+            "the edges are adjusted", [this] { return Page() == 1; },
+            [this] { Click(Button("removeBackgroundBtn"), "Remove background"); });
+    }
+
+private:
+    MainWindow*& m_window;
+};
+
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
 // undo takes back byte for byte, and a saved PNG that keeps the transparency.
 TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    QImage disc(800, 600, QImage::Format_RGB32);
-    disc.fill(QColor(128, 128, 128));
-    {
-        QPainter painter(&disc);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(220, 30, 30));
-        painter.drawEllipse(QPointF(400, 300), 150, 150);
-    }
-    ASSERT_TRUE(disc.save(m_photo));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
+    const DiscRemoval run(window);
     const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
-    const auto panel = [&]() -> QWidget* {
-        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
-        return found && found->isVisible() ? found : nullptr;
-    };
-    const auto button = [&](const char* name) -> QAbstractButton* {
-        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto page = [&] {
-        auto* pages =
-            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
-        return pages ? pages->currentIndex() : -1;
-    };
-    const auto frame = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
-    };
     const auto background = [&]() -> Proc::Color {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        const SP<DovizIded::IDovizIdedDrawer> document = run.Drawer();
         const auto settings = document ? document->GetSettingsCore(-1).GetBackgroundSettings() : nullptr;
         return settings ? settings->GetColor() : Proc::Color(1, 2, 3, 4);
     };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     QImage beforeApply;
 
-    scenario.Add(
-        "the disc is open",
-        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
-        [&] {
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
-        });
-    scenario.Add(
-        "the guide opens by itself the first time",
-        [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
-        });
-    scenario.Add(
-        "the object brush is chosen",
-        [&] { return button("brushForegroundButton") && button("brushForegroundButton")->isChecked(); },
-        [&] {
-            DragOverPhoto(view(), {0.45, 0.5}, {0.55, 0.5});
-        });
-    scenario.Add(
-        "the disc is marked", [&] { return drawer() && drawer()->HasMarks({1}); },
-        [&] {
-            Click(button("brushBackgroundButton"), "background brush");
-            DragOverPhoto(view(), {0.05, 0.1}, {0.05, 0.9});
-            DragOverPhoto(view(), {0.95, 0.1}, {0.95, 0.9});
-        });
-    scenario.Add(
-        "the grey is marked",
-        [&] { return button("adjustEdgesBtn") && button("adjustEdgesBtn")->isEnabled(); },
-        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
-    scenario.Add(
-        "the edges are adjusted", [&] { return page() == 1; },
-        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    run.AddStepsToTheRemoval(scenario);
     scenario.Add(
         "the grey is transparent",
         [&] {
-            return page() == 2 && RemovesBackground(drawer()) &&
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
                    background() == Proc::Color(255, 255, 255, 0);
         },
         [&] {
-            const QImage shown = frame();
+            const QImage shown = run.Frame();
             EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 0) << "well outside the disc";
             EXPECT_EQ(qAlpha(shown.pixel(400, 300)), 255) << "well inside the disc";
-            Click(button("toolButtonColor1"), "white");
+            Click(run.Button("toolButtonColor1"), "white");
         });
     scenario.Add(
         "the grey is white", [&] { return background() == Proc::Color(255, 255, 255, 255); },
         [&] {
-            const QImage shown = frame();
+            const QImage shown = run.Frame();
             EXPECT_TRUE(NearColour(shown.pixelColor(20, 20), Qt::white))
                 << Describe(shown.pixelColor(20, 20));
             EXPECT_EQ(qAlpha(shown.pixel(20, 20)), 255);
             EXPECT_TRUE(NearColour(shown.pixelColor(400, 300), QColor(220, 30, 30)));
-            Click(button("toolButtonTransparent"), "transparency");
+            Click(run.Button("toolButtonTransparent"), "transparency");
         });
     scenario.Add(
         "transparent again", [&] { return background() == Proc::Color(255, 255, 255, 0); },
         [&] {
-            beforeApply = frame();
-            Click(button("applyToolButton"), "Apply");
+            beforeApply = run.Frame();
+            Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied as one step, back at step 1", [&] { return page() == 0 && !RemovesBackground(drawer()); },
+        "applied as one step, back at step 1",
+        [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()); },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
     scenario.Add(
-        "undone to step 3", [&] { return page() == 2 && RemovesBackground(drawer()); },
+        "undone to step 3", [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()); },
         [&] {
-            EXPECT_TRUE(frame() == beforeApply) << "undo restores the frame byte for byte";
+            EXPECT_TRUE(run.Frame() == beforeApply) << "undo restores the frame byte for byte";
             Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
         });
     scenario.Add(
-        "redone", [&] { return page() == 0 && window->Form().actionSave->isEnabled(); },
+        "redone", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
@@ -1063,42 +1098,14 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
-    QImage disc(800, 600, QImage::Format_RGB32);
-    disc.fill(QColor(128, 128, 128));
-    {
-        QPainter painter(&disc);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(220, 30, 30));
-        painter.drawEllipse(QPointF(400, 300), 150, 150);
-    }
-    ASSERT_TRUE(disc.save(m_photo, "JPG", 95));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
-    const auto panel = [&]() -> QWidget* {
-        QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
-        return found && found->isVisible() ? found : nullptr;
-    };
-    const auto button = [&](const char* name) -> QAbstractButton* {
-        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto page = [&] {
-        auto* pages =
-            panel() ? panel()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
-        return pages ? pages->currentIndex() : -1;
-    };
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto frame = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
-    };
+    const DiscRemoval run(window);
     // The view at points outside the disc, inside it and across its edge.
     const auto shown = [&] {
-        const ViewShot shot(*view());
+        const ViewShot shot(*run.View());
         return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8),
                                    shot.At(0.5, 0.25)};
     };
@@ -1110,54 +1117,22 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
     QImage removed;
     QImage applied;
 
-    scenario.Add(
-        "the disc is open",
-        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
-        [&] {
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
-        });
-    scenario.Add(
-        "the guide opens",
-        [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
-        });
-    scenario.Add(
-        "the object brush is chosen",
-        [&] { return button("brushForegroundButton") && button("brushForegroundButton")->isChecked(); },
-        [&] {
-            DragOverPhoto(view(), {0.45, 0.5}, {0.55, 0.5});
-        });
-    scenario.Add(
-        "the disc is marked", [&] { return drawer() && drawer()->HasMarks({1}); },
-        [&] {
-            Click(button("brushBackgroundButton"), "background brush");
-            DragOverPhoto(view(), {0.05, 0.1}, {0.05, 0.9});
-            DragOverPhoto(view(), {0.95, 0.1}, {0.95, 0.9});
-        });
-    scenario.Add(
-        "the grey is marked",
-        [&] { return button("adjustEdgesBtn") && button("adjustEdgesBtn")->isEnabled(); },
-        [&] { Click(button("adjustEdgesBtn"), "Adjust edges"); });
-    scenario.Add(
-        "the edges are adjusted", [&] { return page() == 1; },
-        [&] { Click(button("removeBackgroundBtn"), "Remove background"); });
+    run.AddStepsToTheRemoval(scenario);
     scenario.Add(
         "the grey is transparent",
-        [&] { return page() == 2 && RemovesBackground(drawer()) && qAlpha(frame().pixel(20, 20)) == 0; },
         [&] {
-            removed = frame();
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
+                   qAlpha(run.Frame().pixel(20, 20)) == 0;
+        },
+        [&] {
+            removed = run.Frame();
             shownInStepThree = shown();
-            Click(button("applyToolButton"), "Apply");
+            Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return page() == 0 && !RemovesBackground(drawer()); },
+        "applied", [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()); },
         [&] {
-            applied = frame();
+            applied = run.Frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
             shownApplied = shown();
             EXPECT_EQ(QApplication::activeWindow(), window);
@@ -1171,24 +1146,24 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             ASSERT_EQ(scenario.boxes.size(), 2u);
             EXPECT_NE(scenario.boxes[1].find("white background"), std::string::npos) << scenario.boxes[1];
             EXPECT_TRUE(NearColour(SavedPhoto().pixelColor(20, 20), Qt::white));
-            EXPECT_TRUE(NearColour(frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
-            EXPECT_EQ(frame().pixelColor(20, 20).alpha(), 255);
+            EXPECT_TRUE(NearColour(run.Frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
+            EXPECT_EQ(run.Frame().pixelColor(20, 20).alpha(), 255);
             EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
             undo();
         });
     scenario.Add(
         "the white background is undone and the view shows the applied removal again",
-        [&] { return qAlpha(frame().pixel(20, 20)) == 0 && shown() == shownApplied; },
+        [&] { return qAlpha(run.Frame().pixel(20, 20)) == 0 && shown() == shownApplied; },
         [&] {
-            EXPECT_EQ(page(), 0);
-            EXPECT_TRUE(frame() == applied) << "the document as applied";
+            EXPECT_EQ(run.Page(), 0);
+            EXPECT_TRUE(run.Frame() == applied) << "the document as applied";
             undo();
         });
     scenario.Add(
         "the apply is undone and the view shows step 3 again",
-        [&] { return page() == 2 && RemovesBackground(drawer()) && shown() == shownInStepThree; },
+        [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()) && shown() == shownInStepThree; },
         [&] {
-            EXPECT_TRUE(frame() == removed) << "the document of step 3";
+            EXPECT_TRUE(run.Frame() == removed) << "the document of step 3";
             QCoreApplication::exit(0);
         });
 
