@@ -4,15 +4,19 @@
 // checksums, reference pixel operations and a recorder of the document's events.
 
 #include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/BlurSettings.h>
 #include <EditCore/Effects/DeepColorizerSettings.h>
 #include <EditCore/Effects/DeepDenoiserSettings.h>
 #include <EditCore/Effects/FaceDetectionSettings.h>
 #include <EditCore/Effects/InpaintSettings.h>
+#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Packages/BackgroundSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
 
 #include <ImageFx/Effects/RemoveBackground.h>
 
@@ -279,6 +283,24 @@ inline EffectsSettings Package(const IEffectSettings::Ptr& effect, const std::st
     settings.GetEffects().push_back(effect);
     settings.GetPackage().SetName(name);
     settings.GetPackage().SetIndex(index);
+    return settings;
+}
+
+// Settings that remove the background as the removal tool's step 3 does: the object at (x, y) of the
+// picture's size, over the colour.
+inline SettingsCore BackgroundRemoval(double x, double y, const Proc::Color& colour)
+{
+    Proc::SettingsEffectRemoveBackground values;
+    values.PositionX = x;
+    values.PositionY = y;
+    SettingsCore settings;
+    settings.GetEffectsSettings().GetEffects().push_back(
+        IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
+    settings.GetEffectsSettings().GetPackage().SetName(
+        DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+    SP<BackgroundSettings> background(new BackgroundSettings());
+    background->SetColor(colour);
+    settings.SetBackgroundSettings(background);
     return settings;
 }
 

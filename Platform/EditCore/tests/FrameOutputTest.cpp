@@ -106,17 +106,7 @@ TEST(FrameOutputTest, TheRemovalAndItsApplyShowTheDocumentsFrame)
     };
     EXPECT_TRUE(shownIsDocuments()) << "marked";
 
-    Proc::SettingsEffectRemoveBackground values;
-    values.PositionX = 24.0 / 64.0;
-    values.PositionY = 20.0 / 48.0;
-    SettingsCore settings;
-    settings.GetEffectsSettings().GetEffects().push_back(
-        IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
-    settings.GetEffectsSettings().GetPackage().SetName(
-        DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-    SP<BackgroundSettings> background(new BackgroundSettings());
-    background->SetColor(Proc::Color(255, 255, 255, 255));
-    settings.SetBackgroundSettings(background);
+    SettingsCore settings = BackgroundRemoval(24.0 / 64.0, 20.0 / 48.0, Proc::Color(255, 255, 255, 255));
     d.Drawer().ApplySettingsCore(settings, {});
     ASSERT_TRUE(d.Drawer().GetSelectionMask(-1)) << "the removal keeps the marks";
     EXPECT_EQ(PixelAt(*d.Drawer().GetVideo(), 50, 40), cv::Vec4b(255, 255, 255, 255));
