@@ -350,17 +350,9 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
     MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOREGROUND);
     d.Drawer().SetSelectionMask(mask, MaskInfo::MaskInfoEx());
 
-    Proc::SettingsEffectRemoveBackground values;
-    values.PositionX = 24.0 / 64.0;
-    values.PositionY = 20.0 / 48.0;
-    SettingsCore settings;
-    settings.GetEffectsSettings().GetEffects().push_back(
-        IEffectSettings::Ptr(new RemoveBackgroundSettings(values)));
-    settings.GetEffectsSettings().GetPackage().SetName(
-        DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-    SP<BackgroundSettings> background(new BackgroundSettings());
-    background->SetColor(Proc::Color(0, 255, 0, 255));
-    settings.SetBackgroundSettings(background);
+    constexpr double objectX = 24.0 / 64.0;
+    SettingsCore settings = BackgroundRemoval(objectX, 20.0 / 48.0, Proc::Color(0, 255, 0, 255));
+    const IEffectSettings::Ptr removal = settings.GetEffectsSettings().GetEffects().front();
 
     std::size_t mark = d.events.Mark();
     d.Drawer().ApplySettingsCore(settings, {});
@@ -376,7 +368,7 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
     const std::vector<ShapeInfo> objects = d.Drawer().GetShapes(ShapeTypeForeground);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->GetCurrentToolID(), IToolsId::BackgroundRemove);
-    EXPECT_NEAR(objects[0]->position.x, values.PositionX, 1e-9);
+    EXPECT_NEAR(objects[0]->position.x, objectX, 1e-9);
     EXPECT_FALSE(objects[0]->ToForegroundInfo().RenderingSettings().renderByDrawer);
     ASSERT_TRUE(d.Drawer().GetShapeImage(objects[0]->id, -1));
     EXPECT_EQ(SizeOf(*d.Drawer().GetShapeImage(objects[0]->id, -1)).height, 16);
@@ -394,8 +386,7 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
               Proc::Color(0, 255, 0, 255));
 
     std::vector<SP<Proc::IDataVideo>> frames = {picture};
-    const IDovizIdedShape::ShapeFrames rendered =
-        d.Drawer().RenderFrames(frames, IEffectSettings::Ptr(new RemoveBackgroundSettings(values)), false);
+    const IDovizIdedShape::ShapeFrames rendered = d.Drawer().RenderFrames(frames, removal, false);
     ASSERT_EQ(rendered.size(), 1u);
     EXPECT_EQ(rendered[0].first->GetShapeType(), ShapeTypeForeground);
     EXPECT_EQ(SizeOf(*rendered[0].second).width, 16);
