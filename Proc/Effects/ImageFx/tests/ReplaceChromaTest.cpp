@@ -389,6 +389,9 @@ TEST(ReplaceChromaTest, KeepsItsBytesOverATableOfColours)
         {PIX_FMT_ABGR, 2100, 1030, teal, grey, 90, false, false, 10120614441067334801ull},
         {PIX_FMT_BGRA, 700, 90, orange, orange, 255, true, true, 1706255993250058224ull},
         {PIX_FMT_RGBA, 530, 520, Color(200, 30, 220), teal, 255, true, false, 13694551318174343632ull},
+        // Six to ten rows of the frame to a row of the mask copy.
+        {PIX_FMT_BGRA, 1100, 2900, orange, teal, 230, true, true, 12809403581777554681ull},
+        {PIX_FMT_RGBA, 1100, 4400, teal, orange, 255, false, false, 7477398748492624379ull},
     };
     for (const Case& c : cases) {
         SettingsEffectReplaceChroma settings = Replace(c.replacement, c.key);

@@ -284,14 +284,23 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
             // The sums of a result row, four channels a pixel: each source row's horizontal pass times its
             // weight, added in the order of the rows.
             std::vector<float> sums(std::size_t{width} * 4);
+#if IMAGEFX_AVX2_DISPATCH
+            const bool avx2 = CpuDispatch::HasAvx2();
+#else
+            const bool avx2 = false;
+#endif
             for (std::uint32_t y = first; y < end; ++y) {
                 std::fill(sums.begin(), sums.end(), 0.f);
                 const int rowsEnd = m_rows.first[y + 1];
                 for (int j = m_rows.first[y]; j < rowsEnd;) {
-                    // Groups of rows as even as they come: 9 rows go as 3, 3 and 3.
+                    // Groups of rows as even as they come (9 rows go as 3, 3 and 3) for the 128-bit code,
+                    // which passes each row on its own; the AVX2 code passes rows two at a time, an odd
+                    // group's last row with a copy of itself, so there whole groups of four come first
+                    // (9 rows go as 4, 4 and 1: five passes of two rows instead of six). Each row's pass is
+                    // added to the sums in the order of the rows either way: the same bytes.
                     const int left = rowsEnd - j;
                     const int groups = (left + ROWS_AT_ONCE - 1) / ROWS_AT_ONCE;
-                    const int count = (left + groups - 1) / groups;
+                    const int count = avx2 ? std::min(left, ROWS_AT_ONCE) : (left + groups - 1) / groups;
                     const std::uint8_t* in[ROWS_AT_ONCE];
                     float rowWeights[ROWS_AT_ONCE];
                     for (int r = 0; r < count; ++r) {
@@ -299,7 +308,7 @@ void AreaDownscaler::Shrink(const std::uint8_t* source, std::int64_t stride, std
                         rowWeights[r] = m_rows.weight[static_cast<std::size_t>(j + r)];
                     }
 #if IMAGEFX_AVX2_DISPATCH
-                    if (CpuDispatch::HasAvx2()) {
+                    if (avx2) {
                         AddPassedRowPairs(in, rowWeights, count, m_columns.source.data(),
                                           m_columns.weight.data(), m_columns.first.data(), width,
                                           sums.data());
