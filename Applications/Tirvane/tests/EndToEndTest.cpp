@@ -1171,6 +1171,94 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
     EXPECT_EQ(scenario.done.size(), 11u);
 }
 
+// Saving the applied removal as JPEG lays the document on white; the removal brushes paint on it afterwards
+// without an error, each stroke one step that undo takes back and redo brings again.
+TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const DiscRemoval run(window);
+    const auto position = [&] { return run.Drawer() ? run.Drawer()->GetCurrentPosition() : -1; };
+    const auto undo = [&] {
+        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+    };
+    const auto redo = [&] {
+        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+    };
+    int onWhite = -1;
+    QImage savedFrame;
+
+    run.AddStepsToTheRemoval(scenario);
+    scenario.Add(
+        "the grey is transparent",
+        [&] {
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
+                   qAlpha(run.Frame().pixel(20, 20)) == 0;
+        },
+        [&] { Click(run.Button("applyToolButton"), "Apply"); });
+    scenario.Add(
+        "applied", [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            scenario.Expect(QStringLiteral("Continue"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "saved on white",
+        [&] {
+            return !window->Form().workspaceWindow->HasUnsavedChanges() &&
+                   run.Button("brushBackgroundButton");
+        },
+        [&] {
+            savedFrame = run.Frame();
+            EXPECT_TRUE(NearColour(savedFrame.pixelColor(20, 20), Qt::white));
+            onWhite = position();
+            Click(run.Button("brushBackgroundButton"), "background brush");
+            DragOverPhoto(run.View(), {0.05, 0.1}, {0.05, 0.9});
+        });
+    scenario.Add(
+        "the background brush marked", [&] { return position() == onWhite + 1; },
+        [&] {
+            Click(run.Button("brushForegroundButton"), "object brush");
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the object brush marked",
+        [&] {
+            return position() == onWhite + 2 && run.Drawer()->HasMarks({1, 2});
+        },
+        [&] {
+            EXPECT_TRUE(run.Frame() == savedFrame) << "marks leave the picture";
+            undo();
+        });
+    scenario.Add(
+        "the object stroke undone", [&] { return position() == onWhite + 1; }, undo);
+    scenario.Add(
+        "both strokes undone", [&] { return position() == onWhite; },
+        [&] {
+            EXPECT_TRUE(run.Frame() == savedFrame) << "the document on white";
+            redo();
+        });
+    scenario.Add(
+        "the background stroke redone", [&] { return position() == onWhite + 1; }, redo);
+    scenario.Add(
+        "both strokes redone",
+        [&] {
+            return position() == onWhite + 2 && run.Drawer()->HasMarks({1, 2});
+        },
+        [&] {
+            EXPECT_TRUE(run.Frame() == savedFrame);
+            EXPECT_EQ(scenario.boxes.size(), 2u) << "no error box came up";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 15u);
+}
+
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
 // quadrant and the magenta centre become object marks, the rest background marks, as one undoable step that
 // leaves the picture as it was.

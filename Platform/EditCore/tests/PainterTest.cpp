@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Helpers/MaskFrame.h>
@@ -877,6 +878,59 @@ TEST(PainterTest, CloneAndEffectBrushesPaintPixels)
     EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(40, 40),
               PixelsOf(*picture).at<cv::Vec4b>(40, 40));
     EXPECT_TRUE(drawer.GetPaintedAreas(areas));
+}
+
+// Saving to a format without transparency lays the picture on white as a step of its own, through a
+// conversion to three-channel pixels: the document keeps its four-channel frames (opaque now), so that
+// the selection brush and the clone brush paint on it afterwards, and undo and redo show each state again.
+TEST(PainterTest, BrushesPaintAfterThePictureIsLaidOnWhite)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    PixelsOf (*picture)(cv::Rect(0, 0, 16, 48)).setTo(cv::Scalar(0, 0, 0, 0));
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const std::uint32_t transparent = f.CurrentChecksum();
+
+    Proc::SettingsColorspaceConverter converter({Proc::PIX_FMT_RGB24, Proc::PIX_FMT_BGR24}, true);
+    converter.SetPadColor(255, 255, 255);
+    drawer.ApplyEffectsSettings(
+        EffectsSettings(IEffectSettings::ConstPtr(new ColorspaceConverterSettings(converter))), {});
+    ASSERT_EQ(drawer.GetCurrentFrame()->GetPixelFormat(), Proc::PIX_FMT_BGRA);
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(10, 5), cv::Vec4b(255, 255, 255, 255));
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(10, 40),
+              PixelsOf(*picture).at<cv::Vec4b>(10, 40));
+    const std::uint32_t onWhite = f.CurrentChecksum();
+
+    drawer.SetBrush(Brush(8, BrushConstants::INDEX_SELECT_FOREGROUND));
+    drawer.SetSettingsPainter(SettingsPainterSelBrush::Create(), nullptr);
+    EXPECT_TRUE(drawer.PaintStart(30, 20).frame);
+    drawer.Paint(40, 20);
+    drawer.PaintStop(40, 20, false);
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+    EXPECT_EQ(f.CurrentChecksum(), onWhite) << "marks leave the pixels";
+
+    drawer.SetBrush(Brush(6, SettingsBrush::PLAIN_SELECTION));
+    SP<SettingsPainterClone> clone = SettingsPainterClone::Create();
+    clone->SetSourceOffset(25, 0);
+    drawer.SetSettingsPainter(clone, nullptr);
+    EXPECT_TRUE(drawer.PaintStart(35, 30).frame);
+    drawer.PaintStop(35, 30, false);
+    EXPECT_EQ(PixelsOf(*drawer.GetCurrentFrame()).at<cv::Vec4b>(30, 35), cv::Vec4b(255, 255, 255, 255))
+        << "the white cloned over";
+    const std::uint32_t cloned = f.CurrentChecksum();
+
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), onWhite);
+    f.Undo().Undo();
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), transparent);
+    f.Undo().Redo();
+    EXPECT_EQ(f.CurrentChecksum(), onWhite);
+    f.Undo().Redo();
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+    f.Undo().Redo();
+    EXPECT_EQ(f.CurrentChecksum(), cloned);
 }
 
 }  // namespace

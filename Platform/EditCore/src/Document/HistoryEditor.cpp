@@ -140,7 +140,9 @@ bool HistoryEditor::Apply(const EffectsSettings& settings, const SettingsCore* f
             EffectRunner::Context context = m_document.RenderContext();
             context.selectionMask = step.selectionMask;
             const EditorClock::time_point start = EditorClock::now();
-            frame = m_runner.Run(*own, frame, context);
+            // The steps' frames keep the working format the painters work in: an effect that ends in
+            // another (a conversion to three channels) leaves its result opaque in it.
+            frame = FrameTools::ToWorkingFormat(m_runner.Run(*own, frame, context));
             step.renderSeconds = std::chrono::duration<double>(EditorClock::now() - start).count();
         }
         transaction.Append(std::move(step), frame, IDrawerEventHandler::FrameNewStep, truncateTo);

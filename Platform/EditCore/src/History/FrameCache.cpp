@@ -116,6 +116,8 @@ SP<Proc::IDataVideo> FrameCache::Render(int index, const EffectRunner::Context& 
     // holds the frame it started from and one more.
     SP<Proc::IDataVideo> frame =
         baseOwned ? m_runner.RunOnOwn(effects, base, own) : m_runner.Run(effects, base, own);
+    // The same working format as when the step was made.
+    frame = FrameTools::ToWorkingFormat(frame);
     owned = frame.get() == base.get() ? baseOwned : baseOwned || !FrameTools::SharesPixels(*frame, *base);
     base = nullptr;
     if (depth == 0) {
