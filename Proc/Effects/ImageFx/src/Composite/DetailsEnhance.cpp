@@ -1,6 +1,7 @@
 #include <ImageFx/Effects/DetailsEnhance.h>
 
 #include "Composite/SubEffects.h"
+#include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseOneInput.h>
 
@@ -15,9 +16,28 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <algorithm>
+
 namespace Zelbor {
 namespace Proc {
 namespace {
+
+// Packed blue-green-red formats, which the colour balance works on in place.
+bool IsPackedBgr(int format)
+{
+    return format == PIX_FMT_BGR24 || format == PIX_FMT_BGRA || format == PIX_FMT_BGR0;
+}
+
+// The full-range BT.601 luma of a blue, green and red byte, in 16-bit fixed point.
+inline std::uint8_t LumaOf(unsigned blue, unsigned green, unsigned red)
+{
+    return static_cast<std::uint8_t>((7471u * blue + 38470u * green + 19595u * red + 32768u) >> 16);
+}
+
+inline std::uint8_t ShiftedByte(int value, int shift)
+{
+    return static_cast<std::uint8_t>(std::clamp(value + shift, 0, 255));
+}
 
 // Works on a YUV 4:4:4 copy: equalised luma, lifted gamma, then blended over the untouched frame through
 // the mid-tone mask, as the frame's alpha (formats with alpha) or as its extra alpha planes.
@@ -57,6 +77,10 @@ protected:
     void ProcessInternalImpl(SP<IDataVideo>& frame) override
     {
         FollowFormat(frame->GetPixelFormat());
+        if (IsPackedBgr(frame->GetPixelFormat())) {
+            ProcessPackedBgr(frame);
+            return;
+        }
         const IFactoryDataVideo& frames = *GetFrameFactory();
 
         // A converting converter hands back a new frame; a frame already in YUVJ444P is copied instead, so
@@ -81,9 +105,86 @@ protected:
                 p[x] = m_midTones[p[x]];
         }
         m_backConverter->Process(work);
+        BlendOver(frame, work, mask);
+    }
 
-        // The unprocessed frame with the mask: as its alpha in a copy, or as extra planes of a frame that
-        // shares its pixels (the extra planes belong to that frame alone, the caller's frame stays as it is).
+private:
+    // Packed blue-green-red frames without the YUV copy: a luma change moves the three colour bytes of
+    // a full-range YUV pixel alike, so the equalised pixel is the frame's pixel shifted by the change of
+    // its luma, and the colour balance lifts the gamma of that pixel directly. Formats with alpha are
+    // worked on laid over black, as the conversion to YUV does.
+    void ProcessPackedBgr(SP<IDataVideo>& frame)
+    {
+        const IDataVideo& input = *frame;
+        const int format = input.GetPixelFormat();
+        const ConstPlane in = input.GetPlane(0);
+        const std::uint32_t bytes = format == PIX_FMT_BGR24 ? 3 : 4;
+        const std::uint32_t width = in.widthBytes / bytes;
+        const bool overBlack = format == PIX_FMT_BGRA;
+
+        SP<IDataVideo> mask = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, input.GetFrameInfo());
+        const Plane luma = mask->GetPlane(0);
+        RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                std::uint8_t* l = luma.GetOffsetPtr(0, y);
+                if (overBlack) {
+                    for (std::uint32_t x = 0; x < width; ++x, p += 4)
+                        l[x] = LumaOf(OverBlack(p[0], p[3]), OverBlack(p[1], p[3]), OverBlack(p[2], p[3]));
+                } else {
+                    for (std::uint32_t x = 0; x < width; ++x, p += bytes)
+                        l[x] = LumaOf(p[0], p[1], p[2]);
+                }
+            }
+        });
+
+        SP<IDataVideo> equalized = mask;
+        m_equalizer->Process(equalized);
+        const ConstPlane levels = static_cast<const IDataVideo&>(*equalized).GetPlane(0);
+
+        // The equalised pixels, and the mask in place of the luma once read.
+        SP<IDataVideo> work = GetFrameFactory()->CreateDataVideo(format, input.GetFrameInfo());
+        const Plane out = work->GetPlane(0);
+        RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                const std::uint8_t* e = levels.GetOffsetPtr(0, y);
+                std::uint8_t* l = luma.GetOffsetPtr(0, y);
+                std::uint8_t* o = out.GetOffsetPtr(0, y);
+                for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
+                    const std::uint8_t level = l[x];
+                    const int shift = int{e[x]} - int{level};
+                    l[x] = m_midTones[level];
+                    if (overBlack) {
+                        o[0] = ShiftedByte(OverBlack(p[0], p[3]), shift);
+                        o[1] = ShiftedByte(OverBlack(p[1], p[3]), shift);
+                        o[2] = ShiftedByte(OverBlack(p[2], p[3]), shift);
+                        o[3] = 255;
+                        continue;
+                    }
+                    o[0] = ShiftedByte(p[0], shift);
+                    o[1] = ShiftedByte(p[1], shift);
+                    o[2] = ShiftedByte(p[2], shift);
+                    if (bytes == 4)
+                        o[3] = p[3];
+                }
+            }
+        });
+        equalized.reset();
+        m_balance->Process(work);
+        BlendOver(frame, work, mask);
+    }
+
+    static int OverBlack(unsigned colour, unsigned alpha)
+    {
+        return static_cast<int>((colour * alpha + 127) / 255);
+    }
+
+    // Lays the unprocessed frame over the worked one through the mask: as its alpha in a copy, or as
+    // extra planes of a frame that shares its pixels (the extra planes belong to that frame alone, the
+    // caller's frame stays as it is). The result replaces frame.
+    void BlendOver(SP<IDataVideo>& frame, SP<IDataVideo>& work, const SP<IDataVideo>& mask)
+    {
         SP<IDataVideo> original;
         SP<IDataVideo> extra;
         if (m_inputHasAlpha) {
@@ -100,7 +201,6 @@ protected:
         frame = work;
     }
 
-private:
     // Reconfigures the back conversion and the alpha path when the incoming format changes.
     void FollowFormat(int format)
     {
