@@ -282,6 +282,30 @@ TEST(DetailsEnhanceTest, PackedFramesMatchTheYuvChain)
     }
 }
 
+// One effect run again and again (a slider drag) keeps its work frames between runs: each result is a
+// fresh run's, of whatever size comes, and a result handed out stays as it is through the next runs.
+TEST(DetailsEnhanceTest, RepeatedRunsGiveFreshResults)
+{
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_BGR24}) {
+        SCOPED_TRACE(format);
+        SettingsEffectDetailsEnhance settings;
+        settings.Strength = 80;
+        SP<IOneInputEffectVideo> effect = CreateDetailsEnhance(Effects(), Frames());
+        effect->SetSettings(settings);
+        std::vector<SP<IDataVideo>> results;
+        std::vector<std::vector<std::uint8_t>> fresh;
+        for (const SP<IDataVideo>& input : {Picture(0, format, 255), Picture(2, format, 200),
+                                            Gradient(format, 50, 30), Picture(1, format, 255)}) {
+            SP<IDataVideo> frame = input;
+            effect->Process(frame);
+            results.push_back(frame);
+            fresh.push_back(Samples(*RunOnce(CreateDetailsEnhance, settings, input), 0));
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(Samples(*results[i], 0), fresh[i]) << "run " << i;
+    }
+}
+
 }  // namespace
 }  // namespace Testing
 }  // namespace Proc

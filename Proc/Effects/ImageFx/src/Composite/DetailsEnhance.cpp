@@ -17,10 +17,15 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
 namespace {
+
+// Work frames are kept between runs on frames of up to this many pixels (slider previews) and freed
+// after larger ones, so that a full-size apply leaves no memory held.
+constexpr std::uint64_t KEPT_WORK_PIXELS = std::uint64_t{1} << 22;
 
 // Packed blue-green-red formats, which the colour balance works on in place.
 bool IsPackedBgr(int format)
@@ -122,7 +127,12 @@ private:
         const std::uint32_t width = in.widthBytes / bytes;
         const bool overBlack = format == PIX_FMT_BGRA;
 
-        SP<IDataVideo> mask = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, input.GetFrameInfo());
+        const SP<IDataVideo> mask = KeptFrame(m_keptMask, PIX_FMT_GRAY8, input);
+        // With alpha, the unprocessed frame is laid over with the mask as its alpha: written here in the
+        // same pass rather than copied and given the mask afterwards.
+        const SP<IDataVideo> original =
+            overBlack ? KeptFrame(m_keptOriginal, format, input) : SP<IDataVideo>();
+        const Plane masked = original ? original->GetPlane(0) : Plane();
         const Plane luma = mask->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
             for (std::uint32_t y = first; y < end; ++y) {
@@ -151,6 +161,7 @@ private:
                 const std::uint8_t* e = levels.GetOffsetPtr(0, y);
                 std::uint8_t* l = luma.GetOffsetPtr(0, y);
                 std::uint8_t* o = out.GetOffsetPtr(0, y);
+                std::uint8_t* m = overBlack ? masked.GetOffsetPtr(0, y) : nullptr;
                 for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
                     const std::uint8_t level = l[x];
                     const int shift = int{e[x]} - int{level};
@@ -160,6 +171,9 @@ private:
                         o[1] = ShiftedByte(OverBlack(p[1], p[3]), shift);
                         o[2] = ShiftedByte(OverBlack(p[2], p[3]), shift);
                         o[3] = 255;
+                        std::memcpy(m, p, 3);
+                        m[3] = l[x];
+                        m += 4;
                         continue;
                     }
                     o[0] = ShiftedByte(p[0], shift);
@@ -172,7 +186,26 @@ private:
         });
         equalized.reset();
         m_balance->Process(work);
-        BlendOver(frame, work, mask);
+        if (original)
+            m_blender->Process(work, original);
+        else
+            BlendOver(frame, work, mask);
+        frame = work;
+        if (std::uint64_t{width} * in.rows > KEPT_WORK_PIXELS) {
+            m_keptMask.reset();
+            m_keptOriginal.reset();
+        }
+    }
+
+    // A work frame of the format and the size of like: the one kept from the last run when it fits and
+    // nothing else holds it, else a new one that is kept.
+    SP<IDataVideo> KeptFrame(SP<IDataVideo>& kept, int format, const IDataVideo& like) const
+    {
+        const Conf::FrameInfo* info = like.GetFrameInfo();
+        if (!kept || kept->GetPixelFormat() != format || kept->GetFrameInfo()->width != info->width ||
+            kept->GetFrameInfo()->height != info->height || kept->GetRefCount() != 1)
+            kept = GetFrameFactory()->CreateDataVideo(format, info);
+        return kept;
     }
 
     static int OverBlack(unsigned colour, unsigned alpha)
@@ -237,6 +270,8 @@ private:
     int m_inputFormat = PIX_FMT_NONE;
     bool m_inputHasAlpha = false;
     std::array<std::uint8_t, 256> m_midTones;
+    SP<IDataVideo> m_keptMask;
+    SP<IDataVideo> m_keptOriginal;
 };
 
 }  // namespace
