@@ -73,6 +73,7 @@ public:
         clahe.ClipLimit = strength * 2.5 / 100;
         m_equalizer->SetSettings(clahe);
         m_balance->SetSettings(SubEffects::GammaBalance(-15 * strength / 100));
+        m_curveReady = false;
     }
     using EffectBaseOneInput::SetSettings;
 
@@ -116,8 +117,8 @@ protected:
 private:
     // Packed blue-green-red frames without the YUV copy: a luma change moves the three colour bytes of
     // a full-range YUV pixel alike, so the equalised pixel is the frame's pixel shifted by the change of
-    // its luma, and the colour balance lifts the gamma of that pixel directly. Formats with alpha are
-    // worked on laid over black, as the conversion to YUV does.
+    // its luma, and the colour balance's gamma curve (one table, read off the balance) lifts it directly.
+    // Formats with alpha are worked on laid over black, as the conversion to YUV does.
     void ProcessPackedBgr(SP<IDataVideo>& frame)
     {
         const IDataVideo& input = *frame;
@@ -152,7 +153,8 @@ private:
         m_equalizer->Process(equalized);
         const ConstPlane levels = static_cast<const IDataVideo&>(*equalized).GetPlane(0);
 
-        // The equalised pixels, and the mask in place of the luma once read.
+        const std::array<std::uint8_t, 256>& curve = GammaCurve();
+        // The equalised pixels through the gamma curve, and the mask in place of the luma once read.
         SP<IDataVideo> work = GetFrameFactory()->CreateDataVideo(format, input.GetFrameInfo());
         const Plane out = work->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
@@ -167,25 +169,24 @@ private:
                     const int shift = int{e[x]} - int{level};
                     l[x] = m_midTones[level];
                     if (overBlack) {
-                        o[0] = ShiftedByte(OverBlack(p[0], p[3]), shift);
-                        o[1] = ShiftedByte(OverBlack(p[1], p[3]), shift);
-                        o[2] = ShiftedByte(OverBlack(p[2], p[3]), shift);
+                        o[0] = curve[ShiftedByte(OverBlack(p[0], p[3]), shift)];
+                        o[1] = curve[ShiftedByte(OverBlack(p[1], p[3]), shift)];
+                        o[2] = curve[ShiftedByte(OverBlack(p[2], p[3]), shift)];
                         o[3] = 255;
                         std::memcpy(m, p, 3);
                         m[3] = l[x];
                         m += 4;
                         continue;
                     }
-                    o[0] = ShiftedByte(p[0], shift);
-                    o[1] = ShiftedByte(p[1], shift);
-                    o[2] = ShiftedByte(p[2], shift);
+                    o[0] = curve[ShiftedByte(p[0], shift)];
+                    o[1] = curve[ShiftedByte(p[1], shift)];
+                    o[2] = curve[ShiftedByte(p[2], shift)];
                     if (bytes == 4)
                         o[3] = p[3];
                 }
             }
         });
         equalized.reset();
-        m_balance->Process(work);
         if (original)
             m_blender->Process(work, original);
         else
@@ -195,6 +196,26 @@ private:
             m_keptMask.reset();
             m_keptOriginal.reset();
         }
+    }
+
+    // The colour balance's curve, the same for the three colour bytes: the balance run once on a ramp of
+    // all levels for each setting.
+    const std::array<std::uint8_t, 256>& GammaCurve()
+    {
+        if (m_curveReady)
+            return m_curve;
+        Conf::FrameInfo info;
+        info.width = 256;
+        info.height = 1;
+        SP<IDataVideo> ramp = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, &info);
+        std::uint8_t* levels = ramp->GetPlane(0).GetOffsetPtr(0, 0);
+        for (int level = 0; level < 256; ++level)
+            levels[level] = static_cast<std::uint8_t>(level);
+        m_balance->Process(ramp);
+        const std::uint8_t* curved = static_cast<const IDataVideo&>(*ramp).GetPlane(0).GetOffsetPtr(0, 0);
+        std::copy(curved, curved + 256, m_curve.begin());
+        m_curveReady = true;
+        return m_curve;
     }
 
     // A work frame of the format and the size of like: the one kept from the last run when it fits and
@@ -270,6 +291,8 @@ private:
     int m_inputFormat = PIX_FMT_NONE;
     bool m_inputHasAlpha = false;
     std::array<std::uint8_t, 256> m_midTones;
+    std::array<std::uint8_t, 256> m_curve{};
+    bool m_curveReady = false;
     SP<IDataVideo> m_keptMask;
     SP<IDataVideo> m_keptOriginal;
 };
