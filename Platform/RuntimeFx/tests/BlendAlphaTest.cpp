@@ -332,6 +332,64 @@ INSTANTIATE_TEST_SUITE_P(
                       WideBlendCase{"NarrowerThanABlock", PIX_FMT_BGRA, 3, 255, 0, 0, false}),
     [](const ::testing::TestParamInfo<WideBlendCase>& info) { return std::string(info.param.name); });
 
+// Composited over a first frame that is opaque in long runs (the slider previews' case) and translucent in
+// a few pixels: every byte is the composite's, opaque runs and the translucent pixels alike.
+TEST(BlendAlphaBlenderTest, OverMostlyOpaqueRowsGivesTheComposite)
+{
+    struct Case
+    {
+        int format;
+        int alphaByte;
+        std::uint32_t width;
+        int opacity;
+        int x;
+        int y;
+    };
+    for (const Case& c : {Case{PIX_FMT_BGRA, 3, 2500, 255, 0, 0}, Case{PIX_FMT_BGRA, 3, 1031, 140, 3, -2},
+                          Case{PIX_FMT_ARGB, 0, 1500, 201, -5, 1}}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " width " << c.width);
+        constexpr int HEIGHT = 5;
+        const int width = static_cast<int>(c.width);
+        SP<IDataVideo> first = GetRuntime().Frame(c.format, c.width, HEIGHT);
+        // Opaque but for every 700th pixel of rows 1 and 3.
+        Paint(*first, [&](int x, int y, int b) {
+            if (b == c.alphaByte)
+                return y % 2 == 1 && x % 700 == 5 ? (x * 7 + y) % 255 : 255;
+            return (3 * x + 17 * y + 61 * b) % 256;
+        });
+        const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
+        SP<IDataVideo> second = GetRuntime().Frame(c.format, c.width, HEIGHT);
+        Paint(*second, [](int x, int y, int b) { return (7 * x + 5 * y + 101 * b + 9) % 256; });
+
+        GetRuntime()
+            .Two(
+                SettingsEffectImageBlender(c.x, c.y, c.opacity, SettingsEffectImageBlender::BLEND_ALPHA_OVER))
+            ->Process(first, second);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int sx = x - c.x;
+                const int sy = y - c.y;
+                const bool covered = sx >= 0 && sy >= 0 && sx < width && sy < HEIGHT;
+                const int weight = covered ? c.opacity * ByteAt(*second, 0, sx * 4 + c.alphaByte, sy) : 0;
+                const double w = weight / 65025.0;
+                const double below = ByteAt(*original, 0, x * 4 + c.alphaByte, y) / 255.0 * (1.0 - w);
+                const double alpha = w + below;
+                for (int b = 0; b < 4; ++b) {
+                    const int c1 = ByteAt(*original, 0, x * 4 + b, y);
+                    int expected = c1;
+                    if (weight > 0) {
+                        expected = b == c.alphaByte
+                                       ? Round(alpha * 255.0)
+                                       : Round((ByteAt(*second, 0, sx * 4 + b, sy) * w + c1 * below) / alpha);
+                    }
+                    ASSERT_EQ(ByteAt(*first, 0, x * 4 + b, y), expected)
+                        << "pixel " << x << ", " << y << " byte " << b;
+                }
+            }
+        }
+    }
+}
+
 TEST(BlendAlphaBlenderTest, FramesOfDifferentFormatsThrow)
 {
     SP<IDataVideo> first = Painted(PIX_FMT_BGR24, 1);

@@ -136,6 +136,10 @@ struct PlaneBlend
     AlphaReader backdrop;  // the first frame's alpha when it is composited over; invalid otherwise
 };
 
+bool OpaqueBackdrop(const PlaneBlend& blend, int x, int n, int y);
+void BlendSpan(const PlaneBlend& blend, const std::uint8_t* source, std::uint8_t* target, unsigned opacity,
+               int x0, int x1, int y);
+
 // Blends rows y0 to y1 of the second frame's plane into the first's. With a backdrop alpha the pixel is the
 // second composited over the first and, in packed pixels, the alpha byte becomes that of the composite.
 void BlendRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
@@ -147,8 +151,8 @@ void BlendRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
         const std::uint8_t* source = blend.source.ptr<std::uint8_t>(y);
         std::uint8_t* target = blend.target.ptr<std::uint8_t>(y + blend.offsetY);
         int step = 0;
-        const std::uint8_t* alpha = blend.backdrop.IsValid() ? nullptr : blend.weight.Row(y, x0, x1, step);
-        if (alpha != nullptr) {
+        const std::uint8_t* alpha = blend.weight.Row(y, x0, x1, step);
+        if (alpha != nullptr && !blend.backdrop.IsValid()) {
             for (int x = x0; x < x1; x += chunk) {
                 const int n = std::min(chunk, x1 - x);
                 BlendPixels(target + (x + blend.offsetX) * blend.bytes, source + x * blend.bytes,
@@ -156,31 +160,61 @@ void BlendRows(PlaneBlend blend, unsigned opacity, int y0, int y1)
             }
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            const unsigned weight = opacity * blend.weight.At(x, y);
-            if (weight == 0)
-                continue;
-            const std::uint8_t* s = source + x * blend.bytes;
-            std::uint8_t* t = target + (x + blend.offsetX) * blend.bytes;
-            if (!blend.backdrop.IsValid()) {
-                for (int c = 0; c < blend.bytes; ++c) {
-                    if (c != blend.alphaByte)
-                        t[c] = Lerp(t[c], s[c], weight);
-                }
+        for (int x = x0; x < x1;) {
+            const int n = std::min(chunk, x1 - x);
+            // Over an opaque backdrop the composite is opaque and each colour byte is Lerp's: the
+            // quotient below is exact to far less than the distance of any such sum from a rounding tie
+            // (255 * 255 is odd, so there are no ties).
+            if (alpha != nullptr && blend.alphaByte >= 0 && OpaqueBackdrop(blend, x, n, y)) {
+                BlendPixels(target + (x + blend.offsetX) * blend.bytes, source + x * blend.bytes,
+                            alpha + (x - x0) * step, step, n, blend.bytes, blend.alphaByte, opacity);
+                x += n;
                 continue;
             }
-            const double w = static_cast<double>(weight) / FULL_WEIGHT;
-            const double below = blend.backdrop.At(x + blend.offsetX, y + blend.offsetY) / 255.0 * (1.0 - w);
-            const double alpha = w + below;
-            if (alpha > 0.0) {
-                for (int c = 0; c < blend.bytes; ++c) {
-                    if (c != blend.alphaByte)
-                        t[c] = ToByte((s[c] * w + t[c] * below) / alpha);
-                }
-            }
-            if (blend.alphaByte >= 0)
-                t[blend.alphaByte] = ToByte(alpha * 255.0);
+            BlendSpan(blend, source, target, opacity, x, x + n, y);
+            x += n;
         }
+    }
+}
+
+// Whether the backdrop is opaque under the n pixels from x of row y.
+bool OpaqueBackdrop(const PlaneBlend& blend, int x, int n, int y)
+{
+    for (int i = 0; i < n; ++i) {
+        if (blend.backdrop.At(x + i + blend.offsetX, y + blend.offsetY) != 255)
+            return false;
+    }
+    return true;
+}
+
+// Pixels x0 to x1 of row y one at a time, with the backdrop's alpha where there is one.
+void BlendSpan(const PlaneBlend& blend, const std::uint8_t* source, std::uint8_t* target, unsigned opacity,
+               int x0, int x1, int y)
+{
+    for (int x = x0; x < x1; ++x) {
+        const unsigned weight = opacity * blend.weight.At(x, y);
+        if (weight == 0)
+            continue;
+        const std::uint8_t* s = source + x * blend.bytes;
+        std::uint8_t* t = target + (x + blend.offsetX) * blend.bytes;
+        if (!blend.backdrop.IsValid()) {
+            for (int c = 0; c < blend.bytes; ++c) {
+                if (c != blend.alphaByte)
+                    t[c] = Lerp(t[c], s[c], weight);
+            }
+            continue;
+        }
+        const double w = static_cast<double>(weight) / FULL_WEIGHT;
+        const double below = blend.backdrop.At(x + blend.offsetX, y + blend.offsetY) / 255.0 * (1.0 - w);
+        const double alpha = w + below;
+        if (alpha > 0.0) {
+            for (int c = 0; c < blend.bytes; ++c) {
+                if (c != blend.alphaByte)
+                    t[c] = ToByte((s[c] * w + t[c] * below) / alpha);
+            }
+        }
+        if (blend.alphaByte >= 0)
+            t[blend.alphaByte] = ToByte(alpha * 255.0);
     }
 }
 

@@ -6,9 +6,15 @@
 #include <PictureParams/SettingsEffectCLAHE.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 
+#include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
 #include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
+#include <MediaCore/Settings/SettingsEffectImageBlender.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +152,158 @@ TEST(DetailsEnhanceTest, FormatChangesReconfigure)
     EXPECT_EQ(f.journal.SettingsOf<SettingsColorspaceConverter>(WORK_CONVERTER).front()->Formats,
               std::vector<int>{PIX_FMT_YUVJ444P});
     EXPECT_EQ(f.journal.CallsOf(BLENDER, JournalEntry::Process).size(), 3u);
+}
+
+// The enhancement as a chain of runtime effects on a full-range YUV 4:4:4 copy of the frame (luma
+// equalised, gamma lifted, back in the frame's format, laid under the frame through the mid-tone mask):
+// the reference packed blue-green-red frames are held to.
+SP<IDataVideo> ThroughYuvCopy(const SP<IDataVideo>& frame, int strength)
+{
+    const auto one = [](const std::string& id) {
+        return Effects()->CreateOneInputEffect(id, ImplNames::DEFAULT, nullptr);
+    };
+    const auto two = [](const std::string& id) {
+        return Effects()->CreateTwoInputEffect(id, ImplNames::DEFAULT, nullptr);
+    };
+    const int format = frame->GetPixelFormat();
+    SP<IDataVideo> work = Convert(frame, {PIX_FMT_YUVJ444P});
+    SP<IDataVideo> mask = Frames()->CreateDataVideo(PIX_FMT_GRAY8, work->GetFrameInfo());
+    CopyPlane(static_cast<const IDataVideo&>(*work).GetPlane(0), mask->GetPlane(0));
+    SettingsEffectCLAHE clahe;
+    clahe.ClipLimit = strength * 2.5 / 100;
+    SP<IOneInputEffectVideo> equalizer = one(SettingsEffectCLAHE::CLASS_ID);
+    equalizer->SetSettings(clahe);
+    SP<IDataVideo> equalized = mask;
+    equalizer->Process(equalized);
+    CopyPlane(static_cast<const IDataVideo&>(*equalized).GetPlane(0), work->GetPlane(0));
+    SettingsEffectColorBalance gamma;
+    gamma.Gamma = -15 * strength / 100;
+    gamma.GammaWeight = 100;
+    SP<IOneInputEffectVideo> balance = one(SettingsEffectColorBalance::CLASS_ID);
+    balance->SetSettings(gamma);
+    balance->Process(work);
+    const std::array<std::uint8_t, 256> midTones = DetailsMidToneTable();
+    const Plane maskPlane = mask->GetPlane(0);
+    for (std::uint32_t y = 0; y < maskPlane.rows; ++y)
+        for (std::uint32_t x = 0; x < maskPlane.widthBytes; ++x)
+            *maskPlane.GetOffsetPtr(x, y) = midTones[*maskPlane.GetOffsetPtr(x, y)];
+    work = Convert(work, {format});
+
+    SP<IDataVideo> original;
+    if (format == PIX_FMT_BGRA) {
+        original = frame->Clone(IDataVideo::CopyDataCompact);
+        SP<ITwoInputEffectVideo> inserter = two(SettingsEffectAlphaInserter::CLASS_ID);
+        inserter->SetSettings(SettingsEffectAlphaInserter());
+        inserter->Process(original, mask);
+    } else {
+        original = frame->Clone(IDataVideo::ShareData);
+        SP<IDataVideo> extra = mask;
+        SP<IOneInputEffectVideo> extractor = one(SettingsEffectExtraAlphaExtractor::CLASS_ID);
+        extractor->SetSettings(SettingsEffectExtraAlphaExtractor(format));
+        extractor->Process(extra);
+        original->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+        original->SetExtraPlane(1, static_cast<const IDataVideo&>(*extra).GetPlane(0));
+    }
+    SP<ITwoInputEffectVideo> blender = two(SettingsEffectImageBlender::CLASS_ID);
+    blender->SetSettings(SettingsEffectImageBlender(0, 0, 255, SettingsEffectImageBlender::BLEND_ALPHA_OVER));
+    blender->Process(work, original);
+    return work;
+}
+
+// Pictures for the comparison: a smooth gradient, blocks of saturated, dark and light colours, and a
+// noisy texture; alpha is the alpha of packed four-byte pixels (255 opaque).
+SP<IDataVideo> Picture(int kind, int format, int alpha)
+{
+    const std::vector<std::vector<int>> colours = {
+        {0, 0, 0},     {255, 255, 255}, {255, 0, 0},  {0, 255, 0},     {0, 0, 255},   {250, 250, 5},
+        {5, 128, 250}, {128, 128, 128}, {30, 20, 10}, {240, 230, 220}, {90, 160, 60}, {200, 40, 140}};
+    return MakePacked(format, 96, 64, [&](std::uint32_t x, std::uint32_t y) {
+        std::vector<int> bgr;
+        if (kind == 0) {
+            bgr = {static_cast<int>(x * 255 / 95), static_cast<int>(y * 255 / 63),
+                   static_cast<int>((x + y) * 255 / 158)};
+        } else if (kind == 1) {
+            bgr = colours[(x / 16 + (y / 16) * 6) % colours.size()];
+        } else {
+            const std::uint32_t h = (x * 73856093u) ^ (y * 19349663u);
+            bgr = {static_cast<int>(h % 256), static_cast<int>((h >> 8) % 256),
+                   static_cast<int>((x * 2 + (h >> 16) % 64) % 256)};
+        }
+        if (format != PIX_FMT_BGR24)
+            bgr.push_back(alpha);
+        return bgr;
+    });
+}
+
+// Packed blue-green-red frames are worked on directly, without a YUV copy. The chain through the copy
+// rounds each pixel through four conversions and is itself up to three levels off its own curves (a
+// gamma-only strength shows it), so the direct path is held to it statistically: nearly every byte within
+// one level, a small mean gap, no byte far off; for each picture, strength and format.
+TEST(DetailsEnhanceTest, PackedFramesMatchTheYuvChain)
+{
+    struct Case
+    {
+        int format;
+        int alpha;
+    };
+    for (const Case& c : {Case{PIX_FMT_BGR24, 255}, Case{PIX_FMT_BGRA, 255}, Case{PIX_FMT_BGRA, 140},
+                          Case{PIX_FMT_BGR0, 255}}) {
+        for (const int strength : {100, 40, 7, -30}) {
+            for (int kind = 0; kind < 3; ++kind) {
+                SCOPED_TRACE(testing::Message() << "format " << c.format << " alpha " << c.alpha
+                                                << " strength " << strength << " picture " << kind);
+                const SP<IDataVideo> input = Picture(kind, c.format, c.alpha);
+                const SP<IDataVideo> expected = ThroughYuvCopy(input, strength);
+                SettingsEffectDetailsEnhance settings;
+                settings.Strength = strength;
+                const SP<IDataVideo> actual = RunOnce(CreateDetailsEnhance, settings, input);
+                ASSERT_EQ(actual->GetPixelFormat(), c.format);
+                const std::vector<std::uint8_t> want = Samples(*expected, 0);
+                const std::vector<std::uint8_t> got = Samples(*actual, 0);
+                ASSERT_EQ(got.size(), want.size());
+                int worst = 0;
+                long counted = 0;
+                long near = 0;
+                long total = 0;
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    if (c.format == PIX_FMT_BGR0 && i % 4 == 3)
+                        continue;
+                    const int gap = std::abs(int{got[i]} - int{want[i]});
+                    worst = std::max(worst, gap);
+                    total += gap;
+                    near += gap <= 1 ? 1 : 0;
+                    ++counted;
+                }
+                EXPECT_GE(near * 100, counted * 95);
+                EXPECT_LE(total * 10, counted * 3);
+                EXPECT_LE(worst, 5);
+            }
+        }
+    }
+}
+
+// One effect run again and again (a slider drag) keeps its work frames between runs: each result is a
+// fresh run's, of whatever size comes, and a result handed out stays as it is through the next runs.
+TEST(DetailsEnhanceTest, RepeatedRunsGiveFreshResults)
+{
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_BGR24}) {
+        SCOPED_TRACE(format);
+        SettingsEffectDetailsEnhance settings;
+        settings.Strength = 80;
+        SP<IOneInputEffectVideo> effect = CreateDetailsEnhance(Effects(), Frames());
+        effect->SetSettings(settings);
+        std::vector<SP<IDataVideo>> results;
+        std::vector<std::vector<std::uint8_t>> fresh;
+        for (const SP<IDataVideo>& input : {Picture(0, format, 255), Picture(2, format, 200),
+                                            Gradient(format, 50, 30), Picture(1, format, 255)}) {
+            SP<IDataVideo> frame = input;
+            effect->Process(frame);
+            results.push_back(frame);
+            fresh.push_back(Samples(*RunOnce(CreateDetailsEnhance, settings, input), 0));
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(Samples(*results[i], 0), fresh[i]) << "run " << i;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <ImageFx/Effects/DetailsEnhance.h>
 
 #include "Composite/SubEffects.h"
+#include "Effects/RowBands.h"
 
 #include <ImageFx/Framework/EffectBaseOneInput.h>
 
@@ -15,9 +16,33 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Zelbor {
 namespace Proc {
 namespace {
+
+// Work frames are kept between runs on frames of up to this many pixels (slider previews) and freed
+// after larger ones, so that a full-size apply leaves no memory held.
+constexpr std::uint64_t KEPT_WORK_PIXELS = std::uint64_t{1} << 22;
+
+// Packed blue-green-red formats, which the colour balance works on in place.
+bool IsPackedBgr(int format)
+{
+    return format == PIX_FMT_BGR24 || format == PIX_FMT_BGRA || format == PIX_FMT_BGR0;
+}
+
+// The full-range BT.601 luma of a blue, green and red byte, in 16-bit fixed point.
+inline std::uint8_t LumaOf(unsigned blue, unsigned green, unsigned red)
+{
+    return static_cast<std::uint8_t>((7471u * blue + 38470u * green + 19595u * red + 32768u) >> 16);
+}
+
+inline std::uint8_t ShiftedByte(int value, int shift)
+{
+    return static_cast<std::uint8_t>(std::clamp(value + shift, 0, 255));
+}
 
 // Works on a YUV 4:4:4 copy: equalised luma, lifted gamma, then blended over the untouched frame through
 // the mid-tone mask, as the frame's alpha (formats with alpha) or as its extra alpha planes.
@@ -48,6 +73,7 @@ public:
         clahe.ClipLimit = strength * 2.5 / 100;
         m_equalizer->SetSettings(clahe);
         m_balance->SetSettings(SubEffects::GammaBalance(-15 * strength / 100));
+        m_curveReady = false;
     }
     using EffectBaseOneInput::SetSettings;
 
@@ -57,6 +83,10 @@ protected:
     void ProcessInternalImpl(SP<IDataVideo>& frame) override
     {
         FollowFormat(frame->GetPixelFormat());
+        if (IsPackedBgr(frame->GetPixelFormat())) {
+            ProcessPackedBgr(frame);
+            return;
+        }
         const IFactoryDataVideo& frames = *GetFrameFactory();
 
         // A converting converter hands back a new frame; a frame already in YUVJ444P is copied instead, so
@@ -81,9 +111,134 @@ protected:
                 p[x] = m_midTones[p[x]];
         }
         m_backConverter->Process(work);
+        BlendOver(frame, work, mask);
+    }
 
-        // The unprocessed frame with the mask: as its alpha in a copy, or as extra planes of a frame that
-        // shares its pixels (the extra planes belong to that frame alone, the caller's frame stays as it is).
+private:
+    // Packed blue-green-red frames without the YUV copy: a luma change moves the three colour bytes of
+    // a full-range YUV pixel alike, so the equalised pixel is the frame's pixel shifted by the change of
+    // its luma, and the colour balance's gamma curve (one table, read off the balance) lifts it directly.
+    // Formats with alpha are worked on laid over black, as the conversion to YUV does.
+    void ProcessPackedBgr(SP<IDataVideo>& frame)
+    {
+        const IDataVideo& input = *frame;
+        const int format = input.GetPixelFormat();
+        const ConstPlane in = input.GetPlane(0);
+        const std::uint32_t bytes = format == PIX_FMT_BGR24 ? 3 : 4;
+        const std::uint32_t width = in.widthBytes / bytes;
+        const bool overBlack = format == PIX_FMT_BGRA;
+
+        const SP<IDataVideo> mask = KeptFrame(m_keptMask, PIX_FMT_GRAY8, input);
+        // With alpha, the unprocessed frame is laid over with the mask as its alpha: written here in the
+        // same pass rather than copied and given the mask afterwards.
+        const SP<IDataVideo> original =
+            overBlack ? KeptFrame(m_keptOriginal, format, input) : SP<IDataVideo>();
+        const Plane masked = original ? original->GetPlane(0) : Plane();
+        const Plane luma = mask->GetPlane(0);
+        RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                std::uint8_t* l = luma.GetOffsetPtr(0, y);
+                if (overBlack) {
+                    for (std::uint32_t x = 0; x < width; ++x, p += 4)
+                        l[x] = LumaOf(OverBlack(p[0], p[3]), OverBlack(p[1], p[3]), OverBlack(p[2], p[3]));
+                } else {
+                    for (std::uint32_t x = 0; x < width; ++x, p += bytes)
+                        l[x] = LumaOf(p[0], p[1], p[2]);
+                }
+            }
+        });
+
+        SP<IDataVideo> equalized = mask;
+        m_equalizer->Process(equalized);
+        const ConstPlane levels = static_cast<const IDataVideo&>(*equalized).GetPlane(0);
+
+        const std::array<std::uint8_t, 256>& curve = GammaCurve();
+        // The equalised pixels through the gamma curve, and the mask in place of the luma once read.
+        SP<IDataVideo> work = GetFrameFactory()->CreateDataVideo(format, input.GetFrameInfo());
+        const Plane out = work->GetPlane(0);
+        RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t y = first; y < end; ++y) {
+                const std::uint8_t* p = in.GetOffsetPtr(0, y);
+                const std::uint8_t* e = levels.GetOffsetPtr(0, y);
+                std::uint8_t* l = luma.GetOffsetPtr(0, y);
+                std::uint8_t* o = out.GetOffsetPtr(0, y);
+                std::uint8_t* m = overBlack ? masked.GetOffsetPtr(0, y) : nullptr;
+                for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
+                    const std::uint8_t level = l[x];
+                    const int shift = int{e[x]} - int{level};
+                    l[x] = m_midTones[level];
+                    if (overBlack) {
+                        o[0] = curve[ShiftedByte(OverBlack(p[0], p[3]), shift)];
+                        o[1] = curve[ShiftedByte(OverBlack(p[1], p[3]), shift)];
+                        o[2] = curve[ShiftedByte(OverBlack(p[2], p[3]), shift)];
+                        o[3] = 255;
+                        std::memcpy(m, p, 3);
+                        m[3] = l[x];
+                        m += 4;
+                        continue;
+                    }
+                    o[0] = curve[ShiftedByte(p[0], shift)];
+                    o[1] = curve[ShiftedByte(p[1], shift)];
+                    o[2] = curve[ShiftedByte(p[2], shift)];
+                    if (bytes == 4)
+                        o[3] = p[3];
+                }
+            }
+        });
+        equalized.reset();
+        if (original)
+            m_blender->Process(work, original);
+        else
+            BlendOver(frame, work, mask);
+        frame = work;
+        if (std::uint64_t{width} * in.rows > KEPT_WORK_PIXELS) {
+            m_keptMask.reset();
+            m_keptOriginal.reset();
+        }
+    }
+
+    // The colour balance's curve, the same for the three colour bytes: the balance run once on a ramp of
+    // all levels for each setting.
+    const std::array<std::uint8_t, 256>& GammaCurve()
+    {
+        if (m_curveReady)
+            return m_curve;
+        Conf::FrameInfo info;
+        info.width = 256;
+        info.height = 1;
+        SP<IDataVideo> ramp = GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, &info);
+        std::uint8_t* levels = ramp->GetPlane(0).GetOffsetPtr(0, 0);
+        for (int level = 0; level < 256; ++level)
+            levels[level] = static_cast<std::uint8_t>(level);
+        m_balance->Process(ramp);
+        const std::uint8_t* curved = static_cast<const IDataVideo&>(*ramp).GetPlane(0).GetOffsetPtr(0, 0);
+        std::copy(curved, curved + 256, m_curve.begin());
+        m_curveReady = true;
+        return m_curve;
+    }
+
+    // A work frame of the format and the size of like: the one kept from the last run when it fits and
+    // nothing else holds it, else a new one that is kept.
+    SP<IDataVideo> KeptFrame(SP<IDataVideo>& kept, int format, const IDataVideo& like) const
+    {
+        const Conf::FrameInfo* info = like.GetFrameInfo();
+        if (!kept || kept->GetPixelFormat() != format || kept->GetFrameInfo()->width != info->width ||
+            kept->GetFrameInfo()->height != info->height || kept->GetRefCount() != 1)
+            kept = GetFrameFactory()->CreateDataVideo(format, info);
+        return kept;
+    }
+
+    static int OverBlack(unsigned colour, unsigned alpha)
+    {
+        return static_cast<int>((colour * alpha + 127) / 255);
+    }
+
+    // Lays the unprocessed frame over the worked one through the mask: as its alpha in a copy, or as
+    // extra planes of a frame that shares its pixels (the extra planes belong to that frame alone, the
+    // caller's frame stays as it is). The result replaces frame.
+    void BlendOver(SP<IDataVideo>& frame, SP<IDataVideo>& work, const SP<IDataVideo>& mask)
+    {
         SP<IDataVideo> original;
         SP<IDataVideo> extra;
         if (m_inputHasAlpha) {
@@ -100,7 +255,6 @@ protected:
         frame = work;
     }
 
-private:
     // Reconfigures the back conversion and the alpha path when the incoming format changes.
     void FollowFormat(int format)
     {
@@ -137,6 +291,10 @@ private:
     int m_inputFormat = PIX_FMT_NONE;
     bool m_inputHasAlpha = false;
     std::array<std::uint8_t, 256> m_midTones;
+    std::array<std::uint8_t, 256> m_curve{};
+    bool m_curveReady = false;
+    SP<IDataVideo> m_keptMask;
+    SP<IDataVideo> m_keptOriginal;
 };
 
 }  // namespace
