@@ -11,6 +11,7 @@
 
 #include "PanelTestSupport.h"
 
+#include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QMovie>
 #include <QTemporaryDir>
 
@@ -408,6 +410,22 @@ TEST_F(PanelStateTest, TheTipsFollowThePageAndTheTab)
 
 // Every tip's animation is a resource of the tool that plays as a movie: the four step tips on their page
 // and tab, and the AutoSegmentation tip.
+// The automatic selection's button turns while its model is fetched.
+TEST_F(PanelStateTest, TheAutomaticSelectionButtonHasItsFetchingAnimation)
+{
+    auto panel = NewPanel();
+    auto* button = panel->findChild<DownloadableResourceButton*>();
+    ASSERT_TRUE(button);
+    auto* label = button->findChild<QLabel*>(QStringLiteral("movieLabel"));
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->movie());
+    EXPECT_EQ(label->movie()->fileName(),
+              QStringLiteral(
+                  ":/TirvaneBackgroundRemove/Background/autoSegmentation/autoSegmentationGif/download.gif"));
+    EXPECT_TRUE(label->movie()->isValid());
+    EXPECT_GT(label->movie()->frameCount(), 1);
+}
+
 TEST_F(PanelStateTest, EveryTipHasAnAnimationThatPlays)
 {
     auto panel = NewPanel();
