@@ -29,6 +29,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/TestModels.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1724,14 +1725,10 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 std::string InstallHdrLightingModels()
 {
     QTemporaryDir folder;
-    QFile source(QStringLiteral(":/e2emodels/make_wrapper_models.py"));
-    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-    QProcess script;
-    script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
-    script.write(code);
-    script.closeWriteChannel();
-    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitCode() != 0)
-        return "the models cannot be written: " + script.readAllStandardError().toStdString();
+    const std::string unwritten =
+        Testing::RunModelScript(QStringLiteral(":/e2emodels/make_wrapper_models.py"), folder.path());
+    if (!unwritten.empty())
+        return unwritten;
     const QString libraries =
         QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
     const QString configs =

@@ -18,6 +18,24 @@
 namespace Zelbor {
 namespace Testing {
 
+// Runs a model-writing Python script carried as a Qt resource with Debian's python3, the folder to write
+// into and the options as its arguments. Returns why the models could not be written; empty when they were.
+inline std::string RunModelScript(const QString& scriptFile, const QString& folder,
+                                  const QStringList& options = QStringList())
+{
+    QFile source(scriptFile);
+    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QProcess script;
+    script.start("/usr/bin/python3", QStringList{"-", folder} + options);
+    script.write(code);
+    script.closeWriteChannel();
+    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0)
+        return "the test models cannot be written: " + script.errorString().toStdString() + " " +
+               script.readAllStandardError().toStdString();
+    return std::string();
+}
+
 class TestModels
 {
 public:
@@ -25,19 +43,9 @@ public:
                const QString& scriptFile = QStringLiteral(":/testmodels/make_test_models.py"),
                const QStringList& options = QStringList())
         : m_appData(new TemporaryAppData(organization, application)),
-          m_libraries(m_appData->MakeLibrariesFolder("3"))
+          m_libraries(m_appData->MakeLibrariesFolder("3")),
+          m_unavailable(RunModelScript(scriptFile, QString::fromStdString(m_libraries), options))
     {
-        QFile source(scriptFile);
-        const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-        QProcess script;
-        script.start("/usr/bin/python3", QStringList{"-", QString::fromStdString(m_libraries)} + options);
-        script.write(code);
-        script.closeWriteChannel();
-        if (code.isEmpty() || !script.waitForFinished(120000) ||
-            script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
-            m_unavailable = "the test models cannot be written: " + script.errorString().toStdString() + " " +
-                            script.readAllStandardError().toStdString();
-        }
     }
 
     // Why the models are missing; empty when they were written.

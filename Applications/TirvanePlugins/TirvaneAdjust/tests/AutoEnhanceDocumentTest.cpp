@@ -22,6 +22,7 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <PathHelper/ResourcePaths.h>
 
+#include <Testing/TestModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -54,14 +55,10 @@ constexpr int ENHANCE_PATIENCE_MS = 30000;
 std::string InstallStandInModels()
 {
     QTemporaryDir folder;
-    QFile source(QStringLiteral(":/testmodels/make_wrapper_models.py"));
-    const QByteArray code = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-    QProcess script;
-    script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
-    script.write(code);
-    script.closeWriteChannel();
-    if (code.isEmpty() || !script.waitForFinished(120000) || script.exitCode() != 0)
-        return "the models cannot be written: " + script.readAllStandardError().toStdString();
+    const std::string unwritten =
+        Zelbor::Testing::RunModelScript(QStringLiteral(":/testmodels/make_wrapper_models.py"), folder.path());
+    if (!unwritten.empty())
+        return unwritten;
     const QString libraries =
         QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
     QDir().mkpath(libraries);
