@@ -4,6 +4,7 @@
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
+#include "PanelTestSupport.h"
 
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
@@ -35,35 +36,6 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 namespace {
-
-// A registry that takes the panel's buttons and does nothing with them.
-class IdlePaintTool : public IPaintTool
-{
-public:
-    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                       BrushSettingsFactory) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              BrushSettingsFactory, PainterConfigurator) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              PainterConfigurator) override
-    {
-    }
-    void ActivateMode(const std::string&) override {}
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return none; }
-    const std::string& GetPreviousMode() override { return none; }
-    const std::string& GetRestorableMode() override { return none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
-
-    std::string none;
-};
 
 QString ThemeStyleSheet(const char* theme)
 {
@@ -97,7 +69,7 @@ protected:
 
     Ui_EraseBackgroundToolsWidget& Ui() { return panel.Ui(); }
 
-    std::shared_ptr<IdlePaintTool> registry = std::make_shared<IdlePaintTool>();
+    std::shared_ptr<Testing::QuietPaintTool> registry = std::make_shared<Testing::QuietPaintTool>();
     EraseBackgroundToolsWidget panel;
 };
 

@@ -11,6 +11,7 @@
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 
 #include "BackgroundRemoveTestSupport.h"
+#include "PanelTestSupport.h"
 
 #include <TirvaneFactory/TirvaneFactory.h>
 
@@ -80,36 +81,6 @@ std::vector<ExpectedMode> ExpectedModes()
     };
 }
 
-// A registry that accepts every control and activates nothing: enough to build panels.
-class QuietPaintTool : public IPaintTool
-{
-public:
-    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                       BrushSettingsFactory) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              BrushSettingsFactory, PainterConfigurator) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              PainterConfigurator) override
-    {
-    }
-    void ActivateMode(const std::string&) override {}
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return m_none; }
-    const std::string& GetPreviousMode() override { return m_none; }
-    const std::string& GetRestorableMode() override { return m_none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
-
-private:
-    std::string m_none;
-};
-
 class RudidPluginTest : public ::testing::Test
 {
 protected:
@@ -134,7 +105,7 @@ protected:
 
     Core::PluginLoader& m_loader = Core::PluginLoader::Instance();
     std::shared_ptr<IPaintToolsRegistrator> m_registrator = std::make_shared<TestPaintModes>();
-    std::shared_ptr<IPaintTool> m_paintTool = std::make_shared<QuietPaintTool>();
+    std::shared_ptr<IPaintTool> m_paintTool = std::make_shared<Testing::QuietPaintTool>();
 };
 
 TEST_F(RudidPluginTest, TheFactoryLoadsTheLibraryWhichRegistersTheEightModesOfToolEight)
