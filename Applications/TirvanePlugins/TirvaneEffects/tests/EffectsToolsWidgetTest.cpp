@@ -11,6 +11,7 @@
 #include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <Testing/QuestionAnswer.h>
 #include <Testing/WaitForCondition.h>
 
 #include <gtest/gtest.h>
@@ -28,39 +29,10 @@ namespace TirvaneEffects {
 namespace {
 
 using namespace Testing;
+using Zelbor::Testing::Answer;
+using Zelbor::Testing::AnswerNextBox;
 using Roles = ModelEffectPreset::Roles;
 using GroupRoles = ModelEffectPresetGroup::Roles;
-
-// What the question box showed and which button was pressed.
-struct Answer
-{
-    QString press;
-    QString title;
-    QString text;
-    bool asked = false;
-};
-
-// Presses the button in the next modal box once it shows.
-void AnswerNextBox(Answer& answer)
-{
-    QTimer::singleShot(20, [&answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            AnswerNextBox(answer);
-            return;
-        }
-        answer.asked = true;
-        answer.title = box->windowTitle();
-        answer.text = box->text();
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == answer.press) {
-                button->click();
-                return;
-            }
-        }
-        box->reject();
-    });
-}
 
 class EffectsToolsWidgetTest : public ::testing::Test
 {

@@ -1,7 +1,6 @@
 // The item page: palette and custom colour, captions that follow the paint mode and the item, slider
 // ranges, the question before leaving an item with changes, and the item's description.
 #include "PaintToolProbe.h"
-#include "QuestionAnswer.h"
 
 #include <TirvaneRetouch/Settings/EffectBrushSetting.h>
 #include <TirvaneRetouch/Stub.h>
@@ -21,6 +20,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Testing/QuestionAnswer.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <QButtonGroup>
@@ -38,8 +38,8 @@ namespace Tirvane {
 namespace TirvaneRetouch {
 namespace {
 
-using Testing::Answer;
-using Testing::AnswerNextBox;
+using Zelbor::Testing::Answer;
+using Zelbor::Testing::AnswerNextBox;
 
 // A skin item whose unapplied changes the test decides.
 class ChangedItem : public EffectBrushSetting

@@ -2,7 +2,6 @@
 // document's undo, redo and resets, leaving the tool and coming back, the question before a tool change,
 // and the list's margins beside its scroll bar.
 #include "PaintToolProbe.h"
-#include "QuestionAnswer.h"
 
 #include <TirvaneRetouch/RetouchPaintModes.h>
 #include <TirvaneRetouch/Settings/EffectBrushSetting.h>
@@ -26,6 +25,7 @@
 
 #include <PictureParams/SettingsEffectEmpty.h>
 
+#include <Testing/QuestionAnswer.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -406,9 +406,9 @@ TEST_F(RetouchToolsWidgetDocumentTest, AToolChangeWithChangesAsksAndAlwaysDelete
                     QStringLiteral("The face has been successfully found."), DropDownTip::AddStretch, 2000);
         ASSERT_EQ(m_document.view->findChildren<DropDownTip*>().size(), 1);
 
-        Testing::Answer answer;
+        Zelbor::Testing::Answer answer;
         answer.press = QString::fromLatin1(c.press);
-        Testing::AnswerNextBox(answer);
+        Zelbor::Testing::AnswerNextBox(answer);
         RequestResponse response;
         response.toolId = DovizIded::IToolsId::Adjust;
         m_panel->OnRequestToolChange(response);

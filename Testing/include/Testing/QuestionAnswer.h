@@ -9,8 +9,6 @@
 #include <QTimer>
 
 namespace Zelbor {
-namespace Tirvane {
-namespace TirvaneRetouch {
 namespace Testing {
 
 // The standard button of the next question box to press; records the question.
@@ -44,6 +42,4 @@ inline void AnswerNextBox(Answer& answer)
 }
 
 }  // namespace Testing
-}  // namespace TirvaneRetouch
-}  // namespace Tirvane
 }  // namespace Zelbor
