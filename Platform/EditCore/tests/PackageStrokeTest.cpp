@@ -137,6 +137,41 @@ TEST_F(PackageStrokeTest, EffectsRunReplacesThePackagesEffects)
     EXPECT_EQ(f.CurrentChecksum(), Shifted(picture, 20));
 }
 
+// An effects set painted with its enabled flag off (an enhancement's apply) does not go on from the
+// package's basic frame: it begins the package anew over the current image, which stays; the value drags
+// after it edit that new step. Undo brings back the package as it was.
+TEST_F(PackageStrokeTest, DisabledSetBeginsThePackageOnTheCurrentImage)
+{
+    IDovizIdedDrawer& drawer = f.Drawer();
+    ApplyPreset(20);
+    const unsigned steps = drawer.GetStepCount();
+    const int preset = drawer.GetCurrentPosition();
+    const SP<Proc::IDataVideo> lit = CopyOf(*picture);
+    ShiftPixels(*lit, 20);
+
+    drawer.SetSettingsPainter(PackagePainter<SettingsPainterEffectsPackageOneInput>(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    EffectsSettings own = Package(Shift(10));
+    own.SetEnabled(false);
+    drawer.PaintEffect(own, false);
+    EXPECT_EQ(previews.WaitChecksum(1), Shifted(lit, 10));
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_EQ(f.CurrentChecksum(), Shifted(lit, 10));
+    EXPECT_EQ(drawer.GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetIndex(), preset);
+
+    // An enabled set goes on from the new step's basic frame: the preset's picture.
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintEffect(Package(Shift(5)), false);
+    EXPECT_EQ(previews.WaitChecksum(2), Shifted(lit, 5));
+    drawer.PaintStop(MAX, MAX, false);
+    EXPECT_EQ(f.CurrentChecksum(), Shifted(lit, 5));
+
+    f.Undo().Undo();
+    f.Undo().Undo();
+    EXPECT_EQ(f.CurrentChecksum(), Checksum(*lit));
+}
+
 // A blending drag keeps the package's effects and changes how much of the source shows through.
 TEST_F(PackageStrokeTest, BlendRunChangesTheBlendValueOnly)
 {

@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -192,6 +193,29 @@ TEST_F(AutoEnhanceDocumentTest, LightsAsOneStepRepaintsItAtAnotherIntensityAndCa
     m_strip->OnReset();
     ASSERT_TRUE(Settled([&] { return Page() == "magicButton"; }));
     EXPECT_EQ(Picture(), m_original);
+}
+
+// Apply keeps the enhancement at the intensity chosen and closes it: the button page comes back over the
+// same picture, as one more step; undo brings back the intensity page.
+TEST_F(AutoEnhanceDocumentTest, ApplyKeepsTheEnhancedPicture)
+{
+    m_strip->OnClicked();
+    ASSERT_TRUE(Settled([&] { return Steps() == 1 && Page() == "magicIntensity"; }))
+        << Steps() << " " << Page().toStdString();
+    DragTo(100);
+    ASSERT_TRUE(Settled([&] { return Steps() == 2; })) << Steps();
+    const QImage lit = Picture();
+    ASSERT_NE(lit, m_original);
+
+    m_strip->findChild<QToolButton*>("saveBtn")->click();
+    ASSERT_TRUE(Settled([&] { return Steps() == 3 && Page() == "magicButton"; }))
+        << Steps() << " " << Page().toStdString();
+    EXPECT_EQ(Picture(), lit);
+
+    m_document->document->GetUndoEngine()->Undo();
+    ASSERT_TRUE(Settled([&] { return Page() == "magicIntensity"; })) << Page().toStdString();
+    EXPECT_EQ(Picture(), lit);
+    EXPECT_EQ(Slider().value(), 100);
 }
 
 // The intensity is the strength of the enhancement: the further right, the further the picture is from

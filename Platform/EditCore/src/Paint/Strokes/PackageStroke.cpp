@@ -161,6 +161,10 @@ void PackageStroke::FindPackage(IStrokeContext& context)
 
 SP<EffectsSettings> PackageStroke::RunEffects(IStrokeContext& context, const EffectsSettings& given)
 {
+    // A set painted with its enabled flag off is an edit of its own (an enhancement's apply), not the next
+    // value of an open one: the run begins the package anew on the current image, which it keeps.
+    if (!given.IsEnabled() && !m_looked)
+        m_continuation = Continuation::Anew;
     FindPackage(context);
     SP<EffectsSettings> settings(m_latest ? m_latest->Clone() : SP<EffectsSettings>(new EffectsSettings()));
     if (m_kind == Kind::Effects) {

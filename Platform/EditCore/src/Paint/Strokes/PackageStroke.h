@@ -18,7 +18,8 @@ namespace DovizIded {
 // that result with the basic frame.
 //
 // The package's basic frame and latest effects are looked up as Continuation says; a run begun anew
-// renders on the current image and its step starts the package there.
+// renders on the current image and its step starts the package there. A run whose first effects set has
+// its enabled flag off begins anew whatever the painter says.
 class PackageStroke : public IStrokeStrategy
 {
 public:
