@@ -13,6 +13,7 @@
 #include <EditCore/Effects/TintTemperatureSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Effects/WhiteBalanceSettings.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 
 #include <ImageFx/Effects/BalanceLuma.h>
 #include <ImageFx/Effects/BlackWhite.h>
@@ -35,10 +36,13 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -142,7 +146,136 @@ SP<Proc::IDataVideo> Whole(const IEffectSettings& effect, const SP<Proc::IDataVi
     return frame;
 }
 
+// Generated photos: a smooth pattern, a sky over a striped field with a soft horizon and a hazy sun,
+// and a bright, low-contrast scene whose highlights clip when brightened. (Where pixels a shown pixel
+// covers lie far apart on both sides of a level the table clips at, as at a hard edge against a bright
+// sky, the scaled render and the render at the shown size part by more: the cost of rendering only what
+// the view shows, the same for every slider that maps levels through a table.)
+SP<Proc::IDataVideo> SkyAndField(std::uint32_t width, std::uint32_t height)
+{
+    SP<Proc::IDataVideo> frame = MakePicture(width, height);
+    cv::Mat pixels = PixelsOf(*frame);
+    const int horizon = pixels.rows * 3 / 5;
+    for (int y = 0; y < pixels.rows; ++y) {
+        const cv::Vec4b colour = y < horizon
+                                     ? cv::Vec4b(static_cast<std::uint8_t>(230 - y * 60 / horizon),
+                                                 static_cast<std::uint8_t>(170 - y * 40 / horizon),
+                                                 static_cast<std::uint8_t>(110 - y * 30 / horizon), 255)
+                                     : cv::Vec4b(40, static_cast<std::uint8_t>(110 + (y % 23)), 70, 255);
+        pixels.row(y).setTo(cv::Scalar(colour[0], colour[1], colour[2], colour[3]));
+    }
+    cv::circle(pixels, cv::Point(pixels.cols * 3 / 4, pixels.rows / 5), pixels.rows / 8,
+               cv::Scalar(235, 250, 255, 255), cv::FILLED);
+    cv::GaussianBlur(pixels, pixels, cv::Size(0, 0), 12.0);
+    return frame;
+}
+
+SP<Proc::IDataVideo> BrightScene(std::uint32_t width, std::uint32_t height)
+{
+    SP<Proc::IDataVideo> frame = MakePicture(width, height, 11);
+    cv::Mat pixels = PixelsOf(*frame);
+    pixels.convertTo(pixels, CV_8UC4, 0.5, 120.0);
+    pixels.forEach<cv::Vec4b>([](cv::Vec4b& pixel, const int*) { pixel[3] = 255; });
+    return frame;
+}
+
+// Keeps the last temporary frame the document reports and whether it is the whole picture scaled.
+struct LastPreview : IDrawerEventHandler
+{
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        frame = event.frame;
+        scaled = event.scaled;
+    }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    SP<Proc::IDataVideo> Wait()
+    {
+        for (int i = 0; i < 600; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (frame)
+                    return frame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return nullptr;
+    }
+
+    std::mutex mutex;
+    SP<Proc::IDataVideo> frame;
+    bool scaled = false;
+};
+
 }  // namespace
+
+// The exposure slider alone drives a per-pixel table: its live preview renders on the picture as the view
+// shows it, marked as the whole picture scaled, and equals the full-size step scaled alike within 2
+// levels, on generated photos of several kinds and exposures both ways.
+TEST(PerPixelColourEffectsTest, ExposurePreviewsAtTheShownSizeLikeTheStepScaled)
+{
+    RegisterColourEffects();
+    struct Photo
+    {
+        const char* name;
+        SP<Proc::IDataVideo> picture;
+    };
+    const Photo photos[] = {
+        {"smooth pattern", MakePicture(240, 160, 5)},
+        {"sky and field", SkyAndField(240, 160)},
+        {"bright scene", BrightScene(240, 160)},
+    };
+    const cv::Size sizes[] = {cv::Size(120, 80), cv::Size(97, 65)};
+    for (const Photo& photo : photos) {
+        for (const int exposure : {-60, 20, 45}) {
+            for (const cv::Size& size : sizes) {
+                SCOPED_TRACE(::testing::Message() << photo.name << ", exposure " << exposure << ", shown at "
+                                                  << size.width << "x" << size.height);
+                Proc::SettingsEffectColorBalanceAuto settings;
+                settings.Exposure = exposure;
+                SettingsEffectMaskBlender blender;
+                blender.UseSelection = true;
+                blender.WholeImageWithoutSelection = true;
+                blender.Effects = {IEffectSettings::Ptr(new ColorBalanceAutoSettings(settings))};
+                EffectsSettings package;
+                package.GetEffects().push_back(
+                    IEffectSettings::Ptr(new EffectsPackageWithBrushSettings(blender)));
+                package.GetPackage().SetName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+
+                DocumentFixture f(photo.picture);
+                IDovizIdedDrawer& drawer = f.Drawer();
+                LastPreview preview;
+                f.Document().GetEventRegistration().RegisterDrawerEventHandler(&preview);
+                drawer.SetPreviewSize(size.width, size.height);
+                drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+                drawer.PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
+                drawer.PaintEffect(package, false);
+                const SP<Proc::IDataVideo> shown = preview.Wait();
+                drawer.PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
+                f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&preview);
+                ASSERT_TRUE(shown);
+                {
+                    std::lock_guard<std::mutex> lock(preview.mutex);
+                    EXPECT_TRUE(preview.scaled);
+                }
+                ASSERT_EQ(shown->GetFrameInfo()->width, static_cast<std::uint32_t>(size.width));
+                ASSERT_EQ(shown->GetFrameInfo()->height, static_cast<std::uint32_t>(size.height));
+                const SP<Proc::IDataVideo> step = drawer.GetCurrentFrame();
+                ASSERT_EQ(step->GetFrameInfo()->width, 240u);
+                EXPECT_NE(Checksum(*step), Checksum(*photo.picture));
+                cv::Mat expected;
+                cv::resize(PixelsOf(*step), expected, size, 0.0, 0.0, cv::INTER_AREA);
+                EXPECT_LE(cv::norm(PixelsOf(*shown), expected, cv::NORM_INF), 2.0);
+            }
+        }
+    }
+}
 
 // Per-pixel effects run band by band give the bytes the effect gives on the whole frame; an effect that
 // measures the whole frame is not banded.
@@ -163,6 +296,10 @@ TEST(PerPixelColourEffectsTest, BandedEffectsGiveTheBytesOfTheWholeFrame)
     blackWhite->SetEffectSettings(twoTone);
     Proc::SettingsEffectVibrance vibrance;
     vibrance.Strength = 30;
+    Proc::SettingsEffectColorBalanceAuto exposure;
+    exposure.Exposure = 35;
+    Proc::SettingsEffectColorBalanceAuto stretched = exposure;
+    stretched.ChannelStretch = true;
 
     struct Case
     {
@@ -179,6 +316,9 @@ TEST(PerPixelColourEffectsTest, BandedEffectsGiveTheBytesOfTheWholeFrame)
         {"white balance", WithImpl(new WhiteBalanceSettings(white), zelbor), true},
         {"black and white", WithImpl(blackWhite, zelbor), true},
         {"vibrance", WithImpl(new VibranceSettings(vibrance), Proc::ImplRudidNames::OPENCV), true},
+        {"exposure alone", WithImpl(new ColorBalanceAutoSettings(exposure), zelbor), true},
+        {"exposure with the channel stretch", WithImpl(new ColorBalanceAutoSettings(stretched), zelbor),
+         false},
     };
     // 512 bytes a row: bands of 2048 rows, three of them.
     const SP<Proc::IDataVideo> picture = GradientPicture(128, 5000);
@@ -258,6 +398,13 @@ TEST(PerPixelColourEffectsTest, EffectsRunWholeGiveTheBytesOfBands)
              return IEffectSettings::Ptr(new ColorBalanceAutoSettings(balance));
          },
          false},
+        {"exposure alone",
+         [] {
+             Proc::SettingsEffectColorBalanceAuto balance;
+             balance.Exposure = -60;
+             return IEffectSettings::Ptr(new ColorBalanceAutoSettings(balance));
+         },
+         true},
         {"colour reduction",
          [] {
              Proc::SettingsEffectColorReduce reduce;

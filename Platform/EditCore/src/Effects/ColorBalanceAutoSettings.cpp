@@ -7,7 +7,13 @@ namespace DovizIded {
 
 namespace {
 
+// One table per channel: per-pixel unless a stretch measures the whole frame's histograms first.
 const EffectDeclaration<ColorBalanceAutoSettings> COLOR_BALANCE_AUTO_SETTINGS_DECLARED(
+    EffectTraits(true, false,
+                 [](const Proc::Settings& settings) {
+                     const auto& s = dynamic_cast<const Proc::SettingsEffectColorBalanceAuto&>(settings);
+                     return !s.ChannelStretch && !s.LumaStretch;
+                 }),
     Reflection::ReflectionBuilder<Proc::SettingsEffectColorBalanceAuto>()
         .Add("ChannelStretch", &Proc::SettingsEffectColorBalanceAuto::ChannelStretch)
         .Add("LumaStretch", &Proc::SettingsEffectColorBalanceAuto::LumaStretch)
