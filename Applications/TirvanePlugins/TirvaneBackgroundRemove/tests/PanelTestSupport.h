@@ -65,7 +65,7 @@ private:
 using Zelbor::Testing::QuietPaintTool;
 
 // Activates a mode by clicking the control the panel handed over for it.
-class ClickingPaintTool : public IPaintTool
+class ClickingPaintTool : public Zelbor::Testing::QuietPaintTool
 {
 public:
     void AddControlToGroup(QPointer<QAbstractButton> button, const std::string& mode) override
@@ -92,18 +92,10 @@ public:
         activated.push_back(mode);
         controls.at(mode)->click();
     }
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return none; }
-    const std::string& GetPreviousMode() override { return none; }
-    const std::string& GetRestorableMode() override { return none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
 
     std::map<std::string, QPointer<QAbstractButton>> controls;
     // The modes asked for, in order.
     std::vector<std::string> activated;
-    std::string none;
 };
 
 // Keeps every statistics call: the road (once or not), the name and the parameters.
