@@ -1,7 +1,6 @@
 // The entry the plug-in factory looks up when it opens the adjust tool's library.
 #include <TirvaneAdjust/RudidPlugin.h>
 
-#include <TirvanePluginsInt/PluginNames.h>
 #include <TirvanePluginsInt/Registrator.h>
 
 TIRVANE_TOOL_REGISTRATOR(Zelbor::Tirvane::PluginNames::ADJUST,

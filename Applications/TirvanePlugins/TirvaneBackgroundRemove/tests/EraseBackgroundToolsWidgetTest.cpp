@@ -25,6 +25,8 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Testing/QuietPaintTool.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -49,7 +51,7 @@ namespace {
 using namespace Testing;
 
 // Keeps what the panel hands over for each mode, and clicks a mode's button to activate it.
-class RecordingPaintTool : public IPaintTool
+class RecordingPaintTool : public Zelbor::Testing::QuietPaintTool
 {
 public:
     struct Control
@@ -84,17 +86,9 @@ public:
         order.push_back(mode);
     }
     void ActivateMode(const std::string& mode) override { controls.at(mode).button->click(); }
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return none; }
-    const std::string& GetPreviousMode() override { return none; }
-    const std::string& GetRestorableMode() override { return none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
 
     std::map<std::string, Control> controls;
     std::vector<std::string> order;
-    std::string none;
 };
 
 class LassoProbe : public QObject

@@ -20,6 +20,8 @@
 
 #include <ImageQt/Images/ImageUtils.h>
 
+#include <Testing/QuietPaintTool.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsScene>
@@ -60,37 +62,10 @@ private:
 };
 
 // A registry that accepts every control and activates nothing: enough to build panels.
-class QuietPaintTool : public IPaintTool
-{
-public:
-    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                       BrushSettingsFactory) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              BrushSettingsFactory, PainterConfigurator) override
-    {
-    }
-    void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                              PainterConfigurator) override
-    {
-    }
-    void ActivateMode(const std::string&) override {}
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return m_none; }
-    const std::string& GetPreviousMode() override { return m_none; }
-    const std::string& GetRestorableMode() override { return m_none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
-
-private:
-    std::string m_none;
-};
+using Zelbor::Testing::QuietPaintTool;
 
 // Activates a mode by clicking the control the panel handed over for it.
-class ClickingPaintTool : public IPaintTool
+class ClickingPaintTool : public Zelbor::Testing::QuietPaintTool
 {
 public:
     void AddControlToGroup(QPointer<QAbstractButton> button, const std::string& mode) override
@@ -117,18 +92,10 @@ public:
         activated.push_back(mode);
         controls.at(mode)->click();
     }
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return none; }
-    const std::string& GetPreviousMode() override { return none; }
-    const std::string& GetRestorableMode() override { return none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
 
     std::map<std::string, QPointer<QAbstractButton>> controls;
     // The modes asked for, in order.
     std::vector<std::string> activated;
-    std::string none;
 };
 
 // Keeps every statistics call: the road (once or not), the name and the parameters.

@@ -13,13 +13,7 @@
 #include "BackgroundRemoveTestSupport.h"
 #include "PanelTestSupport.h"
 
-#include <TirvaneFactory/TirvaneFactory.h>
-
-#include <TirvaneUtil/DrawingTools/IPaintTool.h>
-
-#include <TirvanePluginsInt/IPaintToolsRegistrator.h>
 #include <TirvanePluginsInt/PaintTools.h>
-#include <TirvanePluginsInt/PluginNames.h>
 
 #include <EditCore/Painters/SettingsPainter.h>
 #include <EditCore/Painters/SettingsPainterSelBrushBackgroundRemoveBackground.h>
@@ -30,107 +24,71 @@
 #include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
-#include <BaseRuntime/Modules/PluginLoader.h>
+#include <Testing/ToolPluginContract.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 namespace {
 
-using namespace Testing;
-using DovizIded::IStatisticsEventHandler;
+using namespace Tirvane::Testing;
+using namespace Zelbor::Testing;
 
-class TestPaintModes : public IPaintToolsRegistrator
-{
-};
-
-struct ExpectedMode
-{
-    const std::string& name;
-    const std::type_info& tool;
-    const std::string& painterClass;
-    std::string event;
-};
-
-std::vector<ExpectedMode> ExpectedModes()
+std::vector<ExpectedPaintMode> ExpectedModes()
 {
     using namespace DovizIded;
     const std::string step1 = IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP1_TOOL_SELECTED;
     const std::string step2 = IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP2_TOOL_SELECTED;
     return {
-        {PaintTools::MAGNETIC_LASSO, typeid(DrawingToolLassoMagnetic), SettingsPainter::CLASS_ID, step1},
-        {PaintTools::BRUSH_FOREGROUND, typeid(DrawingToolBackgroundBrush),
+        {PaintTools::MAGNETIC_LASSO, IsExactly<DrawingToolLassoMagnetic>(), SettingsPainter::CLASS_ID, step1},
+        {PaintTools::BRUSH_FOREGROUND, IsExactly<DrawingToolBackgroundBrush>(),
          SettingsPainterSelBrushForegroundRemoveBackground::CLASS_ID, step1},
-        {PaintTools::BRUSH_BACKGROUND, typeid(DrawingToolBackgroundBrush),
+        {PaintTools::BRUSH_BACKGROUND, IsExactly<DrawingToolBackgroundBrush>(),
          SettingsPainterSelBrushBackgroundRemoveBackground::CLASS_ID, step1},
-        {PaintTools::ERASE_BACKGROUND, typeid(DrawingToolBackgroundErase),
+        {PaintTools::ERASE_BACKGROUND, IsExactly<DrawingToolBackgroundErase>(),
          SettingsPainterSelEraserRemoveBackground::CLASS_ID, step1},
-        {PaintTools::DRAG_IMAGE, typeid(DrawingToolDragImage), SettingsPainter::CLASS_ID, ""},
-        {PaintTools::BRUSH_REFINE_EDGE, typeid(DrawingToolBackgroundRefine),
+        {PaintTools::DRAG_IMAGE, IsExactly<DrawingToolDragImage>(), SettingsPainter::CLASS_ID, ""},
+        {PaintTools::BRUSH_REFINE_EDGE, IsExactly<DrawingToolBackgroundRefine>(),
          SettingsPainterSelBrushRefineRemoveBackground::CLASS_ID, step2},
-        {PaintTools::MASK_BRUSH_FOREGROUND, typeid(DrawingToolBackgroundRefine),
+        {PaintTools::MASK_BRUSH_FOREGROUND, IsExactly<DrawingToolBackgroundRefine>(),
          SettingsPainterSelSmoothRemoveBackgroundSelect::CLASS_ID, step2},
-        {PaintTools::MASK_BRUSH_BACKGROUND, typeid(DrawingToolBackgroundRefine),
+        {PaintTools::MASK_BRUSH_BACKGROUND, IsExactly<DrawingToolBackgroundRefine>(),
          SettingsPainterSelSmoothRemoveBackgroundErase::CLASS_ID, step2},
     };
 }
 
-class RudidPluginTest : public ::testing::Test
+struct BackgroundRemoveTool : ToolDescription<RudidPlugin, EraseBackgroundToolsWidget, 8>
 {
-protected:
-    void SetUp() override
-    {
-        IPaintToolsRegistrator::s_paintModes.clear();
-        IPaintToolsRegistrator::s_cachedPaintModes.clear();
-        m_loader.SetDisabled({});
-        m_loader.SetPluginFolder({});
-    }
-    void TearDown() override
-    {
-        IPaintToolsRegistrator::s_paintModes.clear();
-        m_loader.ClearRecords();
-    }
-
-    std::map<std::string, boost::intrusive_ptr<IRudidPlugin>> CreateThroughFactory()
-    {
-        const auto factory = TirvaneFactory::Create({PluginNames::BACKGROUND_REMOVE});
-        return factory->CreatePluginsCollection(m_registrator, m_paintTool);
-    }
-
-    Core::PluginLoader& m_loader = Core::PluginLoader::Instance();
-    std::shared_ptr<IPaintToolsRegistrator> m_registrator = std::make_shared<TestPaintModes>();
-    std::shared_ptr<IPaintTool> m_paintTool = std::make_shared<Testing::QuietPaintTool>();
+    static std::string LibraryName() { return "TirvaneBackgroundRemove"; }
+    static QString ItemName() { return QStringLiteral("backgroundErase"); }
+    static constexpr size_t MODE_COUNT = 8;
+    static std::map<std::string, std::string> PaintModes() { return ModeEvents(ExpectedModes()); }
+    static std::shared_ptr<IPaintTool> PaintTool() { return std::make_shared<QuietPaintTool>(); }
 };
 
-TEST_F(RudidPluginTest, TheFactoryLoadsTheLibraryWhichRegistersTheEightModesOfToolEight)
-{
-    const auto plugins = CreateThroughFactory();
-    ASSERT_EQ(plugins.count("TirvaneBackgroundRemove"), 1u);
-    EXPECT_EQ(m_loader.GetRecords().at("TirvaneBackgroundRemove").status, 0);
-    EXPECT_EQ(IPaintToolsRegistrator::s_paintModes.size(), 8u);
-    EXPECT_TRUE(IPaintToolsRegistrator::s_cachedPaintModes.empty());
+INSTANTIATE_TYPED_TEST_SUITE_P(BackgroundRemove, ToolPluginContract, BackgroundRemoveTool);
 
+class RudidPluginTest : public ToolPluginContract<BackgroundRemoveTool>
+{
+};
+
+TEST_F(RudidPluginTest, EachModeMakesItsDrawingToolAndPainter)
+{
+    CreateThroughFactory();
     ScalableDocumentStage stage;
-    for (const ExpectedMode& expected : ExpectedModes()) {
-        SCOPED_TRACE(expected.name);
-        const IPaintToolsRegistrator::PaintMode& mode =
-            IPaintToolsRegistrator::s_paintModes.at(expected.name);
-        EXPECT_EQ(mode.toolId, DovizIded::IToolsId::BackgroundRemove);
-        const SP<IDrawingTool> tool = mode.drawingToolFactory(stage.view, stage.document.drawer);
-        ASSERT_TRUE(tool);
-        EXPECT_EQ(typeid(*tool), expected.tool);
-        const SP<DovizIded::ISettingsPainter> painter = mode.settingsPainterFactory();
-        ASSERT_TRUE(painter);
-        EXPECT_EQ(painter->GetClassId(), expected.painterClass);
-        EXPECT_EQ(mode.statistics.GetName(), expected.event);
-        EXPECT_TRUE(mode.statistics.GetParams().empty());
-    }
+    ExpectPaintModes(ExpectedModes(), DovizIded::IToolsId::BackgroundRemove,
+                     [&stage](const IPaintToolsRegistrator::PaintMode& mode) {
+                         return mode.drawingToolFactory(stage.view, stage.document.drawer);
+                     });
 }
 
 TEST_F(RudidPluginTest, BothBrushesShareTheToolClassButNotThePainterClass)
@@ -144,24 +102,6 @@ TEST_F(RudidPluginTest, BothBrushesShareTheToolClassButNotThePainterClass)
     EXPECT_EQ(typeid(*a), typeid(*b));
     EXPECT_NE(foreground.settingsPainterFactory()->GetClassId(),
               background.settingsPainterFactory()->GetClassId());
-}
-
-TEST_F(RudidPluginTest, OneToolItemWhosePanelFactoryMakesANewPanelEachCall)
-{
-    const auto plugins = CreateThroughFactory();
-    const boost::intrusive_ptr<IRudidPlugin>& plugin = plugins.at("TirvaneBackgroundRemove");
-    ASSERT_EQ(plugin->items.size(), 1u);
-    const RudidPluginItem& item = plugin->items.front();
-    EXPECT_EQ(item.toolId, 8);
-    EXPECT_EQ(item.name, QStringLiteral("backgroundErase"));
-    std::unique_ptr<QWidget> a(item.panelFactory());
-    std::unique_ptr<QWidget> b(item.panelFactory());
-    ASSERT_TRUE(a && b);
-    EXPECT_NE(a.get(), b.get());
-    for (QWidget* panel : {a.get(), b.get()}) {
-        EXPECT_NE(dynamic_cast<EraseBackgroundToolsWidget*>(panel), nullptr);
-        EXPECT_EQ(panel->parent(), nullptr);
-    }
 }
 
 TEST(BackgroundRemoveChannels, EachValueEqualsItsName)

@@ -2,7 +2,6 @@
 #include <TirvaneCrop/RudidPlugin.h>
 #include <TirvaneCrop/UI/CropToolsWidget.h>
 
-#include <TirvanePluginsInt/IPaintToolsRegistrator.h>
 #include <TirvanePluginsInt/PaintTools.h>
 
 #include <EditCore/Painters/SettingsPainter.h>
@@ -12,15 +11,13 @@ namespace Tirvane {
 namespace TirvaneCrop {
 
 RudidPlugin::RudidPlugin(const std::weak_ptr<IPaintTool>& paintTool)
+    : ToolPlugin(DovizIded::IToolsId::Crop, QStringLiteral("crop"), paintTool)
 {
-    items.push_back(RudidPluginItem{DovizIded::IToolsId::Crop, QStringLiteral("crop"),
-                                    [paintTool]() -> QWidget* { return new CropToolsWidget(paintTool); }});
 }
 
 RudidPlugin::~RudidPlugin() = default;
 
-boost::intrusive_ptr<IRudidPlugin> RudidPlugin::Create(std::weak_ptr<IPaintToolsRegistrator>,
-                                                       std::weak_ptr<IPaintTool> paintTool)
+void RudidPlugin::RegisterPaintModes()
 {
     IPaintToolsRegistrator::RegisterPaintTool(
         PaintTools::CROP,
@@ -28,7 +25,6 @@ boost::intrusive_ptr<IRudidPlugin> RudidPlugin::Create(std::weak_ptr<IPaintTools
                                           &DovizIded::SettingsPainter::Create,
                                           DovizIded::StatisticSettings()),
         false);
-    return boost::intrusive_ptr<IRudidPlugin>(new RudidPlugin(paintTool));
 }
 
 }  // namespace TirvaneCrop

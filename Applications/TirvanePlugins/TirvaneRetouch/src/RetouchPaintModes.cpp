@@ -90,8 +90,7 @@ std::vector<RetouchPaintModes::Mode> RetouchPaintModes::Table()
 
 void RetouchPaintModes::Register()
 {
-    for (const Mode& mode : Table())
-        IPaintToolsRegistrator::RegisterPaintTool(mode.name, mode.mode, false);
+    RegisterPaintModeTable(Table());
 }
 
 }  // namespace TirvaneRetouch

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <Testing/QuietPaintTool.h>
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -13,8 +13,8 @@ namespace Tirvane {
 namespace TirvaneRetouch {
 namespace Testing {
 
-// The paint tool as the items see it: it keeps what each mode was registered with.
-class PaintToolProbe : public IPaintTool
+// The paint tool as the items see it: it keeps each mode registered with painter settings.
+class PaintToolProbe : public Zelbor::Testing::QuietPaintTool
 {
 public:
     struct Mode
@@ -25,11 +25,6 @@ public:
         PainterConfigurator painter;
     };
 
-    void AddControlToGroup(QPointer<QAbstractButton>, const std::string&) override {}
-    void AddControlWithSettingsToGroup(QPointer<QAbstractButton>, const std::string&,
-                                       BrushSettingsFactory) override
-    {
-    }
     void AddControlWithPainterSettingsToGroup(QPointer<QAbstractButton> button, const std::string& mode,
                                               BrushSettingsFactory brush,
                                               PainterConfigurator painter) override
@@ -41,19 +36,8 @@ public:
     {
         modes.push_back({button, mode, BrushSettingsFactory(), std::move(painter)});
     }
-    void ActivateMode(const std::string&) override {}
-    bool IsModeRestorable(const std::string&) override { return false; }
-    const std::string& GetActiveMode() override { return m_none; }
-    const std::string& GetPreviousMode() override { return m_none; }
-    const std::string& GetRestorableMode() override { return m_none; }
-    void OnScaleChanged(double) override {}
-    QAbstractButton* GetActiveButton() override { return nullptr; }
-    void UpdatePainterSettings() override {}
 
     std::vector<Mode> modes;
-
-private:
-    std::string m_none;
 };
 
 }  // namespace Testing

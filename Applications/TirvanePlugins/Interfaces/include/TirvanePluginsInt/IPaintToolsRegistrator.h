@@ -58,5 +58,14 @@ public:
     static std::set<std::string> s_cachedPaintModes;
 };
 
+// Registers the named paint modes in the process-wide registry, in their order, none of them cached. The
+// table's rows carry a name and a mode (a tool's PaintModes::Mode).
+template <class Table>
+void RegisterPaintModeTable(const Table& modes)
+{
+    for (const auto& row : modes)
+        IPaintToolsRegistrator::RegisterPaintTool(row.name, row.mode, false);
+}
+
 }  // namespace Tirvane
 }  // namespace Zelbor

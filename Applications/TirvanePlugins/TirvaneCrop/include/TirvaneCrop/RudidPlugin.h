@@ -2,36 +2,21 @@
 
 #include <TirvaneCrop/TirvaneCropExport.h>
 
-#include <TirvanePluginsInt/IRudidPlugin.h>
-
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
-#include <boost/intrusive_ptr.hpp>
-
-#include <memory>
+#include <TirvanePluginsInt/ToolPlugin.h>
 
 namespace Zelbor {
 namespace Tirvane {
-
-class IPaintTool;
-class IPaintToolsRegistrator;
-
 namespace TirvaneCrop {
 
+class CropToolsWidget;
+
 // The crop plug-in: the CROP paint mode and one tool, "crop", whose panel is the crop panel.
-class TIRVANECROP_EXPORT RudidPlugin : public virtual IRefCountable, public virtual IRudidPlugin
+class TIRVANECROP_EXPORT RudidPlugin : public ToolPlugin<RudidPlugin, CropToolsWidget>
 {
 public:
     explicit RudidPlugin(const std::weak_ptr<IPaintTool>& paintTool);
     ~RudidPlugin() override;
-
-    static boost::intrusive_ptr<IRudidPlugin> Create(std::weak_ptr<IPaintToolsRegistrator> registrator,
-                                                     std::weak_ptr<IPaintTool> paintTool);
-
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
-private:
-    RefCountImpl m_refCount;
+    static void RegisterPaintModes();
 };
 
 }  // namespace TirvaneCrop

@@ -2,36 +2,20 @@
 
 #include <TirvaneResize/TirvaneResizeExport.h>
 
-#include <TirvanePluginsInt/IRudidPlugin.h>
-
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
-#include <boost/intrusive_ptr.hpp>
-
-#include <memory>
+#include <TirvanePluginsInt/ToolPlugin.h>
 
 namespace Zelbor {
 namespace Tirvane {
-
-class IPaintTool;
-class IPaintToolsRegistrator;
-
 namespace TirvaneResize {
 
+class ResizeToolsWidget;
+
 // The resize plug-in: one tool, "resize", whose panel is the resize panel; it has no paint mode of its own.
-class TIRVANERESIZE_EXPORT RudidPlugin : public virtual IRefCountable, public virtual IRudidPlugin
+class TIRVANERESIZE_EXPORT RudidPlugin : public ToolPlugin<RudidPlugin, ResizeToolsWidget>
 {
 public:
     explicit RudidPlugin(const std::weak_ptr<IPaintTool>& paintTool);
     ~RudidPlugin() override;
-
-    static boost::intrusive_ptr<IRudidPlugin> Create(std::weak_ptr<IPaintToolsRegistrator> registrator,
-                                                     std::weak_ptr<IPaintTool> paintTool);
-
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
-
-private:
-    RefCountImpl m_refCount;
 };
 
 }  // namespace TirvaneResize
