@@ -3,9 +3,13 @@
 #include "Effects/EffectDeclaration.h"
 #include "Render/EffectRunner.h"
 
+#include <EditCore/Effects/BlurSettings.h>
+#include <EditCore/Effects/DetailsEnhanceSettings.h>
 #include <EditCore/Effects/EffectSettingsFactory.h>
 #include <EditCore/Effects/EffectSettingsOneInputReflection.h>
+#include <EditCore/Effects/InverseDiffusionSettings.h>
 #include <EditCore/Effects/ReplaceChromaSettings.h>
+#include <EditCore/Effects/SmartBlurSettings.h>
 
 #include <EditCore/Document/IDovizIded.h>
 
@@ -13,8 +17,10 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -173,6 +179,88 @@ TEST(EffectCatalogTest, ADeclaredEffectComesBackWithTheSession)
     EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*picture));
     restored->GetUndoEngine()->Redo();
     EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*expected));
+}
+
+// Effects that look at neighbouring pixels over distances in pixels have them scaled with the image (here
+// to a quarter); the other fields stay. The effect given is never changed.
+TEST(EffectCatalogTest, NeighbourhoodDistancesScaleWithTheImage)
+{
+    using Blur = Proc::SettingsEffectBlur;
+    using Sharp = Proc::SettingsEffectInverseDiffusion;
+    using Smart = Proc::SettingsEffectSmartBlur;
+    Smart smart;
+    smart.LumaRadius = 100;
+    smart.ChromaRadius = 3;
+    smart.LumaBlur = 40;
+    smart.LumaThreshold = 20;
+    Sharp sharp(60.0);
+    sharp.Edge = 2.0;
+    Sharp sharpDefault(60.0);
+    sharpDefault.Edge = 0.0;
+    Blur blur;
+    blur.SigmaX = 8.0;
+    blur.ChromaSteps = 1;
+    blur.ChromaSigmaX = 4.0;
+    blur.ChromaSigmaY = 2.0;
+    Proc::SettingsEffectDetailsEnhance details;
+    details.Strength = 70;
+
+    // Each case's fields as numbers: before, and once scaled.
+    const struct
+    {
+        const char* name;
+        IEffectSettings::Ptr effect;
+        std::function<std::vector<double>(const Proc::Settings&)> fields;
+        std::vector<double> scaled;
+    } cases[] = {
+        {"smart blur: radii in tenths, a blurring radius stays at least one",
+         IEffectSettings::Ptr(new SmartBlurSettings(smart)),
+         [](const Proc::Settings& settings) {
+             const auto& s = dynamic_cast<const Smart&>(settings);
+             return std::vector<double>{double(s.LumaRadius), double(s.ChromaRadius), double(s.LumaBlur),
+                                        double(s.LumaThreshold)};
+         },
+         {25, 1, 40, 20}},
+        {"sharpening: the smoothing's deviation",
+         IEffectSettings::Ptr(new InverseDiffusionSettings(sharp)),
+         [](const Proc::Settings& settings) {
+             const auto& s = dynamic_cast<const Sharp&>(settings);
+             return std::vector<double>{s.Amplitude, s.Edge};
+         },
+         {60.0, 0.5}},
+        {"sharpening: the default deviation of one pixel",
+         IEffectSettings::Ptr(new InverseDiffusionSettings(sharpDefault)),
+         [](const Proc::Settings& settings) {
+             const auto& s = dynamic_cast<const Sharp&>(settings);
+             return std::vector<double>{s.Amplitude, s.Edge};
+         },
+         {60.0, 0.25}},
+        {"blur: sigmas, a Y sigma that follows X stays",
+         IEffectSettings::Ptr(new BlurSettings(blur)),
+         [](const Proc::Settings& settings) {
+             const auto& s = dynamic_cast<const Blur&>(settings);
+             return std::vector<double>{s.SigmaX, s.SigmaY, s.ChromaSigmaX, s.ChromaSigmaY, double(s.Steps)};
+         },
+         {2.0, 0.0, 1.0, 0.5, 1.0}},
+        {"details: tiles counted per image",
+         IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
+         [](const Proc::Settings& settings) {
+             return std::vector<double>{
+                 double(dynamic_cast<const Proc::SettingsEffectDetailsEnhance&>(settings).Strength)};
+         },
+         {70}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<double> before = test.fields(test.effect->GetEffectSettingsRef());
+        EXPECT_TRUE(EffectCatalog::TraitsOf(test.effect->GetClassId())
+                        .IsScalable(test.effect->GetEffectSettingsRef()));
+        const IEffectSettings::Ptr scaled = EffectCatalog::ScaledCopy(*test.effect, 0.25);
+        ASSERT_TRUE(scaled);
+        EXPECT_NE(scaled.get(), test.effect.get());
+        EXPECT_EQ(test.fields(scaled->GetEffectSettingsRef()), test.scaled);
+        EXPECT_EQ(test.fields(test.effect->GetEffectSettingsRef()), before);
+    }
 }
 
 }  // namespace Testing

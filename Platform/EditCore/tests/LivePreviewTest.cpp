@@ -2,15 +2,24 @@
 
 #include "Paint/LivePreview.h"
 #include "Paint/PreviewRender.h"
+#include "Paint/PreviewScale.h"
 #include "Render/EffectRunner.h"
 #include "Render/MaskBlender.h"
 
 #include <EditCore/Effects/BlurSettings.h>
+#include <EditCore/Effects/DetailsEnhanceSettings.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/ImplodeSettings.h>
+#include <EditCore/Effects/InverseDiffusionSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/SmartBlurSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 
+#include <ImageFx/Effects/DetailsEnhance.h>
+
 #include <PictureParams/ImplRudidNames.h>
+
+#include <MediaCore/Settings/ImplNames.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +34,7 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -320,6 +330,178 @@ TEST(PreviewRenderTest, BlurPreviewedOnProxy)
     const SP<Proc::IDataVideo> kept =
         PreviewRender::Render(*previewRunner, PackageOf({Blur(3.0)}, 255), source, context, false);
     EXPECT_EQ(Checksum(*kept), Checksum(*source));
+}
+
+// The adjust panel's neighbourhood effects as it sends them: the smart blur of radius 10 pixels on luma
+// and chroma, the sharpening, the details (from the image-effects library, registered as its plug-in
+// does).
+IEffectSettings::Ptr SmartBlur(int amount)
+{
+    Proc::SettingsEffectSmartBlur settings;
+    settings.LumaRadius = 100;
+    settings.ChromaRadius = 100;
+    settings.LumaBlur = amount;
+    settings.ChromaBlur = amount;
+    SP<SmartBlurSettings> effect(new SmartBlurSettings(settings));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+IEffectSettings::Ptr Sharpen(double amplitude)
+{
+    SP<InverseDiffusionSettings> effect(
+        new InverseDiffusionSettings(Proc::SettingsEffectInverseDiffusion(amplitude)));
+    effect->SetImplName(Proc::ImplRudidNames::OPENCV);
+    return effect;
+}
+
+IEffectSettings::Ptr Details(int strength)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        StartRuntime();
+        Core::CoreManager::Instance().GetEffectRegistry()->RegisterOneInputEffect(
+            Proc::SettingsEffectDetailsEnhance::CLASS_ID, Proc::ImplNames::ZELBOR,
+            &Proc::CreateDetailsEnhance, 0);
+    });
+    Proc::SettingsEffectDetailsEnhance settings;
+    settings.Strength = strength;
+    SP<DetailsEnhanceSettings> effect(new DetailsEnhanceSettings(settings));
+    effect->SetImplName(Proc::ImplNames::ZELBOR);
+    return effect;
+}
+
+// A mask blender as the adjust panel sends it: over the selection, the whole image without one.
+IEffectSettings::Ptr PanelBlended(const IEffectSettings::Ptr& effect,
+                                  const IEffectSettings::Ptr& preEffect = nullptr)
+{
+    SettingsEffectMaskBlender blender;
+    blender.UseSelection = true;
+    blender.WholeImageWithoutSelection = true;
+    blender.Effects = {effect};
+    if (preEffect)
+        blender.PreEffects = {preEffect};
+    return IEffectSettings::Ptr(new EffectsPackageWithBrushSettings(blender));
+}
+
+// A photo-like BGRA picture: gradients, waves of several lengths, blocks with hard edges and fine noise.
+SP<Proc::IDataVideo> TexturedPicture(std::uint32_t width, std::uint32_t height)
+{
+    SP<Proc::IDataVideo> frame = MakePicture(width, height);
+    cv::Mat pixels = PixelsOf(*frame);
+    cv::RNG random(56);
+    for (int y = 0; y < pixels.rows; ++y) {
+        cv::Vec4b* row = pixels.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < pixels.cols; ++x) {
+            const double block = ((x / 190 + y / 150) % 2) * 50.0;
+            const double wave =
+                30.0 * std::sin(x / 23.0) * std::cos(y / 31.0) + 25.0 * std::sin((x + y) / 140.0);
+            const double noise = random.uniform(-12.0, 12.0);
+            const double base = 60.0 + 80.0 * x / pixels.cols + block + wave;
+            row[x] = cv::Vec4b(cv::saturate_cast<std::uint8_t>(base + noise),
+                               cv::saturate_cast<std::uint8_t>(base * 0.8 + 40.0 * y / pixels.rows + noise),
+                               cv::saturate_cast<std::uint8_t>(220.0 - base * 0.7 + wave + noise), 255);
+        }
+    }
+    return frame;
+}
+
+// The mean and the 99th percentile of the colour channels' absolute differences.
+std::pair<double, int> Differences(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat difference;
+    cv::absdiff(a, b, difference);
+    int histogram[256] = {};
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (int y = 0; y < difference.rows; ++y) {
+        const cv::Vec4b* row = difference.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < difference.cols; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                ++histogram[row[x][c]];
+                sum += row[x][c];
+                ++count;
+            }
+        }
+    }
+    std::size_t seen = 0;
+    int percentile = 0;
+    while (percentile < 255 && (seen += histogram[percentile]) < count * 99 / 100)
+        ++percentile;
+    return {sum / static_cast<double>(count), percentile};
+}
+
+TEST(PreviewRenderTest, ScalableRule)
+{
+    StartRuntime();
+    const IEffectSettings::Ptr implode(
+        new ImplodeSettings(Proc::SettingsEffectImplode(0.5, Proc::SettingsEffectImplode::MODE_PINCH)));
+    const struct
+    {
+        const char* name;
+        IEffectSettings::List effects;
+        bool scalable;
+    } cases[] = {
+        {"a colour effect", {Vibrance(20)}, true},
+        {"the panel's neighbourhood effects", {Blended(SmartBlur(30), true), Sharpen(40), Details(50)}, true},
+        {"a blur", {Vibrance(20), Blur(2.0)}, true},
+        {"a deformation", {implode}, false},
+        {"a blender with a deformation before", {Blended(SmartBlur(30), true, implode)}, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(PreviewRender::IsScalable(PackageOf(test.effects)), test.scalable) << test.name;
+}
+
+// Effects that look at neighbouring pixels are previewed as the result will look: a preview at the shown
+// size (RenderAt) and Render's preview on its proxy, both scaled to the shown size, stay close to the
+// full-size render scaled alike (pixel area). The source is as wide as a 24-megapixel photo, so that the
+// proxy is about a third of it and the shown size less than a quarter. Measured: at the shown size a mean
+// difference of at most 0.9 levels and a 99th percentile of at most 5, on the proxy 1.7 and 9; with the
+// distances left unscaled the blur was off by 7.7 and 26 on the proxy.
+TEST(PreviewRenderTest, NeighbourhoodPreviewLooksLikeTheResult)
+{
+    const std::uint32_t width = 6000;
+    const std::uint32_t height = 1000;
+    const cv::Size shown(1326, 221);
+    const SP<Proc::IDataVideo> source = TexturedPicture(width, height);
+    EffectRunner::Context context;
+    const struct
+    {
+        const char* name;
+        IEffectSettings::List effects;
+    } cases[] = {
+        {"blur", {PanelBlended(SmartBlur(100))}},
+        {"sharpen", {PanelBlended(Sharpen(100))}},
+        {"details", {PanelBlended(Details(100))}},
+        {"a blur of sigma 6", {Blur(6.0)}},
+        {"all together",
+         {PanelBlended(Vibrance(30), Vibrance(-10)), PanelBlended(SmartBlur(40)), PanelBlended(Sharpen(60)),
+          PanelBlended(Details(70))}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const EffectsSettings package = PackageOf(test.effects);
+        ASSERT_TRUE(PreviewRender::IsScalable(package));
+        const auto runner = StageRunner();
+        const SP<Proc::IDataVideo> full = runner->Run(package, source, context);
+        ASSERT_NE(Checksum(*full), Checksum(*source));
+        const SP<Proc::IDataVideo> result = PreviewScale::ScaleImage(*full, shown);
+
+        PreviewScale scale;
+        const SP<Proc::IDataVideo> preview =
+            PreviewRender::RenderAt(*runner, package, source, context, false, shown, &scale);
+        ASSERT_EQ(static_cast<int>(preview->GetFrameInfo()->width), shown.width);
+        ASSERT_EQ(static_cast<int>(preview->GetFrameInfo()->height), shown.height);
+        const std::pair<double, int> atShown = Differences(PixelsOf(*preview), PixelsOf(*result));
+        EXPECT_LE(atShown.first, 2.0);
+        EXPECT_LE(atShown.second, 6);
+
+        const SP<Proc::IDataVideo> proxied = PreviewRender::Render(*runner, package, source, context, false);
+        const std::pair<double, int> onProxy =
+            Differences(PixelsOf(*PreviewScale::ScaleImage(*proxied, shown)), PixelsOf(*result));
+        EXPECT_LE(onProxy.first, 2.0);
+        EXPECT_LE(onProxy.second, 10);
+    }
 }
 
 TEST(PreviewRenderTest, StopCancels)

@@ -7,7 +7,15 @@ namespace DovizIded {
 
 namespace {
 
+// Sigmas and box radii in pixels; a sigma that is not positive (the Y sigma following the X one) stays.
 const EffectDeclaration<BlurSettings> BLUR_SETTINGS_DECLARED(
+    EffectTraits::Spatial([](Proc::Settings& settings, double factor) {
+        auto& s = static_cast<Proc::SettingsEffectBlur&>(settings);
+        for (double* sigma : {&s.SigmaX, &s.SigmaY, &s.ChromaSigmaX, &s.ChromaSigmaY}) {
+            if (*sigma > 0.0)
+                *sigma *= factor;
+        }
+    }),
     Reflection::ReflectionBuilder<Proc::SettingsEffectBlur>()
         .Add("Algorithm", &Proc::SettingsEffectBlur::Algorithm)
         .Add("Steps", &Proc::SettingsEffectBlur::Steps)

@@ -7,7 +7,10 @@ namespace DovizIded {
 
 namespace {
 
+// The equalisation works over a grid of tiles counted per image, its clip limit relative to a tile's
+// area: the effect looks alike at every size, with the same settings.
 const EffectDeclaration<DetailsEnhanceSettings> DETAILS_ENHANCE_SETTINGS_DECLARED(
+    EffectTraits::Spatial([](Proc::Settings&, double) {}),
     Reflection::ReflectionBuilder<Proc::SettingsEffectDetailsEnhance>()
         .Add("Strength", &Proc::SettingsEffectDetailsEnhance::Strength)
         .Build());

@@ -116,5 +116,14 @@ std::vector<std::string> EffectCatalog::GetReflectedClassIds()
     return IdsWhere([](const CatalogEntry& entry) { return static_cast<bool>(entry.reflection); });
 }
 
+IEffectSettings::Ptr EffectCatalog::ScaledCopy(const IEffectSettings& effect, double factor)
+{
+    IEffectSettings::Ptr copy = effect.Clone();
+    const EffectTraits traits = TraitsOf(effect.GetClassId());
+    if (traits.scaleSettings)
+        traits.scaleSettings(copy->GetEffectSettingsRef(), factor);
+    return copy;
+}
+
 }  // namespace DovizIded
 }  // namespace Zelbor

@@ -32,10 +32,27 @@ struct EffectTraits
     // whole frame with some settings).
     std::function<bool(const Proc::Settings&)> perPixelWhen;
 
+    // When set, the effect looks at neighbouring pixels over distances its settings give in pixels (radii,
+    // sigmas, kernel sizes), and this rewrites such settings for the image scaled by factor (0 < factor), so
+    // that the effect on the scaled image looks like the effect on the full image scaled alike. Effects
+    // whose look does not depend on the image's size (tiles counted per image) leave the settings alone.
+    std::function<void(Proc::Settings& settings, double factor)> scaleSettings;
+
     // Whether the effect with these settings is per-pixel.
     bool IsPerPixel(const Proc::Settings& settings) const
     {
         return perPixel && (!perPixelWhen || perPixelWhen(settings));
+    }
+    // Whether the effect with these settings looks on a scaled image as on the full image scaled alike,
+    // given its settings scaled by ScaledCopy: per-pixel, or with a scaleSettings.
+    bool IsScalable(const Proc::Settings& settings) const { return IsPerPixel(settings) || scaleSettings; }
+
+    // Traits of an effect that looks at neighbouring pixels over the distances scale rewrites.
+    static EffectTraits Spatial(std::function<void(Proc::Settings& settings, double factor)> scale)
+    {
+        EffectTraits traits;
+        traits.scaleSettings = std::move(scale);
+        return traits;
     }
 };
 
@@ -69,6 +86,9 @@ public:
     static Reflection ReflectionOf(const std::string& classId);
     // The class ids declared with a reflection, sorted.
     static std::vector<std::string> GetReflectedClassIds();
+    // A copy of effect for the image scaled by factor (0 < factor): its settings rewritten by its traits'
+    // scaleSettings, or as they are when its traits have none.
+    static IEffectSettings::Ptr ScaledCopy(const IEffectSettings& effect, double factor);
 };
 
 }  // namespace DovizIded

@@ -7,7 +7,12 @@ namespace DovizIded {
 
 namespace {
 
+// The smoothing's standard deviation, Edge pixels (1 when Edge is not positive), scaled with the image.
 const EffectDeclaration<InverseDiffusionSettings> INVERSE_DIFFUSION_SETTINGS_DECLARED(
+    EffectTraits::Spatial([](Proc::Settings& settings, double factor) {
+        auto& s = static_cast<Proc::SettingsEffectInverseDiffusion&>(settings);
+        s.Edge = (s.Edge > 0.0 ? s.Edge : 1.0) * factor;
+    }),
     Reflection::ReflectionBuilder<Proc::SettingsEffectInverseDiffusion>()
         .Add("Algorithm", &Proc::SettingsEffectInverseDiffusion::Algorithm)
         .Add("Amplitude", &Proc::SettingsEffectInverseDiffusion::Amplitude)

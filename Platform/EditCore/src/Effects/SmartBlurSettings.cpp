@@ -2,12 +2,26 @@
 
 #include "Effects/EffectDeclaration.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zelbor {
 namespace DovizIded {
 
 namespace {
 
+// A radius in tenths of a pixel for the image scaled by factor; a radius that blurs keeps blurring.
+int ScaledTenths(int radius, double factor)
+{
+    return radius > 0 ? std::max(1, static_cast<int>(std::lround(radius * factor))) : radius;
+}
+
 const EffectDeclaration<SmartBlurSettings> SMART_BLUR_SETTINGS_DECLARED(
+    EffectTraits::Spatial([](Proc::Settings& settings, double factor) {
+        auto& s = static_cast<Proc::SettingsEffectSmartBlur&>(settings);
+        s.LumaRadius = ScaledTenths(s.LumaRadius, factor);
+        s.ChromaRadius = ScaledTenths(s.ChromaRadius, factor);
+    }),
     Reflection::ReflectionBuilder<Proc::SettingsEffectSmartBlur>()
         .Add("LumaRadius", &Proc::SettingsEffectSmartBlur::LumaRadius)
         .Add("ChromaRadius", &Proc::SettingsEffectSmartBlur::ChromaRadius)

@@ -2,6 +2,7 @@
 
 #include "Paint/PreviewScale.h"
 
+#include "Effects/EffectCatalog.h"
 #include "Render/FrameTools.h"
 #include "Render/MaskBlender.h"
 #include "Render/RenderCancelled.h"
@@ -53,6 +54,51 @@ IEffectSettings::List Running(const IEffectSettings::ConstList& effects)
             list.emplace_back(const_cast<IEffectSettings*>(effect.get()));
     }
     return list;
+}
+
+// Whether an effect that runs looks at neighbouring pixels over distances its traits scale with the image.
+bool NeedsScaling(const IEffectSettings& effect)
+{
+    const EffectTraits traits = EffectCatalog::TraitsOf(effect.GetClassId());
+    return !traits.IsPerPixel(effect.GetEffectSettingsRef()) && traits.scaleSettings;
+}
+
+// The effect for the image scaled by factor: a copy with its settings scaled when it looks at neighbouring
+// pixels and its traits scale it (mask blenders with their lists scaled alike), else the effect itself.
+template <class Ptr>
+Ptr ScaledEffect(const Ptr& effect, double factor)
+{
+    if (!Runs(effect))
+        return effect;
+    if (const SettingsEffectMaskBlender* blender = BlenderOf(*effect)) {
+        SettingsEffectMaskBlender scaled = *blender;
+        bool changed = false;
+        for (IEffectSettings::ConstList* list : {&scaled.PreEffects, &scaled.Effects}) {
+            for (IEffectSettings::ConstPtr& inner : *list) {
+                const IEffectSettings::ConstPtr copy = ScaledEffect(inner, factor);
+                changed = changed || copy != inner;
+                inner = copy;
+            }
+        }
+        if (!changed)
+            return effect;
+        IEffectSettings::Ptr copy = effect->Clone();
+        copy->SetEffectSettings(scaled);
+        return copy;
+    }
+    if (!NeedsScaling(*effect))
+        return effect;
+    return EffectCatalog::ScaledCopy(*effect, factor);
+}
+
+// The package for the image scaled by factor: effects that look at neighbouring pixels with their
+// distances scaled where their traits scale them; the others as they are.
+EffectsSettings ScaledPackage(const EffectsSettings& package, double factor)
+{
+    EffectsSettings scaled(package);
+    for (IEffectSettings::Ptr& effect : scaled.GetEffects())
+        effect = ScaledEffect(effect, factor);
+    return scaled;
 }
 
 bool SameShape(const Proc::IDataVideo& a, const Proc::IDataVideo& b)
@@ -190,6 +236,19 @@ bool RunBlender(EffectRunner& runner, const SettingsEffectMaskBlender& blender, 
 
 }  // namespace
 
+bool PreviewRender::IsScalable(const EffectsSettings& package)
+{
+    const IEffectSettings::List& effects = package.GetEffects();
+    return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
+        if (!Runs(effect))
+            return true;
+        if (const SettingsEffectMaskBlender* blender = BlenderOf(*effect))
+            return EffectRunner::AllScalable(Running(blender->PreEffects)) &&
+                   EffectRunner::AllScalable(Running(blender->Effects));
+        return EffectRunner::AllScalable({effect});
+    });
+}
+
 bool PreviewRender::IsFullSize(const EffectsSettings& package)
 {
     const IEffectSettings::List& effects = package.GetEffects();
@@ -217,6 +276,7 @@ SP<Proc::IDataVideo> PreviewRender::Render(EffectRunner& runner, const EffectsSe
         return runner.Run(package, source, context);
 
     const double scale = static_cast<double>(PROXY_SIDE) / longer;
+    const EffectsSettings scaled = ScaledPackage(package, scale);
     const auto smallWidth = static_cast<std::uint32_t>(
         std::clamp(std::lround(info.width * scale), 1L, static_cast<long>(PROXY_SIDE)));
     const auto smallHeight = static_cast<std::uint32_t>(
@@ -225,8 +285,9 @@ SP<Proc::IDataVideo> PreviewRender::Render(EffectRunner& runner, const EffectsSe
     EffectRunner::Context inner = context;
     inner.writeBack = false;
 
-    // Runs of effects between mask blenders go to the runner together; each blender on its own.
-    const IEffectSettings::List& effects = package.GetEffects();
+    // Runs of effects between mask blenders go to the runner together; each blender on its own. The
+    // effects that run on the small copy look at neighbouring pixels over distances scaled alike.
+    const IEffectSettings::List& effects = scaled.GetEffects();
     IEffectSettings::List plain;
     bool sameSize = true;
     for (std::size_t i = 0; i <= effects.size() && sameSize; ++i) {
@@ -273,8 +334,9 @@ SP<Proc::IDataVideo> PreviewRender::RenderScaled(EffectRunner& runner, const Eff
     CheckStop(context);
     const Conf::FrameInfo& info = *source->GetFrameInfo();
     cv::Size work = size;
-    if (!IsFullSize(package)) {
-        // Effects that look at neighbouring pixels see the picture at Render's proxy scale, or finer.
+    if (!IsScalable(package)) {
+        // Effects that look at neighbouring pixels and cannot be scaled see the picture at Render's proxy
+        // scale, or finer.
         const std::uint32_t longer = std::max(info.width, info.height);
         const std::uint32_t proxy = std::min(longer, PROXY_SIDE);
         if (static_cast<std::uint32_t>(std::max(size.width, size.height)) < proxy) {
@@ -285,12 +347,16 @@ SP<Proc::IDataVideo> PreviewRender::RenderScaled(EffectRunner& runner, const Eff
                                                         static_cast<long>(info.height))));
         }
     }
+    // Effects that look at neighbouring pixels over distances in pixels have them scaled to the copy.
+    const double factor = static_cast<double>(std::max(work.width, work.height)) /
+                          static_cast<double>(std::max(info.width, info.height));
+    const EffectsSettings scaled = factor < 1.0 ? ScaledPackage(package, factor) : package;
     SP<Proc::IDataVideo> input = scale.Image(source, work);
     EffectRunner::Context inner = context;
     inner.selectionMask = scale.Mask(context.selectionMask, work);
     inner.writeBack = false;
     CheckStop(context);
-    const SP<Proc::IDataVideo> output = Render(runner, package, input, inner, false);
+    const SP<Proc::IDataVideo> output = Render(runner, scaled, input, inner, false);
     if (!output || !SameShape(*output, *input))
         return nullptr;
     CheckStop(context);

@@ -296,6 +296,16 @@ bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
     });
 }
 
+bool EffectRunner::AllScalable(const IEffectSettings::List& effects)
+{
+    return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
+        return Skipped(effect) ||
+               (EffectCatalog::TraitsOf(effect->GetClassId()).IsScalable(effect->GetEffectSettingsRef()) &&
+                effect->GetInputType() == IEffectSettings::OneInput &&
+                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
+    });
+}
+
 void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
                             const BandWork& work, const Context& context)
 {

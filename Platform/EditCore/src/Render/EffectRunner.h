@@ -91,6 +91,10 @@ public:
     // Whether RunBands takes the effects: every one that runs is per-pixel (EffectCatalog traits), of one
     // input and without a target size.
     static bool AllPerPixel(const IEffectSettings::List& effects);
+    // Whether the effects look on an image scaled down as on the full image scaled alike, given their
+    // settings scaled (EffectCatalog::ScaledCopy): every one that runs is per-pixel or scales its settings
+    // with the image (EffectTraits::IsScalable), of one input and without a target size.
+    static bool AllScalable(const IEffectSettings::List& effects);
     // Whether the effects are best run band by band on frames of the pixel format (RunBands): they are
     // AllPerPixel and none of them spreads its own work over the pool (such an effect runs once on the
     // whole frame instead).
