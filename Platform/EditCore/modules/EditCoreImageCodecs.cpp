@@ -1,7 +1,9 @@
-// OpenCV's picture encoders and the TIFF writer of libtiff, in a module of their own: the editing core
-// opens it the first time it encodes a picture, so that the libraries behind them are not loaded before.
+// OpenCV's picture encoders, the TIFF writer of libtiff and the Exif thumbnail writer of exiv2, in a module
+// of their own: the editing core opens it the first time it encodes a picture, so that the libraries behind
+// them are not loaded before.
 #include <glog/logging.h>
 #include <tiffio.h>
+#include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
@@ -184,6 +186,27 @@ extern "C" __attribute__((visibility("default"))) bool EncodeTiff(const cv::Mat*
     }
     try {
         return WriteTiff(*pixels, COMPRESSIONS[compression], *bytes, *error);
+    } catch (const std::exception& e) {
+        *error = e.what();
+    }
+    return false;
+}
+
+// Replaces the Exif thumbnail of a saved file with the JPEG bytes given, opening the file by name only
+// (never a URL, standard input or a data URI); false with exiv2's reason in error when that fails.
+extern "C" __attribute__((visibility("default"))) bool WriteJpegThumbnail(
+    const char* filename, const std::vector<std::uint8_t>* thumbnail, std::string* error)
+{
+    try {
+        std::unique_ptr<Exiv2::Image> image(
+            Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(filename))).release());
+        image->readMetadata();
+        Exiv2::ExifThumb(image->exifData())
+            .setJpegThumbnail(thumbnail->data(), static_cast<long>(thumbnail->size()));
+        image->writeMetadata();
+        return true;
+    } catch (const Exiv2::AnyError& e) {
+        *error = e.what();
     } catch (const std::exception& e) {
         *error = e.what();
     }

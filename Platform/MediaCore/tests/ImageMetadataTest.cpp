@@ -5,6 +5,7 @@
 #include <MediaCore/Metadata/ImageMetadata.h>
 
 #include <BaseRuntime/Exceptions/CoreException.h>
+#include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/Property/Property.h>
 #include <BaseRuntime/RefCount/SP.h>
@@ -24,6 +25,8 @@ extern "C" {
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <functional>
@@ -578,6 +581,40 @@ TEST_F(ImageMetadataTest, ClonesAreIndependent)
     EXPECT_EQ(TextOf(clone->GetTag(M::EXIF, M::BLOCK_IMAGE, M::TAG_ORIENTATION)), "1");
     EXPECT_EQ(clone->GetFileInfo()[M::BASE_INFO_MAIN], original->GetFileInfo()[M::BASE_INFO_MAIN]);
     EXPECT_TRUE(clone->GetPreviewImage());
+}
+
+// True while the metadata module (exiv2's side of the metadata) is mapped into this process.
+bool MetadataModuleMapped()
+{
+    const std::string path = (Core::GetLibraryPath(Core::SysPathLibraries) /
+                              ioPath(std::string("lib") + ImageMetadata::MODULE_NAME + ".so"))
+                                 .utf8string();
+    void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (module)
+        ::dlclose(module);
+    return module != nullptr;
+}
+
+// Metadata objects are made at start (the empty metadata of a document to come); exiv2 is mapped only
+// once one is really used. A suite of its own: it runs in a process where no metadata was used before.
+TEST(ImageMetadataModuleTest, OpensTheModuleAtTheFirstUseOnly)
+{
+    if (MetadataModuleMapped())
+        GTEST_SKIP() << "an earlier test of this process has used metadata";
+
+    const SP<IImageMetadata> fresh(new ImageMetadata());
+    const SP<IImageMetadata> clone = fresh->Clone();
+    EXPECT_TRUE(fresh->GetIccProfile().empty());
+    EXPECT_FALSE(clone->GetPreviewImage());
+    EXPECT_FALSE(MetadataModuleMapped());
+
+    fresh->SetIccProfile(Bytes{1, 2, 3});
+    EXPECT_TRUE(MetadataModuleMapped());
+    EXPECT_EQ(fresh->Clone()->GetIccProfile(), (Bytes{1, 2, 3}));
+    // The clone made before the first use stays empty and works like any other.
+    EXPECT_TRUE(clone->GetIccProfile().empty());
+    EXPECT_EQ(clone->GetFileInfo().Count(), 0u);
+    EXPECT_EQ(clone->GetTag(M::EXIF, M::BLOCK_IMAGE, M::TAG_ORIENTATION).GetType(), Core::Property::Empty);
 }
 
 }  // namespace

@@ -20,7 +20,11 @@ bool DyLib::Open(const ioPath& path)
                      << "'";
         return false;
     }
-    m_handle = ::dlopen(path.utf8string().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound at their first call, as for the libraries the program links: binding every one
+    // of a plug-in and of the libraries it brings in before it runs cost the start a good part of its
+    // loading time. Data (tables of virtual functions, type information, variables) is still bound here, so
+    // a library missing one fails to load; a missing function fails when it is called.
+    m_handle = ::dlopen(path.utf8string().c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!m_handle) {
         const char* error = ::dlerror();
         LOG(WARNING) << "Cannot load " << path.utf8string() << ": " << (error ? error : "unknown error");

@@ -14,12 +14,15 @@ using EncodeImageEntry = bool(const char*, const cv::Mat*, const std::vector<int
 
 using EncodeTiffEntry = bool(const cv::Mat*, int, std::vector<std::uint8_t>*, std::string*);
 
+using WriteThumbnailEntry = bool(const char*, const std::vector<std::uint8_t>*, std::string*);
+
 // The module's entry points; null when it cannot be loaded. Opened once; a module that does not open is
 // not tried again.
 struct Encoders
 {
     EncodeImageEntry* encodeImage = nullptr;
     EncodeTiffEntry* encodeTiff = nullptr;
+    WriteThumbnailEntry* writeThumbnail = nullptr;
 };
 
 const Encoders& FindEncoders()
@@ -31,7 +34,10 @@ const Encoders& FindEncoders()
         found.encodeImage = loader.Load<EncodeImageEntry>(ImageCodecsModule::NAME, "EncodeImage", folder);
         if (found.encodeImage)
             found.encodeTiff = loader.Load<EncodeTiffEntry>(ImageCodecsModule::NAME, "EncodeTiff", folder);
-        if (!found.encodeImage || !found.encodeTiff)
+        if (found.encodeTiff)
+            found.writeThumbnail =
+                loader.Load<WriteThumbnailEntry>(ImageCodecsModule::NAME, "WriteJpegThumbnail", folder);
+        if (!found.encodeImage || !found.encodeTiff || !found.writeThumbnail)
             LOG(ERROR) << "The picture encoders (" << ImageCodecsModule::NAME << ") cannot be loaded";
         return found;
     }();
@@ -68,6 +74,17 @@ bool ImageCodecsModule::EncodeTiff(const cv::Mat& pixels, TiffCompression compre
         return false;
     }
     return encode(&pixels, static_cast<int>(compression), &bytes, &error);
+}
+
+bool ImageCodecsModule::WriteJpegThumbnail(const std::string& filename,
+                                           const std::vector<std::uint8_t>& thumbnail, std::string& error)
+{
+    WriteThumbnailEntry* write = FindEncoders().writeThumbnail;
+    if (!write) {
+        error = NotLoaded();
+        return false;
+    }
+    return write(filename.c_str(), &thumbnail, &error);
 }
 
 }  // namespace DovizIded

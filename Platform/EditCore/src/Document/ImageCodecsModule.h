@@ -9,8 +9,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// The module of the picture encoders (libEditCoreImageCodecs in the library folder: OpenCV's encoders and
-// libtiff's writer), opened the first time a picture is encoded.
+// The module of the picture encoders (libEditCoreImageCodecs in the library folder: OpenCV's encoders,
+// libtiff's writer and exiv2's thumbnail writer), opened the first time a picture is encoded.
 class ImageCodecsModule
 {
 public:
@@ -36,6 +36,11 @@ public:
     // alpha). False with the reason in error when libtiff fails or the module cannot be opened.
     static bool EncodeTiff(const cv::Mat& pixels, TiffCompression compression,
                            std::vector<std::uint8_t>& bytes, std::string& error);
+
+    // Replaces the Exif thumbnail of the saved file with the JPEG bytes. False with the reason in error
+    // when exiv2 fails or the module cannot be opened.
+    static bool WriteJpegThumbnail(const std::string& filename, const std::vector<std::uint8_t>& thumbnail,
+                                   std::string& error);
 };
 
 }  // namespace DovizIded

@@ -15,7 +15,6 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 
 #include <glog/logging.h>
-#include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>  // the encoders' parameter names
 #include <opencv2/imgproc.hpp>
 
@@ -141,16 +140,9 @@ std::vector<std::uint8_t> ThumbnailOf(const SP<Proc::IDataVideo>& frame)
 
 void ReplaceThumbnail(const std::string& filename, const std::vector<std::uint8_t>& thumbnail)
 {
-    try {
-        std::unique_ptr<Exiv2::Image> image(
-            Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(filename))).release());
-        image->readMetadata();
-        Exiv2::ExifThumb(image->exifData())
-            .setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
-        image->writeMetadata();
-    } catch (const Exiv2::AnyError& e) {
-        FailEncoding("Cannot write the thumbnail into " + filename + ": " + e.what());
-    }
+    std::string error;
+    if (!ImageCodecsModule::WriteJpegThumbnail(filename, thumbnail, error))
+        FailEncoding("Cannot write the thumbnail into " + filename + ": " + error);
 }
 
 }  // namespace

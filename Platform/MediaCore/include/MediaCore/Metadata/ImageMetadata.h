@@ -5,13 +5,14 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
-#include <memory>
-
 namespace Zelbor {
 namespace Proc {
 
 // Image metadata read and written with exiv2. Starts empty; one object serves one thread at a time,
-// clones are independent of each other.
+// clones are independent of each other. exiv2 works in the metadata module (libMediaCoreMetadata in the
+// library folder), opened the first time an object is used rather than made, so that a program maps exiv2
+// only once it reads or writes metadata. A module that cannot be opened fails the use with a
+// CoreException.
 class MEDIACORE_EXPORT ImageMetadata : public IImageMetadata
 {
 public:
@@ -41,12 +42,15 @@ public:
     Core::Property GetFileInfo() const override;
     SP<IBlob> GetPreviewImage() const override;
 
-private:
-    struct Impl;
+    static const char* const MODULE_NAME;
 
+private:
     ImageMetadata(const ImageMetadata& other);
 
-    std::unique_ptr<Impl> m_impl;
+    // The module's object, made at the first use.
+    IImageMetadata& Inner() const;
+
+    mutable SP<IImageMetadata> m_inner;
     RefCountImpl m_refCount;
 };
 
