@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #if !CV_SIMD256
 #error "the AVX2 kernels need OpenCV's 256-bit universal intrinsics"
