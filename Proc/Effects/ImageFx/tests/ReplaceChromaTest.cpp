@@ -469,8 +469,9 @@ TEST(ReplaceChromaTest, LaysTheColourAsItAlwaysHasForEveryMaskValue)
         if (row >= height - 3)  // the last rows with every alpha
             table[i][3] = static_cast<int>((i * 37) % 256);
     }
-    const int order[2][4] = {{2, 1, 0, 3}, {1, 2, 3, 0}};  // positions of red, green, blue, alpha
-    const int formats[2] = {PIX_FMT_BGRA, PIX_FMT_ARGB};
+    // Positions of red, green, blue and alpha.
+    const int order[4][4] = {{2, 1, 0, 3}, {1, 2, 3, 0}, {0, 1, 2, 3}, {3, 2, 1, 0}};
+    const int formats[4] = {PIX_FMT_BGRA, PIX_FMT_ARGB, PIX_FMT_RGBA, PIX_FMT_ABGR};
     struct Case
     {
         Color colour;
@@ -480,7 +481,7 @@ TEST(ReplaceChromaTest, LaysTheColourAsItAlwaysHasForEveryMaskValue)
     const std::vector<Case> cases = {{Color(20, 160, 150), 255, true},  {Color(20, 160, 150), 255, false},
                                      {Color(255, 255, 255), 255, true}, {Color(0, 0, 0), 255, false},
                                      {Color(240, 130, 20), 160, true},  {Color(200, 30, 220), 1, false}};
-    for (int f = 0; f < 2; ++f) {
+    for (int f = 0; f < 4; ++f) {
         const int* at = order[f];
         const SP<IDataVideo> input =
             MakePacked(formats[f], width, height, [&](std::uint32_t x, std::uint32_t y) {
