@@ -5,6 +5,7 @@
 
 #include <MediaCore/Effects/ITwoInputEffectVideo.h>
 #include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/PixelFormats/StudioYuv.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectColorBalance.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -407,6 +409,113 @@ TEST(ReplaceChromaTest, KeepsItsBytesOverATableOfColours)
         for (const std::uint8_t byte : Samples(*actual, 0))
             digest = (digest ^ byte) * 1099511628211ull;
         EXPECT_EQ(digest, c.digest) << "format " << c.format << " " << c.width << "x" << c.height;
+    }
+}
+
+// The colour laid over one pixel as the effect has always laid it, kept here as the plain reference:
+// opaque pixels weighed in single precision (the difference to the layer's colour times opacity * mask /
+// 255^2, rounded to nearest), others composited in double precision; keeping luma, the frame's own luma
+// with the chroma of the composite. rgba and the result are red, green, blue, alpha.
+std::array<int, 4> LaidPixel(const std::array<int, 4>& rgba, const Color& colour, int opacity, int mask,
+                             bool keepLuma)
+{
+    constexpr int full = 255 * 255;
+    const int weight = opacity * mask;
+    const int layer[3] = {colour.r, colour.g, colour.b};
+    std::array<int, 4> laid = rgba;
+    if (weight != 0 && rgba[3] == 255) {
+        const float share = static_cast<float>(weight) * (1.f / full);
+        for (int k = 0; k < 3; ++k)
+            laid[static_cast<std::size_t>(k)] += static_cast<int>(
+                std::nearbyint(static_cast<float>(layer[k] - rgba[static_cast<std::size_t>(k)]) * share));
+    } else if (weight != 0) {
+        const double w = static_cast<double>(weight) / full;
+        const double below = rgba[3] / 255.0 * (1.0 - w);
+        const double alpha = w + below;
+        const auto rounded = [](double v) {
+            return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0)));
+        };
+        for (int k = 0; k < 3; ++k)
+            laid[static_cast<std::size_t>(k)] =
+                rounded((layer[k] * w + rgba[static_cast<std::size_t>(k)] * below) / alpha);
+        laid[3] = rounded(alpha * 255.0);
+    }
+    if (!keepLuma)
+        return laid;
+    const int y = StudioYuv::Luma(rgba[0], rgba[1], rgba[2]);
+    const int u = StudioYuv::ChromaU(laid[0], laid[1], laid[2]);
+    const int v = StudioYuv::ChromaV(laid[0], laid[1], laid[2]);
+    std::uint8_t r, g, b;
+    StudioYuv::ToRgb(y, u, v, r, g, b);
+    return {r, g, b, StudioYuv::AlphaThroughYuv(laid[3])};
+}
+
+// Every mask value over a table of colours, opaque (done by vectors of pixels) and not: with both radii
+// at one level and the frame as large as the measured mask copy, every pixel takes the mask value set as
+// MaskHigh and MaskLow, and the effect lays the colour exactly as the reference above does.
+TEST(ReplaceChromaTest, LaysTheColourAsItAlwaysHasForEveryMaskValue)
+{
+    constexpr std::uint32_t width = 67, height = 20;  // two vectors and a rest in each row
+    std::mt19937 random(44);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const int extremes[] = {0, 1, 127, 128, 254, 255};
+    std::vector<std::array<int, 4>> table(width * height);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::size_t row = i / width;
+        if (i < 216)  // every mix of the extremes first
+            table[i] = {extremes[i % 6], extremes[i / 6 % 6], extremes[i / 36 % 6], 255};
+        else
+            table[i] = {byte(random), byte(random), byte(random), 255};
+        if (row >= height - 3)  // the last rows with every alpha
+            table[i][3] = static_cast<int>((i * 37) % 256);
+    }
+    // Positions of red, green, blue and alpha.
+    const int order[4][4] = {{2, 1, 0, 3}, {1, 2, 3, 0}, {0, 1, 2, 3}, {3, 2, 1, 0}};
+    const int formats[4] = {PIX_FMT_BGRA, PIX_FMT_ARGB, PIX_FMT_RGBA, PIX_FMT_ABGR};
+    struct Case
+    {
+        Color colour;
+        int opacity;
+        bool keepLuma;
+    };
+    const std::vector<Case> cases = {{Color(20, 160, 150), 255, true},  {Color(20, 160, 150), 255, false},
+                                     {Color(255, 255, 255), 255, true}, {Color(0, 0, 0), 255, false},
+                                     {Color(240, 130, 20), 160, true},  {Color(200, 30, 220), 1, false}};
+    for (int f = 0; f < 4; ++f) {
+        const int* at = order[f];
+        const SP<IDataVideo> input =
+            MakePacked(formats[f], width, height, [&](std::uint32_t x, std::uint32_t y) {
+                std::vector<int> bytes(4);
+                for (int k = 0; k < 4; ++k)
+                    bytes[static_cast<std::size_t>(at[k])] =
+                        table[y * width + x][static_cast<std::size_t>(k)];
+                return bytes;
+            });
+        for (const Case& c : cases) {
+            const SP<IOneInputEffectVideo> effect = CreateReplaceChroma(Effects(), Frames());
+            int worst = 0;
+            for (int mask = 0; mask < 256; ++mask) {
+                SettingsEffectReplaceChroma settings = Replace(c.colour, Color(90, 90, 90));
+                settings.BlendOpacity = static_cast<std::uint8_t>(c.opacity);
+                settings.MaskHigh = static_cast<std::uint8_t>(mask);
+                settings.MaskLow = static_cast<std::uint8_t>(mask);
+                settings.KeepLuma = c.keepLuma;
+                effect->SetSettings(settings);
+                SP<IDataVideo> frame = input;
+                effect->Process(frame);
+                const std::vector<std::uint8_t> got = Samples(*frame, 0);
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    const std::array<int, 4> want =
+                        LaidPixel(table[i], c.colour, c.opacity, mask, c.keepLuma);
+                    for (int k = 0; k < 4; ++k)
+                        worst = std::max(worst, std::abs(got[i * 4 + static_cast<std::size_t>(at[k])] -
+                                                         want[static_cast<std::size_t>(k)]));
+                }
+            }
+            EXPECT_EQ(worst, 0) << "format " << formats[f] << ", colour " << int{c.colour.r} << " "
+                                << int{c.colour.g} << " " << int{c.colour.b} << ", opacity " << c.opacity
+                                << (c.keepLuma ? ", luma kept" : "");
+        }
     }
 }
 

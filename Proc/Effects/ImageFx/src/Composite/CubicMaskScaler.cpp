@@ -94,16 +94,20 @@ IMAGEFX_TARGET_AVX2 void HorizontalBlock(const std::uint8_t* in, const std::uint
 }  // namespace
 
 CubicMaskScaler::CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
-                                 std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height)
+                                 std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height,
+                                 std::vector<float>& passed)
     : m_sourceHeight(sourceHeight),
       m_width(width),
       m_columns(std::size_t{width} * 4),
       m_columnWeights(std::size_t{width} * 4),
       m_firstRow(height),
-      m_rowWeights(std::size_t{height} * 4),
-      // Left unset: the horizontal passes below write every sample, band by band on all threads.
-      m_passed(new float[std::size_t{sourceHeight} * width])
+      m_rowWeights(std::size_t{height} * 4)
 {
+    // Grown only, never cleared: the horizontal passes below write every sample, band by band on all
+    // threads.
+    if (passed.size() < std::size_t{sourceHeight} * width)
+        passed.resize(std::size_t{sourceHeight} * width);
+    m_passed = passed.data();
     // The scales as the resizer takes them: the inverse of the output-to-input ratio.
     const double scaleX = 1.0 / (static_cast<double>(width) / sourceWidth);
     const double scaleY = 1.0 / (static_cast<double>(height) / sourceHeight);

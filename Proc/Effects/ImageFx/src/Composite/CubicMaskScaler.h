@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Zelbor {
@@ -10,13 +9,15 @@ namespace Proc {
 // Enlarges a grey image with bicubic interpolation, row by row, giving the same bytes as the runtime's
 // resizer (OpenCV's INTER_CUBIC on 8-bit samples: coefficients of 11 bits, the horizontal pass into
 // integers, the vertical one as its vector code sums, edges repeated). The horizontal pass of every
-// source row is made once, on all threads; rows can then be asked for in any order and from several
-// threads.
+// source row is made once, on all threads, into a buffer the caller keeps between uses (so that a large
+// buffer's pages are not handed out and cleared afresh each time); rows can then be asked for in any order
+// and from several threads while the scaler and that buffer live.
 class CubicMaskScaler
 {
 public:
     CubicMaskScaler(const std::uint8_t* source, std::int32_t stride, std::uint32_t sourceWidth,
-                    std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height);
+                    std::uint32_t sourceHeight, std::uint32_t width, std::uint32_t height,
+                    std::vector<float>& passed);
 
     // Writes output row y (width samples) to out.
     void Row(std::uint32_t y, std::uint8_t* out) const;
@@ -42,9 +43,9 @@ private:
     // Per output row: the first of the four source rows (not yet clamped) and their weights.
     std::vector<std::int32_t> m_firstRow;
     std::vector<std::int16_t> m_rowWeights;
-    // The horizontal pass of each source row, width samples a row: integers, held as floats (exactly,
-    // being far below 2^24) since the vertical pass sums them in single precision.
-    std::unique_ptr<float[]> m_passed;
+    // The horizontal pass of each source row, width samples a row, in the caller's buffer: integers, held
+    // as floats (exactly, being far below 2^24) since the vertical pass sums them in single precision.
+    float* m_passed = nullptr;
 };
 
 }  // namespace Proc

@@ -185,6 +185,14 @@ protected:
     }
 
 private:
+    // Makes the buffer at least size elements long; what it holds is overwritten by its user.
+    template <class T>
+    static void Grow(std::vector<T>& buffer, std::size_t size)
+    {
+        if (buffer.size() < size)
+            buffer.resize(size);
+    }
+
     SP<IDataVideo> Filled(const IDataVideo& like) const
     {
         SP<IDataVideo> layer = GetFrameFactory()->CreateDataVideo(like.GetPixelFormat(), like.GetFrameInfo());
@@ -275,18 +283,17 @@ private:
         std::int64_t smallStride = 0;
         std::uint32_t smallWidth = 0;
         std::uint32_t smallHeight = 0;
-        std::vector<std::uint8_t> shrunk;
         SP<IDataVideo> small = frame;
         const Conf::FrameInfo smallInfo = m_shrink.GetOutputFrameSize(info);
         if (AreaDownscaler::IsGeneralArea(info.width, info.height, smallInfo.width, smallInfo.height)) {
             smallWidth = smallInfo.width;
             smallHeight = smallInfo.height;
             smallStride = std::int64_t{smallWidth} * 4;
-            shrunk.resize(std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
+            Grow(m_shrunk, std::size_t{smallHeight} * static_cast<std::size_t>(smallStride));
             const ConstPlane whole = static_cast<const IDataVideo&>(*frame).GetPlane(0);
             AreaDownscaler(info.width, info.height, smallWidth, smallHeight)
-                .Shrink(whole.data, whole.stride, shrunk.data(), smallStride);
-            smallPixels = shrunk.data();
+                .Shrink(whole.data, whole.stride, m_shrunk.data(), smallStride);
+            smallPixels = m_shrunk.data();
         } else {
             m_downscaler->Process(small);
             const ConstPlane in = static_cast<const IDataVideo&>(*small).GetPlane(0);
@@ -295,19 +302,20 @@ private:
             smallWidth = small->GetFrameInfo()->width;
             smallHeight = small->GetFrameInfo()->height;
         }
-        std::vector<std::uint8_t> mask(std::size_t{smallWidth} * smallHeight);
+        Grow(m_smallMask, std::size_t{smallWidth} * smallHeight);
+        std::uint8_t* const mask = m_smallMask.data();
         const ChromaKeyMask& keyMask = *m_mask;
         RowBands::ForEach(
             smallHeight, smallWidth, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
                 for (std::uint32_t y = first; y < end; ++y) {
                     const std::uint8_t* p = smallPixels + static_cast<std::int64_t>(y) * smallStride;
-                    std::uint8_t* m = mask.data() + std::size_t{y} * smallWidth;
+                    std::uint8_t* m = mask + std::size_t{y} * smallWidth;
                     for (std::uint32_t x = 0; x < smallWidth; ++x)
                         m[x] = keyMask.MaskOf(decode(ReplaceChromaDetail::ReadPixel(p + 4 * x)));
                 }
             });
-        const CubicMaskScaler scaler(mask.data(), static_cast<std::int32_t>(smallWidth), smallWidth,
-                                     smallHeight, info.width, info.height);
+        const CubicMaskScaler scaler(mask, static_cast<std::int32_t>(smallWidth), smallWidth, smallHeight,
+                                     info.width, info.height, m_passed);
 
         const Color& fill = GetCurrentSettings().ReplacementColor;
         SP<IDataVideo> result = NewFrameLike(*frame, format);
@@ -375,6 +383,12 @@ private:
     SP<IOneInputEffectVideo> m_upscaler;
     std::unique_ptr<ChromaKeyMask> m_mask;
     SettingsResizer m_shrink;  // the downscaler's settings
+    // Work buffers kept from one frame to the next, so that their pages (the upscaler's horizontal passes
+    // take megabytes) are not handed out and cleared afresh for every frame: the shrunk copy, its mask and
+    // the upscaler's passes.
+    std::vector<std::uint8_t> m_shrunk;
+    std::vector<std::uint8_t> m_smallMask;
+    std::vector<float> m_passed;
     bool m_useColorDistance = false;
     Conf::FrameInfo m_frameInfo{0, 0, 0, 0};
 };

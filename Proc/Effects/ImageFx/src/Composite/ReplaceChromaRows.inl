@@ -65,6 +65,33 @@ void BrightenRow(const ByteCurve& curve, std::uint8_t* row, std::uint32_t width)
 }
 
 #if CV_SIMD
+// The layer over a vector of opaque pixels at full opacity, the weight being 255 times the mask byte m:
+// each channel c becomes floor((255 * x + FULL_WEIGHT / 2) / FULL_WEIGHT) with x = colour * m + c *
+// (255 - m), which is floor((x + 127) / 255) for a whole x. x + 127 stays below 2^16, so the sums and the
+// exact 16-bit division by 255, (y * 0x8081) >> 23, run on 16-bit lanes: the same bytes as the weighing
+// in single precision below.
+inline void BlendFullOpacity(const Layer& layer, const cv::v_uint8& mask, cv::v_uint8* blended)
+{
+    cv::v_uint16 mask16[2];
+    cv::v_expand(mask, mask16[0], mask16[1]);
+    const cv::v_uint16 full = cv::vx_setall_u16(255);
+    const cv::v_uint16 rest[2] = {full - mask16[0], full - mask16[1]};
+    const cv::v_uint16 half = cv::vx_setall_u16(127);
+    const cv::v_uint16 inverse = cv::vx_setall_u16(0x8081);
+    const unsigned colour[3] = {layer.red, layer.green, layer.blue};
+    for (int k = 0; k < 3; ++k) {
+        const cv::v_uint16 target = cv::vx_setall_u16(static_cast<ushort>(colour[k]));
+        cv::v_uint16 own[2];
+        cv::v_expand(blended[k], own[0], own[1]);
+        cv::v_uint16 moved[2];
+        for (int h = 0; h < 2; ++h) {
+            const cv::v_uint16 x = cv::v_mul_wrap(own[h], rest[h]) + cv::v_mul_wrap(mask16[h], target) + half;
+            moved[h] = cv::v_shr<7>(cv::v_mul_hi(x, inverse));
+        }
+        blended[k] = cv::v_pack(moved[0], moved[1]);
+    }
+}
+
 // Row for a vector of pixels given as byte planes c (at the layout's positions) and their mask bytes,
 // then the brightness curve when there is one; false, leaving c, when a pixel is not opaque or the curve
 // is no shift.
@@ -75,7 +102,11 @@ bool Vector(const Layer& layer, cv::v_uint8* c, const cv::v_uint8& mask, const B
     if (!cv::v_check_all(c[O::a] == opaque) || (brightness != nullptr && !brightness->IsShift()))
         return false;
     cv::v_uint8 blended[3] = {c[O::r], c[O::g], c[O::b]};
-    if (layer.opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8())) {
+    // Whether the layer weighs on any pixel of the vector.
+    const bool laid = layer.opacity != 0 && !cv::v_check_all(mask == cv::vx_setzero_u8());
+    if (laid && layer.opacity == 255) {
+        BlendFullOpacity(layer, mask, blended);
+    } else if (laid) {
         // Each channel moves toward the layer's by floor((d * weight + FULL_WEIGHT / 2) / FULL_WEIGHT)
         // with d the difference, that is d * weight / FULL_WEIGHT rounded to nearest (never a tie, the
         // divisor being odd). In single precision d times the pixel's share weight / FULL_WEIGHT,
