@@ -47,13 +47,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -373,7 +371,7 @@ protected:
             scenario.Start(*made);
             return made;
         };
-        Testing::TestArguments arguments({m_photo.toStdString()});
+        Testing::TestArguments arguments({m_media.Option(), m_photo.toStdString()});
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     }
 
@@ -400,15 +398,6 @@ protected:
         m_minimumLevel = FLAGS_minloglevel;
         qputenv("GLOG_v", "0");
         MainWindow::ResetProcessFlags();
-        // The program asks its media server for resources at start: through a proxy on this machine that
-        // nobody listens on, nothing leaves it.
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        m_previousProxy = QNetworkProxy::applicationProxy();
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
@@ -422,7 +411,6 @@ protected:
         m_folders.reset();
         qputenv("HOME", m_previousHome);
         MainWindow::ResetProcessFlags();
-        QNetworkProxy::setApplicationProxy(m_previousProxy);
     }
 
     QTemporaryDir m_home;
@@ -433,7 +421,9 @@ protected:
     QByteArray m_previousLogLevel;
     int m_verbosity = 0;
     int m_minimumLevel = 0;
-    QNetworkProxy m_previousProxy;
+    // The program asks its media server for resources at start: it is started with a media address on a
+    // closed port of this machine.
+    Testing::OfflineMedia m_media;
     // Runs once the program's application object exists, before its window is made.
     std::function<void()> m_beforeWindow;
 };
