@@ -47,11 +47,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QNetworkProxy>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -371,7 +373,7 @@ protected:
             scenario.Start(*made);
             return made;
         };
-        Testing::TestArguments arguments({m_media.Option(), m_photo.toStdString()});
+        Testing::TestArguments arguments({m_photo.toStdString()});
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     }
 
@@ -398,6 +400,15 @@ protected:
         m_minimumLevel = FLAGS_minloglevel;
         qputenv("GLOG_v", "0");
         MainWindow::ResetProcessFlags();
+        // The program asks its media server for resources at start: through a proxy on this machine that
+        // nobody listens on, nothing leaves it.
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        m_previousProxy = QNetworkProxy::applicationProxy();
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
@@ -411,6 +422,7 @@ protected:
         m_folders.reset();
         qputenv("HOME", m_previousHome);
         MainWindow::ResetProcessFlags();
+        QNetworkProxy::setApplicationProxy(m_previousProxy);
     }
 
     QTemporaryDir m_home;
@@ -421,9 +433,7 @@ protected:
     QByteArray m_previousLogLevel;
     int m_verbosity = 0;
     int m_minimumLevel = 0;
-    // The program asks its media server for resources at start: it is started with a media address on a
-    // closed port of this machine.
-    Testing::OfflineMedia m_media;
+    QNetworkProxy m_previousProxy;
     // Runs once the program's application object exists, before its window is made.
     std::function<void()> m_beforeWindow;
 };
