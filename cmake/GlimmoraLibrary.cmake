@@ -115,6 +115,7 @@ function(glimmora_register_test_suites EXECUTABLE PREFIX)
     string(CONCAT content
         "set(executable [==[$<TARGET_FILE:${EXECUTABLE}>]==])\n"
         "set(suites [==[${base}_suites.cmake]==])\n"
+        "set(test_launcher [==[${GLIMMORA_TEST_LAUNCHER}]==])\n"
         "if(NOT EXISTS \"\${executable}\")\n"
         "    add_test([==[${PREFIX}.NOT_BUILT]==] [==[${EXECUTABLE}_NOT_BUILT]==])\n"
         "else()\n"

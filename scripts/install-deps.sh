@@ -11,7 +11,7 @@ PACKAGES=(
   libopencv-dev libopencv-contrib-dev opencv-data
   libtiff-dev libexiv2-dev zlib1g-dev libzstd-dev libjpeg62-turbo-dev
   python3-onnx
-  xvfb xauth x11-apps x11-utils xdotool
+  xvfb xauth x11-apps x11-utils xdotool strace
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -3,6 +3,8 @@
 # the suite in one process. Test lists are cached beside the executable and made again when it changes.
 #
 # Set before it is included: TEST_EXECUTABLE, TEST_NAME_PREFIX, TEST_TIMEOUT, TEST_ENVIRONMENT, TEST_WORKING_DIRECTORY, CTEST_FILE.
+# The file it writes runs each suite after ${test_launcher} (the local-network guard), which the includer
+# sets.
 
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -32,7 +34,8 @@ foreach(line IN LISTS lines)
         endif()
         set(name "${TEST_NAME_PREFIX}.${suite}")
         string(APPEND script
-               "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==]"
+               "add_test([==[${name}]==] \${test_launcher} [==[${TEST_EXECUTABLE}]==]"
+               " [==[--gtest_filter=${suite}.*]==]"
                " --gtest_brief=1)\n"
                "set_tests_properties([==[${name}]==] PROPERTIES"
                " WORKING_DIRECTORY [==[${TEST_WORKING_DIRECTORY}]==]"

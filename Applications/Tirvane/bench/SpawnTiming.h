@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -30,10 +32,39 @@ struct SpawnReport
     int libraries = -1;
 };
 
-// Spawns the program (in the benchmark's folder) and reads its report.
+// The editor's probes (GlimmoraStartProbe, GlimmoraPhotoProbe) are the program itself.
+inline bool IsEditorProbe(const QString& program)
+{
+    return program.startsWith(QStringLiteral("Glimmora"));
+}
+
+// Writes into the folder a testing customization whose media address is a port on 127.0.0.1 that nobody
+// listens on, and returns the program option that hands it to the editor: what the editor fetches at
+// start fails at once and nothing leaves the machine.
+inline QString OfflineMediaOption(const QTemporaryDir& folder)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString path = folder.filePath(QStringLiteral("testing.ini"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:%1/%2\n")
+                       .arg(port)
+                       .arg(QStringLiteral("%1/%2.%3"))
+                       .toUtf8());
+    return QStringLiteral("--test-customization-config=") + path;
+}
+
+// Spawns the program (in the benchmark's folder) and reads its report. The editor's probes get a media
+// address on this machine (OfflineMediaOption) before the arguments.
 inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList& arguments)
 {
     QTemporaryDir home;
+    QStringList programArguments = arguments;
+    if (IsEditorProbe(program))
+        programArguments.prepend(OfflineMediaOption(home));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -50,7 +81,7 @@ inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList&
 
     SpawnReport report;
     const auto spawned = std::chrono::steady_clock::now();
-    process.start(QDir(BenchFolder()).filePath(program), arguments);
+    process.start(QDir(BenchFolder()).filePath(program), programArguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return report;
     const QList<QByteArray> fields = process.readAllStandardOutput().simplified().split(' ');

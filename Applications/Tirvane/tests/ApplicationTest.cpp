@@ -9,9 +9,11 @@
 
 #include <AppFrame/Actions/WidgetControlsParser.h>
 #include <AppFrame/Application/ISplash.h>
+#include <AppFrame/Links/ILinksManager.h>
 #include <AppFrame/Settings/SettingsManager.h>
 #include <FormatInfo/Settings/SettingsKeys.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
+#include <PathHelper/URLKeys.h>
 
 #include <QColor>
 #include <QFont>
@@ -57,6 +59,24 @@ TEST(ApplicationObject, TheTestOptionWrapsTheCustomizationAmongUnknownOptions)
     const auto customization = test.application->GetCustomizationManager();
     ASSERT_NE(dynamic_cast<QA::CustomizationManager*>(customization.get()), nullptr);
     EXPECT_EQ(customization->GetProductVersion(), Core::Util::VersionFromString("6.5.1", "."));
+}
+
+// Tests and scripts that run the program give it a media address on this machine through the option;
+// without it the edition's own address holds.
+TEST(ApplicationObject, TheTestOptionGivesTheProgramItsMediaAddress)
+{
+    const int media = URLKeys::DOWNLOAD_MEDIA_CONTENT_URL;
+    {
+        Testing::TestApplication test;
+        EXPECT_EQ(test.application->GetLinksManager()->GetUrl(media),
+                  QStringLiteral("https://media.glimmora.example.org/%1/%2.%3"));
+    }
+    QTemporaryDir folder;
+    const std::string testing = Testing::WriteCustomizationFile(
+        folder, "testing.ini", "[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:9/%1/%2.%3\n");
+    Testing::TestApplication test({"--test-customization-config=" + testing});
+    EXPECT_EQ(test.application->GetLinksManager()->GetUrl(media),
+              QStringLiteral("http://127.0.0.1:9/%1/%2.%3"));
 }
 
 TEST(ApplicationObject, ThemeAndThankYouPageFollowTheirTables)

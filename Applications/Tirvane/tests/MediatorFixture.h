@@ -25,7 +25,8 @@ protected:
     {
         // Fresh preferences: documents of earlier tests store their sessions.
         m_folders = std::make_unique<ScopedUserFolders>();
-        m_app = std::make_unique<TestApplication>();
+        // The main window's panels ask the media server for their resources: a closed port here.
+        m_app = std::make_unique<TestApplication>(std::vector<std::string>{m_media.Option()});
         // The main window builds the editing window, which loads the tool libraries.
         m_tools = std::make_unique<ToolStandIns>();
         // The mediator sets the log levels: keep the process's as they were.
@@ -50,6 +51,7 @@ protected:
     }
 
 private:
+    OfflineMedia m_media;
     std::unique_ptr<ScopedUserFolders> m_folders;
     std::unique_ptr<TestApplication> m_app;
     std::unique_ptr<ToolStandIns> m_tools;

@@ -2,6 +2,7 @@
 
 #include <Tirvane/QA/CustomizationManager.h>
 
+#include <AppFrame/Customization/ConfigFile.h>
 #include <AppFrame/Customization/CustomizationManager.h>
 #include <BaseRuntime/Util/Version.h>
 #include <Testing/LogCapture.h>
@@ -30,6 +31,9 @@ GetStoreType=1
 IsStatisticsDisabled=true
 GetSOPluginsList=Crop,Resize
 GetSOEnableStaticstic=yes
+[Links]
+DOWNLOAD_MEDIA_CONTENT_URL=https://media.example.org/%1/%2.%3
+HOMEPAGE=https://glimmora.example.org/
 )";
 
 class TestCustomization : public ::testing::Test
@@ -117,6 +121,26 @@ TEST_F(TestCustomization, WithoutTheKeyOrTheFileTheProductVersionHolds)
         EXPECT_EQ(manager.GetProductVersion(), base->GetProductVersion());
         EXPECT_EQ(manager.GetProductVersion(), Core::Util::VersionFromString("2.4.0", "."));
     }
+}
+
+// A test run points the media address at a server of its own; the edition's other links stay.
+TEST_F(TestCustomization, TheTestingFilesLinksReplaceTheEditionsOfTheSameKey)
+{
+    CustomizationManager manager(
+        ioPath(
+            TestFile("GetProductName=Other\n[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:9/%1/%2.%3\n"
+                     "EXTRA_URL=http://127.0.0.1:9/extra\n")),
+        base);
+    const auto reader = manager.GetReader();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetValue("Links/DOWNLOAD_MEDIA_CONTENT_URL"), "http://127.0.0.1:9/%1/%2.%3");
+    EXPECT_EQ(reader->GetValue("Links/EXTRA_URL"), "http://127.0.0.1:9/extra");
+    EXPECT_EQ(reader->GetValue("Links/HOMEPAGE"), "https://glimmora.example.org/");
+    // Only links come from the testing file; the edition's own reader is left as it was.
+    EXPECT_EQ(reader->GetValue("GetProductName"), "Glimmora");
+    EXPECT_EQ(manager.GetProductName(), "Glimmora");
+    EXPECT_EQ(base->GetReader()->GetValue("Links/DOWNLOAD_MEDIA_CONTENT_URL"),
+              "https://media.example.org/%1/%2.%3");
 }
 
 }  // namespace

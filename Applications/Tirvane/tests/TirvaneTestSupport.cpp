@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+
 namespace Zelbor {
 namespace Testing {
 
@@ -43,6 +47,27 @@ TestArguments::TestArguments(std::vector<std::string> arguments)
         m_argv.push_back(&text[0]);
     m_argv.push_back(nullptr);
     m_argc = static_cast<int>(m_strings.size());
+}
+
+OfflineMedia::OfflineMedia()
+{
+    QTcpServer closed;
+    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString path = m_folder.filePath(QStringLiteral("testing.ini"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:%1/%2\n")
+                   .arg(port)
+                   .arg(QStringLiteral("%1/%2.%3"))
+                   .toUtf8());
+    m_path = path.toStdString();
+}
+
+std::string OfflineMedia::Option() const
+{
+    return "--test-customization-config=" + m_path;
 }
 
 TestApplication::TestApplication(std::vector<std::string> arguments) : arguments(std::move(arguments))

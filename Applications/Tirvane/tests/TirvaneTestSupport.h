@@ -2,6 +2,8 @@
 
 // Support of the program's tests: each test builds its own application objects, one at a time, in a
 // process whose preferences, data and cache folders lie in a fresh temporary folder.
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,22 @@ private:
     std::vector<std::string> m_strings;
     std::vector<char*> m_argv;
     int m_argc = 0;
+};
+
+// A testing customization whose media address is a port on 127.0.0.1 that nobody listens on, for a program
+// object or a program run that would otherwise fetch its resources from the edition's media server: every
+// fetch fails at once and nothing leaves the machine. The file goes with the object.
+class OfflineMedia
+{
+public:
+    OfflineMedia();
+
+    // The program option that hands the file over: "--test-customization-config=<file>".
+    std::string Option() const;
+
+private:
+    QTemporaryDir m_folder;
+    std::string m_path;
 };
 
 // The program's application object over its own arguments (the program name first).

@@ -219,6 +219,19 @@ TEST_F(CustomizationTest, SectionsCommentsAndRepeatsOfTheFileFormat)
     EXPECT_EQ(file.GetValue("absent", "default"), "default");
 }
 
+TEST_F(CustomizationTest, ACopyWithValuesReplacesAndAddsKeysAndLeavesTheFileAsItWas)
+{
+    const ConfigFile file(Write("Top=1\n[Links]\nA=https://a/\nB=https://b/\n"));
+    const ConfigFile copy = file.WithValues({{"Links/A", "http://127.0.0.1:1/"}, {"Links/C", "c"}});
+    EXPECT_EQ(copy.GetKeys(), (std::vector<std::string>{"Links/A", "Links/B", "Links/C", "Top"}));
+    EXPECT_EQ(copy.GetValue("Links/A"), "http://127.0.0.1:1/");
+    EXPECT_EQ(copy.GetValue("Links/B"), "https://b/");
+    EXPECT_EQ(copy.GetValue("Links/C"), "c");
+    EXPECT_EQ(copy.GetPath(), file.GetPath());
+    EXPECT_EQ(file.GetValue("Links/A"), "https://a/");
+    EXPECT_FALSE(file.HasKey("Links/C"));
+}
+
 TEST_F(CustomizationTest, TheShippedEditionIsFoundByItsBareName)
 {
     const CustomizationManager manager(ioPath("TirvaneCustomSettingsGlimmora.ini"));

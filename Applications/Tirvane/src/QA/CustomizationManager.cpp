@@ -1,9 +1,13 @@
 #include <Tirvane/QA/CustomizationManager.h>
 
 #include <AppFrame/Customization/ConfigFile.h>
+#include <AppFrame/Links/LinksManager.h>
 #include <BaseRuntime/Util/Version.h>
 
 #include <glog/logging.h>
+
+#include <map>
+#include <string>
 
 namespace Zelbor {
 namespace QA {
@@ -14,6 +18,9 @@ public:
     // Absent when the testing file could not be opened.
     std::unique_ptr<App::ConfigFile> testConfig;
     std::shared_ptr<App::ICustomizationManager> base;
+    // The edition's file with the links of the testing file over its own (the testing file itself when
+    // the edition has none); absent when the testing file gives no link.
+    std::shared_ptr<const App::ConfigFile> linkedReader;
 };
 
 namespace {
@@ -29,7 +36,20 @@ CustomizationManager::CustomizationManager(const ioPath& path,
         m_impl->testConfig = std::make_unique<App::ConfigFile>(path);
     } catch (const App::ConfigFile::OpenFileError&) {
         LOG(ERROR) << "Cannot open testing customization config file: " << path.utf8string();
+        return;
     }
+
+    const std::string prefix = App::LinksManager::SECTION + "/";
+    std::map<std::string, std::string> links;
+    for (const std::string& key : m_impl->testConfig->GetKeys()) {
+        if (key.compare(0, prefix.size(), prefix) == 0)
+            links[key] = m_impl->testConfig->GetValue(key);
+    }
+    if (links.empty())
+        return;
+    const auto reader = m_impl->base->GetReader();
+    m_impl->linkedReader =
+        std::make_shared<const App::ConfigFile>(reader ? reader->WithValues(links) : *m_impl->testConfig);
 }
 
 CustomizationManager::~CustomizationManager() = default;
@@ -41,7 +61,7 @@ void CustomizationManager::SetCurrentLocale(const std::string& locale)
 
 std::shared_ptr<const App::ConfigFile> CustomizationManager::GetReader() const
 {
-    return m_impl->base->GetReader();
+    return m_impl->linkedReader ? m_impl->linkedReader : m_impl->base->GetReader();
 }
 
 void CustomizationManager::UpdateControls(QObject* root) const

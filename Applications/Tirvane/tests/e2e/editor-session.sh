@@ -1,20 +1,39 @@
 # Sourced by the real-window scripts: the editor on a virtual X server, in a fresh temporary home.
 
 # Makes a fresh home with a generated photo of the given name in it and runs the calling script again on a
-# virtual X server as: <script> --on-display <glimmora> <folder of the session> [arguments...]. The folder
-# goes when the script ends.
+# virtual X server as: <script> --on-display <editor> <folder of the session> [arguments...]. The folder
+# goes when the script ends. <editor> runs the given glimmora (same process, same arguments after) with a
+# testing customization whose media address is a closed port on 127.0.0.1: what the editor would fetch
+# fails at once and nothing leaves the machine.
 e2e_run_on_display() {
   local glimmora="$1" maker="$2" photo="$3"
   shift 3
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
+  e2e_offline_editor "$glimmora" "$work"
   export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
          XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
   "$maker" "$work/$photo"
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$glimmora" "$work" "$@"
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$work/glimmora" "$work" "$@"
+}
+
+# A port on 127.0.0.1 that nobody listens on (taken from the system, then let go).
+e2e_closed_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Writes <folder>/testing.ini (a media address on a closed port of 127.0.0.1) and <folder>/glimmora, which
+# starts the given glimmora with it through the test option "test-customization-config".
+e2e_offline_editor() {
+  local glimmora="$1" folder="$2"
+  printf '[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:%s/%%1/%%2.%%3\n' "$(e2e_closed_port)" \
+    >"$folder/testing.ini"
+  printf '#!/usr/bin/env bash\nexec %q --test-customization-config=%q "$@"\n' "$glimmora" "$folder/testing.ini" \
+    >"$folder/glimmora"
+  chmod +x "$folder/glimmora"
 }
 
 # Waits (two minutes at most) for the window of the editor process with the given title and prints its id;

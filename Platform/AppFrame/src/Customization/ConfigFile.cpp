@@ -80,5 +80,13 @@ std::vector<std::string> ConfigFile::GetKeys() const
     return keys;
 }
 
+ConfigFile ConfigFile::WithValues(const std::map<std::string, std::string>& values) const
+{
+    ConfigFile copy(*this);
+    for (const auto& entry : values)
+        copy.m_values[entry.first] = entry.second;
+    return copy;
+}
+
 }  // namespace App
 }  // namespace Zelbor

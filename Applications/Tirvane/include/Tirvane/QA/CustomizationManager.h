@@ -11,8 +11,11 @@ namespace Zelbor {
 namespace QA {
 
 // A tester's view of the edition: every fact comes from the product's customization manager, except the
-// product version, which a testing customization file ("GetProductVersion=6.5.1") may replace. A file
-// that cannot be opened is logged once and then ignored.
+// product version, which a testing customization file ("GetProductVersion=6.5.1") may replace, and the
+// links: those of the file's "[Links]" section (e.g. "DOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:8080/
+// %1/%2.%3", so that a test run fetches from a server of its own) replace the edition's of the same key
+// in the reader; the edition's other links stay. A file that cannot be opened is logged once and then
+// ignored.
 class TIRVANE_EXPORT CustomizationManager : public virtual App::ICustomizationManager
 {
 public:

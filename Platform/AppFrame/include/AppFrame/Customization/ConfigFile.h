@@ -34,6 +34,8 @@ public:
     std::string GetValue(const std::string& key, const std::string& defaultValue = std::string()) const;
     // Every key, in byte order.
     std::vector<std::string> GetKeys() const;
+    // A copy of the file with the given keys set to the given values (added when absent).
+    ConfigFile WithValues(const std::map<std::string, std::string>& values) const;
 
 private:
     ioPath m_path;
