@@ -123,8 +123,9 @@ struct Recorded
     {
         f.Document().GetEventRegistration().RegisterCoreEventHandler(&events);
         f.Document().GetEventRegistration().RegisterDrawerEventHandler(&events);
-        // A new listener is told to read the document first.
-        base = events.WaitFor(1).size();
+        // A new listener is told to read the document first: a refresh frame, then an undo event. Both
+        // are waited for, so that neither is counted among the events a test looks at.
+        base = events.WaitFor(2).size();
     }
     ~Recorded()
     {
