@@ -221,6 +221,50 @@ TEST_F(WorkspaceControllerHelperTest, ALargeJpegSendsAnEarlyPictureBeforeTheDocu
     EXPECT_EQ(m_bus.events, (Events{"before", "after:small"}));
 }
 
+// A file read ahead, as the file named at start is while the window is built, shows its early picture
+// when it opens, opaque so that the view shares its pixels; a read-ahead of another file leaves the open
+// of this one as it is.
+TEST_F(WorkspaceControllerHelperTest, AFileReadAheadShowsItsEarlyPictureWhenOpened)
+{
+    const QSize large = QGuiApplication::primaryScreen()->size() * 2 + QSize(16, 16);
+    const auto writeJpeg = [this, &large](const QString& name, const QColor& colour) {
+        QImage image(large, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_folder.filePath("images/" + name + ".jpg");
+        EXPECT_TRUE(image.save(path, "JPG", 90));
+        return path;
+    };
+    const QColor red(200, 40, 40);
+    const QColor blue(40, 40, 200);
+    const QString blueFile = writeJpeg("blue", blue);
+    const std::string preview =
+        "preview:" + std::to_string(large.width()) + "x" + std::to_string(large.height());
+    // Each case opens a file of its own (a file opened before would come from the cache).
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        bool readAheadOfIt;
+        QString readAhead;
+    };
+    for (const Case& c :
+         {Case{"the same file", "first", true, QString()}, Case{"another file", "second", false, blueFile},
+          Case{"no file", "third", false, QString()}}) {
+        SCOPED_TRACE(c.what);
+        const QString opened = writeJpeg(QString::fromLatin1(c.name), red);
+        m_bus.events.clear();
+        m_bus.previews.clear();
+        m_helper->ReadAhead(c.readAheadOfIt ? opened : c.readAhead);
+        emit m_bus.openFile(opened);
+        EXPECT_EQ(m_bus.events, (Events{"before", preview, std::string("after:") + c.name}));
+        ASSERT_EQ(m_bus.previews.size(), 1u);
+        EXPECT_EQ(m_bus.previews[0].format(), QImage::Format_RGB32);
+        EXPECT_NEAR(m_bus.previews[0].pixelColor(5, 5).red(), red.red(), 8);
+        EXPECT_NEAR(m_bus.previews[0].pixelColor(5, 5).blue(), red.blue(), 8);
+        EXPECT_EQ(CurrentName(), c.name);
+    }
+}
+
 // Requests that arrive while an open runs (here from inside its unsaved-changes question) wait; only the
 // last of them is opened, once, from the event loop.
 TEST_F(WorkspaceControllerHelperTest, OpensDuringAnOpenCollapseToTheLast)

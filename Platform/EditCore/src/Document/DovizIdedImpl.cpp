@@ -155,6 +155,9 @@ DovizIdedImpl::~DovizIdedImpl()
 
 void DovizIdedImpl::Open()
 {
+    // The read-ahead serves this open only; its frame, once taken, is the document's.
+    const std::shared_ptr<ImageReadAhead> readAhead = std::move(m_initializer.readAhead);
+    m_initializer.readAhead.reset();
     const Initializer& init = m_initializer;
     if (!init.sessionId.empty() &&
         ioPath(init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).exists()) {
@@ -181,7 +184,8 @@ void DovizIdedImpl::Open()
             preview.handler = init.previewHandler;
             preview.width = init.previewWidth;
             preview.height = init.previewHeight;
-            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath), preview);
+            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath), preview,
+                                                           readAhead ? readAhead->m_job.get() : nullptr);
             frame = loaded.frame;
             metadata = loaded.metadata;
             resolution = loaded.resolution;

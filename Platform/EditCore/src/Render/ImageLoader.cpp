@@ -1,6 +1,7 @@
 #include "Render/ImageLoader.h"
 
 #include "Render/FrameTools.h"
+#include "Render/ReadAheadJob.h"
 
 #include <PictureParams/SettingsEffectVideoIO.h>
 
@@ -45,43 +46,74 @@ ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview
     if (!preview.handler)
         return LoadFull(path);
     std::future<Result> full = std::async(std::launch::async, [&path] { return LoadFull(path); });
+    ReducedPicture picture;
     try {
-        SendPreview(path, preview);
+        picture = DecodeReducedPicture(path, preview.width, preview.height);
     } catch (...) {
         LOG(WARNING) << "No early picture of " << path.utf8string() << ": " << DescribeCurrentException();
     }
+    SendPreview(path, preview, picture);
     return full.get();
 }
 
-bool ImageLoader::SendPreview(const ioPath& path, const Preview& preview)
+ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview, ReadAheadJob* readAhead)
 {
+    std::future<ReducedPicture> early;
+    if (readAhead == nullptr || !readAhead->Take(path, early))
+        return Load(path, preview);
+    // The early picture was read while the caller was busy elsewhere: it goes out first, then the whole
+    // picture is read with every core to itself.
+    VLOG(30) << "Opening " << path.utf8string() << " after its early picture";
+    SendPreview(path, preview, early.get());
+    return LoadFull(path);
+}
+
+void ImageLoader::SendPreview(const ioPath& path, const Preview& preview, const ReducedPicture& picture)
+{
+    if (!preview.handler || !picture.frame)
+        return;
+    VLOG(30) << "Early picture " << picture.frame->GetFrameInfo()->width << "x"
+             << picture.frame->GetFrameInfo()->height << " of " << path.utf8string();
+    try {
+        preview.handler(picture.frame, picture.width, picture.height);
+    } catch (...) {
+        LOG(WARNING) << "No early picture of " << path.utf8string() << ": " << DescribeCurrentException();
+    }
+}
+
+ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path, std::uint32_t width,
+                                                              std::uint32_t height)
+{
+    ReducedPicture picture;
     std::ifstream file(path.utf8string(), std::ios::binary);
     std::uint8_t head[3] = {};
     if (!file.read(reinterpret_cast<char*>(head), sizeof head) ||
         !Proc::JpegDecoder::IsJpeg(head, sizeof head))
-        return false;
+        return picture;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     if (size <= 0 || static_cast<std::uint64_t>(size) > Proc::JpegDecoder::MAX_FILE_BYTES)
-        return false;
+        return picture;
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.get()), size))
-        return false;
+        return picture;
 
     Proc::JpegDecoder::Header header;
     if (!Proc::JpegDecoder::ReadHeader(bytes.get(), static_cast<std::size_t>(size), header))
-        return false;
+        return picture;
     // The wanted size is upright; the decoder reduces the picture as stored.
     const bool turned = header.orientation >= 5;
     SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
         bytes.get(), static_cast<std::size_t>(size), *Core::CoreManager::Instance().GetDataVideoFFFactory(),
-        turned ? preview.height : preview.width, turned ? preview.width : preview.height);
+        turned ? height : width, turned ? width : height);
     if (!frame)
-        return false;
+        return picture;
     Orient(frame, header.orientation);
-    preview.handler(frame, turned ? header.height : header.width, turned ? header.width : header.height);
-    return true;
+    picture.frame = frame;
+    picture.width = turned ? header.height : header.width;
+    picture.height = turned ? header.width : header.height;
+    return picture;
 }
 
 ImageLoader::Result ImageLoader::LoadFull(const ioPath& path)

@@ -13,6 +13,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class ReadAheadJob;
+
 // Reads image files for the document through the runtime's video input/output effect: its default
 // implementation first, then the others it lists. The picture is brought into the working format and
 // turned upright by its Exif orientation (the metadata keeps the stored orientation).
@@ -44,6 +46,19 @@ public:
     // handler receives the reduced picture before Load returns (what the handler throws is logged).
     static Result Load(const ioPath& path);
     static Result Load(const ioPath& path, const Preview& preview);
+    // The same, with the reduced picture a read-ahead of the file has (or is still decoding) when it
+    // serves this path: the handler receives it, then the file is read in full; else as above.
+    static Result Load(const ioPath& path, const Preview& preview, ReadAheadJob* readAhead);
+
+    // A reduced picture of a large JPEG, upright, with the size of the whole upright image; no frame when
+    // the file gives none (not a JPEG, or too small to reduce to the size).
+    struct ReducedPicture
+    {
+        SP<Proc::IDataVideo> frame;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    static ReducedPicture DecodeReducedPicture(const ioPath& path, std::uint32_t width, std::uint32_t height);
 
     // The Exif orientation (1 to 8) of the metadata; 0 when it has none or it cannot be read.
     static int GetOrientation(const Proc::IImageMetadata& metadata);
@@ -52,8 +67,8 @@ public:
 
 private:
     static Result LoadFull(const ioPath& path);
-    // Hands the handler a reduced picture of a large JPEG; false when the file gives none.
-    static bool SendPreview(const ioPath& path, const Preview& preview);
+    // Hands the handler the picture (if any); what the handler throws is logged.
+    static void SendPreview(const ioPath& path, const Preview& preview, const ReducedPicture& picture);
 };
 
 }  // namespace DovizIded

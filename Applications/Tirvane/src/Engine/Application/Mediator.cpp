@@ -600,6 +600,9 @@ void Mediator::ProcessCommandLine(int argc, char** argv)
     }
     m_data->helpText = line.helpText;
     m_data->startedFrom = line.startedFrom;
+    // The file opens once the window shows; it is read meanwhile, while the window is being built.
+    if (!m_data->inputFile.empty())
+        m_data->workspaceHelper.ReadAhead(QString::fromStdString(m_data->inputFile.utf8string()));
     // The companion application that started the editor speaks to it over a link made here, owned by
     // the mediator; opening files is then disabled for the user at Initialize.
     if (!m_data->startedFrom.empty())

@@ -251,6 +251,12 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerWithImageImpl(const QPix
         ioPath(), true);
 }
 
+void WorkspaceControllerHelper::ReadAhead(const QString& path)
+{
+    if (!path.isEmpty())
+        m_provider.ReadAhead(ioPath().innerFrom(path));
+}
+
 void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
 {
     // The document lives on the interface thread: a request from elsewhere is served there.

@@ -99,6 +99,17 @@ void WalkFileList(std::vector<std::string>& out, const std::vector<std::string>&
         out.push_back(files[static_cast<std::size_t>(i)]);
 }
 
+// The least size of the early picture of an open: the primary screen's, in device pixels; empty
+// without a screen.
+QSize EarlyPictureSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return QSize();
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return QSize(std::max(1, size.width()), std::max(1, size.height()));
+}
+
 }  // namespace
 
 const std::string WorkspaceControllerProvider::CORE_CACHE_ENABLED = "CoreCacheEnabled";
@@ -322,22 +333,34 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     initializer.tempFolder = ioPath(folder.toStdString());
     initializer.tempNameGenerator = &GetTemporaryName;
     initializer.statisticsHandler = m_statisticsEventHandler;
+    // A read-ahead serves the next open of the interface thread, of its file or not.
+    std::shared_ptr<DovizIded::ImageReadAhead> readAhead;
+    if (QThread::currentThread() == thread())
+        readAhead = std::exchange(m_readAhead, nullptr);
     if (!pixmap.isNull()) {
         initializer.initialFrame = RudidUtil::ImageUtils::ImageToFrame(pixmap.toImage());
         initializer.imageSource = source;
     } else if (QThread::currentThread() == thread()) {
+        if (readAhead && GetPlatformFileName(readAhead->GetFilePath()) == normalized)
+            initializer.readAhead = readAhead;
         // The user waits for this one: an early picture of the screen's size shows meanwhile.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QSize size = screen->size() * screen->devicePixelRatio();
-            initializer.previewWidth = static_cast<std::uint32_t>(std::max(1, size.width()));
-            initializer.previewHeight = static_cast<std::uint32_t>(std::max(1, size.height()));
+        const QSize size = EarlyPictureSize();
+        if (!size.isEmpty()) {
+            initializer.previewWidth = static_cast<std::uint32_t>(size.width());
+            initializer.previewHeight = static_cast<std::uint32_t>(size.height());
             initializer.previewHandler = [this](const SP<Proc::IDataVideo>& preview, std::uint32_t width,
                                                 std::uint32_t height) {
-                emit openingPreview(Util::ImageUtils::FrameToImage(preview),
-                                    QSize(static_cast<int>(width), static_cast<int>(height)));
+                QImage picture = Util::ImageUtils::FrameToImage(preview);
+                // The early picture of a JPEG file is opaque: seen as such, the pixmap that shows it
+                // shares these pixels rather than copying them to drop an alpha channel.
+                if (picture.format() == QImage::Format_ARGB32)
+                    picture.reinterpretAsFormat(QImage::Format_RGB32);
+                emit openingPreview(picture, QSize(static_cast<int>(width), static_cast<int>(height)));
             };
         }
     }
+
+    readAhead.reset();
 
     SP<DovizIded::IDovizIded> document;
     try {
@@ -349,6 +372,22 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
 
     m_cache->Set(GetPlatformFileName(document->GetIOEngine().GetSettingsSave().path), document);
     return document;
+}
+
+void WorkspaceControllerProvider::ReadAhead(const ioPath& path)
+{
+    m_readAhead.reset();
+    const QSize size = EarlyPictureSize();
+    m_readAhead = std::make_shared<DovizIded::ImageReadAhead>(
+        path.utf8string(), static_cast<std::uint32_t>(std::max(0, size.width())),
+        static_cast<std::uint32_t>(std::max(0, size.height())));
+    if (!m_readAhead->IsReading())
+        m_readAhead.reset();
+}
+
+bool WorkspaceControllerProvider::HasReadAhead() const
+{
+    return m_readAhead != nullptr;
 }
 
 void WorkspaceControllerProvider::MakeQueueForward(std::vector<std::string>& out,

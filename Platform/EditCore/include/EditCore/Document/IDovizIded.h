@@ -3,6 +3,7 @@
 #include <EditCore/Document/IDovizIdedEventRegistration.h>
 #include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Document/IDovizIdedTrackerEngine.h>
+#include <EditCore/Document/ImageReadAhead.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/EditCoreExport.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Zelbor {
@@ -65,6 +67,9 @@ public:
             previewHandler;
         std::uint32_t previewWidth = 0;
         std::uint32_t previewHeight = 0;
+        // The early picture read ahead: when it is of filePath and the file is unchanged, the preview
+        // handler receives it rather than one decoded now. Let go once the document is open.
+        std::shared_ptr<ImageReadAhead> readAhead;
     };
 
     // Whether a frame has an alpha channel and the lowest alpha it holds (255: fully opaque).

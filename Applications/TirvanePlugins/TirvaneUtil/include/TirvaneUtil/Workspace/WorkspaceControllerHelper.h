@@ -84,6 +84,10 @@ signals:
     // An early picture of the file being opened (see WorkspaceControllerProvider::openingPreview).
     void openingPreview(const QImage& picture, const QSize& size);
 
+public:
+    // Starts reading the file ahead of its open (see WorkspaceControllerProvider::ReadAhead).
+    void ReadAhead(const QString& path);
+
 public slots:
     void AddFileToOpen(const QString& path);
     void ActivateTool(const std::string& toolID);

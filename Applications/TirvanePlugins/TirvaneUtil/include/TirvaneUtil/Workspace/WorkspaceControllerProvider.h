@@ -71,6 +71,13 @@ public:
     // The cached-or-new step of GetCore, for the interface thread and the preload thread.
     SP<DovizIded::IDovizIded> GetCoreImpl(const ioPath& path, const std::string& sessionName,
                                           const QPixmap& pixmap, DovizIded::ImageSource source);
+    // Starts reading the early picture of the screen's size of a file before it is opened, such as the
+    // file named when the program starts, while the window is still being built: the next open on the
+    // interface thread shows it at once if it is of that file, unchanged. Replaces an earlier one.
+    // Interface thread only.
+    void ReadAhead(const ioPath& path);
+    // Whether a read-ahead waits for its open.
+    bool HasReadAhead() const;
     // Whether the cached document of the path would be handed out again rather than made anew.
     bool CheckCachedCore(const SP<DovizIded::IDovizIded>& document, const std::string& path) const;
 
@@ -142,6 +149,8 @@ private:
     std::atomic<bool> m_stopping{false};
     std::thread m_updateThread;
     std::atomic<std::uint64_t> m_currentDocumentSize{0};
+    // The file read ahead of its open; the next open on the interface thread takes it.
+    std::shared_ptr<DovizIded::ImageReadAhead> m_readAhead;
     // The null picture the preload thread passes (made here, on the interface thread).
     const QPixmap m_noPicture;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <EditCore/EditCoreExport.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Zelbor {
+namespace DovizIded {
+
+class ReadAheadJob;
+
+// The early picture of an image file read before its document is made, such as the file named when the
+// program starts, read while the window is still being built: on a thread of its own a JPEG file is
+// decoded at a reduced scale that covers the preview size. The open of the same file, unchanged since,
+// hands that picture out at once (IDovizIded::Initializer::readAhead, with a preview handler) and then
+// reads the file in full as any open does; a read-ahead serves one open. Nothing is read for a project
+// file, or while the processing runtime is not ready. The destructor waits for the thread.
+class EDITCORE_EXPORT ImageReadAhead
+{
+public:
+    ImageReadAhead(const std::string& filePath, std::uint32_t previewWidth, std::uint32_t previewHeight);
+    ~ImageReadAhead();
+    ImageReadAhead(const ImageReadAhead&) = delete;
+    ImageReadAhead& operator=(const ImageReadAhead&) = delete;
+
+    // The file (UTF-8) as it was given.
+    const std::string& GetFilePath() const;
+    // Whether the file is being read (or was read) here.
+    bool IsReading() const;
+
+private:
+    friend class DovizIdedImpl;
+
+    std::string m_filePath;
+    std::unique_ptr<ReadAheadJob> m_job;
+};
+
+}  // namespace DovizIded
+}  // namespace Zelbor

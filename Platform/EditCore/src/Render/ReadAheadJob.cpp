@@ -1,0 +1,71 @@
+#include "Render/ReadAheadJob.h"
+
+#include <BaseRuntime/Exceptions/DescribeException.h>
+
+#include <glog/logging.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace Zelbor {
+namespace DovizIded {
+
+ReadAheadJob::ReadAheadJob(const ioPath& path, std::uint32_t previewWidth, std::uint32_t previewHeight)
+    : m_path(path.utf8string()), m_stamp(StampOf(m_path)), m_preview(m_previewPromise.get_future())
+{
+    m_thread = std::thread([this, previewWidth, previewHeight] { Run(previewWidth, previewHeight); });
+}
+
+ReadAheadJob::~ReadAheadJob()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+ReadAheadJob::Stamp ReadAheadJob::StampOf(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    Stamp stamp;
+    std::error_code error;
+    const fs::path file = fs::u8path(path);
+    stamp.size = fs::file_size(file, error);
+    if (error)
+        return stamp;
+    const fs::file_time_type written = fs::last_write_time(file, error);
+    if (error)
+        return stamp;
+    stamp.written = static_cast<long long>(written.time_since_epoch().count());
+    stamp.valid = true;
+    return stamp;
+}
+
+void ReadAheadJob::Run(std::uint32_t previewWidth, std::uint32_t previewHeight)
+{
+    const ioPath path(m_path);
+    VLOG(30) << "Reading " << m_path << " ahead of its open";
+    ImageLoader::ReducedPicture preview;
+    if (previewWidth > 0 && previewHeight > 0) {
+        try {
+            preview = ImageLoader::DecodeReducedPicture(path, previewWidth, previewHeight);
+        } catch (...) {
+            LOG(WARNING) << "No early picture of " << m_path << ": " << DescribeCurrentException();
+            preview = ImageLoader::ReducedPicture();
+        }
+    }
+    VLOG(30) << "Early picture of " << m_path << (preview.frame ? " read" : " not read");
+    m_previewPromise.set_value(std::move(preview));
+}
+
+bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_taken || path.utf8string() != m_path || !(StampOf(m_path) == m_stamp))
+        return false;
+    m_taken = true;
+    preview = std::move(m_preview);
+    return true;
+}
+
+}  // namespace DovizIded
+}  // namespace Zelbor
