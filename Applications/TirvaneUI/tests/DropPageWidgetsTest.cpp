@@ -234,6 +234,29 @@ TEST(ClickableTextImageLabelTest, PictureIsReducedByAWholeFactorAndCutAroundItsC
     EXPECT_EQ(QColor(cut.pixel(297, 97)), QColor(Qt::yellow));
 }
 
+// Before the card has painted, its picture is read once that paint is done; afterwards at once.
+TEST(ClickableTextImageLabelTest, PictureIsReadAfterTheFirstPaint)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString first = WriteQuarteredImage(folder.filePath("first.png"), {40, 20});
+    const QString second = WriteQuarteredImage(folder.filePath("second.png"), {30, 30});
+    ClickableTextImageLabel card;
+    const auto* picture = card.findChild<QLabel*>(QStringLiteral("imageLabel"));
+    ASSERT_NE(picture, nullptr);
+    card.setData(first, {100, 100}, "Is this your first time?", "Try our amazing demo photo!");
+    EXPECT_TRUE(picture->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(card.GetTextLabel()->text(), "Is this your first time?");
+
+    card.resize(300, 80);
+    card.show();
+    EXPECT_TRUE(Testing::WaitFor([&] { return !picture->pixmap(Qt::ReturnByValue).isNull(); }));
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(40, 20));
+
+    card.setData(second, {100, 100}, "Last edited file:", "/pictures/second.png");
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(30, 30));
+}
+
 TEST(ClickableTextImageLabelTest, MissingFileShowsTheTextsWithoutAPicture)
 {
     ClickableTextImageLabel card;

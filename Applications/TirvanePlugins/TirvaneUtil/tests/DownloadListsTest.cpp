@@ -1,5 +1,6 @@
 // Resource lists, the download monitor and the download buttons.
 #include "DownloadTestSupport.h"
+#include "TwoFrameGif.h"
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableButton.h>
@@ -12,8 +13,11 @@
 #include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -324,6 +328,44 @@ TEST_F(DownloadableResourceButtonTest, WithoutNetworkEndsInTheErrorState)
     EXPECT_FALSE(button.isEnabled());
     // The other resource fails too, and no download leaves anything behind.
     EXPECT_TRUE(Testing::WaitFor([&] { return media.TemporaryEntries().isEmpty(); }));
+}
+
+// The animation plays only once the button has been on screen: a button not painted yet decodes no frame.
+TEST_F(DownloadableResourceButtonTest, TheAnimationPlaysFromTheFirstPaintOn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("fetching.gif");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TwoFrameGif());
+    file.close();
+
+    DownloadableResourceButton button;
+    DownloadableResourceButton::Initializer initializer = Initializer();
+    initializer.moviePath = path;
+    button.Initialize(std::move(initializer));
+    const auto* label = button.findChild<QLabel*>("movieLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->movie(), nullptr);
+    EXPECT_EQ(label->movie()->state(), QMovie::NotRunning);
+    EXPECT_FALSE(label->isHidden());
+    // Both resources fail (the server has neither): the animation is off.
+    ASSERT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
+    EXPECT_TRUE(label->isHidden());
+
+    button.UpdateMovieStatus(true);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->movie()->state(), QMovie::NotRunning);
+    button.show();
+    EXPECT_TRUE(Testing::WaitFor([&] { return label->movie()->state() == QMovie::Running; }));
+
+    // Once painted, it stops and plays again at once.
+    button.UpdateMovieStatus(false);
+    EXPECT_EQ(label->movie()->state(), QMovie::NotRunning);
+    EXPECT_TRUE(label->isHidden());
+    button.UpdateMovieStatus(true);
+    EXPECT_EQ(label->movie()->state(), QMovie::Running);
 }
 
 TEST_F(DownloadableResourceButtonTest, ADeletedFileTurnsItIntoTheErrorState)

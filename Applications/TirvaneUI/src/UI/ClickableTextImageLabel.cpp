@@ -88,18 +88,13 @@ ClickableTextImageLabel::~ClickableTextImageLabel() = default;
 void ClickableTextImageLabel::setData(const QString& imagePath, const QSize& size, const QString& text,
                                       const QString& linkText)
 {
-    QPixmap picture = imagePath.isEmpty() ? QPixmap() : RudidUtil::ImageUtils::LoadPixmapBySuffix(imagePath);
-
-    if (!picture.isNull() && size.width() > 0 && size.height() > 0) {
-        const int factor = std::min(picture.width() / size.width(), picture.height() / size.height());
-        if (factor > 1) {
-            picture = picture.scaled(picture.width() / factor, picture.height() / factor, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
-            picture = picture.copy((picture.width() - size.width()) / 2,
-                                   (picture.height() - size.height()) / 2, size.width(), size.height());
-        }
-    }
-    m_form->imageLabel->setPixmap(picture);
+    m_picturePath = imagePath;
+    m_pictureSize = size;
+    m_picturePending = true;
+    if (m_painted)
+        ShowPicture();
+    else
+        m_form->imageLabel->clear();
 
     m_text = text;
     m_linkText = linkText;
@@ -115,6 +110,7 @@ void ClickableTextImageLabel::ApplyStyle(const QString& style)
 
 QLabel* ClickableTextImageLabel::GetImageLabel() const
 {
+    ShowPicture();
     return m_form->imageLabel;
 }
 
@@ -169,6 +165,32 @@ void ClickableTextImageLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        if (m_picturePending)
+            QMetaObject::invokeMethod(
+                this, [this] { ShowPicture(); }, Qt::QueuedConnection);
+    }
+}
+
+void ClickableTextImageLabel::ShowPicture() const
+{
+    if (!m_picturePending)
+        return;
+    m_picturePending = false;
+    QPixmap picture =
+        m_picturePath.isEmpty() ? QPixmap() : RudidUtil::ImageUtils::LoadPixmapBySuffix(m_picturePath);
+    const QSize& size = m_pictureSize;
+    if (!picture.isNull() && size.width() > 0 && size.height() > 0) {
+        const int factor = std::min(picture.width() / size.width(), picture.height() / size.height());
+        if (factor > 1) {
+            picture = picture.scaled(picture.width() / factor, picture.height() / factor, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+            picture = picture.copy((picture.width() - size.width()) / 2,
+                                   (picture.height() - size.height()) / 2, size.width(), size.height());
+        }
+    }
+    m_form->imageLabel->setPixmap(picture);
 }
 
 void ClickableTextImageLabel::ShowTexts()

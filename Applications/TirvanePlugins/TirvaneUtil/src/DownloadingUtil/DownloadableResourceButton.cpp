@@ -44,6 +44,8 @@ public:
     bool enableOnError = false;
     bool manualStart = false;
     QPointer<QMovie> movie;
+    bool movieWanted = false;  // the animation is to play; it starts once the button has painted
+    bool painted = false;      // the button has painted at least once
     const char* text = nullptr;
     const char* textContext = nullptr;
     QPointer<QTimer> timer;
@@ -156,6 +158,18 @@ void DownloadableResourceButton::changeEvent(QEvent* event)
     }
 }
 
+void DownloadableResourceButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_impl || m_impl->painted)
+        return;
+    m_impl->painted = true;
+    // Once this paint is on screen: the first frame's decoding does not hold up the window's first paint.
+    if (m_impl->movieWanted)
+        QMetaObject::invokeMethod(this, &DownloadableResourceButton::StartMovieIfWanted,
+                                  Qt::QueuedConnection);
+}
+
 void DownloadableResourceButton::UpdateText()
 {
     if (!m_impl || !m_impl->text)
@@ -183,11 +197,18 @@ void DownloadableResourceButton::ShowMovie(bool on)
 {
     if (!m_impl || !m_impl->movie)
         return;
-    if (on)
-        m_impl->movie->start();
-    else
+    m_impl->movieWanted = on;
+    if (!on)
         m_impl->movie->stop();
     m_ui->movieLabel->setVisible(on);
+    if (on && m_impl->painted)
+        StartMovieIfWanted();
+}
+
+void DownloadableResourceButton::StartMovieIfWanted()
+{
+    if (m_impl && m_impl->movie && m_impl->movieWanted && m_impl->movie->state() != QMovie::Running)
+        m_impl->movie->start();
 }
 
 void DownloadableResourceButton::CheckFiles()

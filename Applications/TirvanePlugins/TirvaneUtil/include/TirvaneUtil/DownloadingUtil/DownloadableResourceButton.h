@@ -19,7 +19,8 @@ namespace Tirvane {
 // stays disabled until they are there (with enableOnError also after a failure), animates while they are
 // fetched and shows the state in its tool tip and its style tag ("normal" / "needDownload"). A click while
 // files are missing fetches them instead of clicking the tool. Every CHECK_INTERVAL_MS it checks that the
-// files are still there.
+// files are still there. The animation plays from the button's first paint on: a button that has not been
+// on screen yet decodes no frame (and a window's first paint waits for no image reader).
 class TIRVANEUTIL_EXPORT DownloadableResourceButton : public QToolButton, public IDownloadStatusHandler
 {
     Q_OBJECT
@@ -52,12 +53,14 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void UpdateText();
     void UpdateTooltip(const QString& text);
     void UpdateStyle(bool normal);
     void ShowMovie(bool on);
+    void StartMovieIfWanted();
     void CheckFiles();
 
     std::unique_ptr<Ui_DownloadableResourceButton> m_ui;
