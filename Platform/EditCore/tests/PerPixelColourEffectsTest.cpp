@@ -336,6 +336,52 @@ TEST(PerPixelColourEffectsTest, BandedEffectsGiveTheBytesOfTheWholeFrame)
     }
 }
 
+// Per-pixel effects in a row go through each band together; with an effect that is not per-pixel
+// between them, the list gives the bytes of each effect run alone in turn and leaves the source as it was.
+TEST(PerPixelColourEffectsTest, PerPixelEffectsInARowGiveTheBytesOfEachInTurn)
+{
+    RegisterColourEffects();
+    Proc::SettingsEffectTintTemperature tint;
+    tint.Tint = 12;
+    tint.Temperature = -25;
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.Strength = 30;
+    Proc::SettingsEffectColorBalanceAuto exposure;
+    exposure.Exposure = 35;
+    const IEffectSettings::List effects = {
+        WithImpl(new BalanceLumaSettings(Proc::SettingsEffectBalanceLuma(40, -20, 5, false)), PLAIN),
+        WithImpl(new TintTemperatureSettings(tint), PLAIN),
+        WithImpl(new BalanceLumaSettings(Proc::SettingsEffectBalanceLuma(0, 0, 0, true)), PLAIN),
+        WithImpl(new VibranceSettings(vibrance), Proc::ImplRudidNames::OPENCV),
+        nullptr,
+        WithImpl(new ColorBalanceAutoSettings(exposure), PLAIN),
+    };
+    struct Size
+    {
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    // 512 bytes a row: bands of 2048 rows, the last one short.
+    for (const Size size : {Size{7, 3}, Size{128, 5000}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const SP<Proc::IDataVideo> picture = GradientPicture(size.width, size.height);
+        const std::uint32_t original = Checksum(*picture);
+        SP<Proc::IDataVideo> expected = picture;
+        for (const IEffectSettings::Ptr& effect : effects) {
+            EffectRunner alone;
+            expected = alone.Run(IEffectSettings::List{effect}, expected, EffectRunner::Context());
+        }
+        EffectRunner runner;
+        for (int run = 0; run < 2; ++run) {
+            const SP<Proc::IDataVideo> result = runner.Run(effects, picture, EffectRunner::Context());
+            ASSERT_EQ(result->GetPixelFormat(), Proc::PIX_FMT_BGRA) << name;
+            EXPECT_EQ(Checksum(*result), Checksum(*expected)) << name << ", run " << run;
+            EXPECT_NE(Checksum(*result), original) << name;
+            EXPECT_EQ(Checksum(*picture), original) << name;
+        }
+    }
+}
+
 // Effects that spread their own work and keep their input run once on the whole frame, on the source
 // itself: through the runner, without and with a selection (the mask blender), on frames of odd sizes
 // (one pixel, less than a band, several bands with a short last one), they give the bytes they give when

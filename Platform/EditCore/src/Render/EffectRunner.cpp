@@ -261,6 +261,21 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
         if (Skipped(effect))
             continue;
         CheckStop(context);
+        // Per-pixel effects in a row that would each run band by band go together.
+        std::size_t end = i + 1;
+        if (Bands(i, *effect, frame->GetPixelFormat(), context)) {
+            std::size_t banded = 1;
+            while (end < effects.size() &&
+                   (Skipped(effects[end]) || Bands(end, *effects[end], frame->GetPixelFormat(), context))) {
+                banded += Skipped(effects[end]) ? 0 : 1;
+                ++end;
+            }
+            if (banded > 1) {
+                frame = RunBandsTogether(effects, i, end, frame, owned, context);
+                i = end - 1;
+                continue;
+            }
+        }
         frame = RunOne(i, *effect, frame, owned, context);
         if (!frame)
             BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(effect->GetClassId() + " gave no frame")));
@@ -346,6 +361,53 @@ EffectRunner::Slot& EffectRunner::SlotFor(std::size_t index, const IEffectSettin
     if (!slot || !slot->Serves(effect))
         slot = std::make_unique<Slot>(effect);
     return *slot;
+}
+
+bool EffectRunner::Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context)
+{
+    if (context.writeBack || m_stages.count(effect.GetClassId()) != 0 ||
+        effect.GetInputType() != IEffectSettings::OneInput ||
+        effect.HelperSetting().GetBlenderInitializer().HasTargetSize())
+        return false;
+    const Proc::PixFmtDescription* description = Proc::PixFmtDescription::Find(pixelFormat);
+    const Proc::Settings& settings = effect.GetEffectSettingsRef();
+    if (description == nullptr || (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 ||
+        !EffectCatalog::TraitsOf(effect.GetClassId()).IsPerPixel(settings))
+        return false;
+    const int capabilities = SlotFor(index, effect).CapabilitiesFor(settings, pixelFormat);
+    return (capabilities & Proc::IOneInputEffectVideo::CAPABILITY_SPREADS_WORK) == 0;
+}
+
+SP<Proc::IDataVideo> EffectRunner::RunBandsTogether(const IEffectSettings::List& effects, std::size_t first,
+                                                    std::size_t end, const SP<Proc::IDataVideo>& frame,
+                                                    bool& owned, const Context& context)
+{
+    std::vector<std::pair<Slot*, const IEffectSettings*>> chain;
+    for (std::size_t i = first; i < end; ++i) {
+        if (!Skipped(effects[i]))
+            chain.emplace_back(&SlotFor(i, *effects[i]), effects[i].get());
+    }
+    const Conf::FrameInfo info = *frame->GetFrameInfo();
+    SP<Proc::IDataVideo> target = owned ? frame : FrameTools::CreateFrame(frame->GetPixelFormat(), info);
+    const std::uint32_t bandRows = FrameTools::GetBandRows(frame->GetPlane(0).widthBytes, info.height);
+    FrameTools::ForEachBand(
+        info.height, bandRows,
+        [&](std::uint32_t row, std::uint32_t count) {
+            if (!owned)
+                FrameTools::CopyRows(*frame, *target, row, count);
+            const SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
+            for (const auto& link : chain) {
+                SP<Proc::IDataVideo> band = view;
+                link.first->RunOne(link.second->GetEffectSettingsRef(), nullptr, band);
+                StoreBand(band, view, target, 0, row, link.second->GetClassId());
+            }
+        },
+        context.stop);
+    CheckStop(context);
+    target->SetPts(frame->GetPts());
+    target->SetTime(frame->GetTime());
+    owned = true;
+    return target;
 }
 
 SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& effect,

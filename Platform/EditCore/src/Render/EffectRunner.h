@@ -126,6 +126,13 @@ private:
     SP<Proc::IDataVideo> RunOne(std::size_t index, IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                 bool& owned, const Context& context);
     Slot& SlotFor(std::size_t index, const IEffectSettings& effect);
+    // Whether the effect at index would run band by band on its own (RunOne) on frames of the format.
+    bool Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context);
+    // Effects first to end of the list, which all run band by band (Bands), run together: each band of the
+    // frame goes through all of them while it is in the cache.
+    SP<Proc::IDataVideo> RunBandsTogether(const IEffectSettings::List& effects, std::size_t first,
+                                          std::size_t end, const SP<Proc::IDataVideo>& frame, bool& owned,
+                                          const Context& context);
 
     std::mutex m_runMutex;
     std::vector<std::unique_ptr<Slot>> m_slots;

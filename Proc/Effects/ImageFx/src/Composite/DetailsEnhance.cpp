@@ -118,7 +118,9 @@ private:
     // Packed blue-green-red frames without the YUV copy: a luma change moves the three colour bytes of
     // a full-range YUV pixel alike, so the equalised pixel is the frame's pixel shifted by the change of
     // its luma, and the colour balance's gamma curve (one table, read off the balance) lifts it directly.
-    // Formats with alpha are worked on laid over black, as the conversion to YUV does.
+    // Formats with alpha are worked on laid over black, as the conversion to YUV does, and come out
+    // opaque. The unprocessed pixel is laid over the worked one through the mid-tone mask, with the
+    // bytes the image blender gives.
     void ProcessPackedBgr(SP<IDataVideo>& frame)
     {
         const IDataVideo& input = *frame;
@@ -127,13 +129,11 @@ private:
         const std::uint32_t bytes = format == PIX_FMT_BGR24 ? 3 : 4;
         const std::uint32_t width = in.widthBytes / bytes;
         const bool overBlack = format == PIX_FMT_BGRA;
+        // Four-byte pixels are laid over in the pass that works them; three-byte ones through the
+        // blender, with the mask in place of the luma once read.
+        const bool laidOver = bytes == 4;
 
         const SP<IDataVideo> mask = KeptFrame(m_keptMask, PIX_FMT_GRAY8, input);
-        // With alpha, the unprocessed frame is laid over with the mask as its alpha: written here in the
-        // same pass rather than copied and given the mask afterwards.
-        const SP<IDataVideo> original =
-            overBlack ? KeptFrame(m_keptOriginal, format, input) : SP<IDataVideo>();
-        const Plane masked = original ? original->GetPlane(0) : Plane();
         const Plane luma = mask->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
             for (std::uint32_t y = first; y < end; ++y) {
@@ -154,7 +154,6 @@ private:
         const ConstPlane levels = static_cast<const IDataVideo&>(*equalized).GetPlane(0);
 
         const std::array<std::uint8_t, 256>& curve = GammaCurve();
-        // The equalised pixels through the gamma curve, and the mask in place of the luma once read.
         SP<IDataVideo> work = GetFrameFactory()->CreateDataVideo(format, input.GetFrameInfo());
         const Plane out = work->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
@@ -163,39 +162,51 @@ private:
                 const std::uint8_t* e = levels.GetOffsetPtr(0, y);
                 std::uint8_t* l = luma.GetOffsetPtr(0, y);
                 std::uint8_t* o = out.GetOffsetPtr(0, y);
-                std::uint8_t* m = overBlack ? masked.GetOffsetPtr(0, y) : nullptr;
+                if (!laidOver) {
+                    for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
+                        const std::uint8_t level = l[x];
+                        const int shift = int{e[x]} - int{level};
+                        l[x] = m_midTones[level];
+                        o[0] = curve[ShiftedByte(p[0], shift)];
+                        o[1] = curve[ShiftedByte(p[1], shift)];
+                        o[2] = curve[ShiftedByte(p[2], shift)];
+                    }
+                    continue;
+                }
                 for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
                     const std::uint8_t level = l[x];
                     const int shift = int{e[x]} - int{level};
-                    l[x] = m_midTones[level];
+                    const unsigned keep = m_midTones[level];
                     if (overBlack) {
-                        o[0] = curve[ShiftedByte(OverBlack(p[0], p[3]), shift)];
-                        o[1] = curve[ShiftedByte(OverBlack(p[1], p[3]), shift)];
-                        o[2] = curve[ShiftedByte(OverBlack(p[2], p[3]), shift)];
+                        o[0] = Over(curve[ShiftedByte(OverBlack(p[0], p[3]), shift)], p[0], keep);
+                        o[1] = Over(curve[ShiftedByte(OverBlack(p[1], p[3]), shift)], p[1], keep);
+                        o[2] = Over(curve[ShiftedByte(OverBlack(p[2], p[3]), shift)], p[2], keep);
                         o[3] = 255;
-                        std::memcpy(m, p, 3);
-                        m[3] = l[x];
-                        m += 4;
                         continue;
                     }
-                    o[0] = curve[ShiftedByte(p[0], shift)];
-                    o[1] = curve[ShiftedByte(p[1], shift)];
-                    o[2] = curve[ShiftedByte(p[2], shift)];
+                    o[0] = Over(curve[ShiftedByte(p[0], shift)], p[0], keep);
+                    o[1] = Over(curve[ShiftedByte(p[1], shift)], p[1], keep);
+                    o[2] = Over(curve[ShiftedByte(p[2], shift)], p[2], keep);
                     if (bytes == 4)
                         o[3] = p[3];
                 }
             }
         });
         equalized.reset();
-        if (original)
-            m_blender->Process(work, original);
+        if (laidOver)
+            frame = work;
         else
             BlendOver(frame, work, mask);
-        frame = work;
-        if (std::uint64_t{width} * in.rows > KEPT_WORK_PIXELS) {
+        if (std::uint64_t{width} * in.rows > KEPT_WORK_PIXELS)
             m_keptMask.reset();
-            m_keptOriginal.reset();
-        }
+    }
+
+    // The worked byte with the unprocessed one laid over it at weight keep / 255: the image blender's
+    // rounded blend at full opacity, (worked * (255 * 255 - 255 * keep) + unprocessed * 255 * keep +
+    // 32512) / (255 * 255), which comes to this.
+    static std::uint8_t Over(unsigned worked, unsigned unprocessed, unsigned keep)
+    {
+        return static_cast<std::uint8_t>((worked * (255u - keep) + unprocessed * keep + 127u) / 255u);
     }
 
     // The colour balance's curve, the same for the three colour bytes: the balance run once on a ramp of
@@ -294,7 +305,6 @@ private:
     std::array<std::uint8_t, 256> m_curve{};
     bool m_curveReady = false;
     SP<IDataVideo> m_keptMask;
-    SP<IDataVideo> m_keptOriginal;
 };
 
 }  // namespace
