@@ -482,8 +482,14 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
         "fitted again",
         [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(ViewShot(*view())); },
         [&] { drawer()->ApplyEffectsSettings(Greying(), {}); });
+    // The Edit menu follows the document's step a moment after its frame: the user's next step waits for
+    // both.
     scenario.Add(
-        "the edit shows", [&] { return ShowsTheGreyedPhoto(ViewShot(*view())); },
+        "the edit shows",
+        [&] {
+            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
         [&] {
             const ViewShot shot(*view());
             greyPatch = shot.Centre();
@@ -492,7 +498,11 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
         });
     scenario.Add(
-        "undone", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
+        "undone",
+        [&] {
+            return ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
     scenario.Add(
         "redone",
@@ -1031,12 +1041,18 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
     };
     QImage beforeApply;
 
+    // The document's frame for a background comes after its settings: each step waits for both.
+    const auto showsWhite = [&] {
+        const QImage frame = run.Frame();
+        return frame.valid(20, 20) && NearColour(frame.pixelColor(20, 20), Qt::white) &&
+               qAlpha(frame.pixel(20, 20)) == 255;
+    };
     run.AddStepsToTheRemoval(scenario);
     scenario.Add(
         "the grey is transparent",
         [&] {
             return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
-                   background() == Proc::Color(255, 255, 255, 0);
+                   background() == Proc::Color(255, 255, 255, 0) && qAlpha(run.Frame().pixel(20, 20)) == 0;
         },
         [&] {
             const QImage shown = run.Frame();
@@ -1045,7 +1061,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             Click(run.Button("toolButtonColor1"), "white");
         });
     scenario.Add(
-        "the grey is white", [&] { return background() == Proc::Color(255, 255, 255, 255); },
+        "the grey is white", [&] { return background() == Proc::Color(255, 255, 255, 255) && showsWhite(); },
         [&] {
             const QImage shown = run.Frame();
             EXPECT_TRUE(NearColour(shown.pixelColor(20, 20), Qt::white))
@@ -1055,7 +1071,10 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             Click(run.Button("toolButtonTransparent"), "transparency");
         });
     scenario.Add(
-        "transparent again", [&] { return background() == Proc::Color(255, 255, 255, 0); },
+        "transparent again",
+        [&] {
+            return background() == Proc::Color(255, 255, 255, 0) && qAlpha(run.Frame().pixel(20, 20)) == 0;
+        },
         [&] {
             beforeApply = run.Frame();
             Click(run.Button("applyToolButton"), "Apply");

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -589,6 +590,43 @@ TEST_F(EraseBackgroundStepsTest, BackgroundChoicesAndTheirErrors)
               Proc::Color(0xB3, 0x8D, 0xF7));
     EXPECT_FALSE(Ui().adaptSlider->isEnabled());
     d.controller->UnregisterDrawerEventHandler(&counter);
+}
+
+// Colours picked one after another before the document's frame for the first comes back: each one is
+// applied, the last one is the document's background and its button stays checked.
+TEST_F(EraseBackgroundStepsTest, ColoursPickedBeforeTheFrameComesBackAreEachApplied)
+{
+    ToStepThree();
+    ASSERT_EQ(Page(), 2);
+    ASSERT_EQ(d.drawer->GetSettingsCore(-1).GetBackgroundSettings()->GetColor(),
+              Proc::Color(255, 255, 255, 0));
+    struct Case
+    {
+        std::vector<QAbstractButton*> clicks;
+        Proc::Color background;
+        std::vector<int> corner;
+    };
+    const Case cases[] = {
+        {{Ui().toolButtonColor1, Ui().toolButtonTransparent}, Proc::Color(255, 255, 255, 0), {}},
+        {{Ui().toolButtonColor3, Ui().toolButtonColor1, Ui().toolButtonTransparent},
+         Proc::Color(255, 255, 255, 0),
+         {}},
+        {{Ui().toolButtonColor1, Ui().toolButtonColor3, Ui().toolButtonColor1},
+         Proc::Color(255, 255, 255, 255),
+         {255, 255, 255, 255}},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        for (QAbstractButton* button : c.clicks)
+            button->click();
+        Settle();
+        EXPECT_EQ(d.drawer->GetSettingsCore(-1).GetBackgroundSettings()->GetColor(), c.background) << index;
+        EXPECT_TRUE(c.clicks.back()->isChecked()) << index;
+        if (c.corner.empty())
+            EXPECT_EQ(d.Pixel(2, 2)[3], 0) << index;
+        else
+            EXPECT_EQ(d.Pixel(2, 2), c.corner) << index;
+    }
 }
 
 TEST_F(EraseBackgroundStepsTest, AnEdgeSliderDragIsOneStepThatKeepsTheBackground)

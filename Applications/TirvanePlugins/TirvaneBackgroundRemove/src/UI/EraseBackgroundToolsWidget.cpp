@@ -1428,6 +1428,13 @@ void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Pro
     }
     settings.SetBackgroundSettings(background);
     drawer->ApplySettingsCore(settings, {});
+    // The document holds this background from now on, though its frame comes later: a choice made before
+    // that frame is compared with this one, not with the one before it (else it would be taken for no
+    // change and lost).
+    m_impl->isImageMode = imageMode;
+    m_impl->backgroundColor = color;
+    if (imageMode)
+        m_impl->backgroundFile = path;
     emit setWorkspaceFocus(true);
 }
 
