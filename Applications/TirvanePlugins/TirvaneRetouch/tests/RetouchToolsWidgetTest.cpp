@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,6 +195,16 @@ protected:
         m_panel->SetWorkspaceController(m_document.document);
         m_panel->show();
         m_frames = std::make_unique<FrameWatch>(m_document.document);
+        // The document tells its first listeners to read it (a refresh frame) on a thread of its own; on a
+        // busy machine that frame could reach the panel in the middle of a test and close the open item.
+        // It is let through first (the watch may have missed it, hence the short bound and no check).
+        Zelbor::Testing::WaitForCondition(
+            [&] {
+                return std::find(m_frames->kinds.begin(), m_frames->kinds.end(), Frame::FrameRefresh) !=
+                       m_frames->kinds.end();
+            },
+            1000);
+        m_frames->kinds.clear();
     }
     void TearDown() override
     {
