@@ -495,6 +495,42 @@ inline int ErrorCodeOf(const boost::exception_ptr& error)
     }
 }
 
+// Keeps the last temporary frame the document reports and whether it is the whole picture scaled.
+struct LastPreview : IDrawerEventHandler
+{
+    void HandleUndo(const DrawerEventUndo&) override {}
+    void HandleFrame(const DrawerEventFrame&) override {}
+    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        frame = event.frame;
+        scaled = event.scaled;
+    }
+    void HandleForeground(const DrawerEventForeground&) override {}
+    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+    // Waits for a preview that done accepts; the last preview (null for none) after the time-out.
+    SP<Proc::IDataVideo> Wait(const std::function<bool(const Proc::IDataVideo&)>& done = nullptr)
+    {
+        for (int i = 0; i < 600; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (frame && (!done || done(*frame)))
+                    return frame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        return frame;
+    }
+
+    std::mutex mutex;
+    SP<Proc::IDataVideo> frame;
+    bool scaled = false;
+};
+
 }  // namespace Testing
 }  // namespace DovizIded
 }  // namespace Zelbor

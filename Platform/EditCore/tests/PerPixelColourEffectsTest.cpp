@@ -179,40 +179,6 @@ SP<Proc::IDataVideo> BrightScene(std::uint32_t width, std::uint32_t height)
     return frame;
 }
 
-// Keeps the last temporary frame the document reports and whether it is the whole picture scaled.
-struct LastPreview : IDrawerEventHandler
-{
-    void HandleUndo(const DrawerEventUndo&) override {}
-    void HandleFrame(const DrawerEventFrame&) override {}
-    void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
-    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        frame = event.frame;
-        scaled = event.scaled;
-    }
-    void HandleForeground(const DrawerEventForeground&) override {}
-    void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
-    void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
-
-    SP<Proc::IDataVideo> Wait()
-    {
-        for (int i = 0; i < 600; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (frame)
-                    return frame;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return nullptr;
-    }
-
-    std::mutex mutex;
-    SP<Proc::IDataVideo> frame;
-    bool scaled = false;
-};
-
 }  // namespace
 
 // The exposure slider alone drives a per-pixel table: its live preview renders on the picture as the view

@@ -49,6 +49,18 @@ bool Skipped(const IEffectSettings::Ptr& effect)
     return !effect || effect->IsEmpty() || effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID;
 }
 
+// Every effect that runs has one input, leaves the frame's size and has the trait asked for.
+bool AllOneInputKeepingSize(const IEffectSettings::List& effects,
+                            bool (EffectTraits::*trait)(const Proc::Settings&) const)
+{
+    return std::all_of(effects.begin(), effects.end(), [trait](const IEffectSettings::Ptr& effect) {
+        return Skipped(effect) ||
+               ((EffectCatalog::TraitsOf(effect->GetClassId()).*trait)(effect->GetEffectSettingsRef()) &&
+                effect->GetInputType() == IEffectSettings::OneInput &&
+                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
+    });
+}
+
 const std::string& ImplNameOf(const IEffectSettings& effect)
 {
     return effect.GetImplName().empty() ? Proc::ImplNames::DEFAULT : effect.GetImplName();
@@ -303,22 +315,12 @@ bool EffectRunner::RunsInBands(const IEffectSettings::List& effects, int pixelFo
 
 bool EffectRunner::AllPerPixel(const IEffectSettings::List& effects)
 {
-    return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
-        return Skipped(effect) ||
-               (EffectCatalog::TraitsOf(effect->GetClassId()).IsPerPixel(effect->GetEffectSettingsRef()) &&
-                effect->GetInputType() == IEffectSettings::OneInput &&
-                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
-    });
+    return AllOneInputKeepingSize(effects, &EffectTraits::IsPerPixel);
 }
 
 bool EffectRunner::AllScalable(const IEffectSettings::List& effects)
 {
-    return std::all_of(effects.begin(), effects.end(), [](const IEffectSettings::Ptr& effect) {
-        return Skipped(effect) ||
-               (EffectCatalog::TraitsOf(effect->GetClassId()).IsScalable(effect->GetEffectSettingsRef()) &&
-                effect->GetInputType() == IEffectSettings::OneInput &&
-                !effect->HelperSetting().GetBlenderInitializer().HasTargetSize());
-    });
+    return AllOneInputKeepingSize(effects, &EffectTraits::IsScalable);
 }
 
 void EffectRunner::RunBands(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& target,
