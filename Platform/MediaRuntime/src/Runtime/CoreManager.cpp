@@ -87,10 +87,17 @@ public:
                   InitializedCallback done)
     {
         // OpenCV's pool, which the effects and the neural models share, works within the CPU budget.
-        // Sized here, before the runtime is ready, rather than by the caller of Initialize: starting the
-        // pool costs milliseconds the caller need not wait for.
-        cv::setNumThreads(threads);
+        // Sized before the runtime is ready, rather than by the caller of Initialize, and beside the
+        // first plug-ins' registration: starting the pool and loading them each take milliseconds.
+        std::thread pool([threads] {
+            try {
+                cv::setNumThreads(threads);
+            } catch (...) {
+                LOG(ERROR) << boost::current_exception_diagnostic_information(true);
+            }
+        });
         RegisterAll(*registry, first, folder, "Effect plug-ins to load: ");
+        pool.join();
         // What the first plug-ins provide is had without waiting for the others.
         if (!later.empty())
             registry->SettleRegisteredEffects();
