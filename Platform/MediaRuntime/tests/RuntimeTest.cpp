@@ -746,6 +746,26 @@ TEST_F(CoreManagerTest, LifecycleAndRepeatedUninitialize)
     EXPECT_TRUE(Names(RuntimeProbe::INVERT).empty());
 }
 
+// OpenCV's pool is sized on the runtime's thread beside the first plug-ins' registration: once the
+// runtime is ready it follows the CPU budget, whether the first plug-ins register, fail or are none.
+TEST_F(CoreManagerTest, ThePoolIsSizedByTheTimeTheRuntimeIsReady)
+{
+    const int budget =
+        m_manager.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU);
+    const std::vector<std::vector<std::string>> firstLists = {
+        {RuntimeProbe::PLUGIN}, {}, {"RuntimeProbeThatIsNotThere"}};
+    for (const std::vector<std::string>& first : firstLists) {
+        SCOPED_TRACE(first.empty() ? std::string("none first") : first.front());
+        cv::setNumThreads(budget > 1 ? 1 : 2);
+        CoreManager::Config config = PluginConfig({"RuntimeProbeThatIsNotThere", RuntimeProbe::PLUGIN});
+        config[CoreManager::CONFIG_PLUGINS][CoreManager::CONFIG_PLUGIN_FIRST] = first;
+        Start(config);
+        EXPECT_TRUE(m_manager.IsInitialized());
+        EXPECT_EQ(cv::getNumThreads(), budget);
+        m_manager.Uninitialize();
+    }
+}
+
 TEST_F(CoreManagerTest, PluginsComeFromTheConfiguredFolder)
 {
     QTemporaryDir folder;

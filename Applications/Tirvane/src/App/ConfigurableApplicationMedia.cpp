@@ -29,6 +29,12 @@ ConfigurableApplicationMedia::~ConfigurableApplicationMedia()
 
 void ConfigurableApplicationMedia::InitializeCore()
 {
+    StartCore();
+    Core::CoreManager::Instance().WaitUntilInitialized();
+}
+
+void ConfigurableApplicationMedia::StartCore()
+{
     SP<Tracking::CoreTracker> tracker(
         new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::GetApplicationTracker()));
     Core::CoreManager& manager = Core::CoreManager::Instance();
@@ -42,7 +48,6 @@ void ConfigurableApplicationMedia::InitializeCore()
     config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_FIRST] = {
         Proc::EffectRegistry::RUNTIME_PLUGIN};
     manager.Initialize(nullptr, config, tracker);
-    manager.WaitUntilInitialized();
 }
 
 void ConfigurableApplicationMedia::OnStart()

@@ -82,10 +82,22 @@ public:
     };
 
     // Runs on the loader thread: the first plug-ins, then, once asked, the others.
-    void Register(std::uint64_t generation, SP<Proc::EffectRegistry> registry, std::vector<std::string> first,
-                  std::vector<std::string> later, std::string folder, InitializedCallback done)
+    void Register(std::uint64_t generation, int threads, SP<Proc::EffectRegistry> registry,
+                  std::vector<std::string> first, std::vector<std::string> later, std::string folder,
+                  InitializedCallback done)
     {
+        // OpenCV's pool, which the effects and the neural models share, works within the CPU budget.
+        // Sized before the runtime is ready, rather than by the caller of Initialize, and beside the
+        // first plug-ins' registration: starting the pool and loading them each take milliseconds.
+        std::thread pool([threads] {
+            try {
+                cv::setNumThreads(threads);
+            } catch (...) {
+                LOG(ERROR) << boost::current_exception_diagnostic_information(true);
+            }
+        });
         RegisterAll(*registry, first, folder, "Effect plug-ins to load: ");
+        pool.join();
         // What the first plug-ins provide is had without waiting for the others.
         if (!later.empty())
             registry->SettleRegisteredEffects();
@@ -237,9 +249,7 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
         (isFirst ? first : later).push_back(name);
     }
 
-    // OpenCV's pool, which the effects and the neural models share, works within the CPU budget.
-    cv::setNumThreads(m_impl->m_resources.GetMaxResource(ComputingResourceManager::CPU));
-
+    const int threads = m_impl->m_resources.GetMaxResource(ComputingResourceManager::CPU);
     const SP<Proc::EffectRegistry> registry(new Proc::EffectRegistry());
     const SP<Proc::IFactoryDataVideo> frameFactory(new Proc::FactoryDataVideo());
     const SP<Proc::IEffectFactory> effectFactory(new Proc::EffectFactory(registry, frameFactory));
@@ -255,8 +265,8 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
         registry->SetPluginsPending([impl, generation] { impl->LoadLater(generation, true); });
     }
     // The thread is made under the lock, so it is known before it can ask for the lock.
-    m_impl->m_loader = std::thread(&Impl::Register, m_impl.get(), generation, registry, std::move(first),
-                                   std::move(later), std::move(folder), std::move(done));
+    m_impl->m_loader = std::thread(&Impl::Register, m_impl.get(), generation, threads, registry,
+                                   std::move(first), std::move(later), std::move(folder), std::move(done));
     m_impl->m_registry = registry;
     m_impl->m_frameFactory = frameFactory;
     m_impl->m_effectFactory = effectFactory;

@@ -27,6 +27,10 @@ public:
     // Starts the runtime with its default plug-ins and returns once it is ready; the plug-ins load when
     // first needed, or when the runtime is asked to load them (Core::CoreManager::LoadLaterPlugins).
     static void InitializeCore();
+    // Starts the runtime as InitializeCore does but returns while its first plug-ins register on the
+    // runtime's thread: the caller goes on with its own work and waits for them
+    // (Core::CoreManager::WaitUntilInitialized) before it looks an effect up.
+    static void StartCore();
 
 protected:
     void OnStart() override;

@@ -29,6 +29,10 @@ namespace Tirvane {
 Application::Application(int& argc, char** argv)
     : App::ConfigurableApplicationMedia(argc, argv, CoreInit::Deferred)
 {
+    // The runtime's first plug-ins register on its thread while the customization, the preferences and
+    // the look are set up here; configureRuntime waits for them.
+    StartCore();
+
     std::shared_ptr<App::ICustomizationManager> customization =
         std::make_shared<CustomizationTirvane>(ioPath(CustomizationFileFor(PLUGIN_CONFIG)));
     customization = createCustomizationManager(customization);
@@ -115,7 +119,7 @@ void Application::configureRuntime()
         Tracking::ApplicationTrackerFactory::RemoveWrapper(m_trackerWrapper);
     m_trackerWrapper = ApplicationTrackerWrapper::Create();
     Tracking::ApplicationTrackerFactory::AddWrapper(m_trackerWrapper);
-    InitializeCore();
+    Core::CoreManager::Instance().WaitUntilInitialized();
 }
 
 }  // namespace Tirvane
