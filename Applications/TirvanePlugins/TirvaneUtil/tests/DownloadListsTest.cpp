@@ -43,6 +43,20 @@ struct Spy
     int count = 0;
 };
 
+// Counts the events of one type that reach a watched object.
+struct EventCount : QObject
+{
+    EventCount(QObject* watched, QEvent::Type type) : type(type) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type)
+            ++count;
+        return false;
+    }
+    QEvent::Type type;
+    int count = 0;
+};
+
 struct Recorder : IDownloadStatusHandler
 {
     void HandleStatus(const DownloadInfo& info) override { statuses.push_back(info); }
@@ -350,8 +364,18 @@ TEST_F(DownloadableResourceButtonTest, TheAnimationPlaysFromTheFirstPaintOn)
     ASSERT_NE(label->movie(), nullptr);
     EXPECT_EQ(label->movie()->state(), QMovie::NotRunning);
     EXPECT_FALSE(label->isHidden());
-    // Both resources fail (the server has neither): the animation is off.
-    ASSERT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
+    // Both resources fail (the server has neither): the animation is off. Each failure reaches the button
+    // as a status of its own (each sets the tooltip); the second may come well after the first, and would
+    // stop the animation below again, so the test goes on once the statuses have stopped coming.
+    const EventCount statuses(&button, QEvent::ToolTipChange);
+    ASSERT_TRUE(Testing::WaitFor([&] {
+        return Style(button) == "needDownload" && m_server.RequestsOf("backgrounds", "a.jpg") > 0 &&
+               m_server.RequestsOf("backgrounds", "b.jpg") > 0;
+    }));
+    for (int seen = -1; seen != statuses.count;) {
+        seen = statuses.count;
+        Testing::WaitFor([] { return false; }, 300);
+    }
     EXPECT_TRUE(label->isHidden());
 
     button.UpdateMovieStatus(true);
