@@ -9,6 +9,11 @@
 // with the previews at full size (the painter run sent to the drawer directly, the canvas not waited
 // for), and BM_CopyFrame, one copy of the photo's frame.
 //
+// BM_AdjustEffectShown: each effect of the package that BM_AdjustDragAllTwelve drags, alone on a frame of
+// the preview's size (1326 x 884, the photo fitted into the view) with the settings the preview runs it
+// with (distances scaled to that size), then all of them in a row; beside BM_CopyShownFrame, one copy of
+// such a frame. cpu_ms: the processor time of all threads per run.
+//
 // BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
 // luma balance, tint and temperature, white balance), as a step of its own; cpu_ms: the processor time of
 // all threads per apply, beside the wall-clock time.
@@ -26,9 +31,13 @@
 
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/BalanceLumaSettings.h>
+#include <EditCore/Effects/ColorBalanceAutoSettings.h>
 #include <EditCore/Effects/ColorBalanceSettings.h>
+#include <EditCore/Effects/DetailsEnhanceSettings.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/InverseDiffusionSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/SmartBlurSettings.h>
 #include <EditCore/Effects/TintTemperatureSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Effects/WhiteBalanceSettings.h>
@@ -38,16 +47,22 @@
 
 #include <PictureParams/ImplRudidNames.h>
 
+#include <MediaRuntime/Effects/ApplySettings.h>
+
+#include <MediaCore/Settings/ImplNames.h>
+
 #include <Testing/ApplicationTestEnvironment.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -484,6 +499,114 @@ void BM_Apply(benchmark::State& state)
     state.SetLabel(PER_PIXEL[state.range(0)]);
 }
 BENCHMARK(BM_Apply)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The preview's size: the photo fitted into the view.
+constexpr int SHOWN_WIDTH = 1326;
+constexpr int SHOWN_HEIGHT = 884;
+
+// The eight effects of the twelve sliders at 15 (10 for those from 0), as the preview of the shown size
+// runs them: the blur's radius of 10 pixels and the sharpening's of 1 scaled by 1326 / 6000.
+DovizIded::IEffectSettings::List ShownEffects()
+{
+    using namespace DovizIded;
+    constexpr double SCALE = static_cast<double>(SHOWN_WIDTH) / WIDTH;
+    Proc::SettingsEffectColorBalance balance;
+    balance.Brightness = 15;
+    balance.Contrast = 15;
+    balance.Hue = 15;
+    Proc::SettingsEffectColorBalanceAuto exposure;
+    exposure.Exposure = 15;
+    Proc::SettingsEffectBalanceLuma luma;
+    luma.Shadows = 15;
+    luma.Highlights = 15;
+    Proc::SettingsEffectSmartBlur blur;
+    blur.LumaRadius = blur.ChromaRadius = static_cast<int>(std::lround(100 * SCALE));
+    blur.LumaBlur = blur.ChromaBlur = 10;
+    Proc::SettingsEffectInverseDiffusion sharpen(10.0);
+    sharpen.Edge = SCALE;
+    Proc::SettingsEffectTintTemperature tint;
+    tint.Tint = 15;
+    tint.Temperature = 15;
+    Proc::SettingsEffectDetailsEnhance details;
+    details.Strength = 10;
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.Strength = 15;
+    return {IEffectSettings::Ptr(new ColorBalanceSettings(balance)),
+            IEffectSettings::Ptr(new ColorBalanceAutoSettings(exposure)),
+            IEffectSettings::Ptr(new BalanceLumaSettings(luma)),
+            IEffectSettings::Ptr(new SmartBlurSettings(blur)),
+            IEffectSettings::Ptr(new InverseDiffusionSettings(sharpen)),
+            IEffectSettings::Ptr(new TintTemperatureSettings(tint)),
+            IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
+            IEffectSettings::Ptr(new VibranceSettings(vibrance))};
+}
+
+// A photo-like BGRA frame of the shown size: smooth gradients with fine noise, opaque.
+SP<Proc::IDataVideo> ShownPhoto()
+{
+    Conf::FrameInfo info;
+    info.width = SHOWN_WIDTH;
+    info.height = SHOWN_HEIGHT;
+    SP<Proc::IDataVideo> frame =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
+    const Proc::Plane plane = frame->GetPlane(0);
+    cv::Mat pixels(SHOWN_HEIGHT, SHOWN_WIDTH, CV_8UC4, plane.data, plane.stride);
+    cv::Mat noise(SHOWN_HEIGHT, SHOWN_WIDTH, CV_8UC4);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(24));
+    for (int y = 0; y < SHOWN_HEIGHT; ++y) {
+        for (int x = 0; x < SHOWN_WIDTH; ++x) {
+            const cv::Vec4b n = noise.at<cv::Vec4b>(y, x);
+            pixels.at<cv::Vec4b>(y, x) = cv::Vec4b(static_cast<std::uint8_t>(x * 200 / SHOWN_WIDTH + n[0]),
+                                                   static_cast<std::uint8_t>(y * 200 / SHOWN_HEIGHT + n[1]),
+                                                   static_cast<std::uint8_t>((x + y) / 12 % 200 + n[2]), 255);
+        }
+    }
+    return frame;
+}
+
+// Arg: the effect's place in ShownEffects, or 8 for all of them in a row.
+void BM_AdjustEffectShown(benchmark::State& state)
+{
+    TheStage();
+    const DovizIded::IEffectSettings::List effects = ShownEffects();
+    const bool all = state.range(0) == static_cast<std::int64_t>(effects.size());
+    std::vector<SP<Proc::IOneInputEffectVideo>> runtime;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (!all && static_cast<std::int64_t>(i) != state.range(0))
+            continue;
+        const DovizIded::IEffectSettings& effect = *effects[i];
+        const std::string& impl =
+            effect.GetImplName().empty() ? Proc::ImplNames::DEFAULT : effect.GetImplName();
+        runtime.push_back(Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            effect.GetClassId(), impl, nullptr));
+        Proc::ApplySettings(*runtime.back(), effect.GetEffectSettingsRef());
+        state.SetLabel(all ? "all eight in a row" : effect.GetClassId());
+    }
+    const SP<Proc::IDataVideo> photo = ShownPhoto();
+    const DovizIded::Bench::ProcessCpu cpu;
+    for (auto _ : state) {
+        SP<Proc::IDataVideo> frame = photo->Clone(Proc::IDataVideo::CopyData);
+        for (const SP<Proc::IOneInputEffectVideo>& effect : runtime)
+            effect->Process(frame);
+        benchmark::DoNotOptimize(frame.get());
+    }
+    cpu.Report(state);
+}
+BENCHMARK(BM_AdjustEffectShown)->DenseRange(0, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The baseline of BM_AdjustEffectShown: one copy of a frame of the shown size.
+void BM_CopyShownFrame(benchmark::State& state)
+{
+    TheStage();
+    const SP<Proc::IDataVideo> photo = ShownPhoto();
+    const DovizIded::Bench::ProcessCpu cpu;
+    for (auto _ : state) {
+        SP<Proc::IDataVideo> frame = photo->Clone(Proc::IDataVideo::CopyData);
+        benchmark::DoNotOptimize(frame.get());
+    }
+    cpu.Report(state);
+}
+BENCHMARK(BM_CopyShownFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace TirvaneAdjust
