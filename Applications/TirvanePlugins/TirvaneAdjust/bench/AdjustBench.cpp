@@ -12,7 +12,8 @@
 // BM_AdjustEffectShown: each effect of the package that BM_AdjustDragAllTwelve drags, alone on a frame of
 // the preview's size (1326 x 884, the photo fitted into the view) with the settings the preview runs it
 // with (distances scaled to that size), then all of them in a row; beside BM_CopyShownFrame, one copy of
-// such a frame. cpu_ms: the processor time of all threads per run.
+// such a frame. cpu_ms: the processor time of all threads per run. Second arg 1: on one thread (OpenCV's
+// pool of one), the work of a run whatever else the machine runs; 0: over the whole pool.
 //
 // BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
 // luma balance, tint and temperature, white balance), as a step of its own; cpu_ms: the processor time of
@@ -564,10 +565,13 @@ SP<Proc::IDataVideo> ShownPhoto()
     return frame;
 }
 
-// Arg: the effect's place in ShownEffects, or 8 for all of them in a row.
+// Args: the effect's place in ShownEffects, or 8 for all of them in a row; 1 for one thread.
 void BM_AdjustEffectShown(benchmark::State& state)
 {
     TheStage();
+    const int threads = cv::getNumThreads();
+    if (state.range(1) != 0)
+        cv::setNumThreads(1);
     const DovizIded::IEffectSettings::List effects = ShownEffects();
     const bool all = state.range(0) == static_cast<std::int64_t>(effects.size());
     std::vector<SP<Proc::IOneInputEffectVideo>> runtime;
@@ -591,8 +595,12 @@ void BM_AdjustEffectShown(benchmark::State& state)
         benchmark::DoNotOptimize(frame.get());
     }
     cpu.Report(state);
+    cv::setNumThreads(threads);
 }
-BENCHMARK(BM_AdjustEffectShown)->DenseRange(0, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustEffectShown)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline of BM_AdjustEffectShown: one copy of a frame of the shown size.
 void BM_CopyShownFrame(benchmark::State& state)
