@@ -312,6 +312,18 @@ void BM_AdjustDragAllTwelve(benchmark::State& state)
 }
 BENCHMARK(BM_AdjustDragAllTwelve)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same with OpenCV's pool of one thread: the work of each preview, which a loaded machine stretches
+// less than the time the pool takes.
+void BM_AdjustDragAllTwelveOneThread(benchmark::State& state)
+{
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    BM_AdjustDragAllTwelve(state);
+    cv::setNumThreads(threads);
+    state.SetLabel("brightness, all twelve non-zero, one thread");
+}
+BENCHMARK(BM_AdjustDragAllTwelveOneThread)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Brightness dragged with the left half of the picture selected.
 void BM_AdjustDragHalfSelected(benchmark::State& state)
 {
