@@ -68,6 +68,19 @@ cv::Mat SmartBlurred(const cv::Mat& pixels, const SettingsEffectSmartBlur& s)
     return result;
 }
 
+// The smart blur of a blue-green-red-alpha image: the colours as above, alpha as it was.
+cv::Mat SmartBlurredKeepingAlpha(const cv::Mat& pixels, const SettingsEffectSmartBlur& s)
+{
+    cv::Mat colours;
+    cv::cvtColor(pixels, colours, cv::COLOR_BGRA2BGR);
+    cv::Mat result;
+    cv::cvtColor(SmartBlurred(colours, s), result, cv::COLOR_BGR2BGRA);
+    cv::Mat alpha;
+    cv::extractChannel(pixels, alpha, 3);
+    cv::insertChannel(alpha, result, 3);
+    return result;
+}
+
 SettingsEffectSmartBlur Blur(int radiusTenths, int amount, int threshold)
 {
     SettingsEffectSmartBlur s;
@@ -120,6 +133,9 @@ TEST_P(ElementwiseBandsTest, SameBytesAsWholeImageCalls)
         {"blur, the adjust slider's radius", PIX_FMT_BGR24,
          [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(100, 57, 0)); },
          [](const cv::Mat& p) { return SmartBlurred(p, Blur(100, 57, 0)); }},
+        {"blur, four channels", PIX_FMT_BGRA,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(22, 15, 0)); },
+         [](const cv::Mat& p) { return SmartBlurredKeepingAlpha(p, Blur(22, 15, 0)); }},
         {"blur with a threshold", PIX_FMT_BGR24,
          [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(35, 100, 12)); },
          [](const cv::Mat& p) { return SmartBlurred(p, Blur(35, 100, 12)); }},

@@ -9,6 +9,12 @@
 // with the previews at full size (the painter run sent to the drawer directly, the canvas not waited
 // for), and BM_CopyFrame, one copy of the photo's frame.
 //
+// BM_AdjustEffectShown: each effect of the package that BM_AdjustDragAllTwelve drags, alone on a frame of
+// the preview's size (1326 x 884, the photo fitted into the view) with the settings the preview runs it
+// with (distances scaled to that size), then all of them in a row; beside BM_CopyShownFrame, one copy of
+// such a frame. cpu_ms: the processor time of all threads per run. Second arg 1: on one thread (OpenCV's
+// pool of one), the work of a run whatever else the machine runs; 0: over the whole pool.
+//
 // BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
 // luma balance, tint and temperature, white balance), as a step of its own; cpu_ms: the processor time of
 // all threads per apply, beside the wall-clock time.
@@ -26,9 +32,13 @@
 
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/BalanceLumaSettings.h>
+#include <EditCore/Effects/ColorBalanceAutoSettings.h>
 #include <EditCore/Effects/ColorBalanceSettings.h>
+#include <EditCore/Effects/DetailsEnhanceSettings.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
+#include <EditCore/Effects/InverseDiffusionSettings.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
+#include <EditCore/Effects/SmartBlurSettings.h>
 #include <EditCore/Effects/TintTemperatureSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Effects/WhiteBalanceSettings.h>
@@ -38,16 +48,22 @@
 
 #include <PictureParams/ImplRudidNames.h>
 
+#include <MediaRuntime/Effects/ApplySettings.h>
+
+#include <MediaCore/Settings/ImplNames.h>
+
 #include <Testing/ApplicationTestEnvironment.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -296,6 +312,18 @@ void BM_AdjustDragAllTwelve(benchmark::State& state)
 }
 BENCHMARK(BM_AdjustDragAllTwelve)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same with OpenCV's pool of one thread: the work of each preview, which a loaded machine stretches
+// less than the time the pool takes.
+void BM_AdjustDragAllTwelveOneThread(benchmark::State& state)
+{
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    BM_AdjustDragAllTwelve(state);
+    cv::setNumThreads(threads);
+    state.SetLabel("brightness, all twelve non-zero, one thread");
+}
+BENCHMARK(BM_AdjustDragAllTwelveOneThread)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Brightness dragged with the left half of the picture selected.
 void BM_AdjustDragHalfSelected(benchmark::State& state)
 {
@@ -484,6 +512,121 @@ void BM_Apply(benchmark::State& state)
     state.SetLabel(PER_PIXEL[state.range(0)]);
 }
 BENCHMARK(BM_Apply)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The preview's size: the photo fitted into the view.
+constexpr int SHOWN_WIDTH = 1326;
+constexpr int SHOWN_HEIGHT = 884;
+
+// The eight effects of the twelve sliders at 15 (10 for those from 0), as the preview of the shown size
+// runs them: the blur's radius of 10 pixels and the sharpening's of 1 scaled by 1326 / 6000.
+DovizIded::IEffectSettings::List ShownEffects()
+{
+    using namespace DovizIded;
+    constexpr double SCALE = static_cast<double>(SHOWN_WIDTH) / WIDTH;
+    Proc::SettingsEffectColorBalance balance;
+    balance.Brightness = 15;
+    balance.Contrast = 15;
+    balance.Hue = 15;
+    Proc::SettingsEffectColorBalanceAuto exposure;
+    exposure.Exposure = 15;
+    Proc::SettingsEffectBalanceLuma luma;
+    luma.Shadows = 15;
+    luma.Highlights = 15;
+    Proc::SettingsEffectSmartBlur blur;
+    blur.LumaRadius = blur.ChromaRadius = static_cast<int>(std::lround(100 * SCALE));
+    blur.LumaBlur = blur.ChromaBlur = 10;
+    Proc::SettingsEffectInverseDiffusion sharpen(10.0);
+    sharpen.Edge = SCALE;
+    Proc::SettingsEffectTintTemperature tint;
+    tint.Tint = 15;
+    tint.Temperature = 15;
+    Proc::SettingsEffectDetailsEnhance details;
+    details.Strength = 10;
+    Proc::SettingsEffectVibrance vibrance;
+    vibrance.Strength = 15;
+    return {IEffectSettings::Ptr(new ColorBalanceSettings(balance)),
+            IEffectSettings::Ptr(new ColorBalanceAutoSettings(exposure)),
+            IEffectSettings::Ptr(new BalanceLumaSettings(luma)),
+            IEffectSettings::Ptr(new SmartBlurSettings(blur)),
+            IEffectSettings::Ptr(new InverseDiffusionSettings(sharpen)),
+            IEffectSettings::Ptr(new TintTemperatureSettings(tint)),
+            IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
+            IEffectSettings::Ptr(new VibranceSettings(vibrance))};
+}
+
+// A photo-like BGRA frame of the shown size: smooth gradients with fine noise, opaque.
+SP<Proc::IDataVideo> ShownPhoto()
+{
+    Conf::FrameInfo info;
+    info.width = SHOWN_WIDTH;
+    info.height = SHOWN_HEIGHT;
+    SP<Proc::IDataVideo> frame =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
+    const Proc::Plane plane = frame->GetPlane(0);
+    cv::Mat pixels(SHOWN_HEIGHT, SHOWN_WIDTH, CV_8UC4, plane.data, plane.stride);
+    cv::Mat noise(SHOWN_HEIGHT, SHOWN_WIDTH, CV_8UC4);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(24));
+    for (int y = 0; y < SHOWN_HEIGHT; ++y) {
+        for (int x = 0; x < SHOWN_WIDTH; ++x) {
+            const cv::Vec4b n = noise.at<cv::Vec4b>(y, x);
+            pixels.at<cv::Vec4b>(y, x) = cv::Vec4b(static_cast<std::uint8_t>(x * 200 / SHOWN_WIDTH + n[0]),
+                                                   static_cast<std::uint8_t>(y * 200 / SHOWN_HEIGHT + n[1]),
+                                                   static_cast<std::uint8_t>((x + y) / 12 % 200 + n[2]), 255);
+        }
+    }
+    return frame;
+}
+
+// Args: the effect's place in ShownEffects, or 8 for all of them in a row; 1 for one thread.
+void BM_AdjustEffectShown(benchmark::State& state)
+{
+    TheStage();
+    const int threads = cv::getNumThreads();
+    if (state.range(1) != 0)
+        cv::setNumThreads(1);
+    const DovizIded::IEffectSettings::List effects = ShownEffects();
+    const bool all = state.range(0) == static_cast<std::int64_t>(effects.size());
+    std::vector<SP<Proc::IOneInputEffectVideo>> runtime;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (!all && static_cast<std::int64_t>(i) != state.range(0))
+            continue;
+        const DovizIded::IEffectSettings& effect = *effects[i];
+        const std::string& impl =
+            effect.GetImplName().empty() ? Proc::ImplNames::DEFAULT : effect.GetImplName();
+        runtime.push_back(Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            effect.GetClassId(), impl, nullptr));
+        Proc::ApplySettings(*runtime.back(), effect.GetEffectSettingsRef());
+        state.SetLabel(all ? "all eight in a row" : effect.GetClassId());
+    }
+    const SP<Proc::IDataVideo> photo = ShownPhoto();
+    const DovizIded::Bench::ProcessCpu cpu;
+    for (auto _ : state) {
+        SP<Proc::IDataVideo> frame = photo->Clone(Proc::IDataVideo::CopyData);
+        for (const SP<Proc::IOneInputEffectVideo>& effect : runtime)
+            effect->Process(frame);
+        benchmark::DoNotOptimize(frame.get());
+    }
+    cpu.Report(state);
+    cv::setNumThreads(threads);
+}
+BENCHMARK(BM_AdjustEffectShown)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline of BM_AdjustEffectShown: one copy of a frame of the shown size.
+void BM_CopyShownFrame(benchmark::State& state)
+{
+    TheStage();
+    const SP<Proc::IDataVideo> photo = ShownPhoto();
+    const DovizIded::Bench::ProcessCpu cpu;
+    for (auto _ : state) {
+        SP<Proc::IDataVideo> frame = photo->Clone(Proc::IDataVideo::CopyData);
+        benchmark::DoNotOptimize(frame.get());
+    }
+    cpu.Report(state);
+}
+BENCHMARK(BM_CopyShownFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace TirvaneAdjust

@@ -273,12 +273,14 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
         if (Skipped(effect))
             continue;
         CheckStop(context);
-        // Per-pixel effects in a row that would each run band by band go together.
+        // Per-pixel effects in a row go through each band together, those that would spread their own
+        // work over the pool too: one pass over the frame instead of one each.
         std::size_t end = i + 1;
-        if (Bands(i, *effect, frame->GetPixelFormat(), context)) {
+        if (Bands(i, *effect, frame->GetPixelFormat(), context, true)) {
             std::size_t banded = 1;
             while (end < effects.size() &&
-                   (Skipped(effects[end]) || Bands(end, *effects[end], frame->GetPixelFormat(), context))) {
+                   (Skipped(effects[end]) ||
+                    Bands(end, *effects[end], frame->GetPixelFormat(), context, true))) {
                 banded += Skipped(effects[end]) ? 0 : 1;
                 ++end;
             }
@@ -365,7 +367,8 @@ EffectRunner::Slot& EffectRunner::SlotFor(std::size_t index, const IEffectSettin
     return *slot;
 }
 
-bool EffectRunner::Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context)
+bool EffectRunner::Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context,
+                         bool together)
 {
     if (context.writeBack || m_stages.count(effect.GetClassId()) != 0 ||
         effect.GetInputType() != IEffectSettings::OneInput ||
@@ -376,6 +379,8 @@ bool EffectRunner::Bands(std::size_t index, IEffectSettings& effect, int pixelFo
     if (description == nullptr || (description->flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0 ||
         !EffectCatalog::TraitsOf(effect.GetClassId()).IsPerPixel(settings))
         return false;
+    if (together)
+        return true;
     const int capabilities = SlotFor(index, effect).CapabilitiesFor(settings, pixelFormat);
     return (capabilities & Proc::IOneInputEffectVideo::CAPABILITY_SPREADS_WORK) == 0;
 }

@@ -30,7 +30,8 @@ namespace DovizIded {
 // get the image and a mask: their own (helper record), else the context's selection mask, else a mask
 // that selects everything. An effect whose helper record gives a target size runs on the image scaled to
 // that size. Per-pixel effects (their EffectCatalog traits) run band by band in parallel, unless the runtime
-// effect spreads its own work over the pool; the others, and those, on the whole frame. A runtime effect
+// effect spreads its own work over the pool; the others, and those, on the whole frame. Per-pixel effects in
+// a row, those that spread their work too, go through each band together. A runtime effect
 // that gives a frame of its own and never writes the one it gets runs on the input without a copy first. The
 // frame given to Run is never written; the stop test of the context is asked between bands and between
 // effects and ends the run with RenderCancelled.
@@ -126,10 +127,13 @@ private:
     SP<Proc::IDataVideo> RunOne(std::size_t index, IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                 bool& owned, const Context& context);
     Slot& SlotFor(std::size_t index, const IEffectSettings& effect);
-    // Whether the effect at index would run band by band on its own (RunOne) on frames of the format.
-    bool Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context);
-    // Effects first to end of the list, which all run band by band (Bands), run together: each band of the
-    // frame goes through all of them while it is in the cache.
+    // Whether the effect at index would run band by band on its own (RunOne) on frames of the format; with
+    // together, whether it may run band by band beside others (per-pixel), even if it spreads its own work
+    // over the pool when alone.
+    bool Bands(std::size_t index, IEffectSettings& effect, int pixelFormat, const Context& context,
+               bool together = false);
+    // Effects first to end of the list, which all may run band by band beside others (Bands with together),
+    // run together: each band of the frame goes through all of them while it is in the cache.
     SP<Proc::IDataVideo> RunBandsTogether(const IEffectSettings::List& effects, std::size_t first,
                                           std::size_t end, const SP<Proc::IDataVideo>& frame, bool& owned,
                                           const Context& context);

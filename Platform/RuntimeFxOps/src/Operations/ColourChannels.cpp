@@ -2,6 +2,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Operations {
@@ -23,6 +26,25 @@ void StoreGrey(const cv::Mat& grey, cv::Mat& pixels)
     }
     const int pairs[] = {0, 0, 0, 1, 0, 2};
     cv::mixChannels(&grey, 1, &pixels, 1, pairs, 3);
+}
+
+void StoreColoursKeepingFourth(const cv::Mat& colours, cv::Mat& pixels)
+{
+    CV_Assert(colours.type() == CV_8UC4 && pixels.type() == CV_8UC4 && colours.size() == pixels.size());
+    // The fourth byte of a pixel is its most significant on little-endian machines.
+    constexpr std::uint32_t FOURTH = 0xFF000000u;
+    for (int y = 0; y < pixels.rows; ++y) {
+        const std::uint8_t* from = colours.ptr<std::uint8_t>(y);
+        std::uint8_t* to = pixels.ptr<std::uint8_t>(y);
+        for (int x = 0; x < pixels.cols; ++x, from += 4, to += 4) {
+            std::uint32_t in;
+            std::uint32_t out;
+            std::memcpy(&in, from, 4);
+            std::memcpy(&out, to, 4);
+            out = (out & FOURTH) | (in & ~FOURTH);
+            std::memcpy(to, &out, 4);
+        }
+    }
 }
 
 std::vector<cv::Mat> YCrCbOf(const cv::Mat& pixels)

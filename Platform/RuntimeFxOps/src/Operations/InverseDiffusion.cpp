@@ -46,9 +46,13 @@ protected:
             ForEachBand(pixels.rows, 16, ElementwiseQuantum(pixels), [&](const cv::Range& rows) {
                 cv::Mat band = pixels.rowRange(rows);
                 const cv::Mat smooth = m_smooth.rowRange(rows);
-                KeepingFourthChannel(band, [&](cv::Mat& colours) {
-                    cv::addWeighted(colours, 1.0 + gain, smooth, -gain, 0.0, colours);
-                });
+                if (band.channels() != 4) {
+                    cv::addWeighted(band, 1.0 + gain, smooth, -gain, 0.0, band);
+                    return;
+                }
+                cv::Mat sharpened;
+                cv::addWeighted(band, 1.0 + gain, smooth, -gain, 0.0, sharpened);
+                StoreColoursKeepingFourth(sharpened, band);
             });
         };
 

@@ -140,8 +140,11 @@ private:
                 const std::uint8_t* p = in.GetOffsetPtr(0, y);
                 std::uint8_t* l = luma.GetOffsetPtr(0, y);
                 if (overBlack) {
-                    for (std::uint32_t x = 0; x < width; ++x, p += 4)
-                        l[x] = LumaOf(OverBlack(p[0], p[3]), OverBlack(p[1], p[3]), OverBlack(p[2], p[3]));
+                    for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+                        l[x] = p[3] == 255 ? LumaOf(p[0], p[1], p[2])
+                                           : LumaOf(OverBlack(p[0], p[3]), OverBlack(p[1], p[3]),
+                                                    OverBlack(p[2], p[3]));
+                    }
                 } else {
                     for (std::uint32_t x = 0; x < width; ++x, p += bytes)
                         l[x] = LumaOf(p[0], p[1], p[2]);
@@ -177,7 +180,8 @@ private:
                     const std::uint8_t level = l[x];
                     const int shift = int{e[x]} - int{level};
                     const unsigned keep = m_midTones[level];
-                    if (overBlack) {
+                    // An opaque pixel laid over black is itself.
+                    if (overBlack && p[3] != 255) {
                         o[0] = Over(curve[ShiftedByte(OverBlack(p[0], p[3]), shift)], p[0], keep);
                         o[1] = Over(curve[ShiftedByte(OverBlack(p[1], p[3]), shift)], p[1], keep);
                         o[2] = Over(curve[ShiftedByte(OverBlack(p[2], p[3]), shift)], p[2], keep);
@@ -187,8 +191,7 @@ private:
                     o[0] = Over(curve[ShiftedByte(p[0], shift)], p[0], keep);
                     o[1] = Over(curve[ShiftedByte(p[1], shift)], p[1], keep);
                     o[2] = Over(curve[ShiftedByte(p[2], shift)], p[2], keep);
-                    if (bytes == 4)
-                        o[3] = p[3];
+                    o[3] = overBlack ? 255 : p[3];
                 }
             }
         });
