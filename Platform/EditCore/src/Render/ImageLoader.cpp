@@ -64,7 +64,14 @@ ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview
     // The early picture was read while the caller was busy elsewhere: it goes out first, then the whole
     // picture is read with every core to itself.
     VLOG(30) << "Opening " << path.utf8string() << " after its early picture";
-    SendPreview(path, preview, early.get());
+    ReducedPicture picture = early.get();
+    try {
+        MakeUpright(picture);
+    } catch (...) {
+        LOG(WARNING) << "No early picture of " << path.utf8string() << ": " << DescribeCurrentException();
+        picture = ReducedPicture();
+    }
+    SendPreview(path, preview, picture);
     return LoadFull(path);
 }
 
@@ -83,6 +90,23 @@ void ImageLoader::SendPreview(const ioPath& path, const Preview& preview, const 
 
 ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path, std::uint32_t width,
                                                               std::uint32_t height)
+{
+    ReducedPicture picture =
+        DecodeStoredPicture(path, width, height, *Core::CoreManager::Instance().GetDataVideoFFFactory());
+    MakeUpright(picture);
+    return picture;
+}
+
+void ImageLoader::MakeUpright(ReducedPicture& picture)
+{
+    if (picture.frame)
+        Orient(picture.frame, picture.orientation);
+    picture.orientation = 0;
+}
+
+ImageLoader::ReducedPicture ImageLoader::DecodeStoredPicture(const ioPath& path, std::uint32_t width,
+                                                             std::uint32_t height,
+                                                             const Proc::IFactoryDataVideo& frames)
 {
     ReducedPicture picture;
     std::ifstream file(path.utf8string(), std::ios::binary);
@@ -104,13 +128,13 @@ ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path
         return picture;
     // The wanted size is upright; the decoder reduces the picture as stored.
     const bool turned = header.orientation >= 5;
-    SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
-        bytes.get(), static_cast<std::size_t>(size), *Core::CoreManager::Instance().GetDataVideoFFFactory(),
-        turned ? height : width, turned ? width : height);
+    SP<Proc::IDataVideo> frame =
+        Proc::JpegDecoder::DecodeReduced(bytes.get(), static_cast<std::size_t>(size), frames,
+                                         turned ? height : width, turned ? width : height);
     if (!frame)
         return picture;
-    Orient(frame, header.orientation);
     picture.frame = frame;
+    picture.orientation = header.orientation;
     picture.width = turned ? header.height : header.width;
     picture.height = turned ? header.width : header.height;
     return picture;
