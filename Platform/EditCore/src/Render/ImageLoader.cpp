@@ -23,6 +23,8 @@
 
 #include <glog/logging.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <fstream>
 #include <future>
@@ -33,6 +35,31 @@
 namespace Zelbor {
 namespace DovizIded {
 namespace {
+
+// Memory for the bytes of a file whose pages are all had at once when it is made, rather than one page
+// fault at a time as the read fills them (which costs more than the read itself for a photo of
+// megabytes).
+class PhotoBytes
+{
+public:
+    explicit PhotoBytes(std::size_t size) : m_size(size)
+    {
+        void* memory =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        m_data = static_cast<std::uint8_t*>(memory);
+    }
+    ~PhotoBytes() { munmap(m_data, m_size); }
+    PhotoBytes(const PhotoBytes&) = delete;
+    PhotoBytes& operator=(const PhotoBytes&) = delete;
+
+    std::uint8_t* get() const { return m_data; }
+
+private:
+    std::size_t m_size;
+    std::uint8_t* m_data = nullptr;
+};
 
 }  // namespace
 
@@ -118,7 +145,7 @@ ImageLoader::ReducedPicture ImageLoader::DecodeStoredPicture(const ioPath& path,
     const std::streamoff size = file.tellg();
     if (size <= 0 || static_cast<std::uint64_t>(size) > Proc::JpegDecoder::MAX_FILE_BYTES)
         return picture;
-    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
+    const PhotoBytes bytes(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.get()), size))
         return picture;
