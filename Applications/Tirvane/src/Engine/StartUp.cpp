@@ -8,14 +8,17 @@
 
 #include <TirvaneUtil/Utils/CustomStyle.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
 #include <AppFrame/Application/HighDpiFix.h>
 #include <AppFrame/GlSetup/OglManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <AppFrame/Settings/SettingsManager.h>
+#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Platform/AutoreleasePool.h>
 #include <BaseRuntime/Platform/StackDebugInfo.h>
+#include <EditCore/Document/ImageReadAhead.h>
 #include <EditCore/Settings/SettingsKeys.h>
 #include <QtBridge/Widgets/StyledPalette.h>
 #include <Reporting/Crash/CrashlyticsTracker.h>
@@ -24,6 +27,7 @@
 #include <Net/Downloads/DownloadManager.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QObject>
@@ -34,6 +38,7 @@
 #include <glog/logging.h>
 
 #include <chrono>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -78,6 +83,61 @@ public:
     }
 };
 
+// The command line of the run being started, until the application object takes it.
+struct StartUpCommandLine
+{
+    int* argc = nullptr;
+    char** argv = nullptr;
+};
+
+StartUpCommandLine& PendingStartUpCommandLine()
+{
+    static StartUpCommandLine line;
+    return line;
+}
+
+// Called as an application object is made, once it knows the screens and before the rest of the start:
+// the photo the pending command line names begins to be read, for the open that follows the window.
+void BeginReadingCommandLinePhoto()
+{
+    const StartUpCommandLine line = std::exchange(PendingStartUpCommandLine(), StartUpCommandLine());
+    if (line.argc == nullptr)
+        return;
+    try {
+        const Mediator::CommandLine parsed = Mediator::ParseCommandLine(*line.argc, line.argv);
+        if (!parsed.inputFile.empty())
+            WorkspaceControllerProvider::BeginReadAhead(parsed.inputFile);
+    } catch (...) {
+        // The mediator reads the file ahead itself.
+        LOG(WARNING) << "The photo is not read at the start: " << DescribeCurrentException();
+    }
+}
+
+// Hands the run's command line to BeginReadingCommandLinePhoto while the application object is made; a
+// reading that nothing took over ends once the mediator is made, or with the run.
+class StartUpPhotoReading
+{
+public:
+    StartUpPhotoReading(int& argc, char** argv)
+    {
+        PendingStartUpCommandLine() = StartUpCommandLine{&argc, argv};
+        static const bool registered = [] {
+            qAddPreRoutine(&BeginReadingCommandLinePhoto);
+            return true;
+        }();
+        static_cast<void>(registered);
+    }
+    StartUpPhotoReading(const StartUpPhotoReading&) = delete;
+    StartUpPhotoReading& operator=(const StartUpPhotoReading&) = delete;
+    ~StartUpPhotoReading() { End(); }
+
+    void End()
+    {
+        PendingStartUpCommandLine() = StartUpCommandLine();
+        DovizIded::ImageReadAhead::DropBegun();
+    }
+};
+
 // Holds the preferences' writes from the start; lets them through when the run ends, whether or not the
 // window painted.
 class StartUpWriteHold
@@ -106,6 +166,7 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     StartUpWriteHold writeHold;
 
     Tracking::CrashlyticsTracker::Initialize();
+    StartUpPhotoReading photoReading(argc, argv);
     {
         Core::StackDebugInfo::Descr frame("Applications/Tirvane/main", "main");
         App::HighDpiFix();
@@ -129,6 +190,7 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         Util::DownloadManager::HoldNetworkAccess();
         mediator = parts.createMediator(argc, argv);
         VLOG(30) << "Mediator created";
+        photoReading.End();
 
         auto palette = std::make_unique<Util::StyledPalette>();
         palette->ensurePolished();

@@ -23,6 +23,8 @@
 
 #include <glog/logging.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <fstream>
 #include <future>
@@ -33,6 +35,31 @@
 namespace Zelbor {
 namespace DovizIded {
 namespace {
+
+// Memory for the bytes of a file whose pages are all had at once when it is made, rather than one page
+// fault at a time as the read fills them (which costs more than the read itself for a photo of
+// megabytes).
+class PhotoBytes
+{
+public:
+    explicit PhotoBytes(std::size_t size) : m_size(size)
+    {
+        void* memory =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        m_data = static_cast<std::uint8_t*>(memory);
+    }
+    ~PhotoBytes() { munmap(m_data, m_size); }
+    PhotoBytes(const PhotoBytes&) = delete;
+    PhotoBytes& operator=(const PhotoBytes&) = delete;
+
+    std::uint8_t* get() const { return m_data; }
+
+private:
+    std::size_t m_size;
+    std::uint8_t* m_data = nullptr;
+};
 
 }  // namespace
 
@@ -64,7 +91,14 @@ ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview
     // The early picture was read while the caller was busy elsewhere: it goes out first, then the whole
     // picture is read with every core to itself.
     VLOG(30) << "Opening " << path.utf8string() << " after its early picture";
-    SendPreview(path, preview, early.get());
+    ReducedPicture picture = early.get();
+    try {
+        MakeUpright(picture);
+    } catch (...) {
+        LOG(WARNING) << "No early picture of " << path.utf8string() << ": " << DescribeCurrentException();
+        picture = ReducedPicture();
+    }
+    SendPreview(path, preview, picture);
     return LoadFull(path);
 }
 
@@ -84,6 +118,23 @@ void ImageLoader::SendPreview(const ioPath& path, const Preview& preview, const 
 ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path, std::uint32_t width,
                                                               std::uint32_t height)
 {
+    ReducedPicture picture =
+        DecodeStoredPicture(path, width, height, *Core::CoreManager::Instance().GetDataVideoFFFactory());
+    MakeUpright(picture);
+    return picture;
+}
+
+void ImageLoader::MakeUpright(ReducedPicture& picture)
+{
+    if (picture.frame)
+        Orient(picture.frame, picture.orientation);
+    picture.orientation = 0;
+}
+
+ImageLoader::ReducedPicture ImageLoader::DecodeStoredPicture(const ioPath& path, std::uint32_t width,
+                                                             std::uint32_t height,
+                                                             const Proc::IFactoryDataVideo& frames)
+{
     ReducedPicture picture;
     std::ifstream file(path.utf8string(), std::ios::binary);
     std::uint8_t head[3] = {};
@@ -94,7 +145,7 @@ ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path
     const std::streamoff size = file.tellg();
     if (size <= 0 || static_cast<std::uint64_t>(size) > Proc::JpegDecoder::MAX_FILE_BYTES)
         return picture;
-    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
+    const PhotoBytes bytes(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.get()), size))
         return picture;
@@ -104,13 +155,13 @@ ImageLoader::ReducedPicture ImageLoader::DecodeReducedPicture(const ioPath& path
         return picture;
     // The wanted size is upright; the decoder reduces the picture as stored.
     const bool turned = header.orientation >= 5;
-    SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
-        bytes.get(), static_cast<std::size_t>(size), *Core::CoreManager::Instance().GetDataVideoFFFactory(),
-        turned ? height : width, turned ? width : height);
+    SP<Proc::IDataVideo> frame =
+        Proc::JpegDecoder::DecodeReduced(bytes.get(), static_cast<std::size_t>(size), frames,
+                                         turned ? height : width, turned ? width : height);
     if (!frame)
         return picture;
-    Orient(frame, header.orientation);
     picture.frame = frame;
+    picture.orientation = header.orientation;
     picture.width = turned ? header.height : header.width;
     picture.height = turned ? header.width : header.height;
     return picture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <MediaCore/Frames/IDataVideo.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/Metadata/IImageMetadata.h>
 
 #include <BaseRuntime/Path/ioPath.h>
@@ -57,8 +58,17 @@ public:
         SP<Proc::IDataVideo> frame;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
+        // The Exif orientation the frame is still stored with; 0 once upright.
+        int orientation = 0;
     };
     static ReducedPicture DecodeReducedPicture(const ioPath& path, std::uint32_t width, std::uint32_t height);
+    // The same picture as the file stores it, its frame made by the given factory, so that it needs
+    // nothing of the processing runtime: the orientation is left for MakeUpright. The size that the
+    // picture covers (width, height) is upright.
+    static ReducedPicture DecodeStoredPicture(const ioPath& path, std::uint32_t width, std::uint32_t height,
+                                              const Proc::IFactoryDataVideo& frames);
+    // Turns a picture from DecodeStoredPicture upright (with the processing runtime).
+    static void MakeUpright(ReducedPicture& picture);
 
     // The Exif orientation (1 to 8) of the metadata; 0 when it has none or it cannot be read.
     static int GetOrientation(const Proc::IImageMetadata& metadata);

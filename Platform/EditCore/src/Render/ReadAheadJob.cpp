@@ -1,5 +1,7 @@
 #include "Render/ReadAheadJob.h"
 
+#include <MediaCore/Frames/FactoryDataVideo.h>
+
 #include <BaseRuntime/Exceptions/DescribeException.h>
 
 #include <glog/logging.h>
@@ -12,9 +14,13 @@ namespace Zelbor {
 namespace DovizIded {
 
 ReadAheadJob::ReadAheadJob(const ioPath& path, std::uint32_t previewWidth, std::uint32_t previewHeight)
-    : m_path(path.utf8string()), m_stamp(StampOf(m_path)), m_preview(m_previewPromise.get_future())
+    : m_path(path.utf8string()),
+      m_previewWidth(previewWidth),
+      m_previewHeight(previewHeight),
+      m_stamp(StampOf(m_path)),
+      m_preview(m_previewPromise.get_future())
 {
-    m_thread = std::thread([this, previewWidth, previewHeight] { Run(previewWidth, previewHeight); });
+    m_thread = std::thread([this] { Run(); });
 }
 
 ReadAheadJob::~ReadAheadJob()
@@ -40,14 +46,15 @@ ReadAheadJob::Stamp ReadAheadJob::StampOf(const std::string& path)
     return stamp;
 }
 
-void ReadAheadJob::Run(std::uint32_t previewWidth, std::uint32_t previewHeight)
+void ReadAheadJob::Run()
 {
     const ioPath path(m_path);
     VLOG(30) << "Reading " << m_path << " ahead of its open";
     ImageLoader::ReducedPicture preview;
-    if (previewWidth > 0 && previewHeight > 0) {
+    if (m_previewWidth > 0 && m_previewHeight > 0) {
         try {
-            preview = ImageLoader::DecodeReducedPicture(path, previewWidth, previewHeight);
+            const SP<Proc::IFactoryDataVideo> frames(new Proc::FactoryDataVideo());
+            preview = ImageLoader::DecodeStoredPicture(path, m_previewWidth, m_previewHeight, *frames);
         } catch (...) {
             LOG(WARNING) << "No early picture of " << m_path << ": " << DescribeCurrentException();
             preview = ImageLoader::ReducedPicture();

@@ -385,6 +385,15 @@ void WorkspaceControllerProvider::ReadAhead(const ioPath& path)
         m_readAhead.reset();
 }
 
+void WorkspaceControllerProvider::BeginReadAhead(const ioPath& path)
+{
+    const QSize size = EarlyPictureSize();
+    if (size.isEmpty())
+        return;
+    DovizIded::ImageReadAhead::Begin(path.utf8string(), static_cast<std::uint32_t>(size.width()),
+                                     static_cast<std::uint32_t>(size.height()));
+}
+
 bool WorkspaceControllerProvider::HasReadAhead() const
 {
     return m_readAhead != nullptr;

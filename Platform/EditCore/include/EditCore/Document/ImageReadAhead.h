@@ -16,10 +16,12 @@ class ReadAheadJob;
 // decoded at a reduced scale that covers the preview size. The open of the same file, unchanged since,
 // hands that picture out at once (IDovizIded::Initializer::readAhead, with a preview handler) and then
 // reads the file in full as any open does; a read-ahead serves one open. Nothing is read for a project
-// file, or while the processing runtime is not ready. The destructor waits for the thread.
+// file, or while the processing runtime is not ready (unless the reading was begun before, see Begin).
+// The destructor waits for the thread.
 class EDITCORE_EXPORT ImageReadAhead
 {
 public:
+    // Takes over the reading begun for the same file and preview size, if any; else begins one.
     ImageReadAhead(const std::string& filePath, std::uint32_t previewWidth, std::uint32_t previewHeight);
     ~ImageReadAhead();
     ImageReadAhead(const ImageReadAhead&) = delete;
@@ -29,6 +31,14 @@ public:
     const std::string& GetFilePath() const;
     // Whether the file is being read (or was read) here.
     bool IsReading() const;
+
+    // Begins reading the file at once, before the processing runtime is up (the program's start, as soon
+    // as the screen is known): the ImageReadAhead made later for the same file and preview size takes
+    // the reading over. One begun reading waits at a time; a new one replaces it. Nothing is read for a
+    // project file.
+    static void Begin(const std::string& filePath, std::uint32_t previewWidth, std::uint32_t previewHeight);
+    // Ends the begun reading that nothing took over, waiting for its thread.
+    static void DropBegun();
 
 private:
     friend class DovizIdedImpl;

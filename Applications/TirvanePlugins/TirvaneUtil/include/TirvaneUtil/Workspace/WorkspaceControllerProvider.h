@@ -76,6 +76,9 @@ public:
     // interface thread shows it at once if it is of that file, unchanged. Replaces an earlier one.
     // Interface thread only.
     void ReadAhead(const ioPath& path);
+    // Begins that reading before any provider exists, as soon as the application object knows the screen
+    // (the program's start): ReadAhead of the same file, on the same screen, takes it over.
+    static void BeginReadAhead(const ioPath& path);
     // Whether a read-ahead waits for its open.
     bool HasReadAhead() const;
     // Whether the cached document of the path would be handed out again rather than made anew.
