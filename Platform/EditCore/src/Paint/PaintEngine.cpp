@@ -619,7 +619,10 @@ bool PaintEngine::NeedsWaitCursor() const
         return false;
     if (run->stroke->IsLong())
         return true;
-    return run->effects && !PreviewRender::IsFullSize(*run->effects);
+    // Per-pixel effects and those that look at neighbouring pixels over distances scaled with the image
+    // preview at the shown size in a few milliseconds: a cursor switched for them would only flicker
+    // while a slider is dragged. The others (neural effects) take long.
+    return run->effects && !PreviewRender::IsScalable(*run->effects);
 }
 
 void PaintEngine::ClearMask(bool withEdge)
