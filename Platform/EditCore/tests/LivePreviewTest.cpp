@@ -120,6 +120,43 @@ TEST(LivePreviewTest, LatestJobWins)
     EXPECT_EQ(tags.back(), 99);
 }
 
+// A caller that holds the lock the delivery takes submits without waking and wakes the worker once the
+// lock is free: the job then runs and is delivered, whether the worker was idle or busy with an older job.
+TEST(LivePreviewTest, AJobSubmittedWithoutWakingRunsOnWake)
+{
+    std::mutex document;
+    Deliveries deliveries;
+    LivePreview preview([&](std::uint64_t generation, const SP<Proc::IDataVideo>& frame) {
+        std::lock_guard<std::mutex> lock(document);
+        if (preview.IsCurrent(generation))
+            deliveries.Recorder()(generation, frame);
+    });
+    const auto delivered = [&](std::int64_t tag) {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end) {
+            const std::vector<std::int64_t> tags = deliveries.Get();
+            if (!tags.empty() && tags.back() == tag)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy worker" : "idle worker");
+        const std::int64_t tag = busy ? 2 : 1;
+        if (busy)
+            preview.Submit(Working(-1, std::chrono::milliseconds(20)));
+        {
+            std::unique_lock<std::mutex> lock(document);
+            preview.Submit(Working(tag, std::chrono::microseconds(100)), false);
+            lock.unlock();
+            preview.Wake();
+        }
+        EXPECT_TRUE(delivered(tag));
+    }
+    preview.WaitIdle();
+}
+
 // The document's protocol: deliver re-checks IsCurrent under the document's mutex, and Advance is called
 // under the same mutex; then nothing is delivered after Advance has returned, however the two race.
 TEST(LivePreviewTest, NothingDeliveredAfterAdvance)

@@ -844,6 +844,56 @@ TEST(PainterTest, CloneAndEffectBrushesPaintPixels)
     EXPECT_TRUE(drawer.GetPaintedAreas(areas));
 }
 
+// The wait cursor is for work that takes long: not for a slider run whose package previews at the shown
+// size in a few milliseconds (per-pixel effects, and effects that look at neighbouring pixels over
+// distances scaled with the image), but for a package with an effect that does neither (a neural one),
+// blended or not, and for a stroke that paints the image.
+TEST(PainterTest, OnlyRunsThatTakeLongNeedTheWaitCursor)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<EffectsSettings()> package;
+        bool waits;
+    };
+    const auto both = [](const IEffectSettings::Ptr& first, const IEffectSettings::Ptr& second) {
+        EffectsSettings settings = Blended(first);
+        settings.GetEffects().push_back(second);
+        return settings;
+    };
+    const Case cases[] = {
+        {"per-pixel", [] { return Package(Vibrance(30)); }, false},
+        {"per-pixel, blended", [] { return Blended(Vibrance(30)); }, false},
+        {"scalable", [] { return Package(Blur(4.0)); }, false},
+        {"scalable, blended", [] { return Blended(Blur(4.0)); }, false},
+        {"per-pixel and scalable", [&] { return both(Vibrance(30), Blur(4.0)); }, false},
+        {"neural", [] { return Package(Slow()); }, true},
+        {"neural, blended", [] { return Blended(Slow()); }, true},
+        {"per-pixel and neural", [&] { return both(Vibrance(30), Slow()); }, true},
+    };
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+    EXPECT_FALSE(drawer.NeedsWaitCursor()) << "no run";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawer.PaintStart(MAX, MAX);
+        EXPECT_FALSE(drawer.NeedsWaitCursor()) << "no package yet";
+        drawer.PaintEffect(c.package(), false);
+        EXPECT_EQ(drawer.NeedsWaitCursor(), c.waits);
+        drawer.Cancel(true);
+    }
+
+    drawer.SetBrush(Brush(6, SettingsBrush::PLAIN_SELECTION));
+    SP<SettingsPainterClone> clone = SettingsPainterClone::Create();
+    clone->SetSourceOffset(20, 0);
+    drawer.SetSettingsPainter(clone, nullptr);
+    drawer.PaintStart(40, 20);
+    EXPECT_TRUE(drawer.NeedsWaitCursor()) << "a stroke that paints the image";
+    drawer.Cancel(true);
+}
+
 // Saving to a format without transparency lays the picture on white as a step of its own, through a
 // conversion to three-channel pixels: the document keeps its four-channel frames (opaque now), so that
 // the selection brush and the clone brush paint on it afterwards, and undo and redo show each state again.

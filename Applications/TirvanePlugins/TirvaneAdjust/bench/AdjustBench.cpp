@@ -4,7 +4,9 @@
 // BM_AdjustDrag: one slider dragged through the panel, one value per move at about 60 Hz; each move
 // waits until the canvas holds the value's preview and has painted it. Rows: each of the twelve sliders
 // alone; brightness with all twelve non-zero; brightness with the left half of the picture selected.
-// Counters: the median and 95th percentile of the time from the value to the painted preview.
+// Counters: the median and 95th percentile of the time from the value to the painted preview, and of its
+// stages (the request queued, the render reported by the document, the preview handed to the canvas,
+// the paint); GLIMMORA_BENCH_MOVES=1 lists the slow moves stage by stage.
 // Baselines from the same run: BM_SliderDrag, the editing core's own slider drag on the same document
 // with the previews at full size (the painter run sent to the drawer directly, the canvas not waited
 // for), and BM_CopyFrame, one copy of the photo's frame.
@@ -60,11 +62,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -116,19 +123,46 @@ void StartAdjustRuntime()
     manager.WaitUntilInitialized();
 }
 
-// Runs the event loop until done() or the time-out; false after the time-out.
+// Runs the event loop until done() or the time-out; false after the time-out. The interface thread
+// sleeps while no event comes, as the editor's does: a loop that polled would keep a processor busy that
+// the preview's render needs (a tick wakes it for conditions that change on other threads).
 template <class Done>
 bool Await(Done done)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(2);
     while (!done()) {
         if (timer.elapsed() > TIMEOUT_MS)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
+
+// An item of the scene that notes when the view paints it and which preview the canvas held then:
+// above the canvas it notes the end of the canvas's paint, below it the start.
+class PaintProbe : public QGraphicsItem
+{
+public:
+    PaintProbe(const CanvasItem& canvas, double z) : m_canvas(canvas) { setZValue(z); }
+
+    QRectF boundingRect() const override { return m_canvas.boundingRect(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painted = Clock::now();
+        preview = m_canvas.GetPreviewFrame().get();
+        frame = m_canvas.GetCurrentFrame().get();
+    }
+
+    Clock::time_point painted;
+    const Proc::IDataVideo* preview = nullptr;
+    const Proc::IDataVideo* frame = nullptr;
+
+private:
+    const CanvasItem& m_canvas;
+};
 
 // Notes when the document reports a temporary frame, on its own thread.
 class RenderClock : public DovizIded::IDrawerEventHandler
@@ -174,6 +208,10 @@ struct Stage
         panel->OnCurrentToolsChanged(DovizIded::IToolsId::Adjust);
         canvas = dynamic_cast<WorkspaceScene*>(document->document->GetScene())->GetCanvasItem();
         document->document->RegisterDrawerEventHandler(&renders);
+        paintStart = new PaintProbe(*canvas, canvas->zValue() - 1e6);
+        paintEnd = new PaintProbe(*canvas, 1e9);
+        canvas->scene()->addItem(paintStart);
+        canvas->scene()->addItem(paintEnd);
         // The photo fitted into the view, as the editor shows a photo it opens.
         QGraphicsView& shown = *document->view;
         const QRectF picture = shown.sceneRect();
@@ -200,6 +238,8 @@ struct Stage
     boost::intrusive_ptr<IRudidPlugin> plugin;
     std::unique_ptr<AdjustToolsWidget> panel;
     CanvasItem* canvas = nullptr;
+    PaintProbe* paintStart = nullptr;
+    PaintProbe* paintEnd = nullptr;
     RenderClock renders;
 };
 
@@ -240,15 +280,62 @@ void SetSlider(Stage& stage, const char* name, int value)
     Settle(100);
 }
 
+// The times of one move, from the value set on the slider: the panel has queued its request
+// (PaintEffect returned), the document has reported the temporary frame (its event thread: the render
+// and its delivery), the view has begun to paint the canvas with the preview (the hand-over to the
+// interface thread) and has painted it.
+struct Move
+{
+    double queued = 0;
+    double reported = 0;
+    double shown = 0;
+    double painted = 0;
+};
+
+// The median and 95th percentile of each stage of the moves, as counters; the moves whose preview took
+// longer than the median by more than half are listed on standard error stage by stage when
+// GLIMMORA_BENCH_MOVES is set.
+void ReportMoves(benchmark::State& state, const std::vector<Move>& moves, const char* name)
+{
+    std::vector<double> previews;
+    std::vector<double> queued;
+    std::vector<double> reported;
+    std::vector<double> shown;
+    std::vector<double> paints;
+    for (const Move& move : moves) {
+        previews.push_back(move.painted);
+        queued.push_back(move.queued);
+        reported.push_back(move.reported - move.queued);
+        shown.push_back(move.shown - move.reported);
+        paints.push_back(move.painted - move.shown);
+    }
+    state.counters["preview_median_ms"] = Quantile(previews, 0.5);
+    state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
+    state.counters["queue_p95_ms"] = Quantile(queued, 0.95);
+    state.counters["render_median_ms"] = Quantile(reported, 0.5);
+    state.counters["render_p95_ms"] = Quantile(reported, 0.95);
+    state.counters["hand_over_p95_ms"] = Quantile(shown, 0.95);
+    state.counters["paint_median_ms"] = Quantile(paints, 0.5);
+    state.counters["paint_p95_ms"] = Quantile(paints, 0.95);
+    if (std::getenv("GLIMMORA_BENCH_MOVES") == nullptr)
+        return;
+    const double slow = Quantile(previews, 0.5) * 1.5;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        if (move.painted < slow)
+            continue;
+        std::fprintf(stderr, "%s move %zu: queued %.2f, reported %.2f, shown %.2f, painted %.2f ms\n", name,
+                     i, move.queued, move.reported, move.shown, move.painted);
+    }
+}
+
 // One drag of the slider over values inside its range; each value waits for its painted preview.
 void DragSlider(benchmark::State& state, Stage& stage, const char* name)
 {
     OneAdjustEffectSettingsWidget& slider = stage.Slider(name);
     const int low = slider.Slider()->minimum();
     const int high = slider.Slider()->maximum();
-    std::vector<double> previews;
-    std::vector<double> renders;
-    std::vector<double> paints;
+    std::vector<Move> moves;
     int timeouts = 0;
     for (auto _ : state) {
         const unsigned steps = stage.Steps();
@@ -259,30 +346,25 @@ void DragSlider(benchmark::State& state, Stage& stage, const char* name)
             const SP<Proc::IDataVideo> beforeFull = stage.canvas->GetCurrentFrame();
             const Clock::time_point start = Clock::now();
             slider.Slider()->setValue(value == slider.Slider()->value() ? value + 1 : value);
+            const Clock::time_point queued = Clock::now();
+            // The view paints the canvas once it holds the value's preview (or frame).
+            const PaintProbe& end = *stage.paintEnd;
             const bool shown = Await([&] {
-                return stage.canvas->GetPreviewFrame() != before ||
-                       stage.canvas->GetCurrentFrame() != beforeFull;
+                return end.painted > start && (end.preview != before.get() || end.frame != beforeFull.get());
             });
             if (!shown) {
                 ++timeouts;
                 continue;
             }
-            const Clock::time_point held = Clock::now();
-            stage.document->view->viewport()->repaint();
-            const Clock::time_point painted = Clock::now();
-            previews.push_back(Ms(painted - start));
-            renders.push_back(Ms(stage.renders.Reported() - start));
-            paints.push_back(Ms(painted - held));
+            moves.push_back({Ms(queued - start), Ms(stage.renders.Reported() - start),
+                             Ms(stage.paintStart->painted - start), Ms(end.painted - start)});
             std::this_thread::sleep_until(start + PACE);
         }
         emit slider.valueChangeFinished();
         Await([&] { return stage.Steps() > steps; });
         Settle(50);
     }
-    state.counters["preview_median_ms"] = Quantile(previews, 0.5);
-    state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
-    state.counters["render_median_ms"] = Quantile(renders, 0.5);
-    state.counters["paint_median_ms"] = Quantile(paints, 0.5);
+    ReportMoves(state, moves, name);
     state.counters["timeouts"] = timeouts;
     state.counters["preview_width"] = stage.canvas->GetPreviewSize().width();
 }

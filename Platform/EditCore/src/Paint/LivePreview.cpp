@@ -33,17 +33,26 @@ LivePreview::~LivePreview()
         m_thread.join();
 }
 
-std::uint64_t LivePreview::Submit(Job job)
+std::uint64_t LivePreview::Submit(Job job, bool wake)
 {
     std::uint64_t generation;
+    Job replaced;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         generation = ++m_generation;
+        replaced = std::move(m_pending);
         m_pending = std::move(job);
         m_pendingGeneration = generation;
     }
-    m_wake.notify_all();
+    if (wake)
+        Wake();
+    // The replaced job (and what it holds) goes outside the lock.
     return generation;
+}
+
+void LivePreview::Wake()
+{
+    m_wake.notify_all();
 }
 
 std::uint64_t LivePreview::Advance()

@@ -45,8 +45,12 @@ public:
     LivePreview& operator=(const LivePreview&) = delete;
 
     // A new generation for the job; it replaces a job not yet started, and the running job's stop()
-    // turns true.
-    std::uint64_t Submit(Job job);
+    // turns true. With wake false an idle worker is left asleep until Wake: a caller that holds a lock
+    // the delivery takes (the document's) wakes it once that lock is released, since the worker, woken,
+    // may take the caller's processor at once and would then wait for the caller to let go of the lock.
+    std::uint64_t Submit(Job job, bool wake = true);
+    // Wakes the worker for a job Submit left pending.
+    void Wake();
     // A new generation without a job: nothing is pending, the running job sees stop() and its result is
     // dropped.
     std::uint64_t Advance();

@@ -485,7 +485,7 @@ IDovizIdedDrawerPainter::PaintPatch PaintEngine::Paint(int x, int y)
 
 void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
+    std::unique_lock<std::recursive_mutex> lock(m_state->Mutex());
     if (!m_state->run)
         m_state->OpenRun(true);
     StrokeRun& run = *m_state->run;
@@ -507,12 +507,20 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     IStrokeStrategy::EffectPreview render = run.stroke->Preview(*m_state, exact);
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
     EffectRunner* runner = &m_state->liveRunner;
-    m_state->preview->Submit([runner, render, selection](const std::function<bool()>& stop) {
-        EffectRunner::Context context;
-        context.selectionMask = selection;
-        context.stop = stop;
-        return render(*runner, context);
-    });
+    LivePreview& preview = *m_state->preview;
+    preview.Submit(
+        [runner, render, selection](const std::function<bool()>& stop) {
+            EffectRunner::Context context;
+            context.selectionMask = selection;
+            context.stop = stop;
+            return render(*runner, context);
+        },
+        false);
+    // The worker is woken once the document's lock is free: woken earlier, it could take this thread's
+    // processor while the lock is held, and its finished preview would wait for the lock until this
+    // thread ran again (the slow moves of a drag on a busy machine).
+    lock.unlock();
+    preview.Wake();
 }
 
 void PaintEngine::SetPreviewSize(int width, int height)
@@ -619,7 +627,10 @@ bool PaintEngine::NeedsWaitCursor() const
         return false;
     if (run->stroke->IsLong())
         return true;
-    return run->effects && !PreviewRender::IsFullSize(*run->effects);
+    // Per-pixel effects and those that look at neighbouring pixels over distances scaled with the image
+    // preview at the shown size in a few milliseconds: a cursor switched for them would only flicker
+    // while a slider is dragged. The others (neural effects) take long.
+    return run->effects && !PreviewRender::IsScalable(*run->effects);
 }
 
 void PaintEngine::ClearMask(bool withEdge)

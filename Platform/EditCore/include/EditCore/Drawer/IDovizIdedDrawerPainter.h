@@ -81,7 +81,8 @@ public:
     // Ends the run without a step and drops its previews. When previews were sent, a frame event
     // (FrameReset) follows whatever notify says, so that listeners show the current frame again.
     virtual void Cancel(bool notify) = 0;
-    // PaintStop of the open run takes long enough for a wait cursor.
+    // PaintStop of the open run takes long enough for a wait cursor: a stroke with long work of its own, or
+    // effects that neither work pixel by pixel nor scale with the image (neural effects).
     virtual bool NeedsWaitCursor() const = 0;
 
     // Clears the selection. Inside a run the change belongs to the run's step; outside, it is a step of
