@@ -178,6 +178,9 @@ TEST_F(AdjustDocumentTest, AnAdjustmentInsideABrushSelectionLeavesTheRestAndRese
     EXPECT_EQ(local.copy(320, 0, 320, 480), basic.copy(320, 0, 320, 480));
     EXPECT_NE(local.pixel(160, 240), basic.pixel(160, 240));
 
+    // The panel reads the new step back before Reset takes a click.
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return SlidersRead(60, 20) && Reset().isEnabled(); },
+                                                  PATIENCE_MS));
     Reset().click();
     EXPECT_TRUE(Zelbor::Testing::WaitForCondition([&] { return Picture() == basic && SlidersRead(0, 0); },
                                                   PATIENCE_MS));
