@@ -1129,6 +1129,20 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8),
                                    shot.At(0.5, 0.25)};
     };
+    // True once three polls in a row of this step saw the view alike (lastShown): a shot remembered while
+    // the canvas is still taking the new frame would never be seen again.
+    std::vector<QColor> lastShown;
+    int sameShots = 0;
+    const auto settled = [&] {
+        std::vector<QColor> now = shown();
+        sameShots = now == lastShown ? sameShots + 1 : 0;
+        lastShown = std::move(now);
+        return sameShots >= 2;
+    };
+    const auto forgetShots = [&] {
+        lastShown.clear();
+        sameShots = 0;
+    };
     const auto undo = [&] {
         Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
     };
@@ -1142,19 +1156,21 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         "the grey is transparent",
         [&] {
             return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
-                   qAlpha(run.Frame().pixel(20, 20)) == 0;
+                   qAlpha(run.Frame().pixel(20, 20)) == 0 && settled();
         },
         [&] {
             removed = run.Frame();
-            shownInStepThree = shown();
+            shownInStepThree = lastShown;
+            forgetShots();
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()); },
+        "applied",
+        [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()) && settled(); },
         [&] {
             applied = run.Frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
-            shownApplied = shown();
+            shownApplied = lastShown;
             EXPECT_EQ(QApplication::activeWindow(), window);
             scenario.Expect(QStringLiteral("Yes"));
             scenario.Expect(QStringLiteral("Continue"));
