@@ -148,6 +148,22 @@ TEST_F(PluginsControllerTest, AToolThatFailsToLoadStopsStartUnlessCustomisedADis
     }
 }
 
+TEST_F(PluginsControllerTest, ToolsLoadedAheadGoToTheNextControllerOnly)
+{
+    PluginsController::LoadToolLibrariesAhead();
+    // From here on a load misses the crop tool: only a controller that loads anew goes without it.
+    Testing::BrokenCropFolder folder;
+    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
+    {
+        PluginsController first(m_view, m_tips);
+        EXPECT_TRUE(first.PluginIsLoaded("TirvaneCrop"));
+        EXPECT_EQ(first.GetLoadedPlugins().size(), 15u);
+    }
+    PluginsController second(m_view, m_tips);
+    EXPECT_FALSE(second.PluginIsLoaded("TirvaneCrop"));
+    EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

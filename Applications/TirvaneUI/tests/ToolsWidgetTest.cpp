@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <map>
 #include <memory>
@@ -29,6 +30,15 @@ public:
     }
     int handovers = 0;
     bool refuseEmpty = false;
+};
+
+// A widget whose wish for a size can change without it telling its layout.
+class ResizingWidget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return wish; }
+    QSize wish{40, 20};
 };
 
 class ToolsWidgetTest : public ::testing::Test
@@ -123,6 +133,41 @@ TEST_F(ToolsWidgetTest, BuiltPanelsFollowTheDocumentAndMayRefuseToDropIt)
     EXPECT_NO_THROW(m_stack.DisableTabPanels());
     EXPECT_EQ(first->GetWorkspaceController(false), nullptr);
     EXPECT_EQ(m_stack.GetWorkspaceController(false), document);
+}
+
+TEST_F(ToolsWidgetTest, APanelIsBuiltInsideTheStackWhenItsToolCanAndLaidOutFromWhatItShowsAtTheEnd)
+{
+    QWidget* parentSeen = nullptr;
+    int builtAlone = 0;
+    RudidPluginItem item{DovizIded::IToolsId::Value(0), QStringLiteral("inside"), [&builtAlone] {
+                             ++builtAlone;
+                             return new QWidget;
+                         }};
+    item.panelFactoryInParent = [&parentSeen](QWidget* parent) {
+        parentSeen = parent;
+        auto* panel = new QWidget(parent);
+        panel->setObjectName(QStringLiteral("inside"));
+        auto* layout = new QVBoxLayout(panel);
+        auto* part = new ResizingWidget(panel);
+        part->setObjectName(QStringLiteral("part"));
+        layout->addWidget(part);
+        // Measured while being built, then changed without a word to the layout.
+        EXPECT_EQ(layout->sizeHint().width(),
+                  40 + layout->contentsMargins().left() + layout->contentsMargins().right());
+        part->wish = QSize(90, 20);
+        return panel;
+    };
+    m_stack.RegisterRudidPluginItem(item);
+    m_stack.SetCurrentIndex(0);
+
+    ASSERT_NE(parentSeen, nullptr);
+    EXPECT_EQ(parentSeen, Tabs());
+    EXPECT_EQ(builtAlone, 0);
+    QWidget* panel = Tabs()->currentWidget();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), QStringLiteral("inside"));
+    const QMargins margins = panel->layout()->contentsMargins();
+    EXPECT_EQ(panel->layout()->sizeHint().width(), 90 + margins.left() + margins.right());
 }
 
 }  // namespace

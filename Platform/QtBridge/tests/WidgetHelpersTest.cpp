@@ -5,11 +5,21 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Zelbor {
 namespace Util {
 namespace {
+
+// A widget whose wish for a size changes without it telling its layout.
+class QuietlyResizingWidget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return wish; }
+    QSize wish{40, 20};
+};
 
 QColor TextColor(const QLabel& label)
 {
@@ -76,6 +86,28 @@ TEST_F(StyledPaletteTest, PolishingCarriesTheStyleSheetColoursIntoTheApplication
     EXPECT_EQ(now.color(QPalette::Active, QPalette::Text), m_saved.color(QPalette::Active, QPalette::Text));
     EXPECT_EQ(now.color(QPalette::Active, QPalette::Window),
               m_saved.color(QPalette::Active, QPalette::Window));
+}
+
+TEST(ForgetMeasuredSizesTest, LayoutsDeepInsideMeasureAnewAndANullWidgetIsIgnored)
+{
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(&window);
+    outer->addWidget(panel);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto* part = new QuietlyResizingWidget(panel);
+    inner->addWidget(part);
+    ASSERT_EQ(outer->sizeHint(), QSize(40, 20));
+
+    part->wish = QSize(90, 30);
+    ASSERT_EQ(outer->sizeHint(), QSize(40, 20));  // the sizes kept
+    ForgetMeasuredSizes(&window);
+    EXPECT_EQ(inner->sizeHint(), QSize(90, 30));
+    EXPECT_EQ(outer->sizeHint(), QSize(90, 30));
+
+    ForgetMeasuredSizes(nullptr);
 }
 
 }  // namespace

@@ -202,6 +202,13 @@ TYPED_TEST_P(ToolPluginContract, OneToolItemWhosePanelFactoryMakesANewPanelEachC
             EXPECT_EQ(tool->GetId(), TypeParam::TOOL_ID);
             EXPECT_EQ(panel->parent(), nullptr);
         }
+        // The same panel, built as a child of the widget handed over (the window's panel stack).
+        ASSERT_TRUE(item.panelFactoryInParent);
+        QWidget stack;
+        QWidget* inside = item.panelFactoryInParent(&stack);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(inside->parent(), &stack);
+        EXPECT_NE(dynamic_cast<typename TypeParam::Panel*>(inside), nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <Tirvane/Engine/Action.h>
 
+#include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CoreEventHandlerUI.h>
@@ -86,6 +87,10 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
       RestorableGeometry(QPointer<QWidget>(this)),
       m_ui(std::make_unique<Ui_MainWindow>())
 {
+    // The tool libraries' theme sheets join the application's style sheet before any child widget
+    // exists: each widget is then styled once, as it is built.
+    PluginsController::LoadToolLibrariesAhead();
+
     m_afterErrorOpenController = new AfterErrorOpenController(this);
     m_coreEventHandler = std::make_unique<CoreEventHandlerUI>(this, m_afterErrorOpenController.data());
 

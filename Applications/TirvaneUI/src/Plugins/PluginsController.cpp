@@ -59,16 +59,34 @@ std::string PluginsControllerApplicationName()
     return name.toLower().toStdString();
 }
 
+// The factory of the tool libraries loaded ahead of the window, until a controller takes it.
+boost::intrusive_ptr<IPluginFactory>& FactoryLoadedAhead()
+{
+    static boost::intrusive_ptr<IPluginFactory> factory;
+    return factory;
+}
+
 }  // namespace
+
+void PluginsController::LoadToolLibrariesAhead()
+{
+    FactoryLoadedAhead() = TirvaneFactory::Create(g_TirvaneModuleNames);
+    StyleUtils::ApplyLateModuleStyleSheets();
+}
 
 PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
     : m_paintTools(std::make_shared<PaintDrawingTools>(view, tip))
 {
-    const boost::intrusive_ptr<IPluginFactory> factory = TirvaneFactory::Create(g_TirvaneModuleNames);
+    boost::intrusive_ptr<IPluginFactory> factory;
+    factory.swap(FactoryLoadedAhead());
+    const bool loadedAhead = factory != nullptr;
+    if (!loadedAhead)
+        factory = TirvaneFactory::Create(g_TirvaneModuleNames);
     m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
     // The tool libraries brought their theme style sheets with them: the look takes them in before
-    // their panels are built.
-    StyleUtils::ApplyLateModuleStyleSheets();
+    // their panels are built (already done when they were loaded ahead).
+    if (!loadedAhead)
+        StyleUtils::ApplyLateModuleStyleSheets();
     LogToolLibraries();
 }
 

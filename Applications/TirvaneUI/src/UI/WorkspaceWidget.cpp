@@ -48,6 +48,7 @@
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <ImageQt/ImageTools/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <glog/logging.h>
 
@@ -435,6 +436,10 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
 
     WorkspaceView* view = m_ui->graphicsView;
     m_plugins = std::make_shared<PluginsController>(*view, *view->GetToolTipManager());
+    // The window's widgets were measured as they were built, some before their style had all applied.
+    // Polishing them again for a style sheet that changed under them would measure them anew; when the
+    // sheet was complete from the start (the tool libraries loaded ahead), they forget those sizes instead.
+    Util::ForgetMeasuredSizes(window());
     m_plugins->RegisterPluginsGUI(m_ui->toolsWidget, m_ui->toolsSelectorWidget);
     m_ui->toolsSelectorWidget->PlacePluginButons();
 

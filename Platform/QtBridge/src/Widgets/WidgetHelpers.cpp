@@ -1,6 +1,7 @@
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QCursor>
+#include <QLayout>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -29,6 +30,19 @@ void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* propert
     const QList<QWidget*> children = widget->findChildren<QWidget*>();
     for (QWidget* child : children)
         Repolish(child);
+}
+
+void ForgetMeasuredSizes(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        widget->updateGeometry();
+        if (QLayout* layout = widget->layout())
+            layout->invalidate();
+    }
 }
 
 QString GetWidgetStyle(const QWidget* widget, const char* property)

@@ -16,8 +16,9 @@ namespace Tirvane {
 
 class IPaintTool;
 
-// The plug-in object of a tool library that offers one tool: one item whose factory builds a new Panel,
-// without a parent, for the editing window's paint tool at every call, and the reference count.
+// The plug-in object of a tool library that offers one tool: one item whose factories build a new Panel,
+// without a parent or in the given one, for the editing window's paint tool at every call, and the
+// reference count.
 //
 // A library's plug-in class derives from it under its own name, giving the tool id and button name to the
 // constructor; Create registers the plug-in's paint modes (Plugin::RegisterPaintModes, none unless the
@@ -52,8 +53,9 @@ protected:
     ToolPlugin(DovizIded::IToolsId::Value toolId, const QString& name,
                const std::weak_ptr<IPaintTool>& paintTool)
     {
-        items.push_back(
-            RudidPluginItem{toolId, name, [paintTool]() -> QWidget* { return new Panel(paintTool); }});
+        items.push_back(RudidPluginItem{
+            toolId, name, [paintTool]() -> QWidget* { return new Panel(paintTool); },
+            [paintTool](QWidget* parent) -> QWidget* { return new Panel(paintTool, parent); }});
     }
 
 private:

@@ -57,6 +57,12 @@ public:
     // The plug-in names of the module table, in table order.
     static const std::vector<std::string>& ModuleNames();
 
+    // Loads the tool libraries ahead of the window and composes the application's style sheet with the
+    // theme sheets they bring, so that the window's widgets are styled once, as they are built, rather
+    // than all again when the sheet changes under them. The next controller built takes over what was
+    // loaded here instead of loading again.
+    static void LoadToolLibrariesAhead();
+
 private:
     void LogToolLibraries() const;
 

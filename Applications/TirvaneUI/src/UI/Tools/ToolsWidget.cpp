@@ -6,6 +6,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Threading/LambdaQt4.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <glog/logging.h>
 
@@ -94,7 +95,7 @@ void ToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceControlle
 
 void ToolsWidget::RegisterRudidPluginItem(const RudidPluginItem& item)
 {
-    m_panels.emplace(item.toolId, std::make_pair(-1, item.panelFactory));
+    m_panels.emplace(item.toolId, std::make_pair(-1, item));
 }
 
 void ToolsWidget::RegisterDefaultTabPanel(DovizIded::IToolsId::Value toolId)
@@ -162,8 +163,15 @@ void ToolsWidget::ShowPanel(int toolId)
 
 int ToolsWidget::CreateTabPanel(int toolId)
 {
-    auto& entry = m_panels.at(static_cast<DovizIded::IToolsId::Value>(toolId));
-    QWidget* panel = entry.second();
+    const RudidPluginItem& item = m_panels.at(static_cast<DovizIded::IToolsId::Value>(toolId)).second;
+    // Built inside the stack, the panel is styled once, as it is built; a panel built alone is styled
+    // all over again, widget by widget, when the stack takes it. Some of its widgets were measured while
+    // it was built, before all of their style applied; taken into the stack they were measured again:
+    // built in place, they forget those sizes instead.
+    QWidget* panel =
+        item.panelFactoryInParent ? item.panelFactoryInParent(m_ui->toolsTabs) : item.panelFactory();
+    if (panel && item.panelFactoryInParent)
+        Util::ForgetMeasuredSizes(panel);
     if (!panel) {
         LOG(ERROR) << "The panel factory of tool " << toolId << " made no panel";
         return -1;

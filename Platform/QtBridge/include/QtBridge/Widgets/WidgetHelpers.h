@@ -14,6 +14,13 @@ namespace Util {
 // A null widget is ignored.
 QTBRIDGE_EXPORT void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property);
 
+// Drops the sizes the widget, everything inside it and their layouts have measured and keep, so that
+// the next layout measures them anew. A widget measured while its style was still being set up (built
+// before a style sheet had all of its rules, or before it had its place in the window) keeps a size
+// that no longer fits how it looks; polishing it again would measure it anew too, at a far higher cost.
+// A null widget is ignored.
+QTBRIDGE_EXPORT void ForgetMeasuredSizes(QWidget* root);
+
 // The widget's dynamic property as text; empty when it is not set or the widget is null.
 QTBRIDGE_EXPORT QString GetWidgetStyle(const QWidget* widget, const char* property);
 

@@ -62,7 +62,9 @@ const SliderStyleFunction FillCenterSlider = [](QSlider* slider, QString fill, Q
                     piece(backgroundDisabled, fillDisabled, QStringLiteral("!enabled"));
     if (!fillHover.isEmpty() && !backgroundHover.isEmpty())
         sheet += piece(backgroundHover, fillHover, QStringLiteral("hover"));
-    slider->setStyleSheet(sheet);
+    // Setting a sheet styles the slider anew even when the text is the same: only a change is set.
+    if (sheet != slider->styleSheet())
+        slider->setStyleSheet(sheet);
 };
 
 ClickSlider::ClickSlider(QWidget* parent) : QSlider(parent)

@@ -64,7 +64,8 @@ private:
     int CreateTabPanel(int toolId);
 
     QScopedPointer<Ui::ToolsWidget> m_ui;
-    std::map<DovizIded::IToolsId::Value, std::pair<int, std::function<QWidget*()>>> m_panels;
+    // Each tool's page index in the stack (-1 until its panel is built) and its item with the factories.
+    std::map<DovizIded::IToolsId::Value, std::pair<int, RudidPluginItem>> m_panels;
     int m_defaultPanelId = -1;
     bool m_defaultFixed = false;
 };
