@@ -282,6 +282,74 @@ TEST(DetailsEnhanceTest, PackedFramesMatchTheYuvChain)
     }
 }
 
+// Four-byte pixels are worked and laid over in one pass (in vectors where the processor has them), three-
+// byte ones through the image blender: the same colours give the same bytes, for every width (whole
+// vectors and the pixels left over), with translucent pixels among opaque ones (their luma is that of the
+// pixel laid over black, which is what the three-byte frame holds) and a fourth byte that is kept.
+TEST(DetailsEnhanceTest, FourBytePixelsMatchTheBlenderBytes)
+{
+    struct Case
+    {
+        int format;
+        std::uint32_t width;
+        int translucentEvery;  // 0: all opaque
+    };
+    for (const Case& c : {Case{PIX_FMT_BGRA, 1, 0}, Case{PIX_FMT_BGRA, 16, 0}, Case{PIX_FMT_BGRA, 17, 0},
+                          Case{PIX_FMT_BGRA, 63, 0}, Case{PIX_FMT_BGRA, 100, 37}, Case{PIX_FMT_BGRA, 48, 5},
+                          Case{PIX_FMT_BGR0, 15, 0}, Case{PIX_FMT_BGR0, 81, 0}}) {
+        for (const int strength : {100, 35, -60}) {
+            SCOPED_TRACE(testing::Message() << "format " << c.format << " width " << c.width << " strength "
+                                            << strength << " translucent every " << c.translucentEvery);
+            constexpr std::uint32_t HEIGHT = 23;
+            auto colour = [](std::uint32_t x, std::uint32_t y, std::uint32_t channel) {
+                const std::uint32_t h = (x * 73856093u) ^ (y * 19349663u) ^ (channel * 83492791u);
+                return static_cast<int>((x * 5 + y * 7 + channel * 60 + h % 48) % 256);
+            };
+            auto alpha = [&](std::uint32_t x, std::uint32_t y) {
+                if (c.format == PIX_FMT_BGR0)
+                    return static_cast<int>((x * 13 + y) % 256);
+                const bool translucent =
+                    c.translucentEvery != 0 && (x + y * c.width) % c.translucentEvery == 0;
+                return translucent ? static_cast<int>((x * 29 + y * 11) % 255) : 255;
+            };
+            auto overBlack = [&](std::uint32_t x, std::uint32_t y, std::uint32_t channel) {
+                const int a = c.format == PIX_FMT_BGRA ? alpha(x, y) : 255;
+                return (colour(x, y, channel) * a + 127) / 255;
+            };
+            const SP<IDataVideo> four =
+                MakePacked(c.format, c.width, HEIGHT, [&](std::uint32_t x, std::uint32_t y) {
+                    return std::vector<int>{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), alpha(x, y)};
+                });
+            const SP<IDataVideo> three =
+                MakePacked(PIX_FMT_BGR24, c.width, HEIGHT, [&](std::uint32_t x, std::uint32_t y) {
+                    return std::vector<int>{overBlack(x, y, 0), overBlack(x, y, 1), overBlack(x, y, 2)};
+                });
+            SettingsEffectDetailsEnhance settings;
+            settings.Strength = strength;
+            const std::vector<std::uint8_t> got = Samples(*RunOnce(CreateDetailsEnhance, settings, four), 0);
+            const std::vector<std::uint8_t> want =
+                Samples(*RunOnce(CreateDetailsEnhance, settings, three), 0);
+            ASSERT_EQ(got.size(), std::size_t{c.width} * HEIGHT * 4);
+            ASSERT_EQ(want.size(), std::size_t{c.width} * HEIGHT * 3);
+            int compared = 0;
+            for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+                for (std::uint32_t x = 0; x < c.width; ++x) {
+                    const std::size_t i = std::size_t{y} * c.width + x;
+                    const int a = alpha(x, y);
+                    EXPECT_EQ(got[i * 4 + 3], c.format == PIX_FMT_BGRA ? 255 : a) << x << "," << y;
+                    if (c.format == PIX_FMT_BGRA && a != 255)
+                        continue;
+                    for (std::size_t k = 0; k < 3; ++k)
+                        ASSERT_EQ(int{got[i * 4 + k]}, int{want[i * 3 + k]})
+                            << x << "," << y << " byte " << k;
+                    ++compared;
+                }
+            }
+            EXPECT_GT(compared, 0);
+        }
+    }
+}
+
 // One effect run again and again (a slider drag) keeps its work frames between runs: each result is a
 // fresh run's, of whatever size comes, and a result handed out stays as it is through the next runs.
 TEST(DetailsEnhanceTest, RepeatedRunsGiveFreshResults)

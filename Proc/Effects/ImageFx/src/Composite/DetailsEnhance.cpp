@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/DetailsEnhance.h>
 
+#include "Composite/DetailsOverlayRows.h"
 #include "Composite/SubEffects.h"
 #include "Effects/RowBands.h"
 
@@ -157,6 +158,11 @@ private:
         const ConstPlane levels = static_cast<const IDataVideo&>(*equalized).GetPlane(0);
 
         const std::array<std::uint8_t, 256>& curve = GammaCurve();
+        DetailsOverlayRows::Pass pass;
+        pass.curve = curve.data();
+        pass.midTones = m_midTones.data();
+        pass.overBlack = overBlack;
+        const DetailsOverlayRows::Kernel layOver = DetailsOverlayRows::Pick();
         SP<IDataVideo> work = GetFrameFactory()->CreateDataVideo(format, input.GetFrameInfo());
         const Plane out = work->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
@@ -176,23 +182,7 @@ private:
                     }
                     continue;
                 }
-                for (std::uint32_t x = 0; x < width; ++x, p += bytes, o += bytes) {
-                    const std::uint8_t level = l[x];
-                    const int shift = int{e[x]} - int{level};
-                    const unsigned keep = m_midTones[level];
-                    // An opaque pixel laid over black is itself.
-                    if (overBlack && p[3] != 255) {
-                        o[0] = Over(curve[ShiftedByte(OverBlack(p[0], p[3]), shift)], p[0], keep);
-                        o[1] = Over(curve[ShiftedByte(OverBlack(p[1], p[3]), shift)], p[1], keep);
-                        o[2] = Over(curve[ShiftedByte(OverBlack(p[2], p[3]), shift)], p[2], keep);
-                        o[3] = 255;
-                        continue;
-                    }
-                    o[0] = Over(curve[ShiftedByte(p[0], shift)], p[0], keep);
-                    o[1] = Over(curve[ShiftedByte(p[1], shift)], p[1], keep);
-                    o[2] = Over(curve[ShiftedByte(p[2], shift)], p[2], keep);
-                    o[3] = overBlack ? 255 : p[3];
-                }
+                layOver(pass, p, l, e, width, o);
             }
         });
         equalized.reset();
@@ -202,14 +192,6 @@ private:
             BlendOver(frame, work, mask);
         if (std::uint64_t{width} * in.rows > KEPT_WORK_PIXELS)
             m_keptMask.reset();
-    }
-
-    // The worked byte with the unprocessed one laid over it at weight keep / 255: the image blender's
-    // rounded blend at full opacity, (worked * (255 * 255 - 255 * keep) + unprocessed * 255 * keep +
-    // 32512) / (255 * 255), which comes to this.
-    static std::uint8_t Over(unsigned worked, unsigned unprocessed, unsigned keep)
-    {
-        return static_cast<std::uint8_t>((worked * (255u - keep) + unprocessed * keep + 127u) / 255u);
     }
 
     // The colour balance's curve, the same for the three colour bytes: the balance run once on a ramp of
