@@ -389,11 +389,17 @@ SP<Proc::IDataVideo> EffectRunner::RunBandsTogether(const IEffectSettings::List&
                                                     std::size_t end, const SP<Proc::IDataVideo>& frame,
                                                     bool& owned, const Context& context)
 {
-    std::vector<std::pair<Slot*, const IEffectSettings*>> chain;
+    Chain chain;
     for (std::size_t i = first; i < end; ++i) {
         if (!Skipped(effects[i]))
             chain.emplace_back(&SlotFor(i, *effects[i]), effects[i].get());
     }
+    return RunChainInBands(chain, frame, owned, context);
+}
+
+SP<Proc::IDataVideo> EffectRunner::RunChainInBands(const Chain& chain, const SP<Proc::IDataVideo>& frame,
+                                                   bool& owned, const Context& context)
+{
     const Conf::FrameInfo info = *frame->GetFrameInfo();
     SP<Proc::IDataVideo> target = owned ? frame : FrameTools::CreateFrame(frame->GetPixelFormat(), info);
     const std::uint32_t bandRows = FrameTools::GetBandRows(frame->GetPlane(0).widthBytes, info.height);
@@ -498,25 +504,7 @@ SP<Proc::IDataVideo> EffectRunner::RunOne(std::size_t index, IEffectSettings& ef
 
     // Band by band: each band is copied from the input (unless the run owns it) and processed in place by
     // an effect instance of its own.
-    SP<Proc::IDataVideo> target = owned ? frame : FrameTools::CreateFrame(frame->GetPixelFormat(), info);
-    const Proc::ConstPlane first = frame->GetPlane(0);
-    const std::uint32_t bandRows = FrameTools::GetBandRows(first.widthBytes, info.height);
-    FrameTools::ForEachBand(
-        info.height, bandRows,
-        [&](std::uint32_t row, std::uint32_t count) {
-            if (!owned)
-                FrameTools::CopyRows(*frame, *target, row, count);
-            SP<Proc::IDataVideo> view = FrameTools::ShareRegion(*target, 0, row, info.width, count);
-            SP<Proc::IDataVideo> band = view;
-            slot.RunOne(settings, nullptr, band);
-            StoreBand(band, view, target, 0, row, classId);
-        },
-        context.stop);
-    CheckStop(context);
-    target->SetPts(frame->GetPts());
-    target->SetTime(frame->GetTime());
-    owned = true;
-    return target;
+    return RunChainInBands({{&slot, &effect}}, frame, owned, context);
 }
 
 void EffectRunner::Blend(Proc::IDataVideo& result, const Proc::IDataVideo& source, int b)

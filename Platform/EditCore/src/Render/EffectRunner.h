@@ -137,6 +137,11 @@ private:
     SP<Proc::IDataVideo> RunBandsTogether(const IEffectSettings::List& effects, std::size_t first,
                                           std::size_t end, const SP<Proc::IDataVideo>& frame, bool& owned,
                                           const Context& context);
+    // The effects of the chain, each on its slot, in place band by band on frame (owned) or on a new
+    // frame the bands are copied into; each band goes through all of them in turn.
+    using Chain = std::vector<std::pair<Slot*, const IEffectSettings*>>;
+    SP<Proc::IDataVideo> RunChainInBands(const Chain& chain, const SP<Proc::IDataVideo>& frame, bool& owned,
+                                         const Context& context);
 
     std::mutex m_runMutex;
     std::vector<std::unique_ptr<Slot>> m_slots;
