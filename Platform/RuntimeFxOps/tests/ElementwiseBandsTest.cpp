@@ -7,6 +7,7 @@
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
 #include <PictureParams/SettingsEffectInverseDiffusion.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,12 +82,30 @@ cv::Mat SmartBlurredKeepingAlpha(const cv::Mat& pixels, const SettingsEffectSmar
     return result;
 }
 
+// Luma and chroma smoothed alike; a negative amount sharpens.
 SettingsEffectSmartBlur Blur(int radiusTenths, int amount, int threshold)
 {
     SettingsEffectSmartBlur s;
     s.LumaRadius = s.ChromaRadius = radiusTenths;
-    s.LumaBlur = s.ChromaBlur = amount;
+    s.LumaBlur = s.ChromaBlur = std::max(0, amount);
+    s.LumaSharpen = s.ChromaSharpen = std::max(0, -amount);
     s.LumaThreshold = s.ChromaThreshold = threshold;
+    return s;
+}
+
+// Luma and chroma smoothed with the same amount over different radii.
+SettingsEffectSmartBlur Apart()
+{
+    SettingsEffectSmartBlur s = Blur(100, 40, 0);
+    s.ChromaRadius = 35;
+    return s;
+}
+
+// Chroma smoothed, luma left alone.
+SettingsEffectSmartBlur ChromaAlone()
+{
+    SettingsEffectSmartBlur s = Blur(50, 60, 0);
+    s.LumaBlur = 0;
     return s;
 }
 
@@ -139,6 +158,25 @@ TEST_P(ElementwiseBandsTest, SameBytesAsWholeImageCalls)
         {"blur with a threshold", PIX_FMT_BGR24,
          [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(35, 100, 12)); },
          [](const cv::Mat& p) { return SmartBlurred(p, Blur(35, 100, 12)); }},
+        {"sharpen, the preview's sigma, four channels", PIX_FMT_BGRA,
+         [] {
+             auto s = std::make_unique<SettingsEffectInverseDiffusion>(10.0);
+             s->Edge = 0.221;
+             return s;
+         },
+         [](const cv::Mat& p) { return Sharpened(p, 10.0, 0.221); }},
+        {"blur sharpening, four channels", PIX_FMT_BGRA,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(48, -73, 0)); },
+         [](const cv::Mat& p) { return SmartBlurredKeepingAlpha(p, Blur(48, -73, 0)); }},
+        {"blur with a threshold, four channels", PIX_FMT_BGRA,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(100, 1, 9)); },
+         [](const cv::Mat& p) { return SmartBlurredKeepingAlpha(p, Blur(100, 1, 9)); }},
+        {"blur, luma and chroma apart", PIX_FMT_BGR24,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(Apart()); },
+         [](const cv::Mat& p) { return SmartBlurred(p, Apart()); }},
+        {"blur, chroma alone", PIX_FMT_BGRA,
+         [] { return std::make_unique<SettingsEffectSmartBlur>(ChromaAlone()); },
+         [](const cv::Mat& p) { return SmartBlurredKeepingAlpha(p, ChromaAlone()); }},
         {"blur, grey", PIX_FMT_GRAY8,
          [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(60, 33, 0)); },
          [](const cv::Mat& p) { return SmartBlurred(p, Blur(60, 33, 0)); }},

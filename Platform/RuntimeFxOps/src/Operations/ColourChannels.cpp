@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace Zelbor {
 namespace RuntimeFx {
 namespace Operations {
@@ -33,10 +35,18 @@ void StoreColoursKeepingFourth(const cv::Mat& colours, cv::Mat& pixels)
     CV_Assert(colours.type() == CV_8UC4 && pixels.type() == CV_8UC4 && colours.size() == pixels.size());
     // The fourth byte of a pixel is its most significant on little-endian machines.
     constexpr std::uint32_t FOURTH = 0xFF000000u;
+    const __m128i fourth = _mm_set1_epi32(static_cast<int>(FOURTH));
     for (int y = 0; y < pixels.rows; ++y) {
         const std::uint8_t* from = colours.ptr<std::uint8_t>(y);
         std::uint8_t* to = pixels.ptr<std::uint8_t>(y);
-        for (int x = 0; x < pixels.cols; ++x, from += 4, to += 4) {
+        int x = 0;
+        for (; x + 4 <= pixels.cols; x += 4, from += 16, to += 16) {
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                             _mm_or_si128(_mm_and_si128(out, fourth), _mm_andnot_si128(fourth, in)));
+        }
+        for (; x < pixels.cols; ++x, from += 4, to += 4) {
             std::uint32_t in;
             std::uint32_t out;
             std::memcpy(&in, from, 4);

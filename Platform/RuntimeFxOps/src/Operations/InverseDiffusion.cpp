@@ -9,6 +9,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zelbor {
@@ -17,6 +18,9 @@ namespace Operations {
 namespace {
 
 using Proc::SettingsEffectInverseDiffusion;
+
+// The pixels of the work image through which a thread sharpens four-channel images piece by piece.
+constexpr int SHARPEN_PIECE_PIXELS = 1 << 15;
 
 // Sharpening by running diffusion backwards: each sample moves away from its Gaussian-smoothed value
 // (standard deviation Edge, 1 pixel when Edge is not positive) by Amplitude / 50 times their
@@ -43,6 +47,9 @@ protected:
         // moved away from it over the pool, with the bytes of one whole-image call.
         auto sharpen = [this, gain, sigma](cv::Mat& pixels) {
             cv::GaussianBlur(pixels, m_smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+            // Four channels go through a work image of at most SHARPEN_PIECE_PIXELS pixels that each thread
+            // keeps, so that the fourth byte is restored while the piece is still in the cache.
+            const bool large = pixels.total() > KEPT_WORK_PIXELS;
             ForEachBand(pixels.rows, 16, ElementwiseQuantum(pixels), [&](const cv::Range& rows) {
                 cv::Mat band = pixels.rowRange(rows);
                 const cv::Mat smooth = m_smooth.rowRange(rows);
@@ -50,9 +57,18 @@ protected:
                     cv::addWeighted(band, 1.0 + gain, smooth, -gain, 0.0, band);
                     return;
                 }
-                cv::Mat sharpened;
-                cv::addWeighted(band, 1.0 + gain, smooth, -gain, 0.0, sharpened);
-                StoreColoursKeepingFourth(sharpened, band);
+                thread_local cv::Mat sharpened;
+                const int quantum = ElementwiseQuantum(pixels);
+                const int step =
+                    std::max(1, SHARPEN_PIECE_PIXELS / std::max(1, pixels.cols)) / quantum * quantum;
+                for (int first = 0; first < band.rows; first += std::max(quantum, step)) {
+                    const cv::Range piece(first, std::min(band.rows, first + std::max(quantum, step)));
+                    cv::Mat out = band.rowRange(piece);
+                    cv::addWeighted(out, 1.0 + gain, smooth.rowRange(piece), -gain, 0.0, sharpened);
+                    StoreColoursKeepingFourth(sharpened, out);
+                }
+                if (large)
+                    sharpened.release();
             });
         };
 

@@ -106,6 +106,15 @@ struct BandWork
     }
 };
 
+// The first rows of a work image kept by a thread, grown when it holds fewer rows or other columns than
+// asked, so that the bands of one run, which differ in size at the image's edges, share one image.
+cv::Mat WorkRows(cv::Mat& kept, int rows, int cols, int type)
+{
+    if (kept.rows < rows || kept.cols != cols || kept.type() != type)
+        kept.create(std::max(rows, kept.cols == cols && kept.type() == type ? kept.rows : 0), cols, type);
+    return kept.rowRange(0, rows);
+}
+
 BandWork& ThreadBandWork()
 {
     thread_local BandWork work;
@@ -156,7 +165,7 @@ protected:
             return;
         SmoothColours(pixels);
         colours.Store();
-        FreeLargeWork(pixels.total(), m_channels[0], m_channels[1], m_channels[2]);
+        FreeLargeWork(pixels.total(), m_ycrcb, m_channels[0], m_channels[1], m_channels[2]);
     }
 
 private:
@@ -179,6 +188,14 @@ private:
     // and written over the colours (a fourth channel keeps its bytes).
     void SmoothColours(cv::Mat& pixels)
     {
+        const ChannelSmoothing luma = Luma();
+        const ChannelSmoothing chroma = Chroma();
+        if (luma.Changes() && luma.radiusTenths == chroma.radiusTenths && luma.Amount() == chroma.Amount() &&
+            luma.threshold == chroma.threshold) {
+            SmoothColoursAlike(pixels, luma);
+            return;
+        }
+        m_ycrcb.release();
         for (cv::Mat& channel : m_channels)
             channel.create(pixels.size(), CV_8UC1);
         const bool large = pixels.total() > KEPT_WORK_PIXELS;
@@ -237,8 +254,50 @@ private:
         });
     }
 
-    // Work images reused by every run: the YCrCb channels of colour images, and the Gaussian of each plane
-    // of YUV and grey frames in turn.
+    // Colour images whose luma and chroma are smoothed alike: the same two passes on the interleaved
+    // YCrCb image, whose Gaussian and mix give each channel the bytes of its own calls, without splitting
+    // and merging the channels.
+    void SmoothColoursAlike(cv::Mat& pixels, const ChannelSmoothing& smoothing)
+    {
+        for (cv::Mat& channel : m_channels)
+            channel.release();
+        m_ycrcb.create(pixels.size(), CV_8UC3);
+        const bool large = pixels.total() > KEPT_WORK_PIXELS;
+        ForEachBand(pixels.rows, 16, 1, [&](const cv::Range& rows) {
+            cv::Mat ycrcb = m_ycrcb.rowRange(rows);
+            cv::cvtColor(pixels.rowRange(rows), ycrcb, cv::COLOR_BGR2YCrCb);
+        });
+
+        const double sigma = SigmaOf(smoothing, pixels.size());
+        const int reach = ReachOf(sigma);
+        const int minRows = std::max(16, 2 * reach);
+        ForEachBand(pixels.rows, minRows, ElementwiseQuantum(m_ycrcb), [&](const cv::Range& band) {
+            BandWork& work = ThreadBandWork();
+            const cv::Range reached(std::max(0, band.start - reach), std::min(pixels.rows, band.end + reach));
+            cv::Mat blurred = WorkRows(work.blurred[0], reached.size(), pixels.cols, CV_8UC3);
+            cv::GaussianBlur(m_ycrcb.rowRange(reached), blurred, cv::Size(), sigma, 0.0,
+                             cv::BORDER_REPLICATE | cv::BORDER_ISOLATED);
+            const cv::Mat smooth = blurred.rowRange(band.start - reached.start, band.end - reached.start);
+            cv::Mat mixedBand = WorkRows(work.mixed[0], band.size(), pixels.cols, CV_8UC3);
+            MixBand(m_ycrcb.rowRange(band), smooth, smoothing, mixedBand);
+            ForEachPiece(band, pixels.cols, [&](const cv::Range& rows) {
+                const cv::Mat mixed = mixedBand.rowRange(rows.start - band.start, rows.end - band.start);
+                cv::Mat colours = pixels.rowRange(rows);
+                if (pixels.channels() == 3) {
+                    cv::cvtColor(mixed, colours, cv::COLOR_YCrCb2BGR);
+                    return;
+                }
+                cv::cvtColor(mixed, work.colours, cv::COLOR_YCrCb2BGR, 4);
+                StoreColoursKeepingFourth(work.colours, colours);
+            });
+            if (large)
+                work.Release();
+        });
+    }
+
+    // Work images reused by every run: the YCrCb channels of colour images (or the interleaved YCrCb image
+    // when they are smoothed alike), and the Gaussian of each plane of YUV and grey frames in turn.
+    cv::Mat m_ycrcb;
     cv::Mat m_channels[3];
     cv::Mat m_blurred;
 };
