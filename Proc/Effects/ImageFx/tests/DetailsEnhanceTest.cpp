@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,59 @@ TEST(DetailsEnhanceTest, MidToneTablePeaksInTheMiddle)
 }
 
 // The strength sets the equaliser's clip limit and the colour balance's gamma; 0 leaves frames alone.
+// The luma of one packed pixel, one byte at a time: BT.601 in 16-bit fixed point, a translucent pixel laid
+// over black first.
+std::uint8_t ExpectedLuma(const std::uint8_t* p, bool overBlack)
+{
+    unsigned b = p[0];
+    unsigned g = p[1];
+    unsigned r = p[2];
+    if (overBlack && p[3] != 255) {
+        b = (b * p[3] + 127) / 255;
+        g = (g * p[3] + 127) / 255;
+        r = (r * p[3] + 127) / 255;
+    }
+    return static_cast<std::uint8_t>((7471u * b + 38470u * g + 19595u * r + 32768u) >> 16);
+}
+
+// The luma row gives each pixel's own luma for whole vectors and the pixels left over, with translucent
+// pixels among opaque ones, over every colour byte.
+TEST(DetailsEnhanceTest, LumaRowMatchesEachPixel)
+{
+    struct Case
+    {
+        std::uint32_t bytes;
+        bool overBlack;
+        std::uint32_t width;
+        int translucentEvery;  // 0: all opaque
+    };
+    const std::vector<Case> cases = {{3, false, 1, 0},   {3, false, 47, 0},   {3, false, 4096, 0},
+                                     {4, false, 16, 0},  {4, false, 4099, 7}, {4, true, 15, 0},
+                                     {4, true, 4096, 0}, {4, true, 4113, 3},  {4, true, 4096, 601}};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << " bytes, over black " << c.overBlack << ", width "
+                                        << c.width << ", translucent every " << c.translucentEvery);
+        std::vector<std::uint8_t> pixels(std::size_t{c.width} * c.bytes);
+        for (std::uint32_t x = 0; x < c.width; ++x) {
+            for (std::uint32_t k = 0; k < 3; ++k)
+                pixels[x * c.bytes + k] = next();
+            if (c.bytes == 4) {
+                const bool translucent = c.translucentEvery > 0 && x % c.translucentEvery == 0;
+                pixels[x * 4 + 3] = translucent ? static_cast<std::uint8_t>(next() % 255) : 255;
+            }
+        }
+        std::vector<std::uint8_t> luma(c.width);
+        DetailsLumaRow(pixels.data(), c.bytes, c.overBlack, c.width, luma.data());
+        for (std::uint32_t x = 0; x < c.width; ++x)
+            ASSERT_EQ(int{luma[x]}, int{ExpectedLuma(&pixels[x * c.bytes], c.overBlack)}) << "pixel " << x;
+    }
+}
+
 TEST(DetailsEnhanceTest, StrengthSetsTheSubEffects)
 {
     struct Case

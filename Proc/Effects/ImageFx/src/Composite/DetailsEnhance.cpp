@@ -17,6 +17,8 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,6 +45,19 @@ inline std::uint8_t LumaOf(unsigned blue, unsigned green, unsigned red)
 inline std::uint8_t ShiftedByte(int value, int shift)
 {
     return static_cast<std::uint8_t>(std::clamp(value + shift, 0, 255));
+}
+
+inline int LaidOverBlack(unsigned colour, unsigned alpha)
+{
+    return static_cast<int>((colour * alpha + 127) / 255);
+}
+
+// The luma byte of one pixel; with overBlack, laid over black first.
+inline std::uint8_t DetailsPixelLuma(const std::uint8_t* p, bool overBlack)
+{
+    if (!overBlack || p[3] == 255)
+        return LumaOf(p[0], p[1], p[2]);
+    return LumaOf(LaidOverBlack(p[0], p[3]), LaidOverBlack(p[1], p[3]), LaidOverBlack(p[2], p[3]));
 }
 
 // Works on a YUV 4:4:4 copy: equalised luma, lifted gamma, then blended over the untouched frame through
@@ -137,20 +152,8 @@ private:
         const SP<IDataVideo> mask = KeptFrame(m_keptMask, PIX_FMT_GRAY8, input);
         const Plane luma = mask->GetPlane(0);
         RowBands::ForEach(in.rows, width, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-            for (std::uint32_t y = first; y < end; ++y) {
-                const std::uint8_t* p = in.GetOffsetPtr(0, y);
-                std::uint8_t* l = luma.GetOffsetPtr(0, y);
-                if (overBlack) {
-                    for (std::uint32_t x = 0; x < width; ++x, p += 4) {
-                        l[x] = p[3] == 255 ? LumaOf(p[0], p[1], p[2])
-                                           : LumaOf(OverBlack(p[0], p[3]), OverBlack(p[1], p[3]),
-                                                    OverBlack(p[2], p[3]));
-                    }
-                } else {
-                    for (std::uint32_t x = 0; x < width; ++x, p += bytes)
-                        l[x] = LumaOf(p[0], p[1], p[2]);
-                }
-            }
+            for (std::uint32_t y = first; y < end; ++y)
+                DetailsLumaRow(in.GetOffsetPtr(0, y), bytes, overBlack, width, luma.GetOffsetPtr(0, y));
         });
 
         SP<IDataVideo> equalized = mask;
@@ -225,11 +228,6 @@ private:
         return kept;
     }
 
-    static int OverBlack(unsigned colour, unsigned alpha)
-    {
-        return static_cast<int>((colour * alpha + 127) / 255);
-    }
-
     // Lays the unprocessed frame over the worked one through the mask: as its alpha in a copy, or as
     // extra planes of a frame that shares its pixels (the extra planes belong to that frame alone, the
     // caller's frame stays as it is). The result replaces frame.
@@ -302,6 +300,49 @@ std::array<std::uint8_t, 256> DetailsMidToneTable()
     for (int k = 0; k <= 127; ++k)
         table[static_cast<std::size_t>(128 + k)] = static_cast<std::uint8_t>(255 - 255 * k / 127);
     return table;
+}
+
+// Sixteen pixels at a time; those with a translucent one among them, and the row's tail, one at a time.
+void DetailsLumaRow(const std::uint8_t* p, std::uint32_t bytes, bool overBlack, std::uint32_t width,
+                    std::uint8_t* l)
+{
+    std::uint32_t x = 0;
+#if CV_SIMD128
+    const cv::v_uint16x8 weightBlue = cv::v_setall_u16(7471);
+    const cv::v_uint16x8 weightGreen = cv::v_setall_u16(38470);
+    const cv::v_uint16x8 weightRed = cv::v_setall_u16(19595);
+    const cv::v_uint32x4 half = cv::v_setall_u32(32768);
+    const cv::v_uint8x16 opaque = cv::v_setall_u8(255);
+    // The luma of eight pixels' 16-bit colours, in 16 bits.
+    auto luma8 = [&](const cv::v_uint16x8& b, const cv::v_uint16x8& g, const cv::v_uint16x8& r) {
+        cv::v_uint32x4 b0, b1, g0, g1, r0, r1;
+        cv::v_mul_expand(b, weightBlue, b0, b1);
+        cv::v_mul_expand(g, weightGreen, g0, g1);
+        cv::v_mul_expand(r, weightRed, r0, r1);
+        return cv::v_pack((b0 + g0 + r0 + half) >> 16, (b1 + g1 + r1 + half) >> 16);
+    };
+    for (; x + 16 <= width; x += 16) {
+        const std::uint8_t* pixels = p + std::size_t{x} * bytes;
+        cv::v_uint8x16 b, g, r, a;
+        if (bytes == 4) {
+            cv::v_load_deinterleave(pixels, b, g, r, a);
+            if (overBlack && !cv::v_check_all(a == opaque)) {
+                for (std::uint32_t i = x; i < x + 16; ++i)
+                    l[i] = DetailsPixelLuma(p + std::size_t{i} * 4, overBlack);
+                continue;
+            }
+        } else {
+            cv::v_load_deinterleave(pixels, b, g, r);
+        }
+        cv::v_uint16x8 b0, b1, g0, g1, r0, r1;
+        cv::v_expand(b, b0, b1);
+        cv::v_expand(g, g0, g1);
+        cv::v_expand(r, r0, r1);
+        cv::v_store(l + x, cv::v_pack(luma8(b0, g0, r0), luma8(b1, g1, r1)));
+    }
+#endif
+    for (; x < width; ++x)
+        l[x] = DetailsPixelLuma(p + std::size_t{x} * bytes, overBlack);
 }
 
 SP<IOneInputEffectVideo> CreateDetailsEnhance(const SP<const IEffectFactory>& effectFactory,

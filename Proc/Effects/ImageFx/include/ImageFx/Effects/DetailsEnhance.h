@@ -22,5 +22,11 @@ IMAGEFX_EXPORT SP<IOneInputEffectVideo> CreateDetailsEnhance(const SP<const IEff
 // The mask level of each luma level: 0 at black, rising to 255 at 128, falling back to 0 at white.
 IMAGEFX_EXPORT std::array<std::uint8_t, 256> DetailsMidToneTable();
 
+// The full-range BT.601 luma bytes (16-bit fixed point, rounded) of a row of width packed blue-green-red
+// pixels of bytes (3 or 4) bytes each, into luma; with overBlack, four-byte pixels are laid over black
+// through their fourth byte first, as the conversion of a frame with alpha to YUV does.
+IMAGEFX_EXPORT void DetailsLumaRow(const std::uint8_t* pixels, std::uint32_t bytes, bool overBlack,
+                                   std::uint32_t width, std::uint8_t* luma);
+
 }  // namespace Proc
 }  // namespace Zelbor
