@@ -1,16 +1,18 @@
 // The smoothing operations that mix in bands of rows over OpenCV's pool and keep their work images from
 // one run to the next give the bytes of the same OpenCV calls made once over the whole image, whatever
-// the pool's size.
+// the pool's size; so does the equaliser, which works tiles and rows over the pool.
 
 #include "OperationEffectsTestSupport.h"
 
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+#include <PictureParams/SettingsEffectCLAHE.h>
 #include <PictureParams/SettingsEffectInverseDiffusion.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OperationTests {
@@ -195,6 +197,45 @@ TEST_P(ElementwiseBandsTest, SameBytesAsWholeImageCalls)
                 SP<IDataVideo> frame = FrameFrom(runtime, c.format, picture);
                 effect->Process(frame);
                 EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), c.expected(picture))) << "run " << run;
+            }
+        }
+    }
+}
+
+// The equaliser of the details enhancement gives the bytes of OpenCV's CLAHE over 8 x 8 tiles: pictures
+// whose histograms clip hard (a flat one, smooth gradients) or hardly (noise), sizes that tile exactly
+// or are extended, clip limits from the details slider's smallest to far above it.
+TEST_P(ElementwiseBandsTest, EqualizerMatchesOpenCvClahe)
+{
+    const std::vector<cv::Size> sizes = {cv::Size(1326, 884), cv::Size(637, 419), cv::Size(128, 64),
+                                         cv::Size(90, 40), cv::Size(5, 3)};
+    const std::vector<double> clipLimits = {0.025, 0.25, 2.5, 40.0};
+    for (const cv::Size& size : sizes) {
+        std::vector<std::pair<std::string, cv::Mat>> pictures;
+        cv::Mat noise(size, CV_8UC1);
+        cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+        pictures.emplace_back("noise", noise);
+        pictures.emplace_back("flat", cv::Mat(size, CV_8UC1, cv::Scalar::all(97)));
+        cv::Mat gradient(size, CV_8UC1);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                gradient.at<std::uint8_t>(y, x) = static_cast<std::uint8_t>(
+                    (x * 150 / size.width + y * 60 / size.height + noise.at<std::uint8_t>(y, x) % 9) % 256);
+        pictures.emplace_back("gradient", gradient);
+        for (const auto& [name, picture] : pictures) {
+            for (const double clipLimit : clipLimits) {
+                SCOPED_TRACE(name + " " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             " clip " + std::to_string(clipLimit));
+                cv::Mat expected;
+                cv::createCLAHE(clipLimit, cv::Size(8, 8))->apply(picture, expected);
+                SettingsEffectCLAHE settings;
+                settings.ClipLimit = clipLimit;
+                const SP<IOneInputEffectVideo> effect = runtime.One(settings);
+                for (int run = 0; run < 2; ++run) {
+                    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, picture);
+                    effect->Process(frame);
+                    EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), expected)) << "run " << run;
+                }
             }
         }
     }

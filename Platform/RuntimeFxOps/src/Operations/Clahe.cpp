@@ -4,6 +4,7 @@
 #include "OperationOneInput.h"
 #include "OperationTable.h"
 #include "PlaneMats.h"
+#include "TileEqualizer.h"
 
 #include <PictureParams/SettingsEffectCLAHE.h>
 
@@ -38,10 +39,6 @@ protected:
         const double clipLimit = GetCurrentSettings().ClipLimit;
         if (!(clipLimit > 0.0))
             return;
-        if (!m_equalizer)
-            m_equalizer = cv::createCLAHE(clipLimit, cv::Size(8, 8));
-        m_equalizer->setClipLimit(clipLimit);
-        cv::CLAHE* const equalizer = m_equalizer.get();
         const Proc::PixFmtDescription& description = DescribeFormat(*frame);
 
         if (description.format == Proc::PIX_FMT_GRAY8) {
@@ -49,11 +46,11 @@ protected:
             const cv::Mat source = WrapPlane(static_cast<const Proc::IDataVideo&>(*frame), 0);
             cv::Mat target = WrapPlane(*result, 0);
             if (!source.empty())
-                equalizer->apply(source, target);
+                m_equalizer.Apply(source, target, clipLimit);
             frame = result;
             if (source.total() > KEPT_WORK_PIXELS) {
                 m_kept.reset();
-                m_equalizer->collectGarbage();
+                m_equalizer.Release();
             }
             return;
         }
@@ -63,10 +60,10 @@ protected:
         if ((description.flags & Proc::PixFmtDescription::FLAG_PLANAR_YUV) != 0) {
             cv::Mat luma = WrapPlane(*result, 0);
             if (!luma.empty())
-                equalizer->apply(luma, luma);
+                m_equalizer.Apply(luma, luma, clipLimit);
             frame = result;
             if (luma.total() > KEPT_WORK_PIXELS)
-                m_equalizer->collectGarbage();
+                m_equalizer.Release();
             return;
         }
 
@@ -74,13 +71,13 @@ protected:
         cv::Mat& pixels = colours.Pixels();
         if (!pixels.empty()) {
             std::vector<cv::Mat> channels = YCrCbOf(pixels);
-            equalizer->apply(channels[0], channels[0]);
+            m_equalizer.Apply(channels[0], channels[0], clipLimit);
             StoreYCrCb(channels, pixels);
             colours.Store();
         }
         frame = result;
         if (pixels.total() > KEPT_WORK_PIXELS)
-            m_equalizer->collectGarbage();
+            m_equalizer.Release();
     }
 
 private:
@@ -97,7 +94,7 @@ private:
     }
 
     // The equaliser with its work images, kept from one run to the next.
-    cv::Ptr<cv::CLAHE> m_equalizer;
+    TileEqualizer m_equalizer;
     SP<Proc::IDataVideo> m_kept;
 };
 
