@@ -84,6 +84,13 @@ cv::Mat SmartBlurredKeepingAlpha(const cv::Mat& pixels, const SettingsEffectSmar
     return result;
 }
 
+std::unique_ptr<Settings> Sharpening(double amplitude, double edge)
+{
+    auto s = std::make_unique<SettingsEffectInverseDiffusion>(amplitude);
+    s->Edge = edge;
+    return s;
+}
+
 // Luma and chroma smoothed alike; a negative amount sharpens.
 SettingsEffectSmartBlur Blur(int radiusTenths, int amount, int threshold)
 {
@@ -167,6 +174,14 @@ TEST_P(ElementwiseBandsTest, SameBytesAsWholeImageCalls)
              return s;
          },
          [](const cv::Mat& p) { return Sharpened(p, 10.0, 0.221); }},
+        // Deviations whose Gaussian gives every pixel back, and one just above them.
+        {"sharpen, a deviation of 0.12, grey", PIX_FMT_GRAY8, [] { return Sharpening(80.0, 0.12); },
+         [](const cv::Mat& p) { return Sharpened(p, 80.0, 0.12); }},
+        {"sharpen, the preview's sigma, three channels", PIX_FMT_BGR24,
+         [] { return Sharpening(100.0, 0.221); },
+         [](const cv::Mat& p) { return Sharpened(p, 100.0, 0.221); }},
+        {"sharpen, a deviation of 0.3, four channels", PIX_FMT_BGRA, [] { return Sharpening(55.0, 0.3); },
+         [](const cv::Mat& p) { return Sharpened(p, 55.0, 0.3); }},
         {"blur sharpening, four channels", PIX_FMT_BGRA,
          [] { return std::make_unique<SettingsEffectSmartBlur>(Blur(48, -73, 0)); },
          [](const cv::Mat& p) { return SmartBlurredKeepingAlpha(p, Blur(48, -73, 0)); }},

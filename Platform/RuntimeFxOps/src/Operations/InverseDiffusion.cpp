@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -45,14 +46,18 @@ protected:
         const double sigma = s.Edge > 0.0 ? LimitToExtent(s.Edge, FrameSize(*frame)) : 1.0;
         // The smoothed image (OpenCV spreads it over its pool) into a kept image, then each band of rows
         // moved away from it over the pool, with the bytes of one whole-image call.
-        auto sharpen = [this, gain, sigma](cv::Mat& pixels) {
-            cv::GaussianBlur(pixels, m_smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+        // A Gaussian that keeps every pixel (the slider previews' small deviations) is not run.
+        const bool keeps = GaussianKeepsPixels(sigma);
+        auto sharpen = [this, gain, sigma, keeps](cv::Mat& pixels) {
+            if (!keeps)
+                cv::GaussianBlur(pixels, m_smooth, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+            const cv::Mat& smoothed = keeps ? pixels : m_smooth;
             // Four channels go through a work image of at most SHARPEN_PIECE_PIXELS pixels that each thread
             // keeps, so that the fourth byte is restored while the piece is still in the cache.
             const bool large = pixels.total() > KEPT_WORK_PIXELS;
             ForEachBand(pixels.rows, 16, ElementwiseQuantum(pixels), [&](const cv::Range& rows) {
                 cv::Mat band = pixels.rowRange(rows);
-                const cv::Mat smooth = m_smooth.rowRange(rows);
+                const cv::Mat smooth = smoothed.rowRange(rows);
                 if (band.channels() != 4) {
                     cv::addWeighted(band, 1.0 + gain, smooth, -gain, 0.0, band);
                     return;
@@ -89,8 +94,26 @@ protected:
     }
 
 private:
+    // Whether OpenCV's Gaussian of the deviation gives back every 8-bit image as it is. Its kernel is
+    // fixed-point in steps of 1/256, so it does exactly when a lone full-level pixel spreads nothing to its
+    // neighbours. Worked out once for each deviation.
+    bool GaussianKeepsPixels(double sigma)
+    {
+        if (sigma != m_probedSigma) {
+            cv::Mat probe = cv::Mat::zeros(5, 5, CV_8UC1);
+            probe.at<std::uint8_t>(2, 2) = 255;
+            cv::Mat blurred;
+            cv::GaussianBlur(probe, blurred, cv::Size(), sigma, 0.0, cv::BORDER_REPLICATE);
+            m_gaussianKeeps = cv::countNonZero(blurred != probe) == 0;
+            m_probedSigma = sigma;
+        }
+        return m_gaussianKeeps;
+    }
+
     // The smoothed image, kept from one run to the next.
     cv::Mat m_smooth;
+    double m_probedSigma = -1.0;
+    bool m_gaussianKeeps = false;
 };
 
 const OperationDeclaration<InverseDiffusion> INVERSE_DIFFUSION_OPERATION(
