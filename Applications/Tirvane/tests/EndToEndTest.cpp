@@ -1660,6 +1660,66 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// The tool column is as wide as the panel it shows: after the wider background removal panel, the adjust
+// panel gets its own width back, and the picture exactly its room: a view that grew with its picture would
+// push the zoom bar under the film strip.
+TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRemovalPanel)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    int adjustWidth = 0;
+    QSize viewSize;
+
+    const auto adjustPanel = [&]() -> QWidget* {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
+        return panel && panel->isVisible() ? panel : nullptr;
+    };
+    const auto column = [&] { return window->findChild<QWidget*>(QStringLiteral("instrumentsDockWidget")); };
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    // Layouts settle from the inside out, one posted request for each level.
+    const auto settle = [] {
+        for (int level = 0; level < 10; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] { Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust tool"); });
+    scenario.Add(
+        "the adjust panel shows", [&] { return adjustPanel() != nullptr; },
+        [&] {
+            settle();
+            adjustWidth = column()->width();
+            viewSize = view()->size();
+            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens",
+        [&] {
+            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+            return understand && understand->isVisible() && understand->isEnabled();
+        },
+        [&] {
+            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
+                  "guide understood");
+            settle();
+            EXPECT_GT(column()->width(), adjustWidth) << "the removal panel is the wider one";
+            Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust tool again");
+        });
+    scenario.Add(
+        "the adjust panel shows again", [&] { return adjustPanel() != nullptr; },
+        [&] {
+            settle();
+            EXPECT_EQ(column()->width(), adjustWidth);
+            EXPECT_EQ(view()->size(), viewSize) << "the picture gets its room back, no more";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 4u);
+}
+
 // White balance from a picked spot: on a photo with a warm cast, the pipette's pick of a spot that should
 // be grey makes that spot grey as one step, which undo and redo move and the saved file shows.
 TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)

@@ -38,6 +38,7 @@ class ResizingWidget : public QWidget
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return wish; }
+    QSize minimumSizeHint() const override { return wish; }
     QSize wish{40, 20};
 };
 
@@ -168,6 +169,27 @@ TEST_F(ToolsWidgetTest, APanelIsBuiltInsideTheStackWhenItsToolCanAndLaidOutFromW
     EXPECT_EQ(panel->objectName(), QStringLiteral("inside"));
     const QMargins margins = panel->layout()->contentsMargins();
     EXPECT_EQ(panel->layout()->sizeHint().width(), 90 + margins.left() + margins.right());
+}
+
+TEST_F(ToolsWidgetTest, TheStackTakesTheRoomOfThePanelShownNotOfTheLargestBuilt)
+{
+    const std::map<int, QSize> wishes{{0, {260, 300}}, {1, {520, 200}}};
+    for (const auto& [id, wish] : wishes) {
+        m_stack.RegisterRudidPluginItem(RudidPluginItem{
+            static_cast<DovizIded::IToolsId::Value>(id), QStringLiteral("tool%1").arg(id), [wish = wish] {
+                auto* panel = new ResizingWidget;
+                panel->wish = wish;
+                panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+                return panel;
+            }});
+    }
+    // The narrow panel again after the wide one was built: the wide one no longer widens the stack.
+    for (int id : {0, 1, 0, 1}) {
+        m_stack.SetCurrentIndex(id);
+        EXPECT_EQ(Tabs()->sizeHint(), wishes.at(id)) << "tool " << id;
+        EXPECT_EQ(Tabs()->minimumSizeHint(), wishes.at(id)) << "tool " << id;
+        EXPECT_EQ(Tabs()->currentWidget()->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    }
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ namespace Tirvane {
 
 namespace WorkspaceWidgetDetail {
 
+// The tool column's own minimum, before any panel's.
+const QSize TOOL_DOCK_MINIMUM(40, 38);
+
 // The window keeps no thumbnails of its own: the band's previews are made on demand.
 class FakePreviewSource : public RudidUtil::IPreviewSimpleSource
 {
@@ -279,7 +282,7 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     auto* dockColumn = MakeLayout<QVBoxLayout>(nullptr, "verticalLayout_4", 0);
     instrumentsDockWidget = MakeNamed<QDockWidget>(widget, "instrumentsDockWidget");
     instrumentsDockWidget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::MinimumExpanding);
-    instrumentsDockWidget->setMinimumSize(40, 38);
+    instrumentsDockWidget->setMinimumSize(WorkspaceWidgetDetail::TOOL_DOCK_MINIMUM);
     instrumentsDockWidget->setFloating(false);
     instrumentsDockWidget->setFeatures(QDockWidget::NoDockWidgetFeatures);
     instrumentsDockWidget->setAllowedAreas(Qt::RightDockWidgetArea);
@@ -440,6 +443,13 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent, Qt::WindowFlags flags)
     // Polishing them again for a style sheet that changed under them would measure them anew; when the
     // sheet was complete from the start (the tool libraries loaded ahead), they forget those sizes instead.
     Util::ForgetMeasuredSizes(window());
+    // A dock whose minimum was ever set takes the minimum its layout last gave it for one set by hand,
+    // and never shrinks below it: the column would keep the width of the widest panel shown so far.
+    // Each panel change gives it back its own minimum, so that the shown panel sets the width.
+    connect(m_ui->toolsWidget, &ToolsWidget::changeTool, m_ui->instrumentsDockWidget,
+            [dock = m_ui->instrumentsDockWidget] {
+                dock->setMinimumSize(WorkspaceWidgetDetail::TOOL_DOCK_MINIMUM);
+            });
     m_plugins->RegisterPluginsGUI(m_ui->toolsWidget, m_ui->toolsSelectorWidget);
     m_ui->toolsSelectorWidget->PlacePluginButons();
 

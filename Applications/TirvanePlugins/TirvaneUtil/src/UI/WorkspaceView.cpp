@@ -168,6 +168,11 @@ WorkspaceView::WorkspaceView(QWidget* parent)
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
 }
 
+QSize WorkspaceView::sizeHint() const
+{
+    return QAbstractScrollArea::sizeHint();
+}
+
 WorkspaceView::~WorkspaceView()
 {
     UnregisterFromDocument();

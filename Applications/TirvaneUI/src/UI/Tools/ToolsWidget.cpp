@@ -158,7 +158,23 @@ void ToolsWidget::ShowPanel(int toolId)
     if (entry->second.first < 0)
         return;
     m_ui->toolsTabs->setCurrentIndex(entry->second.first);
+    SizeStackToShownPage();
     emit changeTool(toolId);
+}
+
+void ToolsWidget::SizeStackToShownPage()
+{
+    // A stack asks for the room of its largest page, shown or not: once a wide panel has been built, the
+    // column would stay that wide for every other panel and squeeze the picture. Hidden pages ignore
+    // their size wishes; the shown page gets its own policy back.
+    QStackedWidget* stack = m_ui->toolsTabs;
+    for (int index = 0; index < stack->count(); ++index) {
+        QWidget* page = stack->widget(index);
+        const auto own = m_pagePolicies.emplace(index, page->sizePolicy()).first->second;
+        page->setSizePolicy(
+            index == stack->currentIndex() ? own : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    }
+    stack->updateGeometry();
 }
 
 int ToolsWidget::CreateTabPanel(int toolId)

@@ -58,6 +58,10 @@ public:
     explicit WorkspaceView(QWidget* parent = nullptr);
     ~WorkspaceView() override;
 
+    // The view asks for the same room whatever it shows: a wish that followed the zoomed picture would,
+    // with the view's minimum-expanding policy, become its minimum and grow with each fit to a larger view.
+    QSize sizeHint() const override;
+
     // The provider of the current drawing tool; the next document gets a forwarding tool over it.
     void Initialize(const std::weak_ptr<IDrawingToolProvider>& provider);
     // Not in hand mode, with a drawing tool and a scene.

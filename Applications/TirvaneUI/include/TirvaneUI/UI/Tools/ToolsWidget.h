@@ -6,6 +6,7 @@
 #include <TirvanePluginsInt/IWorkspaceUser.h>
 
 #include <QScopedPointer>
+#include <QSizePolicy>
 #include <QWidget>
 
 #include <functional>
@@ -62,10 +63,14 @@ protected:
 private:
     void ShowPanel(int toolId);
     int CreateTabPanel(int toolId);
+    // Lets the stack take the size of the page shown alone.
+    void SizeStackToShownPage();
 
     QScopedPointer<Ui::ToolsWidget> m_ui;
     // Each tool's page index in the stack (-1 until its panel is built) and its item with the factories.
     std::map<DovizIded::IToolsId::Value, std::pair<int, RudidPluginItem>> m_panels;
+    // Each built page's own size policy, by page index; hidden pages ignore theirs.
+    std::map<int, QSizePolicy> m_pagePolicies;
     int m_defaultPanelId = -1;
     bool m_defaultFixed = false;
 };
