@@ -95,6 +95,8 @@ std::future<void> PrepareImageFormats()
         QBuffer buffer(&picture);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, QByteArrayLiteral("svg"));
+        // Only the vector plug-in is asked: with detection, every other plug-in would be loaded too.
+        reader.setAutoDetectImageFormat(false);
         static_cast<void>(reader.canRead());
     });
 }
