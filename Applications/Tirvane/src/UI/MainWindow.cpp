@@ -37,11 +37,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -52,6 +54,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -78,6 +81,26 @@ std::vector<unsigned char> ToBytes(const QByteArray& bytes)
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
+// The window's pictures are read through Qt's image-format plug-ins, which are looked up the first time
+// one is asked for (every plug-in of the folder is opened for its description) and the vector one loaded.
+// Done on another thread while the tool libraries load, once a process: the window's first picture
+// finds them ready. Nothing else is loaded than the window loads itself.
+std::future<void> PrepareImageFormats()
+{
+    static std::atomic<bool> begun{false};
+    if (begun.exchange(true))
+        return {};
+    return std::async(std::launch::async, [] {
+        QByteArray picture(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, QByteArrayLiteral("svg"));
+        // Only the vector plug-in is asked: with detection, every other plug-in would be loaded too.
+        reader.setAutoDetectImageFormat(false);
+        static_cast<void>(reader.canRead());
+    });
+}
+
 }  // namespace MainWindowDetail
 
 const std::string MainWindow::KEY_LAUNCH_COUNT = "launchCount";
@@ -87,6 +110,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
       RestorableGeometry(QPointer<QWidget>(this)),
       m_ui(std::make_unique<Ui_MainWindow>())
 {
+    m_imageFormatsReady = MainWindowDetail::PrepareImageFormats();
     // The tool libraries' theme sheets join the application's style sheet before any child widget
     // exists: each widget is then styled once, as it is built.
     PluginsController::LoadToolLibrariesAhead();
@@ -197,6 +221,8 @@ MainWindow::~MainWindow()
     delete m_afterErrorOpenController.data();
     m_menuParser.reset();
     m_ui.reset();
+    if (m_imageFormatsReady.valid())
+        m_imageFormatsReady.wait();
 }
 
 void MainWindow::ResetProcessFlags()

@@ -157,6 +157,24 @@ struct Binding
     AdjustEffectSettings binding;
 };
 
+// Bound to no document again, the panel brings a slider moved meanwhile back to its default; the others
+// stay where they are.
+TEST(AdjustSlidersTest, ABindingWithoutADocumentBringsMovedSlidersBackToTheirDefault)
+{
+    BareSliders bare;
+    OneAdjustEffectSettingsWidget& brightness = bare.Slider("brightnessWidget");
+    brightness.SetValue(10);
+    ASSERT_EQ(brightness.GetValue(), 10);
+    for (int binding = 0; binding < 2; ++binding) {
+        bare.panel.SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+        for (OneAdjustEffectSettingsWidget* slider :
+             bare.panel.findChildren<OneAdjustEffectSettingsWidget*>()) {
+            EXPECT_EQ(slider->GetValue(), 0) << slider->objectName().toStdString() << ", binding " << binding;
+            EXPECT_FALSE(slider->IsStarted());
+        }
+    }
+}
+
 TEST(AdjustSlidersTest, TheFirstApplicationLeavesARecordOfEachEffectInABlenderWithBothSwitchesOn)
 {
     Binding t;

@@ -41,10 +41,14 @@ struct Record
 class DoublingWorker : public ThreadWorker<Record, int>
 {
 public:
-    explicit DoublingWorker(std::function<void()> init = {})
+    // Starts the thread and waits for it to begin, or with waitForThread false only starts it.
+    explicit DoublingWorker(std::function<void()> init = {}, bool waitForThread = true)
         : ThreadWorker("Doubling worker"), m_init(std::move(init))
     {
-        WaitForStart();
+        if (waitForThread)
+            WaitForStart();
+        else
+            Start();
     }
     ~DoublingWorker() override { WaitForStop(); }
 
@@ -228,6 +232,27 @@ TEST(ThreadWorkerTest, TheStartReturnsOnceTheThreadRunsEvenWhileItsInitWaits)
     release.set_value();
     worker.WaitFor(1);
     EXPECT_EQ(worker.Results(), std::vector<int>{8});
+}
+
+// Started without waiting: the records queued before the thread begins are worked once it does, and a
+// worker dropped at once stops without working anything.
+TEST(ThreadWorkerTest, AStartWithoutWaitingKeepsWhatIsQueuedBeforeTheThreadBegins)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    {
+        DoublingWorker worker([released] { released.wait(); }, false);
+        worker.Add(1);
+        worker.Add(2);
+        release.set_value();
+        worker.WaitFor(2);
+        EXPECT_EQ(worker.Results(), (std::vector<int>{2, 4}));
+    }
+    for (int run = 0; run < 20; ++run) {
+        DoublingWorker dropped({}, false);
+        dropped.Add(5);
+        EXPECT_LE(dropped.WorkCalls(), 1);
+    }
 }
 
 }  // namespace

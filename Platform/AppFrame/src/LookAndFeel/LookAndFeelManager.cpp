@@ -152,10 +152,14 @@ std::list<std::string> LookAndFeelManager::GetAvailableLocales() const
         return m_offeredLocales;
     std::set<std::string> found;
     for (const QString& place : Places(LOCALES_FOLDER)) {
-        const QDir folder(place);
+        // The folder is read once; each module takes its files from the list (names match without
+        // regard to case, as the folder's own filter would).
+        const QStringList files = QDir(place).entryList({QStringLiteral("*.qm")}, QDir::Files);
         for (const std::string& moduleName : m_modules) {
             const QString prefix = QString::fromStdString(moduleName) + QLatin1Char('_');
-            for (const QString& file : folder.entryList({prefix + QStringLiteral("*.qm")}, QDir::Files)) {
+            for (const QString& file : files) {
+                if (file.size() < prefix.size() + 3 || !file.startsWith(prefix, Qt::CaseInsensitive))
+                    continue;
                 const QString locale = file.mid(prefix.size(), file.size() - prefix.size() - 3);
                 if (IsLocaleName(locale) && locale.toStdString() != SOURCE_LOCALE)
                     found.insert(locale.toStdString());

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 class QAction;
@@ -151,6 +152,9 @@ private:
     QPointer<QScreen> m_currentScreen;
     // The document the core-event handler is registered with.
     std::weak_ptr<IWorkspaceController> m_handlerDocument;
+    // Qt's image-format plug-ins made ready on another thread while the window is built (the first
+    // window of the process only).
+    std::future<void> m_imageFormatsReady;
 };
 
 }  // namespace Tirvane

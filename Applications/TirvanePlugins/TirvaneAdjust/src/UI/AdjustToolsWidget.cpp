@@ -183,6 +183,9 @@ public:
     std::unique_ptr<AdjustEffectSettings> binding;
     // The document whose drawer events the panel and its selection tools follow.
     std::weak_ptr<IWorkspaceController> listened;
+    // The sliders were last initialised without a document (the panel is bound to none when it is built
+    // and again when the window disables its panels).
+    bool initializedWithoutDocument = false;
 };
 
 AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -478,6 +481,20 @@ void AdjustToolsWidget::InitializeEffectWidgets(const std::weak_ptr<IWorkspaceCo
     }
 }
 
+bool AdjustToolsWidget::SlidersAsInitializedWithoutDocument() const
+{
+    if (!m_impl->initializedWithoutDocument)
+        return false;
+    const OneAdjustEffectSettingsWidget* const sliders[] = {
+        m_ui->brightnessWidget, m_ui->contrastWidget,   m_ui->hueWidget,         m_ui->saturationWidget,
+        m_ui->exposureWidget,   m_ui->highlightsWidget, m_ui->shadowsWidget,     m_ui->detailsWidget,
+        m_ui->sharpenWidget,    m_ui->blurWidget,       m_ui->temperatureWidget, m_ui->tintWidget};
+    return std::all_of(std::begin(sliders), std::end(sliders),
+                       [](const OneAdjustEffectSettingsWidget* slider) {
+                           return !slider->IsStarted() && slider->GetValue() == 0;
+                       });
+}
+
 void AdjustToolsWidget::SetupUI()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
@@ -539,7 +556,11 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
         m_ui->selectionToolsWidget->SetWorkspaceController(controller);
         m_ui->HDRLightingWidget->SetWorkspaceController(controller);
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-        InitializeEffectWidgets(document);
+        // Without a document, sliders still as the last initialisation without one left them need it not
+        // again.
+        if (document || !SlidersAsInitializedWithoutDocument())
+            InitializeEffectWidgets(document);
+        m_impl->initializedWithoutDocument = !document;
         if (!document)
             return;
         m_ui->whiteBalanceWidget->SetWorkspaceController(controller);

@@ -21,7 +21,8 @@ const char* const Validator::NAME = "Resource validator";
 
 Validator::Validator() : ThreadWorker(NAME), m_forwarder(std::make_unique<Util::FunctorExecutionForwarder>())
 {
-    WaitForStart();
+    // Nothing waits for the thread to begin: what is queued before then waits for it.
+    Start();
 }
 
 Validator::~Validator()

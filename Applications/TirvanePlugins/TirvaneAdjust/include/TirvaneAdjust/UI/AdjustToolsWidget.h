@@ -84,6 +84,8 @@ private:
 
     void SetupUI();
     void InitializeEffectWidgets(const std::weak_ptr<IWorkspaceController>& controller);
+    // True while the sliders are as the last initialisation without a document left them.
+    bool SlidersAsInitializedWithoutDocument() const;
     void RegisterPaintModes();
     void FollowFrame(const DrawerEventFrame& event);
     // A new document leaves the editing window's paint tool without a mode, and the panel may have been

@@ -29,8 +29,8 @@ namespace RudidUtil {
 // exception from either is logged as a warning and reported to ProcessError with the record; the loop
 // then goes on with the next record.
 //
-// A derived class calls WaitForStart at the end of its constructor, once its own members exist, and
-// WaitForStop first thing in its destructor, before its members go: the thread calls its virtual
+// A derived class calls WaitForStart (or Start) at the end of its constructor, once its own members exist,
+// and WaitForStop first thing in its destructor, before its members go: the thread calls its virtual
 // operations. Records still queued at the stop are never worked; the derived class destroys them with its
 // queue.
 //
@@ -67,9 +67,19 @@ public:
     {
         VLOG(30) << m_name << " wait for thread start";
         std::future<void> started = m_startPromise.get_future();
-        m_thread = std::thread(&ThreadWorker::ThreadFunction, this);
+        Start(priority);
         started.wait();
         VLOG(30) << m_name << " thread started";
+    }
+
+    // Starts the thread without waiting for it to begin: records queued meanwhile wait for it, and a stop
+    // asked for before it began ends it at once. A thread that cannot be created throws
+    // std::system_error and nothing runs.
+    void Start(Priority priority = Priority::Normal)
+    {
+        static_cast<void>(priority);
+        VLOG(30) << m_name << " thread start";
+        m_thread = std::thread(&ThreadWorker::ThreadFunction, this);
     }
 
     // Asks the thread to stop, wakes it and joins it: the record being worked on is finished, the rest of

@@ -16,7 +16,6 @@ namespace Tirvane {
 IndicativeSliderWidget::IndicativeSliderWidget(QWidget* parent, Qt::WindowFlags flags)
     : NamedSliderWidget(parent, flags)
 {
-    m_brushWindow = new BrushWindow(this);
     m_hideTimer = new QTimer(this);
     m_hideTimer->setInterval(HIDE_INTERVAL_MS);
     connect(this, &AbstractSliderWidget::valueChanging, this, &IndicativeSliderWidget::UpdateSize,
@@ -36,6 +35,7 @@ void IndicativeSliderWidget::UpdateSize(int)
 
 void IndicativeSliderWidget::SetDrawingTool(IDrawingTool& tool)
 {
+    GetBrushWindow();
     MoveBrushWindow();
     const QPixmap picture = tool.GetCursorImage(1.0, static_cast<IDrawingTool::CursorType>(-1));
     if (m_brushWindow)
@@ -70,6 +70,11 @@ void IndicativeSliderWidget::HideBrushWindow() const
 
 BrushWindow* IndicativeSliderWidget::GetBrushWindow() const
 {
+    // Made when first shown or asked for: a panel shows many sliders and none of their brushes at first.
+    if (!m_brushWindowMade) {
+        m_brushWindowMade = true;
+        m_brushWindow = new BrushWindow(const_cast<IndicativeSliderWidget*>(this));
+    }
     return m_brushWindow;
 }
 

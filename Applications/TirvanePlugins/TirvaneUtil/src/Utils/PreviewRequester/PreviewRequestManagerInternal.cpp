@@ -200,7 +200,8 @@ PreviewRequestManagerInternal::PreviewRequestManagerInternal(
     Proc::SettingsColorspaceConverter target(READER_FORMATS, true);
     target.SetPadColor(0, 0, 0);
     m_reader = std::make_unique<RudidUtil::ImageReader>(m_timer, target);
-    WaitForStart();
+    // Nothing waits for the thread to begin: what is queued before then waits for it.
+    Start();
 }
 
 // The effects are made on the worker's thread when first used: the workers are made while the first

@@ -34,6 +34,7 @@ public:
     void HideBrushWindow() const;
     void MoveBrushWindow() const;
 
+    // The window showing the brush beside the slider, made at the first call.
     BrushWindow* GetBrushWindow() const;
     QTimer* HideTimer() const;
 
@@ -44,7 +45,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QPointer<BrushWindow> m_brushWindow;
+    mutable QPointer<BrushWindow> m_brushWindow;
+    mutable bool m_brushWindowMade = false;
     QPointer<QTimer> m_hideTimer;
 };
 
