@@ -35,8 +35,10 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 
 using namespace Zelbor;
 using namespace Zelbor::Proc;
@@ -585,6 +587,54 @@ TEST(ApplySettingsTest, ResetsAndSetsOnlyChangedSettings)
     SP<RecordingEffect> effect(new RecordingEffect(SilentSettings()));
     EXPECT_THROW(ApplySettings(*effect, OtherSettings()), std::bad_cast);
     EXPECT_TRUE(effect->calls.empty());
+}
+
+// Counts the comparisons asked of it; compares through the base (which cannot) or fails as a comparison
+// of its own may (an index out of range), as the constructor says.
+class CountedSettings : public Settings
+{
+public:
+    CountedSettings(std::string classId, bool ownFailure, int& asked)
+        : m_classId(std::move(classId)), m_ownFailure(ownFailure), m_asked(asked)
+    {
+    }
+    const std::string& GetClassId() const override { return m_classId; }
+    Settings* Clone() const override { return new CountedSettings(*this); }
+    bool IsEqualTo(const Settings& other) const override
+    {
+        ++m_asked;
+        if (m_ownFailure)
+            throw std::out_of_range("no such entry");
+        return Settings::IsEqualTo(other);
+    }
+
+private:
+    std::string m_classId;
+    bool m_ownFailure;
+    int& m_asked;
+};
+
+TEST(ApplySettingsTest, ClassesWithoutComparisonAreAskedOnce)
+{
+    struct Case
+    {
+        const char* classId;
+        bool ownFailure;
+        int asked;
+    };
+    // The base's "not implemented" is remembered for the class; a comparison that fails otherwise is asked
+    // every time.
+    const Case cases[] = {{"TEST_COUNTED_BASE", false, 1}, {"TEST_COUNTED_OWN", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classId);
+        int asked = 0;
+        const CountedSettings settings(c.classId, c.ownFailure, asked);
+        SP<RecordingEffect> effect(new RecordingEffect(settings));
+        for (int run = 0; run < 3; ++run)
+            EXPECT_TRUE(ApplySettings(*effect, settings));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(effect->calls.size(), 6u);
+    }
 }
 
 // --- The runtime manager with plug-ins ---

@@ -311,6 +311,7 @@ void ReportMoves(benchmark::State& state, const std::vector<Move>& moves, const 
     }
     state.counters["preview_median_ms"] = Quantile(previews, 0.5);
     state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
+    state.counters["queue_median_ms"] = Quantile(queued, 0.5);
     state.counters["queue_p95_ms"] = Quantile(queued, 0.95);
     state.counters["render_median_ms"] = Quantile(reported, 0.5);
     state.counters["render_p95_ms"] = Quantile(reported, 0.95);

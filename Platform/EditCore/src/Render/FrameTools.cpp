@@ -184,6 +184,10 @@ void FrameTools::ForEachBand(std::uint32_t rows, std::uint32_t bandRows,
 std::uint32_t FrameTools::GetBandRows(std::uint64_t rowBytes, std::uint32_t rows)
 {
     std::uint64_t band = rowBytes > 0 ? BAND_BYTES / rowBytes : rows;
+    // A frame of a few megabytes (a preview of the size the view shows) would make fewer bands than the
+    // pool has threads, the last of them short: it is cut into two bands a thread instead.
+    const auto spread = static_cast<std::uint64_t>(std::max(cv::getNumThreads(), 1)) * 2;
+    band = std::min<std::uint64_t>(band, (rows + spread - 1) / spread);
     band = std::max<std::uint64_t>(band, MIN_BAND_ROWS);
     // Even, so that bands of subsampled formats start on the chroma grid.
     band = (band + 1) & ~std::uint64_t{1};

@@ -64,7 +64,8 @@ public:
     static void ForEachBand(std::uint32_t rows, std::uint32_t bandRows,
                             const std::function<void(std::uint32_t, std::uint32_t)>& body,
                             const std::function<bool()>& stop = nullptr);
-    // Rows per band for a frame whose rows are rowBytes long: bands of about a megabyte, at least 8 rows.
+    // Rows per band for a frame whose rows are rowBytes long: bands of about a megabyte, or less so that
+    // there are two bands for every thread of the pool, and at least 8 rows.
     static std::uint32_t GetBandRows(std::uint64_t rowBytes, std::uint32_t rows);
     // The runtime's CPU budget.
     static int GetThreadBudget();
