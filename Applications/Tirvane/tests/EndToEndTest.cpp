@@ -482,13 +482,13 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
         "fitted again",
         [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(ViewShot(*view())); },
         [&] { drawer()->ApplyEffectsSettings(Greying(), {}); });
-    // The Edit menu follows the document's step a moment after its frame: the user's next step waits for
-    // both.
+    // The Edit menu and the unsaved mark follow the document's step a moment after its frame: the user's
+    // next step waits for all three.
     scenario.Add(
         "the edit shows",
         [&] {
             return ShowsTheGreyedPhoto(ViewShot(*view())) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
+                   EditEnabled(*window, QStringLiteral("Undo changes")) && editing()->HasUnsavedChanges();
         },
         [&] {
             const ViewShot shot(*view());

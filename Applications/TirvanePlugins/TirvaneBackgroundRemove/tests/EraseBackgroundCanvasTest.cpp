@@ -44,13 +44,6 @@ protected:
     ~EraseBackgroundCanvasTest() override { panel.SetWorkspaceController({}); }
 
     Ui_EraseBackgroundToolsWidget& Ui() { return panel.Ui(); }
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    }
     // Object marks in the middle, background marks round the rim, the rest unmarked, as the tool's brushes
     // leave them; then the panel opens the document.
     void MarkAndOpen()
@@ -97,13 +90,17 @@ TEST_F(EraseBackgroundCanvasTest, StepThreeAndApplyShowTheDocumentsFrameWithoutT
     Settle();
     PrepareEdges();
     Ui().removeBackgroundBtn->click();
-    Settle();
+    SettleUntil([this] { return Ui().stackedWidget->currentIndex() == 2 && CanvasShowsTheDocument(); });
     ASSERT_EQ(Ui().stackedWidget->currentIndex(), 2);
     EXPECT_TRUE(CanvasShowsTheDocument()) << "transparent background";
 
     // Over white the greyed, unmarked pixels would show beside white background marks.
     Ui().toolButtonColor1->click();
-    Settle();
+    SettleUntil([this] {
+        return Util::ImageUtils::FrameToImage(stage.drawer->GetVideo()).pixel(30, 30) ==
+                   qRgb(255, 255, 255) &&
+               CanvasShowsTheDocument();
+    });
     ASSERT_EQ(Util::ImageUtils::FrameToImage(stage.drawer->GetVideo()).pixel(30, 30), qRgb(255, 255, 255));
     EXPECT_TRUE(CanvasShowsTheDocument()) << "white background";
     EXPECT_EQ(Util::ImageUtils::FrameToImage(stage.canvas->GetCurrentFrame()).pixel(30, 30),
@@ -111,7 +108,7 @@ TEST_F(EraseBackgroundCanvasTest, StepThreeAndApplyShowTheDocumentsFrameWithoutT
         << "an unmarked pixel of the background";
 
     Ui().applyToolButton->click();
-    Settle();
+    SettleUntil([this] { return Ui().stackedWidget->currentIndex() == 0 && CanvasShowsTheDocument(); });
     ASSERT_EQ(Ui().stackedWidget->currentIndex(), 0);
     EXPECT_TRUE(CanvasShowsTheDocument()) << "applied";
 }

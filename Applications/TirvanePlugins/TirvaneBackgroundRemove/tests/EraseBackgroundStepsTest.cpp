@@ -224,13 +224,6 @@ protected:
     Ui_EraseBackgroundToolsWidget& Ui() { return panel.Ui(); }
     int Page() { return Ui().stackedWidget->currentIndex(); }
     // Lets the re-posted drawer events reach the panel.
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    }
     void Open()
     {
         panel.SetWorkspaceController(d.controller);
@@ -661,7 +654,7 @@ TEST_F(EraseBackgroundStepsTest, SavingAppliesAPendingRemovalAndANewDocumentStar
     ToStepThree();
     ASSERT_TRUE(panel.IsBackgroundRemoved());
     panel.OnSaveFileBefore();
-    Settle();
+    SettleUntil([this] { return !panel.IsBackgroundRemoved() && Page() == 0; });
     EXPECT_FALSE(panel.IsBackgroundRemoved());
     EXPECT_EQ(Page(), 0);
 

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -182,6 +183,24 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Lets the panel's queued work run for about a tenth of a second.
+inline void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+// Waits, within a generous bound, until the panel and its canvas have caught up with work the document
+// finishes later; the checks that follow tell what is missing when they never do.
+template <class Ready>
+void SettleUntil(Ready ready)
+{
+    Settle();
+    QTest::qWaitFor(ready, 10000);
+}
 
 }  // namespace Testing
 }  // namespace Tirvane
