@@ -176,6 +176,38 @@ TEST(MediatorCommandLine, WhatCannotBeOpenedIsKeptToBeReported)
     }
 }
 
+// The photo read ahead at the start is the first file named that is on disk, whatever its kind: the
+// mediator asks later whether it opens.
+TEST(MediatorCommandLine, TheFileReadAheadIsTheFirstNamedThatIsOnDisk)
+{
+    const MediatorFiles files;
+    QDir().mkdir(QStringLiteral("folder.jpg"));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"one file", {"rudid.jpg"}, "rudid.jpg"},
+        {"not a picture still named", {"a.txt", "b.png"}, "a.txt"},
+        {"missing file skipped", {"missing.jpg", "c.jpg"}, "c.jpg"},
+        {"folder skipped", {"folder.jpg", "c.jpg"}, "c.jpg"},
+        {"input option", {"-i", "f.jpg"}, "f.jpg"},
+        {"test option takes its value", {"--test-customization-config", "rudid.jpg", "c.jpg"}, "c.jpg"},
+        {"file read as an option", {"-a.jpg"}, ""},
+        {"path after the terminator", {"--", "-a.jpg"}, "-a.jpg"},
+        {"missing value", {"f.jpg", "--started-from"}, ""},
+        {"help only", {"--help"}, ""},
+        {"empty line", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestArguments line(c.arguments);
+        EXPECT_EQ(Mediator::FirstFileNamed(line.argc(), line.argv()).utf8string(), c.file);
+    }
+}
+
 TEST(MediatorCommandLine, AMissingValueIsOneWarningAndNothingIsUsed)
 {
     const MediatorFiles files;

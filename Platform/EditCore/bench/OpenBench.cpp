@@ -1,6 +1,7 @@
 // Opening a 24-megapixel JPEG photo: OpenCV's imread of the same file (the baseline) beside each stage on
 // the way to a document (the file decoded into a frame, the runtime's picture reader with the tags, the
-// whole document), and the time until the early screen-size picture of an open arrives.
+// whole document), the time until the early screen-size picture of an open arrives, and the early picture
+// of a file read ahead beside Qt's own reader of the same file scaled to a window.
 //
 // The photo is made here: a smooth random colour field with fine noise and strokes, which compresses
 // about as a camera photo does (some 8 MB at quality 92).
@@ -8,6 +9,7 @@
 #include "BenchSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
+#include <EditCore/Document/ImageReadAhead.h>
 
 #include <PictureParams/SettingsEffectVideoIO.h>
 
@@ -24,6 +26,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -166,6 +170,52 @@ void BM_OpenJpegTimeToPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenJpegTimeToPreview)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The early picture of a file read ahead for an 800x600 screen (the offscreen screen of the start
+// benchmarks), from the beginning of the reading to the picture in hand, on its one thread; beside it, in
+// the same iterations, what a bare Qt program does for the same photo: QImageReader reads it scaled to
+// fit a 1024x768 window. The iteration time is the read-ahead's; the counters give Qt's and the ratio.
+void BM_OpenJpegEarlyPictureBesideQImageReader(benchmark::State& state)
+{
+    const Photo& photo = ThePhoto();
+    const QString path = QString::fromStdString(photo.path);
+    double aheadTotal = 0;
+    double qtTotal = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            reader.setScaledSize(reader.size().scaled(1024, 768, Qt::KeepAspectRatio));
+            benchmark::DoNotOptimize(reader.read());
+        }
+        const double qt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        start = std::chrono::steady_clock::now();
+        ImageReadAhead::Begin(photo.path, 800, 600);
+        {
+            // Takes the reading over and waits for its thread.
+            const ImageReadAhead ahead(photo.path, 800, 600);
+            if (!ahead.IsReading()) {
+                state.SkipWithError("the reading begun was not taken over");
+                break;
+            }
+        }
+        const double read = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(read);
+        aheadTotal += read;
+        qtTotal += qt;
+    }
+    if (qtTotal > 0) {
+        state.counters["qimagereader_ms"] = benchmark::Counter(qtTotal * 1000 / state.iterations());
+        state.counters["ratio"] = benchmark::Counter(aheadTotal / qtTotal);
+    }
+}
+BENCHMARK(BM_OpenJpegEarlyPictureBesideQImageReader)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace DovizIded

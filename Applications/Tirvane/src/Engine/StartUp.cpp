@@ -16,6 +16,7 @@
 #include <AppFrame/Settings/SettingsManager.h>
 #include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/Exception.h>
+#include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/Platform/AutoreleasePool.h>
 #include <BaseRuntime/Platform/StackDebugInfo.h>
 #include <EditCore/Document/ImageReadAhead.h>
@@ -97,16 +98,19 @@ StartUpCommandLine& PendingStartUpCommandLine()
 }
 
 // Called as an application object is made, once it knows the screens and before the rest of the start:
-// the photo the pending command line names begins to be read, for the open that follows the window.
+// the photo the pending command line names begins to be read, for the open that follows the window. The
+// mediator chooses the file to open later; a reading of another file is dropped then.
 void BeginReadingCommandLinePhoto()
 {
     const StartUpCommandLine line = std::exchange(PendingStartUpCommandLine(), StartUpCommandLine());
     if (line.argc == nullptr)
         return;
     try {
-        const Mediator::CommandLine parsed = Mediator::ParseCommandLine(*line.argc, line.argv);
-        if (!parsed.inputFile.empty())
-            WorkspaceControllerProvider::BeginReadAhead(parsed.inputFile);
+        // Whether the editor opens the file is asked later, by the mediator; what is not a JPEG photo is
+        // not read here.
+        const ioPath file = Mediator::FirstFileNamed(*line.argc, line.argv);
+        if (!file.empty())
+            WorkspaceControllerProvider::BeginReadAhead(file);
     } catch (...) {
         // The mediator reads the file ahead itself.
         LOG(WARNING) << "The photo is not read at the start: " << DescribeCurrentException();

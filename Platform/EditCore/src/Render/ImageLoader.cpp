@@ -26,6 +26,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -38,26 +39,64 @@ namespace {
 
 // Memory for the bytes of a file whose pages are all had at once when it is made, rather than one page
 // fault at a time as the read fills them (which costs more than the read itself for a photo of
-// megabytes).
+// megabytes). The bytes of a photo of megabytes lie in huge pages where the system gives them: the read
+// fills them several times faster and the decoder reads them without a miss of the address cache every
+// few kilobytes.
 class PhotoBytes
 {
 public:
     explicit PhotoBytes(std::size_t size) : m_size(size)
     {
+        if (size >= HUGE_PAGE && MapHuge())
+            return;
         void* memory =
             mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory == MAP_FAILED)
             throw std::bad_alloc();
+        m_mapping = memory;
+        m_mapped = size;
         m_data = static_cast<std::uint8_t*>(memory);
     }
-    ~PhotoBytes() { munmap(m_data, m_size); }
+    ~PhotoBytes() { munmap(m_mapping, m_mapped); }
     PhotoBytes(const PhotoBytes&) = delete;
     PhotoBytes& operator=(const PhotoBytes&) = delete;
 
     std::uint8_t* get() const { return m_data; }
 
 private:
+    static constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+
+    // Maps whole huge pages on a huge page's boundary and asks for them; false when nothing is mapped.
+    bool MapHuge()
+    {
+        const std::size_t rounded = (m_size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        const std::size_t mapped = rounded + HUGE_PAGE;
+        void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return false;
+        const auto start = reinterpret_cast<std::uintptr_t>(memory);
+        const std::uintptr_t aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        // The ends outside the aligned pages go back at once.
+        if (aligned > start)
+            munmap(memory, aligned - start);
+        if (start + mapped > aligned + rounded)
+            munmap(reinterpret_cast<void*>(aligned + rounded), start + mapped - (aligned + rounded));
+        m_mapping = reinterpret_cast<void*>(aligned);
+        m_mapped = rounded;
+        m_data = static_cast<std::uint8_t*>(m_mapping);
+#ifdef MADV_HUGEPAGE
+        madvise(m_mapping, m_mapped, MADV_HUGEPAGE);  // only a hint
+#endif
+#ifdef MADV_POPULATE_WRITE
+        // Where the system cannot populate ahead, the read has the pages as it fills them.
+        madvise(m_mapping, m_mapped, MADV_POPULATE_WRITE);
+#endif
+        return true;
+    }
+
     std::size_t m_size;
+    void* m_mapping = nullptr;
+    std::size_t m_mapped = 0;
     std::uint8_t* m_data = nullptr;
 };
 

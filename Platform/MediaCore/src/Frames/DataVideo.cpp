@@ -26,10 +26,10 @@ namespace {
 
 constexpr std::uint64_t ROW_ALIGNMENT = 32;
 constexpr std::uint64_t BUFFER_ALIGNMENT = 64;
-// Photo-sized buffers go on transparent huge pages: first touching 4 KB pages costs more than
-// filling them.
+// Photo-sized buffers, and those of a screen-sized picture (a 1500x1000 early picture of a photo is 6 MB),
+// go on transparent huge pages: first touching 4 KB pages costs more than filling them.
 constexpr std::uint64_t HUGE_PAGE = std::uint64_t{2} << 20;
-constexpr std::uint64_t HUGE_PAGE_THRESHOLD = std::uint64_t{8} << 20;
+constexpr std::uint64_t HUGE_PAGE_THRESHOLD = std::uint64_t{4} << 20;
 constexpr std::uint32_t PALETTE_COLOURS = 256;
 constexpr std::uint8_t UNUSED_BYTE = 255;
 

@@ -516,7 +516,12 @@ void Mediator::RestoreSession(const ioPath& path, const std::string& sessionId)
     m_data->workspaceHelper.RestoreSession(path, sessionId);
 }
 
-Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* argv)
+namespace MediatorDetail {
+
+// Reads the options of the command line into the result and the files named, in order; false (and no
+// files) when the line cannot be read, which is logged.
+bool ParseOptions(int argc, const char* const* argv, Mediator::CommandLine& result,
+                  std::vector<std::string>& inputFiles)
 {
     namespace po = boost::program_options;
 
@@ -530,18 +535,16 @@ Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* ar
     }
     VLOG(31) << joined;
 
-    CommandLine result;
-    std::vector<std::string> inputFiles;
     std::string startedFrom;
     std::string scratch;
     try {
-        const MediatorDetail::CommandLineOptions options(inputFiles, startedFrom, scratch);
+        const CommandLineOptions options(inputFiles, startedFrom, scratch);
         try {
             po::variables_map values;
             const po::parsed_options parsed = po::command_line_parser(arguments)
                                                   .options(options.all)
                                                   .positional(options.positional)
-                                                  .style(MediatorDetail::COMMAND_LINE_STYLE)
+                                                  .style(COMMAND_LINE_STYLE)
                                                   .allow_unregistered()
                                                   .run();
             // An unknown option is skipped, unless it names a file or folder: then the user meant it.
@@ -567,8 +570,20 @@ Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* ar
         }
     } catch (const std::exception& error) {
         LOG(WARNING) << error.what();
-        return result;
+        inputFiles.clear();
+        return false;
     }
+    return true;
+}
+
+}  // namespace MediatorDetail
+
+Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine result;
+    std::vector<std::string> inputFiles;
+    if (!MediatorDetail::ParseOptions(argc, argv, result, inputFiles))
+        return result;
 
     for (const std::string& file : inputFiles) {
         const ioPath path(file);
@@ -584,6 +599,19 @@ Mediator::CommandLine Mediator::ParseCommandLine(int argc, const char* const* ar
             result.unopenedFile = ioPath(*named);
     }
     return result;
+}
+
+ioPath Mediator::FirstFileNamed(int argc, const char* const* argv)
+{
+    CommandLine ignored;
+    std::vector<std::string> inputFiles;
+    MediatorDetail::ParseOptions(argc, argv, ignored, inputFiles);
+    for (const std::string& file : inputFiles) {
+        const ioPath path(file);
+        if (!file.empty() && QFileInfo(QString::fromStdString(path.utf8string())).isFile())
+            return path;
+    }
+    return ioPath();
 }
 
 void Mediator::ProcessCommandLine(int argc, char** argv)

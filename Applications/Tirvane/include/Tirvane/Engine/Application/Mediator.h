@@ -73,6 +73,10 @@ public:
 
     // Parses the command line as the editor understands it; errors are logged, never thrown.
     static CommandLine ParseCommandLine(int argc, const char* const* argv);
+    // The first file named on the command line that is a file on disk, without asking whether the editor
+    // opens it (the asking loads Qt's picture readers): the photo read ahead while the program starts.
+    // Empty when none; errors are logged, never thrown.
+    static ioPath FirstFileNamed(int argc, const char* const* argv);
     // The help listing as the help box shows it: single-spaced, the value placeholder named.
     static QString HelpBoxText(const QString& helpText);
 
