@@ -25,11 +25,13 @@ inline QString BenchFolder()
 }
 
 // What a spawned program reported: seconds from its spawn to the moment it reports (negative when the
-// run failed) and, when it reports them, the shared libraries it had mapped then (else -1).
+// run failed) and, when it reports them, the shared libraries it had mapped then (else -1) and the seconds
+// from its spawn to the entry of its `main` (else negative).
 struct SpawnReport
 {
     double seconds = -1.0;
     int libraries = -1;
+    double mainSeconds = -1.0;
 };
 
 // The editor's probes (GlimmoraStartProbe, GlimmoraPhotoProbe) are the program itself.
@@ -96,6 +98,11 @@ inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList&
         report.libraries = fields.at(1).toInt(&parsed);
     if (!parsed)
         report.libraries = -1;
+    if (fields.size() > 2) {
+        const long long mainNs = fields.at(2).toLongLong(&parsed);
+        if (parsed)
+            report.mainSeconds = static_cast<double>(mainNs - spawnedNs) / 1e9;
+    }
     return report;
 }
 

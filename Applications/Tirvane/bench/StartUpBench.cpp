@@ -1,6 +1,8 @@
 // Time from spawning a program to its window's first paint, a fresh process per run with private home
 // and XDG folders, offscreen: the editor's start against a plain Qt main window, each alone and the two
 // alternately in one benchmark (the figure that stands against the machine's load: both see the same).
+// The start before any window has its own pair: the editor up to its application object against a plain
+// QApplication, split at the entry of `main`.
 
 #include "SpawnTiming.h"
 
@@ -66,8 +68,54 @@ void BM_GlimmoraStartBesidePlainWindow(benchmark::State& state)
     }
 }
 
+// The start before any window, alternately: the editor from its spawn to its application object against a
+// plain QApplication. The iteration time is the editor's; the counters split each into the time before
+// `main` (loading and initialising the libraries) and the time in `main` up to the application object, and
+// give the ratio of the two totals and the shared libraries each had mapped.
+void BM_GlimmoraApplicationBesidePlain(benchmark::State& state)
+{
+    Zelbor::Tirvane::Bench::SpawnReport glimmoraSum;
+    Zelbor::Tirvane::Bench::SpawnReport plainSum;
+    glimmoraSum.seconds = glimmoraSum.mainSeconds = plainSum.seconds = plainSum.mainSeconds = 0;
+    for (auto _ : state) {
+        const auto plain =
+            Zelbor::Tirvane::Bench::SpawnAndReadReport(QStringLiteral("PlainApplicationProbe"), {});
+        const auto glimmora =
+            Zelbor::Tirvane::Bench::SpawnAndReadReport(QStringLiteral("GlimmoraApplicationProbe"), {});
+        if (plain.seconds < 0 || glimmora.seconds < 0 || plain.mainSeconds < 0 || glimmora.mainSeconds < 0) {
+            state.SkipWithError("a program did not make its application object and report");
+            break;
+        }
+        glimmoraSum.seconds += glimmora.seconds;
+        glimmoraSum.mainSeconds += glimmora.mainSeconds;
+        glimmoraSum.libraries = glimmora.libraries;
+        plainSum.seconds += plain.seconds;
+        plainSum.mainSeconds += plain.mainSeconds;
+        plainSum.libraries = plain.libraries;
+        state.SetIterationTime(glimmora.seconds);
+    }
+    if (plainSum.seconds > 0 && state.iterations() > 0) {
+        const double perRunMs = 1000.0 / static_cast<double>(state.iterations());
+        state.counters["spawn_to_main_ms"] = benchmark::Counter(glimmoraSum.mainSeconds * perRunMs);
+        state.counters["main_to_application_ms"] =
+            benchmark::Counter((glimmoraSum.seconds - glimmoraSum.mainSeconds) * perRunMs);
+        state.counters["plain_spawn_to_main_ms"] = benchmark::Counter(plainSum.mainSeconds * perRunMs);
+        state.counters["plain_main_to_application_ms"] =
+            benchmark::Counter((plainSum.seconds - plainSum.mainSeconds) * perRunMs);
+        state.counters["ratio"] = benchmark::Counter(glimmoraSum.seconds / plainSum.seconds);
+        state.counters["libraries"] = benchmark::Counter(glimmoraSum.libraries);
+        state.counters["plain_libraries"] = benchmark::Counter(plainSum.libraries);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_GlimmoraApplicationBesidePlain)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlimmoraStartBesidePlainWindow)
     ->UseManualTime()
     ->Iterations(1)
