@@ -349,6 +349,18 @@ void Trigger(QAction* action, const char* what)
 }
 
 // Whether the Edit menu's entry with the text is there and enabled.
+// The background removal guide, open by itself or asked for, and ready for its button.
+bool GuideReady(const QObject& window)
+{
+    auto* understand = window.findChild<QAbstractButton*>(QStringLiteral("understandButton"));
+    return understand && understand->isVisible() && understand->isEnabled();
+}
+
+void UnderstandGuide(const QObject& window)
+{
+    Click(window.findChild<QAbstractButton*>(QStringLiteral("understandButton")), "guide understood");
+}
+
 bool EditEnabled(MainWindow& window, const QString& text)
 {
     QAction* action = MenuAction(*window.Form().menuEdit, text);
@@ -835,15 +847,8 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
         });
     scenario.Add(
-        "the guide opens by itself the first time",
-        [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
-        });
+        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
+        [&] { UnderstandGuide(*window); });
     scenario.Add(
         "the panel shows the object brush",
         [&] {
@@ -986,15 +991,8 @@ public:
                       "background removal tool");
             });
         scenario.Add(
-            "the guide opens by itself the first time",
-            [this] {
-                auto* understand = m_window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-                return understand && understand->isVisible() && understand->isEnabled();
-            },
-            [this] {
-                Click(m_window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                      "guide understood");
-            });
+            "the guide opens by itself the first time", [this] { return GuideReady(*m_window); },
+            [this] { UnderstandGuide(*m_window); });
         scenario.Add(
             "the object brush is chosen",
             [this] {
@@ -1333,15 +1331,8 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
         });
     scenario.Add(
-        "the guide opens by itself the first time",
-        [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
-        });
+        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
+        [&] { UnderstandGuide(*window); });
     scenario.Add(
         "the automatic segmentation can start",
         [&] {
@@ -1523,15 +1514,8 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
         });
     scenario.Add(
-        "the guide opens by itself the first time",
-        [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
-        });
+        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
+        [&] { UnderstandGuide(*window); });
     scenario.Add(
         "the automatic segmentation can start",
         [&] { return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled(); },
@@ -1695,14 +1679,9 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
             Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
         });
     scenario.Add(
-        "the guide opens",
+        "the guide opens", [&] { return GuideReady(*window); },
         [&] {
-            auto* understand = window->findChild<QAbstractButton*>(QStringLiteral("understandButton"));
-            return understand && understand->isVisible() && understand->isEnabled();
-        },
-        [&] {
-            Click(window->findChild<QAbstractButton*>(QStringLiteral("understandButton")),
-                  "guide understood");
+            UnderstandGuide(*window);
             settle();
             EXPECT_GT(column()->width(), adjustWidth) << "the removal panel is the wider one";
             Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust tool again");
