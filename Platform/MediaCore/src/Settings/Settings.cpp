@@ -13,7 +13,7 @@ Settings::~Settings() = default;
 bool Settings::IsEqualTo(const Settings&) const
 {
     BOOST_THROW_EXCEPTION(
-        AddStack(std::logic_error("Not implemented comparison for settings CLASS_ID=" + GetClassId())));
+        AddStack(SettingsNotComparable("Not implemented comparison for settings CLASS_ID=" + GetClassId())));
 }
 
 void Settings::Deserialize(const std::string&)

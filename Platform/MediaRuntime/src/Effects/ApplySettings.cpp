@@ -2,7 +2,6 @@
 
 #include <glog/logging.h>
 
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -12,9 +11,6 @@
 namespace Zelbor {
 namespace Proc {
 namespace {
-
-// The text the base class's comparison begins its exception with.
-constexpr const char NO_COMPARISON[] = "Not implemented comparison for settings";
 
 // Classes of settings that compare through the base class, which cannot: once seen, their settings are
 // taken as changed without asking again. Asking costs an exception whose text carries the call stack,
@@ -56,10 +52,11 @@ bool ApplySettings(IEffect& effect, const Settings& settings)
     if (!IncomparableClasses().Has(settings.GetClassId())) {
         try {
             equal = current.IsEqualTo(settings);
+        } catch (const SettingsNotComparable& e) {
+            VLOG(30) << "Settings " << settings.GetClassId() << " taken as changed from now on: " << e.what();
+            IncomparableClasses().Add(settings.GetClassId());
         } catch (const std::logic_error& e) {
             VLOG(30) << "Settings " << settings.GetClassId() << " taken as changed: " << e.what();
-            if (std::strncmp(e.what(), NO_COMPARISON, sizeof(NO_COMPARISON) - 1) == 0)
-                IncomparableClasses().Add(settings.GetClassId());
         }
     }
     if (equal)

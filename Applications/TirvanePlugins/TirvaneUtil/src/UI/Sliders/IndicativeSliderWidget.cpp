@@ -35,11 +35,11 @@ void IndicativeSliderWidget::UpdateSize(int)
 
 void IndicativeSliderWidget::SetDrawingTool(IDrawingTool& tool)
 {
-    GetBrushWindow();
+    BrushWindow* window = GetBrushWindow();
     MoveBrushWindow();
     const QPixmap picture = tool.GetCursorImage(1.0, static_cast<IDrawingTool::CursorType>(-1));
-    if (m_brushWindow)
-        m_brushWindow->show(picture);
+    if (window)
+        window->show(picture);
     TimerReset();
 }
 
