@@ -21,8 +21,7 @@ const char* const Validator::NAME = "Resource validator";
 
 Validator::Validator() : ThreadWorker(NAME), m_forwarder(std::make_unique<Util::FunctorExecutionForwarder>())
 {
-    // Nothing waits for the thread to begin: what is queued before then waits for it.
-    Start();
+    WaitForStart();
 }
 
 Validator::~Validator()
