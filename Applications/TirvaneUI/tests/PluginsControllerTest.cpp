@@ -164,6 +164,33 @@ TEST_F(PluginsControllerTest, ToolsLoadedAheadGoToTheNextControllerOnly)
     EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
 }
 
+// A loading begun on its own thread goes to the next LoadToolLibrariesAhead (or controller), which waits
+// for it; a second begin while one is pending loads nothing more, and an end with nothing pending is
+// harmless. Ended without a taker, the loading is dropped and the next controller loads anew.
+TEST_F(PluginsControllerTest, ToolsLoadingOnTheirOwnThreadGoToTheNextTaker)
+{
+    PluginsController::EndLoadingToolLibraries();
+    PluginsController::BeginLoadingToolLibraries();
+    PluginsController::BeginLoadingToolLibraries();
+    PluginsController::LoadToolLibrariesAhead();
+    Testing::BrokenCropFolder folder;
+    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
+    {
+        PluginsController first(m_view, m_tips);
+        EXPECT_TRUE(first.PluginIsLoaded("TirvaneCrop"));
+        EXPECT_EQ(first.GetLoadedPlugins().size(), 15u);
+    }
+
+    Testing::UseFixtureTools();
+    PluginsController::BeginLoadingToolLibraries();
+    PluginsController::EndLoadingToolLibraries();
+    PluginsController::EndLoadingToolLibraries();
+    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
+    PluginsController second(m_view, m_tips);
+    EXPECT_FALSE(second.PluginIsLoaded("TirvaneCrop"));
+    EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor

@@ -6,6 +6,8 @@
 #include <Tirvane/Engine/OpenFileEventFilter.h>
 #include <Tirvane/UI/MainWindow.h>
 
+#include <TirvaneUI/Plugins/PluginsController.h>
+
 #include <TirvaneUtil/Utils/CustomStyle.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
@@ -153,12 +155,29 @@ public:
     ~StartUpWriteHold() { App::SettingsManager::ReleaseWrites(); }
 };
 
+// Waits, when the run ends, for tool libraries still loading that no window took over.
+class StartUpToolLibraries
+{
+public:
+    explicit StartUpToolLibraries(const std::function<void()>& begin)
+    {
+        DisableToolLibrariesNotBuilt();
+        if (begin)
+            begin();
+    }
+    StartUpToolLibraries(const StartUpToolLibraries&) = delete;
+    StartUpToolLibraries& operator=(const StartUpToolLibraries&) = delete;
+    ~StartUpToolLibraries() { PluginsController::EndLoadingToolLibraries(); }
+};
+
 int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
                          std::chrono::steady_clock::time_point entered)
 {
     if (parts.installerRunning())
         return 0;
 
+    // The tool libraries open while the application object is made.
+    StartUpToolLibraries toolLibraries(parts.beginLoadingToolLibraries);
     // Declared in the order of creation; destroyed in the reverse order, only what exists.
     std::unique_ptr<Application> application;
     std::unique_ptr<Mediator> mediator;
@@ -199,7 +218,6 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         auto palette = std::make_unique<Util::StyledPalette>();
         palette->ensurePolished();
 
-        DisableToolLibrariesNotBuilt();
         mainWindow = parts.createMainWindow();
         VLOG(30) << "Main window created";
 
@@ -232,6 +250,7 @@ StartUpParts DefaultStartUpParts()
 {
     StartUpParts parts;
     parts.installerRunning = [] { return App::Application::CheckRunnedInstaller(); };
+    parts.beginLoadingToolLibraries = [] { PluginsController::BeginLoadingToolLibraries(); };
     parts.createApplication = [](int& argc, char** argv) {
         return std::make_unique<Application>(argc, argv);
     };

@@ -128,6 +128,54 @@ TEST_F(SelectionToolsWidgetTest, TheRowGroupsTheLassoItemsAndACheckedSelectorSho
     EXPECT_FALSE(additional->isVisible());
 }
 
+// A selector's sliders are made when it is first checked or asked for: in the selectors' order below the
+// sliders already made, at their stored values, and handed then to whoever waits for one of them.
+TEST_F(SelectionToolsWidgetTest, SlidersAreMadeWhenTheirSelectorIsFirstCheckedOrAskedFor)
+{
+    MainSettings().SetInt("Lazy/Zelbor::Tirvane::SelectionToolsWidget_eraserSizeValue", 37);
+    SelectionToolsWidget panel;
+    panel.Setup(Setups(), "Lazy");
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto made = [&panel] {
+        std::vector<QString> names;
+        auto* settings = panel.findChild<QWidget*>("frameSettings");
+        for (int i = 0; i < settings->layout()->count(); ++i)
+            names.push_back(settings->layout()->itemAt(i)->widget()->objectName());
+        return names;
+    };
+    EXPECT_TRUE(made().empty());
+
+    std::vector<std::pair<QString, int>> handed;
+    const auto record = [&handed](AbstractSliderWidget* slider) {
+        handed.emplace_back(slider->objectName(), slider->GetValue());
+    };
+    panel.WhenSliderMade(SelectionToolsWidget::Eraser, "eraserSize", record);
+    panel.WhenSliderMade(SelectionToolsWidget::Eraser, "noSuchSlider", record);
+    EXPECT_TRUE(handed.empty());
+
+    QAbstractButton* eraser = panel.GetSelectorButton(SelectionToolsWidget::Eraser);
+    eraser->setCheckable(true);
+    eraser->click();
+    EXPECT_EQ(made(), std::vector<QString>{"eraserSize"});
+    EXPECT_EQ(handed, (std::vector<std::pair<QString, int>>{{"eraserSize", 37}}));
+    EXPECT_TRUE(panel.GetSlider(SelectionToolsWidget::Eraser, "eraserSize")->isVisible());
+
+    // Asked for, the brush's sliders come before the eraser's and stay hidden while it is not checked.
+    const std::vector<AbstractSliderWidget*> brush = panel.GetSliders(SelectionToolsWidget::Brush);
+    ASSERT_EQ(brush.size(), 2u);
+    EXPECT_EQ(brush[0]->GetValue(), 10);
+    EXPECT_FALSE(brush[0]->isVisible());
+    EXPECT_EQ(made(), (std::vector<QString>{"brushSize", "brushSoftness", "eraserSize"}));
+    EXPECT_EQ(brush[1]->accessibleName(), "brushSoftness");
+
+    // A slider already made is handed over at once; asking again makes nothing new.
+    panel.WhenSliderMade(SelectionToolsWidget::Brush, "brushSize", record);
+    EXPECT_EQ(handed.back(), std::make_pair(QString("brushSize"), 10));
+    EXPECT_EQ(panel.GetSliders(SelectionToolsWidget::Brush), brush);
+    EXPECT_EQ(made().size(), 3u);
+}
+
 TEST_F(SelectionToolsWidgetTest, SlidersPersistUnderThePrefixOnly)
 {
     const std::string key = "Owner/Zelbor::Tirvane::SelectionToolsWidget_eraserSizeValue";

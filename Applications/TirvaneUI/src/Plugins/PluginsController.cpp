@@ -14,10 +14,12 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 
 #include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
 
 #include <QCoreApplication>
 
+#include <future>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -66,11 +68,49 @@ boost::intrusive_ptr<IPluginFactory>& FactoryLoadedAhead()
     return factory;
 }
 
+// The tool libraries being opened on their own thread, until a controller or the window takes them.
+std::future<boost::intrusive_ptr<IPluginFactory>>& FactoryLoading()
+{
+    static std::future<boost::intrusive_ptr<IPluginFactory>> loading;
+    return loading;
+}
+
+// The tool libraries' factory: the one being loaded when a loading has begun, else one loaded now.
+boost::intrusive_ptr<IPluginFactory> TakeOrLoadFactory()
+{
+    std::future<boost::intrusive_ptr<IPluginFactory>> loading = std::move(FactoryLoading());
+    if (loading.valid())
+        return loading.get();
+    return TirvaneFactory::Create(g_TirvaneModuleNames);
+}
+
 }  // namespace
+
+void PluginsController::BeginLoadingToolLibraries()
+{
+    if (FactoryLoading().valid() || FactoryLoadedAhead())
+        return;
+    // The libraries' own initialisation (their resources, their registration) needs no application
+    // object; opening them meanwhile leaves the interface thread to make it.
+    FactoryLoading() =
+        std::async(std::launch::async, [] { return TirvaneFactory::Create(g_TirvaneModuleNames); });
+}
+
+void PluginsController::EndLoadingToolLibraries()
+{
+    std::future<boost::intrusive_ptr<IPluginFactory>> loading = std::move(FactoryLoading());
+    if (!loading.valid())
+        return;
+    try {
+        loading.get();
+    } catch (...) {
+        LOG(ERROR) << "The tool libraries did not load: " << boost::current_exception_diagnostic_information();
+    }
+}
 
 void PluginsController::LoadToolLibrariesAhead()
 {
-    FactoryLoadedAhead() = TirvaneFactory::Create(g_TirvaneModuleNames);
+    FactoryLoadedAhead() = TakeOrLoadFactory();
     StyleUtils::ApplyLateModuleStyleSheets();
 }
 
@@ -81,7 +121,7 @@ PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
     factory.swap(FactoryLoadedAhead());
     const bool loadedAhead = factory != nullptr;
     if (!loadedAhead)
-        factory = TirvaneFactory::Create(g_TirvaneModuleNames);
+        factory = TakeOrLoadFactory();
     m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
     // The tool libraries brought their theme style sheets with them: the look takes them in before
     // their panels are built (already done when they were loaded ahead).

@@ -13,10 +13,12 @@ class MainWindow;
 class Mediator;
 
 // What the program's start builds: the application object, the mediator and the main window, and the
-// check whether an installer forbids the start.
+// check whether an installer forbids the start. The tool libraries the window will show may begin to
+// load first, on a thread of their own (when given: the program's parts begin it).
 struct TIRVANE_EXPORT StartUpParts
 {
     std::function<bool()> installerRunning;
+    std::function<void()> beginLoadingToolLibraries;
     std::function<std::unique_ptr<Application>(int& argc, char** argv)> createApplication;
     std::function<std::unique_ptr<Mediator>(int argc, char** argv)> createMediator;
     std::function<std::unique_ptr<MainWindow>()> createMainWindow;

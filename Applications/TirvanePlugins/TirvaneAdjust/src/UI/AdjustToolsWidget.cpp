@@ -373,15 +373,20 @@ void AdjustToolsWidget::RegisterPaintModes()
         painterOf(&PainterSettingsProvider<SettingsPainterOneInputEffectPolygon>,
                   PaintTools::ADJUST_SELECT_LASSO));
 
-    AbstractSliderWidget* sense =
-        selection->GetSlider(SelectionToolsWidget::Wand, QStringLiteral("sliderWandSense"));
-    if (QAbstractButton* wand = selection->GetSelectorButton(SelectionToolsWidget::Wand, true); sense && wand)
-        connect(sense, &AbstractSliderWidget::valueChanging, wand, [wand] { wand->clicked(false); });
+    // The wand's and the rectangle's own sliders click their selector again when moved; the sliders are
+    // made when their selector is first checked.
+    const QString senseName = QStringLiteral("sliderWandSense");
+    if (QAbstractButton* wand = selection->GetSelectorButton(SelectionToolsWidget::Wand, true)) {
+        selection->WhenSliderMade(SelectionToolsWidget::Wand, senseName, [wand](AbstractSliderWidget* sense) {
+            connect(sense, &AbstractSliderWidget::valueChanging, wand, [wand] { wand->clicked(false); });
+        });
+    }
     tool->AddControlWithPainterSettingsToGroup(
         button(SelectionToolsWidget::Wand), PaintTools::ADJUST_SELECT_WAND,
         brushOf(SelectionToolsWidget::Wand, QStringLiteral("sliderWandSize"),
                 QStringLiteral("sliderWandSmooth"), QStringLiteral("sliderWandOpacity")),
-        [sense, &panel](const SP<ISettingsPainter>& painter) {
+        [selection, senseName, &panel](const SP<ISettingsPainter>& painter) {
+            const AbstractSliderWidget* sense = selection->GetSlider(SelectionToolsWidget::Wand, senseName);
             auto& wand = dynamic_cast<SettingsPainterSelWand&>(*painter);
             wand.SetTolerance(WandThreshold(sense ? sense->GetValue() : 80));
             wand.SetCleanupMorphology(Proc::SettingsEffectMorphology(
@@ -391,15 +396,18 @@ void AdjustToolsWidget::RegisterPaintModes()
                                                                        PaintTools::ADJUST_SELECT_WAND, panel);
         });
 
-    AbstractSliderWidget* round =
-        selection->GetSlider(SelectionToolsWidget::Rect, QStringLiteral("sliderRectRound"));
-    if (QAbstractButton* rect = selection->GetSelectorButton(SelectionToolsWidget::Rect, true); round && rect)
-        connect(round, &AbstractSliderWidget::valueChanging, rect, [rect] { rect->clicked(false); });
+    const QString roundName = QStringLiteral("sliderRectRound");
+    if (QAbstractButton* rect = selection->GetSelectorButton(SelectionToolsWidget::Rect, true)) {
+        selection->WhenSliderMade(SelectionToolsWidget::Rect, roundName, [rect](AbstractSliderWidget* round) {
+            connect(round, &AbstractSliderWidget::valueChanging, rect, [rect] { rect->clicked(false); });
+        });
+    }
     tool->AddControlWithPainterSettingsToGroup(
         button(SelectionToolsWidget::Rect), PaintTools::ADJUST_SELECT_RECT,
         brushOf(SelectionToolsWidget::Rect, none, QStringLiteral("sliderRectSmooth"),
                 QStringLiteral("sliderRectOpacity")),
-        [this, round, &panel](const SP<ISettingsPainter>& painter) {
+        [this, selection, roundName, &panel](const SP<ISettingsPainter>& painter) {
+            const AbstractSliderWidget* round = selection->GetSlider(SelectionToolsWidget::Rect, roundName);
             auto& rectangle = dynamic_cast<SettingsPainterOneInputEffectRectangle&>(*painter);
             rectangle.SetRadius(round ? round->GetValue() : 0);
             PainterSettingsProvider<SettingsPainterOneInputEffectRectangle>(

@@ -66,7 +66,17 @@ public:
     {
         std::unique_ptr<ISelectorSetup> setup;
         QAbstractButton* button = nullptr;
+        // Empty until made.
         std::vector<std::pair<const ISliderSetup*, IWidgetNameAccessible*>> sliders;
+        bool slidersMade = false;
+    };
+
+    // What WhenSliderMade waits with.
+    struct SliderUse
+    {
+        SelectorType type;
+        QString name;
+        std::function<void(AbstractSliderWidget*)> use;
     };
 
     void setupUi(QWidget* widget)
@@ -133,13 +143,63 @@ public:
         clearButton->setToolTip(tr("Reset Selection"));
     }
 
-    const Btn* Find(SelectorType type) const
+    Btn* Find(SelectorType type)
     {
-        for (const Btn& selector : selectors) {
+        for (Btn& selector : selectors) {
             if (selector.setup->GetType() == type)
                 return &selector;
         }
         return nullptr;
+    }
+
+    // Makes the selector's sliders below those of the selectors before it, shown when the selector is
+    // checked, at the values kept under the settings prefix, then hands them to those waiting for them.
+    void MakeSliders(Btn& selector, SelectionToolsWidget& owner)
+    {
+        if (selector.slidersMade)
+            return;
+        selector.slidersMade = true;
+        int index = 0;
+        for (const Btn& before : selectors) {
+            if (&before == &selector)
+                break;
+            index += static_cast<int>(before.sliders.size());
+        }
+        for (const std::unique_ptr<ISliderSetup>& sliderSetup : selector.setup->GetSliderSetup()) {
+            auto* slider = new IndicativeSliderWidget(frameSettings);
+            slider->setObjectName(sliderSetup->GetObjectName());
+            slider->setVisible(selector.button->isChecked());
+            const std::pair<int, int> range = sliderSetup->GetRanges();
+            slider->SetConstraint(range.first, range.second);
+            slider->SetValue(sliderSetup->GetValue());
+            const QString& increase = sliderSetup->GetIncreaseEventName();
+            slider->SetIncreaseEventName(increase, !increase.isEmpty());
+            if (!settingsPrefix.empty())
+                slider->SetValue(owner.m_settingsManager->GetInt(owner.SliderKey(slider->objectName()),
+                                                                 slider->GetValue()));
+            sliderSetup->Retranslate(slider);
+            settingsLayout->insertWidget(index++, slider);
+            selector.sliders.emplace_back(sliderSetup.get(), slider);
+        }
+        std::vector<SliderUse> waiting;
+        waiting.swap(sliderUses);
+        for (SliderUse& use : waiting) {
+            if (use.type == selector.setup->GetType())
+                HandOver(selector, use.name, use.use);
+            else
+                sliderUses.push_back(std::move(use));
+        }
+    }
+
+    // Calls use with the made slider of that name, if the selector has one.
+    static void HandOver(const Btn& selector, const QString& name,
+                         const std::function<void(AbstractSliderWidget*)>& use)
+    {
+        for (const auto& slider : selector.sliders) {
+            auto* widget = dynamic_cast<AbstractSliderWidget*>(slider.second);
+            if (widget && widget->objectName() == name)
+                use(widget);
+        }
     }
 
     QFrame* frameTools = nullptr;
@@ -152,6 +212,7 @@ public:
     QVBoxLayout* settingsLayout = nullptr;
 
     std::vector<Btn> selectors;
+    std::vector<SliderUse> sliderUses;
     std::string settingsPrefix;
     LassoSelectionWidget* lassoWidget = nullptr;
 };
@@ -192,19 +253,6 @@ void SelectionToolsWidget::Setup(std::vector<std::unique_ptr<ISelectorSetup>>&& 
             m_impl->selectorsLayout->addWidget(button);
         button->setObjectName(name);
         Impl::Btn selector;
-        for (const std::unique_ptr<ISliderSetup>& sliderSetup : setup->GetSliderSetup()) {
-            auto* slider = new IndicativeSliderWidget(m_impl->frameSettings);
-            slider->setObjectName(sliderSetup->GetObjectName());
-            slider->hide();
-            const std::pair<int, int> range = sliderSetup->GetRanges();
-            slider->SetConstraint(range.first, range.second);
-            slider->SetValue(sliderSetup->GetValue());
-            const QString& increase = sliderSetup->GetIncreaseEventName();
-            slider->SetIncreaseEventName(increase, !increase.isEmpty());
-            sliderSetup->Retranslate(slider);
-            m_impl->settingsLayout->addWidget(slider);
-            selector.sliders.emplace_back(sliderSetup.get(), slider);
-        }
         selector.setup = std::move(setup);
         selector.button = button;
         m_impl->selectors.push_back(std::move(selector));
@@ -239,14 +287,17 @@ void SelectionToolsWidget::Setup(std::vector<std::unique_ptr<ISelectorSetup>>&& 
                 break;
         }
     }
-    for (Impl::Btn& selector : m_impl->selectors) {
-        const auto sliders = selector.sliders;
-        connect(selector.button, &QAbstractButton::toggled, this, [this, sliders](bool checked) {
+    for (std::size_t index = 0; index < m_impl->selectors.size(); ++index) {
+        Impl::Btn& selector = m_impl->selectors[index];
+        connect(selector.button, &QAbstractButton::toggled, this, [this, index](bool checked) {
             bool anyChecked = false;
             for (const Impl::Btn& other : m_impl->selectors)
                 anyChecked = anyChecked || other.button->isChecked();
             m_impl->frameToolsAdditional->setVisible(anyChecked);
-            for (const auto& slider : sliders)
+            Impl::Btn& toggled = m_impl->selectors[index];
+            if (checked)
+                m_impl->MakeSliders(toggled, *this);
+            for (const auto& slider : toggled.sliders)
                 slider.second->GetWidget()->setVisible(checked);
         });
         connect(selector.button, &QAbstractButton::clicked, this, [this] { emit setWorkspaceFocus(true); });
@@ -278,11 +329,26 @@ QAbstractButton* SelectionToolsWidget::GetSelectorButton(SelectorType type, bool
 std::vector<AbstractSliderWidget*> SelectionToolsWidget::GetSliders(SelectorType type) const
 {
     std::vector<AbstractSliderWidget*> sliders;
-    if (const Impl::Btn* selector = m_impl->Find(type)) {
+    if (Impl::Btn* selector = m_impl->Find(type)) {
+        // Asking for the sliders makes them; the widget's state as callers see it does not change.
+        m_impl->MakeSliders(*selector, const_cast<SelectionToolsWidget&>(*this));
         for (const auto& slider : selector->sliders)
             sliders.push_back(dynamic_cast<AbstractSliderWidget*>(slider.second));
     }
     return sliders;
+}
+
+void SelectionToolsWidget::WhenSliderMade(SelectorType type, const QString& name,
+                                          std::function<void(AbstractSliderWidget*)> use)
+{
+    const Impl::Btn* selector = m_impl->Find(type);
+    if (!selector)
+        return;
+    if (!selector->slidersMade) {
+        m_impl->sliderUses.push_back(Impl::SliderUse{type, name, std::move(use)});
+        return;
+    }
+    Impl::HandOver(*selector, name, use);
 }
 
 AbstractSliderWidget* SelectionToolsWidget::GetSlider(SelectorType type, const QString& name) const

@@ -63,6 +63,15 @@ public:
     // loaded here instead of loading again.
     static void LoadToolLibrariesAhead();
 
+    // Begins opening the tool libraries on a thread of their own, before anything of the window (or
+    // the application object) exists: the next LoadToolLibrariesAhead, or controller, waits for that
+    // loading and takes it over instead of loading again. The disabled libraries must be known to the
+    // plug-in loader before. Does nothing when a loading has already begun.
+    static void BeginLoadingToolLibraries();
+    // Waits for a loading begun by BeginLoadingToolLibraries that nothing took over and drops it: for a
+    // run that ends before its window is built. Nothing is thrown.
+    static void EndLoadingToolLibraries();
+
 private:
     void LogToolLibraries() const;
 

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,7 +27,9 @@ class IWidgetNameAccessible;
 // drop-down), the sliders of the checked selector, and clear and invert, which are enabled only while
 // a selection exists. The owning panel describes the selectors; clearing and inverting are announced on
 // the bus for the drawing tools that hold the selection. Slider values persist under the settings
-// prefix given to Setup (none with an empty prefix).
+// prefix given to Setup (none with an empty prefix). A selector's sliders are made when it is first
+// checked or its sliders are first asked for: a panel shows one selector's sliders at a time, and most
+// runs never check most selectors.
 class TIRVANEUTIL_EXPORT SelectionToolsWidget : public QWidget,
                                                 public DrawerEventHandlerUI,
                                                 public virtual IWorkspaceUser,
@@ -80,8 +83,13 @@ public:
     void Setup(std::vector<std::unique_ptr<ISelectorSetup>>&& setups, const std::string& settingsPrefix);
     void SetupTooltip(TooltipInfo&& info);
     QAbstractButton* GetSelectorButton(SelectorType type, bool unused = false) const;
+    // The selector's sliders, made now when they are not yet there.
     std::vector<AbstractSliderWidget*> GetSliders(SelectorType type) const;
     AbstractSliderWidget* GetSlider(SelectorType type, const QString& name) const;
+    // Calls use with the selector's slider of that name once the slider is made: at once when it is
+    // there already, else when its selector is first checked or its sliders are first asked for. Never
+    // called for a name the selector has no slider of.
+    void WhenSliderMade(SelectorType type, const QString& name, std::function<void(AbstractSliderWidget*)> use);
     QAbstractButton* GetClearSelectionButton() const;
     void ClearSelection();
     void CheckSelection() const;
