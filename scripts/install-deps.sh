@@ -9,7 +9,7 @@ PACKAGES=(
   libboost-all-dev libgoogle-glog-dev libquazip1-qt5-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libopencv-dev libopencv-contrib-dev opencv-data
-  libtiff-dev libexiv2-dev zlib1g-dev libzstd-dev libjpeg62-turbo-dev
+  libtiff-dev libexiv2-dev libfontconfig-dev zlib1g-dev libzstd-dev libjpeg62-turbo-dev
   python3-onnx
   xvfb xauth x11-apps x11-utils xdotool strace
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -13,6 +13,7 @@
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
 #include <AppFrame/Application/HighDpiFix.h>
+#include <AppFrame/Application/SystemFontsAhead.h>
 #include <AppFrame/GlSetup/OglManager.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <AppFrame/Settings/SettingsManager.h>
@@ -176,7 +177,8 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     if (parts.installerRunning())
         return 0;
 
-    // The tool libraries open while the application object is made.
+    // The system's fonts are read, and the tool libraries opened, while the application object is made.
+    App::SystemFontsAhead fonts;
     StartUpToolLibraries toolLibraries(parts.beginLoadingToolLibraries);
     // Declared in the order of creation; destroyed in the reverse order, only what exists.
     std::unique_ptr<Application> application;

@@ -101,6 +101,32 @@ std::future<void> PrepareImageFormats()
     });
 }
 
+// The sides of the window icon's pictures, the sizes a desktop shows.
+const int WINDOW_ICON_SIDES[] = {16, 24, 32, 48, 64, 128};
+
+// The window icon's pictures read from the file and smoothly scaled to each side, in the form a pixmap
+// of the picture has; none when the file does not read. Any thread.
+std::vector<QImage> WindowIconPictures(const QString& file)
+{
+    QImage picture = RudidUtil::ImageUtils::LoadImageBySuffix(file);
+    std::vector<QImage> pictures;
+    if (picture.isNull())
+        return pictures;
+    picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                : QImage::Format_RGB32);
+    for (const int side : WINDOW_ICON_SIDES)
+        pictures.push_back(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return pictures;
+}
+
+QIcon WindowIconOf(const std::vector<QImage>& pictures)
+{
+    QIcon icon;
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
+    return icon;
+}
+
 }  // namespace MainWindowDetail
 
 const std::string MainWindow::KEY_LAUNCH_COUNT = "launchCount";
@@ -111,6 +137,14 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
       m_ui(std::make_unique<Ui_MainWindow>())
 {
     m_imageFormatsReady = MainWindowDetail::PrepareImageFormats();
+    // The edition's icon is read and scaled meanwhile, for the window's title.
+    if (const auto customization = GetApplication().GetCustomizationManager()) {
+        m_iconPicturesFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
+        if (!m_iconPicturesFile.isEmpty()) {
+            m_iconPictures = std::async(std::launch::async, &MainWindowDetail::WindowIconPictures,
+                                        m_iconPicturesFile);
+        }
+    }
     // The tool libraries' theme sheets join the application's style sheet before any child widget
     // exists: each widget is then styled once, as it is built.
     PluginsController::LoadToolLibrariesAhead();
@@ -452,14 +486,7 @@ void MainWindow::SaveSettings() const
 // request of bounded length, and a large picture alone overflows it: the window would show no icon.
 QIcon MainWindow::WindowIcon(const QString& file)
 {
-    const QPixmap picture = RudidUtil::ImageUtils::LoadPixmapBySuffix(file);
-    if (picture.isNull())
-        return QIcon();
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128}) {
-        icon.addPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    return icon;
+    return MainWindowDetail::WindowIconOf(MainWindowDetail::WindowIconPictures(file));
 }
 
 void MainWindow::UpdateWindowTitle()
@@ -471,7 +498,11 @@ void MainWindow::UpdateWindowTitle()
     const QString iconFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
     if (!iconFile.isEmpty() && iconFile != m_iconFile && QFile::exists(iconFile)) {
         m_iconFile = iconFile;
-        const QIcon icon = WindowIcon(iconFile);
+        QIcon icon;
+        if (m_iconPictures.valid() && iconFile == m_iconPicturesFile)
+            icon = MainWindowDetail::WindowIconOf(m_iconPictures.get());
+        else
+            icon = WindowIcon(iconFile);
         if (!icon.isNull())
             setWindowIcon(icon);
     }

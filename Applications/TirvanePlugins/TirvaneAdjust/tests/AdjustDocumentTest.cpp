@@ -110,7 +110,8 @@ TEST_F(AdjustDocumentTest, DragsAreStepsOfTheAdjustPackageThatUndoRedoAndSaveFol
     const DovizIded::EffectsSettings first = Current();
     EXPECT_EQ(first.GetPackage().GetName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
     EXPECT_TRUE(Zelbor::Testing::WaitForCondition([&] { return SlidersRead(40, 0); }, PATIENCE_MS));
-    EXPECT_TRUE(Reset().isEnabled());
+    // The dragged slider reads its value at once; Reset follows when the panel takes the document's frame.
+    EXPECT_TRUE(Zelbor::Testing::WaitForCondition([&] { return Reset().isEnabled(); }, PATIENCE_MS));
     const QImage brighter = Picture();
     EXPECT_NE(brighter, m_original);
     EXPECT_GT(qRed(brighter.pixel(10, 10)), qRed(m_original.pixel(10, 10)));

@@ -45,6 +45,12 @@ QPixmap ImageUtils::LoadPixmap(const QString& path)
 
 QPixmap ImageUtils::LoadPixmapBySuffix(const QString& path)
 {
+    const QImage image = LoadImageBySuffix(path);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QImage ImageUtils::LoadImageBySuffix(const QString& path)
+{
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!format.isEmpty()) {
         // Without detection the reader asks only the built-in handler or the one plug-in of this
@@ -54,9 +60,9 @@ QPixmap ImageUtils::LoadPixmapBySuffix(const QString& path)
         reader.setAutoTransform(true);
         QImage image;
         if (reader.read(&image))
-            return QPixmap::fromImage(image);
+            return image;
     }
-    return LoadPixmap(path);
+    return LoadImage(path);
 }
 
 QPixmap ImageUtils::LoadPixmap(const QByteArray& data)

@@ -12,12 +12,14 @@
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 #include <future>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -155,6 +157,10 @@ private:
     // Qt's image-format plug-ins made ready on another thread while the window is built (the first
     // window of the process only).
     std::future<void> m_imageFormatsReady;
+    // The pictures of the edition's icon file, read and scaled on another thread while the window is
+    // built, until the window takes them; and that file.
+    std::future<std::vector<QImage>> m_iconPictures;
+    QString m_iconPicturesFile;
 };
 
 }  // namespace Tirvane

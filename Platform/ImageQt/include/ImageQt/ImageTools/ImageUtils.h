@@ -34,6 +34,8 @@ public:
     // plug-ins are not all loaded to ask them. A file that reader cannot decode is read as LoadPixmap
     // reads it; null when that fails too.
     static QPixmap LoadPixmapBySuffix(const QString& path);
+    // The same picture as LoadPixmapBySuffix reads, as an image. Any thread.
+    static QImage LoadImageBySuffix(const QString& path);
 
     // The image file decoded into a frame; null when it cannot be decoded.
     static SP<Proc::IDataVideo> LoadFrame(const QString& path,
