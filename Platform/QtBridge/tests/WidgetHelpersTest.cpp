@@ -56,20 +56,6 @@ TEST(ApplyWidgetStyleTest, StyleSheetRulesFollowThePropertyAtOnce)
     ApplyWidgetStyle(nullptr, QStringLiteral("alert"), "styleTag");
 }
 
-// Styling what is not polished yet costs no polish: the first polish takes the property as it is then.
-TEST(ApplyWidgetStyleTest, AWidgetNotPolishedYetTakesThePropertyAtItsFirstPolish)
-{
-    QWidget panel;
-    panel.setStyleSheet(QStringLiteral("QLabel[styleTag=\"alert\"] { color: #ff0000; }"));
-    auto* label = new QLabel(QStringLiteral("text"), &panel);
-    ApplyWidgetStyle(label, QStringLiteral("alert"), "styleTag");
-    EXPECT_FALSE(label->testAttribute(Qt::WA_WState_Polished));
-    panel.ensurePolished();
-    EXPECT_EQ(TextColor(*label), QColor(0xff, 0, 0));
-    ApplyWidgetStyle(label, QStringLiteral("alert"), "styleTag");
-    EXPECT_EQ(TextColor(*label), QColor(0xff, 0, 0));
-}
-
 // Puts the application palette back after a test.
 class StyledPaletteTest : public ::testing::Test
 {

@@ -72,6 +72,18 @@ TEST_F(GifLabelTest, PlaysOnHoverPausesOnLeaveAndStopsWhenHidden)
     EXPECT_EQ(movie->state(), QMovie::Running);
 }
 
+// The info tips decide whether to show their animation from Init while they are still being built:
+// the path reaches the movie at once, before the label was ever shown or polished.
+TEST_F(GifLabelTest, ALabelNotShownYetTakesItsMovieAtInit)
+{
+    QWidget window;
+    auto* label = new GifLabel(&window);
+    ASSERT_FALSE(label->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(label->Init(m_path, false));
+    EXPECT_EQ(label->movie(), label->Movie());
+    EXPECT_EQ(label->GetGifPath(), m_path);
+}
+
 TEST_F(GifLabelTest, ABadPathIsRefused)
 {
     GifLabel label;

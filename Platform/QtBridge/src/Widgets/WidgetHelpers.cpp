@@ -12,10 +12,6 @@ namespace {
 
 void Repolish(QWidget* widget)
 {
-    // A widget not polished yet takes the style sheet's rules, with its properties as they are then,
-    // when it is first polished (at the latest before it is laid out or shown).
-    if (!widget->testAttribute(Qt::WA_WState_Polished))
-        return;
     QStyle* style = widget->style();
     style->unpolish(widget);
     style->polish(widget);
@@ -27,10 +23,6 @@ void Repolish(QWidget* widget)
 void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property)
 {
     if (!widget || !property)
-        return;
-    // The same value again changes no rule's choice.
-    const QVariant current = widget->property(property);
-    if (current.isValid() && current.toString() == value)
         return;
     widget->setProperty(property, value);
     Repolish(widget);

@@ -10,9 +10,8 @@ namespace Zelbor {
 namespace Util {
 
 // Sets the widget's dynamic property to the value and polishes the widget and everything inside it
-// again, so that style-sheet rules on the property (also rules on its descendants) take effect. What is
-// not polished yet is left to its first polish, which reads the property then; a value the property has
-// already changes nothing. A null widget is ignored.
+// again, so that style-sheet rules on the property (also rules on its descendants) take effect.
+// A null widget is ignored.
 QTBRIDGE_EXPORT void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property);
 
 // Drops the sizes the widget, everything inside it and their layouts have measured and keep, so that
