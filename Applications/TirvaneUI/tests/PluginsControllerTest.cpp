@@ -148,47 +148,43 @@ TEST_F(PluginsControllerTest, AToolThatFailsToLoadStopsStartUnlessCustomisedADis
     }
 }
 
+// Tools loaded ahead go to the next controller only, whether loaded at once or on a thread of their own
+// begun before (a second begin while one is pending loads nothing more; an end with none is harmless).
 TEST_F(PluginsControllerTest, ToolsLoadedAheadGoToTheNextControllerOnly)
 {
-    PluginsController::LoadToolLibrariesAhead();
-    // From here on a load misses the crop tool: only a controller that loads anew goes without it.
-    Testing::BrokenCropFolder folder;
-    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
-    {
-        PluginsController first(m_view, m_tips);
-        EXPECT_TRUE(first.PluginIsLoaded("TirvaneCrop"));
-        EXPECT_EQ(first.GetLoadedPlugins().size(), 15u);
+    for (const bool onThread : {false, true}) {
+        SCOPED_TRACE(onThread ? "begun on a thread" : "loaded at once");
+        Testing::UseFixtureTools();
+        if (onThread) {
+            PluginsController::EndLoadingToolLibraries();
+            PluginsController::BeginLoadingToolLibraries();
+            PluginsController::BeginLoadingToolLibraries();
+        }
+        PluginsController::LoadToolLibrariesAhead();
+        // From here on a load misses the crop tool: only a controller that loads anew goes without it.
+        Testing::BrokenCropFolder folder;
+        Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
+        {
+            PluginsController first(m_view, m_tips);
+            EXPECT_TRUE(first.PluginIsLoaded("TirvaneCrop"));
+            EXPECT_EQ(first.GetLoadedPlugins().size(), 15u);
+        }
+        PluginsController second(m_view, m_tips);
+        EXPECT_FALSE(second.PluginIsLoaded("TirvaneCrop"));
+        EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
     }
-    PluginsController second(m_view, m_tips);
-    EXPECT_FALSE(second.PluginIsLoaded("TirvaneCrop"));
-    EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
 }
 
-// A loading begun on its own thread goes to the next LoadToolLibrariesAhead (or controller), which waits
-// for it; a second begin while one is pending loads nothing more, and an end with nothing pending is
-// harmless. Ended without a taker, the loading is dropped and the next controller loads anew.
-TEST_F(PluginsControllerTest, ToolsLoadingOnTheirOwnThreadGoToTheNextTaker)
+// A loading begun on its own thread and ended without a taker is dropped: the next controller loads anew.
+TEST_F(PluginsControllerTest, ToolsLoadingEndedWithoutATakerAreDropped)
 {
+    PluginsController::BeginLoadingToolLibraries();
     PluginsController::EndLoadingToolLibraries();
-    PluginsController::BeginLoadingToolLibraries();
-    PluginsController::BeginLoadingToolLibraries();
-    PluginsController::LoadToolLibrariesAhead();
     Testing::BrokenCropFolder folder;
     Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
-    {
-        PluginsController first(m_view, m_tips);
-        EXPECT_TRUE(first.PluginIsLoaded("TirvaneCrop"));
-        EXPECT_EQ(first.GetLoadedPlugins().size(), 15u);
-    }
-
-    Testing::UseFixtureTools();
-    PluginsController::BeginLoadingToolLibraries();
-    PluginsController::EndLoadingToolLibraries();
-    PluginsController::EndLoadingToolLibraries();
-    Core::PluginLoader::Instance().SetPluginFolder(folder.Path());
-    PluginsController second(m_view, m_tips);
-    EXPECT_FALSE(second.PluginIsLoaded("TirvaneCrop"));
-    EXPECT_TRUE(second.PluginIsLoaded("TirvaneRotate"));
+    PluginsController controller(m_view, m_tips);
+    EXPECT_FALSE(controller.PluginIsLoaded("TirvaneCrop"));
+    EXPECT_TRUE(controller.PluginIsLoaded("TirvaneRotate"));
 }
 
 }  // namespace
