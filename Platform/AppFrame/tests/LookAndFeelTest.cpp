@@ -113,6 +113,23 @@ TEST_F(LookAndFeelTest, AThemeOfTheResourcesFolderJoinsItsModulesInOrder)
     EXPECT_EQ(manager->GetStyleSheet(), "/* about */\n/* about fonts */\n/* application */");
 }
 
+// A module in both places, the program's own resources and the resources folder, takes the sheets of both:
+// the program's first.
+TEST_F(LookAndFeelTest, AModuleInBothPlacesTakesTheSheetsOfBothTheProgramsFirst)
+{
+    WriteFile(QStringLiteral("themes/Dark/Application/style.qss"), "/* folder application */");
+    auto manager = Manager();
+    manager->ApplyTheme("Dark");
+    std::vector<std::string> application;
+    for (const std::string& sheet : manager->GetThemeDescription().styleSheets) {
+        if (QString::fromStdString(sheet).endsWith(QStringLiteral("/Application/style.qss")))
+            application.push_back(sheet);
+    }
+    ASSERT_EQ(application.size(), 2u);
+    EXPECT_EQ(application[0].rfind(":/", 0), 0u) << application[0];
+    EXPECT_EQ(application[1], m_resources.filePath("themes/Dark/Application/style.qss").toStdString());
+}
+
 // The current theme applied again takes in a module style sheet that has appeared since (a library loaded
 // later), and tells the observers nothing: the theme has not changed.
 TEST_F(LookAndFeelTest, TheCurrentThemeAppliedAgainTakesInLaterStyleSheetsQuietly)

@@ -15,11 +15,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QResource>
+#include <QSet>
 #include <QTranslator>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace Zelbor {
 namespace App {
@@ -110,10 +112,20 @@ void LookAndFeelManager::ApplyTheme(const std::string& name)
     }
     ThemeDescription description;
     const QString theme = QString::fromStdString(name);
+    // What each place of the theme holds, read once: most modules have nothing there, and looking for
+    // each of their files one by one is the bulk of the work.
+    const QStringList places = Places(THEMES_FOLDER + QLatin1Char('/') + theme);
+    std::vector<QSet<QString>> held;
+    for (const QString& place : places) {
+        const QStringList entries = QDir(place).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+        held.emplace_back(entries.begin(), entries.end());
+    }
     for (const std::string& moduleName : m_modules) {
         const QString module = QString::fromStdString(moduleName);
-        for (const QString& place : Places(THEMES_FOLDER + QLatin1Char('/') + theme)) {
-            const QDir folder(place);
+        for (int index = 0; index < places.size(); ++index) {
+            if (!held[index].contains(module) && !held[index].contains(module + QStringLiteral(".rcc")))
+                continue;
+            const QDir folder(places[index]);
             AddIfFile(description.styleSheets, folder.filePath(module + QStringLiteral("/style.qss")));
             AddIfFile(description.styleSheets, folder.filePath(module + QStringLiteral("/fonts_linux.qss")));
             const QDir fonts(folder.filePath(module + QStringLiteral("/fonts")));
