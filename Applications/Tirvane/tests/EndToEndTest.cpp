@@ -348,7 +348,12 @@ void Trigger(QAction* action, const char* what)
     action->trigger();
 }
 
-// Whether the Edit menu's entry with the text is there and enabled.
+// The tool bar's button of the tool ("adjust", "crop", …): there once a photo is open.
+QAbstractButton* ToolButton(const QObject& window, const char* tool)
+{
+    return window.findChild<QAbstractButton*>(QString::fromLatin1(tool) + QStringLiteral("TabButton"));
+}
+
 // The background removal guide, open by itself or asked for, and ready for its button.
 bool GuideReady(const QObject& window)
 {
@@ -361,6 +366,7 @@ void UnderstandGuide(const QObject& window)
     Click(window.findChild<QAbstractButton*>(QStringLiteral("understandButton")), "guide understood");
 }
 
+// Whether the Edit menu's entry with the text is there and enabled.
 bool EditEnabled(MainWindow& window, const QString& text)
 {
     QAction* action = MenuAction(*window.Form().menuEdit, text);
@@ -617,9 +623,9 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
     scenario.Add(
         "the photo is open",
         [&] {
-            return imageSize() == QSize(3000, 2000) && window->findChild<QAbstractButton*>("cropTabButton");
+            return imageSize() == QSize(3000, 2000) && ToolButton(*window, "crop");
         },
-        [&] { Click(window->findChild<QAbstractButton*>("cropTabButton"), "crop tool"); });
+        [&] { Click(ToolButton(*window, "crop"), "crop tool"); });
     scenario.Add(
         "the crop panel shows", [&] { return shown("CropToolsWidget", "presetButton1"); },
         [&] { Click(child("CropToolsWidget", "presetButton1"), "Square"); });
@@ -661,7 +667,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         });
     scenario.Add(
         "back to the whole photo", [&] { return imageSize() == QSize(3000, 2000); },
-        [&] { Click(window->findChild<QAbstractButton*>("resizeTabButton"), "resize tool"); });
+        [&] { Click(ToolButton(*window, "resize"), "resize tool"); });
     scenario.Add(
         "the resize panel shows",
         [&] {
@@ -724,8 +730,8 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("effectsTabButton") != nullptr; },
-        [&] { Click(window->findChild<QAbstractButton*>("effectsTabButton"), "filters tool"); });
+        [&] { return ToolButton(*window, "effects") != nullptr; },
+        [&] { Click(ToolButton(*window, "effects"), "filters tool"); });
     scenario.Add(
         "the gallery shows Grayscale", [&] { return shown("activateButton"); },
         [&] { Click(tileButton("activateButton"), "Grayscale"); });
@@ -791,8 +797,8 @@ TEST_F(EndToEnd, FilterGalleryWearsItsToolsLook)
     };
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("effectsTabButton") != nullptr; },
-        [&] { window->findChild<QAbstractButton*>("effectsTabButton")->click(); });
+        [&] { return ToolButton(*window, "effects") != nullptr; },
+        [&] { ToolButton(*window, "effects")->click(); });
     scenario.Add(
         "the gallery shows Grayscale", [&] { return favourite() && favourite()->isVisible(); },
         [&] {
@@ -842,9 +848,9 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] {
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
         "the guide opens by itself the first time", [&] { return GuideReady(*window); },
@@ -985,9 +991,9 @@ public:
     {
         scenario.Add(
             "the disc is open",
-            [this] { return m_window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+            [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
             [this] {
-                Click(m_window->findChild<QAbstractButton*>("backgroundEraseTabButton"),
+                Click(ToolButton(*m_window, "backgroundErase"),
                       "background removal tool");
             });
         scenario.Add(
@@ -1322,13 +1328,13 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] {
             // Brighter than half of 255 on average is the object.
             const std::string unavailable = Testing::WriteSegmentationModel(
                 RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries), 0.5);
             ASSERT_EQ(unavailable, "");
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
         "the guide opens by itself the first time", [&] { return GuideReady(*window); },
@@ -1503,7 +1509,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("backgroundEraseTabButton") != nullptr; },
+        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] {
             const QString libraries =
                 QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
@@ -1511,7 +1517,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
             const QString installed = QDir(libraries).filePath(QStringLiteral("DeepSegmentor512.dat"));
             QFile::remove(installed);
             ASSERT_TRUE(QFile::copy(model, installed)) << model.toStdString();
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
         "the guide opens by itself the first time", [&] { return GuideReady(*window); },
@@ -1584,9 +1590,9 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] { return ToolButton(*window, "adjust") != nullptr; },
         [&] {
-            QAbstractButton* adjust = window->findChild<QAbstractButton*>("adjustTabButton");
+            QAbstractButton* adjust = ToolButton(*window, "adjust");
             ASSERT_NE(adjust, nullptr);
             adjust->click();
         });
@@ -1668,15 +1674,15 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
-        [&] { Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust tool"); });
+        [&] { return ToolButton(*window, "adjust") != nullptr; },
+        [&] { Click(ToolButton(*window, "adjust"), "adjust tool"); });
     scenario.Add(
         "the adjust panel shows", [&] { return adjustPanel() != nullptr; },
         [&] {
             settle();
             adjustWidth = column()->width();
             viewSize = view()->size();
-            Click(window->findChild<QAbstractButton*>("backgroundEraseTabButton"), "background removal tool");
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
         "the guide opens", [&] { return GuideReady(*window); },
@@ -1684,7 +1690,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
             UnderstandGuide(*window);
             settle();
             EXPECT_GT(column()->width(), adjustWidth) << "the removal panel is the wider one";
-            Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust tool again");
+            Click(ToolButton(*window, "adjust"), "adjust tool again");
         });
     scenario.Add(
         "the adjust panel shows again", [&] { return adjustPanel() != nullptr; },
@@ -1726,8 +1732,8 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
-        [&] { Click(window->findChild<QAbstractButton*>("adjustTabButton"), "the adjust tool"); });
+        [&] { return ToolButton(*window, "adjust") != nullptr; },
+        [&] { Click(ToolButton(*window, "adjust"), "the adjust tool"); });
     scenario.Add(
         "the white balance shows", [&] { return pipette() != nullptr; },
         [&] {
@@ -1860,13 +1866,13 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("adjustTabButton") != nullptr; },
+        [&] { return ToolButton(*window, "adjust") != nullptr; },
         [&] {
             if (!unavailable.empty()) {
                 QCoreApplication::exit(0);
                 return;
             }
-            Click(window->findChild<QAbstractButton*>("adjustTabButton"), "adjust");
+            Click(ToolButton(*window, "adjust"), "adjust");
         });
     scenario.Add(
         "the HDR-lighting button is usable",
@@ -1969,8 +1975,8 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
 
     scenario.Add(
         "the photo is open",
-        [&] { return window->findChild<QAbstractButton*>("retouchTabButton") != nullptr; },
-        [&] { Click(window->findChild<QAbstractButton*>("retouchTabButton"), "retouch tool"); });
+        [&] { return ToolButton(*window, "retouch") != nullptr; },
+        [&] { Click(ToolButton(*window, "retouch"), "retouch tool"); });
     scenario.Add(
         "the item list shows skin", [&] { return usable("skin"); },
         [&] { Click(panelButton("skin"), "skin"); });

@@ -20,17 +20,8 @@ SystemFontsAhead::SystemFontsAhead()
 
 SystemFontsAhead::~SystemFontsAhead()
 {
-    Wait();
-}
-
-bool SystemFontsAhead::Wait()
-{
-    if (!m_reading.valid())
-        return false;
-    const bool read = m_reading.get();
-    if (!read)
+    if (m_reading.valid() && !m_reading.get())
         LOG(WARNING) << "The system's font configuration could not be read";
-    return read;
 }
 
 }  // namespace App

@@ -375,12 +375,17 @@ void AdjustToolsWidget::RegisterPaintModes()
 
     // The wand's and the rectangle's own sliders click their selector again when moved; the sliders are
     // made when their selector is first checked.
-    const QString senseName = QStringLiteral("sliderWandSense");
-    if (QAbstractButton* wand = selection->GetSelectorButton(SelectionToolsWidget::Wand, true)) {
-        selection->WhenSliderMade(SelectionToolsWidget::Wand, senseName, [wand](AbstractSliderWidget* sense) {
-            connect(sense, &AbstractSliderWidget::valueChanging, wand, [wand] { wand->clicked(false); });
+    const auto clickAgainOnMove = [selection](SelectionToolsWidget::SelectorType type, const QString& name) {
+        QAbstractButton* selector = selection->GetSelectorButton(type, true);
+        if (!selector)
+            return;
+        selection->WhenSliderMade(type, name, [selector](AbstractSliderWidget* slider) {
+            connect(slider, &AbstractSliderWidget::valueChanging, selector,
+                    [selector] { selector->clicked(false); });
         });
-    }
+    };
+    const QString senseName = QStringLiteral("sliderWandSense");
+    clickAgainOnMove(SelectionToolsWidget::Wand, senseName);
     tool->AddControlWithPainterSettingsToGroup(
         button(SelectionToolsWidget::Wand), PaintTools::ADJUST_SELECT_WAND,
         brushOf(SelectionToolsWidget::Wand, QStringLiteral("sliderWandSize"),
@@ -397,11 +402,7 @@ void AdjustToolsWidget::RegisterPaintModes()
         });
 
     const QString roundName = QStringLiteral("sliderRectRound");
-    if (QAbstractButton* rect = selection->GetSelectorButton(SelectionToolsWidget::Rect, true)) {
-        selection->WhenSliderMade(SelectionToolsWidget::Rect, roundName, [rect](AbstractSliderWidget* round) {
-            connect(round, &AbstractSliderWidget::valueChanging, rect, [rect] { rect->clicked(false); });
-        });
-    }
+    clickAgainOnMove(SelectionToolsWidget::Rect, roundName);
     tool->AddControlWithPainterSettingsToGroup(
         button(SelectionToolsWidget::Rect), PaintTools::ADJUST_SELECT_RECT,
         brushOf(SelectionToolsWidget::Rect, none, QStringLiteral("sliderRectSmooth"),

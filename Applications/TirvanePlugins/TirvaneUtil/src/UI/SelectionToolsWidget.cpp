@@ -171,12 +171,12 @@ public:
             slider->setVisible(selector.button->isChecked());
             const std::pair<int, int> range = sliderSetup->GetRanges();
             slider->SetConstraint(range.first, range.second);
-            slider->SetValue(sliderSetup->GetValue());
+            const int value = sliderSetup->GetValue();
+            slider->SetValue(settingsPrefix.empty()
+                                 ? value
+                                 : owner.m_settingsManager->GetInt(owner.SliderKey(slider->objectName()), value));
             const QString& increase = sliderSetup->GetIncreaseEventName();
             slider->SetIncreaseEventName(increase, !increase.isEmpty());
-            if (!settingsPrefix.empty())
-                slider->SetValue(owner.m_settingsManager->GetInt(owner.SliderKey(slider->objectName()),
-                                                                 slider->GetValue()));
             sliderSetup->Retranslate(slider);
             settingsLayout->insertWidget(index++, slider);
             selector.sliders.emplace_back(sliderSetup.get(), slider);

@@ -19,9 +19,6 @@ public:
     SystemFontsAhead(const SystemFontsAhead&) = delete;
     SystemFontsAhead& operator=(const SystemFontsAhead&) = delete;
 
-    // Waits until the configuration is read; whether it could be.
-    bool Wait();
-
 private:
     std::future<bool> m_reading;
 };
