@@ -354,6 +354,15 @@ QAbstractButton* ToolButton(const QObject& window, const char* tool)
     return window.findChild<QAbstractButton*>(QString::fromLatin1(tool) + QStringLiteral("TabButton"));
 }
 
+// A scenario's first step on one tool: once the photo is open, the tool's button is clicked. The window
+// is the one the run makes, known once the step runs.
+void AddOpenTool(EndToEndScenario& scenario, MainWindow* const& window, const char* tool, const char* what)
+{
+    scenario.Add(
+        "the photo is open", [&window, tool] { return ToolButton(*window, tool) != nullptr; },
+        [&window, tool, what] { Click(ToolButton(*window, tool), what); });
+}
+
 // The background removal guide, open by itself or asked for, and ready for its button.
 bool GuideReady(const QObject& window)
 {
@@ -728,10 +737,7 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
         return std::abs(colour.red() - colour.green()) <= 4 && std::abs(colour.green() - colour.blue()) <= 4;
     };
 
-    scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "effects") != nullptr; },
-        [&] { Click(ToolButton(*window, "effects"), "filters tool"); });
+    AddOpenTool(scenario, window, "effects", "filters tool");
     scenario.Add(
         "the gallery shows Grayscale", [&] { return shown("activateButton"); },
         [&] { Click(tileButton("activateButton"), "Grayscale"); });
@@ -1672,10 +1678,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     };
 
-    scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "adjust") != nullptr; },
-        [&] { Click(ToolButton(*window, "adjust"), "adjust tool"); });
+    AddOpenTool(scenario, window, "adjust", "adjust tool");
     scenario.Add(
         "the adjust panel shows", [&] { return adjustPanel() != nullptr; },
         [&] {
@@ -1730,10 +1733,7 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
     // How far a spot is from grey.
     const auto castOf = [](const QColor& colour) { return std::abs(colour.red() - colour.blue()); };
 
-    scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "adjust") != nullptr; },
-        [&] { Click(ToolButton(*window, "adjust"), "the adjust tool"); });
+    AddOpenTool(scenario, window, "adjust", "the adjust tool");
     scenario.Add(
         "the white balance shows", [&] { return pipette() != nullptr; },
         [&] {
@@ -1973,10 +1973,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
         send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
     };
 
-    scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "retouch") != nullptr; },
-        [&] { Click(ToolButton(*window, "retouch"), "retouch tool"); });
+    AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
         "the item list shows skin", [&] { return usable("skin"); },
         [&] { Click(panelButton("skin"), "skin"); });
