@@ -8,7 +8,6 @@
 
 #include <TirvaneUI/Plugins/PluginsController.h>
 
-#include <TirvaneUtil/Utils/CustomStyle.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
@@ -24,7 +23,6 @@
 #include <BaseRuntime/Platform/StackDebugInfo.h>
 #include <EditCore/Document/ImageReadAhead.h>
 #include <EditCore/Settings/SettingsKeys.h>
-#include <QtBridge/Widgets/StyledPalette.h>
 #include <Reporting/Crash/CrashlyticsTracker.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
@@ -205,7 +203,6 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
 
         application->GetProductSettingsManager()->SetString(
             DovizIded::Settings::PATH, QApplication::applicationDirPath().toUtf8().toStdString());
-        QApplication::setStyle(CreateCustomStyle(application.get(), StyleMode::Fusion));
 
         auto* filter = new OpenFileEventFilter(application.get());
         application->installEventFilter(filter);
@@ -216,9 +213,6 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         mediator = parts.createMediator(argc, argv);
         VLOG(30) << "Mediator created";
         photoReading.End();
-
-        auto palette = std::make_unique<Util::StyledPalette>();
-        palette->ensurePolished();
 
         mainWindow = parts.createMainWindow();
         VLOG(30) << "Main window created";
@@ -234,8 +228,6 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         ogl.Initialize(nullptr);
         ogl.GetOglVersion();
         VLOG(30) << "Ogl initialized";
-
-        palette.reset();
     }
 
     StartUpOglGuard oglGuard;

@@ -4,6 +4,7 @@
 #include <Tirvane/Engine/Application/DummySplash.h>
 
 #include <TirvaneUtil/Utils/ApplicationTrackerWrapper.h>
+#include <TirvaneUtil/Utils/CustomStyle.h>
 #include <TirvaneUtil/Utils/Hotkey/HotkeyManager.h>
 #include <TirvaneUtil/Utils/ModuleNames.h>
 #include <TirvaneUtil/Utils/PluginConfig.h>
@@ -21,6 +22,7 @@
 #include <Reporting/Crash/CrashSender.h>
 #include <Reporting/Tracking/ApplicationTrackerFactory.h>
 
+#include <QApplication>
 #include <QPixmap>
 
 namespace Zelbor {
@@ -39,6 +41,9 @@ Application::Application(int& argc, char** argv)
 
     Tracking::InitializeCrashSender(customization);
 
+    // The style goes in before the look: a style set after the style sheet makes the sheet be read anew
+    // and puts back the style's own colours, which the sheet's palette then has to set again.
+    QApplication::setStyle(CreateCustomStyle(this, StyleMode::Fusion));
     configure(customization, Configuration::GetModuleNames(), ThemeForProductConfig(PLUGIN_CONFIG));
 
     const auto settings = GetSettingsManager();
