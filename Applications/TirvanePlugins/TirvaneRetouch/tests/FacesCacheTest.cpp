@@ -115,10 +115,11 @@ TEST_F(FacesCacheTest, AStepOfAFaceMovingToolInvalidatesAtTheNextFrameEvent)
 {
     ASSERT_TRUE(m_first.SearchFaces(std::string()));
     Step(Tool::Crop);
+    // Each face item takes the frame event in its own posted call: both have had it before the next search.
     EXPECT_TRUE(Zelbor::Testing::WaitForCondition(
         [this] {
             QCoreApplication::processEvents();
-            return m_first.resets > 0;
+            return m_first.resets > 0 && m_second.resets > 0;
         },
         5000));
     EXPECT_FALSE(FacesCache::GetCache().IsValid());
