@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,6 +178,28 @@ TEST(SettingsManagerTest, HeldWritesAreReadBackAtOnceAndWrittenWhenReleasedOrWhe
     // Released: written through again.
     store->SetString("after", "through");
     EXPECT_TRUE(FileText(store->FilePath()).contains("through"));
+}
+
+// Turns of the event loop while writes are held leave the file alone: the store writes it itself, when
+// the writes are released.
+TEST(SettingsManagerTest, HeldWritesWaitThroughTurnsOfTheEventLoop)
+{
+    Testing::ScopedUserFolders folders;
+    int argc = 1;
+    char name[] = "SettingsManagerTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    auto store = MainStore();
+    store->SetString("before", "written");
+
+    SettingsManager::HoldWrites();
+    store->SetString("held", "waiting");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(FileText(store->FilePath()).contains("waiting"));
+
+    SettingsManager::ReleaseWrites();
+    EXPECT_TRUE(FileText(store->FilePath()).contains("waiting"));
 }
 
 class UnsafeStoreNameTest : public ::testing::TestWithParam<const char*>

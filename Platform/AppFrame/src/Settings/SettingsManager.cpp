@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -32,6 +33,20 @@ QString ToKey(const std::string& key)
     return QString::fromStdString(key);
 }
 
+// After a change QSettings asks its thread's event loop to write the file, outside the store's lock and
+// whether writes are held or not. The store writes the file itself (at the change, or when held writes
+// are released), so those requests are dropped.
+class StoreWritesOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::UpdateRequest || QObject::eventFilter(watched, event);
+    }
+};
+
 // Whether writes are held and the stores with changes not yet written. Its mutex is taken before a
 // store's own, never after.
 struct WriteHold
@@ -56,6 +71,7 @@ SettingsManager::SettingsManager(const QString& storeName, const QString& organi
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString path = QDir(folder).filePath(organization + QLatin1Char('/') + storeName + ".conf");
     m_settings = std::make_unique<QSettings>(path, QSettings::NativeFormat);
+    m_settings->installEventFilter(new StoreWritesOnly(m_settings.get()));
     VLOG(30) << "Preferences store " << path.toStdString();
 }
 
