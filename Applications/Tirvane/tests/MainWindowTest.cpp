@@ -584,6 +584,8 @@ TEST_F(MainWindowTest, WindowIconFitsOneRequestOfTheXServer)
 {
     MainWindow& window = Window();
     window.UpdateWindowTitle();
+    // The pictures are made on another thread; the window takes them when they are there.
+    WaitFor([&window] { return !window.windowIcon().isNull(); });
     const QIcon icon = window.windowIcon();
     ASSERT_FALSE(icon.isNull());
     qint64 words = 0;

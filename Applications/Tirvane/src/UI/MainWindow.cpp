@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -100,6 +101,9 @@ std::future<void> PrepareImageFormats()
         static_cast<void>(reader.canRead());
     });
 }
+
+// How long the title waits before it looks again for the icon's pictures made on another thread.
+const int ICON_LOOK_AGAIN_MS = 10;
 
 // The sides of the window icon's pictures, the sizes a desktop shows.
 const int WINDOW_ICON_SIDES[] = {16, 24, 32, 48, 64, 128};
@@ -496,13 +500,20 @@ void MainWindow::UpdateWindowTitle()
         return;
     // An edition's own icon replaces the program's, when it is there to be read; read once.
     const QString iconFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
-    if (!iconFile.isEmpty() && iconFile != m_iconFile && QFile::exists(iconFile)) {
+    const bool picturesComing = m_iconPictures.valid() && iconFile == m_iconPicturesFile;
+    if (picturesComing &&
+        m_iconPictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!m_iconLookAgain) {
+            m_iconLookAgain = true;
+            QTimer::singleShot(MainWindowDetail::ICON_LOOK_AGAIN_MS, this, [this] {
+                m_iconLookAgain = false;
+                UpdateWindowTitle();
+            });
+        }
+    } else if (!iconFile.isEmpty() && iconFile != m_iconFile && QFile::exists(iconFile)) {
         m_iconFile = iconFile;
-        QIcon icon;
-        if (m_iconPictures.valid() && iconFile == m_iconPicturesFile)
-            icon = MainWindowDetail::WindowIconOf(m_iconPictures.get());
-        else
-            icon = WindowIcon(iconFile);
+        const QIcon icon = picturesComing ? MainWindowDetail::WindowIconOf(m_iconPictures.get())
+                                          : WindowIcon(iconFile);
         if (!icon.isNull())
             setWindowIcon(icon);
     }

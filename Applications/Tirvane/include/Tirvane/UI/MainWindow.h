@@ -158,9 +158,11 @@ private:
     // window of the process only).
     std::future<void> m_imageFormatsReady;
     // The pictures of the edition's icon file, read and scaled on another thread while the window is
-    // built, until the window takes them; and that file.
+    // built, until the window takes them; and that file. The title does not wait for them: until they are
+    // made, it looks again a little later (once at a time).
     std::future<std::vector<QImage>> m_iconPictures;
     QString m_iconPicturesFile;
+    bool m_iconLookAgain = false;
 };
 
 }  // namespace Tirvane
