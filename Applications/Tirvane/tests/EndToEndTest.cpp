@@ -1091,10 +1091,17 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
         });
     scenario.Add(
         "applied as one step, back at step 1",
-        [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()); },
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
     scenario.Add(
-        "undone to step 3", [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()); },
+        "undone to step 3",
+        [&] {
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
         [&] {
             EXPECT_TRUE(run.Frame() == beforeApply) << "undo restores the frame byte for byte";
             Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
