@@ -106,6 +106,7 @@ TEST_F(DownloadListsTest, TheIndexedListFoldsTheStatusesOfItsResources)
         {"both fetched", true, {}, {"a", "b"}, AGGREGATE_DONE},
         {"one fails", true, {}, {"a"}, AGGREGATE_ERROR},
         {"offline, all done", false, {"a", "b"}, {}, AGGREGATE_DONE},
+        {"online, all present", true, {"a", "b"}, {}, AGGREGATE_DONE},
         {"offline, one missing", false, {"a"}, {"b"}, AGGREGATE_ERROR},
     };
     for (const Case& c : cases) {
@@ -138,6 +139,11 @@ TEST_F(DownloadListsTest, TheIndexedListFoldsTheStatusesOfItsResources)
         }
         if (c.last == AGGREGATE_DONE) {
             EXPECT_TRUE(list.IsResourcesExists());
+        }
+        // Files that are all there pass their checks one by one: nothing else is said meanwhile.
+        if (c.local.size() == 2) {
+            EXPECT_TRUE(std::all_of(recorder.statuses.begin(), recorder.statuses.end(),
+                                    [](const DownloadInfo& info) { return info == AGGREGATE_DONE; }));
         }
     }
 }

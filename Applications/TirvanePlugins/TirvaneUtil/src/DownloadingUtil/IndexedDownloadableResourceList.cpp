@@ -36,6 +36,8 @@ bool InternetAvailable()
 class IndexedDownloadableResourceList::Impl : public IIndexedDownloadableListCallback
 {
 public:
+    static constexpr int PENDING = -1;
+
     class DownloadableResourceWithStatusCallBack : public DownloadableResource
     {
     public:
@@ -43,6 +45,7 @@ public:
             : m_index(index), m_list(list)
         {
         }
+        // PENDING until the resource reports a status of its own (its file is still being checked).
         int LastStatus() const { return m_lastStatus; }
 
     protected:
@@ -55,7 +58,7 @@ public:
     private:
         std::size_t m_index;
         IIndexedDownloadableListCallback* m_list;
-        int m_lastStatus = DownloadInfo::NotDownloaded;
+        int m_lastStatus = PENDING;
     };
 
     explicit Impl(std::vector<IDownloadStatusHandler*>&& handlers) : m_handlers(std::move(handlers)) {}
@@ -76,8 +79,13 @@ public:
                              std::all_of(m_resources.begin(), m_resources.end(), [](const auto& resource) {
                                  return resource->LastStatus() == DownloadInfo::Done;
                              });
+        // A resource whose file is still being checked is missing nothing yet: while the others are done,
+        // the list says nothing until it has reported.
+        const bool missing = std::any_of(m_resources.begin(), m_resources.end(), [](const auto& resource) {
+            return resource->LastStatus() != PENDING && resource->LastStatus() != DownloadInfo::Done;
+        });
         // The connection only matters while something is still missing.
-        if (!allDone && !InternetAvailable())
+        if (missing && !InternetAvailable())
             Tell(DownloadInfo{DownloadInfo::Error, 0});
         else if (any(DownloadInfo::Error))
             Tell(DownloadInfo{DownloadInfo::Error, 0});
