@@ -14,7 +14,8 @@ class IDownloadStatusHandler;
 
 // Fetches the resources one control needs together and folds their statuses into one: error when one
 // failed (or, while one is still missing, when there is no internet connection), else not downloaded,
-// downloading, and done ({2, 0}) when all are. Interface thread only.
+// downloading, and done ({2, 0}) when all are. A resource whose file is still being checked counts as
+// missing nothing: while the others are done, nothing is told. Interface thread only.
 class TIRVANEUTIL_EXPORT IndexedDownloadableResourceList
 {
 public:
