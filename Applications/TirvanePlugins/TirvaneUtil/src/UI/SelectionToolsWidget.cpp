@@ -69,14 +69,8 @@ public:
         // Empty until made.
         std::vector<std::pair<const ISliderSetup*, IWidgetNameAccessible*>> sliders;
         bool slidersMade = false;
-    };
-
-    // What WhenSliderMade waits with.
-    struct SliderUse
-    {
-        SelectorType type;
-        QString name;
-        std::function<void(AbstractSliderWidget*)> use;
+        // What WhenSliderMade asked for before the sliders were made: a slider's name and its use.
+        std::vector<std::pair<QString, std::function<void(AbstractSliderWidget*)>>> waiting;
     };
 
     void setupUi(QWidget* widget)
@@ -181,14 +175,10 @@ public:
             settingsLayout->insertWidget(index++, slider);
             selector.sliders.emplace_back(sliderSetup.get(), slider);
         }
-        std::vector<SliderUse> waiting;
-        waiting.swap(sliderUses);
-        for (SliderUse& use : waiting) {
-            if (use.type == selector.setup->GetType())
-                HandOver(selector, use.name, use.use);
-            else
-                sliderUses.push_back(std::move(use));
-        }
+        std::vector<std::pair<QString, std::function<void(AbstractSliderWidget*)>>> waiting;
+        waiting.swap(selector.waiting);
+        for (const auto& use : waiting)
+            HandOver(selector, use.first, use.second);
     }
 
     // Calls use with the made slider of that name, if the selector has one.
@@ -212,7 +202,6 @@ public:
     QVBoxLayout* settingsLayout = nullptr;
 
     std::vector<Btn> selectors;
-    std::vector<SliderUse> sliderUses;
     std::string settingsPrefix;
     LassoSelectionWidget* lassoWidget = nullptr;
 };
@@ -341,11 +330,11 @@ std::vector<AbstractSliderWidget*> SelectionToolsWidget::GetSliders(SelectorType
 void SelectionToolsWidget::WhenSliderMade(SelectorType type, const QString& name,
                                           std::function<void(AbstractSliderWidget*)> use)
 {
-    const Impl::Btn* selector = m_impl->Find(type);
+    Impl::Btn* selector = m_impl->Find(type);
     if (!selector)
         return;
     if (!selector->slidersMade) {
-        m_impl->sliderUses.push_back(Impl::SliderUse{type, name, std::move(use)});
+        selector->waiting.emplace_back(name, std::move(use));
         return;
     }
     Impl::HandOver(*selector, name, use);
