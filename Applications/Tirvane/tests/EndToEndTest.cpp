@@ -1939,8 +1939,9 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
-// blurs that border and leaves the lower one sharp, and the applied retouch is what the saved file shows.
-TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
+// blurs that border and leaves the lower one sharp. Undo takes the stroke back and redo brings it again,
+// and the applied retouch is what the saved file shows.
+TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
     EndToEndScenario scenario;
@@ -1997,6 +1998,16 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
     scenario.Add(
         "the stroke is one step",
         [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn"); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+    scenario.Add(
+        "the stroke undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+    scenario.Add(
+        "the stroke redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) && usable("applyBtn");
+        },
         [&] {
             EXPECT_TRUE(usable("resetBtn"));
             Click(panelButton("applyBtn"), "Apply");
@@ -2030,7 +2041,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushAppliesAndSaves)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(scenario.done.size(), 8u);
 }
 
 }  // namespace
