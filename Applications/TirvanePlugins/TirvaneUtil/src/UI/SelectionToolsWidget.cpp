@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -166,18 +167,16 @@ public:
             const std::pair<int, int> range = sliderSetup->GetRanges();
             slider->SetConstraint(range.first, range.second);
             const int value = sliderSetup->GetValue();
-            slider->SetValue(settingsPrefix.empty()
-                                 ? value
-                                 : owner.m_settingsManager->GetInt(owner.SliderKey(slider->objectName()), value));
+            slider->SetValue(settingsPrefix.empty() ? value
+                                                    : owner.m_settingsManager->GetInt(
+                                                          owner.SliderKey(slider->objectName()), value));
             const QString& increase = sliderSetup->GetIncreaseEventName();
             slider->SetIncreaseEventName(increase, !increase.isEmpty());
             sliderSetup->Retranslate(slider);
             settingsLayout->insertWidget(index++, slider);
             selector.sliders.emplace_back(sliderSetup.get(), slider);
         }
-        std::vector<std::pair<QString, std::function<void(AbstractSliderWidget*)>>> waiting;
-        waiting.swap(selector.waiting);
-        for (const auto& use : waiting)
+        for (const auto& use : std::exchange(selector.waiting, {}))
             HandOver(selector, use.first, use.second);
     }
 
