@@ -630,10 +630,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
     };
 
     scenario.Add(
-        "the photo is open",
-        [&] {
-            return imageSize() == QSize(3000, 2000) && ToolButton(*window, "crop");
-        },
+        "the photo is open", [&] { return imageSize() == QSize(3000, 2000) && ToolButton(*window, "crop"); },
         [&] { Click(ToolButton(*window, "crop"), "crop tool"); });
     scenario.Add(
         "the crop panel shows", [&] { return shown("CropToolsWidget", "presetButton1"); },
@@ -802,8 +799,7 @@ TEST_F(EndToEnd, FilterGalleryWearsItsToolsLook)
         return nullptr;
     };
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "effects") != nullptr; },
+        "the photo is open", [&] { return ToolButton(*window, "effects") != nullptr; },
         [&] { ToolButton(*window, "effects")->click(); });
     scenario.Add(
         "the gallery shows Grayscale", [&] { return favourite() && favourite()->isVisible(); },
@@ -853,11 +849,8 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     };
 
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
-        [&] {
-            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
-        });
+        "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
+        [&] { Click(ToolButton(*window, "backgroundErase"), "background removal tool"); });
     scenario.Add(
         "the guide opens by itself the first time", [&] { return GuideReady(*window); },
         [&] { UnderstandGuide(*window); });
@@ -996,12 +989,8 @@ public:
     void AddStepsToTheRemoval(EndToEndScenario& scenario) const
     {
         scenario.Add(
-            "the disc is open",
-            [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
-            [this] {
-                Click(ToolButton(*m_window, "backgroundErase"),
-                      "background removal tool");
-            });
+            "the disc is open", [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
+            [this] { Click(ToolButton(*m_window, "backgroundErase"), "background removal tool"); });
         scenario.Add(
             "the guide opens by itself the first time", [this] { return GuideReady(*m_window); },
             [this] { UnderstandGuide(*m_window); });
@@ -1340,8 +1329,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
     };
 
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
+        "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] {
             // Brighter than half of 255 on average is the object.
             const std::string unavailable = Testing::WriteSegmentationModel(
@@ -1521,8 +1509,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
     };
 
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
+        "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] {
             const QString libraries =
                 QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
@@ -1602,8 +1589,7 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     };
 
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "adjust") != nullptr; },
+        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
         [&] {
             QAbstractButton* adjust = ToolButton(*window, "adjust");
             ASSERT_NE(adjust, nullptr);
@@ -1872,8 +1858,7 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
 
     scenario.Add(
-        "the photo is open",
-        [&] { return ToolButton(*window, "adjust") != nullptr; },
+        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
         [&] {
             if (!unavailable.empty()) {
                 QCoreApplication::exit(0);

@@ -145,8 +145,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     if (const auto customization = GetApplication().GetCustomizationManager()) {
         m_iconPicturesFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
         if (!m_iconPicturesFile.isEmpty()) {
-            m_iconPictures = std::async(std::launch::async, &MainWindowDetail::WindowIconPictures,
-                                        m_iconPicturesFile);
+            m_iconPictures =
+                std::async(std::launch::async, &MainWindowDetail::WindowIconPictures, m_iconPicturesFile);
         }
     }
     // The tool libraries' theme sheets join the application's style sheet before any child widget
@@ -501,8 +501,7 @@ void MainWindow::UpdateWindowTitle()
     // An edition's own icon replaces the program's, when it is there to be read; read once.
     const QString iconFile = QString::fromUtf8(customization->GetApplicationIconFilename().c_str());
     const bool picturesComing = m_iconPictures.valid() && iconFile == m_iconPicturesFile;
-    if (picturesComing &&
-        m_iconPictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (picturesComing && m_iconPictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (!m_iconLookAgain) {
             m_iconLookAgain = true;
             QTimer::singleShot(MainWindowDetail::ICON_LOOK_AGAIN_MS, this, [this] {
@@ -512,8 +511,8 @@ void MainWindow::UpdateWindowTitle()
         }
     } else if (!iconFile.isEmpty() && iconFile != m_iconFile && QFile::exists(iconFile)) {
         m_iconFile = iconFile;
-        const QIcon icon = picturesComing ? MainWindowDetail::WindowIconOf(m_iconPictures.get())
-                                          : WindowIcon(iconFile);
+        const QIcon icon =
+            picturesComing ? MainWindowDetail::WindowIconOf(m_iconPictures.get()) : WindowIcon(iconFile);
         if (!icon.isNull())
             setWindowIcon(icon);
     }
