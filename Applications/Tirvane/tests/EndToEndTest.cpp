@@ -382,6 +382,17 @@ bool EditEnabled(MainWindow& window, const QString& text)
     return action && action->isEnabled();
 }
 
+// The Edit menu's Undo and Redo, triggered.
+void Undo(MainWindow& window)
+{
+    Trigger(MenuAction(*window.Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+}
+
+void Redo(MainWindow& window)
+{
+    Trigger(MenuAction(*window.Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+}
+
 // A private home and user folders, a photo in it, and the log levels of the process kept.
 class EndToEnd : public ::testing::Test
 {
@@ -522,7 +533,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             greyPatch = shot.Centre();
             greyQuadrants = shot.Quadrants();
             EXPECT_TRUE(editing()->HasUnsavedChanges());
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Undo(*window);
         });
     scenario.Add(
         "undone",
@@ -530,7 +541,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             return ShowsTheUprightPhoto(ViewShot(*view())) &&
                    EditEnabled(*window, QStringLiteral("Redo changes"));
         },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -643,15 +654,14 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         return undo && undo->isEnabled();
     };
     scenario.Add(
-        "cropped", [&] { return imageSize() == QSize(2000, 2000) && undoable(); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        "cropped", [&] { return imageSize() == QSize(2000, 2000) && undoable(); }, [&] { Undo(*window); });
     scenario.Add(
         "crop undone",
         [&] {
             QAction* redo = MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes"));
             return imageSize() == QSize(3000, 2000) && redo && redo->isEnabled();
         },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "crop redone",
         [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
@@ -669,7 +679,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
                 const QColor seen = image.pixelColor(quadrants[quadrant]);
                 EXPECT_TRUE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
             }
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Undo(*window);
         });
     scenario.Add(
         "back to the whole photo", [&] { return imageSize() == QSize(3000, 2000); },
@@ -743,10 +753,10 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
         [&] { Click(tileButton("applyBtn"), "Apply"); });
     scenario.Add(
         "applied as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Undo(*window); });
     scenario.Add(
         "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -875,12 +885,11 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         "the background is marked", [&] { return marked(2); },
         [&] { Click(panelButton("brushForegroundButton"), "object brush again"); });
     scenario.Add(
-        "the object is outlined", [&] { return outlineShown(); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        "the object is outlined", [&] { return outlineShown(); }, [&] { Undo(*window); });
     scenario.Add(
         "the background marks are undone",
         [&] { return !marked(2) && marked(1) && EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -1084,7 +1093,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             return run.Page() == 0 && !RemovesBackground(run.Drawer()) &&
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Undo(*window); });
     scenario.Add(
         "undone to step 3",
         [&] {
@@ -1093,7 +1102,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
         },
         [&] {
             EXPECT_TRUE(run.Frame() == beforeApply) << "undo restores the frame byte for byte";
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+            Redo(*window);
         });
     scenario.Add(
         "redone", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
@@ -1149,9 +1158,6 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         lastShown.clear();
         sameShots = 0;
     };
-    const auto undo = [&] {
-        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
-    };
     std::vector<QColor> shownInStepThree;
     std::vector<QColor> shownApplied;
     QImage removed;
@@ -1190,7 +1196,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             EXPECT_TRUE(NearColour(run.Frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
             EXPECT_EQ(run.Frame().pixelColor(20, 20).alpha(), 255);
             EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
-            undo();
+            Undo(*window);
         });
     scenario.Add(
         "the white background is undone and the view shows the applied removal again",
@@ -1198,7 +1204,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         [&] {
             EXPECT_EQ(run.Page(), 0);
             EXPECT_TRUE(run.Frame() == applied) << "the document as applied";
-            undo();
+            Undo(*window);
         });
     scenario.Add(
         "the apply is undone and the view shows step 3 again",
@@ -1223,12 +1229,6 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
     MainWindow* window = nullptr;
     const DiscRemoval run(window);
     const auto position = [&] { return run.Drawer() ? run.Drawer()->GetCurrentPosition() : -1; };
-    const auto undo = [&] {
-        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
-    };
-    const auto redo = [&] {
-        Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
-    };
     int onWhite = -1;
     QImage savedFrame;
 
@@ -1273,18 +1273,18 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
         },
         [&] {
             EXPECT_TRUE(run.Frame() == savedFrame) << "marks leave the picture";
-            undo();
+            Undo(*window);
         });
     scenario.Add(
-        "the object stroke undone", [&] { return position() == onWhite + 1; }, undo);
+        "the object stroke undone", [&] { return position() == onWhite + 1; }, [&] { Undo(*window); });
     scenario.Add(
         "both strokes undone", [&] { return position() == onWhite; },
         [&] {
             EXPECT_TRUE(run.Frame() == savedFrame) << "the document on white";
-            redo();
+            Redo(*window);
         });
     scenario.Add(
-        "the background stroke redone", [&] { return position() == onWhite + 1; }, redo);
+        "the background stroke redone", [&] { return position() == onWhite + 1; }, [&] { Redo(*window); });
     scenario.Add(
         "both strokes redone",
         [&] {
@@ -1355,12 +1355,12 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             EXPECT_EQ(markAt(1500, 1000), 1) << "and the magenta centre";
             for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 300}, {2700, 300}, {300, 1700}})
                 EXPECT_EQ(markAt(x, y), 2) << x << "," << y;
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Undo(*window);
         });
     scenario.Add(
         "the selection is undone",
         [&] { return !marked(1) && !marked(2) && EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone", [&] { return marked(1) && marked(2) && window->Form().actionSave->isEnabled(); },
         [&] {
@@ -1609,12 +1609,12 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
         "adjusted as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
             EXPECT_EQ(brightness()->GetValue(), 40);
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Undo(*window);
         });
     scenario.Add(
         "undone",
         [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && brightness()->GetValue() == 0; },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -1756,10 +1756,10 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
         });
     scenario.Add(
         "balanced as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Undo(*window); });
     scenario.Add(
         "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -1878,12 +1878,12 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
         [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && intensity(); },
         [&] {
             EXPECT_EQ(intensity()->value(), 70);
-            Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+            Undo(*window);
         });
     scenario.Add(
         "undone",
         [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && shown("deepEnhanceButton"); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
@@ -1983,10 +1983,10 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     scenario.Add(
         "the stroke is one step",
         [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn"); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes")), "Undo"); });
+        [&] { Undo(*window); });
     scenario.Add(
         "the stroke undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes")), "Redo"); });
+        [&] { Redo(*window); });
     scenario.Add(
         "the stroke redone",
         [&] {
