@@ -23,6 +23,29 @@ if [ "${1:-}" = "--on-display" ]; then
   }
   check() { python3 "$here/adjust-grab.py" "$@"; }
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
+  # The editor redraws in its own time, later on a loaded machine. Grabs the screen as $1 until the
+  # canvas stops changing (bounded): the grab a later step is compared with.
+  grab_settled() {
+    sleep 1
+    grab "$1"
+    for _ in $(seq 1 20); do
+      sleep 0.5
+      grab "$1.next"
+      check same "$work/$1.xwd" "$work/$1.next.xwd" 2>/dev/null && return 0
+      mv "$work/$1.next.xwd" "$work/$1.xwd"
+    done
+  }
+  # Grabs the screen as $1 until `check $2 <first> <that grab>` holds, for up to 15 s; false, with the
+  # check's own words, when it never does.
+  grab_until() {
+    local name="$1" how="$2" first="$3"
+    for _ in $(seq 1 30); do
+      grab "$name"
+      check "$how" "$work/$first.xwd" "$work/$name.xwd" 2>/dev/null && return 0
+      sleep 0.5
+    done
+    check "$how" "$work/$first.xwd" "$work/$name.xwd"
+  }
   "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
   editor=$!
   trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
@@ -36,8 +59,7 @@ if [ "${1:-}" = "--on-display" ]; then
     grab opened
     python3 "$here/check-upright.py" "$work/opened.xwd" --quiet && break
   done
-  sleep 2
-  grab opened
+  grab_settled opened
   mapfile -t filled < <(check sliders "$work/opened.xwd")
   [ "${#filled[@]}" = 9 ] || fail "Expected the nine centre-filled sliders, found: ${filled[*]:-none}"
   # The sharpen, details and blur sliders change edges only, which this photo of flat quadrants lacks:
@@ -53,28 +75,21 @@ if [ "${1:-}" = "--on-display" ]; then
       xdotool mousemove "$((x - offset))" "$y"
       sleep 0.2
     done
-    sleep 1.5
-    grab "held$index"
+    grab_until "held$index" differ "$previous" || fail "Slider $index: the photo did not change while held"
     xdotool mouseup 1
-    sleep 2
-    grab "after$index"
-    check differ "$work/$previous.xwd" "$work/held$index.xwd" || fail "Slider $index: the photo did not change while held"
+    grab_settled "after$index"
     previous="after$index"
   done
   last=$(( ${#rows[@]} - 1 ))
   xdotool key ctrl+z
-  sleep 2
-  grab undone
-  check same "$work/after$((last - 1)).xwd" "$work/undone.xwd" || fail "Ctrl+Z did not bring back the photo before the last drag"
+  grab_until undone same "after$((last - 1))" || fail "Ctrl+Z did not bring back the photo before the last drag"
   xdotool key ctrl+shift+z
-  sleep 3
-  grab redone
-  check same "$work/after$last.xwd" "$work/redone.xwd" || fail "Ctrl+Shift+Z did not bring back the last drag"
+  grab_until redone same "after$last" || fail "Ctrl+Shift+Z did not bring back the last drag"
   xdotool keydown b
-  sleep 1.5
-  grab original
+  original_shown=0
+  grab_until original same opened && original_shown=1
   xdotool keyup b
-  check same "$work/opened.xwd" "$work/original.xwd" || fail "Holding B did not show the original photo"
+  [ "$original_shown" = 1 ] || fail "Holding B did not show the original photo"
   exit 0
 fi
 
