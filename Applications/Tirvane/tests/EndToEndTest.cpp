@@ -24,6 +24,7 @@
 #include <EditCore/Packages/EffectsSettings.h>
 #include <FormatInfo/Checksum/Crc32.h>
 #include <ImageQt/Images/ImageUtils.h>
+#include <MediaCore/Frames/IDataVideo.h>
 #include <PathHelper/ResourcePaths.h>
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
@@ -1649,7 +1650,336 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
-// The tool column is as wide as the panel it shows: after the wider background removal panel, the adjust
+// The selection tools and the retouch brush leave nothing of their drawing in the saved photo: each makes
+// its selection or stroke on a grainy 512 x 512 photo (saved as PNG, so that pixels compare exactly), a
+// visible change follows, and the saved photo differs from the original only inside. In adjust the
+// document's own selection says where inside is: a pixel it leaves out, within a few pixels of its edge,
+// keeps its original value, and a pixel of the soft edge changes no more than its share of the selection
+// allows. In retouch the brush's disc along the stroke is inside.
+class SelectionEdge
+{
+public:
+    static constexpr int SIDE = 512;
+    // The flat square the magic wand takes; the grain around it lies far from its colour.
+    static constexpr int SQUARE_FIRST = 160;
+    static constexpr int SQUARE_END = 352;
+
+    enum class Gesture
+    {
+        Drag,     // press, moves with the button held, release (brush, rectangle, retouch stroke)
+        Click,    // press and release at the first point (magic wand)
+        Lasso,    // press, moves through the points and back to the first
+        Polygon,  // a click at each point, then the pointer back to the first
+    };
+
+    static QImage Photo()
+    {
+        QImage image(SIDE, SIDE, QImage::Format_RGB32);
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                const bool square = x >= SQUARE_FIRST && x < SQUARE_END && y >= SQUARE_FIRST && y < SQUARE_END;
+                const int grain = ((x * 7 + y * 13) % 5) * 6;
+                image.setPixel(x, y,
+                               square ? qRgb(200, 150, 120)
+                                      : qRgb(50 + x / 8 + grain, 100 + y / 8 + grain, 90 + grain));
+            }
+        }
+        return image;
+    }
+
+    // The gesture through points of the photo (in its pixels) on the view, as the mouse makes it.
+    static void Make(QGraphicsView* view, Gesture gesture, const std::vector<QPoint>& points)
+    {
+        QWidget* viewport = view->viewport();
+        const QRectF photo = view->sceneRect();
+        const auto at = [&](const QPointF& pixel) {
+            return view->mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / SIDE,
+                                              photo.top() + photo.height() * pixel.y() / SIDE));
+        };
+        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        // Moves in small steps from one point to the next.
+        const auto moveTo = [&](QPointF from, QPointF to, Qt::MouseButtons buttons) {
+            for (int step = 1; step <= 8; ++step)
+                send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), buttons);
+        };
+        const QPointF first = points.front();
+        switch (gesture) {
+            case Gesture::Drag:
+                send(QEvent::MouseButtonPress, at(first), Qt::LeftButton);
+                moveTo(first, points.back(), Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, at(points.back()), Qt::NoButton);
+                break;
+            case Gesture::Click:
+                send(QEvent::MouseButtonPress, at(first), Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, at(first), Qt::NoButton);
+                break;
+            case Gesture::Lasso:
+                send(QEvent::MouseButtonPress, at(first), Qt::LeftButton);
+                for (size_t i = 1; i <= points.size(); ++i)
+                    moveTo(points[i - 1], points[i % points.size()], Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, at(first), Qt::NoButton);
+                break;
+            case Gesture::Polygon:
+                for (size_t i = 0; i < points.size(); ++i) {
+                    if (i > 0)
+                        moveTo(points[i - 1], points[i], Qt::NoButton);
+                    send(QEvent::MouseButtonPress, at(points[i]), Qt::LeftButton);
+                    send(QEvent::MouseButtonRelease, at(points[i]), Qt::NoButton);
+                }
+                moveTo(points.back(), first, Qt::NoButton);
+                break;
+        }
+    }
+
+    // A GRAY8 selection mask as an image of its bytes.
+    static QImage MaskImage(const SP<Proc::IDataVideo>& mask)
+    {
+        if (!mask)
+            return QImage();
+        const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0);
+        QImage image(static_cast<int>(plane.widthBytes), static_cast<int>(plane.rows), QImage::Format_Grayscale8);
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), image.width(), image.scanLine(y));
+        return image;
+    }
+
+    // The largest change of a channel between two pixels.
+    static int Change(QRgb a, QRgb b)
+    {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))});
+    }
+
+    // Checks the saved photo against the original where the selection (one byte a pixel, 255 full) says:
+    // unselected pixels within RING pixels of a selected one keep their value; fully selected ones change;
+    // a pixel selected by m changes at most m / 255 of the largest change of a fully selected one, and a
+    // level for rounding.
+    static void CheckAgainstSelection(const QImage& saved, const QImage& original, const QImage& selection)
+    {
+        ASSERT_EQ(saved.size(), original.size());
+        ASSERT_EQ(selection.size(), original.size());
+        int fullChange = 0;
+        int full = 0;
+        int unchanged = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                if (selection.scanLine(y)[x] != 255)
+                    continue;
+                const int change = Change(saved.pixel(x, y), original.pixel(x, y));
+                fullChange = std::max(fullChange, change);
+                ++full;
+                unchanged += change == 0;
+            }
+        }
+        ASSERT_GT(full, 0) << "nothing selected";
+        EXPECT_EQ(unchanged, 0) << "of " << full << " fully selected pixels";
+        int ring = 0;
+        int edge = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                const int m = selection.scanLine(y)[x];
+                const int change = Change(saved.pixel(x, y), original.pixel(x, y));
+                if (m == 0 && NearSelected(selection, x, y)) {
+                    ++ring;
+                    ASSERT_EQ(change, 0) << "outside the selection at " << x << ", " << y;
+                } else if (m > 0 && m < 255) {
+                    ++edge;
+                    ASSERT_LE(change, fullChange * m / 255 + 1)
+                        << "at " << x << ", " << y << " selected " << m << " of 255";
+                }
+            }
+        }
+        EXPECT_GT(ring, 0);
+        LOG(INFO) << full << " pixels selected, " << edge << " on the soft edge, " << ring << " checked round it";
+    }
+
+    // Checks the saved photo against the original round a stroke of a brush diameter from one point to
+    // another: pixels within RING pixels outside the brush's disc keep their value, most of those along
+    // its middle change.
+    static void CheckAgainstStroke(const QImage& saved, const QImage& original, QPointF from, QPointF to,
+                                   double diameter)
+    {
+        ASSERT_EQ(saved.size(), original.size());
+        const double radius = diameter / 2.0;
+        int ring = 0;
+        int middle = 0;
+        int changed = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                const double d = DistanceToSegment(QPointF(x, y), from, to);
+                const int change = Change(saved.pixel(x, y), original.pixel(x, y));
+                if (d > radius && d <= radius + RING) {
+                    ++ring;
+                    ASSERT_EQ(change, 0) << "outside the stroke at " << x << ", " << y;
+                } else if (d < radius / 2) {
+                    ++middle;
+                    changed += change > 0;
+                } else if (d > radius + RING) {
+                    ASSERT_EQ(change, 0) << "away from the stroke at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(ring, 0);
+        EXPECT_GT(changed, middle / 2) << "of " << middle << " along the stroke";
+    }
+
+private:
+    static constexpr int RING = 3;
+
+    static bool NearSelected(const QImage& selection, int x, int y)
+    {
+        for (int v = std::max(0, y - RING); v <= std::min(SIDE - 1, y + RING); ++v)
+            for (int u = std::max(0, x - RING); u <= std::min(SIDE - 1, x + RING); ++u)
+                if (selection.scanLine(v)[u] != 0)
+                    return true;
+        return false;
+    }
+
+    static double DistanceToSegment(QPointF p, QPointF a, QPointF b)
+    {
+        const QPointF ab = b - a;
+        const double length = QPointF::dotProduct(ab, ab);
+        const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length, 0.0, 1.0) : 0.0;
+        const QPointF d = p - (a + ab * t);
+        return std::hypot(d.x(), d.y());
+    }
+};
+
+TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
+{
+    using Gesture = SelectionEdge::Gesture;
+    struct Case
+    {
+        const char* what;
+        const char* tool;     // the tool bar's button
+        const char* control;  // the selection tool's button in adjust, the item in retouch
+        Gesture gesture;
+        std::vector<QPoint> points;  // in the photo's pixels
+    };
+    const Case cases[] = {
+        {"adjust: brush", "adjust", "brushButton", Gesture::Drag, {{140, 100}, {380, 130}}},
+        {"adjust: magic wand", "adjust", "wandButton", Gesture::Click, {{256, 256}}},
+        {"adjust: lasso", "adjust", "lassoButton", Gesture::Lasso, {{120, 120}, {390, 140}, {360, 400}, {140, 380}}},
+        {"adjust: polygonal lasso", "adjust", "polygonButton", Gesture::Polygon,
+         {{100, 110}, {400, 100}, {380, 420}, {120, 390}}},
+        {"adjust: rectangle", "adjust", "rectButton", Gesture::Drag, {{130, 150}, {370, 330}}},
+        {"retouch: skin brush", "retouch", "skin", Gesture::Drag, {{90, 450}, {420, 440}}},
+    };
+    const QImage original = SelectionEdge::Photo();
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        // Each case starts the program as on a first start.
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const bool adjust = std::string(c.tool) == "adjust";
+
+        const auto editing = [&window] { return window->Form().workspaceWindow; };
+        const auto view = [&] { return editing()->GetGraphicsView(); };
+        const auto drawer = [&] {
+            const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+            return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+        };
+        // A button of the tool's panel; the lasso's two kinds sit in its button's menu, shown or not.
+        const auto panelButton = [&](const char* name) -> QAbstractButton* {
+            auto* panel = window->findChild<QWidget*>(adjust ? QStringLiteral("AdjustToolsWidget")
+                                                             : QStringLiteral("RetouchToolsWidget"));
+            return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                               : nullptr;
+        };
+        const auto usable = [&](const char* name) {
+            QAbstractButton* button = panelButton(name);
+            return button && button->isVisible() && button->isEnabled();
+        };
+        const auto brightness = [&]() -> AbstractSliderWidget* {
+            auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+            return slider && slider->isVisible() ? slider : nullptr;
+        };
+        unsigned frames = 0;
+        QImage selection;
+        double diameter = 0;
+
+        AddOpenTool(scenario, window, c.tool, c.tool);
+        if (adjust) {
+            scenario.Add(
+                "the selection tools show", [&] { return brightness() && panelButton(c.control); },
+                [&] { Click(panelButton(c.control), c.control); });
+            scenario.Add(
+                "the selection tool is chosen", [&] { return panelButton(c.control)->isChecked(); },
+                [&] {
+                    frames = drawer()->GetFrameCount();
+                    SelectionEdge::Make(view(), c.gesture, c.points);
+                });
+            scenario.Add(
+                "the selection is made",
+                [&] {
+                    const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+                    return document->GetFrameCount() > frames && document->GetSelectionMask(-1);
+                },
+                [&] {
+                    selection = SelectionEdge::MaskImage(drawer()->GetSelectionMask(-1));
+                    frames = drawer()->GetFrameCount();
+                    // A drag of the brightness slider to -60, one step at a time.
+                    AbstractSliderWidget* slider = brightness();
+                    emit slider->valueChangeStarted();
+                    for (int value = -1; value >= -60; --value)
+                        slider->Slider()->setValue(value);
+                    emit slider->valueChangeFinished();
+                });
+            scenario.Add(
+                "adjusted", [&] { return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60; },
+                [&] {
+                    scenario.Expect(QStringLiteral("Yes"));
+                    Trigger(window->Form().actionSave, "Save");
+                });
+        } else {
+            scenario.Add(
+                "the item list shows", [&] { return usable(c.control); },
+                [&] { Click(panelButton(c.control), c.control); });
+            scenario.Add(
+                "the item's brush is ready", [&] { return usable("backButton"); },
+                [&] {
+                    diameter = drawer()->GetBrush()->GetSize();
+                    SelectionEdge::Make(view(), c.gesture, c.points);
+                });
+            scenario.Add(
+                "the stroke is made", [&] { return usable("applyBtn"); },
+                [&] { Click(panelButton("applyBtn"), "Apply"); });
+            scenario.Add(
+                "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+                [&] {
+                    scenario.Expect(QStringLiteral("Yes"));
+                    Trigger(window->Form().actionSave, "Save");
+                });
+        }
+        scenario.Add(
+            "saved", [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+                if (adjust)
+                    SelectionEdge::CheckAgainstSelection(saved, original, selection);
+                else
+                    SelectionEdge::CheckAgainstStroke(saved, original, c.points.front(), c.points.back(),
+                                                      diameter);
+                QCoreApplication::exit(0);
+            });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 6u);
+    }
+}
+
+// The tool column: after the wider background removal panel, the adjust
 // panel gets its own width back, and the picture exactly its room: a view that grew with its picture would
 // push the zoom bar under the film strip.
 TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRemovalPanel)

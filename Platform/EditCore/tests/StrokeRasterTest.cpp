@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,55 @@ TEST(StrokeRasterTest, WandSelectsTheConnectedColour)
               upper);
     EXPECT_EQ(Count(mask, 0), 100);
     EXPECT_EQ(mask.at<std::uint8_t>(upper.tl()), 0);
+}
+
+// A plain selection never holds the bytes of the index marks (1 to 4), which weigh as a full selection
+// wherever they are: the faint rim of a soft brush and selections under 2 % opacity are written as the
+// least plain byte, and erasing that sinks below it unmarks the pixel.
+TEST(StrokeRasterTest, PlainSelectionsNeverWriteIndexMarks)
+{
+    const cv::Mat image = MakeImage(cv::Scalar(40, 180, 40, 255), {{cv::Rect(8, 8, 20, 20), {40, 40, 200, 255}}});
+    const std::vector<cv::Point> triangle{{10, 10}, {30, 10}, {10, 30}};
+    struct Case
+    {
+        const char* what;
+        std::uint8_t before;
+        std::function<cv::Rect(cv::Mat&)> draw;
+        bool selects;  // pixels end up selected
+    };
+    const Case cases[] = {
+        {"soft dab", 0,
+         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 50), PLAIN, false); }, true},
+        {"soft line", 0,
+         [](cv::Mat& m) { return StrokeRaster::Line(m, {5, 5}, {60, 40}, MakeBrush(25, 100), PLAIN, false); },
+         true},
+        {"faint hard dab", 0,
+         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(9, 0, 2), PLAIN, false); }, true},
+        {"faint polygon", 0,
+         [&](cv::Mat& m) { return StrokeRaster::Polygon(m, triangle, MakeBrush(9, 0, 2), PLAIN, false); }, true},
+        {"faint rectangle", 0,
+         [](cv::Mat& m) {
+             return StrokeRaster::RoundedRectangle(m, {4, 4}, {40, 30}, 30, MakeBrush(9, 0, 1), PLAIN, false);
+         },
+         true},
+        {"faint wand", 0,
+         [&](cv::Mat& m) {
+             return StrokeRaster::Wand(image, m, {15, 15}, 10, NO_CLEANUP, 8, MakeBrush(9, 0, 3), PLAIN, false);
+         },
+         true},
+        {"soft eraser over a faint selection", 12,
+         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 100, 200), PLAIN, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat mask = MakeMask(c.before);
+        const cv::Rect changed = c.draw(mask);
+        EXPECT_FALSE(changed.empty());
+        EXPECT_EQ(cv::countNonZero((mask >= 1) & (mask <= EDGE)), 0);
+        EXPECT_GT(cv::countNonZero(mask), 0);
+        // The least plain byte is there: where the rim is faintest, or as the whole faint selection.
+        EXPECT_GT(Count(mask, EDGE + 1), 0);
+    }
 }
 
 TEST(StrokeRasterTest, CloneDabCopiesFromTheOffset)

@@ -19,7 +19,8 @@ namespace DovizIded {
 
 // Operations on selection masks: GRAY8 frames of the image's size, one byte a pixel. 0 is an unmarked
 // pixel, 1 to 4 the index marks of BrushConstants, any other value a plain selection whose value is its
-// coverage (255 full). The operations work on cv::Mat headers over the mask's pixels.
+// coverage (255 full; the painters never write a plain coverage as 1 to 4). The operations work on cv::Mat
+// headers over the mask's pixels.
 class EDITCORE_EXPORT MaskOps
 {
 public:

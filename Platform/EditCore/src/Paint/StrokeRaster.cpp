@@ -140,6 +140,21 @@ private:
     int m_opacity;
 };
 
+// A plain selection's bytes lie above the index marks (1 to 4), which select fully wherever they are: a
+// coverage that would fall among them (the faint rim of a soft dab, an opacity under 2 %) is lifted to the
+// least plain byte when painted, and an erased value that sinks among them becomes 0.
+constexpr int LEAST_PLAIN = BrushConstants::INDEX_SELECT_REFINE_EDGE + 1;
+
+int PaintedPlain(int coverage)
+{
+    return coverage <= 0 ? 0 : std::max(coverage, LEAST_PLAIN);
+}
+
+int ErasedPlain(int value)
+{
+    return value < LEAST_PLAIN ? 0 : value;
+}
+
 double SquaredDistance(int x, int y, cv::Point centre)
 {
     const double dx = static_cast<double>(x) - centre.x;
@@ -158,7 +173,7 @@ cv::Rect FillShape(cv::Mat& mask, const cv::Mat& shape, cv::Point origin, const 
     if (erase)
         written = 0;
     else if (plain)
-        written = static_cast<std::uint8_t>(Clamp(brush.GetOpacity(), 0, 255));
+        written = static_cast<std::uint8_t>(PaintedPlain(Clamp(brush.GetOpacity(), 0, 255)));
     ChangedBounds changed;
     for (int y = 0; y < shape.rows; ++y) {
         const std::uint8_t* inside = shape.ptr<std::uint8_t>(y);
@@ -286,7 +301,8 @@ cv::Rect StrokeRaster::Dab(cv::Mat& mask, cv::Point centre, const SettingsBrush&
             if (plain && erase && indexMark)
                 next = coverage >= 128 ? 0 : old;
             else if (plain)
-                next = erase ? (old * (255 - coverage) + 127) / 255 : std::max(old, coverage);
+                next = erase ? ErasedPlain((old * (255 - coverage) + 127) / 255)
+                             : std::max(old, PaintedPlain(coverage));
             else if (coverage >= 128)
                 next = erase ? 0 : value;
             if (next != old) {

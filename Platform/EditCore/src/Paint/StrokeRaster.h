@@ -17,7 +17,8 @@ namespace DovizIded {
 // clone stamp, the edge-refinement band and the object search of background removal.
 //
 // The selection mask is CV_8UC1: 0 is unmarked, 1 to 4 are the BrushConstants indices (hard marks), and
-// under SettingsBrush::PLAIN_SELECTION a byte is the coverage (1 to 255) of a plain soft selection.
+// under SettingsBrush::PLAIN_SELECTION a byte is the coverage of a plain soft selection. A plain byte is
+// never one of the indices: a coverage of 1 to 4 is painted as 5, and an erased value below 5 becomes 0.
 // Functions that change a mat return the rectangle they changed, clipped to the mat (an empty rectangle
 // when nothing changed), so that the caller can cut patches. Mats of the wrong type throw
 // DovizIdedException.
