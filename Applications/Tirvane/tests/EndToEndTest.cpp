@@ -1677,11 +1677,12 @@ public:
         QImage image(SIDE, SIDE, QImage::Format_RGB32);
         for (int y = 0; y < SIDE; ++y) {
             for (int x = 0; x < SIDE; ++x) {
-                const bool square = x >= SQUARE_FIRST && x < SQUARE_END && y >= SQUARE_FIRST && y < SQUARE_END;
+                const bool square =
+                    x >= SQUARE_FIRST && x < SQUARE_END && y >= SQUARE_FIRST && y < SQUARE_END;
                 const int grain = ((x * 7 + y * 13) % 5) * 6;
-                image.setPixel(x, y,
-                               square ? qRgb(200, 150, 120)
-                                      : qRgb(50 + x / 8 + grain, 100 + y / 8 + grain, 90 + grain));
+                image.setPixel(
+                    x, y,
+                    square ? qRgb(200, 150, 120) : qRgb(50 + x / 8 + grain, 100 + y / 8 + grain, 90 + grain));
             }
         }
         return image;
@@ -1742,17 +1743,19 @@ public:
         if (!mask)
             return QImage();
         const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0);
-        QImage image(static_cast<int>(plane.widthBytes), static_cast<int>(plane.rows), QImage::Format_Grayscale8);
+        QImage image(static_cast<int>(plane.widthBytes), static_cast<int>(plane.rows),
+                     QImage::Format_Grayscale8);
         for (int y = 0; y < image.height(); ++y)
-            std::copy_n(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), image.width(), image.scanLine(y));
+            std::copy_n(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), image.width(),
+                        image.scanLine(y));
         return image;
     }
 
     // The largest change of a channel between two pixels.
     static int Change(QRgb a, QRgb b)
     {
-        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                         std::abs(qBlue(a) - qBlue(b))});
+        return std::max(
+            {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
 
     // Checks the saved photo against the original where the selection (one byte a pixel, 255 full) says:
@@ -1795,7 +1798,8 @@ public:
             }
         }
         EXPECT_GT(ring, 0);
-        LOG(INFO) << full << " pixels selected, " << edge << " on the soft edge, " << ring << " checked round it";
+        LOG(INFO) << full << " pixels selected, " << edge << " on the soft edge, " << ring
+                  << " checked round it";
     }
 
     // Checks the saved photo against the original round a stroke of a brush diameter from one point to
@@ -1864,8 +1868,15 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
     const Case cases[] = {
         {"adjust: brush", "adjust", "brushButton", Gesture::Drag, {{140, 100}, {380, 130}}},
         {"adjust: magic wand", "adjust", "wandButton", Gesture::Click, {{256, 256}}},
-        {"adjust: lasso", "adjust", "lassoButton", Gesture::Lasso, {{120, 120}, {390, 140}, {360, 400}, {140, 380}}},
-        {"adjust: polygonal lasso", "adjust", "polygonButton", Gesture::Polygon,
+        {"adjust: lasso",
+         "adjust",
+         "lassoButton",
+         Gesture::Lasso,
+         {{120, 120}, {390, 140}, {360, 400}, {140, 380}}},
+        {"adjust: polygonal lasso",
+         "adjust",
+         "polygonButton",
+         Gesture::Polygon,
          {{100, 110}, {400, 100}, {380, 420}, {120, 390}}},
         {"adjust: rectangle", "adjust", "rectButton", Gesture::Drag, {{130, 150}, {370, 330}}},
         {"retouch: skin brush", "retouch", "skin", Gesture::Drag, {{90, 450}, {420, 440}}},
@@ -1937,7 +1948,8 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                     emit slider->valueChangeFinished();
                 });
             scenario.Add(
-                "adjusted", [&] { return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60; },
+                "adjusted",
+                [&] { return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60; },
                 [&] {
                     scenario.Expect(QStringLiteral("Yes"));
                     Trigger(window->Form().actionSave, "Save");
@@ -1963,7 +1975,8 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 });
         }
         scenario.Add(
-            "saved", [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            "saved",
+            [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
             [&] {
                 const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
                 if (adjust)

@@ -456,7 +456,8 @@ TEST(StrokeRasterTest, WandSelectsTheConnectedColour)
 // least plain byte, and erasing that sinks below it unmarks the pixel.
 TEST(StrokeRasterTest, PlainSelectionsNeverWriteIndexMarks)
 {
-    const cv::Mat image = MakeImage(cv::Scalar(40, 180, 40, 255), {{cv::Rect(8, 8, 20, 20), {40, 40, 200, 255}}});
+    const cv::Mat image =
+        MakeImage(cv::Scalar(40, 180, 40, 255), {{cv::Rect(8, 8, 20, 20), {40, 40, 200, 255}}});
     const std::vector<cv::Point> triangle{{10, 10}, {30, 10}, {10, 30}};
     struct Case
     {
@@ -467,14 +468,23 @@ TEST(StrokeRasterTest, PlainSelectionsNeverWriteIndexMarks)
     };
     const Case cases[] = {
         {"soft dab", 0,
-         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 50), PLAIN, false); }, true},
+         [](cv::Mat& m) {
+             return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 50), PLAIN, false);
+         },
+         true},
         {"soft line", 0,
-         [](cv::Mat& m) { return StrokeRaster::Line(m, {5, 5}, {60, 40}, MakeBrush(25, 100), PLAIN, false); },
+         [](cv::Mat& m) {
+             return StrokeRaster::Line(m, {5, 5}, {60, 40}, MakeBrush(25, 100), PLAIN, false);
+         },
          true},
         {"faint hard dab", 0,
-         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(9, 0, 2), PLAIN, false); }, true},
+         [](cv::Mat& m) {
+             return StrokeRaster::Dab(m, {32, 24}, MakeBrush(9, 0, 2), PLAIN, false);
+         },
+         true},
         {"faint polygon", 0,
-         [&](cv::Mat& m) { return StrokeRaster::Polygon(m, triangle, MakeBrush(9, 0, 2), PLAIN, false); }, true},
+         [&](cv::Mat& m) { return StrokeRaster::Polygon(m, triangle, MakeBrush(9, 0, 2), PLAIN, false); },
+         true},
         {"faint rectangle", 0,
          [](cv::Mat& m) {
              return StrokeRaster::RoundedRectangle(m, {4, 4}, {40, 30}, 30, MakeBrush(9, 0, 1), PLAIN, false);
@@ -482,11 +492,15 @@ TEST(StrokeRasterTest, PlainSelectionsNeverWriteIndexMarks)
          true},
         {"faint wand", 0,
          [&](cv::Mat& m) {
-             return StrokeRaster::Wand(image, m, {15, 15}, 10, NO_CLEANUP, 8, MakeBrush(9, 0, 3), PLAIN, false);
+             return StrokeRaster::Wand(image, m, {15, 15}, 10, NO_CLEANUP, 8, MakeBrush(9, 0, 3), PLAIN,
+                                       false);
          },
          true},
         {"soft eraser over a faint selection", 12,
-         [](cv::Mat& m) { return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 100, 200), PLAIN, true); }, true},
+         [](cv::Mat& m) {
+             return StrokeRaster::Dab(m, {32, 24}, MakeBrush(41, 100, 200), PLAIN, true);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
