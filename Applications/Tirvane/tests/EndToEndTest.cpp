@@ -1992,6 +1992,90 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
     }
 }
 
+// Nothing of the removal's drawing reaches the saved photo: its marks, its edge band and its soft edge leave
+// the object's own colours. On white every saved pixel is a mix of the original and white (a mark, or an
+// edge mixed with black, would lie outside both); on transparency every pixel that shows keeps the
+// original's colour.
+TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
+{
+    struct Case
+    {
+        const char* what;
+        const char* background;  // the button of the background
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"on white", "toolButtonColor1", true},
+        {"on transparency", "toolButtonTransparent", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+        ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+        const QImage original = QImage(m_photo).convertToFormat(QImage::Format_ARGB32);
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const DiscRemoval run(window);
+        const auto editing = [&window] { return window->Form().workspaceWindow; };
+        const auto corner = [&] { return run.Frame().pixel(20, 20); };
+
+        run.AddStepsToTheRemoval(scenario);
+        scenario.Add(
+            "the grey is transparent",
+            [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()) && qAlpha(corner()) == 0; },
+            [&] { Click(run.Button(c.background), c.background); });
+        scenario.Add(
+            "the background is chosen",
+            [&] { return c.opaque ? qAlpha(corner()) == 255 && NearColour(QColor(corner()), Qt::white) : true; },
+            [&] { Click(run.Button("applyToolButton"), "Apply"); });
+        scenario.Add(
+            "applied", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
+            [&] {
+                scenario.Expect(QStringLiteral("Yes"));
+                Trigger(window->Form().actionSave, "Save");
+            });
+        scenario.Add(
+            "saved", [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(saved.size(), original.size());
+                int edge = 0;
+                for (int y = 0; y < saved.height(); ++y) {
+                    for (int x = 0; x < saved.width(); ++x) {
+                        const QRgb was = original.pixel(x, y);
+                        const QRgb now = saved.pixel(x, y);
+                        const int alpha = qAlpha(now);
+                        if (c.opaque) {
+                            ASSERT_EQ(alpha, 255) << x << ", " << y;
+                            using Channel = int (*)(QRgb);
+                            for (const Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)})
+                                ASSERT_GE(channel(now) + 1, channel(was))
+                                    << "not a mix of the photo and white at " << x << ", " << y << ": "
+                                    << Describe(QColor(now)) << " from " << Describe(QColor(was));
+                        } else if (alpha >= 64) {
+                            ASSERT_LE(SelectionEdge::Change(now, was), 2)
+                                << "at " << x << ", " << y << " alpha " << alpha << ": " << Describe(QColor(now))
+                                << " from " << Describe(QColor(was));
+                        }
+                        edge += alpha > 0 && alpha < 255;
+                    }
+                }
+                EXPECT_EQ(qAlpha(saved.pixel(400, 300)), 255);
+                EXPECT_EQ(saved.pixel(400, 300), original.pixel(400, 300));
+                EXPECT_EQ(qAlpha(saved.pixel(20, 20)), c.opaque ? 255 : 0);
+                LOG(INFO) << c.what << ": " << edge << " pixels on the soft edge";
+                QCoreApplication::exit(0);
+            });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 10u);
+    }
+}
+
 // The tool column: after the wider background removal panel, the adjust
 // panel gets its own width back, and the picture exactly its room: a view that grew with its picture would
 // push the zoom bar under the film strip.
