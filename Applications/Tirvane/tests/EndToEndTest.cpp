@@ -2076,6 +2076,62 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
     }
 }
 
+// The crop's frame and grid stay on the screen: the saved square is the photo's own pixels, byte for byte.
+TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
+{
+    QImage original(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < original.height(); ++y)
+        for (int x = 0; x < original.width(); ++x)
+            original.setPixel(x, y, qRgb(40 + x / 4 + (x * 7 + y * 13) % 11, 60 + y / 3, 200 - x / 5));
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(original.save(m_photo, "PNG"));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto child = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CropToolsWidget"));
+        QAbstractButton* button = panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+    };
+    const auto side = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (open && open->GetTirvaneDrawer())
+            open->GetTirvaneDrawer()->GetImageSize(-1, width, height);
+        return width == height ? width : 0;
+    };
+
+    AddOpenTool(scenario, window, "crop", "crop tool");
+    scenario.Add(
+        "the crop panel shows", [&] { return child("presetButton1") != nullptr; },
+        [&] { Click(child("presetButton1"), "Square"); });
+    scenario.Add(
+        "a square frame", [&] { return child("applyToolButton") != nullptr; },
+        [&] { Click(child("applyToolButton"), "Apply"); });
+    scenario.Add(
+        "cropped", [&] { return side() == 400 && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(400, 400));
+            bool found = false;
+            for (int left = 0; left <= 200 && !found; ++left)
+                found = saved == original.copy(left, 0, 400, 400);
+            EXPECT_TRUE(found) << "the saved square is no part of the photo as it was";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 5u);
+}
+
 // The tool column: after the wider background removal panel, the adjust
 // panel gets its own width back, and the picture exactly its room: a view that grew with its picture would
 // push the zoom bar under the film strip.
