@@ -2030,7 +2030,9 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
             [&] { Click(run.Button(c.background), c.background); });
         scenario.Add(
             "the background is chosen",
-            [&] { return c.opaque ? qAlpha(corner()) == 255 && NearColour(QColor(corner()), Qt::white) : true; },
+            [&] {
+                return c.opaque ? qAlpha(corner()) == 255 && NearColour(QColor(corner()), Qt::white) : true;
+            },
             [&] { Click(run.Button("applyToolButton"), "Apply"); });
         scenario.Add(
             "applied", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
@@ -2039,7 +2041,8 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
                 Trigger(window->Form().actionSave, "Save");
             });
         scenario.Add(
-            "saved", [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            "saved",
+            [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
             [&] {
                 const QImage saved = SavedPhoto().convertToFormat(QImage::Format_ARGB32);
                 ASSERT_EQ(saved.size(), original.size());
@@ -2058,8 +2061,8 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
                                     << Describe(QColor(now)) << " from " << Describe(QColor(was));
                         } else if (alpha >= 64) {
                             ASSERT_LE(SelectionEdge::Change(now, was), 2)
-                                << "at " << x << ", " << y << " alpha " << alpha << ": " << Describe(QColor(now))
-                                << " from " << Describe(QColor(was));
+                                << "at " << x << ", " << y << " alpha " << alpha << ": "
+                                << Describe(QColor(now)) << " from " << Describe(QColor(was));
                         }
                         edge += alpha > 0 && alpha < 255;
                     }
@@ -2091,7 +2094,8 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto child = [&](const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CropToolsWidget"));
-        QAbstractButton* button = panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+        QAbstractButton* button =
+            panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
         return button && button->isVisible() && button->isEnabled() ? button : nullptr;
     };
     const auto side = [&] {
