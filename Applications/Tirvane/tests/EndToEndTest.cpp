@@ -1650,6 +1650,19 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// Ctrl+S over the opened file, answering its question with Yes; and whether the document is saved.
+void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
+{
+    scenario.Expect(QStringLiteral("Yes"));
+    Trigger(window.Form().actionSave, "Save");
+}
+
+bool Saved(MainWindow& window)
+{
+    WorkspaceWindow* editing = window.Form().workspaceWindow;
+    return editing->GetWorkspaceController(false) && !editing->HasUnsavedChanges();
+}
+
 // The selection tools and the retouch brush leave nothing of their drawing in the saved photo: each makes
 // its selection or stroke on a grainy 512 x 512 photo (saved as PNG, so that pixels compare exactly), a
 // visible change follows, and the saved photo differs from the original only inside. In adjust the
@@ -1950,10 +1963,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
             scenario.Add(
                 "adjusted",
                 [&] { return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60; },
-                [&] {
-                    scenario.Expect(QStringLiteral("Yes"));
-                    Trigger(window->Form().actionSave, "Save");
-                });
+                [&] { SaveOverTheFile(scenario, *window); });
         } else {
             scenario.Add(
                 "the item list shows", [&] { return usable(c.control); },
@@ -1969,14 +1979,10 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 [&] { Click(panelButton("applyBtn"), "Apply"); });
             scenario.Add(
                 "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
-                [&] {
-                    scenario.Expect(QStringLiteral("Yes"));
-                    Trigger(window->Form().actionSave, "Save");
-                });
+                [&] { SaveOverTheFile(scenario, *window); });
         }
         scenario.Add(
-            "saved",
-            [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            "saved", [&] { return Saved(*window); },
             [&] {
                 const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
                 if (adjust)
@@ -2020,7 +2026,6 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const DiscRemoval run(window);
-        const auto editing = [&window] { return window->Form().workspaceWindow; };
         const auto corner = [&] { return run.Frame().pixel(20, 20); };
 
         run.AddStepsToTheRemoval(scenario);
@@ -2036,13 +2041,9 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
             [&] { Click(run.Button("applyToolButton"), "Apply"); });
         scenario.Add(
             "applied", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
-            [&] {
-                scenario.Expect(QStringLiteral("Yes"));
-                Trigger(window->Form().actionSave, "Save");
-            });
+            [&] { SaveOverTheFile(scenario, *window); });
         scenario.Add(
-            "saved",
-            [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+            "saved", [&] { return Saved(*window); },
             [&] {
                 const QImage saved = SavedPhoto().convertToFormat(QImage::Format_ARGB32);
                 ASSERT_EQ(saved.size(), original.size());
@@ -2091,7 +2092,6 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto child = [&](const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CropToolsWidget"));
         QAbstractButton* button =
@@ -2116,12 +2116,9 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
         [&] { Click(child("applyToolButton"), "Apply"); });
     scenario.Add(
         "cropped", [&] { return side() == 400 && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "saved", [&] { return !editing()->HasUnsavedChanges(); },
+        "saved", [&] { return Saved(*window); },
         [&] {
             const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(saved.size(), QSize(400, 400));
@@ -2136,7 +2133,7 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
     EXPECT_EQ(scenario.done.size(), 5u);
 }
 
-// The tool column: after the wider background removal panel, the adjust
+// The tool column is as wide as the panel it shows: after the wider background removal panel, the adjust
 // panel gets its own width back, and the picture exactly its room: a view that grew with its picture would
 // push the zoom bar under the film strip.
 TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRemovalPanel)
