@@ -95,6 +95,24 @@ TEST(FrameOutputTest, OnlyAPlainSelectionGreysTheFrame)
     }
 }
 
+// A soft edge of a plain selection shows in proportion: a pixel selected by half is greyed half as much as
+// one left out, so that the edge shows no ring lighter or darker than what lies on either side of it.
+TEST(FrameOutputTest, ASoftEdgeIsGreyedInProportion)
+{
+    DocumentFixture d(MakePicture(64, 48));
+    d.Drawer().SetSelectionMask(MakeMask(64, 48, OBJECT, 128), MaskInfo::MaskInfoEx());
+    const SP<Proc::IDataVideo> plain = d.Drawer().GetVideo();
+    const SP<Proc::IDataVideo> shown = d.Drawer().GetVideoWithMask();
+    ASSERT_TRUE(plain && shown);
+    const cv::Vec4b before = PixelAt(*plain, 20, 20);
+    const cv::Vec4b after = PixelAt(*shown, 20, 20);
+    for (int c = 0; c < 3; ++c) {
+        const int greyed = (before[c] + 128) / 2;
+        const int half = (before[c] * 128 + greyed * 127 + 127) / 255;
+        EXPECT_EQ(after[c], half) << c;
+    }
+}
+
 // Removing the background over marks and applying it: at each step the frame shown is the document's.
 TEST(FrameOutputTest, TheRemovalAndItsApplyShowTheDocumentsFrame)
 {

@@ -26,7 +26,8 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-// The frame with the unselected pixels greyed (half way to mid grey).
+// The frame with the unselected pixels greyed (half way to mid grey), and the pixels of a soft edge in
+// proportion to what the selection leaves out of them (index marks select fully).
 SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Proc::IDataVideo& mask)
 {
     const Conf::FrameInfo& info = *frame->GetFrameInfo();
@@ -44,11 +45,18 @@ SP<Proc::IDataVideo> WithMaskOverlay(const SP<Proc::IDataVideo>& frame, const Pr
                                     std::uint8_t* row = pixels.GetOffsetPtr(0, y);
                                     const std::uint8_t* marked = marks.GetOffsetPtr(0, y);
                                     for (std::uint32_t x = 0; x < info.width; ++x) {
-                                        if (marked[x] != 0)
+                                        const int selected =
+                                            marked[x] > BrushConstants::INDEX_SELECT_REFINE_EDGE ? marked[x]
+                                            : marked[x] != 0                                     ? 255
+                                                                                                 : 0;
+                                        if (selected == 255)
                                             continue;
-                                        for (int c = 0; c < 3; ++c)
-                                            row[4 * x + c] =
-                                                static_cast<std::uint8_t>((row[4 * x + c] + 128) / 2);
+                                        for (int c = 0; c < 3; ++c) {
+                                            const int pixel = row[4 * x + c];
+                                            const int greyed = (pixel + 128) / 2;
+                                            row[4 * x + c] = static_cast<std::uint8_t>(
+                                                (pixel * selected + greyed * (255 - selected) + 127) / 255);
+                                        }
                                     }
                                 }
                             });
