@@ -50,6 +50,8 @@
 #include <QNetworkProxy>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSlider>
 #include <QStackedWidget>
@@ -68,6 +70,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -231,6 +234,12 @@ public:
     // The button of the next question box.
     void Expect(const QString& button) { m_answers.push_back(button); }
 
+    // The next modal window that is not a question box: a dialog of the class, looked at, then closed.
+    void ExpectDialog(const char* className, std::function<void(QDialog&)> look)
+    {
+        m_dialogs.push_back({className, std::move(look)});
+    }
+
     void Start(MainWindow& window)
     {
         m_poll = new QTimer(&window);
@@ -291,9 +300,18 @@ private:
             return;
         m_answered = modal;
         auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!box && dialog && !m_dialogs.empty() &&
+            m_dialogs.front().first == modal->metaObject()->className()) {
+            const auto look = std::move(m_dialogs.front().second);
+            m_dialogs.pop_front();
+            look(*dialog);
+            dialog->reject();
+            return;
+        }
         if (!box) {
             ADD_FAILURE() << "Unexpected window: " << modal->metaObject()->className();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
+            if (dialog)
                 dialog->reject();
             return;
         }
@@ -321,6 +339,7 @@ private:
     bool m_acting = false;
     QElapsedTimer m_waiting;
     std::deque<QString> m_answers;
+    std::deque<std::pair<std::string, std::function<void(QDialog&)>>> m_dialogs;
     QPointer<QWidget> m_answered;
 };
 
@@ -2027,6 +2046,89 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);
+}
+
+// Whether a name the user reads is still the identifier it is translated from: empty, a first word in
+// lower case, words run together ("saveAs", "HandMode", "glareRemove") or joined by "_".
+bool LooksLikeAnIdentifier(const QString& text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[a-z]|[a-z][A-Z]|_"));
+    return text.trimmed().isEmpty() || identifier.match(text).hasMatch();
+}
+
+// The tool bar, the retouch items and the hotkey editor as the running program's translators show them:
+// every name in words, every tool, item and step back with its icon.
+TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto retouchList = [&]() -> QWidget* {
+        QWidget* list = window->findChild<QWidget*>(QStringLiteral("retouchList"));
+        return list && list->isVisible() ? list : nullptr;
+    };
+    const auto backButton = [&]() -> QAbstractButton* {
+        auto* back = window->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        QWidget* page = window->findChild<QWidget*>(QStringLiteral("RetouchSettingsWidget"));
+        return back && page && page->isAncestorOf(back) && back->isVisible() ? back : nullptr;
+    };
+
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "retouch") != nullptr; },
+        [&] {
+            std::vector<std::string> names;
+            for (QToolButton* button : window->findChildren<QToolButton*>(QRegularExpression("TabButton$"))) {
+                const std::string tool = button->objectName().toStdString();
+                names.push_back(button->text().toStdString());
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->text())) << tool << ": " << names.back();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip())) << tool << ": " << button->toolTip().toStdString();
+                EXPECT_FALSE(button->icon().isNull()) << tool;
+                EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << tool;
+            }
+            EXPECT_GE(names.size(), 6u);
+            EXPECT_EQ(ToolButton(*window, "backgroundErase")->text(), QStringLiteral("Background Removal"));
+            Click(ToolButton(*window, "retouch"), "retouch tool");
+        });
+    scenario.Add(
+        "the retouch items are listed", [&] { return retouchList() != nullptr; },
+        [&] {
+            QWidget* list = retouchList();
+            // The group captions, then the items under them.
+            int items = 0;
+            for (QPushButton* button : list->findChildren<QPushButton*>()) {
+                const std::string name = button->objectName().toStdString();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->text())) << name << ": " << button->text().toStdString();
+                if (button->inherits("Zelbor::Tirvane::TirvanePresets::CustomToolBoxButton"))
+                    continue;
+                ++items;
+                EXPECT_FALSE(button->icon().isNull()) << name;
+            }
+            EXPECT_EQ(items, 17);
+            Click(list->findChild<QPushButton*>(QStringLiteral("glareRemove")), "glare removal");
+        });
+    scenario.Add(
+        "the item's page is open", [&] { return backButton() != nullptr; },
+        [&] {
+            EXPECT_FALSE(backButton()->icon().isNull());
+            auto* title = window->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), QStringLiteral("Glare Removal"));
+            scenario.ExpectDialog("Zelbor::Tirvane::ShortcutDialog", [](QDialog& dialog) {
+                const QList<QLabel*> hotkeys = dialog.findChildren<QLabel*>(QStringLiteral("hotkeyLabel"));
+                EXPECT_GE(hotkeys.size(), 20);
+                std::vector<std::string> names;
+                for (QLabel* label : hotkeys + dialog.findChildren<QLabel*>(QStringLiteral("header"))) {
+                    names.push_back(label->text().toStdString());
+                    EXPECT_FALSE(LooksLikeAnIdentifier(label->text())) << names.back();
+                }
+                for (const char* name : {"Save As", "Previous Image"})
+                    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+            });
+            Trigger(window->Form().actionShortcuts, "Shortcuts");
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 3u);
 }
 
 }  // namespace
