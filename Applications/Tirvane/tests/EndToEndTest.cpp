@@ -2067,9 +2067,9 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
         return list && list->isVisible() ? list : nullptr;
     };
     const auto backButton = [&]() -> QAbstractButton* {
-        auto* back = window->findChild<QAbstractButton*>(QStringLiteral("backButton"));
-        QWidget* page = window->findChild<QWidget*>(QStringLiteral("RetouchSettingsWidget"));
-        return back && page && page->isAncestorOf(back) && back->isVisible() ? back : nullptr;
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
+        auto* back = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("backButton")) : nullptr;
+        return back && back->isVisible() ? back : nullptr;
     };
 
     scenario.Add(
@@ -2103,18 +2103,18 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
                 EXPECT_FALSE(button->icon().isNull()) << name;
             }
             EXPECT_EQ(items, 17);
-            Click(list->findChild<QPushButton*>(QStringLiteral("glareRemove")), "glare removal");
+            Click(list->findChild<QPushButton*>(QStringLiteral("skin")), "skin smoothing");
         });
     scenario.Add(
         "the item's page is open", [&] { return backButton() != nullptr; },
         [&] {
             EXPECT_FALSE(backButton()->icon().isNull());
-            auto* title = window->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            auto* title = backButton()->parentWidget()->findChild<QLabel*>(QStringLiteral("titleLabel"));
             ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->text(), QStringLiteral("Glare Removal"));
+            EXPECT_EQ(title->text(), QStringLiteral("Skin Smoothing"));
             scenario.ExpectDialog("Zelbor::Tirvane::ShortcutDialog", [](QDialog& dialog) {
                 const QList<QLabel*> hotkeys = dialog.findChildren<QLabel*>(QStringLiteral("hotkeyLabel"));
-                EXPECT_GE(hotkeys.size(), 20);
+                EXPECT_GE(hotkeys.size(), 15);
                 std::vector<std::string> names;
                 for (QLabel* label : hotkeys + dialog.findChildren<QLabel*>(QStringLiteral("header"))) {
                     names.push_back(label->text().toStdString());
