@@ -55,6 +55,7 @@
 #include <QProcess>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -2056,8 +2057,8 @@ bool LooksLikeAnIdentifier(const QString& text)
     return text.trimmed().isEmpty() || identifier.match(text).hasMatch();
 }
 
-// The tool bar, the retouch items and the hotkey editor as the running program's translators show them:
-// every name in words, every tool, item and step back with its icon.
+// The tool bar, the retouch items, the hotkey editor and the preferences as the running program's
+// translators show them: every name in words, every tool, item and step back with its icon.
 TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
 {
     EndToEndScenario scenario;
@@ -2124,6 +2125,15 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
                     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
             });
             Trigger(window->Form().actionShortcuts, "Shortcuts");
+            // The preferences' pages are named by what they hold.
+            scenario.ExpectDialog("Zelbor::Tirvane::PreferencesDialog", [](QDialog& dialog) {
+                auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+                ASSERT_NE(pages, nullptr);
+                for (int page = 0; page < pages->count(); ++page)
+                    EXPECT_FALSE(pages->tabText(page).startsWith(QStringLiteral("Tab "))) << page;
+                EXPECT_EQ(pages->tabText(0), QStringLiteral("General"));
+            });
+            Trigger(window->Form().actionPreferences, "Preferences");
             QCoreApplication::exit(0);
         });
 

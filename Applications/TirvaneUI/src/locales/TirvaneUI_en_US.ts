@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- The English words for the names the editing window translates from identifiers: the tool bar's tools, the film strip's buttons. -->
+<!-- The English words for the names the editing window translates from identifiers: the tool bar's tools, the film strip's buttons, the preferences' pages. -->
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name>Zelbor::Tirvane::ToolsSelectorWidget</name>
@@ -66,6 +66,21 @@
     <message>
         <source>nextImage</source>
         <translation>Next Image</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Tab 1</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Tab 3</source>
+        <translation>Files</translation>
     </message>
 </context>
 </TS>
