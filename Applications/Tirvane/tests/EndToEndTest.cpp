@@ -50,9 +50,9 @@
 #include <QNetworkProxy>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -2081,7 +2081,8 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
                 const std::string tool = button->objectName().toStdString();
                 names.push_back(button->text().toStdString());
                 EXPECT_FALSE(LooksLikeAnIdentifier(button->text())) << tool << ": " << names.back();
-                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip())) << tool << ": " << button->toolTip().toStdString();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip()))
+                    << tool << ": " << button->toolTip().toStdString();
                 EXPECT_FALSE(button->icon().isNull()) << tool;
                 EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << tool;
             }
@@ -2097,7 +2098,8 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             int items = 0;
             for (QPushButton* button : list->findChildren<QPushButton*>()) {
                 const std::string name = button->objectName().toStdString();
-                EXPECT_FALSE(LooksLikeAnIdentifier(button->text())) << name << ": " << button->text().toStdString();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->text()))
+                    << name << ": " << button->text().toStdString();
                 if (button->inherits("Zelbor::Tirvane::TirvanePresets::CustomToolBoxButton"))
                     continue;
                 ++items;
