@@ -2088,6 +2088,12 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             }
             EXPECT_GE(names.size(), 6u);
             EXPECT_EQ(ToolButton(*window, "backgroundErase")->text(), QStringLiteral("Background Removal"));
+            // The film strip's steps through the folder.
+            for (const char* step : {"prevButton", "nextButton"}) {
+                auto* button = window->findChild<QToolButton*>(QString::fromLatin1(step));
+                ASSERT_NE(button, nullptr) << step;
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip())) << step;
+            }
             Click(ToolButton(*window, "retouch"), "retouch tool");
         });
     scenario.Add(
