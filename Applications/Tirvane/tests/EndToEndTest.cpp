@@ -2094,6 +2094,16 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
                 ASSERT_NE(button, nullptr) << step;
                 EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip())) << step;
             }
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
+        });
+    scenario.Add(
+        "the background removal panel is built",
+        [&] {
+            return window->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton")) != nullptr;
+        },
+        [&] {
+            auto* automatic = window->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton"));
+            EXPECT_FALSE(LooksLikeAnIdentifier(automatic->text())) << automatic->text().toStdString();
             Click(ToolButton(*window, "retouch"), "retouch tool");
         });
     scenario.Add(
@@ -2146,7 +2156,7 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(scenario.done.size(), 4u);
 }
 
 }  // namespace
