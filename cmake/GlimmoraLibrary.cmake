@@ -21,6 +21,18 @@ define_property(GLOBAL PROPERTY GLIMMORA_PLUGINS
     FULL_DOCS "Filled by glimmora_library(... PLUGIN); read once configuration has ended.")
 set_property(GLOBAL PROPERTY GLIMMORA_PLUGINS "")
 
+# Qt's catalogue compiler (qttools5-dev-tools): from its CMake package when that is installed, else the
+# program beside qmake.
+find_package(Qt5LinguistTools QUIET)
+if(TARGET Qt5::lrelease)
+    set(GLIMMORA_LRELEASE Qt5::lrelease)
+elseif(NOT GLIMMORA_LRELEASE)
+    get_target_property(glimmora_qmake Qt5::qmake IMPORTED_LOCATION)
+    get_filename_component(glimmora_qt_bin "${glimmora_qmake}" DIRECTORY)
+    find_program(GLIMMORA_LRELEASE NAMES lrelease lrelease-qt5 HINTS "${glimmora_qt_bin}" REQUIRED
+                 DOC "Qt's translation catalogue compiler")
+endif()
+
 # moc and uic run again when the target's list of files changes (a globbed file added): the code
 # generator's own dependency file lists only the files it has already seen, so a new file that includes
 # its own .moc would otherwise not be scanned until something else changed.
@@ -66,6 +78,8 @@ function(glimmora_library NAME)
     foreach(alias IN LISTS ARG_ALIASES)
         add_library(${alias} ALIAS ${NAME})
     endforeach()
+    # Where the look-and-feel manager looks for the library's "<module>_<locale>.qm".
+    glimmora_add_catalogues(${NAME} "${CMAKE_CURRENT_SOURCE_DIR}/src/locales" "/resources/locales")
     if(ARG_PLUGIN)
         set_property(GLOBAL APPEND PROPERTY GLIMMORA_PLUGINS ${NAME})
     endif()
@@ -100,6 +114,7 @@ function(glimmora_add_tests TARGET)
     target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_options(${TARGET}Tests PRIVATE ${GLIMMORA_TEST_OPTIMIZATION})
     target_link_libraries(${TARGET}Tests PRIVATE ${TARGET} ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+    glimmora_add_catalogues(${TARGET}Tests "${CMAKE_CURRENT_SOURCE_DIR}/tests/locales" "/${TARGET}Tests/locales")
     if(ARG_DEPENDS)
         add_dependencies(${TARGET}Tests ${ARG_DEPENDS})
     endif()
@@ -133,6 +148,40 @@ function(glimmora_register_test_suites EXECUTABLE PREFIX)
         "endif()\n")
     file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
+# Translation catalogues: every <folder>/*.ts, compiled by lrelease, goes into the target's Qt resources
+# as <prefix>/<name>.qm. The catalogues are kept by hand: their source texts are the texts the code
+# translates, in the contexts it translates them in.
+function(glimmora_add_catalogues TARGET FOLDER PREFIX)
+    file(GLOB catalogues CONFIGURE_DEPENDS "${FOLDER}/*.ts")
+    if(NOT catalogues)
+        return()
+    endif()
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_catalogues")
+    set(entries "")
+    set(compiled "")
+    foreach(catalogue IN LISTS catalogues)
+        get_filename_component(name "${catalogue}" NAME_WE)
+        set(qm "${folder}/${name}.qm")
+        add_custom_command(OUTPUT "${qm}"
+            COMMAND ${GLIMMORA_LRELEASE} -silent "${catalogue}" -qm "${qm}"
+            DEPENDS "${catalogue}"
+            COMMENT "Compiling the catalogue ${name}"
+            VERBATIM)
+        list(APPEND compiled "${qm}")
+        string(APPEND entries "        <file>${name}.qm</file>\n")
+    endforeach()
+    set(qrc "${folder}/${TARGET}Catalogues.qrc")
+    file(CONFIGURE OUTPUT "${qrc}"
+         CONTENT "<RCC>\n    <qresource prefix=\"${PREFIX}\">\n${entries}    </qresource>\n</RCC>\n")
+    set(source "${folder}/qrc_${TARGET}Catalogues.cpp")
+    add_custom_command(OUTPUT "${source}"
+        COMMAND Qt5::rcc --format-version 1 --name ${TARGET}Catalogues -o "${source}" "${qrc}"
+        DEPENDS "${qrc}" ${compiled}
+        VERBATIM)
+    set_source_files_properties("${source}" PROPERTIES SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
+    target_sources(${TARGET} PRIVATE "${source}")
 endfunction()
 
 # Benchmark executable <Target>Bench from bench/*.cpp (Google Benchmark); not run by CTest.

@@ -52,8 +52,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +72,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -232,6 +236,12 @@ public:
     // The button of the next question box.
     void Expect(const QString& button) { m_answers.push_back(button); }
 
+    // The next modal window that is not a question box: a dialog of the class, looked at, then closed.
+    void ExpectDialog(const char* className, std::function<void(QDialog&)> look)
+    {
+        m_dialogs.push_back({className, std::move(look)});
+    }
+
     void Start(MainWindow& window)
     {
         m_poll = new QTimer(&window);
@@ -292,9 +302,18 @@ private:
             return;
         m_answered = modal;
         auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!box && dialog && !m_dialogs.empty() &&
+            m_dialogs.front().first == modal->metaObject()->className()) {
+            const auto look = std::move(m_dialogs.front().second);
+            m_dialogs.pop_front();
+            look(*dialog);
+            dialog->reject();
+            return;
+        }
         if (!box) {
             ADD_FAILURE() << "Unexpected window: " << modal->metaObject()->className();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
+            if (dialog)
                 dialog->reject();
             return;
         }
@@ -322,6 +341,7 @@ private:
     bool m_acting = false;
     QElapsedTimer m_waiting;
     std::deque<QString> m_answers;
+    std::deque<std::pair<std::string, std::function<void(QDialog&)>>> m_dialogs;
     QPointer<QWidget> m_answered;
 };
 
@@ -2511,6 +2531,116 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);
+}
+
+// Whether a name the user reads is still the identifier it is translated from: empty, a first word in
+// lower case, words run together ("saveAs", "HandMode", "glareRemove") or joined by "_".
+bool LooksLikeAnIdentifier(const QString& text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[a-z]|[a-z][A-Z]|_"));
+    return text.trimmed().isEmpty() || identifier.match(text).hasMatch();
+}
+
+// The tool bar, the retouch items, the hotkey editor and the preferences as the running program's
+// translators show them: every name in words, every tool, item and step back with its icon.
+TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto retouchList = [&]() -> QWidget* {
+        QWidget* list = window->findChild<QWidget*>(QStringLiteral("retouchList"));
+        return list && list->isVisible() ? list : nullptr;
+    };
+    const auto backButton = [&]() -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
+        auto* back = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("backButton")) : nullptr;
+        return back && back->isVisible() ? back : nullptr;
+    };
+
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "retouch") != nullptr; },
+        [&] {
+            std::vector<std::string> names;
+            for (QToolButton* button : window->findChildren<QToolButton*>(QRegularExpression("TabButton$"))) {
+                const std::string tool = button->objectName().toStdString();
+                names.push_back(button->text().toStdString());
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->text())) << tool << ": " << names.back();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip()))
+                    << tool << ": " << button->toolTip().toStdString();
+                EXPECT_FALSE(button->icon().isNull()) << tool;
+                EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << tool;
+            }
+            EXPECT_GE(names.size(), 6u);
+            EXPECT_EQ(ToolButton(*window, "backgroundErase")->text(), QStringLiteral("Background Removal"));
+            // The film strip's steps through the folder.
+            for (const char* step : {"prevButton", "nextButton"}) {
+                auto* button = window->findChild<QToolButton*>(QString::fromLatin1(step));
+                ASSERT_NE(button, nullptr) << step;
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->toolTip())) << step;
+            }
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
+        });
+    scenario.Add(
+        "the background removal panel is built",
+        [&] {
+            return window->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton")) != nullptr;
+        },
+        [&] {
+            auto* automatic = window->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton"));
+            EXPECT_FALSE(LooksLikeAnIdentifier(automatic->text())) << automatic->text().toStdString();
+            Click(ToolButton(*window, "retouch"), "retouch tool");
+        });
+    scenario.Add(
+        "the retouch items are listed", [&] { return retouchList() != nullptr; },
+        [&] {
+            QWidget* list = retouchList();
+            // The group captions, then the items under them.
+            int items = 0;
+            for (QPushButton* button : list->findChildren<QPushButton*>()) {
+                const std::string name = button->objectName().toStdString();
+                EXPECT_FALSE(LooksLikeAnIdentifier(button->text()))
+                    << name << ": " << button->text().toStdString();
+                if (button->inherits("Zelbor::Tirvane::TirvanePresets::CustomToolBoxButton"))
+                    continue;
+                ++items;
+                EXPECT_FALSE(button->icon().isNull()) << name;
+            }
+            EXPECT_EQ(items, 17);
+            Click(list->findChild<QPushButton*>(QStringLiteral("skin")), "skin smoothing");
+        });
+    scenario.Add(
+        "the item's page is open", [&] { return backButton() != nullptr; },
+        [&] {
+            EXPECT_FALSE(backButton()->icon().isNull());
+            auto* title = backButton()->parentWidget()->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), QStringLiteral("Skin Smoothing"));
+            scenario.ExpectDialog("Zelbor::Tirvane::ShortcutDialog", [](QDialog& dialog) {
+                const QList<QLabel*> hotkeys = dialog.findChildren<QLabel*>(QStringLiteral("hotkeyLabel"));
+                EXPECT_GE(hotkeys.size(), 15);
+                std::vector<std::string> names;
+                for (QLabel* label : hotkeys + dialog.findChildren<QLabel*>(QStringLiteral("header"))) {
+                    names.push_back(label->text().toStdString());
+                    EXPECT_FALSE(LooksLikeAnIdentifier(label->text())) << names.back();
+                }
+                for (const char* name : {"Save As", "Previous Image"})
+                    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+            });
+            Trigger(window->Form().actionShortcuts, "Shortcuts");
+            // The preferences' pages are named by what they hold.
+            scenario.ExpectDialog("Zelbor::Tirvane::PreferencesDialog", [](QDialog& dialog) {
+                auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+                ASSERT_NE(pages, nullptr);
+                for (int page = 0; page < pages->count(); ++page)
+                    EXPECT_FALSE(pages->tabText(page).startsWith(QStringLiteral("Tab "))) << page;
+                EXPECT_EQ(pages->tabText(0), QStringLiteral("General"));
+            });
+            Trigger(window->Form().actionPreferences, "Preferences");
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 4u);
 }
 
 }  // namespace

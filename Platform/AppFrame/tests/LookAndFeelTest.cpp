@@ -197,6 +197,54 @@ TEST_F(LookAndFeelTest, ApplyingALocaleSwitchesTheLanguageAndTellsTheObservers)
     QLocale::setDefault(QLocale::c());
 }
 
+// The catalogues the build compiles from tests/locales, placed in the resources folder under a module's
+// name.
+TEST_F(LookAndFeelTest, EnglishCataloguesNameIdentifiersUnderEveryLocaleAndLateOnesAreTakenIn)
+{
+    const auto place = [this](const char* catalogue, const char* file) {
+        const QString target = QDir(m_resources.path()).filePath(QStringLiteral("locales/") + file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/AppFrameTests/locales/") + catalogue + ".qm", target));
+    };
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("LookAndFeelTest", source).toStdString();
+    };
+    place("LookAndFeelEnglish", "Application_en_US.qm");
+    place("LookAndFeelGerman", "Application_de_DE.qm");
+    auto manager = Manager();
+    RecordingObserver observer;
+    manager->AddObserver(&observer);
+    LanguageChangeCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+
+    // The interface's own language has its catalogue too.
+    manager->ApplyLocale("en_US");
+    EXPECT_EQ(text("saveAs"), "Save As");
+    EXPECT_EQ(text("prevImage"), "Previous Image");
+    EXPECT_EQ(text("glareRemove"), "glareRemove");
+
+    // A locale's own words come first; the English ones stand in where it has none.
+    manager->ApplyLocale("de_DE");
+    EXPECT_EQ(text("saveAs"), "Speichern unter");
+    EXPECT_EQ(text("prevImage"), "Previous Image");
+
+    // A module that brings its catalogue later: the locale applied again takes it in, quietly.
+    const int changes = counter.count;
+    manager->ApplyLocale("de_DE");
+    EXPECT_EQ(counter.count, changes);
+    place("LookAndFeelLate", "AboutWindow_en_US.qm");
+    manager->ApplyLocale("de_DE");
+    EXPECT_EQ(text("glareRemove"), "Glare Removal");
+    EXPECT_EQ(text("saveAs"), "Speichern unter");
+    EXPECT_GT(counter.count, changes);
+    EXPECT_EQ(observer.locales, (std::vector<std::string>{"en_US", "de_DE"}));
+
+    manager.reset();
+    EXPECT_EQ(text("saveAs"), "saveAs");
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(LookAndFeelTest, WithoutTranslationsTheInterfaceStaysInItsOwnLanguage)
 {
     auto manager = Manager();

@@ -120,7 +120,7 @@ TEST_F(BackgroundRemoveTranslatorTest, InstalledOnceEvenAfterAnotherToolsTransla
 
     SetLocale("en_US");
     EXPECT_TRUE(AutoSegmentationToolTipProvider(nullptr).GetDescription().startsWith(
-        QStringLiteral("<b>AutoSegmentation</b>")));
+        QStringLiteral("<b>Auto Select</b>")));
     SetLocale("de_DE");
     EXPECT_EQ(AutoSegmentationToolTipProvider(nullptr).GetDescription(),
               QStringLiteral("AutoSegmentation description"));

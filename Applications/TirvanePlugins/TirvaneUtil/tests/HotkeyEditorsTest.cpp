@@ -15,10 +15,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -120,6 +126,33 @@ TEST(KeySequenceEditTest, AFieldThatCannotBeEditedIsDisabledAndQuiet)
     KeySequenceEdit empty(KeySequence(), nullptr, true);
     EXPECT_EQ(empty.text(), QStringLiteral("Double click for edit"));
     EXPECT_EQ(empty.property("isRecord").toString(), KeySequenceEdit::PROPERTY_DCLICK);
+}
+
+// Every group and hotkey of the default table has English words in the library's catalogue, in the
+// context the group editor translates them in: the editor shows no identifier, whichever tools load.
+TEST(HotkeyNamesTest, EveryGroupAndHotkeyOfTheDefaultTableHasEnglishWords)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/resources/locales/TirvaneUtil_en_US.qm")));
+    QFile file(QString::fromStdString(HotkeysHelper::DEFAULT_CONFIG_PATH));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object().value("config").toObject();
+    static const QRegularExpression identifier(QStringLiteral("^[a-z]|[a-z][A-Z]|_"));
+    int names = 0;
+    for (const QJsonValue& group : table.value("HotkeyGroups").toArray()) {
+        QStringList sources{group["Group"].toString()};
+        for (const QJsonValue& sequence : group["Sequences"].toArray())
+            sources.append(sequence["name"].toString());
+        for (const QString& source : sources) {
+            const QString words = english.translate(HotkeyGroupEditorWidget::staticMetaObject.className(),
+                                                    source.toUtf8().constData());
+            EXPECT_FALSE(words.isEmpty()) << source.toStdString();
+            EXPECT_FALSE(identifier.match(words).hasMatch())
+                << source.toStdString() << ": " << words.toStdString();
+            ++names;
+        }
+    }
+    EXPECT_EQ(names, 4 + 27);
 }
 
 class ShortcutDialogTest : public ::testing::Test

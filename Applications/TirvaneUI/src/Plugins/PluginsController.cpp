@@ -112,6 +112,7 @@ void PluginsController::LoadToolLibrariesAhead()
 {
     FactoryLoadedAhead() = TakeOrLoadFactory();
     StyleUtils::ApplyLateModuleStyleSheets();
+    StyleUtils::ApplyLateModuleTranslations();
 }
 
 PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
@@ -123,10 +124,12 @@ PluginsController::PluginsController(QGraphicsView& view, IToolTip& tip)
     if (!loadedAhead)
         factory = TakeOrLoadFactory();
     m_plugins = factory->CreatePluginsCollection(GetPaintToolsRegistrator(), GetPaintTool());
-    // The tool libraries brought their theme style sheets with them: the look takes them in before
-    // their panels are built (already done when they were loaded ahead).
-    if (!loadedAhead)
+    // The tool libraries brought their theme style sheets and catalogues with them: the look and the
+    // language take them in before their panels are built (already done when they were loaded ahead).
+    if (!loadedAhead) {
         StyleUtils::ApplyLateModuleStyleSheets();
+        StyleUtils::ApplyLateModuleTranslations();
+    }
     LogToolLibraries();
 }
 

@@ -197,8 +197,12 @@ void LookAndFeelManager::ApplyLocale(const std::string& locale)
         std::lock_guard<std::mutex> lock(m_mutex);
         previous = m_locale;
     }
-    if (chosen == previous)
+    if (chosen == previous) {
+        // The current locale applied again only takes in the catalogues registered since (a library
+        // loaded later brings its own): no change to tell.
+        InstallTranslations(chosen);
         return;
+    }
 
     const bool translationsChanged = InstallTranslations(chosen);
     QLocale::setDefault(QLocale(QString::fromStdString(chosen)));
@@ -216,41 +220,76 @@ void LookAndFeelManager::ApplyLocale(const std::string& locale)
         observer->OnLocaleChanged(chosen);
 }
 
+QStringList LookAndFeelManager::CatalogueFiles(const std::string& locale) const
+{
+    // The first place that holds the module's catalogue of the locale.
+    const auto catalogue = [this](const QString& module, const QString& name) {
+        for (const QString& place : Places(LOCALES_FOLDER)) {
+            const QString file =
+                QDir(place).filePath(module + QLatin1Char('_') + name + QStringLiteral(".qm"));
+            if (QFileInfo(file).isFile())
+                return file;
+        }
+        return QString();
+    };
+    QStringList files;
+    // The interface's own language first: its catalogues give the words for the names the code
+    // translates (tool and hotkey names), under every locale; a locale's own catalogue, installed after
+    // them, is asked first.
+    const QString source = QString::fromStdString(SOURCE_LOCALE);
+    for (const std::string& moduleName : m_modules) {
+        const QString module = QString::fromStdString(moduleName);
+        if (module == QT_MODULE)
+            continue;
+        const QString file = catalogue(module, source);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    if (locale == SOURCE_LOCALE)
+        return files;
+
+    const QString name = QString::fromStdString(locale);
+    for (const std::string& moduleName : m_modules) {
+        const QString module = QString::fromStdString(moduleName);
+        QString file;
+        if (module == QT_MODULE) {
+            const QString qt = QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                                   .filePath(QStringLiteral("qtbase_") +
+                                             QLocale(name).name().section('_', 0, 0) + QStringLiteral(".qm"));
+            if (QFileInfo(qt).isFile())
+                file = qt;
+        } else {
+            file = catalogue(module, name);
+        }
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
 bool LookAndFeelManager::InstallTranslations(const std::string& locale)
 {
     if (!QCoreApplication::instance()) {
         LOG(WARNING) << "No translations are installed without an application object";
         return false;
     }
-    const bool removed = !m_translators.empty();
+    const QStringList files = CatalogueFiles(locale);
+    if (files == m_translationFiles)
+        return false;
     for (const auto& translator : m_translators)
         QCoreApplication::removeTranslator(translator.get());
     m_translators.clear();
-    if (locale == SOURCE_LOCALE)
-        return removed;
-
-    const QString name = QString::fromStdString(locale);
-    for (const std::string& moduleName : m_modules) {
-        const QString module = QString::fromStdString(moduleName);
-        QStringList files;
-        if (module == QT_MODULE) {
-            files.append(QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath))
-                             .filePath(QStringLiteral("qtbase_") + QLocale(name).name().section('_', 0, 0) +
-                                       QStringLiteral(".qm")));
-        } else {
-            for (const QString& place : Places(LOCALES_FOLDER))
-                files.append(QDir(place).filePath(module + QLatin1Char('_') + name + QStringLiteral(".qm")));
+    m_translationFiles = files;
+    for (const QString& file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(file)) {
+            LOG(WARNING) << "Cannot read the translations " << file.toStdString();
+            continue;
         }
-        for (const QString& file : files) {
-            auto translator = std::make_unique<QTranslator>();
-            if (QFileInfo(file).isFile() && translator->load(file)) {
-                QCoreApplication::installTranslator(translator.get());
-                m_translators.push_back(std::move(translator));
-                break;
-            }
-        }
+        QCoreApplication::installTranslator(translator.get());
+        m_translators.push_back(std::move(translator));
     }
-    return removed || !m_translators.empty();
+    return true;
 }
 
 std::string LookAndFeelManager::GetCurrentLocale() const

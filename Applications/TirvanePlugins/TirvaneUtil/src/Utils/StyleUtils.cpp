@@ -109,6 +109,17 @@ bool ApplyLateModuleStyleSheets()
     return true;
 }
 
+void ApplyLateModuleTranslations()
+{
+    App::Application* application = FindApplication();
+    const auto lookAndFeel = application ? application->GetLookAndFeel() : nullptr;
+    if (!lookAndFeel)
+        return;
+    const std::string locale = lookAndFeel->GetCurrentLocale();
+    if (!locale.empty())
+        lookAndFeel->ApplyLocale(locale);
+}
+
 void ReloadStyleSheet()
 {
     App::Application& application = GetApplication();

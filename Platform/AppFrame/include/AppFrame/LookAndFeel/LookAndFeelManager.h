@@ -6,6 +6,7 @@
 #include <BaseRuntime/Path/ioPath.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <list>
 #include <memory>
@@ -32,7 +33,9 @@ namespace App {
 // "locales/<module>_<locale>.qm" of one of the modules; a non-empty offered list replaces that list.
 // Applying a locale installs the modules' translations of it (and Qt's own, "qtbase_<language>", from
 // Qt's translation folder when the modules include "qt"), makes it Qt's default locale and sends the
-// application a language change.
+// application a language change. The modules' "en_US" catalogues, where they exist, are installed under
+// every locale, beneath its own: they give the English words for names the code translates from
+// identifiers. Applying the current locale again installs the catalogues registered since.
 //
 // Observers are told about a new locale or theme after it is applied. Made and used on the interface
 // thread; the getters may be called from any thread.
@@ -67,7 +70,9 @@ private:
     // Where the folder of the relative path may be: in the resources, then in the resources folder.
     QStringList Places(const QString& relative) const;
     std::vector<ILookAndFeelObserver*> Observers() const;
-    // Replaces the installed translations; true when any was removed or installed.
+    // The translation files of the locale that exist now, in the order they are installed.
+    QStringList CatalogueFiles(const std::string& locale) const;
+    // Replaces the installed translations when their files differ; true when it did.
     bool InstallTranslations(const std::string& locale);
 
     const QString m_resourcesFolder;
@@ -81,6 +86,7 @@ private:
     ThemeDescription m_description;
     std::vector<ILookAndFeelObserver*> m_observers;
     std::vector<std::unique_ptr<QTranslator>> m_translators;
+    QStringList m_translationFiles;
 };
 
 }  // namespace App

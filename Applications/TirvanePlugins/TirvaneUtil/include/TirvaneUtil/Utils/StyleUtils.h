@@ -13,6 +13,11 @@ namespace StyleUtils {
 // manager or a current theme.
 TIRVANEUTIL_EXPORT bool ApplyLateModuleStyleSheets();
 
+// Installs the translation catalogues that libraries loaded after the application started (the tool
+// plug-ins) brought with them: the look-and-feel manager's current locale applied again. Does nothing
+// without an application object, a look-and-feel manager or a current locale.
+TIRVANEUTIL_EXPORT void ApplyLateModuleTranslations();
+
 // Development aids for the look of the application; nothing of the application calls them.
 
 // Rebuilds the application style sheet of the current theme from the theme style sheets in the
