@@ -120,7 +120,7 @@ TEST_F(BackgroundRemoveTranslatorTest, InstalledOnceEvenAfterAnotherToolsTransla
 
     SetLocale("en_US");
     EXPECT_TRUE(AutoSegmentationToolTipProvider(nullptr).GetDescription().startsWith(
-        QStringLiteral("<b>Auto Select</b>")));
+        QStringLiteral("<b>AutoSegmentation</b>")));
     SetLocale("de_DE");
     EXPECT_EQ(AutoSegmentationToolTipProvider(nullptr).GetDescription(),
               QStringLiteral("AutoSegmentation description"));

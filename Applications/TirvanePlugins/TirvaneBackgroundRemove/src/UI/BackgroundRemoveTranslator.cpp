@@ -36,7 +36,7 @@ const EnglishText ENGLISH_TEXTS[] = {
      "background. Drag the object to move it; soften or shift its edges with the sliders, then click "
      "Apply."},
     {"QObject", "AutoSegmentation description",
-     "<b>Auto Select</b><br/>Finds the main object of the photo and selects it in one click. Correct "
+     "<b>AutoSegmentation</b><br/>Finds the main object of the photo and selects it in one click. Correct "
      "the selection with the brushes if needed."},
     {"QObject", "Click \"Next step", "Is the object marked? Click \"Adjust edges\" to go on."},
     {"Zelbor::Tirvane::DownloadableResourceButton", "AutoSegmentationTooltip",
