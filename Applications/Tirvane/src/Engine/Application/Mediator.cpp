@@ -266,7 +266,9 @@ void Mediator::Initialize(MainWindow* mainWindow, IFileUser* fileUser)
         connect(mainWindow, &MainWindow::showShortcutDialog, this, &Mediator::HandleShortcutDialog);
         connect(mainWindow, &MainWindow::checkForUpdateRequested, this, &Mediator::HandleCheckForUpdates);
         connect(mainWindow, &MainWindow::showToParent, this, &Mediator::HandleMainWindowShow);
-        connect(mainWindow, &MainWindow::showNPSDialog, this, &Mediator::HandleSendNPS);
+        // The window asks while it is being shown, before it is on the screen: the modal prompt waits
+        // until the window (and the photo it opens with) can be seen beneath it.
+        connect(mainWindow, &MainWindow::showNPSDialog, this, &Mediator::HandleSendNPS, Qt::QueuedConnection);
     }
 
     namespace Channels = TirvaneInt::IObjectsConnectorID;
