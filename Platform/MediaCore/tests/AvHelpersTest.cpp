@@ -189,7 +189,7 @@ TEST(AvLogTest, AMessageIsLoggedOncePerFileWithItsName)
     }
     check(40001);
     check(40001);
-    EXPECT_EQ(log.Lines(google::GLOG_WARNING),
+    EXPECT_EQ(log.Lines(google::GLOG_ERROR),
               (std::vector<std::string>{"FFmpeg: Picture size 40000x40000 is invalid (/photos/a.png)",
                                         "FFmpeg: Picture size 40000x40000 is invalid (/photos/inner.png)",
                                         "FFmpeg: Picture size 40000x40000 is invalid (/photos/b.png)",

@@ -51,6 +51,7 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -386,8 +387,12 @@ void Mediator::HandleSendNPS()
 {
     // The sender outlives the dialog while its requests run.
     const auto sender = std::make_shared<FeedbackSenderWrapper>();
-    NPSDialog dialog(sender, m_data->mainWindow.data());
+    QWidget* const window = m_data->mainWindow.data();
+    NPSDialog dialog(sender, window);
     dialog.exec();
+    // Without a window manager nothing takes the keyboard back when the frameless prompt closes.
+    if (window && window->isVisible() && !QApplication::activeWindow())
+        window->activateWindow();
 }
 
 void Mediator::HandleShortcutDialog()

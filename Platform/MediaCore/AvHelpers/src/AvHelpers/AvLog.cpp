@@ -63,7 +63,9 @@ void LogCallback(void* owner, int level, const char* format, va_list arguments)
             seen.emplace(t_source, text);
     }
     const std::string where = t_source.empty() ? std::string() : " (" + t_source + ")";
-    if (level <= AV_LOG_WARNING)
+    if (level <= AV_LOG_ERROR)
+        LOG(ERROR) << "FFmpeg: " << text << where;
+    else if (level <= AV_LOG_WARNING)
         LOG(WARNING) << "FFmpeg: " << text << where;
     else
         VLOG(30) << "FFmpeg: " << text << where;

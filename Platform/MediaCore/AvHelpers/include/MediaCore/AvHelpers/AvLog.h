@@ -11,7 +11,8 @@ namespace Proc {
 // for every object that meets the same trouble (a picture too large for it gives the same line for the
 // container, the decoder and each look at the file) and puts the objects' addresses in front; here each
 // message is logged once per file it was read from, with that file's name (see AvLogSource), or once per
-// process when no file is named. Warnings and errors are warnings of the log, the rest is verbose (30).
+// process when no file is named. FFmpeg's errors and warnings keep their level in the log, the rest is
+// verbose (30).
 // Installing again changes nothing.
 AVHELPERS_EXPORT void InstallAvLog();
 
