@@ -452,8 +452,9 @@ TEST_F(FileInfoTest, SavedPhotoIsDescribedAsItIsOnDisk)
         EXPECT_EQ(shown[1].second, Util::FormatFileSize(file.size(), 1, 0, 1000));
         EXPECT_EQ(shown[3].second, format);
         const QString modified = QLocale().toString(file.lastModified(), QLocale::ShortFormat);
-        EXPECT_NE(std::find(shown.begin(), shown.end(), std::make_pair(QStringLiteral("Date modified"), modified)),
-                  shown.end())
+        EXPECT_NE(
+            std::find(shown.begin(), shown.end(), std::make_pair(QStringLiteral("Date modified"), modified)),
+            shown.end())
             << modified.toStdString();
         for (const auto& row : shown)
             EXPECT_FALSE(row.second.contains(QRegularExpression(QStringLiteral("^\\d{4}:\\d\\d:\\d\\d"))))

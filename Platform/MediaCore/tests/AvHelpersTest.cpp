@@ -173,9 +173,7 @@ TEST(AvLogTest, AMessageIsLoggedOncePerFileWithItsName)
     InstallAvLog();
     Testing::LogCapture log;
     // FFmpeg's own check, as its decoders run it on a picture too large for them.
-    const auto check = [](unsigned height) {
-        EXPECT_LT(av_image_check_size(40000, height, 0, nullptr), 0);
-    };
+    const auto check = [](unsigned height) { EXPECT_LT(av_image_check_size(40000, height, 0, nullptr), 0); };
     for (const char* name : {"/photos/a.png", "/photos/b.png", "/photos/a.png"}) {
         const AvLogSource source(name);
         for (int look = 0; look < 3; ++look)

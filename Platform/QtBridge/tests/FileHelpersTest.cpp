@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -167,7 +167,8 @@ TEST(ExploreFileTest, WithoutFileManagerTheFolderIsOpenedOrTheFailureReported)
     ExploreFile("/home/user/Pictures", {}, record);
     ExploreFile("/home/user/Pictures", {"a.png"});
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    EXPECT_EQ(failed, (QStringList{QStringLiteral("/home/user/Documents"), QStringLiteral("/home/user/Pictures")}));
+    EXPECT_EQ(failed,
+              (QStringList{QStringLiteral("/home/user/Documents"), QStringLiteral("/home/user/Pictures")}));
 }
 
 }  // namespace

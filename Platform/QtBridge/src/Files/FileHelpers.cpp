@@ -55,7 +55,8 @@ bool OpenFolder(const QString& folder)
 }
 
 using OpenFolderFallback = std::function<void(const QString&)>;
-using AskFileManagerEntry = bool(const QString*, const QStringList*, const QString*, const OpenFolderFallback*);
+using AskFileManagerEntry = bool(const QString*, const QStringList*, const QString*,
+                                 const OpenFolderFallback*);
 
 AskFileManagerEntry* FindFileManagerEntry()
 {

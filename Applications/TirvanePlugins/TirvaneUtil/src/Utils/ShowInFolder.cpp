@@ -21,8 +21,8 @@ namespace Tirvane {
 QString FolderNotShownText(const QString& folder)
 {
     return QCoreApplication::translate("ShowInFolder",
-                                       "The folder cannot be shown: no file manager could be started.")
-           + QStringLiteral("\n") + Util::EscapeForRichText(QDir::toNativeSeparators(folder));
+                                       "The folder cannot be shown: no file manager could be started.") +
+           QStringLiteral("\n") + Util::EscapeForRichText(QDir::toNativeSeparators(folder));
 }
 
 void ShowInFolder(const QString& path, QWidget* parent)
@@ -30,9 +30,9 @@ void ShowInFolder(const QString& path, QWidget* parent)
     const QPointer<QWidget> owner(parent);
     Util::ExploreFile(ioPath(Util::QStringToUtf8(path)), [owner](const QString& folder) {
         QWidget* over = owner ? owner.data() : GetMainWindow();
-        Util::AlertBox box(Util::AlertBox::Error, QCoreApplication::translate("ShowInFolder", "Open in folder"),
-                           FolderNotShownText(folder), QMessageBox::Ok, over,
-                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        Util::AlertBox box(
+            Util::AlertBox::Error, QCoreApplication::translate("ShowInFolder", "Open in folder"),
+            FolderNotShownText(folder), QMessageBox::Ok, over, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         StyleAlertBox(box, {}, QMessageBox::NoButton)();
     });
 }
