@@ -37,6 +37,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <boost/exception/all.hpp>
 
@@ -386,19 +387,30 @@ TEST_F(MediatorPrompts, TheShortcutDialogIsCountedAndItsTableSavedAndAppliedWhat
     EXPECT_EQ(log.Lines(google::GLOG_WARNING).front().rfind("Cannot save the hotkeys: ", 0), 0u);
 }
 
-TEST_F(MediatorPrompts, TheRatingDialogOpensOverTheMainWindow)
+TEST_F(MediatorPrompts, TheRatingDialogOpensOverTheShownMainWindowAtTheFifthStart)
 {
     auto mediator = MakeMediator();
     MainWindow window;
     mediator->Initialize(&window, nullptr);
+    application().GetSettingsManager()->SetInt(MainWindow::KEY_LAUNCH_COUNT, 4);
     QWidget* parent = nullptr;
-    ModalAnswerer<NPSDialog> answerer([&parent](NPSDialog& dialog) {
+    bool windowOnScreen = false;
+    bool modal = false;
+    ModalAnswerer<NPSDialog> answerer([&](NPSDialog& dialog) {
         parent = dialog.parentWidget();
+        windowOnScreen = window.windowHandle() && window.windowHandle()->isVisible();
+        modal = dialog.isModal();
         dialog.reject();
     });
-    emit window.showNPSDialog();
+    // Showing the window is not held up by the prompt: the window is on the screen before it comes.
+    window.show();
+    EXPECT_EQ(answerer.shown, 0);
+    ASSERT_TRUE(WaitForCondition([&answerer] { return answerer.shown > 0; }, PROMPTS_WAIT_MS));
     EXPECT_EQ(answerer.shown, 1);
     EXPECT_EQ(parent, &window);
+    EXPECT_TRUE(windowOnScreen);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(application().GetSettingsManager()->GetInt(MainWindow::KEY_LAUNCH_COUNT, 0), 5);
 }
 
 TEST_F(MediatorPrompts, PreferencesOpenOnTheFilesTabAfterTheFolderErrorElseOnTheGeneralTab)

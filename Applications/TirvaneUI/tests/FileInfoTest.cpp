@@ -18,12 +18,15 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -46,6 +49,12 @@ using Rows = std::vector<std::pair<QString, QString>>;
 
 const std::string& CreateTime = Conf::IFormatFile::TAG_FILE_CREATE_TIME;
 const std::string& ModifyTime = Conf::IFormatFile::TAG_FILE_MODIFY_TIME;
+
+// A date and time as the user's locale writes it.
+QString LocalDate(int year, int month, int day, int hour)
+{
+    return QLocale().toString(QDateTime(QDate(year, month, day), QTime(hour, 0)), QLocale::ShortFormat);
+}
 
 // A separator row, as the table shows it.
 const std::pair<QString, QString> Rule{QStringLiteral("-"), QStringLiteral("-")};
@@ -199,8 +208,8 @@ TEST_F(FileInfoTest, SectionsFollowInOrderWithOneRowPerTag)
                        {{ModifyTime, "2020:02:02 10:00:00"}, {CreateTime, "2020:01:01 09:00:00"}}),
          MetadataGroup(IImageMetadata::EXIF, exif)});
     const Rows expected{
-        {"Date modified", "2020:02:02 10:00:00"},
-        {"Date created", "2020:01:01 09:00:00"},
+        {"Date modified", LocalDate(2020, 2, 2, 10)},
+        {"Date created", LocalDate(2020, 1, 1, 9)},
         Rule,
         {"Camera maker", "Maker"},
         {"Camera model", "M1"},
@@ -414,6 +423,53 @@ TEST_F(FileInfoTest, OpenedPhotoShowsItsFileAndExif)
     EXPECT_TRUE(has({"Camera maker", "Acme"}));
     EXPECT_TRUE(has({"F number", "2.8"}));
     EXPECT_TRUE(has({"Flash mode", "No, compulsory"}));
+}
+
+// After Save (Ctrl+S) and Save As the dialog describes the file as it now is on disk: its name, size,
+// format and dates, the dates written as the user's locale writes them.
+TEST_F(FileInfoTest, SavedPhotoIsDescribedAsItIsOnDisk)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString original = m_folder.filePath(QStringLiteral("plain.png"));
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    // Stored uncompressed: the editor's own save makes it far smaller.
+    ASSERT_TRUE(image.save(original, "PNG", 100));
+    const qint64 originalSize = QFileInfo(original).size();
+    std::shared_ptr<IWorkspaceController> document =
+        WorkspaceController::Create(*m_provider, original.toStdString(), std::string());
+    ASSERT_TRUE(document);
+
+    const auto describes = [&](const QString& path, const QString& format) {
+        SCOPED_TRACE(path.toStdString());
+        const auto dialog = Open(document);
+        const Rows shown = Shown(*dialog);
+        const QFileInfo file(path);
+        EXPECT_EQ(dialog->windowTitle(), file.fileName() + QStringLiteral(" File Info"));
+        ASSERT_GE(shown.size(), 4u);
+        EXPECT_EQ(shown[0].second, file.absolutePath());
+        EXPECT_EQ(shown[1].second, Util::FormatFileSize(file.size(), 1, 0, 1000));
+        EXPECT_EQ(shown[3].second, format);
+        const QString modified = QLocale().toString(file.lastModified(), QLocale::ShortFormat);
+        EXPECT_NE(
+            std::find(shown.begin(), shown.end(), std::make_pair(QStringLiteral("Date modified"), modified)),
+            shown.end())
+            << modified.toStdString();
+        for (const auto& row : shown)
+            EXPECT_FALSE(row.second.contains(QRegularExpression(QStringLiteral("^\\d{4}:\\d\\d:\\d\\d"))))
+                << row.first.toStdString() << ": " << row.second.toStdString();
+    };
+
+    EXPECT_EQ(document->SaveOverwrite(), IWorkspaceController::SAVE_WRITTEN);
+    ASSERT_NE(QFileInfo(original).size(), originalSize);
+    describes(original, QStringLiteral("PNG"));
+
+    IWorkspaceController::SaveSettings settings;
+    settings.path = m_folder.filePath(QStringLiteral("export.jpg"));
+    EXPECT_EQ(document->Save(settings), IWorkspaceController::SAVE_WRITTEN);
+    describes(settings.path, QStringLiteral("JPEG"));
+    QLocale::setDefault(previous);
 }
 
 }  // namespace

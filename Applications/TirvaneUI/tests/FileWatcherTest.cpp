@@ -304,6 +304,24 @@ TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
     EXPECT_TRUE(m_watcher->OnFileSaved(saved));
 }
 
+TEST_F(FileWatcherPathTest, AFileStillBeingWrittenAtTheFolderSignalIsListedWhenOpened)
+{
+    const QString folder = Folder("race");
+    Start(WriteImage(folder, "a.png"));
+    m_subscriber.Take();
+
+    // The folder signal of a new file comes at its creation: the scan finds it empty and leaves it out.
+    WriteText(folder + "/b.png", QByteArray());
+    m_watcher->ProcessDirectoryChanged(true);
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 0", "del 1"}));
+
+    // Written out, it brings no further folder signal; then File › Open opens it.
+    const QString b = WriteImage(folder, "b.png");
+    Open(b);
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "list a.png,b.png @1"}));
+    EXPECT_EQ(m_watcher->GetFile(m_watcher->GetCurrentIndex()), QDir::toNativeSeparators(b).toStdString());
+}
+
 TEST_F(FileWatcherPathTest, GivesNoPathOutsideTheList)
 {
     const QString folder = Folder("range");

@@ -107,6 +107,7 @@ struct ExportChoice
     std::string format;
     QString compression;  // the TIFF panel's item; empty for other formats
     QString typedPath;
+    bool openInFolder = false;
 };
 
 // A user at the export dialog: once it is the active modal window, picks the format and its options,
@@ -211,7 +212,7 @@ private:
 
         // No file manager in a test.
         auto* openFolder = dialog.findChild<CheckBoxEmu*>(QStringLiteral("openFolderCheckbox"));
-        if (openFolder->isChecked())
+        if (openFolder->isChecked() != m_choice.openInFolder)
             openFolder->findChild<QToolButton*>(QStringLiteral("checkbox"))->click();
 
         QLineEdit* path = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"))->lineEdit();
@@ -441,6 +442,25 @@ TEST_F(SaveThroughWindowTest, FailedSaveShowsTheErrorAndOpensTheDialogAgain)
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 0);
     EXPECT_TRUE(QFileInfo(Folder("out/taken.png")).isDir());
+}
+
+// "Open in folder" where no file manager and no handler for folders can be started: the saved file is
+// there, and a message box tells the user that its folder cannot be shown.
+TEST_F(SaveThroughWindowTest, OpenInFolderWithoutAFileManagerTellsTheUser)
+{
+    // A session bus in use could reach a real file manager.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "a session bus is configured";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmora-test-bus");
+    ExportUser user({Formats::FORMAT_PNG, QString(), Folder(QStringLiteral("out/shown")), true});
+    EXPECT_EQ(m_window->BrowseToSaveFile(), 0);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_TRUE(QFileInfo::exists(Folder("out/shown.png")));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_TRUE(user.boxes[0].startsWith(QStringLiteral("The folder cannot be shown")))
+        << user.boxes[0].toStdString();
+    EXPECT_TRUE(user.boxes[0].contains(QDir::toNativeSeparators(Folder("out"))))
+        << user.boxes[0].toStdString();
 }
 
 }  // namespace SaveThroughWindowTesting

@@ -2,6 +2,7 @@
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>
 #include <MediaCore/AvHelpers/AvIO.h>
+#include <MediaCore/AvHelpers/AvLog.h>
 #include <MediaCore/AvHelpers/AvMetadata.h>
 #include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/AvHelpers/AvTime.h>
@@ -16,6 +17,7 @@
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <Testing/LogCapture.h>
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -164,6 +166,32 @@ TEST(AvErrorTest, DescriptionsAreFFmpegTexts)
     EXPECT_EQ(GetErrorDescriptionFFMPEG(AVERROR(ENOSPC)), "No space left on device");
     EXPECT_EQ(GetErrorDescriptionFFMPEG(AVERROR_EOF), "End of file");
     EXPECT_FALSE(GetErrorDescriptionFFMPEG(-123456789).empty());
+}
+
+TEST(AvLogTest, AMessageIsLoggedOncePerFileWithItsName)
+{
+    InstallAvLog();
+    Testing::LogCapture log;
+    // FFmpeg's own check, as its decoders run it on a picture too large for them.
+    const auto check = [](unsigned height) { EXPECT_LT(av_image_check_size(40000, height, 0, nullptr), 0); };
+    for (const char* name : {"/photos/a.png", "/photos/b.png", "/photos/a.png"}) {
+        const AvLogSource source(name);
+        for (int look = 0; look < 3; ++look)
+            check(40000);
+        {
+            // A nested source names its own file, and the outer one comes back after it.
+            const AvLogSource inner("/photos/inner.png");
+            check(40000);
+        }
+        check(40000);
+    }
+    check(40001);
+    check(40001);
+    EXPECT_EQ(log.Lines(google::GLOG_ERROR),
+              (std::vector<std::string>{"FFmpeg: Picture size 40000x40000 is invalid (/photos/a.png)",
+                                        "FFmpeg: Picture size 40000x40000 is invalid (/photos/inner.png)",
+                                        "FFmpeg: Picture size 40000x40000 is invalid (/photos/b.png)",
+                                        "FFmpeg: Picture size 40000x40001 is invalid"}));
 }
 
 TEST(AvTimeTest, GlobalTimesRoundToTheNearestStreamUnit)

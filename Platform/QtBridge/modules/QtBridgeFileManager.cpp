@@ -10,6 +10,8 @@
 
 #include <glog/logging.h>
 
+#include <functional>
+
 namespace {
 
 const char* const FILE_MANAGER_SERVICE = "org.freedesktop.FileManager1";
@@ -19,11 +21,11 @@ const char* const FILE_MANAGER_INTERFACE = "org.freedesktop.FileManager1";
 }  // namespace
 
 // Asks the file manager to run the method (ShowItems, ShowFolders) on the file URLs. False when there is
-// no session bus; when the call fails later, openFolder is called with fallbackFolder from the event loop.
-extern "C" __attribute__((visibility("default"))) bool AskFileManager(const QString* method,
-                                                                      const QStringList* urls,
-                                                                      const QString* fallbackFolder,
-                                                                      void (*openFolder)(const QString&))
+// no session bus; when the call fails later, a copy of openFolder is called with fallbackFolder from the
+// event loop.
+extern "C" __attribute__((visibility("default"))) bool AskFileManager(
+    const QString* method, const QStringList* urls, const QString* fallbackFolder,
+    const std::function<void(const QString&)>* fallback)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -34,6 +36,7 @@ extern "C" __attribute__((visibility("default"))) bool AskFileManager(const QStr
     call << *urls << QString();  // no start-up notification id
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     const QString folder = *fallbackFolder;
+    const std::function<void(const QString&)> openFolder = *fallback;
     QObject::connect(
         watcher, &QDBusPendingCallWatcher::finished, [folder, openFolder](QDBusPendingCallWatcher* done) {
             if (done->isError()) {

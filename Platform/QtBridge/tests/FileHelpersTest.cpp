@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -140,22 +141,34 @@ public slots:
     void OnOpen(const QUrl& url) { urls << url; }
 };
 
-TEST(ExploreFileTest, WithoutFileManagerTheFolderIsOpened)
+TEST(ExploreFileTest, WithoutFileManagerTheFolderIsOpenedOrTheFailureReported)
 {
     // A session bus in use could reach a real file manager.
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "a session bus is configured";
+    // The offscreen platform has no handler for folders of its own.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "the platform could open folders";
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmora-test-bus");
 
+    QStringList failed;
+    const ExploreFailed record = [&failed](const QString& folder) { failed << folder; };
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "OnOpen");
-    ExploreFile("/home/user/Pictures", {"/home/user/Pictures/a.png"});
-    ExploreFile("/home/user/Documents/b.png");
+    ExploreFile("/home/user/Pictures", {"/home/user/Pictures/a.png"}, record);
+    ExploreFile("/home/user/Documents/b.png", record);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-
     EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures")),
                                          QUrl::fromLocalFile(QStringLiteral("/home/user/Documents"))}));
+    EXPECT_TRUE(failed.isEmpty());
+
+    // Nothing takes the folder: the caller hears which one.
+    ExploreFile("/home/user/Documents/b.png", record);
+    ExploreFile("/home/user/Pictures", {}, record);
+    ExploreFile("/home/user/Pictures", {"a.png"});
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(failed,
+              (QStringList{QStringLiteral("/home/user/Documents"), QStringLiteral("/home/user/Pictures")}));
 }
 
 }  // namespace

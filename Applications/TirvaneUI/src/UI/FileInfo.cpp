@@ -18,8 +18,10 @@
 
 #include <boost/rational.hpp>
 
+#include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <QStyleFactory>
@@ -219,6 +221,23 @@ public:
     int precision;
 };
 
+// A date as the metadata writes it ("yyyy:MM:dd HH:mm:ss") in the form of the user's locale; a text of
+// another form is shown as it is.
+class ValueConverterDateTime : public ValueConverterBase
+{
+public:
+    static std::shared_ptr<ValueConverterBase> Create() { return std::make_shared<ValueConverterDateTime>(); }
+
+    bool GetValue(std::string& value) const override
+    {
+        const QDateTime time = QDateTime::fromString(QString::fromStdString(value).trimmed(),
+                                                     QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+        if (time.isValid())
+            value = Util::QStringToUtf8(QLocale().toString(time, QLocale::ShortFormat));
+        return true;
+    }
+};
+
 // One row of the tag table: its section, its label and the conversions of its value, in order.
 struct ItemLoc
 {
@@ -258,10 +277,13 @@ void InitItemLocList()
     };
     const auto reduce = [] { return ValueConverterReduce::Create(); };
     const auto concat = [](const std::string& suffix) { return ValueConverterConcat::Create(suffix); };
+    const auto date = [] { return ValueConverterDateTime::Create(); };
 
     std::map<std::string, ItemLoc> list;
-    list[Conf::IFormatFile::TAG_FILE_CREATE_TIME] = ItemLoc(SECTION_FILE_TIME, QObject::tr("Date created"));
-    list[Conf::IFormatFile::TAG_FILE_MODIFY_TIME] = ItemLoc(SECTION_FILE_TIME, QObject::tr("Date modified"));
+    list[Conf::IFormatFile::TAG_FILE_CREATE_TIME] =
+        ItemLoc(SECTION_FILE_TIME, QObject::tr("Date created"))(date());
+    list[Conf::IFormatFile::TAG_FILE_MODIFY_TIME] =
+        ItemLoc(SECTION_FILE_TIME, QObject::tr("Date modified"))(date());
     list[Make] = ItemLoc(SECTION_CAMERA, QObject::tr("Camera maker"));
     list[Model] = ItemLoc(SECTION_CAMERA, QObject::tr("Camera model"));
     list[FNumber] =

@@ -19,6 +19,7 @@
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Utils/ShowInFolder.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProviderCache.h>
@@ -750,7 +751,7 @@ int WorkspaceWindow::BrowseToSaveFile()
             continue;
         }
         if (written && openInFolder)
-            Util::ExploreFile(ioPath(path.toStdString()));
+            ShowInFolder(path, this);
         break;
     }
     if (!written)

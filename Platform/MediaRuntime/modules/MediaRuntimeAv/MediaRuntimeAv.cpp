@@ -6,6 +6,7 @@
 #include "StreamReaderFFmpeg.h"
 
 #include <MediaCore/AvHelpers/AvError.h>
+#include <MediaCore/AvHelpers/AvLog.h>
 #include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/Settings/ImplNames.h>
 
@@ -156,6 +157,7 @@ SP<Proc::IStreamRaw> OpenStreamRaw(const ioPath& path, Proc::MediaType type)
     if (type != Proc::MEDIA_TYPE_VIDEO && type != Proc::MEDIA_TYPE_AUDIO &&
         type != Proc::MEDIA_TYPE_TEXT_SUBTITLES)
         ThrowStreamError("Unknown media type " + std::to_string(static_cast<int>(type)), path);
+    const Proc::AvLogSource logSource(path.utf8string());
     AVFormatContext* opened = nullptr;
     AVDictionary* options = nullptr;
     // File names are names, not patterns of numbered images.
@@ -189,6 +191,7 @@ SP<Proc::IStreamRaw> OpenStreamRaw(const ioPath& path, Proc::MediaType type)
 extern "C" __attribute__((visibility("default"))) const Zelbor::Proc::AvRuntimeEntries*
 MediaRuntimeAvEntries()
 {
+    Zelbor::Proc::InstallAvLog();
     static const Zelbor::Proc::AvRuntimeEntries entries = {
         &Zelbor::MediaRuntimeAv::OpenStreamRaw,
         &Zelbor::MediaRuntimeAv::GetCodecs,

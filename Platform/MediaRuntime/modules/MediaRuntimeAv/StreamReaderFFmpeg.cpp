@@ -2,6 +2,7 @@
 
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>
+#include <MediaCore/AvHelpers/AvLog.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/ProcException.h>
@@ -70,6 +71,7 @@ void StreamReaderFFmpeg::Open()
 {
     if (m_decoder)
         return;
+    const AvLogSource logSource(m_stream->GetPath().utf8string());
     const AVStream& stream = *m_stream->GetStream();
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec) {
@@ -98,6 +100,7 @@ void StreamReaderFFmpeg::Open()
 
 SP<IDataVideo> StreamReaderFFmpeg::ReadFrame()
 {
+    const AvLogSource logSource(m_stream->GetPath().utf8string());
     Open();
     AVFormatContext* context = m_stream->GetContext();
     for (;;) {

@@ -44,15 +44,19 @@ bool CanWriteInto(const QString& folder)
     return probe.open();
 }
 
-// Opens the folder with the desktop's handler when the file manager did not answer.
-void OpenFolder(const QString& folder)
+// Opens the folder with the desktop's handler when the file manager did not answer; false when no
+// handler could be started.
+bool OpenFolder(const QString& folder)
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        LOG(WARNING) << "Cannot open the folder '" << folder.toStdString() << "'";
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return true;
+    LOG(WARNING) << "Cannot open the folder '" << folder.toStdString() << "'";
+    return false;
 }
 
+using OpenFolderFallback = std::function<void(const QString&)>;
 using AskFileManagerEntry = bool(const QString*, const QStringList*, const QString*,
-                                 void (*)(const QString&));
+                                 const OpenFolderFallback*);
 
 AskFileManagerEntry* FindFileManagerEntry()
 {
@@ -67,16 +71,21 @@ AskFileManagerEntry* FindFileManagerEntry()
     return entry;
 }
 
-void AskFileManager(const QString& method, const QStringList& urls, const QString& fallbackFolder)
+void AskFileManager(const QString& method, const QStringList& urls, const QString& fallbackFolder,
+                    const ExploreFailed& failed)
 {
+    const OpenFolderFallback fallback = [failed](const QString& folder) {
+        if (!OpenFolder(folder) && failed)
+            failed(folder);
+    };
     AskFileManagerEntry* ask = FindFileManagerEntry();
     if (!ask) {
-        OpenFolder(fallbackFolder);
+        fallback(fallbackFolder);
         return;
     }
-    if (!ask(&method, &urls, &fallbackFolder, &OpenFolder)) {
+    if (!ask(&method, &urls, &fallbackFolder, &fallback)) {
         VLOG(30) << "No session bus; opening the folder instead";
-        OpenFolder(fallbackFolder);
+        fallback(fallbackFolder);
     }
 }
 
@@ -154,20 +163,20 @@ QStringList FileManagerItemUrls(const ioPath& folder, const std::vector<ioPath>&
     return urls;
 }
 
-void ExploreFile(const ioPath& path)
+void ExploreFile(const ioPath& path, ExploreFailed failed)
 {
     const QString text = AbsolutePath(path.innerTo<QString>());
-    AskFileManager(QStringLiteral("ShowItems"), {FileUrl(text)}, QFileInfo(text).absolutePath());
+    AskFileManager(QStringLiteral("ShowItems"), {FileUrl(text)}, QFileInfo(text).absolutePath(), failed);
 }
 
-void ExploreFile(const ioPath& folder, const std::vector<ioPath>& items)
+void ExploreFile(const ioPath& folder, const std::vector<ioPath>& items, ExploreFailed failed)
 {
     const QString folderText = AbsolutePath(folder.innerTo<QString>());
     const QStringList urls = FileManagerItemUrls(folder, items);
     if (urls.isEmpty())
-        AskFileManager(QStringLiteral("ShowFolders"), {FileUrl(folderText)}, folderText);
+        AskFileManager(QStringLiteral("ShowFolders"), {FileUrl(folderText)}, folderText, failed);
     else
-        AskFileManager(QStringLiteral("ShowItems"), urls, folderText);
+        AskFileManager(QStringLiteral("ShowItems"), urls, folderText, failed);
 }
 
 }  // namespace Util

@@ -4,6 +4,7 @@
 
 #include <MediaCore/AvHelpers/AvError.h>
 #include <MediaCore/AvHelpers/AvFrames.h>
+#include <MediaCore/AvHelpers/AvLog.h>
 #include <MediaCore/AvHelpers/AvPixelFormats.h>
 #include <MediaCore/AvHelpers/AvPointers.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -160,6 +161,7 @@ SP<Proc::IDataVideo> ToFrame(const AVFrame& decoded, DirectFrames& direct, const
 DecodedPicture DecodePicture(PictureSource& source, const std::string& containerName,
                              const SP<const Proc::IFactoryDataVideo>& frames)
 {
+    const Proc::AvLogSource logSource(source.GetName());
     const AVInputFormat* container = nullptr;
     if (!containerName.empty()) {
         if (IsListed(containerName, CONTAINERS))

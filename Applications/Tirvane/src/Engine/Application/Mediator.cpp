@@ -51,6 +51,7 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -266,7 +267,9 @@ void Mediator::Initialize(MainWindow* mainWindow, IFileUser* fileUser)
         connect(mainWindow, &MainWindow::showShortcutDialog, this, &Mediator::HandleShortcutDialog);
         connect(mainWindow, &MainWindow::checkForUpdateRequested, this, &Mediator::HandleCheckForUpdates);
         connect(mainWindow, &MainWindow::showToParent, this, &Mediator::HandleMainWindowShow);
-        connect(mainWindow, &MainWindow::showNPSDialog, this, &Mediator::HandleSendNPS);
+        // The window asks while it is being shown, before it is on the screen: the modal prompt waits
+        // until the window (and the photo it opens with) can be seen beneath it.
+        connect(mainWindow, &MainWindow::showNPSDialog, this, &Mediator::HandleSendNPS, Qt::QueuedConnection);
     }
 
     namespace Channels = TirvaneInt::IObjectsConnectorID;
@@ -384,8 +387,12 @@ void Mediator::HandleSendNPS()
 {
     // The sender outlives the dialog while its requests run.
     const auto sender = std::make_shared<FeedbackSenderWrapper>();
-    NPSDialog dialog(sender, m_data->mainWindow.data());
+    QWidget* const window = m_data->mainWindow.data();
+    NPSDialog dialog(sender, window);
     dialog.exec();
+    // Without a window manager nothing takes the keyboard back when the frameless prompt closes.
+    if (window && window->isVisible() && !QApplication::activeWindow())
+        window->activateWindow();
 }
 
 void Mediator::HandleShortcutDialog()

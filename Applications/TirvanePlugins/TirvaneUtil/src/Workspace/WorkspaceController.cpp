@@ -276,6 +276,8 @@ QImage WorkspaceController::GetSnapshot() const
 
 Core::Property WorkspaceController::GetFileInfo() const
 {
+    if (m_savedFileInfo.GetType() != Core::Property::Empty)
+        return m_savedFileInfo;
     const SP<Proc::IImageMetadata> metadata = m_core->GetIOEngine().GetImageMetadata();
     return metadata ? metadata->GetFileInfo() : Core::Property();
 }

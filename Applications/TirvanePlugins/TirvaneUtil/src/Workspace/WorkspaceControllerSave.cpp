@@ -21,6 +21,7 @@
 #include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <MediaCore/Metadata/ImageMetadata.h>
 #include <MediaCore/Settings/CropInfo.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
@@ -61,6 +62,20 @@ struct SaveBusyCursor
     SaveBusyCursor(const SaveBusyCursor&) = delete;
     SaveBusyCursor& operator=(const SaveBusyCursor&) = delete;
 };
+
+// The file information of a file just written, as it is on disk: name, size, dates and tags.
+Core::Property SavedFileInfo(const ioPath& path)
+{
+    try {
+        const SP<Proc::IImageMetadata> metadata(new Proc::ImageMetadata());
+        metadata->ReadFromFile(path);
+        return metadata->GetFileInfo();
+    } catch (...) {
+        LOG(WARNING) << "Cannot read the information of the saved file " << path.utf8string() << ": "
+                     << boost::current_exception_diagnostic_information();
+    }
+    return Core::Property();
+}
 
 }  // namespace
 
@@ -131,6 +146,8 @@ int WorkspaceController::SaveImpl(const SaveSettings& settings, int& result)
     }
     if (save.IsEncodeMode()) {
         SetFileDateTimeCreate(ioPath(save.path), GetFileDateTime(save.metadata.GetImageMetadata()));
+        if (save.rememberTarget)
+            m_savedFileInfo = SavedFileInfo(ioPath(save.path));
     } else {
         AddSaveProjectFileName(settings.path);
         emit recentProjectsChanged();

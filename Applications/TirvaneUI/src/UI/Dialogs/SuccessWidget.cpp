@@ -2,9 +2,10 @@
 
 #include "ui_SuccessWidget.h"
 
+#include <TirvaneUtil/Utils/ShowInFolder.h>
+
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
-#include <QtBridge/Files/FileHelpers.h>
 #include <QtBridge/Strings/StringHelpers.h>
 
 #include <glog/logging.h>
@@ -58,7 +59,7 @@ void SuccessWidget::OnPostClicked()
 
 void SuccessWidget::OnFolderClicked()
 {
-    Util::ExploreFile(ioPath(Util::QStringToUtf8(m_path)));
+    ShowInFolder(m_path, this);
     m_statistics[DovizIded::IStatisticsEventHandler::KEY_SHARE_VIEW_FOLDER_CLICK] =
         DovizIded::IStatisticsEventHandler::VAL_YES;
 }

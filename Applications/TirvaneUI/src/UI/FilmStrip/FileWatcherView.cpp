@@ -8,6 +8,7 @@
 
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/ShowInFolder.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
@@ -15,7 +16,6 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Files/FileHelpers.h>
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <BaseRuntime/Path/ioPath.h>
@@ -90,8 +90,9 @@ public:
     ModelFilePreview* model = nullptr;
     QMetaObject::Connection selectionConnection;
     std::function<void(const QItemSelection&, const QItemSelection&)> selectionHandler;
-    Explorer explorer = [](const std::string& folder, const std::string& path) {
-        Util::ExploreFile(ioPath(folder), {ioPath(path)});
+    // The message box of a folder that cannot be shown stands over the program's window.
+    Explorer explorer = [](const std::string&, const std::string& path) {
+        ShowInFolder(QString::fromStdString(path), nullptr);
     };
 
     Impl()

@@ -127,6 +127,9 @@ private:
     bool m_checkTempDir = true;
     // The drawer hands the frame description out by value; the last one asked for is kept here.
     mutable DovizIded::DocumentFrameInfo m_frameInfo;
+    // The file information of the file last saved as this document's file, read from disk after the
+    // save; empty until then (the information read at opening describes the file).
+    Core::Property m_savedFileInfo;
 };
 
 }  // namespace Tirvane

@@ -16,6 +16,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <map>
 
 namespace Zelbor {
@@ -102,6 +103,23 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
         scan = true;
     }
 
+    const QString current = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+    // The exact path first: names differing only in case are all listed.
+    const auto findCurrent = [this, &current] {
+        for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive})
+            for (std::size_t i = 0; i < m_files.size(); ++i)
+                if (QString::fromStdString(m_files[i]).compare(current, sensitivity) == 0)
+                    return static_cast<int>(i);
+        return -1;
+    };
+    // The folder's change signal comes when a file is created, not when it has been written: a scan
+    // that ran in between left the file out, and the open document proves it complete now.
+    if (!scan && !folder.isEmpty() && findCurrent() < 0 &&
+        RudidUtil::FormatHelperQt::CanOpenFile(name, true)) {
+        VLOG(30) << "The open file is not listed yet; reading the folder again";
+        scan = true;
+    }
+
     bool changed = false;
     if (scan) {
         std::vector<std::string> files = ScanFolder(name);
@@ -113,16 +131,7 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
         }
     }
 
-    const QString current = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
-    // The exact path first: names differing only in case are all listed.
-    int index = -1;
-    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (std::size_t i = 0; i < m_files.size() && index < 0; ++i)
-            if (QString::fromStdString(m_files[i]).compare(current, sensitivity) == 0)
-                index = static_cast<int>(i);
-    }
-    if (index < 0)
-        index = 0;
+    const int index = std::max(findCurrent(), 0);
 
     const bool navigation =
         m_files.size() >= 2 ||
