@@ -2130,7 +2130,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
         "the item list holds reshape", [&] { return panelButton("reshape") != nullptr; },
-[&] { Click(panelButton("reshape"), "reshape"); });
+        [&] { Click(panelButton("reshape"), "reshape"); });
     scenario.Add(
         "the reshape page is open with the finger",
         [&] {

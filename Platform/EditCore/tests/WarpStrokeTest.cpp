@@ -65,7 +65,10 @@ protected:
         brush->SetSize(40);
         f.Drawer().SetBrush(brush);
     }
-    ~WarpStrokeTest() override { f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&recorder); }
+    ~WarpStrokeTest() override
+    {
+        f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&recorder);
+    }
 
     // The painter of the item "reshape" in a paint mode; drag: the finger, else a click brush.
     void UsePainter(const std::string& mode, bool drag)
@@ -97,11 +100,9 @@ protected:
             const std::vector<EventRecorder::Record> records = recorder.WaitFor(count);
             if (records.size() < count)
                 return 0;
-            const auto frame = std::find_if(records.begin(), records.end(),
-                                            [](const auto& record) {
-                                                return record.what == "frame" &&
-                                                       record.value == IDrawerEventHandler::FrameNewStep;
-                                            });
+            const auto frame = std::find_if(records.begin(), records.end(), [](const auto& record) {
+                return record.what == "frame" && record.value == IDrawerEventHandler::FrameNewStep;
+            });
             if (frame != records.end())
                 return static_cast<std::size_t>(std::count_if(
                     records.begin(), frame, [](const auto& record) { return record.what == "temporary"; }));

@@ -74,7 +74,8 @@ QtMessageHandler g_previousMessageHandler = nullptr;
 
 void FailOnOffThreadObjects(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QStringLiteral("Cannot set parent")) || message.contains(QStringLiteral("different thread")))
+    if (message.contains(QStringLiteral("Cannot set parent")) ||
+        message.contains(QStringLiteral("different thread")))
         ADD_FAILURE() << "Qt object used off its thread: " << message.toStdString();
     if (g_previousMessageHandler)
         g_previousMessageHandler(type, context, message);

@@ -205,9 +205,9 @@ struct PaintEngine::State : public IStrokeContext
             return;
         const Conf::FrameInfo& full = *r.canvas->GetFrameInfo();
         const std::uint64_t view = viewSize.load();
-        const cv::Size size = PreviewScale::Target(
-            cv::Size(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu)), full.width,
-            full.height);
+        const cv::Size size =
+            PreviewScale::Target(cv::Size(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu)),
+                                 full.width, full.height);
         IDrawerEventHandler::DrawerEventFrameTemporary event;
         event.file = __FILE__;
         event.function = function;

@@ -43,8 +43,8 @@ bool SettingsPainterEffectBrush::IsEqualTo(const ISettingsPainter& other) const
 {
     const auto& painter = PainterParts::SameClass(*this, other);
     return EqualsPainter(painter) && m_packageName == painter.m_packageName &&
-           m_itemName == painter.m_itemName && m_stepIndex == painter.m_stepIndex && m_clickWarp == painter.m_clickWarp &&
-           m_dragWarp == painter.m_dragWarp;
+           m_itemName == painter.m_itemName && m_stepIndex == painter.m_stepIndex &&
+           m_clickWarp == painter.m_clickWarp && m_dragWarp == painter.m_dragWarp;
 }
 
 }  // namespace DovizIded

@@ -70,7 +70,8 @@ void ReshapeBrushWidget::UpdateNames()
         if (!button)
             continue;
         const QString name = QCoreApplication::translate(
-            "ReshapeBrushWidget", button->property(PropertyConstants::TOOLTIP).toString().toUtf8().constData());
+            "ReshapeBrushWidget",
+            button->property(PropertyConstants::TOOLTIP).toString().toUtf8().constData());
         if (!name.isEmpty())
             button->setText(name);
         button->setToolTip(name);

@@ -109,8 +109,8 @@ struct StrokeLines
                           },
                           [](const ISettingsPainter& painter, const SettingsBrush&) -> StrokeStrategyPtr {
                               const auto& brush = dynamic_cast<const SettingsPainterEffectBrush&>(painter);
-                              return std::make_unique<WarpStroke>(brush.IsDragWarp() ? WarpStroke::Kind::Drag
-                                                                                     : WarpStroke::Kind::Click);
+                              return std::make_unique<WarpStroke>(
+                                  brush.IsDragWarp() ? WarpStroke::Kind::Drag : WarpStroke::Kind::Click);
                           }},
         EffectBrushStrokeLine<SettingsPainterEffectBrush>(false),
         EffectBrushStrokeLine<SettingsPainterFace>(false),

@@ -55,9 +55,9 @@ bool WarpStroke::ApplyEffects(IStrokeContext& context)
     const cv::Rect square = cv::Rect(r.last.x - size / 2, r.last.y - size / 2, size, size) & image;
     if (square.empty())
         return true;
-    SP<Proc::IDataVideo> area = FrameTools::CopyFrame(
-        *FrameTools::ShareRegion(*r.canvas, static_cast<std::uint32_t>(square.x), static_cast<std::uint32_t>(square.y),
-                                 static_cast<std::uint32_t>(square.width), static_cast<std::uint32_t>(square.height)));
+    SP<Proc::IDataVideo> area = FrameTools::CopyFrame(*FrameTools::ShareRegion(
+        *r.canvas, static_cast<std::uint32_t>(square.x), static_cast<std::uint32_t>(square.y),
+        static_cast<std::uint32_t>(square.width), static_cast<std::uint32_t>(square.height)));
     area = m_runner.RunOnOwn(*r.effects, area, plain);
     const cv::Mat moved = FrameTools::PixelView(*area);
     cv::Mat target = FrameTools::PixelView(*r.canvas)(square);
