@@ -1924,6 +1924,46 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// The retouch panel while it shows.
+QWidget* ShownRetouchPanel(const QObject& window)
+{
+    QWidget* tools = window.findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
+    return tools && tools->isVisible() ? tools : nullptr;
+}
+
+// A button of the retouch panel by name, while the panel shows.
+QAbstractButton* RetouchButton(const QObject& window, const char* name)
+{
+    QWidget* tools = ShownRetouchPanel(window);
+    return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+bool RetouchButtonUsable(const QObject& window, const char* name)
+{
+    QAbstractButton* button = RetouchButton(window, name);
+    return button && button->isVisible() && button->isEnabled();
+}
+
+// A left-button drag between two points of the quadrant photo, in its pixels, as the mouse makes it.
+void DragOverThePhoto(const QGraphicsView& view, QPointF from, QPointF to)
+{
+    QWidget* viewport = view.viewport();
+    const QRectF photo = view.sceneRect();
+    const auto at = [&](const QPointF& pixel) {
+        return view.mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
+                                         photo.top() + photo.height() * pixel.y() / 2000.0));
+    };
+    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+}
+
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
 // blurs that border and leaves the lower one sharp. Undo takes the stroke back and redo brings it again,
 // and the applied retouch is what the saved file shows.
@@ -1935,37 +1975,10 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panel = [&]() -> QWidget* {
-        QWidget* tools = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
-        return tools && tools->isVisible() ? tools : nullptr;
-    };
-    const auto panelButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* tools = panel();
-        return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto usable = [&](const char* name) {
-        QAbstractButton* button = panelButton(name);
-        return button && button->isVisible() && button->isEnabled();
-    };
+    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
+    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) {
-        QWidget* viewport = view()->viewport();
-        const QRectF photo = view()->sceneRect();
-        const auto at = [&](const QPointF& pixel) {
-            return view()->mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
-                                                photo.top() + photo.height() * pixel.y() / 2000.0));
-        };
-        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-    };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
@@ -2070,18 +2083,8 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panel = [&]() -> QWidget* {
-        QWidget* tools = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
-        return tools && tools->isVisible() ? tools : nullptr;
-    };
-    const auto panelButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* tools = panel();
-        return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto usable = [&](const char* name) {
-        QAbstractButton* button = panelButton(name);
-        return button && button->isVisible() && button->isEnabled();
-    };
+    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
+    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     const auto frame = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
@@ -2106,24 +2109,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
         return count;
     };
     int viewBefore = 0;
-    const auto drag = [&](QPointF from, QPointF to) {
-        QWidget* viewport = view()->viewport();
-        const QRectF photo = view()->sceneRect();
-        const auto at = [&](const QPointF& pixel) {
-            return view()->mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
-                                                photo.top() + photo.height() * pixel.y() / 2000.0));
-        };
-        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-    };
+    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
     QImage original;
     QImage pushed;
 
