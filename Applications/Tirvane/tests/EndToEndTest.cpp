@@ -66,6 +66,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -2427,6 +2428,46 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// The retouch panel while it shows.
+QWidget* ShownRetouchPanel(const QObject& window)
+{
+    QWidget* tools = window.findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
+    return tools && tools->isVisible() ? tools : nullptr;
+}
+
+// A button of the retouch panel by name, while the panel shows.
+QAbstractButton* RetouchButton(const QObject& window, const char* name)
+{
+    QWidget* tools = ShownRetouchPanel(window);
+    return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+bool RetouchButtonUsable(const QObject& window, const char* name)
+{
+    QAbstractButton* button = RetouchButton(window, name);
+    return button && button->isVisible() && button->isEnabled();
+}
+
+// A left-button drag between two points of the quadrant photo, in its pixels, as the mouse makes it.
+void DragOverThePhoto(const QGraphicsView& view, QPointF from, QPointF to)
+{
+    QWidget* viewport = view.viewport();
+    const QRectF photo = view.sceneRect();
+    const auto at = [&](const QPointF& pixel) {
+        return view.mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
+                                         photo.top() + photo.height() * pixel.y() / 2000.0));
+    };
+    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+}
+
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
 // blurs that border and leaves the lower one sharp. Undo takes the stroke back and redo brings it again,
 // and the applied retouch is what the saved file shows.
@@ -2438,37 +2479,10 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panel = [&]() -> QWidget* {
-        QWidget* tools = window->findChild<QWidget*>(QStringLiteral("RetouchToolsWidget"));
-        return tools && tools->isVisible() ? tools : nullptr;
-    };
-    const auto panelButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* tools = panel();
-        return tools ? tools->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto usable = [&](const char* name) {
-        QAbstractButton* button = panelButton(name);
-        return button && button->isVisible() && button->isEnabled();
-    };
+    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
+    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) {
-        QWidget* viewport = view()->viewport();
-        const QRectF photo = view()->sceneRect();
-        const auto at = [&](const QPointF& pixel) {
-            return view()->mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
-                                                photo.top() + photo.height() * pixel.y() / 2000.0));
-        };
-        const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-    };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
@@ -2642,6 +2656,164 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 4u);
+}
+
+// Counts the warnings Qt gives when an object is made or re-parented off its parent's thread, while it
+// lives; the messages still reach the handler that was there before.
+class OffThreadQtWarnings
+{
+public:
+    OffThreadQtWarnings() { s_previous = qInstallMessageHandler(&OffThreadQtWarnings::Handle); }
+    ~OffThreadQtWarnings() { qInstallMessageHandler(s_previous); }
+    OffThreadQtWarnings(const OffThreadQtWarnings&) = delete;
+    OffThreadQtWarnings& operator=(const OffThreadQtWarnings&) = delete;
+
+    int Count() const { return s_count.load(); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QStringLiteral("Cannot set parent")) ||
+            message.contains(QStringLiteral("different thread")))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::atomic<int> s_count{0};
+};
+
+// The reshape item's finger as a user drags it across the border of the two upper quadrants: the drag
+// pushes the border along (in the document and in the view) as one step of the item, the item's page
+// stays open, undo brings back the original pixels and redo the pushed ones, and the saved photo shows the
+// push. Nothing makes or moves a Qt object off the interface thread meanwhile.
+TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
+{
+    const OffThreadQtWarnings warnings;
+    const int warnedBefore = warnings.Count();
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
+    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+    const auto frame = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        return drawer ? Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame()) : QImage();
+    };
+    // The pixels of the upper left colour around the middle of the upper border, where the drag crosses
+    // it: a push to the right moves the border right and adds some.
+    const auto leftColoured = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 490; y <= 510; y += 5) {
+            for (int x = 1400; x < 1600; ++x)
+                count += NearColour(image.pixelColor(x, y), colours[0]);
+        }
+        return count;
+    };
+    // The same in the view, sampled along the border's middle row.
+    const auto viewLeftColoured = [&] {
+        const ViewShot shot(*view());
+        int count = 0;
+        for (int x = 1400; x < 1600; ++x)
+            count += NearColour(shot.At(x / 3000.0, 0.25), colours[0]);
+        return count;
+    };
+    int viewBefore = 0;
+    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
+    QImage original;
+    QImage pushed;
+
+    AddOpenTool(scenario, window, "retouch", "retouch tool");
+    scenario.Add(
+        "the item list holds reshape", [&] { return panelButton("reshape") != nullptr; },
+        [&] { Click(panelButton("reshape"), "reshape"); });
+    scenario.Add(
+        "the reshape page is open with the finger",
+        [&] {
+            QAbstractButton* finger = panelButton("retouch_brush_finger");
+            return finger && finger->isVisible() && finger->isChecked() && usable("backButton");
+        },
+        [&] {
+            // Each brush reads its own name.
+            const struct
+            {
+                const char* button;
+                const char* text;
+            } names[] = {{"retouch_brush_finger", "Finger brush"},
+                         {"retouch_brush_fat", "Enlarge brush"},
+                         {"retouch_brush_slim", "Shrink brush"}};
+            for (const auto& name : names) {
+                QAbstractButton* button = panelButton(name.button);
+                ASSERT_NE(button, nullptr) << name.button;
+                EXPECT_EQ(button->text().toStdString(), name.text);
+            }
+            EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+            original = frame();
+            ASSERT_EQ(original.size(), QSize(3000, 2000));
+            viewBefore = viewLeftColoured();
+            drag({1300, 500}, {1700, 500});
+        });
+    scenario.Add(
+        "the drag is one step of the open item",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn") &&
+                   usable("retouch_brush_finger") && viewLeftColoured() > viewBefore;
+        },
+        [&] {
+            pushed = frame();
+            EXPECT_GE(leftColoured(pushed), leftColoured(original) + 5 * 3) << "the border moved right";
+            // Away from the drag the photo is as it was.
+            EXPECT_EQ(pushed.copy(0, 1000, 3000, 1000), original.copy(0, 1000, 3000, 1000));
+            Undo(*window);
+        });
+    scenario.Add(
+        "the drag undone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) && viewLeftColoured() == viewBefore;
+        },
+        [&] {
+            EXPECT_EQ(frame(), original) << "undo brings back the original pixels";
+            Redo(*window);
+        });
+    scenario.Add(
+        "the drag redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) && usable("applyBtn") &&
+                   viewLeftColoured() > viewBefore;
+        },
+        [&] {
+            EXPECT_EQ(frame(), pushed);
+            Click(panelButton("applyBtn"), "Apply");
+        });
+    scenario.Add(
+        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the reshaped photo is saved",
+        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(3000, 2000));
+            EXPECT_GE(leftColoured(saved), leftColoured(original) + 5 * 3) << "the saved border moved right";
+            // The lower border, far from the drag, stays where it was.
+            for (int x : {1494, 1506}) {
+                EXPECT_TRUE(NearColour(saved.pixelColor(x, 1500), colours[x < 1500 ? 2 : 3])) << x;
+            }
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
 }
 
 }  // namespace

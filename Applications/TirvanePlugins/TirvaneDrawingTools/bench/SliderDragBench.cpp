@@ -68,31 +68,57 @@ public:
 };
 
 // Notes when the document reports a temporary frame (its thread) and when the report reaches the
-// interface thread; registered before the canvas, so it hears each frame just before the canvas does.
-class ArrivalClock : public DrawerEventHandlerUI
+// interface thread; registered before the canvas, so it hears each frame just before the canvas does. It
+// hears the document's thread itself and hands every event on to a listener on the interface thread.
+class ArrivalClock : public DovizIded::IDrawerEventHandler
 {
 public:
+    void HandleUndo(const DrawerEventUndo& event) override { m_posted.HandleUndo(event); }
+    void HandleFrame(const DrawerEventFrame& event) override { m_posted.HandleFrame(event); }
+    void HandleChangeToSave(const DrawerEventChangeToSave& event) override
+    {
+        m_posted.HandleChangeToSave(event);
+    }
     void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_reported = Clock::now();
         }
-        DrawerEventHandlerUI::HandleFrameTemporary(event);
+        m_posted.HandleFrameTemporary(event);
+    }
+    void HandleForeground(const DrawerEventForeground& event) override { m_posted.HandleForeground(event); }
+    void HandleToolIdChange(const DrawerEventToolIdChange& event) override
+    {
+        m_posted.HandleToolIdChange(event);
+    }
+    void HandleChangeShapeItem(const DrawerEventShapeItem& event) override
+    {
+        m_posted.HandleChangeShapeItem(event);
     }
     Clock::time_point Reported() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reported;
     }
-    Clock::time_point posted;
-
-protected:
-    void HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&) override { posted = Clock::now(); }
+    Clock::time_point Posted() const { return m_posted.posted; }
 
 private:
+    class Reposts : public DrawerEventHandlerUI
+    {
+    public:
+        Clock::time_point posted;
+
+    protected:
+        void HandleFrameTemporaryInternal(const DrawerEventFrameTemporary&) override
+        {
+            posted = Clock::now();
+        }
+    };
+
     mutable std::mutex m_mutex;
     Clock::time_point m_reported;
+    Reposts m_posted;
 };
 
 DovizIded::SettingsEffectMaskBlender Vibrance(int strength)
@@ -180,8 +206,8 @@ void BM_ToolSliderDrag(benchmark::State& state)
             }
             totals.push_back(Ms(shown - start));
             renders.push_back(Ms(arrivals.Reported() - start));
-            reposts.push_back(Ms(arrivals.posted - arrivals.Reported()));
-            canvases.push_back(Ms(shown - arrivals.posted));
+            reposts.push_back(Ms(arrivals.Posted() - arrivals.Reported()));
+            canvases.push_back(Ms(shown - arrivals.Posted()));
             std::this_thread::sleep_until(start + DRAG_PACE);
         }
         tool->OnEffectFinished();

@@ -8,6 +8,8 @@
 #include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
@@ -65,17 +67,21 @@ TEST(BrushWidgetTest, TheClickedButtonIsActiveAndIsClickedOnlyWhenUnchecked)
     EXPECT_EQ(pane.GetActiveControl(), buttons[0]);
 }
 
-TEST(ReshapeBrushWidgetTest, BrushesDifferOnlyInNameAndToolTip)
+TEST(ReshapeBrushWidgetTest, EachBrushReadsItsOwnName)
 {
     ReshapeBrushWidget pane(Modes{PaintTools::RETOUCH_BRUSH_FINGER, PaintTools::RETOUCH_BRUSH_FAT,
                                   PaintTools::RETOUCH_BRUSH_SLIM});
     const auto buttons = pane.GetButtons();
     ASSERT_EQ(buttons.size(), 3u);
-    const char* const toolTips[] = {"Finger brush", "Enlarge brush", "Shrink brush"};
+    const char* const names[] = {"Finger brush", "Enlarge brush", "Shrink brush"};
     for (size_t i = 0; i < buttons.size(); ++i) {
-        EXPECT_EQ(buttons[i]->text(), "Brush");
-        EXPECT_EQ(buttons[i]->toolTip(), toolTips[i]);
+        EXPECT_EQ(buttons[i]->text(), names[i]);
+        EXPECT_EQ(buttons[i]->toolTip(), names[i]);
     }
+    // A change of language keeps them apart.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&pane, &change);
+    EXPECT_EQ(buttons[1]->text(), names[1]);
     EXPECT_EQ(buttons[2]->objectName(), "retouch_brush_slim");
     EXPECT_EQ(pane.findChild<QLabel*>("brushCaptionLabel")->text(), "Reshape tools:");
 

@@ -37,10 +37,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -301,6 +303,51 @@ TEST_F(RetouchToolsWidgetDocumentTest, AStrokeIsOneStepAndApplyAddsTheMarkerStep
     EXPECT_EQ(m_panel->GetSettings()->GetRetouchSetting(), skin);
     EXPECT_FALSE(Usable("applyBtn"));
     EXPECT_FALSE(Usable("resetBtn"));
+}
+
+// The reshape finger dragged across the photo's middle border: the border moves as one step of the open
+// item, the page stays with Apply ready, undo brings the photo back, and the panel follows every frame on
+// the interface thread.
+TEST_F(RetouchToolsWidgetDocumentTest, AFingerDragReshapesThePhotoAsOneStepOfTheOpenItem)
+{
+    std::vector<QThread*> pageThreads;
+    QObject::connect(m_panel->GetStack(), &QStackedWidget::currentChanged,
+                     [&pageThreads](int) { pageThreads.push_back(QThread::currentThread()); });
+    const RetouchSettingPtr reshape = Open("reshape");
+    EXPECT_EQ(ActiveMode(), PaintTools::RETOUCH_BRUSH_FINGER);
+    // The photo's pixels, folded into one number.
+    const auto checksum = [this] {
+        const SP<Proc::IDataVideo> frame = m_document.Drawer()->GetCurrentFrame();
+        const Proc::ConstPlane plane = frame->GetPlane(0);
+        std::uint64_t sum = 1469598103934665603ull;
+        for (std::uint32_t y = 0; y < plane.rows; ++y) {
+            const std::uint8_t* row = plane.GetOffsetPtr(0, y);
+            for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
+                sum = (sum ^ row[x]) * 1099511628211ull;
+        }
+        return sum;
+    };
+    const std::uint64_t original = checksum();
+    const unsigned steps = m_document.Drawer()->GetStepCount();
+
+    Stroke();
+    EXPECT_EQ(m_document.Drawer()->GetStepCount(), steps + 1);
+    EXPECT_NE(checksum(), original) << "the drag moved the border";
+    EXPECT_EQ(m_panel->GetStack()->currentIndex(), 1);
+    EXPECT_EQ(m_panel->GetSettings()->GetRetouchSetting(), reshape);
+    EXPECT_TRUE(Usable("applyBtn"));
+    const DovizIded::EffectsSettingsPackage package =
+        m_document.Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage();
+    EXPECT_EQ(package.GetItemName(), "reshape");
+    EXPECT_EQ(package.GetPaintModeName(), PaintTools::RETOUCH_BRUSH_FINGER);
+
+    Undo()->Undo();
+    EXPECT_EQ(NextFrame(), Frame::FrameUndo);
+    EXPECT_EQ(checksum(), original);
+    EXPECT_EQ(m_panel->GetStack()->currentIndex(), 0) << "no retouch step is left";
+    ASSERT_FALSE(pageThreads.empty());
+    for (QThread* thread : pageThreads)
+        EXPECT_EQ(thread, qApp->thread());
 }
 
 TEST_F(RetouchToolsWidgetDocumentTest, UndoAndResetsTellTheOpenItemWhetherItStays)

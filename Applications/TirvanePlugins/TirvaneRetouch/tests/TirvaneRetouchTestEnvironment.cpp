@@ -2,7 +2,9 @@
 // empty preferences of its own: each retouch item saves its custom colour when it goes and the next item
 // of that name offers it, so without this one test's colours would reach the next. The processing runtime
 // runs the items' effects as the program does: the runtime's own and the image effects (the eye enlarging
-// and the other face deformations among them); face detection is the tests' stand-in.
+// and the other face deformations among them); face detection is the tests' stand-in. A test during which
+// Qt warns of an object made or re-parented off its parent's thread (the editing core's threads reaching
+// widgets) fails.
 #include <Testing/ApplicationTestEnvironment.h>
 #include <Testing/MemoryPreferences.h>
 
@@ -11,6 +13,10 @@
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -63,6 +69,22 @@ public:
 
 const ::testing::Environment* const g_retouchEnvironment =
     ::testing::AddGlobalTestEnvironment(new RetouchTestEnvironment());
+
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+void FailOnOffThreadObjects(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("Cannot set parent")) ||
+        message.contains(QStringLiteral("different thread")))
+        ADD_FAILURE() << "Qt object used off its thread: " << message.toStdString();
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, message);
+}
+
+const bool g_offThreadObjectsFail = [] {
+    g_previousMessageHandler = qInstallMessageHandler(&FailOnOffThreadObjects);
+    return true;
+}();
 
 const bool g_preferencesPerTest = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesPerTest());

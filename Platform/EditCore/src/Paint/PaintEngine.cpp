@@ -196,6 +196,29 @@ struct PaintEngine::State : public IStrokeContext
         document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
     }
 
+    // Shows the open run's image as it is now until the next frame event: a copy, scaled to the size the
+    // view shows the whole picture at when that is smaller.
+    void ShowCanvas(const char* function, int line)
+    {
+        StrokeRun& r = *run;
+        if (!r.canvas)
+            return;
+        const Conf::FrameInfo& full = *r.canvas->GetFrameInfo();
+        const std::uint64_t view = viewSize.load();
+        const cv::Size size =
+            PreviewScale::Target(cv::Size(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu)),
+                                 full.width, full.height);
+        IDrawerEventHandler::DrawerEventFrameTemporary event;
+        event.file = __FILE__;
+        event.function = function;
+        event.line = line;
+        event.scaled = !size.empty() && PreviewScale::CanScale(*r.canvas);
+        event.frame =
+            event.scaled ? PreviewScale::ScaleImage(*r.canvas, size) : FrameTools::CopyFrame(*r.canvas);
+        r.previewSent = true;
+        document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
+    }
+
     // IStrokeContext
     StrokeRun& Run() override { return *run; }
     const SettingsBrush& Brush() const override { return *brush; }
@@ -492,6 +515,12 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     run.effects = run.stroke->RunEffects(*m_state, settings);
     run.exact = exact;
     run.effectResult = nullptr;
+    if (!run.pointless && run.stroke->ApplyEffects(*m_state)) {
+        // The run's image changed at once: it shows until the next frame event.
+        m_state->preview->Advance();
+        m_state->ShowCanvas(__func__, __LINE__);
+        return;
+    }
     if (run.stroke->PaintsEffects() && !run.pointless) {
         // Effect brushes show their effects where they have painted; the next stroke point uses them.
         m_state->preview->Advance();

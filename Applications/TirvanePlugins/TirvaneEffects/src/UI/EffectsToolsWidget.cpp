@@ -150,7 +150,7 @@ void EffectsToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCo
     DrawerEventFrame event;
     event.line = -1;
     event.kind = 0;
-    LoggedCall("Adopting the document's filter", [this, &event] { HandleFrame(event); });
+    LoggedCall("Adopting the document's filter", [this, &event] { FollowFrame(event); });
 }
 
 void EffectsToolsWidget::ActivatePreset(const std::string& id, const DovizIded::EffectsSettings& settings)
@@ -162,10 +162,10 @@ void EffectsToolsWidget::ActivatePreset(const std::string& id, const DovizIded::
 
 void EffectsToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
-    LoggedCall("Following the document's frame", [this, &event] { HandleFrame(event); });
+    LoggedCall("Following the document's frame", [this, &event] { FollowFrame(event); });
 }
 
-void EffectsToolsWidget::HandleFrame(const DrawerEventFrame& event)
+void EffectsToolsWidget::FollowFrame(const DrawerEventFrame& event)
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const DovizIded::SettingsCore current = document->GetTirvaneDrawer()->GetSettingsCore(-1);

@@ -2,6 +2,7 @@
 #include <TirvaneRetouch/Stub.h>
 #include <TirvaneRetouch/UI/ReshapeBrushWidget.h>
 
+#include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -131,6 +132,10 @@ void ReshapeSetting::SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>&
     brush.SetPackageName(GetPackageName());
     brush.SetItemName(m_name);
     brush.SetStepIndex(m_resetIndex);
+    // The finger pushes the picture along its drag; the slim and fat brushes pinch or bulge at a click.
+    const bool finger = mode == PaintTools::RETOUCH_BRUSH_FINGER;
+    brush.SetClickWarp(!finger);
+    brush.SetDragWarp(finger);
     m_currentMode = mode;
     emit initDrawingTool(this);
 }

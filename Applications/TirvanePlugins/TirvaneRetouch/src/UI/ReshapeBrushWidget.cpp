@@ -64,11 +64,17 @@ void ReshapeBrushWidget::ResetActiveControl() {}
 void ReshapeBrushWidget::UpdateNames()
 {
     BrushWidget::UpdateNames();
+    // Three buttons that all read "Brush" tell the user nothing: each reads the name of its brush, which
+    // is its tool tip as well.
     for (const QPointer<QAbstractButton>& button : m_buttons) {
-        if (button)
-            button->setToolTip(QCoreApplication::translate(
-                "ReshapeBrushWidget",
-                button->property(PropertyConstants::TOOLTIP).toString().toUtf8().constData()));
+        if (!button)
+            continue;
+        const QString name = QCoreApplication::translate(
+            "ReshapeBrushWidget",
+            button->property(PropertyConstants::TOOLTIP).toString().toUtf8().constData());
+        if (!name.isEmpty())
+            button->setText(name);
+        button->setToolTip(name);
     }
     if (m_caption)
         m_caption->setText(QCoreApplication::translate("ReshapeBrushWidget", "Reshape tools:"));

@@ -157,17 +157,17 @@ void RetouchToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCo
     DrawerEventFrame event;
     event.line = -1;
     event.kind = 0;
-    Guarded("Adopting the document's retouch", [this, &event] { HandleFrame(event); });
+    Guarded("Adopting the document's retouch", [this, &event] { FollowFrame(event); });
 }
 
 void RetouchToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
     if (!isVisible())
         return;
-    Guarded("Following the document's retouch", [this, &event] { HandleFrame(event); });
+    Guarded("Following the document's retouch", [this, &event] { FollowFrame(event); });
 }
 
-void RetouchToolsWidget::HandleFrame(const DrawerEventFrame& event)
+void RetouchToolsWidget::FollowFrame(const DrawerEventFrame& event)
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();

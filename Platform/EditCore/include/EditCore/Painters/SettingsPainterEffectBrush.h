@@ -10,7 +10,13 @@ namespace DovizIded {
 
 // Retouch: strokes and clicks apply the effects the run is given (PaintEffect) where they are painted.
 // The painter names the package and the item the step belongs to, and the history step at which the
-// item's unapplied work began (its reset index; -1 for none).
+// item's unapplied work began (its reset index; -1 for none); a run's package that names no package of its
+// own is given these names, so that its step belongs to the item.
+//
+// The reshape brushes move pixels instead of blending effects in: with click warp the effects of a run act
+// on the square of the brush's size around the run's point (a pinch or bulge of the area clicked); with drag
+// warp each PaintEffect moves the picture at once along the drag, every push of the run adding to the
+// previous ones. A run of either ends as one step with the moved picture.
 class EDITCORE_EXPORT SettingsPainterEffectBrush : public virtual SettingsPainter
 {
 public:
@@ -35,11 +41,17 @@ public:
     void SetItemName(const std::string& name) { m_itemName = name; }
     int GetStepIndex() const { return m_stepIndex; }
     void SetStepIndex(int index) { m_stepIndex = index; }
+    bool IsClickWarp() const { return m_clickWarp; }
+    void SetClickWarp(bool on) { m_clickWarp = on; }
+    bool IsDragWarp() const { return m_dragWarp; }
+    void SetDragWarp(bool on) { m_dragWarp = on; }
 
 private:
     std::string m_packageName;
     std::string m_itemName;
     int m_stepIndex = -1;
+    bool m_clickWarp = false;
+    bool m_dragWarp = false;
 };
 
 }  // namespace DovizIded

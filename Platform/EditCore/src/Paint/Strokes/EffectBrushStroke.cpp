@@ -6,6 +6,8 @@
 #include "Paint/Strokes/StrokeRun.h"
 #include "Render/FrameTools.h"
 
+#include <EditCore/Painters/SettingsPainterEffectBrush.h>
+
 namespace Zelbor {
 namespace DovizIded {
 
@@ -41,6 +43,27 @@ bool EffectBrushStroke::PaintsImage() const
 bool EffectBrushStroke::PaintsEffects() const
 {
     return true;
+}
+
+SP<EffectsSettings> EffectBrushStroke::RunEffects(IStrokeContext& context, const EffectsSettings& given)
+{
+    SP<EffectsSettings> effects = given.Clone();
+    NameAfterPainter(*effects, context.Run().painter.get());
+    return effects;
+}
+
+void EffectBrushStroke::NameAfterPainter(EffectsSettings& effects, const ISettingsPainter* painter)
+{
+    const auto* brush = dynamic_cast<const SettingsPainterEffectBrush*>(painter);
+    EffectsSettingsPackage& package = effects.GetPackage();
+    if (brush == nullptr || brush->GetPackageName().empty() || !package.GetName().empty())
+        return;
+    package.SetName(brush->GetPackageName());
+    package.SetItemName(brush->GetItemName());
+    package.SetResetIndex(brush->GetStepIndex());
+    if (package.GetPaintModeName().empty())
+        package.SetPaintModeName(brush->GetDrawingToolName());
+    package.SetCurrentTool(brush->GetCurrentToolID());
 }
 
 }  // namespace DovizIded

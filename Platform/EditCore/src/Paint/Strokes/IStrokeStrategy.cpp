@@ -31,6 +31,11 @@ SP<EffectsSettings> IStrokeStrategy::RunEffects(IStrokeContext&, const EffectsSe
     return given.Clone();
 }
 
+bool IStrokeStrategy::ApplyEffects(IStrokeContext&)
+{
+    return false;
+}
+
 IStrokeStrategy::EffectPreview IStrokeStrategy::Preview(IStrokeContext& context, bool exact)
 {
     const StrokeRun& run = context.Run();

@@ -41,6 +41,9 @@ public:
     // The settings the run renders and ends with, from those handed to PaintEffect: by default a copy
     // of them.
     virtual SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given);
+    // Called after RunEffects: the effects change the run's image (its canvas) at once, and the run shows
+    // that image. False by default: the effects wait for the stroke's next point or render as previews.
+    virtual bool ApplyEffects(IStrokeContext& context);
     // The preview of the run's effects (as RunEffects left them in the run): by default they render on
     // the image the run began with, at the run's preview size when it has one.
     virtual EffectPreview Preview(IStrokeContext& context, bool exact);

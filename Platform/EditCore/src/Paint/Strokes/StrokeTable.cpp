@@ -9,6 +9,7 @@
 #include "Paint/Strokes/RectangleStroke.h"
 #include "Paint/Strokes/RemovalStroke.h"
 #include "Paint/Strokes/WandStroke.h"
+#include "Paint/Strokes/WarpStroke.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Painters/SettingsPainterClone.h>
@@ -101,6 +102,16 @@ struct StrokeLines
         PlainStrokeLine<SettingsPainterClone, CloneStroke>(),
         EffectBrushStrokeLine<SettingsPainterEffectBlenderWithErase>(true),
         EffectBrushStrokeLine<SettingsPainterEffectBlenderBase>(false),
+        // The reshape brushes move the picture at once instead of blending effects in.
+        StrokeTable::Line{[](const ISettingsPainter& painter) {
+                              const auto* brush = dynamic_cast<const SettingsPainterEffectBrush*>(&painter);
+                              return brush != nullptr && (brush->IsClickWarp() || brush->IsDragWarp());
+                          },
+                          [](const ISettingsPainter& painter, const SettingsBrush&) -> StrokeStrategyPtr {
+                              const auto& brush = dynamic_cast<const SettingsPainterEffectBrush&>(painter);
+                              return std::make_unique<WarpStroke>(
+                                  brush.IsDragWarp() ? WarpStroke::Kind::Drag : WarpStroke::Kind::Click);
+                          }},
         EffectBrushStrokeLine<SettingsPainterEffectBrush>(false),
         EffectBrushStrokeLine<SettingsPainterFace>(false),
         EffectBrushStrokeLine<SettingsPainterEdgeRemove>(false),

@@ -61,7 +61,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void HandleFrame(const DrawerEventFrame& event);
+    void FollowFrame(const DrawerEventFrame& event);
     void UnregisterFromDocument();
 
     std::unique_ptr<Ui_EffectsToolsWidget> m_ui;

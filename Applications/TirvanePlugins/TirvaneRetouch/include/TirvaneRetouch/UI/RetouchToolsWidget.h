@@ -61,7 +61,7 @@ protected:
     void HandleFrameInternal(const DrawerEventFrame& event) override;
 
 private:
-    void HandleFrame(const DrawerEventFrame& event);
+    void FollowFrame(const DrawerEventFrame& event);
     // Runs a slot's or handler's work; an error is logged and goes out over THROW instead of into Qt.
     void Guarded(const char* during, const std::function<void()>& work) const;
     void UnregisterFromDocument();

@@ -16,19 +16,22 @@ namespace Tirvane {
 // Registering with a document and unregistering (at the latest in the listener's destructor) is the
 // listener's business; once unregistered, no further event reaches it, and events still waiting for the
 // interface thread are dropped with the object.
+//
+// The handlers are final: a listener's own function of the same name and argument would take the event
+// on the core's thread instead of the hook on the interface thread.
 class TIRVANEUTIL_EXPORT DrawerEventHandlerUI : public virtual EventHandlerUI<DovizIded::IDrawerEventHandler>
 {
 public:
     DrawerEventHandlerUI();
     ~DrawerEventHandlerUI() override;
 
-    void HandleUndo(const DrawerEventUndo& event) override;
-    void HandleFrame(const DrawerEventFrame& event) override;
-    void HandleChangeToSave(const DrawerEventChangeToSave& event) override;
-    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override;
-    void HandleForeground(const DrawerEventForeground& event) override;
-    void HandleToolIdChange(const DrawerEventToolIdChange& event) override;
-    void HandleChangeShapeItem(const DrawerEventShapeItem& event) override;
+    void HandleUndo(const DrawerEventUndo& event) final;
+    void HandleFrame(const DrawerEventFrame& event) final;
+    void HandleChangeToSave(const DrawerEventChangeToSave& event) final;
+    void HandleFrameTemporary(const DrawerEventFrameTemporary& event) final;
+    void HandleForeground(const DrawerEventForeground& event) final;
+    void HandleToolIdChange(const DrawerEventToolIdChange& event) final;
+    void HandleChangeShapeItem(const DrawerEventShapeItem& event) final;
 
 protected:
     virtual void HandleUndoInternal(const DrawerEventUndo& event);
