@@ -1,7 +1,11 @@
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QCursor>
+#include <QEvent>
 #include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -18,7 +22,48 @@ void Repolish(QWidget* widget)
     widget->update();
 }
 
+// Widens a scroll area for its content and vertical scroll bar each time the content's layout changes.
+class ScrollBarRoomKeeper : public QObject
+{
+public:
+    explicit ScrollBarRoomKeeper(QScrollArea* area) : QObject(area), m_area(area) { Keep(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange)
+            Keep();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Keep()
+    {
+        QWidget* content = m_area ? m_area->widget() : nullptr;
+        if (!content)
+            return;
+        if (content != m_content) {
+            if (m_content)
+                m_content->removeEventFilter(this);
+            m_content = content;
+            content->installEventFilter(this);
+        }
+        const int contentWidth = qMax(qMax(content->sizeHint().width(), content->minimumSizeHint().width()),
+                                      content->minimumWidth());
+        m_area->setMinimumWidth(contentWidth + m_area->verticalScrollBar()->sizeHint().width() +
+                                2 * m_area->frameWidth());
+    }
+
+    QPointer<QScrollArea> m_area;
+    QPointer<QWidget> m_content;
+};
+
 }  // namespace
+
+void ReserveScrollBarWidth(QScrollArea* area)
+{
+    if (area && area->widget())
+        new ScrollBarRoomKeeper(area);
+}
 
 void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QScrollArea;
 class QWidget;
 
 namespace Zelbor {
@@ -20,6 +21,12 @@ QTBRIDGE_EXPORT void ApplyWidgetStyle(QWidget* widget, const QString& value, con
 // that no longer fits how it looks; polishing it again would measure it anew too, at a far higher cost.
 // A null widget is ignored.
 QTBRIDGE_EXPORT void ForgetMeasuredSizes(QWidget* root);
+
+// Keeps the scroll area at least as wide as the width its content asks for plus its vertical scroll
+// bar, now and whenever the content changes: a scroll area asks only for its content's width, so the
+// bar that shows up when the content is taller than the room would cover the content's right edge.
+// A null area or an area without content is ignored.
+QTBRIDGE_EXPORT void ReserveScrollBarWidth(QScrollArea* area);
 
 // The widget's dynamic property as text; empty when it is not set or the widget is null.
 QTBRIDGE_EXPORT QString GetWidgetStyle(const QWidget* widget, const char* property);
