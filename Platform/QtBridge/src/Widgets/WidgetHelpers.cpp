@@ -1,6 +1,9 @@
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
+#include <QScreen>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
@@ -9,6 +12,8 @@
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace Zelbor {
 namespace Util {
@@ -57,7 +62,46 @@ private:
     QPointer<QWidget> m_content;
 };
 
+// Moves a combo box's list window under the box each time the list is shown.
+class ListBelowKeeper : public QObject
+{
+public:
+    explicit ListBelowKeeper(QComboBox* box) : QObject(box), m_box(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* list = qobject_cast<QWidget*>(watched);
+        if (list && m_box && event->type() == QEvent::Show)
+            Place(*list);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Place(QWidget& list) const
+    {
+        const QRect box(m_box->mapToGlobal(QPoint(0, 0)), m_box->size());
+        const QScreen* screen = m_box->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(box.topLeft(), list.size());
+        QRect placed(QPoint(box.left(), box.bottom() + 1), list.size());
+        if (placed.bottom() > room.bottom() && box.top() - list.height() >= room.top())
+            placed.moveBottom(box.top() - 1);
+        list.move(PlaceInside(placed, room));
+    }
+
+    QPointer<QComboBox> m_box;
+};
+
 }  // namespace
+
+void OpenListBelow(QComboBox* box)
+{
+    if (!box)
+        return;
+    // The list's window is made with the box; the style may make it anew, so it is looked up here.
+    QWidget* list = box->view()->window();
+    if (list && list != box->window())
+        list->installEventFilter(new ListBelowKeeper(box));
+}
 
 void ReserveScrollBarWidth(QScrollArea* area)
 {
@@ -88,6 +132,15 @@ void ForgetMeasuredSizes(QWidget* root)
         if (QLayout* layout = widget->layout())
             layout->invalidate();
     }
+}
+
+QPoint PlaceInside(const QRect& rect, const QRect& area)
+{
+    const auto place = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return QPoint(place(rect.x(), rect.width(), area.x(), area.width()),
+                  place(rect.y(), rect.height(), area.y(), area.height()));
 }
 
 QString GetWidgetStyle(const QWidget* widget, const char* property)
