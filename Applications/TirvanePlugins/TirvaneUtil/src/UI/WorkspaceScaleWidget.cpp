@@ -124,6 +124,8 @@ void Ui_WorkspaceScaleWidget::setupUi(QFrame* frame)
     scaleSlider = new QSlider(Qt::Horizontal, scaleFrame);
     scaleSlider->setObjectName(QStringLiteral("scaleSlider"));
     scaleSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Beside a wide tool panel the bottom bar is short of room: the slider keeps a length to drag along.
+    scaleSlider->setMinimumWidth(64);
     scaleSlider->setProperty(PropertyConstants::UI_INTERACTION, true);
     horizontalLayout->addWidget(scaleSlider);
     horizontalLayout->addItem(new QSpacerItem(1, 10, QSizePolicy::Fixed, QSizePolicy::Minimum));
