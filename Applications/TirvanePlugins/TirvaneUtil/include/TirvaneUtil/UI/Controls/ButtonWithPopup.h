@@ -62,21 +62,10 @@ public:
         }
         const QRect window = this->window()->geometry();
         FitPopupTo(window);
-        m_popup->adjustSize();
-        const auto topAt = [this](bool below) {
-            const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
-            return QPoint(anchor.x() - m_popup->width() - m_offset.x(),
-                          below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y());
-        };
-        const auto fits = [&](bool below) {
-            const QRect placed(topAt(below), m_popup->size());
-            return placed.top() >= window.top() && placed.bottom() <= window.bottom();
-        };
-        bool below = m_position == Below;
-        if (!fits(below) && fits(!below))
-            below = !below;
-        m_popup->move(Util::PlaceInside(QRect(topAt(below), m_popup->size()), window));
+        Place(window);
         m_popup->show();
+        // Shown, the panel's style is complete and its size may change: placed again with it.
+        Place(window);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -107,6 +96,25 @@ protected:
     // Lets an owner whose panel could be taller than the window shape it to the window's rectangle,
     // given in screen coordinates, before the panel is sized and placed.
     virtual void FitPopupTo(const QRect&) {}
+
+private:
+    void Place(const QRect& window)
+    {
+        m_popup->adjustSize();
+        const auto topAt = [this](bool below) {
+            const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
+            return QPoint(anchor.x() - m_popup->width() - m_offset.x(),
+                          below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y());
+        };
+        const auto fits = [&](bool below) {
+            const QRect placed(topAt(below), m_popup->size());
+            return placed.top() >= window.top() && placed.bottom() <= window.bottom();
+        };
+        bool below = m_position == Below;
+        if (!fits(below) && fits(!below))
+            below = !below;
+        m_popup->move(Util::PlaceInside(QRect(topAt(below), m_popup->size()), window));
+    }
 
 private:
     QPointer<QWidget> m_popup;
