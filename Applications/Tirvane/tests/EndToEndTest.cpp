@@ -1706,7 +1706,8 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
 // Where the widget lies, in the coordinates of the other.
 QRect RectIn(const QWidget& widget, const QWidget& other)
 {
-    return QRect(widget.mapTo(other.window(), QPoint()) - other.mapTo(other.window(), QPoint()), widget.size());
+    return QRect(widget.mapTo(other.window(), QPoint()) - other.mapTo(other.window(), QPoint()),
+                 widget.size());
 }
 
 // The visible widgets inside the panel that reach past the right edge of what shows them: the panel's
@@ -1730,8 +1731,9 @@ std::vector<std::string> CutAtTheRight(QWidget& panel)
             continue;
         const QRect rect = RectIn(*widget, *shower);
         if (rect.right() > shower->width() - 1)
-            cut.push_back(widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString() +
-                          " reaches " + std::to_string(rect.right() + 1) + " of " + std::to_string(shower->width()));
+            cut.push_back(widget->metaObject()->className() + std::string(" ") +
+                          widget->objectName().toStdString() + " reaches " +
+                          std::to_string(rect.right() + 1) + " of " + std::to_string(shower->width()));
     }
     return cut;
 }
@@ -1751,7 +1753,8 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
     };
     const auto check = [&](const QSize& size, const char* tool) {
         settle();
-        const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + tool;
+        const std::string where =
+            std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + tool;
         ASSERT_EQ(window->size(), size) << where;
         QWidget* editing = window->Form().workspaceWindow;
         QWidget* view = window->Form().workspaceWindow->GetGraphicsView();
@@ -1793,7 +1796,8 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
                 groups->click();
             });
     }
-    scenario.Add("done", [] { return true; }, [] { QCoreApplication::exit(0); });
+    scenario.Add(
+        "done", [] { return true; }, [] { QCoreApplication::exit(0); });
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 29u);
@@ -2130,4 +2134,3 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
-

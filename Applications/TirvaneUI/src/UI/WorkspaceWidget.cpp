@@ -388,9 +388,9 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     grid->addWidget(bandContainerWidget, 7, 0);
     // The photo's row takes the height the bars leave; the bars keep their own.
     grid->setRowStretch(1, 1);
-    for (QLayout* layout : std::initializer_list<QLayout*>{topLayout, subLayout, leftLayout, resetLayout,
-                                                          stackLayout, workLayout, bottomLayout,
-                                                          bottomSubLayout, bandOuter})
+    for (QLayout* layout :
+         std::initializer_list<QLayout*>{topLayout, subLayout, leftLayout, resetLayout, stackLayout,
+                                         workLayout, bottomLayout, bottomSubLayout, bandOuter})
         NoVerticalMargins(layout);
 
     retranslateUi(widget);

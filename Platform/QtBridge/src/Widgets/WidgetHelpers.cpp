@@ -3,10 +3,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
-#include <QScreen>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>

@@ -85,7 +85,8 @@ void GroupCombobox::FitPopupTo(const QRect& window)
 {
     const int besideList = popup()->sizeHint().height() - m_view->height();
     const int oneRow = 92 + 2 * m_view->frameWidth();
-    m_view->setFixedHeight(std::max(std::min(m_listHeight, oneRow), std::min(m_listHeight, window.height() - besideList)));
+    m_view->setFixedHeight(
+        std::max(std::min(m_listHeight, oneRow), std::min(m_listHeight, window.height() - besideList)));
 }
 
 void GroupCombobox::SetCurrentIndex(const QModelIndex& index)
