@@ -177,8 +177,12 @@ void InfoTipWidgetAbstract::PreparePosition()
                        ((anchorSides & AnchorBottom) && placement == Inside);
     const int dy = above ? -height : 0;
     const QRect placed(reference + QPoint(dx, dy) - offset, size());
-    // A tip that stands on its own stays inside the window of what it explains.
-    move(isWindow() ? Util::PlaceInside(placed, m_anchorWidget->window()->geometry()) : placed.topLeft());
+    // A tip that stands on its own stays within the height of the window of what it explains (a tip
+    // under a control low in the panel would reach below the window); sideways it keeps its side.
+    if (isWindow())
+        move(placed.x(), Util::PlaceInside(placed, m_anchorWidget->window()->geometry()).y());
+    else
+        move(placed.topLeft());
 }
 
 void InfoTipWidgetAbstract::PrepareUI(bool showCheckbox)
