@@ -33,6 +33,8 @@
 #include <Testing/TestModels.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -2204,6 +2206,106 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 4u);
+}
+
+// Where the widget lies, in the coordinates of the other.
+QRect RectIn(const QWidget& widget, const QWidget& other)
+{
+    return QRect(widget.mapTo(other.window(), QPoint()) - other.mapTo(other.window(), QPoint()),
+                 widget.size());
+}
+
+// The visible widgets inside the panel that reach past the right edge of what shows them: the panel's
+// own width, or the viewport of the scroll area they sit in.
+std::vector<std::string> CutAtTheRight(QWidget& panel)
+{
+    std::vector<std::string> cut;
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow() || widget->width() == 0)
+            continue;
+        QWidget* shower = &panel;
+        for (QWidget* up = widget->parentWidget(); up && up != &panel; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+                area && area->viewport() == up) {
+                shower = up;
+                break;
+            }
+        }
+        // The tiles of a list are laid out by the list itself.
+        if (qobject_cast<QAbstractItemView*>(shower->parentWidget()))
+            continue;
+        const QRect rect = RectIn(*widget, *shower);
+        if (rect.right() > shower->width() - 1)
+            cut.push_back(widget->metaObject()->className() + std::string(" ") +
+                          widget->objectName().toStdString() + " reaches " +
+                          std::to_string(rect.right() + 1) + " of " + std::to_string(shower->width()));
+    }
+    return cut;
+}
+
+// The editor at its default size and at 1920 × 1080, each tool in turn: the photo takes most of the height,
+// the zoom bar keeps its own and the image size, no panel widget is cut at the right, and the effect groups
+// open inside the window.
+TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto settle = [] {
+        for (int level = 0; level < 10; ++level) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto check = [&](const QSize& size, const char* tool) {
+        settle();
+        const std::string where =
+            std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + tool;
+        ASSERT_EQ(window->size(), size) << where;
+        QWidget* editing = window->Form().workspaceWindow;
+        QWidget* view = window->Form().workspaceWindow->GetGraphicsView();
+        EXPECT_GE(view->height(), editing->height() * 2 / 3) << where;
+        auto* zoom = window->findChild<QWidget*>(QStringLiteral("navigationFrame"));
+        auto* bottom = window->findChild<QWidget*>(QStringLiteral("bottomPanel"));
+        EXPECT_GE(zoom->height(), zoom->minimumSizeHint().height()) << where;
+        EXPECT_LE(bottom->height(), 2 * zoom->minimumSizeHint().height()) << where;
+        const auto* sizeBox = bottom->findChild<QAbstractButton*>(QStringLiteral("infoButton"));
+        ASSERT_NE(sizeBox, nullptr);
+        EXPECT_EQ(sizeBox->text(), QStringLiteral("3000\u00D72000")) << where;
+        auto* column = window->findChild<QWidget*>(QStringLiteral("instrumentsDockWidget"));
+        for (const std::string& widget : CutAtTheRight(*column))
+            ADD_FAILURE() << where << ": cut at the right: " << widget;
+    };
+
+    for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {
+        scenario.Add(
+            "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
+            [&window, size] { window->resize(size); });
+        for (const char* tool : {"adjust", "retouch", "crop", "backgroundErase", "effects", "resize"}) {
+            scenario.Add(
+                tool, [] { return true; }, [&window, tool] { Click(ToolButton(*window, tool), tool); });
+            scenario.Add(
+                "its panel shows", [] { return true; }, [&check, size, tool] { check(size, tool); });
+        }
+        scenario.Add(
+            "the effect groups open", [] { return true; },
+            [&window, &settle, size] {
+                auto* groups = window->findChild<QAbstractButton*>(QStringLiteral("effectGroupsButton"));
+                ASSERT_NE(groups, nullptr);
+                groups->click();
+                settle();
+                auto* popup = groups->findChild<QWidget*>(QStringLiteral("popup"));
+                ASSERT_NE(popup, nullptr);
+                EXPECT_TRUE(popup->isVisible());
+                EXPECT_TRUE(window->geometry().contains(popup->geometry()))
+                    << size.height() << ": " << popup->geometry().y() << "+" << popup->height();
+                groups->click();
+            });
+    }
+    scenario.Add(
+        "done", [] { return true; }, [] { QCoreApplication::exit(0); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 29u);
 }
 
 // White balance from a picked spot: on a photo with a warm cast, the pipette's pick of a spot that should

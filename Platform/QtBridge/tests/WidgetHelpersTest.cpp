@@ -2,11 +2,18 @@
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <vector>
 
 namespace Zelbor {
 namespace Util {
@@ -108,6 +115,100 @@ TEST(ForgetMeasuredSizesTest, LayoutsDeepInsideMeasureAnewAndANullWidgetIsIgnore
     EXPECT_EQ(outer->sizeHint(), QSize(90, 30));
 
     ForgetMeasuredSizes(nullptr);
+}
+
+// A pop-up of a given size, asked for at a point, comes out inside the area, moved as little as it can.
+TEST(PlaceInsideTest, ARectangleIsMovedTheLeastIntoTheArea)
+{
+    const QRect window(100, 50, 800, 600);
+    const struct
+    {
+        QRect asked;
+        QPoint placed;
+    } cases[] = {
+        {{300, 200, 200, 100}, {300, 200}},  // inside already
+        {{850, 200, 200, 100}, {700, 200}},  // past the right edge
+        {{300, 620, 200, 100}, {300, 550}},  // past the bottom
+        {{20, 10, 200, 100}, {100, 50}},     // before the start on both axes
+        {{850, 620, 200, 100}, {700, 550}},  // past the right and bottom corner
+        {{300, 200, 900, 700}, {100, 50}},   // larger than the area: starts at its start
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(PlaceInside(entry.asked, window), entry.placed)
+            << entry.asked.x() << "," << entry.asked.y() << " " << entry.asked.width() << "x"
+            << entry.asked.height();
+    }
+}
+
+// A scroll area whose content is taller than the area keeps the whole content width beside its scroll bar,
+// also after the content grows wider; nothing is hidden under the bar.
+TEST(ReserveScrollBarWidthTest, TheContentIsWhollyBesideTheScrollBar)
+{
+    QWidget panel;
+    auto* outer = new QVBoxLayout(&panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(&panel);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(area);
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    std::vector<QuietlyResizingWidget*> parts;
+    for (int row = 0; row < 30; ++row) {
+        parts.push_back(new QuietlyResizingWidget(content));
+        parts.back()->setMinimumSize(150, 20);
+        rows->addWidget(parts.back());
+    }
+    area->setWidget(content);
+    ReserveScrollBarWidth(area);
+    ReserveScrollBarWidth(nullptr);
+
+    const auto check = [&](const char* when) {
+        // The panel as narrow as its layout lets it, and low enough for the scroll bar to show.
+        panel.resize(panel.minimumSizeHint().width(), 200);
+        QApplication::processEvents();
+        ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << when;
+        EXPECT_GE(area->viewport()->width(), content->minimumSizeHint().width()) << when;
+        EXPECT_GE(area->viewport()->width(), content->sizeHint().width()) << when;
+    };
+    panel.show();
+    check("at first");
+    parts.front()->setMinimumWidth(260);
+    QApplication::processEvents();
+    check("after the content grew wider");
+}
+
+// The list of a combo box opens right under the box, lined up with its left edge; near the screen's
+// bottom, right above it.
+TEST(OpenListBelowTest, TheListOpensUnderTheBoxOrAboveItAtTheScreensBottom)
+{
+    for (const int boxTop : {120, 360}) {
+        QWidget window;
+        window.setGeometry(200, 150, 500, 400);
+        auto* box = new QComboBox(&window);
+        for (int item = 0; item < 5; ++item)
+            box->addItem(QStringLiteral("Format %1").arg(item));
+        box->setCurrentIndex(3);
+        box->setGeometry(40, boxTop, 160, 24);
+        OpenListBelow(box);
+        OpenListBelow(nullptr);
+        window.show();
+        QApplication::processEvents();
+
+        box->showPopup();
+        QApplication::processEvents();
+        QWidget* list = box->view()->window();
+        ASSERT_TRUE(list->isVisible());
+        const QRect boxRect(box->mapToGlobal(QPoint()), box->size());
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_EQ(list->geometry().left(), boxRect.left()) << boxTop;
+        if (boxRect.bottom() + list->height() <= screen.bottom()) {
+            EXPECT_EQ(list->geometry().top(), boxRect.bottom() + 1) << boxTop;
+        } else {
+            EXPECT_EQ(list->geometry().bottom(), boxRect.top() - 1) << boxTop;
+        }
+        box->hidePopup();
+    }
 }
 
 }  // namespace

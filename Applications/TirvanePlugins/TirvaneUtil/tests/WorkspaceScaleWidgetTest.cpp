@@ -16,6 +16,7 @@
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +146,33 @@ TEST_F(WorkspaceScaleWidgetTest, FitNoIncreaseComparesTheImageWithTheViewportAnd
     m_panel->RestoreState();
     EXPECT_NEAR(m_view->GetCurrentScalePercent(), 300, 1e-9);
     EXPECT_TRUE(Ui().invisibleScaleBtn->isChecked());
+}
+
+// A photo shown at its actual size because it fitted is fitted once the view shrinks under it (the window
+// still being laid out after it showed); a zoom the user chose stays whatever the view's size.
+TEST_F(WorkspaceScaleWidgetTest, APhotoThatFittedIsFittedWhenTheViewShrinksUnderItUntilTheUserZooms)
+{
+    const QSize roomy = m_view->size();
+    for (const bool userZooms : {false, true}) {
+        m_view->resize(roomy);
+        QApplication::processEvents();
+        const QRect viewport = m_view->GetViewRect();
+        m_scene.setSceneRect(0, 0, viewport.width() - 40, viewport.height() - 40);
+        m_panel->SetState(WorkspaceScaleWidget::FitNoIncrease);
+        ASSERT_TRUE(Ui().originalSizeButton->isChecked());
+        if (userZooms)
+            Ui().zoomInButton->click();
+        const double chosen = m_view->GetCurrentScalePercent();
+
+        m_view->resize(roomy.width() - 120, roomy.height() - 120);
+        QApplication::processEvents();
+        if (userZooms) {
+            EXPECT_NEAR(m_view->GetCurrentScalePercent(), chosen, 1e-9);
+        } else {
+            EXPECT_TRUE(Ui().fitSizeButton->isChecked());
+            EXPECT_LT(m_view->GetCurrentScalePercent(), 100);
+        }
+    }
 }
 
 TEST_F(WorkspaceScaleWidgetTest, SlideShowDelaysShowWholeSecondsAndSelectTheStoredOne)

@@ -110,6 +110,16 @@ Layout* MakeLayout(QWidget* owner, const char* name, int spacing)
     return layout;
 }
 
+// Keeps a layout's side margins and drops its top and bottom ones: the bars nest several layouts, and
+// the style's margins of each, added up, would take the photo's height.
+void NoVerticalMargins(QLayout* layout)
+{
+    QMargins margins = layout->contentsMargins();
+    margins.setTop(0);
+    margins.setBottom(0);
+    layout->setContentsMargins(margins);
+}
+
 void PlainFrame(QFrame* frame)
 {
     frame->setFrameShape(QFrame::NoFrame);
@@ -376,6 +386,12 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     bandLayout = MakeLayout<QHBoxLayout>(nullptr, "bandLayout", 0);
     bandOuter->addLayout(bandLayout);
     grid->addWidget(bandContainerWidget, 7, 0);
+    // The photo's row takes the height the bars leave; the bars keep their own.
+    grid->setRowStretch(1, 1);
+    for (QLayout* layout :
+         std::initializer_list<QLayout*>{topLayout, subLayout, leftLayout, resetLayout, stackLayout,
+                                         workLayout, bottomLayout, bottomSubLayout, bandOuter})
+        NoVerticalMargins(layout);
 
     retranslateUi(widget);
     stackedWidget->setCurrentIndex(0);
@@ -951,7 +967,11 @@ void WorkspaceWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && m_ui) {
+        // The form empties the information button, whose text is the photo's size that the zoom bar
+        // set: a tool loading its texts must not blank it.
+        const QString photoSize = m_ui->infoButton->text();
         m_ui->retranslateUi(this);
+        m_ui->infoButton->setText(photoSize);
         HandleFrameInternal(DrawerEventFrame());
     }
 }

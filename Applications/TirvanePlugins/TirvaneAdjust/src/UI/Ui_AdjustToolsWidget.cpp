@@ -8,6 +8,8 @@
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 
+#include <QtBridge/Widgets/WidgetHelpers.h>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -132,6 +134,7 @@ void Ui_AdjustToolsWidget::setupUi(QWidget* panel)
     content->addWidget(commonToolsFrame);
     content->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
     scrollArea->setWidget(adjustContent);
+    Util::ReserveScrollBarWidth(scrollArea);
     verticalLayout->addWidget(scrollArea);
 
     auto* bottom = new QHBoxLayout();

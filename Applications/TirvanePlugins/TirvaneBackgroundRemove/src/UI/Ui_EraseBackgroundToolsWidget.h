@@ -140,6 +140,9 @@ public:
         autoLayout->setColumnStretch(1, 1);
         autoSegmentationButton =
             Named(new DownloadableResourceButton(autoSegmentationFrame), "autoSegmentationButton");
+        // One button's height, however tall the panel.
+        autoSegmentationButton->setSizePolicy(autoSegmentationButton->sizePolicy().horizontalPolicy(),
+                                              QSizePolicy::Fixed);
         autoLayout->addWidget(autoSegmentationButton, 0, 2);
         autoLayout->setColumnStretch(3, 1);
         autoSegmentationHelpButton =

@@ -14,7 +14,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -53,7 +56,7 @@ GroupCombobox::GroupCombobox(QWidget* parent) : ButtonWithPopup<QToolButton>(par
     m_view->setViewMode(QListView::IconMode);
     m_view->setMovement(QListView::Static);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->viewport()->setAttribute(Qt::WA_Hover);
     layout->addWidget(m_view);
     Util::RemoveMacFocusBorder(m_view);
@@ -67,12 +70,23 @@ GroupCombobox::~GroupCombobox() = default;
 void GroupCombobox::SetGroupModel(QAbstractListModel* model)
 {
     m_view->setModel(model);
-    // The list has no scroll bars: it shows every group, two columns of pictures.
+    // The list shows every group, two columns of pictures; in a window too low for all of them the pop-up
+    // is cut to the window and the list scrolls, beside its scroll bar.
     const int rows = model ? (model->rowCount() + GROUP_COLUMNS - 1) / GROUP_COLUMNS : 0;
     const int frame = 2 * m_view->frameWidth();
-    m_view->setFixedSize(GROUP_COLUMNS * 126 + 4 + frame, (rows > 0 ? 92 * (rows - 1) + 68 : 0) + frame);
+    m_view->setFixedWidth(GROUP_COLUMNS * 126 + 4 + frame + m_view->verticalScrollBar()->sizeHint().width());
+    m_listHeight = (rows > 0 ? 92 * (rows - 1) + 68 : 0) + frame;
+    m_view->setFixedHeight(m_listHeight);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
+}
+
+void GroupCombobox::FitPopupTo(const QRect& window)
+{
+    const int besideList = popup()->sizeHint().height() - m_view->height();
+    const int oneRow = 92 + 2 * m_view->frameWidth();
+    m_view->setFixedHeight(
+        std::max(std::min(m_listHeight, oneRow), std::min(m_listHeight, window.height() - besideList)));
 }
 
 void GroupCombobox::SetCurrentIndex(const QModelIndex& index)

@@ -63,6 +63,7 @@ DownloadableRetouchButton::DownloadableRetouchButton(const SP<IDownloadableSetti
     layout->addWidget(m_downloadButton, 0, Qt::AlignVCenter);
     // Its cloud and its download-now button need no more room than a square.
     m_downloadButton->setFixedWidth(28);
+    m_downloadButton->setMaximumHeight(28);
     if (m_setting->GetIsAvailable())
         m_downloadButton->SetTransparentForUI(true);
     m_downloadButton->SetResourceName(QStringLiteral("library"));

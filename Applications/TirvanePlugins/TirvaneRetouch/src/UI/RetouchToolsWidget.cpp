@@ -19,6 +19,7 @@
 #include <EditCore/Tools/IToolsId.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
@@ -80,7 +81,10 @@ RetouchToolsWidget::RetouchToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     m_list->setFrameShadow(QFrame::Raised);
     m_list->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(m_list);
+    // In a tall window the room below the list stays empty, rather than spreading the list's rows apart.
+    contentLayout->addStretch(1);
     m_scrollArea->setWidget(m_contentWidget);
+    Util::ReserveScrollBarWidth(m_scrollArea);
     pageLayout->addWidget(m_scrollArea);
     m_stack->addWidget(page);
 

@@ -124,6 +124,8 @@ void Ui_WorkspaceScaleWidget::setupUi(QFrame* frame)
     scaleSlider = new QSlider(Qt::Horizontal, scaleFrame);
     scaleSlider->setObjectName(QStringLiteral("scaleSlider"));
     scaleSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Beside a wide tool panel the bottom bar is short of room: the slider keeps a length to drag along.
+    scaleSlider->setMinimumWidth(64);
     scaleSlider->setProperty(PropertyConstants::UI_INTERACTION, true);
     horizontalLayout->addWidget(scaleSlider);
     horizontalLayout->addItem(new QSpacerItem(1, 10, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -176,6 +178,9 @@ struct WorkspaceScaleWidget::Private
     bool fullScreenByHotkey = false;
     bool zoomByHotkey = false;
     QPointer<QAbstractButton> infoButton;
+    // The actual size was chosen because the photo fitted the view: until another zoom is chosen, a view
+    // that shrinks under the photo (the window still being laid out) fits the photo instead.
+    bool fitOnceTooSmall = false;
     Conf::FrameInfo lastFrame;
     QButtonGroup* group = nullptr;
     std::weak_ptr<IWorkspaceController> listened;
@@ -225,6 +230,14 @@ void WorkspaceScaleWidget::SetView(IScalableView* view)
     Ui_WorkspaceScaleWidget& ui = *m_ui;
     ScalableViewEmitter* emitter = view->GetEmitter();
 
+    // A zoom the user chooses ends the fitting of a photo that fitted; told first, before the zoom acts.
+    const auto chosen = [this] { m_state->fitOnceTooSmall = false; };
+    for (QAbstractButton* button :
+         {ui.zoomInButton, ui.zoomOutButton, ui.fitSizeButton, ui.originalSizeButton})
+        connect(button, &QAbstractButton::clicked, this, chosen);
+    connect(ui.scaleSlider, &QSlider::valueChanged, this, chosen);
+    connect(emitter, &ScalableViewEmitter::scaledByWheel, this, chosen);
+    connect(emitter, &ScalableViewEmitter::scaledByGesture, this, chosen);
     connect(ui.scaleSlider, &QSlider::valueChanged, this,
             [this](int value) { m_state->view->ScaleToPercent(value); });
     connect(ui.fitSizeButton, &QToolButton::clicked, this, [this] { m_state->view->ScaleToFit(true); });
@@ -281,6 +294,19 @@ void WorkspaceScaleWidget::SetView(IScalableView* view)
     connect(emitter, &ScalableViewEmitter::activateDragMode, m_ui->activateDragModeButton,
             &QToolButton::setChecked);
     connect(emitter, &ScalableViewEmitter::scaleChanged, this, &WorkspaceScaleWidget::OnScaleChanged);
+    connect(emitter, &ScalableViewEmitter::viewResized, this, [this] {
+        if (m_state->fitOnceTooSmall && !ImageFitsView())
+            SetState(Fit);
+    });
+}
+
+bool WorkspaceScaleWidget::ImageFitsView() const
+{
+    const QRectF image = m_state->view->GetSceneRect();
+    const QRect viewport = m_state->view->GetViewRect();
+    const double width = viewport.right() - viewport.left() + 1;
+    const double height = viewport.bottom() - viewport.top() + 1;
+    return image.width() <= width && image.height() <= height;
 }
 
 void WorkspaceScaleWidget::OnScaleChanged(double percent)
@@ -300,6 +326,7 @@ void WorkspaceScaleWidget::OnScaleChanged(double percent)
 
 void WorkspaceScaleWidget::SetState(State state)
 {
+    m_state->fitOnceTooSmall = false;
     switch (state) {
         case Custom:
             m_ui->invisibleScaleBtn->click();
@@ -323,11 +350,9 @@ void WorkspaceScaleWidget::SetState(State state)
                 IScalableView* view;
                 ~TipRestore() { view->EnableDragTip(true); }
             } restore{m_state->view};
-            const QRectF image = m_state->view->GetSceneRect();
-            const QRect viewport = m_state->view->GetViewRect();
-            const double width = viewport.right() - viewport.left() + 1;
-            const double height = viewport.bottom() - viewport.top() + 1;
-            SetState(image.width() > width || image.height() > height ? Fit : ActualSize);
+            const bool fits = ImageFitsView();
+            SetState(fits ? ActualSize : Fit);
+            m_state->fitOnceTooSmall = fits;
             break;
         }
     }

@@ -273,6 +273,8 @@ void SaveDialog::Impl::BuildFormatList()
     combo->setItemDelegate(new FormatDelegate(&dialog));
     combo->view()->setMinimumWidth(widest + 10);
     combo->view()->setMaximumWidth(widest + 10);
+    // The list opens under the box, as a drop-down, wherever the dialog stands.
+    Util::OpenListBelow(combo);
 }
 
 std::string SaveDialog::Impl::CurrentFormat() const

@@ -70,7 +70,8 @@ struct FileWatcherWidgetForm
         horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
         horizontalLayout_4->setSpacing(0);
         horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
-        horizontalLayout_4->addItem(new QSpacerItem(213, 98, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        // The two spacers centre previous and next; they ask for no height, which would be the whole bar's.
+        horizontalLayout_4->addItem(new QSpacerItem(213, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
         nextPrevFrame = new QFrame(widget);
         nextPrevFrame->setObjectName(QStringLiteral("nextPrevFrame"));
@@ -89,7 +90,7 @@ struct FileWatcherWidgetForm
         horizontalLayout->addWidget(nextImageButton);
         horizontalLayout_4->addWidget(nextPrevFrame);
 
-        horizontalLayout_4->addItem(new QSpacerItem(212, 98, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        horizontalLayout_4->addItem(new QSpacerItem(212, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
         horizontalLayout_2 = new QHBoxLayout();
         horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));

@@ -2,8 +2,12 @@
 
 #include <QtBridge/QtBridgeExport.h>
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
+class QComboBox;
+class QScrollArea;
 class QWidget;
 
 namespace Zelbor {
@@ -20,6 +24,20 @@ QTBRIDGE_EXPORT void ApplyWidgetStyle(QWidget* widget, const QString& value, con
 // that no longer fits how it looks; polishing it again would measure it anew too, at a far higher cost.
 // A null widget is ignored.
 QTBRIDGE_EXPORT void ForgetMeasuredSizes(QWidget* root);
+
+// Keeps the scroll area at least as wide as the width its content asks for plus its vertical scroll
+// bar, now and whenever the content changes: a scroll area asks only for its content's width, so the
+// bar that shows up when the content is taller than the room would cover the content's right edge.
+// A null area or an area without content is ignored.
+QTBRIDGE_EXPORT void ReserveScrollBarWidth(QScrollArea* area);
+
+// Where the rectangle's top-left corner goes so that the rectangle, moved the least, lies inside the
+// area (a pop-up kept inside its window); a rectangle larger than the area starts at the area's start.
+QTBRIDGE_EXPORT QPoint PlaceInside(const QRect& rect, const QRect& area);
+
+// Makes the combo box's list open just below the box, left edges lined up, or just above it when the
+// screen has no room below, whatever the style or the window manager would choose. A null box is ignored.
+QTBRIDGE_EXPORT void OpenListBelow(QComboBox* box);
 
 // The widget's dynamic property as text; empty when it is not set or the widget is null.
 QTBRIDGE_EXPORT QString GetWidgetStyle(const QWidget* widget, const char* property);

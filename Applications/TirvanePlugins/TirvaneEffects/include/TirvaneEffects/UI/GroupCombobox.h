@@ -37,11 +37,14 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void FitPopupTo(const QRect& window) override;
 
 private:
     void OnCurrentChanged(const QModelIndex& current);
 
     QListView* m_view = nullptr;
+    // The list's height with every group showing.
+    int m_listHeight = 0;
 };
 
 }  // namespace TirvaneEffects

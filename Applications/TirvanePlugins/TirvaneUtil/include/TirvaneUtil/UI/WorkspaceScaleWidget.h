@@ -109,6 +109,8 @@ protected:
 private:
     struct Private;
     void UnregisterFromDocument();
+    // Whether the whole photo shows in the view at its actual size.
+    bool ImageFitsView() const;
 
     std::unique_ptr<Ui_WorkspaceScaleWidget> m_ui;
     std::unique_ptr<Private> m_state;

@@ -6,6 +6,7 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <EditCore/Settings/SettingsKeys.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QCheckBox>
 #include <QEvent>
@@ -175,7 +176,13 @@ void InfoTipWidgetAbstract::PreparePosition()
     const bool above = ((anchorSides & AnchorTop) && placement == Outside) ||
                        ((anchorSides & AnchorBottom) && placement == Inside);
     const int dy = above ? -height : 0;
-    move(reference + QPoint(dx, dy) - offset);
+    const QRect placed(reference + QPoint(dx, dy) - offset, size());
+    // A tip that stands on its own stays within the height of the window of what it explains (a tip
+    // under a control low in the panel would reach below the window); sideways it keeps its side.
+    if (isWindow())
+        move(placed.x(), Util::PlaceInside(placed, m_anchorWidget->window()->geometry()).y());
+    else
+        move(placed.topLeft());
 }
 
 void InfoTipWidgetAbstract::PrepareUI(bool showCheckbox)

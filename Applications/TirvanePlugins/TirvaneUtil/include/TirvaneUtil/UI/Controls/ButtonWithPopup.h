@@ -2,12 +2,15 @@
 
 #include <TirvaneUtil/Utils/StyleFix.h>
 
+#include <QtBridge/Widgets/WidgetHelpers.h>
+
 #include <QAbstractButton>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 namespace Zelbor {
@@ -16,7 +19,8 @@ namespace Tirvane {
 // A button (QToolButton or QPushButton) that owns a borderless pop-up panel ("popup"), opens it beside
 // itself on a click, closes it on a second click, and is unchecked whenever the panel hides. The panel's
 // right edge lines up with the button's; it opens below (Below) or above (any other position), moved
-// back by the offset. Owners fill the panel through popup().
+// back by the offset; it turns to the other side when it does not fit on its own below or above the button,
+// and stays inside the button's window. Owners fill the panel through popup().
 template <typename B>
 class ButtonWithPopup : public B
 {
@@ -56,13 +60,12 @@ public:
             this->setChecked(false);
             return;
         }
-        m_popup->adjustSize();
-        const bool below = m_position == Below;
-        const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
-        const int x = anchor.x() - m_popup->width() - m_offset.x();
-        const int y = below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y();
-        m_popup->move(x, y);
+        const QRect window = this->window()->geometry();
+        FitPopupTo(window);
+        Place(window);
         m_popup->show();
+        // Shown, the panel's style is complete and its size may change: placed again with it.
+        Place(window);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -87,6 +90,30 @@ public:
                 break;
         }
         return false;
+    }
+
+protected:
+    // Lets an owner whose panel could be taller than the window shape it to the window's rectangle,
+    // given in screen coordinates, before the panel is sized and placed.
+    virtual void FitPopupTo(const QRect&) {}
+
+private:
+    void Place(const QRect& window)
+    {
+        m_popup->adjustSize();
+        const auto topAt = [this](bool below) {
+            const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
+            return QPoint(anchor.x() - m_popup->width() - m_offset.x(),
+                          below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y());
+        };
+        const auto fits = [&](bool below) {
+            const QRect placed(topAt(below), m_popup->size());
+            return placed.top() >= window.top() && placed.bottom() <= window.bottom();
+        };
+        bool below = m_position == Below;
+        if (!fits(below) && fits(!below))
+            below = !below;
+        m_popup->move(Util::PlaceInside(QRect(topAt(below), m_popup->size()), window));
     }
 
 private:
