@@ -992,10 +992,25 @@ public:
         const SP<DovizIded::IDovizIdedDrawer> document = Drawer();
         return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
     }
+    // The photo as opened, as the document holds it.
+    QImage Unedited() const
+    {
+        const SP<DovizIded::IDovizIdedDrawer> document = Drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetUneditedFrame()) : QImage();
+    }
+    // The view at points outside the disc, inside it and across its edge.
+    std::vector<QColor> Shown() const
+    {
+        const ViewShot shot(*View());
+        return {shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.25)};
+    }
+
+    // What the view showed at step 2, the edges adjusted, before the background was removed.
+    std::vector<QColor> shownWithEdges;
 
     // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
     // removes the background.
-    void AddStepsToTheRemoval(EndToEndScenario& scenario) const
+    void AddStepsToTheRemoval(EndToEndScenario& scenario)
     {
         scenario.Add(
             "the disc is open", [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
@@ -1024,7 +1039,10 @@ public:
             [this] { Click(Button("adjustEdgesBtn"), "Adjust edges"); });
         scenario.Add(
             "the edges are adjusted", [this] { return Page() == 1; },
-            [this] { Click(Button("removeBackgroundBtn"), "Remove background"); });
+            [this] {
+                shownWithEdges = Shown();
+                Click(Button("removeBackgroundBtn"), "Remove background");
+            });
     }
 
 private:
@@ -1040,7 +1058,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
+    DiscRemoval run(window);
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto background = [&]() -> Proc::Color {
         const SP<DovizIded::IDovizIdedDrawer> document = run.Drawer();
@@ -1088,24 +1106,30 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied as one step, back at step 1",
+        "applied, back at step 1",
         [&] {
             return run.Page() == 0 && !RemovesBackground(run.Drawer()) &&
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { Undo(*window); });
+    // The apply is the user's one change: its previews of transparency and white go with it.
     scenario.Add(
-        "undone to step 3",
+        "one undo takes the removal back: the photo as it was, at step 2",
         [&] {
-            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
+            return run.Page() == 1 && !RemovesBackground(run.Drawer()) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.Shown() == run.shownWithEdges;
         },
         [&] {
-            EXPECT_TRUE(run.Frame() == beforeApply) << "undo restores the frame byte for byte";
+            EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document holds the photo's own pixels again";
             Redo(*window);
         });
     scenario.Add(
-        "redone", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
+        "one redo brings the result back",
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && run.Frame() == beforeApply &&
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
@@ -1128,8 +1152,9 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
-// document as a step of its own. Undo takes that back first, then the apply; at each step the view shows
-// what it showed when the document was in that state before.
+// document as a step of its own. Undo takes that back first, then the apply, which shows the photo as it
+// was before the removal; at each step the view shows what it showed when the document was in that state
+// before.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
@@ -1137,13 +1162,8 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
-    // The view at points outside the disc, inside it and across its edge.
-    const auto shown = [&] {
-        const ViewShot shot(*run.View());
-        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8),
-                                   shot.At(0.5, 0.25)};
-    };
+    DiscRemoval run(window);
+    const auto shown = [&] { return run.Shown(); };
     // True once three polls in a row of this step saw the view alike (lastShown): a shot remembered while
     // the canvas is still taking the new frame would never be seen again.
     std::vector<QColor> lastShown;
@@ -1160,7 +1180,6 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
     };
     std::vector<QColor> shownInStepThree;
     std::vector<QColor> shownApplied;
-    QImage removed;
     QImage applied;
 
     run.AddStepsToTheRemoval(scenario);
@@ -1171,7 +1190,6 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
                    qAlpha(run.Frame().pixel(20, 20)) == 0 && settled();
         },
         [&] {
-            removed = run.Frame();
             shownInStepThree = lastShown;
             forgetShots();
             Click(run.Button("applyToolButton"), "Apply");
@@ -1207,10 +1225,11 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Undo(*window);
         });
     scenario.Add(
-        "the apply is undone and the view shows step 3 again",
-        [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()) && shown() == shownInStepThree; },
+        "the apply is undone and the view shows the photo at step 2 again",
+        [&] { return run.Page() == 1 && !RemovesBackground(run.Drawer()) && shown() == run.shownWithEdges; },
         [&] {
-            EXPECT_TRUE(run.Frame() == removed) << "the document of step 3";
+            EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document as opened";
+            EXPECT_NE(shown(), shownInStepThree);
             QCoreApplication::exit(0);
         });
 
@@ -1227,7 +1246,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
+    DiscRemoval run(window);
     const auto position = [&] { return run.Drawer() ? run.Drawer()->GetCurrentPosition() : -1; };
     int onWhite = -1;
     QImage savedFrame;
@@ -1298,6 +1317,120 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 15u);
+}
+
+// What the view shows at each step of the removal, as the user makes it: each stroke of the object and
+// background brushes shows at once (the object's marks before any background mark), step 2 shows the mask
+// its brushes edit and each Mask (-) and Mask (+) stroke changes it where it went, and after Apply the result
+// shows clean, without the old marks, outline or overlay, with the object brush ready for a new object.
+TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    const QColor red(220, 30, 30);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    DiscRemoval run(window);
+    const auto at = [&](double x, double y) { return ViewShot(*run.View()).At(x, y); };
+    const auto marked = [&](std::vector<int> indices) {
+        return run.Drawer() && run.Drawer()->HasMarks(std::move(indices));
+    };
+    // Object marks tint green, background marks red; the edge mask covers what is not the object in blue.
+    const auto tintedGreen = [](const QColor& colour) { return colour.green() > colour.red(); };
+    const auto tintedRed = [](const QColor& colour) { return colour.red() > colour.green() + 50; };
+    const auto covered = [&](const QColor& colour) {
+        return !NearColour(colour, red) && colour.blue() > colour.green() + 20;
+    };
+    const auto outlineShown = [&] {
+        for (QGraphicsItem* item : run.View()->scene()->items())
+            if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
+                return true;
+        return false;
+    };
+    // Away from the object's box, where the background strokes went, and the object's centre.
+    const auto clearOfTheObject = [&] {
+        const ViewShot shot(*run.View());
+        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.05, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.5)};
+    };
+    std::vector<QColor> shownRemoved;
+
+    scenario.Add(
+        "the disc is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
+        [&] { Click(ToolButton(*window, "backgroundErase"), "background removal tool"); });
+    scenario.Add(
+        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
+        [&] { UnderstandGuide(*window); });
+    scenario.Add(
+        "the object brush is chosen",
+        [&] { return run.Button("brushForegroundButton") && run.Button("brushForegroundButton")->isChecked(); },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.5), red)) << Describe(at(0.5, 0.5));
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the object stroke shows at once, before any background mark",
+        [&] { return marked({1}) && !marked({2}) && tintedGreen(at(0.5, 0.5)); },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.35), red)) << "the disc beside the stroke stays as it is";
+            Click(run.Button("brushBackgroundButton"), "Brush (-)");
+            DragOverPhoto(run.View(), {0.05, 0.1}, {0.05, 0.9});
+            DragOverPhoto(run.View(), {0.95, 0.1}, {0.95, 0.9});
+        });
+    scenario.Add(
+        "the background strokes show, the object's marks with them",
+        [&] {
+            return marked({2}) && tintedRed(at(0.05, 0.5)) && tintedRed(at(0.95, 0.5)) &&
+                   tintedGreen(at(0.5, 0.5)) && outlineShown() && run.Button("adjustEdgesBtn") &&
+                   run.Button("adjustEdgesBtn")->isEnabled();
+        },
+        [&] { Click(run.Button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "step 2 shows the mask: the disc clear, the rest covered",
+        [&] { return run.Page() == 1 && NearColour(at(0.5, 0.5), red) && covered(at(0.25, 0.5)); },
+        [&] {
+            EXPECT_TRUE(covered(at(0.05, 0.5))) << Describe(at(0.05, 0.5));
+            EXPECT_FALSE(outlineShown()) << "no step-1 outline at step 2";
+            Click(run.Button("maskBackgroundButton"), "Mask (-)");
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a Mask (-) stroke covers the disc where it went", [&] { return covered(at(0.5, 0.5)); },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.35), red)) << "the disc beside the stroke stays clear";
+            Click(run.Button("maskForegroundButton"), "Mask (+)");
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a Mask (+) stroke clears it again", [&] { return NearColour(at(0.5, 0.5), red); },
+        [&] { Click(run.Button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "step 3 shows the disc on transparency",
+        [&] {
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) && qAlpha(run.Frame().pixel(20, 20)) == 0 &&
+                   qAlpha(run.Frame().pixel(400, 300)) == 255 && NearColour(at(0.5, 0.5), red);
+        },
+        [&] {
+            shownRemoved = clearOfTheObject();
+            Click(run.Button("applyToolButton"), "Apply");
+        });
+    scenario.Add(
+        "after Apply the result shows clean at step 1, the object brush ready",
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && !marked({}) && !outlineShown() &&
+                   clearOfTheObject() == shownRemoved && run.Button("brushForegroundButton") &&
+                   run.Button("brushForegroundButton")->isChecked();
+        },
+        [&] {
+            EXPECT_EQ(qAlpha(run.Frame().pixel(20, 20)), 0) << "the result stays in the document";
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a new object stroke on the result shows at once",
+        [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 11u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
@@ -1965,6 +2098,38 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
     };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto frame = [&](bool unedited) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        if (!document)
+            return QImage();
+        return Util::ImageUtils::FrameToImage(unedited ? document->GetUneditedFrame()
+                                                       : document->GetCurrentFrame());
+    };
+    // The view along the stroke, across the border of the two upper colours.
+    const auto shown = [&] {
+        const ViewShot shot(*view());
+        std::vector<QColor> colours;
+        for (int x = 1300; x <= 1700; x += 20)
+            colours.push_back(shot.At(x / 3000.0, 0.25));
+        return colours;
+    };
+    // True once three polls in a row saw the view alike: a shot remembered while the canvas is still
+    // taking the new frame would never be seen again.
+    std::vector<QColor> lastShown;
+    int sameShots = 0;
+    const auto settled = [&] {
+        std::vector<QColor> now = shown();
+        sameShots = now == lastShown ? sameShots + 1 : 0;
+        lastShown = std::move(now);
+        return sameShots >= 2;
+    };
+    std::vector<QColor> shownBefore;
+    std::vector<QColor> shownApplied;
+    QImage applied;
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
@@ -1974,9 +2139,10 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
         "the skin page is open",
         [&] {
             QAbstractButton* brush = panelButton("retouch_skin_smooth_brush");
-            return brush && brush->isVisible() && brush->isChecked() && usable("backButton");
+            return brush && brush->isVisible() && brush->isChecked() && usable("backButton") && settled();
         },
         [&] {
+            shownBefore = lastShown;
             EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
             stroke({1350, 500}, {1650, 500});
         });
@@ -1998,7 +2164,27 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             Click(panelButton("applyBtn"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        "applied", [&] { return !usable("applyBtn") && settled(); },
+        [&] {
+            EXPECT_NE(lastShown, shownBefore) << "the view shows the smoothing";
+            shownApplied = lastShown;
+            applied = frame(false);
+            Undo(*window);
+        });
+    // The apply changes no pixel of its own: one undo takes the smoothing back with it.
+    scenario.Add(
+        "one undo after Apply shows the photo as it was",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) && shown() == shownBefore &&
+                   frame(false) == frame(true);
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "one redo brings the smoothing back",
+        [&] {
+            return !EditEnabled(*window, QStringLiteral("Redo changes")) && shown() == shownApplied &&
+                   frame(false) == applied && window->Form().actionSave->isEnabled();
+        },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
@@ -2026,7 +2212,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(scenario.done.size(), 10u);
 }
 
 }  // namespace
