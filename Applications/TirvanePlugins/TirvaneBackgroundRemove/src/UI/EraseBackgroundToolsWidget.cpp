@@ -1655,8 +1655,11 @@ void EraseBackgroundToolsWidget::OnApply()
         TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP3 +
                       DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
                   GetParamStatisticForApply(RemoveBackground));
-        if (m_impl->selectionButton)
-            m_impl->selectionButton->click();
+        // A new object begins with its own marks: the object brush (or the adding lasso) is chosen.
+        m_impl->selectionButton = m_ui->selectionTabWidget->currentIndex() == 1
+                                      ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
+                                      : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
+        m_impl->selectionButton->click();
     } catch (...) {
         LOG(ERROR) << "The removal could not be applied: "
                    << boost::current_exception_diagnostic_information();
