@@ -1351,7 +1351,8 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     // Away from the object's box, where the background strokes went, and the object's centre.
     const auto clearOfTheObject = [&] {
         const ViewShot shot(*run.View());
-        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.05, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.5)};
+        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.05, 0.5), shot.At(0.2, 0.8),
+                                   shot.At(0.5, 0.5)};
     };
     std::vector<QColor> shownRemoved;
 
@@ -1363,7 +1364,9 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] { UnderstandGuide(*window); });
     scenario.Add(
         "the object brush is chosen",
-        [&] { return run.Button("brushForegroundButton") && run.Button("brushForegroundButton")->isChecked(); },
+        [&] {
+            return run.Button("brushForegroundButton") && run.Button("brushForegroundButton")->isChecked();
+        },
         [&] {
             EXPECT_TRUE(NearColour(at(0.5, 0.5), red)) << Describe(at(0.5, 0.5));
             DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
@@ -1407,8 +1410,9 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     scenario.Add(
         "step 3 shows the disc on transparency",
         [&] {
-            return run.Page() == 2 && RemovesBackground(run.Drawer()) && qAlpha(run.Frame().pixel(20, 20)) == 0 &&
-                   qAlpha(run.Frame().pixel(400, 300)) == 255 && NearColour(at(0.5, 0.5), red);
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
+                   qAlpha(run.Frame().pixel(20, 20)) == 0 && qAlpha(run.Frame().pixel(400, 300)) == 255 &&
+                   NearColour(at(0.5, 0.5), red);
         },
         [&] {
             shownRemoved = clearOfTheObject();

@@ -212,9 +212,10 @@ TEST(MarksLayerImage, ALargeMaskIsShownScaledDownAndAMaskWithNothingToShowIsNot)
     for (int x = 0; x < marks.width(); ++x)
         shown += qAlpha(marks.pixel(x, 1)) != 0;
     EXPECT_EQ(shown, 1) << "two marked columns of 5000 are one of 2048";
-    EXPECT_TRUE(DrawingToolBackground::MarksImage(*Util::ImageUtils::ImageToFrame(QImage(wide).copy(0, 0, 100, 4)),
-                                                  DrawingToolBackground::MarksView::Marks)
-                    .isNull())
+    EXPECT_TRUE(
+        DrawingToolBackground::MarksImage(*Util::ImageUtils::ImageToFrame(QImage(wide).copy(0, 0, 100, 4)),
+                                          DrawingToolBackground::MarksView::Marks)
+            .isNull())
         << "no marks";
 }
 

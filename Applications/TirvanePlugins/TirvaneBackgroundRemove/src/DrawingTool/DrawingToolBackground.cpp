@@ -23,9 +23,9 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTransform>
-#include <QMouseEvent>
 
 #include <glog/logging.h>
 
