@@ -123,6 +123,15 @@ void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
     send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
 }
 
+// Whether the view shows an outline (of the object the background removal found).
+bool OutlineShown(const QGraphicsView& view)
+{
+    for (QGraphicsItem* item : view.scene()->items())
+        if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
+            return true;
+    return false;
+}
+
 // Whether the document's latest settings remove the background (the panel's step 3).
 bool RemovesBackground(const SP<DovizIded::IDovizIdedDrawer>& drawer)
 {
@@ -851,12 +860,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
     const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
-    const auto outlineShown = [&] {
-        for (QGraphicsItem* item : view()->scene()->items())
-            if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
-                return true;
-        return false;
-    };
+    const auto outlineShown = [&] { return OutlineShown(*view()); };
 
     scenario.Add(
         "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
@@ -1008,9 +1012,8 @@ public:
     // What the view showed at step 2, the edges adjusted, before the background was removed.
     std::vector<QColor> shownWithEdges;
 
-    // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
-    // removes the background.
-    void AddStepsToTheRemoval(EndToEndScenario& scenario)
+    // Opens the tool and closes its guide.
+    void AddStepsToTheTool(EndToEndScenario& scenario) const
     {
         scenario.Add(
             "the disc is open", [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
@@ -1018,6 +1021,13 @@ public:
         scenario.Add(
             "the guide opens by itself the first time", [this] { return GuideReady(*m_window); },
             [this] { UnderstandGuide(*m_window); });
+    }
+
+    // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
+    // removes the background.
+    void AddStepsToTheRemoval(EndToEndScenario& scenario)
+    {
+        AddStepsToTheTool(scenario);
         scenario.Add(
             "the object brush is chosen",
             [this] {
@@ -1342,12 +1352,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     const auto covered = [&](const QColor& colour) {
         return !NearColour(colour, red) && colour.blue() > colour.green() + 20;
     };
-    const auto outlineShown = [&] {
-        for (QGraphicsItem* item : run.View()->scene()->items())
-            if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
-                return true;
-        return false;
-    };
+    const auto outlineShown = [&] { return OutlineShown(*run.View()); };
     // Away from the object's box, where the background strokes went, and the object's centre.
     const auto clearOfTheObject = [&] {
         const ViewShot shot(*run.View());
@@ -1356,12 +1361,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     };
     std::vector<QColor> shownRemoved;
 
-    scenario.Add(
-        "the disc is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
-        [&] { Click(ToolButton(*window, "backgroundErase"), "background removal tool"); });
-    scenario.Add(
-        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
-        [&] { UnderstandGuide(*window); });
+    run.AddStepsToTheTool(scenario);
     scenario.Add(
         "the object brush is chosen",
         [&] {

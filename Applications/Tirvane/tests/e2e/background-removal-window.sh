@@ -19,14 +19,7 @@ if [ "${1:-}" = "--on-display" ]; then
   work="$3"
   check() { python3 "$here/background-removal-grab.py" "$@"; }
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
-  # A grab while the window changes its size fails: try again.
-  grab() {
-    for _ in 1 2 3 4 5; do
-      xwd -root -silent -out "$work/$1.xwd" 2>/dev/null && return 0
-      sleep 0.5
-    done
-    fail "Cannot grab the screen"
-  }
+  grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
   # Grabs the screen as $1 until `check $2 map $1 [$3]` holds, for up to 20 s; false, with the check's
   # own words, when it never does.
   grab_until() {
