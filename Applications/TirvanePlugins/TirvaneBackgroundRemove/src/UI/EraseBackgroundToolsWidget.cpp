@@ -1646,12 +1646,16 @@ void EraseBackgroundToolsWidget::OnApply()
         // clearing are one change for the user, which one undo takes back to the picture as it was.
         const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
         const int basic = HoldsRemoval(latest) ? latest.GetEffectsSettings().GetPackage().GetIndex() : -1;
+        const int before = drawer->GetCurrentPosition();
         drawer->ApplyEffectsSettings();
-        // The result shows clean and the tool is ready for the next object: the old marks go with the
-        // apply.
-        drawer->ClearMask(true);
-        if (basic >= 0)
-            document->GetUndoEngine()->JoinSteps(basic);
+        // An apply that failed was reported by the document and left it as it was.
+        if (drawer->GetCurrentPosition() == before + 1) {
+            // The result shows clean and the tool is ready for the next object: the old marks go with the
+            // apply.
+            drawer->ClearMask(true);
+            if (basic >= 0)
+                document->GetUndoEngine()->JoinSteps(basic);
+        }
         TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP3 +
                       DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
                   GetParamStatisticForApply(RemoveBackground));
