@@ -219,6 +219,33 @@ bool ShowsTheGreyedPhoto(const ViewShot& shot)
                        [](const QColor& colour) { return colour.isValid() && Grey(colour); });
 }
 
+// Whether the view, as shown samples it, has settled: true once three polls in a row saw it alike (last). A
+// shot remembered while the canvas is still taking the new frame would never be seen again.
+class SettledView
+{
+public:
+    explicit SettledView(std::function<std::vector<QColor>()> shown) : m_shown(std::move(shown)) {}
+
+    bool operator()()
+    {
+        std::vector<QColor> now = m_shown();
+        m_same = now == last ? m_same + 1 : 0;
+        last = std::move(now);
+        return m_same >= 2;
+    }
+    void Forget()
+    {
+        last.clear();
+        m_same = 0;
+    }
+
+    std::vector<QColor> last;
+
+private:
+    std::function<std::vector<QColor>()> m_shown;
+    int m_same = 0;
+};
+
 // Runs the steps inside the editor's event loop. A poll, parented to the main window, answers question
 // boxes with the next expected button text and, outside a step's own action, moves on to the next step
 // once its condition holds; a step that waits too long ends the loop with GAVE_UP_STATUS.
@@ -1174,20 +1201,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
     MainWindow* window = nullptr;
     DiscRemoval run(window);
     const auto shown = [&] { return run.Shown(); };
-    // True once three polls in a row of this step saw the view alike (lastShown): a shot remembered while
-    // the canvas is still taking the new frame would never be seen again.
-    std::vector<QColor> lastShown;
-    int sameShots = 0;
-    const auto settled = [&] {
-        std::vector<QColor> now = shown();
-        sameShots = now == lastShown ? sameShots + 1 : 0;
-        lastShown = std::move(now);
-        return sameShots >= 2;
-    };
-    const auto forgetShots = [&] {
-        lastShown.clear();
-        sameShots = 0;
-    };
+    SettledView settled(shown);
     std::vector<QColor> shownInStepThree;
     std::vector<QColor> shownApplied;
     QImage applied;
@@ -1200,8 +1214,8 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
                    qAlpha(run.Frame().pixel(20, 20)) == 0 && settled();
         },
         [&] {
-            shownInStepThree = lastShown;
-            forgetShots();
+            shownInStepThree = settled.last;
+            settled.Forget();
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
@@ -1209,7 +1223,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         [&] {
             applied = run.Frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
-            shownApplied = lastShown;
+            shownApplied = settled.last;
             EXPECT_EQ(QApplication::activeWindow(), window);
             scenario.Expect(QStringLiteral("Yes"));
             scenario.Expect(QStringLiteral("Continue"));
@@ -2121,16 +2135,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             colours.push_back(shot.At(x / 3000.0, 0.25));
         return colours;
     };
-    // True once three polls in a row saw the view alike: a shot remembered while the canvas is still
-    // taking the new frame would never be seen again.
-    std::vector<QColor> lastShown;
-    int sameShots = 0;
-    const auto settled = [&] {
-        std::vector<QColor> now = shown();
-        sameShots = now == lastShown ? sameShots + 1 : 0;
-        lastShown = std::move(now);
-        return sameShots >= 2;
-    };
+    SettledView settled(shown);
     std::vector<QColor> shownBefore;
     std::vector<QColor> shownApplied;
     QImage applied;
@@ -2146,7 +2151,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             return brush && brush->isVisible() && brush->isChecked() && usable("backButton") && settled();
         },
         [&] {
-            shownBefore = lastShown;
+            shownBefore = settled.last;
             EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
             stroke({1350, 500}, {1650, 500});
         });
@@ -2170,8 +2175,8 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     scenario.Add(
         "applied", [&] { return !usable("applyBtn") && settled(); },
         [&] {
-            EXPECT_NE(lastShown, shownBefore) << "the view shows the smoothing";
-            shownApplied = lastShown;
+            EXPECT_NE(settled.last, shownBefore) << "the view shows the smoothing";
+            shownApplied = settled.last;
             applied = frame(false);
             Undo(*window);
         });
