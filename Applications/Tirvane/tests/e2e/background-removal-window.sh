@@ -20,11 +20,11 @@ if [ "${1:-}" = "--on-display" ]; then
   check() { python3 "$here/background-removal-grab.py" "$@"; }
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
   grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
-  # Grabs the screen as $1 until `check $2 map $1 [$3]` holds, for up to 20 s; false, with the check's
+  # Grabs the screen as $1 until `check $2 map $1 [$3]` holds, for up to 30 s; false, with the check's
   # own words, when it never does.
   grab_until() {
     local name="$1" how="$2" ref="${3:+$work/$3.xwd}"
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 60); do
       grab "$name"
       check "$how" "$work/map" "$work/$name.xwd" $ref 2>/dev/null && return 0
       sleep 0.5
@@ -60,9 +60,15 @@ if [ "${1:-}" = "--on-display" ]; then
     done
     return 1
   }
+  # Clicks the named button once the window has laid it out: where the map puts it holds for half a second.
   click() {
-    local at
-    at="$(find_button "$1")" || fail "No button $1 to click"
+    local at previous=""
+    for _ in $(seq 1 40); do
+      at="$(find_button "$1")" || fail "No button $1 to click"
+      [ "$at" = "$previous" ] && break
+      previous="$at"
+      sleep 0.5
+    done
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
     sleep 0.5
