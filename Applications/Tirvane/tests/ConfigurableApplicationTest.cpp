@@ -3,6 +3,7 @@
 
 #include <Tirvane/App/ConfigurableApplication.h>
 #include <Tirvane/QA/CustomizationManager.h>
+#include <Tirvane/QA/WidgetMap.h>
 
 #include <AppFrame/Actions/AbstractHandler.h>
 #include <AppFrame/Actions/ActionParser.h>
@@ -15,6 +16,8 @@
 #include <AppFrame/LookAndFeel/ILookAndFeelManager.h>
 #include <AppFrame/Settings/SettingsManager.h>
 
+#include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,9 +151,41 @@ TEST_F(ConfigureSequence, TheTestOptionIsFoundAmongUnknownOptions)
         const auto base = Customization("Plain", "Plain");
         EXPECT_EQ(application->createCustomizationManager(base), base);
         const QList<QCommandLineOption> options = application->GetAdditionalTestOptions();
-        ASSERT_EQ(options.size(), 1);
+        ASSERT_EQ(options.size(), 2);
         EXPECT_EQ(options.front().names(), QStringList{"test-customization-config"});
+        EXPECT_EQ(options.back().names(), QStringList{"test-widget-map"});
+        EXPECT_EQ(application->findChild<QA::WidgetMap*>(), nullptr);
     }
+}
+
+// The real-window scripts find buttons by name: the map lists each visible named button with where it is
+// on the screen, whether it is checked and whether it is enabled.
+TEST_F(ConfigureSequence, TheWidgetMapListsTheVisibleNamedButtons)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("widgets.txt"));
+    auto application = MakeApplication({"--test-widget-map", path.toStdString().c_str()});
+    ASSERT_EQ(application->testOptionValues().count(QA::OptionTypes::WidgetMap), 1u);
+    auto* map = application->findChild<QA::WidgetMap*>();
+    ASSERT_NE(map, nullptr);
+    QWidget window;
+    window.setGeometry(40, 30, 200, 100);
+    auto* shown = new QPushButton(QStringLiteral("Shown"), &window);
+    shown->setObjectName(QStringLiteral("shownButton"));
+    shown->setGeometry(10, 20, 80, 30);
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"), &window);
+    hidden->setObjectName(QStringLiteral("hiddenButton"));
+    new QPushButton(QStringLiteral("No name"), &window);
+    window.show();
+    hidden->hide();
+    map->Write();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QPoint at = shown->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("shownButton %1 %2 80 30 1 1\n").arg(at.x()).arg(at.y()));
 }
 
 TEST_F(ConfigureSequence, StepsRunInOrderAndStoresFollowTheSettingsIds)

@@ -131,6 +131,15 @@ void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
     send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
 }
 
+// Whether the view shows an outline (of the object the background removal found).
+bool OutlineShown(const QGraphicsView& view)
+{
+    for (QGraphicsItem* item : view.scene()->items())
+        if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
+            return true;
+    return false;
+}
+
 // Whether the document's latest settings remove the background (the panel's step 3).
 bool RemovesBackground(const SP<DovizIded::IDovizIdedDrawer>& drawer)
 {
@@ -217,6 +226,33 @@ bool ShowsTheGreyedPhoto(const ViewShot& shot)
            std::all_of(quadrants.begin(), quadrants.end(),
                        [](const QColor& colour) { return colour.isValid() && Grey(colour); });
 }
+
+// Whether the view, as shown samples it, has settled: true once three polls in a row saw it alike (last). A
+// shot remembered while the canvas is still taking the new frame would never be seen again.
+class SettledView
+{
+public:
+    explicit SettledView(std::function<std::vector<QColor>()> shown) : m_shown(std::move(shown)) {}
+
+    bool operator()()
+    {
+        std::vector<QColor> now = m_shown();
+        m_same = now == last ? m_same + 1 : 0;
+        last = std::move(now);
+        return m_same >= 2;
+    }
+    void Forget()
+    {
+        last.clear();
+        m_same = 0;
+    }
+
+    std::vector<QColor> last;
+
+private:
+    std::function<std::vector<QColor>()> m_shown;
+    int m_same = 0;
+};
 
 // Runs the steps inside the editor's event loop. A poll, parented to the main window, answers question
 // boxes with the next expected button text and, outside a step's own action, moves on to the next step
@@ -875,12 +911,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
     const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
-    const auto outlineShown = [&] {
-        for (QGraphicsItem* item : view()->scene()->items())
-            if (dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
-                return true;
-        return false;
-    };
+    const auto outlineShown = [&] { return OutlineShown(*view()); };
 
     scenario.Add(
         "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
@@ -1016,10 +1047,24 @@ public:
         const SP<DovizIded::IDovizIdedDrawer> document = Drawer();
         return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
     }
+    // The photo as opened, as the document holds it.
+    QImage Unedited() const
+    {
+        const SP<DovizIded::IDovizIdedDrawer> document = Drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetUneditedFrame()) : QImage();
+    }
+    // The view at points outside the disc, inside it and across its edge.
+    std::vector<QColor> Shown() const
+    {
+        const ViewShot shot(*View());
+        return {shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.25)};
+    }
 
-    // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
-    // removes the background.
-    void AddStepsToTheRemoval(EndToEndScenario& scenario) const
+    // What the view showed at step 2, the edges adjusted, before the background was removed.
+    std::vector<QColor> shownWithEdges;
+
+    // Opens the tool and closes its guide.
+    void AddStepsToTheTool(EndToEndScenario& scenario) const
     {
         scenario.Add(
             "the disc is open", [this] { return ToolButton(*m_window, "backgroundErase") != nullptr; },
@@ -1027,6 +1072,13 @@ public:
         scenario.Add(
             "the guide opens by itself the first time", [this] { return GuideReady(*m_window); },
             [this] { UnderstandGuide(*m_window); });
+    }
+
+    // Opens the tool, closes its guide, marks the disc and the grey around it, adjusts the edges and
+    // removes the background.
+    void AddStepsToTheRemoval(EndToEndScenario& scenario)
+    {
+        AddStepsToTheTool(scenario);
         scenario.Add(
             "the object brush is chosen",
             [this] {
@@ -1048,7 +1100,10 @@ public:
             [this] { Click(Button("adjustEdgesBtn"), "Adjust edges"); });
         scenario.Add(
             "the edges are adjusted", [this] { return Page() == 1; },
-            [this] { Click(Button("removeBackgroundBtn"), "Remove background"); });
+            [this] {
+                shownWithEdges = Shown();
+                Click(Button("removeBackgroundBtn"), "Remove background");
+            });
     }
 
 private:
@@ -1064,7 +1119,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
+    DiscRemoval run(window);
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto background = [&]() -> Proc::Color {
         const SP<DovizIded::IDovizIdedDrawer> document = run.Drawer();
@@ -1112,24 +1167,30 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied as one step, back at step 1",
+        "applied, back at step 1",
         [&] {
             return run.Page() == 0 && !RemovesBackground(run.Drawer()) &&
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { Undo(*window); });
+    // The apply is the user's one change: its previews of transparency and white go with it.
     scenario.Add(
-        "undone to step 3",
+        "one undo takes the removal back: the photo as it was, at step 2",
         [&] {
-            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
+            return run.Page() == 1 && !RemovesBackground(run.Drawer()) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.Shown() == run.shownWithEdges;
         },
         [&] {
-            EXPECT_TRUE(run.Frame() == beforeApply) << "undo restores the frame byte for byte";
+            EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document holds the photo's own pixels again";
             Redo(*window);
         });
     scenario.Add(
-        "redone", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
+        "one redo brings the result back",
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && run.Frame() == beforeApply &&
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
@@ -1152,8 +1213,9 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
-// document as a step of its own. Undo takes that back first, then the apply; at each step the view shows
-// what it showed when the document was in that state before.
+// document as a step of its own. Undo takes that back first, then the apply, which shows the photo as it
+// was before the removal; at each step the view shows what it showed when the document was in that state
+// before.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
@@ -1161,30 +1223,11 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
-    // The view at points outside the disc, inside it and across its edge.
-    const auto shown = [&] {
-        const ViewShot shot(*run.View());
-        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8),
-                                   shot.At(0.5, 0.25)};
-    };
-    // True once three polls in a row of this step saw the view alike (lastShown): a shot remembered while
-    // the canvas is still taking the new frame would never be seen again.
-    std::vector<QColor> lastShown;
-    int sameShots = 0;
-    const auto settled = [&] {
-        std::vector<QColor> now = shown();
-        sameShots = now == lastShown ? sameShots + 1 : 0;
-        lastShown = std::move(now);
-        return sameShots >= 2;
-    };
-    const auto forgetShots = [&] {
-        lastShown.clear();
-        sameShots = 0;
-    };
+    DiscRemoval run(window);
+    const auto shown = [&] { return run.Shown(); };
+    SettledView settled(shown);
     std::vector<QColor> shownInStepThree;
     std::vector<QColor> shownApplied;
-    QImage removed;
     QImage applied;
 
     run.AddStepsToTheRemoval(scenario);
@@ -1195,9 +1238,8 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
                    qAlpha(run.Frame().pixel(20, 20)) == 0 && settled();
         },
         [&] {
-            removed = run.Frame();
-            shownInStepThree = lastShown;
-            forgetShots();
+            shownInStepThree = settled.last;
+            settled.Forget();
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
@@ -1205,7 +1247,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         [&] {
             applied = run.Frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
-            shownApplied = lastShown;
+            shownApplied = settled.last;
             EXPECT_EQ(QApplication::activeWindow(), window);
             scenario.Expect(QStringLiteral("Yes"));
             scenario.Expect(QStringLiteral("Continue"));
@@ -1231,10 +1273,11 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Undo(*window);
         });
     scenario.Add(
-        "the apply is undone and the view shows step 3 again",
-        [&] { return run.Page() == 2 && RemovesBackground(run.Drawer()) && shown() == shownInStepThree; },
+        "the apply is undone and the view shows the photo at step 2 again",
+        [&] { return run.Page() == 1 && !RemovesBackground(run.Drawer()) && shown() == run.shownWithEdges; },
         [&] {
-            EXPECT_TRUE(run.Frame() == removed) << "the document of step 3";
+            EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document as opened";
+            EXPECT_NE(shown(), shownInStepThree);
             QCoreApplication::exit(0);
         });
 
@@ -1251,7 +1294,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const DiscRemoval run(window);
+    DiscRemoval run(window);
     const auto position = [&] { return run.Drawer() ? run.Drawer()->GetCurrentPosition() : -1; };
     int onWhite = -1;
     QImage savedFrame;
@@ -1322,6 +1365,114 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 15u);
+}
+
+// What the view shows at each step of the removal, as the user makes it: each stroke of the object and
+// background brushes shows at once (the object's marks before any background mark), step 2 shows the mask
+// its brushes edit and each Mask (-) and Mask (+) stroke changes it where it went, and after Apply the result
+// shows clean, without the old marks, outline or overlay, with the object brush ready for a new object.
+TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    const QColor red(220, 30, 30);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    DiscRemoval run(window);
+    const auto at = [&](double x, double y) { return ViewShot(*run.View()).At(x, y); };
+    const auto marked = [&](std::vector<int> indices) {
+        return run.Drawer() && run.Drawer()->HasMarks(std::move(indices));
+    };
+    // Object marks tint green, background marks red; the edge mask covers what is not the object in blue.
+    const auto tintedGreen = [](const QColor& colour) { return colour.green() > colour.red(); };
+    const auto tintedRed = [](const QColor& colour) { return colour.red() > colour.green() + 50; };
+    const auto covered = [&](const QColor& colour) {
+        return !NearColour(colour, red) && colour.blue() > colour.green() + 20;
+    };
+    const auto outlineShown = [&] { return OutlineShown(*run.View()); };
+    // Away from the object's box, where the background strokes went, and the object's centre.
+    const auto clearOfTheObject = [&] {
+        const ViewShot shot(*run.View());
+        return std::vector<QColor>{shot.At(0.03, 0.04), shot.At(0.05, 0.5), shot.At(0.2, 0.8),
+                                   shot.At(0.5, 0.5)};
+    };
+    std::vector<QColor> shownRemoved;
+
+    run.AddStepsToTheTool(scenario);
+    scenario.Add(
+        "the object brush is chosen",
+        [&] {
+            return run.Button("brushForegroundButton") && run.Button("brushForegroundButton")->isChecked();
+        },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.5), red)) << Describe(at(0.5, 0.5));
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "the object stroke shows at once, before any background mark",
+        [&] { return marked({1}) && !marked({2}) && tintedGreen(at(0.5, 0.5)); },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.35), red)) << "the disc beside the stroke stays as it is";
+            Click(run.Button("brushBackgroundButton"), "Brush (-)");
+            DragOverPhoto(run.View(), {0.05, 0.1}, {0.05, 0.9});
+            DragOverPhoto(run.View(), {0.95, 0.1}, {0.95, 0.9});
+        });
+    scenario.Add(
+        "the background strokes show, the object's marks with them",
+        [&] {
+            return marked({2}) && tintedRed(at(0.05, 0.5)) && tintedRed(at(0.95, 0.5)) &&
+                   tintedGreen(at(0.5, 0.5)) && outlineShown() && run.Button("adjustEdgesBtn") &&
+                   run.Button("adjustEdgesBtn")->isEnabled();
+        },
+        [&] { Click(run.Button("adjustEdgesBtn"), "Adjust edges"); });
+    scenario.Add(
+        "step 2 shows the mask: the disc clear, the rest covered",
+        [&] { return run.Page() == 1 && NearColour(at(0.5, 0.5), red) && covered(at(0.25, 0.5)); },
+        [&] {
+            EXPECT_TRUE(covered(at(0.05, 0.5))) << Describe(at(0.05, 0.5));
+            EXPECT_FALSE(outlineShown()) << "no step-1 outline at step 2";
+            Click(run.Button("maskBackgroundButton"), "Mask (-)");
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a Mask (-) stroke covers the disc where it went", [&] { return covered(at(0.5, 0.5)); },
+        [&] {
+            EXPECT_TRUE(NearColour(at(0.5, 0.35), red)) << "the disc beside the stroke stays clear";
+            Click(run.Button("maskForegroundButton"), "Mask (+)");
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a Mask (+) stroke clears it again", [&] { return NearColour(at(0.5, 0.5), red); },
+        [&] { Click(run.Button("removeBackgroundBtn"), "Remove background"); });
+    scenario.Add(
+        "step 3 shows the disc on transparency",
+        [&] {
+            return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
+                   qAlpha(run.Frame().pixel(20, 20)) == 0 && qAlpha(run.Frame().pixel(400, 300)) == 255 &&
+                   NearColour(at(0.5, 0.5), red);
+        },
+        [&] {
+            shownRemoved = clearOfTheObject();
+            Click(run.Button("applyToolButton"), "Apply");
+        });
+    scenario.Add(
+        "after Apply the result shows clean at step 1, the object brush ready",
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && !marked({}) && !outlineShown() &&
+                   clearOfTheObject() == shownRemoved && run.Button("brushForegroundButton") &&
+                   run.Button("brushForegroundButton")->isChecked();
+        },
+        [&] {
+            EXPECT_EQ(qAlpha(run.Frame().pixel(20, 20)), 0) << "the result stays in the document";
+            DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        });
+    scenario.Add(
+        "a new object stroke on the result shows at once",
+        [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 11u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
@@ -2585,6 +2736,29 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
     const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto frame = [&](bool unedited) {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        if (!document)
+            return QImage();
+        return Util::ImageUtils::FrameToImage(unedited ? document->GetUneditedFrame()
+                                                       : document->GetCurrentFrame());
+    };
+    // The view along the stroke, across the border of the two upper colours.
+    const auto shown = [&] {
+        const ViewShot shot(*view());
+        std::vector<QColor> colours;
+        for (int x = 1300; x <= 1700; x += 20)
+            colours.push_back(shot.At(x / 3000.0, 0.25));
+        return colours;
+    };
+    SettledView settled(shown);
+    std::vector<QColor> shownBefore;
+    std::vector<QColor> shownApplied;
+    QImage applied;
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
@@ -2594,9 +2768,10 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
         "the skin page is open",
         [&] {
             QAbstractButton* brush = panelButton("retouch_skin_smooth_brush");
-            return brush && brush->isVisible() && brush->isChecked() && usable("backButton");
+            return brush && brush->isVisible() && brush->isChecked() && usable("backButton") && settled();
         },
         [&] {
+            shownBefore = settled.last;
             EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
             stroke({1350, 500}, {1650, 500});
         });
@@ -2618,7 +2793,27 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             Click(panelButton("applyBtn"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        "applied", [&] { return !usable("applyBtn") && settled(); },
+        [&] {
+            EXPECT_NE(settled.last, shownBefore) << "the view shows the smoothing";
+            shownApplied = settled.last;
+            applied = frame(false);
+            Undo(*window);
+        });
+    // The apply changes no pixel of its own: one undo takes the smoothing back with it.
+    scenario.Add(
+        "one undo after Apply shows the photo as it was",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) && shown() == shownBefore &&
+                   frame(false) == frame(true);
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "one redo brings the smoothing back",
+        [&] {
+            return !EditEnabled(*window, QStringLiteral("Redo changes")) && shown() == shownApplied &&
+                   frame(false) == applied && window->Form().actionSave->isEnabled();
+        },
         [&] {
             scenario.Expect(QStringLiteral("Yes"));
             Trigger(window->Form().actionSave, "Save");
@@ -2646,7 +2841,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(scenario.done.size(), 10u);
 }
 
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in

@@ -33,6 +33,7 @@ public:
     std::uint64_t MemorySize() const override { return 0; }
     void BeginGroup() override {}
     void EndGroup() override {}
+    void JoinSteps(int) override {}
     void ResetEffectsPackage(const DovizIded::ResetPackageRequest& request) override
     {
         if (fail)

@@ -47,7 +47,7 @@ void ReturnTo(DocumentFixture& f, int index, bool asUndo)
 
 // The history rules callers rely on, row by row: packages replaced at an index in use, continued by name,
 // ended by EmptySettings; undo and redo; returns that jump or append a reset step; a package leaving the
-// document; Reset All; an undo group.
+// document; Reset All; an undo group; steps joined into one afterwards.
 TEST(DocumentHistoryTest, ScriptedHistoryKeepsStepsPackagesAndPixels)
 {
     const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
@@ -115,6 +115,25 @@ TEST(DocumentHistoryTest, ScriptedHistoryKeepsStepsPackagesAndPixels)
          DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET, 6, true, true, true, true, 0},
         {"redo the group", [](DocumentFixture& d) { d.Undo().Redo(); }, 9, 9, B, 8, false, false, true, false,
          7},
+        {"B continued and ended, the steps after 9 joined",
+         [](DocumentFixture& d) {
+             Apply(d, 5, B, -1);
+             d.Drawer().ApplyEffectsSettings(EffectsSettings(IEffectSettings::ConstPtr(new EmptySettings())),
+                                             {});
+             d.Undo().JoinSteps(9);
+         },
+         11, 11, "", 10, false, false, true, false, 8},
+        {"undo the joined steps", [](DocumentFixture& d) { d.Undo().Undo(); }, 9, 9, B, 8, false, false, true,
+         true, 7},
+        {"redo the joined steps", [](DocumentFixture& d) { d.Undo().Redo(); }, 11, 11, "", 10, false, false,
+         true, false, 8},
+        {"joining from the current step or later changes nothing",
+         [](DocumentFixture& d) {
+             d.Undo().JoinSteps(11);
+             d.Undo().JoinSteps(12);
+             d.Undo().Undo();
+         },
+         9, 9, B, 8, false, false, true, true, 7},
     };
 
     for (const Row& row : rows) {

@@ -2,6 +2,7 @@
 
 #include <Tirvane/Engine/Application/DummySplash.h>
 #include <Tirvane/QA/CustomizationManager.h>
+#include <Tirvane/QA/WidgetMap.h>
 
 #include <AppFrame/Actions/ActionParser.h>
 #include <AppFrame/Actions/HotkeyActionHandler.h>
@@ -35,6 +36,10 @@ ConfigurableApplication::ConfigurableApplication(int& argc, char** argv) : Appli
         QString::fromStdString(QA::options.at(QA::OptionTypes::CustomizationConfig)),
         QStringLiteral("Use test customization configuration"), QStringLiteral("path"));
     m_additionalTestOptions.append(customization);
+    const QCommandLineOption widgetMap(QString::fromStdString(QA::options.at(QA::OptionTypes::WidgetMap)),
+                                       QStringLiteral("Write where the named buttons are to a file"),
+                                       QStringLiteral("path"));
+    m_additionalTestOptions.append(widgetMap);
 
     QCommandLineParser parser;
     parser.addOptions(m_additionalTestOptions);
@@ -42,6 +47,10 @@ ConfigurableApplication::ConfigurableApplication(int& argc, char** argv) : Appli
     parser.parse(arguments());
     if (parser.isSet(customization))
         m_testOptionValues[QA::OptionTypes::CustomizationConfig] = parser.value(customization);
+    if (parser.isSet(widgetMap)) {
+        m_testOptionValues[QA::OptionTypes::WidgetMap] = parser.value(widgetMap);
+        new QA::WidgetMap(parser.value(widgetMap), this);
+    }
 }
 
 ConfigurableApplication::~ConfigurableApplication() = default;

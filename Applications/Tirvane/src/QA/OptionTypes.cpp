@@ -5,6 +5,7 @@ namespace QA {
 
 const std::map<OptionTypes, std::string> options = {
     {OptionTypes::CustomizationConfig, "test-customization-config"},
+    {OptionTypes::WidgetMap, "test-widget-map"},
 };
 
 }  // namespace QA

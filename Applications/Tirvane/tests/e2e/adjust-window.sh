@@ -13,14 +13,7 @@ title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
 if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
   work="$3"
-  # A grab while the window changes its size fails: try again.
-  grab() {
-    for _ in 1 2 3 4 5; do
-      xwd -root -silent -out "$work/$1.xwd" 2>/dev/null && return 0
-      sleep 0.5
-    done
-    fail "Cannot grab the screen"
-  }
+  grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
   check() { python3 "$here/adjust-grab.py" "$@"; }
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
   # The editor redraws in its own time, later on a loaded machine. Grabs the screen as $1 until the

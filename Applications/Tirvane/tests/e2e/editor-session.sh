@@ -52,3 +52,13 @@ e2e_wait_for_window() {
     sleep 0.2
   done
 }
+
+# Grabs the whole screen into the given XWD file. A grab while a window changes its size fails: it tries
+# again a few times, and is false when none succeeds.
+e2e_grab_screen() {
+  for _ in 1 2 3 4 5; do
+    xwd -root -silent -out "$1" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}

@@ -62,6 +62,7 @@ public:
     std::uint64_t MemorySize() const override { return 0; }
     void BeginGroup() override {}
     void EndGroup() override {}
+    void JoinSteps(int) override {}
     void ResetEffectsPackage(const DovizIded::ResetPackageRequest& request) override
     {
         resets.push_back(request);

@@ -2,7 +2,7 @@
 // outline and the grey overlay over the document's marks, the right-click test, the contour smoothing
 // (shown at every step, committed on release), the smoothing level a left press hands the painter, the
 // edge tool's one-time preparation of the document, and what the tools say on the bus when they come and
-// go.
+// go, and the marks layer each tool shows.
 #include <TirvaneBackgroundRemove/DrawingTool/DrawingToolBackgroundBrush.h>
 #include <TirvaneBackgroundRemove/DrawingTool/DrawingToolBackgroundErase.h>
 #include <TirvaneBackgroundRemove/DrawingTool/DrawingToolBackgroundRefine.h>
@@ -146,6 +146,77 @@ TEST_F(DrawingToolBackgroundTest, WithBothMarksTheOverlayDarkensAllButBackground
             clearOnBorder += qAlpha(overlay.pixel(x, y)) == 0;
     EXPECT_GT(clearOnBorder, 20);
     EXPECT_EQ(qRed(overlay.pixel(35, 35)), 0);
+}
+
+// The marks layer shows the selection each tool edits from the first stroke on: the selection brushes
+// their object marks before any background mark exists and the background marks beside them, the edge
+// tool the mask it edits (the object clear, the rest covered).
+TEST_F(DrawingToolBackgroundTest, TheMarksLayerShowsTheSelectionEachToolEdits)
+{
+    enum Seen
+    {
+        Clear,
+        Green,
+        Red,
+        Covered
+    };
+    const struct
+    {
+        const char* what;
+        bool withBackground;
+        SP<IDrawingTool> (*create)(QGraphicsView&, const SP<DovizIded::IDovizIdedDrawer>&);
+        Seen object, background, unmarked;
+    } cases[] = {
+        {"object brush, object marks only", false, &DrawingToolBackgroundBrush::Create, Green, Clear, Clear},
+        {"object brush, both marks", true, &DrawingToolBackgroundBrush::Create, Green, Red, Clear},
+        {"eraser, both marks", true, &DrawingToolBackgroundErase::Create, Green, Red, Clear},
+        {"edge tool", true, &DrawingToolBackgroundRefine::Create, Clear, Covered, Covered},
+    };
+    const auto seen = [](QRgb pixel) {
+        if (qAlpha(pixel) == 0)
+            return Clear;
+        if (qGreen(pixel) > qRed(pixel) && qGreen(pixel) > qBlue(pixel))
+            return Green;
+        return qRed(pixel) > qGreen(pixel) ? Red : Covered;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mark(c.withBackground);
+        const SP<IDrawingTool> holder = c.create(stage.view, stage.document.drawer);
+        const DrawingToolBackground::MarksItem* marks =
+            dynamic_cast<DrawingToolBackground&>(*holder).GetMarksItem();
+        ASSERT_EQ(marks->scene(), &stage.document.scene);
+        EXPECT_LT(marks->zValue(), 7.0) << "under the grey overlay";
+        const QImage shown = marks->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(120, 90));
+        EXPECT_EQ(seen(shown.pixel(35, 35)), c.object);
+        EXPECT_EQ(seen(shown.pixel(5, 40)), c.background);
+        EXPECT_EQ(seen(shown.pixel(80, 70)), c.unmarked);
+    }
+}
+
+TEST(MarksLayerImage, ALargeMaskIsShownScaledDownAndAMaskWithNothingToShowIsNot)
+{
+    StartRuntime();
+    QImage wide(5000, 4, QImage::Format_Grayscale8);
+    wide.fill(0);
+    for (int y = 0; y < 4; ++y) {
+        wide.scanLine(y)[4000] = F;
+        wide.scanLine(y)[4001] = F;
+    }
+    const SP<Proc::IDataVideo> mask = Util::ImageUtils::ImageToFrame(wide);
+    const QImage marks = DrawingToolBackground::MarksImage(*mask, DrawingToolBackground::MarksView::Marks);
+    ASSERT_EQ(marks.width(), DrawingToolBackground::MARKS_EXTENT);
+    EXPECT_EQ(marks.height(), 2);
+    int shown = 0;
+    for (int x = 0; x < marks.width(); ++x)
+        shown += qAlpha(marks.pixel(x, 1)) != 0;
+    EXPECT_EQ(shown, 1) << "two marked columns of 5000 are one of 2048";
+    EXPECT_TRUE(
+        DrawingToolBackground::MarksImage(*Util::ImageUtils::ImageToFrame(QImage(wide).copy(0, 0, 100, 4)),
+                                          DrawingToolBackground::MarksView::Marks)
+            .isNull())
+        << "no marks";
 }
 
 TEST(GreyOverlayPass, AlphaIsHalfWhereNotBackgroundAndNotOnALine)

@@ -298,6 +298,7 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     EXPECT_EQ(panel.GetCurrentStepMode(), EraseBackgroundToolsWidget::AdjustEdges);
 
     // 1 -> 2: the drag mode and the current choice (none yet: transparent) applied at once.
+    const std::vector<int> photo = d.Pixel(2, 2);
     const unsigned before = d.drawer->GetStepCount();
     registry->activated.clear();
     Ui().removeBackgroundBtn->click();
@@ -333,15 +334,31 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(Ui().toolButtonColor1->isChecked());
 
-    // Apply: one step; the document leaves the removal, the panel returns to step 1.
+    // Apply: the document leaves the removal and its marks, the panel returns to step 1. The user's one
+    // undo takes the whole removal back, to the photo as it was at the edge step; one redo brings it again.
     Ui().applyToolButton->click();
     Settle();
     EXPECT_EQ(Page(), 0);
     EXPECT_FALSE(panel.IsBackgroundRemoved());
+    EXPECT_FALSE(d.drawer->HasMarks({})) << "the old marks go with the apply";
     EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM_STEP3 + Stats::SUFFIX_APPLIED), 1);
+    const std::vector<int> applied = d.Pixel(2, 2);
     d.controller->GetUndoEngine()->Undo();
     Settle();
-    EXPECT_EQ(Page(), 2) << "undo brings the removal back";
+    EXPECT_EQ(Page(), 1) << "undo takes the removal back to the edge step";
+    EXPECT_FALSE(panel.IsBackgroundRemoved());
+    EXPECT_TRUE(d.drawer->HasMarks({})) << "with the selection it was made with";
+    EXPECT_NE(d.Pixel(2, 2), applied);
+    EXPECT_EQ(d.Pixel(2, 2), photo) << "the photo as it was";
+    d.controller->GetUndoEngine()->Redo();
+    Settle();
+    EXPECT_EQ(Page(), 0) << "redo brings the applied result";
+    EXPECT_EQ(d.Pixel(2, 2), applied);
+    EXPECT_FALSE(d.controller->GetUndoEngine()->CanRedo());
+    d.controller->GetUndoEngine()->Undo();
+    Ui().removeBackgroundBtn->click();
+    Settle();
+    ASSERT_EQ(Page(), 2) << "removed again";
 
     // Reset: back to before the removal, the reset event with the step on the panel's handlers.
     Ui().resetToolButton->click();

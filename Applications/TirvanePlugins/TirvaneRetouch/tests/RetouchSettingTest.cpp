@@ -177,7 +177,10 @@ TEST_F(RetouchSettingTest, ApplyMarksThePaintingAndResetReturnsToItsStart)
     EXPECT_TRUE(Drawer()->GetSettingsCore(-1).GetEffectsSettings().IsReset());
     EXPECT_EQ(Count(Statistics::NAME_RETOUCH_RESETED), 1u);
 
+    const int runStart = Drawer()->GetCurrentPosition();
     item->SetIntensity(100);
+    item->IntensityChangeEnd();
+    item->SetIntensity(60);
     item->IntensityChangeEnd();
     item->ApplyChanges();
     const DovizIded::EffectsSettings current = Drawer()->GetSettingsCore(-1).GetEffectsSettings();
@@ -191,6 +194,17 @@ TEST_F(RetouchSettingTest, ApplyMarksThePaintingAndResetReturnsToItsStart)
     const auto& applied = m_document->statistics.events.back().second;
     EXPECT_EQ(applied.at(Statistics::KEY_RETOUCH_NAME), IRetouchNames::LIPSTICK);
     EXPECT_EQ(applied.at(Statistics::KEY_RETOUCH_COLOUR_TYPE), Statistics::VAL_RETOUCH_COLOUR_TYPE_PALETTE);
+
+    // The marker changes no pixel: one undo takes the item's painting back with it, to where its run
+    // began; one redo brings both.
+    const int marker = Drawer()->GetCurrentPosition();
+    ASSERT_EQ(marker, runStart + 3) << "two paintings and the marker";
+    m_document->document->GetUndoEngine()->Undo();
+    EXPECT_EQ(Drawer()->GetCurrentPosition(), runStart);
+    EXPECT_TRUE(Drawer()->GetSettingsCore(-1).GetEffectsSettings().IsReset()) << "the reset the run began on";
+    m_document->document->GetUndoEngine()->Redo();
+    EXPECT_EQ(Drawer()->GetCurrentPosition(), marker);
+    EXPECT_FALSE(m_document->document->GetUndoEngine()->CanRedo());
 }
 
 TEST_F(RetouchSettingTest, TheCustomColourLastsUntilTheNextDocument)

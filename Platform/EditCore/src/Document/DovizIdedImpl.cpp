@@ -843,6 +843,11 @@ void DovizIdedImpl::EndGroup()
     m_editor->EndGroup();
 }
 
+void DovizIdedImpl::JoinSteps(int step)
+{
+    m_editor->JoinSteps(step);
+}
+
 void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
 {
     m_editor->ReturnTo(request);

@@ -195,6 +195,7 @@ public:
     std::uint64_t MemorySize() const override;
     void BeginGroup() override;
     void EndGroup() override;
+    void JoinSteps(int step) override;
     void ResetEffectsPackage(const ResetPackageRequest& request) override;
 
     // IDovizIdedEventRegistration

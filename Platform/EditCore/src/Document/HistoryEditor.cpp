@@ -298,6 +298,12 @@ void HistoryEditor::EndGroup()
     m_history.EndGroup();
 }
 
+void HistoryEditor::JoinSteps(int step)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    m_history.Join(step);
+}
+
 void HistoryEditor::ReturnTo(const ResetPackageRequest& request)
 {
     StepTransaction transaction(m_document);

@@ -53,6 +53,7 @@ public:
     void Redo();
     void BeginGroup();
     void EndGroup();
+    void JoinSteps(int step);
     // Returns to a step, as a new step or (asUndo) as a move.
     void ReturnTo(const ResetPackageRequest& request);
 

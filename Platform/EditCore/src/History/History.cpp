@@ -131,5 +131,14 @@ void History::EndGroup()
         m_group = 0;
 }
 
+void History::Join(int step)
+{
+    if (step < 0 || step >= m_current)
+        return;
+    const std::uint64_t group = m_nextGroup++;
+    for (int index = step + 1; index <= m_current; ++index)
+        At(index).group = group;
+}
+
 }  // namespace DovizIded
 }  // namespace Zelbor

@@ -50,6 +50,8 @@ public:
 
     void BeginGroup();
     void EndGroup();
+    // Puts the steps after step up to the current one into a group of their own.
+    void Join(int step);
 
 private:
     std::vector<std::shared_ptr<HistoryStep>> m_steps;

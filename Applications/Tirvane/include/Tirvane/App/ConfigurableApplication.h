@@ -22,8 +22,9 @@ class ICustomizationManager;
 class ILookAndFeelManager;
 
 // The layer between the application frame and the program's application object: it reads the test
-// option "test-customization-config" and, in configure, hands the frame its customization, gateway,
-// preferences stores, splash, look and feel and action parser, in that order. Each step is virtual.
+// options "test-customization-config" and "test-widget-map" (which starts a QA::WidgetMap) and, in configure,
+// hands the frame its customization, gateway, preferences stores, splash, look and feel and action parser, in
+// that order. Each step is virtual.
 class TIRVANE_EXPORT ConfigurableApplication : public Application
 {
     Q_OBJECT

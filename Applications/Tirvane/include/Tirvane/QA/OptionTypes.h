@@ -12,9 +12,10 @@ namespace QA {
 enum class OptionTypes : int
 {
     CustomizationConfig = 0,
+    WidgetMap = 1,
 };
 
-// Option names by option: CustomizationConfig "test-customization-config".
+// Option names by option: CustomizationConfig "test-customization-config", WidgetMap "test-widget-map".
 TIRVANE_EXPORT extern const std::map<OptionTypes, std::string> options;
 
 }  // namespace QA

@@ -149,7 +149,8 @@ struct CommandLineOptions
         for (const std::string& name :
              {std::string("test-help"), std::string("test-dump-urls"), std::string("test-open-urls"),
               std::string("test-custom-locales"), std::string("test-custom-delay"),
-              QA::options.at(QA::OptionTypes::CustomizationConfig)}) {
+              QA::options.at(QA::OptionTypes::CustomizationConfig),
+              QA::options.at(QA::OptionTypes::WidgetMap)}) {
             hiddenOptions(name.c_str(), po::value<std::string>(&scratch), "");
         }
         hiddenOptions("started-from", po::value<std::string>(&startedFrom), "");

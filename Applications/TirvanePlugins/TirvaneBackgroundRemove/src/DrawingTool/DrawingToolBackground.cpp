@@ -24,8 +24,15 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QTransform>
 
 #include <glog/logging.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -49,12 +56,22 @@ DrawingToolBackground::GrayRegionItem::GrayRegionItem() : Unrenderable(this) {}
 
 DrawingToolBackground::GrayRegionItem::~GrayRegionItem() = default;
 
+DrawingToolBackground::MarksItem::MarksItem() : Unrenderable(this) {}
+
+DrawingToolBackground::MarksItem::~MarksItem() = default;
+
 DrawingToolBackground::DrawingToolBackground(QGraphicsView& view,
                                              const SP<DovizIded::IDovizIdedDrawer>& drawer, bool withOverlay)
-    : DrawingToolBaseBrush(view, drawer), m_grayItem(std::make_unique<GrayRegionItem>())
+    : DrawingToolBaseBrush(view, drawer),
+      m_grayItem(std::make_unique<GrayRegionItem>()),
+      m_marksItem(std::make_unique<MarksItem>()),
+      m_marksView(withOverlay ? MarksView::Marks : MarksView::EdgeMask)
 {
     m_grayItem->setZValue(UIDefaultValue::ZValue::GreyAreaOverlay);
     m_grayItem->setTransformationMode(Qt::SmoothTransformation);
+    // Under the grey overlay and the outline, over the canvas and the stroke's patches.
+    m_marksItem->setZValue(UIDefaultValue::ZValue::FigureButtonItem);
+    UpdateMarks();
 
     namespace Int = TirvaneInt::IObjectsConnectorID;
     ObjectsConnector::registerEmitter(Int::SELECTED_AREA_CLICKED_INSIDE, this,
@@ -79,7 +96,10 @@ DrawingToolBackground::~DrawingToolBackground()
     emit selectedAreaClickedInside(MenuActionType(0));
     emit setProgressBarWidget(ProgressBarWidgetType::Dialog);
     RemoveItems();
+    if (m_marksItem->scene())
+        m_marksItem->scene()->removeItem(m_marksItem.get());
     m_grayItem.reset();
+    m_marksItem.reset();
 }
 
 void DrawingToolBackground::ReportFailure(const char* during)
@@ -121,6 +141,8 @@ void DrawingToolBackground::RemoveItems()
 void DrawingToolBackground::HandleResetWorkspaceController()
 {
     RemoveItems();
+    if (m_marksItem->scene())
+        m_marksItem->scene()->removeItem(m_marksItem.get());
     DrawingToolBaseBrush::HandleResetWorkspaceController();
 }
 
@@ -192,6 +214,81 @@ void DrawingToolBackground::UpdateOverlay()
     m_grayItem->setPixmap(Util::ImageUtils::FrameToPixmap(overlay));
     if (QGraphicsScene* scene = m_view.scene())
         scene->addItem(m_grayItem.get());
+}
+
+QVector<QRgb> DrawingToolBackground::MarksColours(MarksView view)
+{
+    QVector<QRgb> colours(256, qRgba(0, 0, 0, 0));
+    if (view == MarksView::Marks) {
+        colours[IDovizIdedBrush::INDEX_SELECT_FOREGROUND] = qRgba(40, 200, 90, 150);
+        colours[IDovizIdedBrush::INDEX_SELECT_BACKGROUND] = qRgba(230, 50, 50, 150);
+        return colours;
+    }
+    // The object is clear; the rest is covered as the removal will take it away.
+    for (int value = 0; value < colours.size(); ++value) {
+        if (value != IDovizIdedBrush::INDEX_SELECT_FOREGROUND && value != IDovizIdedBrush::INDEX_SELECT_FOUND)
+            colours[value] = qRgba(30, 40, 90, 166);
+    }
+    colours[IDovizIdedBrush::INDEX_SELECT_REFINE_EDGE] = qRgba(255, 200, 0, 130);
+    return colours;
+}
+
+QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView view)
+{
+    const Proc::ConstPlane plane = mask.GetPlane(0);
+    const int width = static_cast<int>(mask.GetFrameInfo()->width);
+    const int height = static_cast<int>(mask.GetFrameInfo()->height);
+    if (width <= 0 || height <= 0)
+        return QImage();
+    const QVector<QRgb> colours = MarksColours(view);
+    const double scale = std::min(1.0, static_cast<double>(MARKS_EXTENT) / std::max(width, height));
+    const int shownWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int shownHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    QImage image(shownWidth, shownHeight, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    // Each shown pixel takes the mask value at its centre.
+    std::vector<int> columns(static_cast<std::size_t>(shownWidth));
+    for (int x = 0; x < shownWidth; ++x)
+        columns[std::size_t(x)] = std::min(width - 1, static_cast<int>((x + 0.5) * width / shownWidth));
+    bool shows = false;
+    for (int y = 0; y < shownHeight; ++y) {
+        const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
+        const std::uint8_t* in = plane.data + std::ptrdiff_t(row) * plane.stride;
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < shownWidth; ++x) {
+            out[x] = in[columns[std::size_t(x)]];
+            shows = shows || qAlpha(colours[out[x]]) != 0;
+        }
+    }
+    return shows ? image : QImage();
+}
+
+void DrawingToolBackground::HandleFrameInternal(const DrawerEventFrame& event)
+{
+    DrawingToolBaseBrush::HandleFrameInternal(event);
+    UpdateMarks();
+}
+
+void DrawingToolBackground::UpdateMarks()
+{
+    try {
+        if (m_marksItem->scene())
+            m_marksItem->scene()->removeItem(m_marksItem.get());
+        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        if (!mask)
+            return;
+        const QImage image = MarksImage(*mask, m_marksView);
+        if (image.isNull())
+            return;
+        m_marksItem->setPixmap(QPixmap::fromImage(image));
+        const Conf::FrameInfo& size = *mask->GetFrameInfo();
+        m_marksItem->setTransform(QTransform::fromScale(static_cast<double>(size.width) / image.width(),
+                                                        static_cast<double>(size.height) / image.height()));
+        if (QGraphicsScene* scene = m_view.scene())
+            scene->addItem(m_marksItem.get());
+    } catch (const std::exception&) {
+        ReportFailure("The selection could not be shown");
+    }
 }
 
 void DrawingToolBackground::OnSetSmoothContours(int level)

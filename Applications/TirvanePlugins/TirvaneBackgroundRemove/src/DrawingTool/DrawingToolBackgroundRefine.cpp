@@ -53,6 +53,8 @@ void DrawingToolBackgroundRefine::OnReadyForSetup()
         m_drawer->SetSettingsPainter(m_drawer->GetSettingsPainter(), nullptr);
         m_drawer->PaintStart(DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS);
         m_drawer->PaintStop(DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS, true);
+        // Preparing makes no frame of its own: the mask the edge brushes edit shows now.
+        UpdateMarks();
     } catch (const std::exception&) {
         ReportFailure("The edge refinement could not be prepared");
     }

@@ -1640,12 +1640,30 @@ void EraseBackgroundToolsWidget::OnApply()
     emit setWorkspaceFocus(true);
     m_impl->autoSegmentationPending = false;
     try {
-        GetWorkspaceController(true)->GetTirvaneDrawer()->ApplyEffectsSettings();
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        // Where the removal began: its previews and choices of background, the apply and the selection's
+        // clearing are one change for the user, which one undo takes back to the picture as it was.
+        const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
+        const int basic = HoldsRemoval(latest) ? latest.GetEffectsSettings().GetPackage().GetIndex() : -1;
+        const int before = drawer->GetCurrentPosition();
+        drawer->ApplyEffectsSettings();
+        // An apply that failed was reported by the document and left it as it was.
+        if (drawer->GetCurrentPosition() == before + 1) {
+            // The result shows clean and the tool is ready for the next object: the old marks go with the
+            // apply.
+            drawer->ClearMask(true);
+            if (basic >= 0)
+                document->GetUndoEngine()->JoinSteps(basic);
+        }
         TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP3 +
                       DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
                   GetParamStatisticForApply(RemoveBackground));
-        if (m_impl->selectionButton)
-            m_impl->selectionButton->click();
+        // A new object begins with its own marks: the object brush (or the adding lasso) is chosen.
+        m_impl->selectionButton = m_ui->selectionTabWidget->currentIndex() == 1
+                                      ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
+                                      : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
+        m_impl->selectionButton->click();
     } catch (...) {
         LOG(ERROR) << "The removal could not be applied: "
                    << boost::current_exception_diagnostic_information();

@@ -228,7 +228,16 @@ void RetouchSetting::ApplyChanges()
     DovizIded::EffectsSettings marker(DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
     marker.GetPackage().SetName(GetPackageName());
     marker.GetPackage().SetItemName(m_name);
-    GetWorkspaceController(true)->GetTirvaneDrawer()->ApplyEffectsSettings(marker, {});
+    // The marker changes no pixel: the user's undo takes it back together with the painting it applies,
+    // to where the item's run began, and a redo brings both.
+    UpdateResetIndex();
+    const int runStart = m_resetIndex;
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    const int before = drawer->GetCurrentPosition();
+    drawer->ApplyEffectsSettings(marker, {});
+    if (runStart >= 0 && drawer->GetCurrentPosition() == before + 1)
+        document->GetUndoEngine()->JoinSteps(runStart);
     m_pinnedResetIndex = -1;
     UpdateState();
     m_controlPane->ResetActiveControl();

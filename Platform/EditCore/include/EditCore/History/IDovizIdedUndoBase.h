@@ -32,6 +32,11 @@ public:
     // outermost pair counts.
     virtual void BeginGroup() = 0;
     virtual void EndGroup() = 0;
+    // Joins the steps after step up to the current one into one group, so that a change the user made in
+    // several recorded steps (a tool's previews and its Apply) is undone and redone as one: one undo goes
+    // back to step, one redo comes to the current step again. The steps stay as they were recorded.
+    // Nothing when step is not before the current step.
+    virtual void JoinSteps(int step) = 0;
 
     // Returns to an earlier step (ResetPackageRequest). A package leaves the document with
     // {its index, false, false, -1}; Reset All is {-1, false, false, -1}. DovizIdedException for an index

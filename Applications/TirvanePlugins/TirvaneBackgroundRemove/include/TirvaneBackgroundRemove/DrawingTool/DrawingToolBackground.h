@@ -12,6 +12,8 @@
 #include <EditCore/Shapes/IMaskContours.h>
 
 #include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -29,8 +31,10 @@ namespace TirvaneBackgroundRemove {
 // The base of the background-removal brushes. The strokes themselves are the brush base's; on top of the
 // document's selection it shows the found object's outline (smoothed by the panel's level) and, for the
 // object and background brushes, a grey overlay that darkens everything not marked as background except
-// along the outline. A right click tells the window whether it hit the object (copy), and a new
-// smoothing level is committed to the document when the panel's slider is released.
+// along the outline. Under them a marks layer shows the selection the tool edits from the first stroke on:
+// the object and background marks for the selection brushes, the edge mask for the edge brushes. A right
+// click tells the window whether it hit the object (copy), and a new smoothing level is committed to the
+// document when the panel's slider is released.
 class TIRVANEBACKGROUNDREMOVE_EXPORT DrawingToolBackground : public TirvaneDrawingTools::DrawingToolBaseBrush
 {
     Q_OBJECT
@@ -45,7 +49,34 @@ public:
         ~GrayRegionItem() override;
     };
 
-    // withOverlay: the outline and the grey overlay are shown and follow the panel's channels.
+    // The marks layer: the selection's values in colour, hidden while the document renders.
+    class TIRVANEBACKGROUNDREMOVE_EXPORT MarksItem : public QGraphicsPixmapItem,
+                                                     public TirvaneDrawingTools::Unrenderable
+    {
+    public:
+        MarksItem();
+        ~MarksItem() override;
+    };
+
+    // What the marks layer shows of the selection mask. Marks: the object marks and the background marks,
+    // each in a colour of its own, found or not. EdgeMask: the mask the edge brushes edit, everything that
+    // is not the object covered and the band the edge refinement works on in a colour of its own.
+    enum class MarksView
+    {
+        Marks,
+        EdgeMask,
+    };
+    // The longest side of the marks layer's image; a larger mask is shown scaled down to it.
+    static constexpr int MARKS_EXTENT = 2048;
+
+    // The colour of every mask value (256 entries; transparent for the values the view leaves out).
+    static QVector<QRgb> MarksColours(MarksView view);
+    // The marks layer of a mask (an 8-bit plane): its values through the view's colours, at most
+    // MARKS_EXTENT pixels on its longer side; a null image when no value of the mask shows.
+    static QImage MarksImage(const Proc::IDataVideo& mask, MarksView view);
+
+    // withOverlay: the outline and the grey overlay are shown and follow the panel's channels, and the marks
+    // layer shows the marks; without, it shows the edge mask.
     DrawingToolBackground(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer,
                           bool withOverlay);
     ~DrawingToolBackground() override;
@@ -66,6 +97,7 @@ public:
     int GetSmoothingLevel() const { return m_smoothingLevel; }
     const std::vector<TirvaneDrawingTools::PathItem*>& GetOutlineItems() const { return m_outline; }
     const GrayRegionItem* GetGrayItem() const { return m_grayItem.get(); }
+    const MarksItem* GetMarksItem() const { return m_marksItem.get(); }
 
 signals:
     void selectedAreaClickedInside(MenuActionType actions);
@@ -79,6 +111,10 @@ public slots:
 protected:
     // Reports an error of a slot over THROW instead of letting it reach Qt.
     void ReportFailure(const char* during);
+    // Every new frame of the document (a stroke, an undo, a redo) shows its selection at once.
+    void HandleFrameInternal(const DrawerEventFrame& event) override;
+    // Shows the current selection in the marks layer (takes the layer off without one).
+    void UpdateMarks();
 
 private:
     void RemoveItems();
@@ -87,6 +123,8 @@ private:
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
     std::unique_ptr<GrayRegionItem> m_grayItem;
+    std::unique_ptr<MarksItem> m_marksItem;
+    MarksView m_marksView;
     int m_smoothingLevel = 0;
 };
 

@@ -7,8 +7,8 @@ namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
 // Paint modes BRUSH_REFINE_EDGE, MASK_BRUSH_FOREGROUND and MASK_BRUSH_BACKGROUND: the edge brushes. No
-// outline or overlay; when the panel says an edge tool was chosen it prepares the document's edge refinement
-// once.
+// outline or overlay: the marks layer shows the edge mask they edit. When the panel says an edge tool was
+// chosen it prepares the document's edge refinement once.
 class TIRVANEBACKGROUNDREMOVE_EXPORT DrawingToolBackgroundRefine : public DrawingToolBackground
 {
     Q_OBJECT
