@@ -2199,7 +2199,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
 
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
-        const DiscRemoval run(window);
+        DiscRemoval run(window);
         const auto corner = [&] { return run.Frame().pixel(20, 20); };
 
         run.AddStepsToTheRemoval(scenario);
