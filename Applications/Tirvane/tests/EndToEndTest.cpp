@@ -2918,6 +2918,11 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
                 EXPECT_FALSE(button->icon().isNull()) << name;
             }
             EXPECT_EQ(items, 17);
+            // An item whose library is not downloaded offers the download beside its name as a picture.
+            for (QToolButton* download : list->findChildren<QToolButton*>(QStringLiteral("downloadNowButton"))) {
+                if (download->isVisible())
+                    EXPECT_FALSE(download->icon().isNull());
+            }
             Click(list->findChild<QPushButton*>(QStringLiteral("skin")), "skin smoothing");
         });
     scenario.Add(
