@@ -453,6 +453,19 @@ void Redo(MainWindow& window)
     Trigger(MenuAction(*window.Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
 }
 
+// Ctrl+S over the opened file, answering its question with Yes; and whether the document is saved.
+void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
+{
+    scenario.Expect(QStringLiteral("Yes"));
+    Trigger(window.Form().actionSave, "Save");
+}
+
+bool Saved(MainWindow& window)
+{
+    WorkspaceWindow* editing = window.Form().workspaceWindow;
+    return editing->GetWorkspaceController(false) && !editing->HasUnsavedChanges();
+}
+
 // A private home and user folders, a photo in it, and the log levels of the process kept.
 class EndToEnd : public ::testing::Test
 {
@@ -628,10 +641,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             return !editing()->Form().sideBySideCompareFrame->isVisible() &&
                    ShowsTheGreyedPhoto(ViewShot(*view()));
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "saved", [&] { return !editing()->HasUnsavedChanges(); },
         [&] {
@@ -725,10 +735,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
     scenario.Add(
         "crop redone",
         [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the crop is saved", [&] { return !editing()->HasUnsavedChanges() && undoable(); },
         [&] {
@@ -756,10 +763,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         [&] { Click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
     scenario.Add(
         "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the resize is saved", [&] { return !editing()->HasUnsavedChanges(); },
         [&] {
@@ -780,7 +784,6 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     // The gallery tile of the filter, once its panel shows it.
     const auto tile = [&](const QString& name) -> QWidget* {
         for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("presetNameLbel"))) {
@@ -823,16 +826,12 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
                    window->Form().actionSave->isEnabled();
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the filtered photo is saved",
         [&] {
             // Saving over the opened file binds the editing window anew: wait until it is back and saved.
-            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
+            return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] {
             const QImage image = SavedPhoto();
@@ -970,15 +969,10 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
         },
         [&] {
             // Saving applies the removal first.
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
+            SaveOverTheFile(scenario, *window);
         });
     scenario.Add(
-        "the photo is saved",
-        [&] {
-            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   !RemovesBackground(drawer());
-        },
+        "the photo is saved", [&] { return Saved(*window) && !RemovesBackground(drawer()); },
         [&] {
             QImageReader reader(m_photo);
             reader.setAutoTransform(true);
@@ -1120,7 +1114,6 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
     DiscRemoval run(window);
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto background = [&]() -> Proc::Color {
         const SP<DovizIded::IDovizIdedDrawer> document = run.Drawer();
         const auto settings = document ? document->GetSettingsCore(-1).GetBackgroundSettings() : nullptr;
@@ -1191,13 +1184,9 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
                    !EditEnabled(*window, QStringLiteral("Redo changes")) &&
                    window->Form().actionSave->isEnabled();
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the disc is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        "the disc is saved", [&] { return Saved(*window); },
         [&] {
             const QImage saved = SavedPhoto();
             ASSERT_EQ(saved.size(), QSize(800, 600));
@@ -1483,7 +1472,6 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto drawer = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
@@ -1538,13 +1526,9 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
         [&] { Redo(*window); });
     scenario.Add(
         "redone", [&] { return marked(1) && marked(2) && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        "the photo is saved", [&] { return Saved(*window); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
@@ -1656,7 +1640,6 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto drawer = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
@@ -1721,13 +1704,9 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
     scenario.Add(
         "applied, back at step 1",
         [&] { return page() == 0 && !RemovesBackground(drawer()) && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        "the photo is saved", [&] { return Saved(*window); },
         [&] {
             const QImage saved = SavedPhoto();
             ASSERT_EQ(saved.size(), size);
@@ -1757,7 +1736,6 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto brightness = [&]() -> AbstractSliderWidget* {
         auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
         return slider && slider->isVisible() ? slider : nullptr;
@@ -1796,16 +1774,10 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
                    window->Form().actionSave->isEnabled() && brightness()->GetValue() == 40;
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the brighter photo is saved",
-        [&] {
-            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
@@ -1822,19 +1794,6 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 6u);
-}
-
-// Ctrl+S over the opened file, answering its question with Yes; and whether the document is saved.
-void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
-{
-    scenario.Expect(QStringLiteral("Yes"));
-    Trigger(window.Form().actionSave, "Save");
-}
-
-bool Saved(MainWindow& window)
-{
-    WorkspaceWindow* editing = window.Form().workspaceWindow;
-    return editing->GetWorkspaceController(false) && !editing->HasUnsavedChanges();
 }
 
 // The selection tools and the retouch brush leave nothing of their drawing in the saved photo: each makes
@@ -2476,7 +2435,6 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto pipette = [&]() -> PipetteButton* {
         auto* button = window->findChild<PipetteButton*>(QStringLiteral("pipetteButton"));
         return button && button->isVisible() ? button : nullptr;
@@ -2524,16 +2482,10 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
                    window->Form().actionSave->isEnabled();
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the balanced photo is saved",
-        [&] {
-            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
@@ -2608,7 +2560,6 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
     std::string unavailable;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto shown = [&](const char* name) -> QWidget* {
         auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
         return widget && widget->isVisible() ? widget : nullptr;
@@ -2648,16 +2599,10 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
                    window->Form().actionSave->isEnabled() && intensity();
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the lit photo is saved",
-        [&] {
-            return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges() &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
@@ -2814,13 +2759,9 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             return !EditEnabled(*window, QStringLiteral("Redo changes")) && shown() == shownApplied &&
                    frame(false) == applied && window->Form().actionSave->isEnabled();
         },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the retouched photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        "the retouched photo is saved", [&] { return Saved(*window); },
         [&] {
             QImageReader reader(m_photo);
             reader.setAutoTransform(true);
@@ -2919,9 +2860,11 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             }
             EXPECT_EQ(items, 17);
             // An item whose library is not downloaded offers the download beside its name as a picture.
-            for (QToolButton* download : list->findChildren<QToolButton*>(QStringLiteral("downloadNowButton"))) {
-                if (download->isVisible())
+            for (QToolButton* download :
+                 list->findChildren<QToolButton*>(QStringLiteral("downloadNowButton"))) {
+                if (download->isVisible()) {
                     EXPECT_FALSE(download->icon().isNull());
+                }
             }
             Click(list->findChild<QPushButton*>(QStringLiteral("skin")), "skin smoothing");
         });
@@ -3095,13 +3038,9 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
         });
     scenario.Add(
         "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Trigger(window->Form().actionSave, "Save");
-        });
+        [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the reshaped photo is saved",
-        [&] { return editing()->GetWorkspaceController(false) && !editing()->HasUnsavedChanges(); },
+        "the reshaped photo is saved", [&] { return Saved(*window); },
         [&] {
             const QImage saved = SavedPhoto();
             ASSERT_EQ(saved.size(), QSize(3000, 2000));
