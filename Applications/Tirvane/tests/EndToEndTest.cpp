@@ -2647,23 +2647,10 @@ bool RetouchButtonUsable(const QObject& window, const char* name)
 }
 
 // A left-button drag between two points of the quadrant photo, in its pixels, as the mouse makes it.
-void DragOverThePhoto(const QGraphicsView& view, QPointF from, QPointF to)
+void DragOverThePhoto(QGraphicsView* view, QPointF from, QPointF to)
 {
-    QWidget* viewport = view.viewport();
-    const QRectF photo = view.sceneRect();
-    const auto at = [&](const QPointF& pixel) {
-        return view.mapFromScene(QPointF(photo.left() + photo.width() * pixel.x() / 3000.0,
-                                         photo.top() + photo.height() * pixel.y() / 2000.0));
-    };
-    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    };
-    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-    for (int step = 1; step <= 8; ++step)
-        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    const auto fraction = [](QPointF pixel) { return QPointF(pixel.x() / 3000.0, pixel.y() / 2000.0); };
+    DragOverPhoto(view, fraction(from), fraction(to));
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
@@ -2680,7 +2667,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
     const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
     const auto drawer = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
@@ -2969,7 +2956,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
         return count;
     };
     int viewBefore = 0;
-    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(*view(), from, to); };
+    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
     QImage original;
     QImage pushed;
 

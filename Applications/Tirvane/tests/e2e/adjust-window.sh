@@ -39,11 +39,8 @@ if [ "${1:-}" = "--on-display" ]; then
     done
     check "$how" "$work/$first.xwd" "$work/$name.xwd"
   }
-  "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
-  editor=$!
-  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
-  window="$(e2e_wait_for_window "$editor" "$title")" || fail "The editor ended before its window appeared"
-  [ -n "$window" ] || fail "No window \"$title\" appeared"
+  e2e_start_editor "$glimmora" "$work/photo.jpg"
+  e2e_editor_window "$title"
   xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
   sleep 1
   # The photo is painted after the window maps, and the panel is laid out anew after the resize.

@@ -89,12 +89,10 @@ if [ "${1:-}" = "--on-display" ]; then
     sleep 0.5
   }
 
-  "$glimmora" --test-widget-map="$work/widgets.txt" "$work/disc.png" >"$work/editor.log" 2>&1 &
-  editor=$!
+  e2e_start_editor "$glimmora" --test-widget-map="$work/widgets.txt" "$work/disc.png"
   keep() { [ -z "${GLIMMORA_E2E_GRABS:-}" ] || cp "$work"/*.xwd "$GLIMMORA_E2E_GRABS"/ 2>/dev/null || true; }
-  trap 'keep; kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
-  window="$(e2e_wait_for_window "$editor" "$title")" || fail "The editor ended before its window appeared"
-  [ -n "$window" ] || fail "No window \"$title\" appeared"
+  trap 'keep; e2e_stop_editor' EXIT
+  e2e_editor_window "$title"
   xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
   sleep 1
 

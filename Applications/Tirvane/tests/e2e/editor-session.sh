@@ -62,3 +62,23 @@ e2e_grab_screen() {
   done
   return 1
 }
+
+# Starts the editor (the command and its arguments) with its output in $work/editor.log; $editor is its
+# process, stopped when the script ends.
+e2e_start_editor() {
+  "$@" >"$work/editor.log" 2>&1 &
+  editor=$!
+  trap e2e_stop_editor EXIT
+}
+
+e2e_stop_editor() {
+  kill "$editor" 2>/dev/null || true
+  wait "$editor" 2>/dev/null || true
+}
+
+# Sets $window to the editor's window with the given title once it appears; the calling script's fail
+# says why when none does.
+e2e_editor_window() {
+  window="$(e2e_wait_for_window "$editor" "$1")" || fail "The editor ended before its window appeared"
+  [ -n "$window" ] || fail "No window \"$1\" appeared"
+}

@@ -12,11 +12,8 @@ if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
   work="$3"
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
-  "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
-  editor=$!
-  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
-  window="$(e2e_wait_for_window "$editor" "$title")" || fail "The editor ended before its window appeared"
-  [ -n "$window" ] || fail "No window \"$title\" appeared"
+  e2e_start_editor "$glimmora" "$work/photo.jpg"
+  e2e_editor_window "$title"
   for size in "1280 685" "1920 1080"; do
     read -r width height <<<"$size"
     xdotool windowsize "$window" "$width" "$height" windowmove "$window" 0 0

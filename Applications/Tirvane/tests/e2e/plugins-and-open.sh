@@ -12,9 +12,7 @@ if [ "${1:-}" = "--on-display" ]; then
   work="$3"
   plugins="$4"
   cd "$work"
-  GLOG_logtostderr=1 GLOG_minloglevel=0 GLOG_v=1 "$glimmora" -dash.jpg >"$work/editor.log" 2>&1 &
-  editor=$!
-  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
+  e2e_start_editor env GLOG_logtostderr=1 GLOG_minloglevel=0 GLOG_v=1 "$glimmora" -dash.jpg
   expected=()
   while IFS= read -r name; do
     [ -z "$name" ] && continue

@@ -21,11 +21,8 @@ if [ "${1:-}" = "--on-display" ]; then
   # Four starts before this one.
   mkdir -p "$XDG_CONFIG_HOME/Zelbor"
   printf '[General]\nlaunchCount=4\n' >"$XDG_CONFIG_HOME/Zelbor/Glimmora.conf"
-  "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
-  editor=$!
-  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
-  window="$(e2e_wait_for_window "$editor" "$title")" || fail "The editor ended before its window appeared"
-  [ -n "$window" ] || fail "No window \"$title\" appeared"
+  e2e_start_editor "$glimmora" "$work/photo.jpg"
+  e2e_editor_window "$title"
 
   # The rating window: the editor's frameless window of 560 x 588 pixels.
   rating=""

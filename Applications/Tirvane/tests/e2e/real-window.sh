@@ -10,9 +10,7 @@ title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
 if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
   work="$3"
-  "$glimmora" "$work/photo.jpg" >"$work/editor.log" 2>&1 &
-  editor=$!
-  trap 'kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true' EXIT
+  e2e_start_editor "$glimmora" "$work/photo.jpg"
   if ! window="$(e2e_wait_for_window "$editor" "$title")"; then
     echo "The editor ended before its window appeared:" >&2
     cat "$work/editor.log" >&2
