@@ -402,7 +402,7 @@ void Ui_WorkspaceWidget::retranslateUi(QWidget* widget)
 {
     const auto tr = [](const char* text) { return QApplication::translate("WorkspaceWidget", text); };
     widget->setWindowTitle(QString());
-    infoButton->setText(QString());
+    // The information button's text is the photo's size, set by the zoom bar: it has nothing to translate.
     infoButton->setToolTip(tr("File information"));
     demoLabel->setText(tr("Or read the program in the training mode"));
     demoButton->setText(tr("Try demo"));
@@ -967,11 +967,7 @@ void WorkspaceWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && m_ui) {
-        // The form empties the information button, whose text is the photo's size that the zoom bar
-        // set: a tool loading its texts must not blank it.
-        const QString photoSize = m_ui->infoButton->text();
         m_ui->retranslateUi(this);
-        m_ui->infoButton->setText(photoSize);
         HandleFrameInternal(DrawerEventFrame());
     }
 }

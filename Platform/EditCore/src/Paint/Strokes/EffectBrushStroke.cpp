@@ -47,23 +47,23 @@ bool EffectBrushStroke::PaintsEffects() const
 
 SP<EffectsSettings> EffectBrushStroke::RunEffects(IStrokeContext& context, const EffectsSettings& given)
 {
-    SP<EffectsSettings> effects = given.Clone();
-    NameAfterPainter(*effects, context.Run().painter.get());
-    return effects;
+    return NamedAfterPainter(context, given);
 }
 
-void EffectBrushStroke::NameAfterPainter(EffectsSettings& effects, const ISettingsPainter* painter)
+SP<EffectsSettings> EffectBrushStroke::NamedAfterPainter(IStrokeContext& context, const EffectsSettings& given)
 {
-    const auto* brush = dynamic_cast<const SettingsPainterEffectBrush*>(painter);
-    EffectsSettingsPackage& package = effects.GetPackage();
+    SP<EffectsSettings> effects = given.Clone();
+    const auto* brush = dynamic_cast<const SettingsPainterEffectBrush*>(context.Run().painter.get());
+    EffectsSettingsPackage& package = effects->GetPackage();
     if (brush == nullptr || brush->GetPackageName().empty() || !package.GetName().empty())
-        return;
+        return effects;
     package.SetName(brush->GetPackageName());
     package.SetItemName(brush->GetItemName());
     package.SetResetIndex(brush->GetStepIndex());
     if (package.GetPaintModeName().empty())
         package.SetPaintModeName(brush->GetDrawingToolName());
     package.SetCurrentTool(brush->GetCurrentToolID());
+    return effects;
 }
 
 }  // namespace DovizIded

@@ -6,12 +6,6 @@
 
 namespace Zelbor {
 namespace DovizIded {
-class ISettingsPainter;
-}  // namespace DovizIded
-}  // namespace Zelbor
-
-namespace Zelbor {
-namespace DovizIded {
 
 // Effect brushes and blenders: the run's effects are blended into the image through the painted area
 // (erasing: the image before the run's package comes back).
@@ -26,10 +20,10 @@ public:
     // A copy of the given effects; a package that names none is named after the run's painter.
     SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given) override;
 
-    // Names a package that names none after the painter of a retouch item (SettingsPainterEffectBrush):
-    // its package and item, the item's reset index, the paint mode and the tool. Other painters, and
-    // packages named already, are left as they are.
-    static void NameAfterPainter(EffectsSettings& effects, const ISettingsPainter* painter);
+    // A copy of the given effects whose package, when it names none, is named after the run's painter of
+    // a retouch item (SettingsPainterEffectBrush): its package and item, the item's reset index, the paint
+    // mode and the tool. Other painters, and packages named already, leave the copy as it is.
+    static SP<EffectsSettings> NamedAfterPainter(IStrokeContext& context, const EffectsSettings& given);
 
 private:
     bool m_erase;

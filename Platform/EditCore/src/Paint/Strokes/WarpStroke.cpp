@@ -32,9 +32,7 @@ bool WarpStroke::PaintsImage() const
 
 SP<EffectsSettings> WarpStroke::RunEffects(IStrokeContext& context, const EffectsSettings& given)
 {
-    SP<EffectsSettings> effects = given.Clone();
-    EffectBrushStroke::NameAfterPainter(*effects, context.Run().painter.get());
-    return effects;
+    return EffectBrushStroke::NamedAfterPainter(context, given);
 }
 
 bool WarpStroke::ApplyEffects(IStrokeContext& context)
