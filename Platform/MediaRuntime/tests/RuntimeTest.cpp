@@ -26,6 +26,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -814,6 +818,33 @@ TEST_F(CoreManagerTest, ThePoolIsSizedByTheTimeTheRuntimeIsReady)
         EXPECT_EQ(cv::getNumThreads(), budget);
         m_manager.Uninitialize();
     }
+}
+
+// The CPU budget is the cores the process may use, not those the machine has: started from a thread
+// bound to one core, the runtime's pools (OpenCV's and Qt's global one) get one thread.
+TEST_F(CoreManagerTest, TheBudgetFollowsTheAffinityMask)
+{
+    const int before = cv::getNumThreads();
+    int budget = 0;
+    int pool = 0;
+    int qtPool = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        budget = m_manager.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU);
+        cv::setNumThreads(4);
+        Start(PluginConfig({RuntimeProbe::PLUGIN}));
+        pool = cv::getNumThreads();
+        qtPool = QThreadPool::globalInstance()->maxThreadCount();
+        m_manager.Uninitialize();
+    }).join();
+    cv::setNumThreads(before);
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    EXPECT_EQ(budget, 1);
+    EXPECT_EQ(pool, 1);
+    EXPECT_EQ(qtPool, 1);
 }
 
 TEST_F(CoreManagerTest, PluginsComeFromTheConfiguredFolder)

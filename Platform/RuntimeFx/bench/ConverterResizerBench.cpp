@@ -18,6 +18,7 @@
 #include <BaseRuntime/Modules/ModulePaths.h>
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
+#include <BaseRuntime/Util/UsableCores.h>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -356,7 +357,7 @@ class PoolThreads
 public:
     explicit PoolThreads(std::int64_t threads) : m_previous(cv::getNumThreads())
     {
-        cv::setNumThreads(threads > 0 ? static_cast<int>(threads) : cv::getNumberOfCPUs());
+        cv::setNumThreads(threads > 0 ? static_cast<int>(threads) : Core::UsableCores());
     }
     ~PoolThreads() { cv::setNumThreads(m_previous); }
 

@@ -12,6 +12,8 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <BaseRuntime/Util/UsableCores.h>
+
 #include <benchmark/benchmark.h>
 
 #include <glog/logging.h>
@@ -25,7 +27,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 #include <mutex>
@@ -94,7 +95,7 @@ void BM_PreviewManagerThumbnails(benchmark::State& state)
     }
     state.counters["first_ms"] = firstMs / rounds;
     state.counters["total_ms"] = totalMs / rounds;
-    state.counters["cpus"] = QThread::idealThreadCount();
+    state.counters["cpus"] = Core::UsableCores();
 }
 
 void BM_ShrinkOnLoadBaseline(benchmark::State& state)

@@ -1,7 +1,6 @@
 #include <MediaRuntime/Runtime/ComputingResourceManager.h>
 
-#include <algorithm>
-#include <thread>
+#include <BaseRuntime/Util/UsableCores.h>
 
 namespace Zelbor {
 namespace Core {
@@ -10,7 +9,7 @@ int ComputingResourceManager::GetMaxResource(Resource resource) const
 {
     switch (resource) {
         case CPU:
-            return std::max(1u, std::thread::hardware_concurrency());
+            return UsableCores();
     }
     return 1;
 }

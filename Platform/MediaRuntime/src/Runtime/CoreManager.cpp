@@ -18,6 +18,8 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -250,6 +252,8 @@ void CoreManager::Initialize(InitializedCallback done, const Config& config,
     }
 
     const int threads = m_impl->m_resources.GetMaxResource(ComputingResourceManager::CPU);
+    // Qt's global pool counts the machine's cores whatever the process may use: it gets the budget too.
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
     const SP<Proc::EffectRegistry> registry(new Proc::EffectRegistry());
     const SP<Proc::IFactoryDataVideo> frameFactory(new Proc::FactoryDataVideo());
     const SP<Proc::IEffectFactory> effectFactory(new Proc::EffectFactory(registry, frameFactory));

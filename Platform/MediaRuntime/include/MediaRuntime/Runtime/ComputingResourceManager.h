@@ -14,7 +14,7 @@ public:
         CPU = 0,
     };
 
-    // At least 1.
+    // At least 1. CPU: the cores the process may use (its affinity mask and control group quota).
     int GetMaxResource(Resource resource) const;
 };
 
