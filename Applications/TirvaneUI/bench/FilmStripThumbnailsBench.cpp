@@ -1,13 +1,16 @@
 // The film strip's thumbnails of 100 photos of 24 megapixels: from handing the list to the thumbnail model,
 // which asks for every row as a painting view does, until every row shows its final thumbnail. Beside it,
-// the anchor: vipsthumbnail (package libvips-tools, installed by bench/setup.sh) making the same
-// thumbnails into a scratch folder, its wall time divided by the number of files.
+// in the same run, the anchor: vipsthumbnail (package libvips-tools, installed by bench/setup.sh) making
+// the same thumbnails in as many processes as the cores this process may use. Counters: the time per
+// file of each, their ratio, and the cores (pin with taskset to set them).
 
 #include "PreviewBenchPhotos.h"
 
 #include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
 
 #include <TirvaneUtil/Utils/PreviewRequester/PreviewRequestManager.h>
+
+#include <BaseRuntime/Util/UsableCores.h>
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +21,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 #include <string>
@@ -30,52 +32,74 @@ namespace {
 
 using namespace BenchPhotos;
 
-void BM_FilmStripThumbnails(benchmark::State& state)
+// The anchor: vipsthumbnail making the same thumbnails into a scratch folder, the files dealt out to as
+// many processes as the cores this process may use, all started at once; the wall time until the last
+// ends. (One process for all files, as the anchor was first run, works through the files one after the
+// other and leaves most cores idle, which flattered the ratio.) Empty program: not installed.
+double VipsThumbnailsMs(const QString& program, const std::vector<QString>& paths, int processes,
+                        bool& failed)
 {
-    Fixture& fixture = Shared();
-    std::vector<std::string> files;
-    for (const QString& path : fixture.paths)
-        files.push_back(path.toStdString());
-    double totalMs = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        const std::unique_ptr<RudidUtil::ICache> manager =
-            PreviewRequestManager::Create(std::make_shared<NoStore>());
-        ModelFilePreview model;
-        model.setData(QModelIndex(), QSize(THUMB_WIDTH, THUMB_HEIGHT), ModelFilePreview::PreviewSizeRole);
-        // No placeholder picture: a row without its thumbnail gives an empty icon (the photos carry no
-        // embedded preview, so no interim picture comes either).
-        std::vector<bool> shown(files.size(), false);
-        int done = 0;
-        const auto paint = [&] {
-            for (int row = 0; row < static_cast<int>(files.size()); ++row) {
-                if (shown[row])
-                    continue;
-                if (!model.data(model.index(row), Qt::DecorationRole).value<QIcon>().isNull()) {
-                    shown[row] = true;
-                    ++done;
-                }
-            }
-        };
-        QObject::connect(&model, &QAbstractItemModel::layoutChanged, paint);
-
-        QElapsedTimer timer;
-        timer.start();
-        model.setData(QModelIndex(), QVariant::fromValue(files), ModelFilePreview::PathRole);
-        paint();
-        while (done < static_cast<int>(files.size()) && timer.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        totalMs += timer.nsecsElapsed() / 1e6;
-        ++rounds;
-        if (done < static_cast<int>(files.size()))
-            state.SkipWithError("not every thumbnail arrived");
+    QTemporaryDir scratch;
+    std::vector<QStringList> arguments(static_cast<std::size_t>(processes));
+    for (QStringList& list : arguments)
+        list << "--size" << QStringLiteral("%1x%2").arg(THUMB_WIDTH).arg(THUMB_HEIGHT) << "--smartcrop"
+             << "centre"
+             << "-o" << scratch.path() + "/%s.jpg";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        arguments[i % arguments.size()] << paths[i];
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList& list : arguments) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(program, list);
     }
-    state.counters["total_ms"] = totalMs / rounds;
-    state.counters["per_file_ms"] = totalMs / rounds / PHOTOS;
-    state.counters["cores"] = QThread::idealThreadCount();
+    for (const std::unique_ptr<QProcess>& process : running) {
+        process->waitForFinished(600000);
+        if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+            failed = true;
+    }
+    return timer.nsecsElapsed() / 1e6;
 }
 
-void BM_VipsThumbnailAnchor(benchmark::State& state)
+// Ours: from handing the list to the model until every row shows its final thumbnail.
+double FilmStripMs(const std::vector<std::string>& files, bool& failed)
+{
+    const std::unique_ptr<RudidUtil::ICache> manager =
+        PreviewRequestManager::Create(std::make_shared<NoStore>());
+    ModelFilePreview model;
+    model.setData(QModelIndex(), QSize(THUMB_WIDTH, THUMB_HEIGHT), ModelFilePreview::PreviewSizeRole);
+    // No placeholder picture: a row without its thumbnail gives an empty icon (the photos carry no
+    // embedded preview, so no interim picture comes either).
+    std::vector<bool> shown(files.size(), false);
+    int done = 0;
+    const auto paint = [&] {
+        for (int row = 0; row < static_cast<int>(files.size()); ++row) {
+            if (shown[row])
+                continue;
+            if (!model.data(model.index(row), Qt::DecorationRole).value<QIcon>().isNull()) {
+                shown[row] = true;
+                ++done;
+            }
+        }
+    };
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, paint);
+
+    QElapsedTimer timer;
+    timer.start();
+    model.setData(QModelIndex(), QVariant::fromValue(files), ModelFilePreview::PathRole);
+    paint();
+    while (done < static_cast<int>(files.size()) && timer.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (done < static_cast<int>(files.size()))
+        failed = true;
+    return ms;
+}
+
+// Each iteration runs ours and the anchor one after the other on the same files, so that both see the
+// same load; the counters are per file, averaged over the iterations, and their ratio.
+void BM_FilmStripThumbnails(benchmark::State& state)
 {
     Fixture& fixture = Shared();
     const QString program = QStandardPaths::findExecutable("vipsthumbnail");
@@ -83,33 +107,37 @@ void BM_VipsThumbnailAnchor(benchmark::State& state)
         state.SkipWithError("vipsthumbnail not found: run Applications/TirvaneUI/bench/setup.sh");
         return;
     }
-    double totalMs = 0;
+    std::vector<std::string> files;
+    for (const QString& path : fixture.paths)
+        files.push_back(path.toStdString());
+    const int cores = Core::UsableCores();
+    double oursMs = 0;
+    double anchorMs = 0;
     int rounds = 0;
+    bool oursFailed = false;
+    bool anchorFailed = false;
     for (auto _ : state) {
-        QTemporaryDir scratch;
-        QStringList arguments{"--size",      QStringLiteral("%1x%2").arg(THUMB_WIDTH).arg(THUMB_HEIGHT),
-                              "--smartcrop", "centre",
-                              "-o",          scratch.path() + "/%s.jpg"};
-        for (const QString& path : fixture.paths)
-            arguments << path;
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(600000);
-        totalMs += timer.nsecsElapsed() / 1e6;
+        const double ours = FilmStripMs(files, oursFailed);
+        const double anchor = VipsThumbnailsMs(program, fixture.paths, cores, anchorFailed);
+        oursMs += ours;
+        anchorMs += anchor;
         ++rounds;
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            state.SkipWithError("vipsthumbnail failed");
+        state.SetIterationTime((ours + anchor) / 1e3);
     }
-    state.counters["total_ms"] = totalMs / rounds;
-    state.counters["per_file_ms"] = totalMs / rounds / PHOTOS;
+    if (oursFailed)
+        state.SkipWithError("not every thumbnail arrived");
+    if (anchorFailed)
+        state.SkipWithError("vipsthumbnail failed");
+    state.counters["per_file_ms"] = oursMs / rounds / PHOTOS;
+    state.counters["baseline_per_file_ms"] = anchorMs / rounds / PHOTOS;
+    state.counters["ratio"] = oursMs / anchorMs;
+    state.counters["cores"] = cores;
+    state.counters["vips_processes"] = cores;
 }
 
 }  // namespace
 
-BENCHMARK(BM_FilmStripThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_VipsThumbnailAnchor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FilmStripThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace Tirvane
 }  // namespace Zelbor

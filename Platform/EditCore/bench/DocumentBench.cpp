@@ -95,24 +95,58 @@ void BM_Apply(benchmark::State& state)
 // The effect runs on worker threads: timed by the wall clock, not the calling thread's processor time.
 BENCHMARK(BM_Apply)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Undo and redo of one applied step, each timed on its own (arg 0: undo, 1: redo).
+// The median of five copies of the photo's frame (BGRA), in milliseconds.
+double FrameCopyMs()
+{
+    const std::size_t bytes = std::size_t{WIDTH} * HEIGHT * 4;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes, 2);
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
+// One undo and one redo of an applied step, both timed: an iteration is the pair, and the counters
+// split it (undo_ms, redo_ms, each per iteration). Timing only one of the two while the other ran
+// untimed made a run of microseconds of undo repeat a 10 ms redo a hundred thousand times (minutes a
+// run) and hid the redo. Baseline in the same run: one copy of the photo's frame (copy_ms); ratio: the
+// pair over the copy.
 void BM_UndoRedo(benchmark::State& state)
 {
     Document d;
     d.drawer->ApplyEffectsSettings(Colour(true, 10, 0), {});
-    const bool timeRedo = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration undo{};
+    Clock::duration redo{};
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         d.undo->Undo();
-        const auto middle = std::chrono::steady_clock::now();
+        const auto middle = Clock::now();
         d.undo->Redo();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(
-            std::chrono::duration<double>(timeRedo ? end - middle : middle - start).count());
+        const auto end = Clock::now();
+        undo += middle - start;
+        redo += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    state.SetLabel(timeRedo ? "redo" : "undo");
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double undoMs = std::chrono::duration<double, std::milli>(undo).count() / iterations;
+    const double redoMs = std::chrono::duration<double, std::milli>(redo).count() / iterations;
+    const double copyMs = FrameCopyMs();
+    state.counters["undo_ms"] = undoMs;
+    state.counters["redo_ms"] = redoMs;
+    state.counters["copy_ms"] = copyMs;
+    state.counters["ratio"] = (undoMs + redoMs) / copyMs;
+    state.SetLabel("undo and redo");
 }
-BENCHMARK(BM_UndoRedo)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A 1920x1280 preview of a colour effect on top of the current image (first arg 0: the scaled image is
 // kept from the previous preview, as while a slider is dragged; 1: the image changed since, so it is

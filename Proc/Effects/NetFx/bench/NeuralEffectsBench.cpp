@@ -1,6 +1,8 @@
 // Speed of the neural runners against OpenCV's dnn module called directly on the same model file, with the
 // processing runtime's thread count, every network built and warmed before timing:
-//   BM_NeuralBase, BM_Predictor   one 512 x 512 BGR frame through the detectors' runner and the predictor
+//   BM_NeuralBase, BM_Predictor   one 512 x 512 BGR frame through the detectors' runner and the predictor;
+//                                 BM_NeuralBase runs BM_OpenCvDnn's call turn about with the runner and
+//                                 reports it as baseline_ms beside the ratio
 //   BM_OpenCvDnn                  the same frame: blobFromImage, setInput, forward, output copied (baseline)
 //   BM_Fragmentor                 a 12 MP frame in tiles of 256 (margins 16, overlaps 32)
 //   BM_OpenCvDnnTiles             the same net on the same tile views, without pad, convert or stitch
@@ -33,6 +35,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -81,6 +84,15 @@ std::vector<float> RunDnn(cv::dnn::Net& net, const cv::Mat& picture)
     return std::vector<float>(values, values + output.total());
 }
 
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The runner and, in the same iterations, OpenCV's dnn on the same file, turn about, so that both meet
+// the same load: the time is the runner's; baseline_ms is dnn's and ratio the runner's over it. Run apart,
+// one after the other, the two met different loads and the ratio moved with them.
 void BM_NeuralBase(benchmark::State& state)
 {
     if (!Ready(state))
@@ -88,11 +100,31 @@ void BM_NeuralBase(benchmark::State& state)
     const SP<Neural::NeuralBase> runner(new Neural::NeuralBase(Effects()));
     runner->SetSettings(Neural::SettingsNeural(BenchModels().Path("bench_net_512"), 512, 512, 3));
     SP<IDataVideo> frame = Varied(PIX_FMT_BGR24, 512, 512);
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(BenchModels().Path("bench_net_512"));
+    const cv::Mat picture = View(*frame);
     runner->ProcessImpl(frame);
-    for (auto _ : state)
+    RunDnn(net, picture);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(runner->ProcessImpl(frame));
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(RunDnn(net, picture));
+        const Clock::time_point end = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        theirs.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+        state.SetIterationTime(ours.back() / 1e3);
+    }
+    const double oursMs = Median(ours);
+    const double theirsMs = Median(theirs);
+    state.counters["median_ms"] = oursMs;
+    state.counters["baseline_ms"] = theirsMs;
+    state.counters["ratio"] = oursMs / theirsMs;
+    state.counters["threads"] = cv::getNumThreads();
 }
-BENCHMARK(BM_NeuralBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NeuralBase)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 void BM_Predictor(benchmark::State& state)
 {
