@@ -16,8 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -253,6 +256,49 @@ TEST_F(PreviewWorkTest, LargeJpegsKeepTheirCacheFrameSizeAndOrientation)
         EXPECT_EQ(result.image.size(), QSize(40, 30)) << c.name;
         EXPECT_EQ(result.cacheFrame->GetFrameInfo()->width, c.cacheW) << c.name;
         EXPECT_EQ(result.cacheFrame->GetFrameInfo()->height, c.cacheH) << c.name;
+    }
+}
+
+TEST_F(PreviewWorkTest, TheThumbnailOfALargeJpegShowsThePictureUprightWhicheverWayItIsDecoded)
+{
+    // Red across, green down: a swap of channels, a flip or a turn shows. Upright files are decoded from
+    // memory, turned ones through the image reader; both against the whole picture read, turned and
+    // scaled by Qt.
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x * 255 / picture.width(), y * 255 / picture.height(), 60);
+    }
+    for (const std::uint16_t orientation : {1, 6, 3}) {
+        SCOPED_TRACE(orientation);
+        const QString path = m_folder.filePath(QStringLiteral("gradient%1.jpg").arg(orientation));
+        ASSERT_TRUE(picture.save(path, "JPG", 90));
+        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        file->exifData()["Exif.Image.Orientation"] = orientation;
+        file->writeMetadata();
+
+        const ThreadWorkerResult result = m_worker->Work(Job(path, Full));
+        ASSERT_EQ(result.status, 2);
+        ASSERT_EQ(result.image.size(), QSize(40, 30));
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage whole =
+            reader.read().scaled(40, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage expected = whole.copy((whole.width() - 40) / 2, (whole.height() - 30) / 2, 40, 30)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = result.image.convertToFormat(QImage::Format_RGB32);
+        int largest = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(largest, 12);
     }
 }
 

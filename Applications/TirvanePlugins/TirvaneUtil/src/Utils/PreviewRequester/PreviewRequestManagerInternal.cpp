@@ -8,6 +8,8 @@
 
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Frames/IBlob.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
+#include <MediaCore/Jpeg/JpegDecoder.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
@@ -23,7 +25,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -72,13 +76,94 @@ std::string CurrentError()
     return boost::current_exception_diagnostic_information();
 }
 
+// The reduction by 8, 4 or 2 (libjpeg scales while decoding) that keeps at least twice the covering size
+// of a width x height preview and twice the short side of the cache frame, for a picture of w x h upright;
+// 1 when none does.
+int JpegReduction(std::uint64_t w, std::uint64_t h, int width, int height)
+{
+    const std::uint64_t needW =
+        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(width), PREVIEW_CACHE_SIDE);
+    const std::uint64_t needH =
+        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(height), PREVIEW_CACHE_SIDE);
+    for (int candidate : {8, 4, 2}) {
+        if (w / candidate >= needW && h / candidate >= needH)
+            return candidate;
+    }
+    return 1;
+}
+
+// The JPEG file read whole into memory, when it is one (the first bytes are checked before the rest is
+// read) and not too large for it; empty otherwise.
+std::vector<std::uint8_t> ReadJpegFile(const ioPath& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::ifstream file(path.utf8string(), std::ios::binary);
+    std::uint8_t head[3] = {};
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head) ||
+        !Proc::JpegDecoder::IsJpeg(head, sizeof head))
+        return bytes;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || static_cast<std::uint64_t>(size) > Proc::JpegDecoder::MAX_FILE_BYTES)
+        return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+        bytes.clear();
+    return bytes;
+}
+
+// A picture stored upright, decoded from memory by libjpeg-turbo straight into 32-bit pixels at the
+// reduction, as a frame of the layout the image reader gives (BGR0). Null when the decoder does not take
+// the picture, the caller then decodes it through the image reader.
+SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
+                                       const Proc::JpegDecoder::Header& header, int denominator)
+{
+    const SP<Proc::IFactoryDataVideo> frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
+    int chosen = 0;
+    const SP<Proc::IDataVideo> decoded = Proc::JpegDecoder::DecodeReduced(
+        bytes.data(), bytes.size(), *frames, (header.width + denominator - 1) / denominator,
+        (header.height + denominator - 1) / denominator, &chosen);
+    if (!decoded || chosen != denominator)
+        return SP<Proc::IDataVideo>();
+    // The same bytes (alpha 255 where the image reader's frame has padding) under the image reader's
+    // format, so that what is made of it does not change with the decoder.
+    const SP<Proc::IDataVideo> frame = frames->CreateDataVideo(Proc::PIX_FMT_BGR0, decoded->GetFrameInfo());
+    const Proc::ConstPlane from = static_cast<const Proc::IDataVideo&>(*decoded).GetPlane(0);
+    const Proc::Plane to = frame->GetPlane(0);
+    for (std::uint32_t row = 0; row < from.rows; ++row)
+        std::memcpy(to.data + row * to.stride, from.data + row * from.stride, from.widthBytes);
+    return frame;
+}
+
 // A JPEG much larger than what is made of it is decoded at a reduced scale (libjpeg scales by 1/2, 1/4 or
 // 1/8 while decoding), turned upright by its Exif orientation. The reduction keeps at least twice the
 // covering size of the preview and twice the short side of the cache frame, so that both are still made
 // by shrinking. upright receives the size of the whole picture, upright. Null when the file is no JPEG,
 // is not large enough to gain from it, or does not decode so; the caller then decodes it in full.
+//
+// A picture stored upright is decoded from memory straight into the frame's pixels: through the image
+// reader, libjpeg reads the file a few kilobytes at a time (leaving its fast Huffman path at each refill),
+// and the rows are converted from 24 to 32 bits and copied into a frame after it, which took about a third
+// of the decode. Turned pictures still go through the image reader, which turns them.
 SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright)
 {
+    const std::vector<std::uint8_t> bytes = ReadJpegFile(path);
+    Proc::JpegDecoder::Header header;
+    if (!bytes.empty() && Proc::JpegDecoder::ReadHeader(bytes.data(), bytes.size(), header) &&
+        header.supported && header.orientation <= 1) {
+        const int denominator = JpegReduction(header.width, header.height, width, height);
+        if (denominator == 1)
+            return SP<Proc::IDataVideo>();
+        if (SP<Proc::IDataVideo> frame = DecodeUprightJpeg(bytes, header, denominator)) {
+            upright.width = header.width;
+            upright.height = header.height;
+            upright.aspectNum = 1;
+            upright.aspectDen = 1;
+            return frame;
+        }
+    }
+
     QImageReader reader(QString::fromStdString(path.utf8string()));
     if (reader.format() != "jpeg")
         return SP<Proc::IDataVideo>();
@@ -89,17 +174,7 @@ SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height
     const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
     const std::uint64_t w = static_cast<std::uint64_t>(turned ? stored.height() : stored.width());
     const std::uint64_t h = static_cast<std::uint64_t>(turned ? stored.width() : stored.height());
-    const std::uint64_t needW =
-        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(width), PREVIEW_CACHE_SIDE);
-    const std::uint64_t needH =
-        2 * std::max<std::uint64_t>(static_cast<std::uint64_t>(height), PREVIEW_CACHE_SIDE);
-    int denominator = 1;
-    for (int candidate : {8, 4, 2}) {
-        if (w / candidate >= needW && h / candidate >= needH) {
-            denominator = candidate;
-            break;
-        }
-    }
+    const int denominator = JpegReduction(w, h, width, height);
     if (denominator == 1)
         return SP<Proc::IDataVideo>();
     // libjpeg rounds the reduced size up.
