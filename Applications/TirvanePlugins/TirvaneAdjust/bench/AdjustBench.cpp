@@ -1,5 +1,6 @@
 // The adjust tool on a 24-megapixel photo (6000 x 4000) in the real panel, drawing tool, document, scene
-// and canvas, the picture fitted into a 1600 x 900 view.
+// and canvas, the picture fitted into a view of the workspace view's size in the editor's window at its
+// default size (1280 x 685).
 //
 // BM_AdjustDrag: one slider dragged through the panel, one value per move at about 60 Hz; each move
 // waits until the canvas holds the value's preview and has painted it. Rows: each of the twelve sliders
@@ -8,11 +9,11 @@
 // stages (the request queued, the render reported by the document, the preview handed to the canvas,
 // the paint); GLIMMORA_BENCH_MOVES=1 lists the slow moves stage by stage.
 // Baselines from the same run: BM_SliderDrag, the editing core's own slider drag on the same document
-// with the previews at full size (the painter run sent to the drawer directly, the canvas not waited
+// with previews of the same size (the painter run sent to the drawer directly, the canvas not waited
 // for), and BM_CopyFrame, one copy of the photo's frame.
 //
 // BM_AdjustEffectShown: each effect of the package that BM_AdjustDragAllTwelve drags, alone on a frame of
-// the preview's size (1326 x 884, the photo fitted into the view) with the settings the preview runs it
+// the preview's size (693 x 462, the photo fitted into the view) with the settings the preview runs it
 // with (distances scaled to that size), then all of them in a row; beside BM_CopyShownFrame, one copy of
 // such a frame. cpu_ms: the processor time of all threads per run. Second arg 1: on one thread (OpenCV's
 // pool of one), the work of a run whatever else the machine runs; 0: over the whole pool.
@@ -55,6 +56,7 @@
 #include <MediaCore/Settings/ImplNames.h>
 
 #include <Testing/ApplicationTestEnvironment.h>
+#include <Testing/DefaultWindowView.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <benchmark/benchmark.h>
@@ -199,8 +201,6 @@ struct Stage
         environment.SetUp();
         StartAdjustRuntime();
         document = std::make_unique<Zelbor::Testing::ToolPanelDocument>(WIDTH, HEIGHT);
-        document->window->resize(1700, 1000);
-        document->view->resize(1600, 900);
         plugin = RudidPlugin::Create({}, document->registry);
         panel.reset(static_cast<AdjustToolsWidget*>(plugin->items.at(0).panelFactory()));
         panel->SetWorkspaceController(document->document);
@@ -212,13 +212,7 @@ struct Stage
         paintEnd = new PaintProbe(*canvas, 1e9);
         canvas->scene()->addItem(paintStart);
         canvas->scene()->addItem(paintEnd);
-        // The photo fitted into the view, as the editor shows a photo it opens.
-        QGraphicsView& shown = *document->view;
-        const QRectF picture = shown.sceneRect();
-        const double fit = std::min(shown.viewport()->width() / picture.width(),
-                                    shown.viewport()->height() / picture.height());
-        shown.setTransform(QTransform::fromScale(fit, fit));
-        shown.centerOn(picture.center());
+        Zelbor::Testing::ShowAsTheDefaultWindowDoes(*document->window, *document->view);
         Paint();
     }
 
@@ -473,7 +467,9 @@ private:
 };
 
 // The baseline: the editing core's slider drag (vibrance through the mask blender) on the same document,
-// previews at full size, each value until the document reports its temporary frame.
+// previews at the size the view shows (as BM_AdjustDrag's), each value until the document reports its
+// temporary frame. (It once rendered full-size previews, 6000 x 4000 where the window asks for its view's
+// size, and took 60-70 ms against the drag's 10 ms.)
 void BM_SliderDrag(benchmark::State& state)
 {
     Stage& stage = TheStage();
@@ -481,7 +477,9 @@ void BM_SliderDrag(benchmark::State& state)
     const SP<DovizIded::IDovizIdedDrawer> drawer = stage.document->Drawer();
     FrameCounter counter;
     stage.document->document->RegisterDrawerEventHandler(&counter);
-    drawer->SetPreviewSize(0, 0);
+    // Previews at the size the view shows the photo, as the canvas asks for them in the window.
+    const QSize shown = stage.canvas->GetPreviewSize();
+    drawer->SetPreviewSize(shown.width(), shown.height());
     const SP<DovizIded::ISettingsPainter> before = drawer->GetSettingsPainter();
     drawer->SetSettingsPainter(DovizIded::SettingsPainterOneInputEffectStub::Create(), nullptr);
     std::vector<double> previews;
@@ -519,13 +517,12 @@ void BM_SliderDrag(benchmark::State& state)
     }
     stage.document->document->UnregisterDrawerEventHandler(&counter);
     drawer->SetSettingsPainter(before, nullptr);
-    const QSize shown = stage.canvas->GetPreviewSize();
-    drawer->SetPreviewSize(shown.width(), shown.height());
     Settle(100);
     state.counters["preview_median_ms"] = Quantile(previews, 0.5);
     state.counters["preview_p95_ms"] = Quantile(previews, 0.95);
     state.counters["timeouts"] = timeouts;
-    state.SetLabel("vibrance, whole image, full-size previews");
+    state.counters["preview_width"] = shown.width();
+    state.SetLabel("vibrance, whole image, previews at the shown size");
 }
 BENCHMARK(BM_SliderDrag)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -597,11 +594,11 @@ void BM_Apply(benchmark::State& state)
 BENCHMARK(BM_Apply)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The preview's size: the photo fitted into the view.
-constexpr int SHOWN_WIDTH = 1326;
-constexpr int SHOWN_HEIGHT = 884;
+constexpr int SHOWN_WIDTH = 693;
+constexpr int SHOWN_HEIGHT = 462;
 
 // The eight effects of the twelve sliders at 15 (10 for those from 0), as the preview of the shown size
-// runs them: the blur's radius of 10 pixels and the sharpening's of 1 scaled by 1326 / 6000.
+// runs them: the blur's radius of 10 pixels and the sharpening's of 1 scaled by 693 / 6000.
 DovizIded::IEffectSettings::List ShownEffects()
 {
     using namespace DovizIded;

@@ -1,7 +1,7 @@
 // The filters tool on a 24-megapixel photo (6000 x 4000).
 //
-// The document's window shows the photo fitted into a 1600 x 900 view, whose canvas asks for previews at
-// the size it shows the photo.
+// The document's window shows the photo fitted into a view of the workspace view's size in the editor's
+// window at its default size (1280 x 685), whose canvas asks for previews at the size it shows the photo.
 //
 // BM_FilterDrag: the intensity slider of an applied filter dragged through the effect applier, "B&W"
 // (a slider intensity: the black-and-white threshold) and "Sepia" (a blend intensity); every value waits
@@ -32,6 +32,7 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/DefaultWindowView.h>
 #include <Testing/RuntimeEffectsBench.h>
 
 #include <benchmark/benchmark.h>
@@ -110,15 +111,7 @@ struct FiltersBench
         StartFiltersRuntime();
         document = std::make_unique<Testing::BenchDocument>();
         document->document->document->RegisterDrawerEventHandler(&canvas);
-        document->document->window->resize(1700, 1000);
-        document->document->view->resize(1600, 900);
-        // The photo fitted into the view, as the editor shows a photo it opens.
-        QGraphicsView& shown = *document->document->view;
-        const QRectF picture = shown.sceneRect();
-        const double fit = std::min(shown.viewport()->width() / picture.width(),
-                                    shown.viewport()->height() / picture.height());
-        shown.setTransform(QTransform::fromScale(fit, fit));
-        shown.centerOn(picture.center());
+        Testing::ShowAsTheDefaultWindowDoes(*document->document->window, *document->document->view);
         Paint();
         RudidUtil::Config::PresetConfig("FiltersBench")
             .Parse(gallery, "TirvaneEffects", "Filters-utf8-rudid.json", true);
@@ -230,8 +223,9 @@ void BM_FilterDrag(benchmark::State& state)
 }
 BENCHMARK(BM_FilterDrag)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The baseline: the "B&W" threshold sent to the drawer's package painter directly, previews at full size
-// (the canvas's preview size set aside), until the temporary frame reaches the interface thread.
+// The baseline: the "B&W" threshold sent to the drawer's package painter directly, previews at the size
+// the canvas asks for (it once set that aside and rendered 6000 x 4000 previews, 25-29 ms, where the
+// window renders at its view's size), until the temporary frame reaches the interface thread.
 void BM_SliderDrag(benchmark::State& state)
 {
     FiltersBench& bench = Bench();
@@ -242,7 +236,9 @@ void BM_SliderDrag(benchmark::State& state)
     }
     bench.Apply(*preset);
     const SP<DovizIded::IDovizIdedDrawer> drawer = bench.document->document->Drawer();
-    drawer->SetPreviewSize(0, 0);
+    // Previews at the size the view shows the photo, as the canvas asks for them in the window.
+    const QSize shown = bench.CanvasOnScreen()->GetPreviewSize();
+    drawer->SetPreviewSize(shown.width(), shown.height());
     bool open = false;
     Drag(
         state, *preset,
@@ -273,8 +269,7 @@ void BM_SliderDrag(benchmark::State& state)
         },
         false);
     bench.applier.Reset();
-    const QSize shown = bench.CanvasOnScreen()->GetPreviewSize();
-    drawer->SetPreviewSize(shown.width(), shown.height());
+    state.counters["preview_width"] = shown.width();
 }
 BENCHMARK(BM_SliderDrag)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -107,14 +107,26 @@ void BM_NeuralBase(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     std::vector<double> ours;
     std::vector<double> theirs;
+    const auto ms = [](Clock::duration duration) {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    };
+    bool runnerFirst = true;
     for (auto _ : state) {
+        // Which goes first changes each time: the second finds the first's data in the caches.
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(runner->ProcessImpl(frame));
+        if (runnerFirst)
+            benchmark::DoNotOptimize(runner->ProcessImpl(frame));
+        else
+            benchmark::DoNotOptimize(RunDnn(net, picture));
         const Clock::time_point middle = Clock::now();
-        benchmark::DoNotOptimize(RunDnn(net, picture));
+        if (runnerFirst)
+            benchmark::DoNotOptimize(RunDnn(net, picture));
+        else
+            benchmark::DoNotOptimize(runner->ProcessImpl(frame));
         const Clock::time_point end = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
-        theirs.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+        ours.push_back(ms(runnerFirst ? middle - start : end - middle));
+        theirs.push_back(ms(runnerFirst ? end - middle : middle - start));
+        runnerFirst = !runnerFirst;
         state.SetIterationTime(ours.back() / 1e3);
     }
     const double oursMs = Median(ours);
