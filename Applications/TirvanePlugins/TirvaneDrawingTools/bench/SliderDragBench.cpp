@@ -1,5 +1,6 @@
 // A slider drag through the brush-effect tool on a 24-megapixel photo in a real document, scene and
-// canvas: each change handed to the tool, until the canvas shows its temporary frame. The figures are
+// canvas, shown in a view of the editor's window at its default size: each change handed to the tool,
+// until the canvas shows its temporary frame (a preview of the size the view shows). The figures are
 // split into the stages of the way back: render (until the document reports the frame, on its thread),
 // re-post (until the frame reaches the interface thread) and canvas (until the canvas holds it). The
 // editing core's own slider drag (BM_SliderDrag) and a copy of one photo (BM_CopyFrame) run beside it.
@@ -18,6 +19,8 @@
 #include <PictureParams/ImplRudidNames.h>
 
 #include <ImageQt/Images/ImageUtils.h>
+
+#include <Testing/DefaultWindowView.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -178,10 +181,17 @@ void BM_ToolSliderDrag(benchmark::State& state)
     Util::ImageUtils imageUtils;
     QGraphicsScene scene;
     QGraphicsView view(&scene);
-    view.resize(1600, 1000);
+    // The view of the editor's window at its default size, whose canvas asks for previews of the size it
+    // shows the photo.
+    view.resize(Testing::DefaultWindowViewSize());
     auto* canvas = new CanvasItem(imageUtils, controller.get(), nullptr);
     scene.addItem(canvas);
     view.fitInView(canvas, Qt::KeepAspectRatio);
+    // Shown and painted once, so that the canvas asks for its previews at the size it shows the photo (a
+    // view never painted leaves them at full size, 6000 x 4000).
+    view.show();
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
     SP<AdjustBrush> tool(new AdjustBrush(view, drawer));
 
     std::vector<double> totals, renders, reposts, canvases;
@@ -190,6 +200,10 @@ void BM_ToolSliderDrag(benchmark::State& state)
         tool->OnEffectStarted();
         for (int move = 0; move < DRAG_MOVES; ++move) {
             const SP<Proc::IDataVideo> before = canvas->GetCurrentFrame();
+            const SP<Proc::IDataVideo> beforePreview = canvas->GetPreviewFrame();
+            const auto arrived = [&] {
+                return canvas->GetCurrentFrame() != before || canvas->GetPreviewFrame() != beforePreview;
+            };
             const Clock::time_point start = Clock::now();
             tool->OnEffectProcessing(Vibrance(move % 2 == 0 ? 10 + move : -10 - move));
             // The interface thread sleeps in its event loop until the frame's event wakes it, as in the
@@ -197,10 +211,10 @@ void BM_ToolSliderDrag(benchmark::State& state)
             QTimer timeout;
             timeout.setSingleShot(true);
             timeout.start(DRAG_TIMEOUT_MS);
-            while (canvas->GetCurrentFrame() == before && timeout.isActive())
+            while (!arrived() && timeout.isActive())
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             const Clock::time_point shown = Clock::now();
-            if (canvas->GetCurrentFrame() == before) {
+            if (!arrived()) {
                 ++timeouts;
                 continue;
             }
@@ -216,6 +230,7 @@ void BM_ToolSliderDrag(benchmark::State& state)
         while (settle.elapsed() < 200)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    const int previewWidth = canvas->GetPreviewSize().width();
     tool.reset();
     scene.removeItem(canvas);
     delete canvas;
@@ -228,6 +243,7 @@ void BM_ToolSliderDrag(benchmark::State& state)
     state.counters["canvas_median_ms"] = Quantile(canvases, 0.5);
     state.counters["canvas_p95_ms"] = Quantile(canvases, 0.95);
     state.counters["timeouts"] = timeouts;
+    state.counters["preview_width"] = previewWidth;
     state.SetLabel(withSelection ? "vibrance, selection of the top half" : "vibrance, whole image");
 }
 BENCHMARK(BM_ToolSliderDrag)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -91,8 +91,13 @@ double Median(std::vector<double> values)
 }
 
 // The runner and, in the same iterations, OpenCV's dnn on the same file, turn about, so that both meet
-// the same load: the time is the runner's; baseline_ms is dnn's and ratio the runner's over it. Run apart,
-// one after the other, the two met different loads and the ratio moved with them.
+// the same load: the time is the runner's; baseline_ms is dnn's and ratio the runner's over the medians.
+// Run apart, one benchmark after the other, the two met different loads and the ratio moved with them
+// (0.79 to 1.6 across earlier tries, 1.10-1.16 in a later run): with OpenCV's pool at the machine's 8 cores
+// while 6 were allowed, every parallel layer waited for its descheduled threads, which made each time swing
+// with the load. Profiled turn about at the allowed cores, the runner's own work around dnn (the resize and
+// conversion that leave a frame of the model's size as it is, the output planes' copy) is under 0.1 % of
+// the pass; the rest is the same blob, forward and copy as the baseline's.
 void BM_NeuralBase(benchmark::State& state)
 {
     if (!Ready(state))
