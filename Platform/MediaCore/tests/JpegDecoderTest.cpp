@@ -285,6 +285,31 @@ TEST(JpegDecoderTest, ReducedPictureCoversTheWantedSize)
     }
 }
 
+// Asked for BGR0, the reduced picture has the BGRA one's bytes (the fourth 255) under that format; any other
+// format is refused.
+TEST(JpegDecoderTest, ReducedPictureComesInBgraOrBgr0Only)
+{
+    const Bytes bytes = MakeJpeg(1001, 601, Samples::Ycc420, false);
+    const SP<IDataVideo> bgra = JpegDecoder::DecodeReduced(bytes.data(), bytes.size(), FactoryDataVideo(),
+                                                           100, 50, nullptr, PIX_FMT_BGRA);
+    const SP<IDataVideo> bgr0 = JpegDecoder::DecodeReduced(bytes.data(), bytes.size(), FactoryDataVideo(),
+                                                           100, 50, nullptr, PIX_FMT_BGR0);
+    ASSERT_TRUE(bgra);
+    ASSERT_TRUE(bgr0);
+    EXPECT_EQ(bgra->GetPixelFormat(), PIX_FMT_BGRA);
+    EXPECT_EQ(bgr0->GetPixelFormat(), PIX_FMT_BGR0);
+    const ConstPlane a = static_cast<const IDataVideo&>(*bgra).GetPlane(0);
+    const ConstPlane b = static_cast<const IDataVideo&>(*bgr0).GetPlane(0);
+    ASSERT_EQ(a.rows, b.rows);
+    ASSERT_EQ(a.widthBytes, b.widthBytes);
+    for (std::uint32_t row = 0; row < a.rows; ++row)
+        ASSERT_EQ(std::memcmp(a.data + row * a.stride, b.data + row * b.stride, a.widthBytes), 0) << row;
+    for (const int format : {PIX_FMT_RGBA, PIX_FMT_BGR24, PIX_FMT_GRAY8})
+        EXPECT_FALSE(JpegDecoder::DecodeReduced(bytes.data(), bytes.size(), FactoryDataVideo(), 100, 50,
+                                                nullptr, format))
+            << format;
+}
+
 }  // namespace
 }  // namespace Proc
 }  // namespace Zelbor

@@ -176,14 +176,15 @@ bool DecodeBand(const std::uint8_t* data, std::size_t size, int denominator, con
            DecodeRows(d, plane, first, count);
 }
 
-SP<IDataVideo> CreateFrame(const IFactoryDataVideo& frames, std::uint32_t width, std::uint32_t height)
+SP<IDataVideo> CreateFrame(const IFactoryDataVideo& frames, std::uint32_t width, std::uint32_t height,
+                           int pixelFormat = PIX_FMT_BGRA)
 {
     Conf::FrameInfo info;
     info.width = width;
     info.height = height;
     info.aspectNum = 1;
     info.aspectDen = 1;
-    return frames.CreateDataVideo(PIX_FMT_BGRA, &info);
+    return frames.CreateDataVideo(pixelFormat, &info);
 }
 
 }  // namespace JpegDecoderDetail
@@ -267,8 +268,10 @@ SP<IDataVideo> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
 
 SP<IDataVideo> JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t size,
                                           const IFactoryDataVideo& frames, std::uint32_t minWidth,
-                                          std::uint32_t minHeight, int* denominator)
+                                          std::uint32_t minHeight, int* denominator, int pixelFormat)
 {
+    if (pixelFormat != PIX_FMT_BGRA && pixelFormat != PIX_FMT_BGR0)
+        return SP<IDataVideo>();
     Header header;
     if (!ReadHeader(data, size, header) || !header.supported)
         return SP<IDataVideo>();
@@ -292,7 +295,7 @@ SP<IDataVideo> JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t 
         width = d.cinfo.output_width;
         height = d.cinfo.output_height;
     }
-    SP<IDataVideo> frame = CreateFrame(frames, width, height);
+    SP<IDataVideo> frame = CreateFrame(frames, width, height, pixelFormat);
     if (!DecodeBand(data, size, chosen, frame->GetPlane(0), 0, height))
         return SP<IDataVideo>();
     if (denominator)

@@ -25,7 +25,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -114,26 +113,17 @@ std::vector<std::uint8_t> ReadJpegFile(const ioPath& path)
 }
 
 // A picture stored upright, decoded from memory by libjpeg-turbo straight into 32-bit pixels at the
-// reduction, as a frame of the layout the image reader gives (BGR0). Null when the decoder does not take
-// the picture, the caller then decodes it through the image reader.
+// reduction, in the layout the image reader gives (BGR0). Null when the decoder does not take the
+// picture, the caller then decodes it through the image reader.
 SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
                                        const Proc::JpegDecoder::Header& header, int denominator)
 {
     const SP<Proc::IFactoryDataVideo> frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
     int chosen = 0;
-    const SP<Proc::IDataVideo> decoded = Proc::JpegDecoder::DecodeReduced(
+    const SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
         bytes.data(), bytes.size(), *frames, (header.width + denominator - 1) / denominator,
-        (header.height + denominator - 1) / denominator, &chosen);
-    if (!decoded || chosen != denominator)
-        return SP<Proc::IDataVideo>();
-    // The same bytes (alpha 255 where the image reader's frame has padding) under the image reader's
-    // format, so that what is made of it does not change with the decoder.
-    const SP<Proc::IDataVideo> frame = frames->CreateDataVideo(Proc::PIX_FMT_BGR0, decoded->GetFrameInfo());
-    const Proc::ConstPlane from = static_cast<const Proc::IDataVideo&>(*decoded).GetPlane(0);
-    const Proc::Plane to = frame->GetPlane(0);
-    for (std::uint32_t row = 0; row < from.rows; ++row)
-        std::memcpy(to.data + row * to.stride, from.data + row * from.stride, from.widthBytes);
-    return frame;
+        (header.height + denominator - 1) / denominator, &chosen, Proc::PIX_FMT_BGR0);
+    return frame && chosen == denominator ? frame : SP<Proc::IDataVideo>();
 }
 
 // A JPEG much larger than what is made of it is decoded at a reduced scale (libjpeg scales by 1/2, 1/4 or
@@ -424,7 +414,9 @@ void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& 
                                                    ThreadWorkerResult& result) const
 {
     const Conf::FrameInfo size = PreviewCacheFrameSize(picture);
-    SP<Proc::IDataVideo> reduced = frame->Clone(Proc::IDataVideo::CopyData);
+    // The resizer makes a new frame and leaves its input as it was: the decoded pixels are shared, not
+    // copied.
+    SP<Proc::IDataVideo> reduced = frame->Clone(Proc::IDataVideo::ShareData);
     Proc::IOneInputEffectVideo& resizer = Effect(m_cacheResizer, Proc::SettingsResizer::CLASS_ID);
     resizer.SetSettings(ResizeTo(size.width, size.height, *frame->GetFrameInfo()));
     resizer.Process(reduced);
