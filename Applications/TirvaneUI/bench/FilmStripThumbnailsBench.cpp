@@ -2,7 +2,9 @@
 // which asks for every row as a painting view does, until every row shows its final thumbnail. Beside it,
 // in the same run, the anchor: vipsthumbnail (package libvips-tools, installed by bench/setup.sh) making
 // the same thumbnails in as many processes as the cores this process may use. Counters: the time per
-// file of each, their ratio, and the cores (pin with taskset to set them).
+// file of each, their ratio, the cores (pin with taskset to set them), and the processor time per file of
+// each. On a loaded machine the ratio rises: the anchor's processes run vips's own threads too, many more
+// than the film strip's workers (half the cores), and so take a larger share of a contended machine.
 
 #include "PreviewBenchPhotos.h"
 
@@ -25,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -97,6 +101,16 @@ double FilmStripMs(const std::vector<std::string>& files, bool& failed)
     return ms;
 }
 
+// The user and system processor time of the process (RUSAGE_SELF) or of its ended children
+// (RUSAGE_CHILDREN), in milliseconds.
+double ProcessorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // Each iteration runs ours and the anchor one after the other on the same files, so that both see the
 // same load; the counters are per file, averaged over the iterations, and their ratio.
 void BM_FilmStripThumbnails(benchmark::State& state)
@@ -112,13 +126,19 @@ void BM_FilmStripThumbnails(benchmark::State& state)
         files.push_back(path.toStdString());
     const int cores = Core::UsableCores();
     double oursMs = 0;
+    double oursCpuMs = 0;
+    double anchorCpuMs = 0;
     double anchorMs = 0;
     int rounds = 0;
     bool oursFailed = false;
     bool anchorFailed = false;
     for (auto _ : state) {
+        const double selfBefore = ProcessorMs(RUSAGE_SELF);
         const double ours = FilmStripMs(files, oursFailed);
+        const double childrenBefore = ProcessorMs(RUSAGE_CHILDREN);
+        oursCpuMs += ProcessorMs(RUSAGE_SELF) - selfBefore;
         const double anchor = VipsThumbnailsMs(program, fixture.paths, cores, anchorFailed);
+        anchorCpuMs += ProcessorMs(RUSAGE_CHILDREN) - childrenBefore;
         oursMs += ours;
         anchorMs += anchor;
         ++rounds;
@@ -133,6 +153,9 @@ void BM_FilmStripThumbnails(benchmark::State& state)
     state.counters["ratio"] = oursMs / anchorMs;
     state.counters["cores"] = cores;
     state.counters["vips_processes"] = cores;
+    // The processor time each spends per file, all threads and processes: the work, whatever the load.
+    state.counters["cpu_per_file_ms"] = oursCpuMs / rounds / PHOTOS;
+    state.counters["baseline_cpu_per_file_ms"] = anchorCpuMs / rounds / PHOTOS;
 }
 
 }  // namespace
