@@ -81,7 +81,10 @@ private:
         const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
         const int width = target.cols;
         const auto bands = [&](const cv::Range& range) {
-            cv::Mat map(std::min(BAND_ROWS, target.rows), width, CV_32FC2);
+            // Each thread keeps its band's map from one frame to the next.
+            thread_local cv::Mat kept;
+            kept.create(std::min(BAND_ROWS, target.rows), width, CV_32FC2);
+            cv::Mat& map = kept;
             for (int band = range.start; band < range.end; ++band) {
                 const int top = band * BAND_ROWS;
                 const int rows = std::min(BAND_ROWS, target.rows - top);

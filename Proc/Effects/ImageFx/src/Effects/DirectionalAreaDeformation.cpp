@@ -16,9 +16,12 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -207,6 +210,75 @@ struct DeformationPush
 #endif
 };
 
+// One call's push added to the field a row at a time, each row just before the rendering first reads it
+// (the rows of the field's update and of the map then meet in the processor's cache), on whichever
+// thread asks first; the others wait for it. Finish adds it to the rows nobody asked for.
+class DeformationStroke
+{
+public:
+    DeformationStroke(std::vector<std::pair<float, float>>& field, std::size_t width, bool pushes,
+                      const DeformationPush& push, int x0, int y0, int xe, int ye)
+        : m_field(field),
+          m_width(width),
+          m_pushes(pushes),
+          m_push(push),
+          m_x0(x0),
+          m_y0(y0),
+          m_xe(xe),
+          m_ye(ye),
+          m_rows(pushes ? static_cast<std::size_t>(ye - y0) : 0)
+    {
+        for (std::atomic<int>& row : m_rows)
+            row.store(ROW_WAITING, std::memory_order_relaxed);
+    }
+
+    // Row y of the field with this call's push in it.
+    const std::pair<float, float>* Row(int y)
+    {
+        if (m_pushes && y >= m_y0 && y < m_ye) {
+            std::atomic<int>& state = m_rows[static_cast<std::size_t>(y - m_y0)];
+            int expected = ROW_WAITING;
+            if (state.load(std::memory_order_acquire) != ROW_DONE) {
+                if (state.compare_exchange_strong(expected, ROW_BUSY, std::memory_order_acquire)) {
+                    m_push.ApplyRow(m_x0, y, m_xe - m_x0, &m_field[Entry(m_x0, y)]);
+                    state.store(ROW_DONE, std::memory_order_release);
+                } else {
+                    while (state.load(std::memory_order_acquire) != ROW_DONE)
+                        std::this_thread::yield();
+                }
+            }
+        }
+        return &m_field[Entry(0, y)];
+    }
+
+    void Finish()
+    {
+        if (!m_pushes)
+            return;
+        ForStripes(cv::Range(m_y0, m_ye), m_xe - m_x0, [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y)
+                Row(y);
+        });
+    }
+
+private:
+    static constexpr int ROW_WAITING = 0;
+    static constexpr int ROW_BUSY = 1;
+    static constexpr int ROW_DONE = 2;
+
+    std::size_t Entry(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * m_width + static_cast<std::size_t>(x);
+    }
+
+    std::vector<std::pair<float, float>>& m_field;
+    std::size_t m_width;
+    bool m_pushes;
+    DeformationPush m_push;
+    int m_x0, m_y0, m_xe, m_ye;
+    std::vector<std::atomic<int>> m_rows;
+};
+
 // Keeps a displacement field for the whole picture and a copy of the picture it belongs to: each call adds
 // one stroke segment to the field and renders the segment's box from that copy, so that the strokes of a
 // drag act on the original picture instead of on their own results. A frame whose content is neither that
@@ -263,8 +335,8 @@ protected:
         if (x0 >= sw || y0 >= sh || x0 >= xe || y0 >= ye)
             return;
 
-        AddStroke(x1, y1, x2, y2, t, s.Amount, x0, y0, xe, ye);
-        SP<IDataVideo> result = Deformate(x0, y0, xe, ye, h, sw, sh);
+        const auto stroke = MakeStroke(x1, y1, x2, y2, t, s.Amount, x0, y0, xe, ye);
+        SP<IDataVideo> result = Deformate(stroke, x0, y0, xe, ye, h, sw, sh);
 
         if (result->GetPixelFormat() != frame->GetPixelFormat()) {
             if (m_converterFormat != frame->GetPixelFormat()) {
@@ -273,44 +345,47 @@ protected:
             }
             m_converter->Process(result);
         }
+        // A box over the whole frame is the whole result: it takes the frame's place instead of being
+        // copied into it.
+        if (x0 == 0 && y0 == 0 && xe == width && ye == height) {
+            frame = result;
+            m_resultPrint = DeformationFold(frame->GetPixelFormat(), DeformationRows(*frame));
+            return;
+        }
         m_resultPrint =
             DeformationFold(frame->GetPixelFormat(), CopyBox(frame, result, x0, y0, std::move(rows)));
     }
 
 private:
-    // Adds the push of the segment (x1, y1)-(x2, y2) to the field inside the box [x0, xe) x [y0, ye).
-    void AddStroke(int x1, int y1, int x2, int y2, int t, double strength, int x0, int y0, int xe, int ye)
+    // The push of the segment (x1, y1)-(x2, y2) inside the box [x0, xe) x [y0, ye), still to be added to
+    // the field.
+    std::shared_ptr<DeformationStroke> MakeStroke(int x1, int y1, int x2, int y2, int t, double strength,
+                                                  int x0, int y0, int xe, int ye)
     {
         const int ddx = x2 - x1;
         const int ddy = y2 - y1;
         // A segment of no length has no direction: it pushes nothing.
-        if (ddx == 0 && ddy == 0)
-            return;
-        const float len = std::sqrt(static_cast<float>(ddx * ddx + ddy * ddy));
         DeformationPush push{};
-        push.x1 = x1;
-        push.y1 = y1;
-        push.ux = static_cast<float>(ddx) / len;
-        push.uy = static_cast<float>(ddy) / len;
-        push.radius = 0.5f * static_cast<float>(t);
-        push.span = (static_cast<float>(ddx) * push.ux + static_cast<float>(ddy) * push.uy) / push.radius;
-        push.peak = static_cast<float>(t * 0.2 * strength / 100.0);
-
-        ForStripes(cv::Range(y0, ye), xe - x0, [&](const cv::Range& rows) {
-            for (int y = rows.start; y < rows.end; ++y)
-                push.ApplyRow(x0, y, xe - x0, &m_field[Entry(x0, y)]);
-        });
-    }
-
-    std::size_t Entry(int x, int y) const
-    {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+        const bool pushes = ddx != 0 || ddy != 0;
+        if (pushes) {
+            const float len = std::sqrt(static_cast<float>(ddx * ddx + ddy * ddy));
+            push.x1 = x1;
+            push.y1 = y1;
+            push.ux = static_cast<float>(ddx) / len;
+            push.uy = static_cast<float>(ddy) / len;
+            push.radius = 0.5f * static_cast<float>(t);
+            push.span = (static_cast<float>(ddx) * push.ux + static_cast<float>(ddy) * push.uy) / push.radius;
+            push.peak = static_cast<float>(t * 0.2 * strength / 100.0);
+        }
+        return std::make_shared<DeformationStroke>(m_field, static_cast<std::size_t>(m_width), pushes, push,
+                                                   x0, y0, xe, ye);
     }
 
     // The box rendered from the picture through the field: the region around the box (the box widened by
     // half the brush and a pixel) of the picture is remapped and narrowed to the box. A remapping that
     // leaves its input as it was is given a view of the picture; others a copy of the region.
-    SP<IDataVideo> Deformate(int x0, int y0, int xe, int ye, int h, int sw, int sh)
+    SP<IDataVideo> Deformate(const std::shared_ptr<DeformationStroke>& stroke, int x0, int y0, int xe, int ye,
+                             int h, int sw, int sh)
     {
         const int g = h + 1;
         const int left = std::max(x0 - g, 0);
@@ -324,18 +399,14 @@ private:
         if ((m_remapping->GetCapabilities(region->GetPixelFormat()) & CAPABILITY_KEEPS_INPUT) == 0)
             region = region->Clone(IDataVideo::CopyData);
 
-        const Field& field = m_field;
-        const std::size_t width = static_cast<std::size_t>(m_width);
-        const auto displacement = [&field, width, left, top](int i, int j) -> const std::pair<float, float>& {
-            return field[static_cast<std::size_t>(top + j) * width + static_cast<std::size_t>(left + i)];
-        };
+        // The field's rows are read through the stroke, which adds its push to each before it is read.
         m_remapping->SetSettings(SettingsEffectRemapping(
-            [displacement](int i, int j) {
-                const std::pair<float, float>& d = displacement(i, j);
+            [stroke, left, top](int i, int j) {
+                const std::pair<float, float>& d = stroke->Row(top + j)[left + i];
                 return std::make_pair(static_cast<float>(i) - d.first, static_cast<float>(j) - d.second);
             },
-            [displacement](int j, int i, int count, float* positions) {
-                const std::pair<float, float>* d = &displacement(i, j);
+            [stroke, left, top](int j, int i, int count, float* positions) {
+                const std::pair<float, float>* d = stroke->Row(top + j) + left + i;
                 const float y = static_cast<float>(j);
                 for (int k = 0; k < count; ++k) {
                     positions[2 * k] = static_cast<float>(i + k) - d[k].first;
@@ -343,6 +414,7 @@ private:
                 }
             }));
         m_remapping->Process(region);
+        stroke->Finish();
         region->SetRegion(static_cast<std::uint32_t>(x0 - left), static_cast<std::uint32_t>(y0 - top),
                           static_cast<std::uint32_t>(xe - x0), static_cast<std::uint32_t>(ye - y0));
         return region;
