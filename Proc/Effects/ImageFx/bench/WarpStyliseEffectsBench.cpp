@@ -346,6 +346,24 @@ void BM_Pixelate(benchmark::State& state)
 }
 BENCHMARK(BM_Pixelate)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The same effect read against the baseline this benchmark had before: a bilinear shrink, which samples
+// four pixels of each block instead of averaging all of them, then the point enlargement. Kept to show
+// where the ratios of 30 and more came from; the goal is read against BM_Pixelate's baseline.
+void BM_PixelateAgainstBilinearShrink(benchmark::State& state)
+{
+    SettingsEffectPixelate s;
+    s.Strength = 15;
+    const cv::Mat photo = WarpFxMat(*WarpFxPhoto());
+    cv::Mat small;
+    cv::Mat out;
+    RunWarpFx(state, &CreatePixelate, s, [&] {
+        cv::resize(photo, small, cv::Size(287, 191), 0, 0, cv::INTER_LINEAR);
+        cv::resize(small, out, photo.size(), 0, 0, cv::INTER_NEAREST);
+        benchmark::DoNotOptimize(out.data);
+    });
+}
+BENCHMARK(BM_PixelateAgainstBilinearShrink)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_OilPaint(benchmark::State& state)
 {
     const cv::Mat photo = WarpFxMat(*WarpFxPhoto());

@@ -210,6 +210,40 @@ struct DeformationPush
 #endif
 };
 
+#if IMAGEFX_AVX2_DISPATCH
+// DeformationPositions eight pixels at a time; returns the pixels done.
+IMAGEFX_TARGET_AVX2 int DeformationPositionsAvx2(int i, int j, int count, const float* field,
+                                                 float* positions)
+{
+    const float y = static_cast<float>(j);
+    __m256 at = _mm256_setr_ps(static_cast<float>(i), y, static_cast<float>(i + 1), y,
+                               static_cast<float>(i + 2), y, static_cast<float>(i + 3), y);
+    const __m256 step = _mm256_setr_ps(4.0f, 0.0f, 4.0f, 0.0f, 4.0f, 0.0f, 4.0f, 0.0f);
+    int k = 0;
+    for (; k + 4 <= count && i + k + 4 < (1 << 24); k += 4) {
+        _mm256_storeu_ps(positions + 2 * k, _mm256_sub_ps(at, _mm256_loadu_ps(field + 2 * k)));
+        at = _mm256_add_ps(at, step);
+    }
+    return k;
+}
+#endif
+
+// The source positions of count pixels of row j from column i on, as (x, y) pairs: each pixel's own
+// position less its displacement in field (count (dx, dy) pairs).
+void DeformationPositions(int i, int j, int count, const std::pair<float, float>* field, float* positions)
+{
+    int k = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        k = DeformationPositionsAvx2(i, j, count, reinterpret_cast<const float*>(field), positions);
+#endif
+    const float y = static_cast<float>(j);
+    for (; k < count; ++k) {
+        positions[2 * k] = static_cast<float>(i + k) - field[k].first;
+        positions[2 * k + 1] = y - field[k].second;
+    }
+}
+
 // One call's push added to the field a row at a time, each row just before the rendering first reads it
 // (the rows of the field's update and of the map then meet in the processor's cache), on whichever
 // thread asks first; the others wait for it. Finish adds it to the rows nobody asked for.
@@ -406,12 +440,7 @@ private:
                 return std::make_pair(static_cast<float>(i) - d.first, static_cast<float>(j) - d.second);
             },
             [stroke, left, top](int j, int i, int count, float* positions) {
-                const std::pair<float, float>* d = stroke->Row(top + j) + left + i;
-                const float y = static_cast<float>(j);
-                for (int k = 0; k < count; ++k) {
-                    positions[2 * k] = static_cast<float>(i + k) - d[k].first;
-                    positions[2 * k + 1] = y - d[k].second;
-                }
+                DeformationPositions(i, j, count, stroke->Row(top + j) + left + i, positions);
             }));
         m_remapping->Process(region);
         stroke->Finish();
