@@ -10,13 +10,27 @@
 // - coloured glass (50) and the frame source: a memcpy of the photo;
 // - pixelate (15): cv::resize down by the same factor and back, with the interpolations the runtime's
 //   resizers take for the effect's methods at that factor (1, bilinear, shrinking by more than half:
-//   INTER_AREA, one mean per block; 4, point: INTER_NEAREST). Read against a bilinear shrink instead, which
-//   samples four pixels of each block rather than averaging all of them, the same effect was 30-34 times
-//   slower: the baseline then skipped nearly all of the reading the effect has to do;
+//   INTER_AREA, one mean per block; 4, point: INTER_NEAREST);
 // - oil paint (defaults): cv::xphoto::oilPainting at the painting size (3000x2000) with the two
 //   cv::resize steps.
 // The warps' positions are taken from the effect itself: a factory wrapper keeps the remapping settings
 // the effect gave, and the baseline's map is filled from them once, before timing.
+//
+// Why earlier figures disagree. This file used to time each effect and its baseline as separate
+// benchmarks, one after the other, and its baselines were not the effects' own work:
+// - the pixelate baseline shrank bilinearly, which samples four pixels of each block where the
+//   effect's resizer averages all of them; against it the effect read 30-34 times slower in a quiet
+//   outside run (BM_PixelateAgainstBilinearShrink keeps that pairing: 3.6 on average, 14 at best, under
+//   load 16-18), against the same shrink it is about 1;
+// - the warps' baseline remapped through a near-identity map (every pixel from 0.1 % further on), whose
+//   reads run along the rows, instead of the warp's own positions;
+// - with separate benchmarks on a machine loaded by 35-43 (the first closing note: gradient map 0.7 of
+//   cv::LUT, pixelate 0.13 of the resizes, implode and deformation 3.8 of cv::remap, coloured glass 3.0
+//   of a memcpy) an effect and its baseline met different load; neither the effects, the runtime's
+//   converter and resizer nor this file changed between that note and the later outside run (gradient
+//   map 5.2-5.8, pixelate 30-34, deformation 8.0-9.3), and no same-run pair reproduces the note's low
+//   figures: the code of that time, timed by this file, gave gradient map 3.2 (5.4 at best), pixelate
+//   0.79 (0.95), implode 1.7 (2.3), deformation 2.8 (5.5), coloured glass 2.3 (1.8).
 
 #include "BenchSupport.h"
 
