@@ -29,9 +29,42 @@ namespace Zelbor {
 namespace Proc {
 namespace {
 
-// A 64-bit digest of the bytes of a row: four words at a time in four lanes, folded at the end.
+#if IMAGEFX_AVX2_DISPATCH
+// DeformationRowPrint where the processor has AVX2: 128 bytes at a time in sixteen 64-bit lanes, each
+// mixing the next word in by a multiplication of its low half and its high half shifted down.
+IMAGEFX_TARGET_AVX2 std::uint64_t DeformationRowPrintAvx2(const std::uint8_t* bytes, std::uint32_t length)
+{
+    const __m256i prime = _mm256_set1_epi64x(0x9E3779B1);
+    __m256i lanes[4] = {_mm256_set1_epi64x(1), _mm256_set1_epi64x(2), _mm256_set1_epi64x(3),
+                        _mm256_set1_epi64x(4)};
+    std::uint32_t x = 0;
+    for (; x + 128 <= length; x += 128) {
+        for (int k = 0; k < 4; ++k) {
+            const __m256i v = _mm256_xor_si256(
+                lanes[k], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + x + 32 * k)));
+            lanes[k] = _mm256_xor_si256(_mm256_mul_epu32(v, prime), _mm256_srli_epi64(v, 32));
+        }
+    }
+    alignas(32) std::uint64_t words[16];
+    for (int k = 0; k < 4; ++k)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(words + 4 * k), lanes[k]);
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t word : words)
+        h = (h ^ word) * 0x100000001B3ull;
+    for (; x < length; ++x)
+        h = (h ^ bytes[x]) * 0x100000001B3ull;
+    return h;
+}
+#endif
+
+// A 64-bit digest of the bytes of a row: four words at a time in four lanes, folded at the end (with
+// AVX2, sixteen lanes).
 std::uint64_t DeformationRowPrint(const std::uint8_t* bytes, std::uint32_t length)
 {
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        return DeformationRowPrintAvx2(bytes, length);
+#endif
     constexpr std::uint64_t PRIME = 0x100000001B3ull;
     std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                               0x27D4EB2F165667C5ull};
