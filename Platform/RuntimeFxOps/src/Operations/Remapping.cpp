@@ -21,10 +21,10 @@ namespace {
 using Proc::SettingsEffectRemapping;
 
 // Planes of this many pixels or more are worked on several threads.
-constexpr std::int64_t MAP_PARALLEL_PIXELS = 1 << 14;
+constexpr std::int64_t REMAP_PARALLEL_PIXELS = 1 << 14;
 // Rows of result a band takes: their map (8 bytes a pixel) stays in the processor's cache between
 // being filled and being sampled through.
-constexpr int BAND_ROWS = 8;
+constexpr int REMAP_BAND_ROWS = 8;
 
 // Remapping into a new frame: pixel (x, y) of the result takes the frame's content at the source position
 // that the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
@@ -83,11 +83,11 @@ private:
         const auto bands = [&](const cv::Range& range) {
             // Each thread keeps its band's map from one frame to the next.
             thread_local cv::Mat kept;
-            kept.create(std::min(BAND_ROWS, target.rows), width, CV_32FC2);
+            kept.create(std::min(REMAP_BAND_ROWS, target.rows), width, CV_32FC2);
             cv::Mat& map = kept;
             for (int band = range.start; band < range.end; ++band) {
-                const int top = band * BAND_ROWS;
-                const int rows = std::min(BAND_ROWS, target.rows - top);
+                const int top = band * REMAP_BAND_ROWS;
+                const int rows = std::min(REMAP_BAND_ROWS, target.rows - top);
                 for (int r = 0; r < rows; ++r) {
                     const int y = top + r;
                     float* positions = map.ptr<float>(r);
@@ -106,8 +106,8 @@ private:
                           cv::BORDER_REPLICATE);
             }
         };
-        const int count = (target.rows + BAND_ROWS - 1) / BAND_ROWS;
-        if (static_cast<std::int64_t>(target.total()) < MAP_PARALLEL_PIXELS)
+        const int count = (target.rows + REMAP_BAND_ROWS - 1) / REMAP_BAND_ROWS;
+        if (static_cast<std::int64_t>(target.total()) < REMAP_PARALLEL_PIXELS)
             bands(cv::Range(0, count));
         else
             cv::parallel_for_(cv::Range(0, count), bands, count);
