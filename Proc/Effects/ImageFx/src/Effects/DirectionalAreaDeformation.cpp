@@ -475,7 +475,13 @@ private:
             [stroke, left, top](int j, int i, int count, float* positions) {
                 DeformationPositions(i, j, count, stroke->Row(top + j) + left + i, positions);
             }));
-        m_remapping->Process(region);
+        // The push reaches every row of the field, whether the rendering succeeds or not.
+        try {
+            m_remapping->Process(region);
+        } catch (...) {
+            stroke->Finish();
+            throw;
+        }
         stroke->Finish();
         region->SetRegion(static_cast<std::uint32_t>(x0 - left), static_cast<std::uint32_t>(y0 - top),
                           static_cast<std::uint32_t>(xe - x0), static_cast<std::uint32_t>(ye - y0));
