@@ -232,6 +232,12 @@ TEST_F(OperationEffectsTest, NewFrameOperationsLeaveTheirInputAlone)
              return s;
          }},
         {"posterize indices", [] { return std::make_unique<SettingsEffectPosterize>(4, true, -1, 1.0f); }},
+        {"remapping",
+         [] {
+             return std::make_unique<SettingsEffectRemapping>([](int x, int y) {
+                 return std::make_pair(static_cast<float>(x + 3), static_cast<float>(y));
+             });
+         }},
     };
     for (const auto& c : cases) {
         for (const int format : {PIX_FMT_BGR24, PIX_FMT_GRAY8, PIX_FMT_YUV420P}) {
@@ -271,12 +277,6 @@ TEST_F(OperationEffectsTest, NarrowedFramesChangeOnlyTheirRegion)
              auto s = std::make_unique<SettingsEffectColorBalance>();
              s->Brightness = 40;
              return s;
-         }},
-        {"remapping",
-         [] {
-             return std::make_unique<SettingsEffectRemapping>([](int x, int y) {
-                 return std::make_pair(static_cast<float>(x + 3), static_cast<float>(y));
-             });
          }},
         {"draw contours",
          [] {
@@ -612,6 +612,41 @@ TEST_F(OperationEffectsTest, RemappingMovesPixels)
 
     SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, cv::Mat(4, 4, CV_8U, cv::Scalar(1)));
     EXPECT_THROW(runtime.One(SettingsEffectRemapping(nullptr))->Process(frame), EffectException);
+}
+
+// The remapping reads a frame narrowed to a region of a larger one and leaves it as it was: the result is
+// a frame of the region's size, the region's content moved with its own edge pixels repeated, as
+// cv::remap gives on a copy of the region; it says so to its callers.
+TEST_F(OperationEffectsTest, RemappingReadsANarrowedFrameIntoOneOfItsOwn)
+{
+    cv::Mat picture(32, 40, CV_8UC3);
+    cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(255));
+    const SP<IDataVideo> whole = FrameOfFormat(runtime, PIX_FMT_BGRA, picture);
+    const cv::Mat before = PlaneOf(*whole, 0).clone();
+    const auto moved = [](int x, int y) {
+        return std::make_pair(static_cast<float>(x) + 2.5f, static_cast<float>(y) - 1.25f);
+    };
+    const cv::Rect inside(8, 6, 16, 12);
+    cv::Mat map(inside.size(), CV_32FC2);
+    for (int y = 0; y < map.rows; ++y)
+        for (int x = 0; x < map.cols; ++x)
+            map.at<cv::Vec2f>(y, x) = cv::Vec2f(moved(x, y).first, moved(x, y).second);
+    cv::Mat expected;
+    cv::remap(before(inside).clone(), expected, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+
+    SP<IDataVideo> region = whole->Clone(IDataVideo::ShareData);
+    region->SetRegion(inside.x, inside.y, inside.width, inside.height);
+    const SP<IDataVideo> narrowed = region;
+    const SP<IOneInputEffectVideo> effect = runtime.One(SettingsEffectRemapping(moved));
+    EXPECT_EQ(effect->GetCapabilities(PIX_FMT_BGRA),
+              IOneInputEffectVideo::CAPABILITY_KEEPS_INPUT | IOneInputEffectVideo::CAPABILITY_SPREADS_WORK);
+    effect->Process(region);
+
+    EXPECT_NE(region.get(), narrowed.get());
+    EXPECT_TRUE(SamePixels(before, PlaneOf(*whole, 0)));
+    EXPECT_EQ(region->GetFrameInfo()->width, 16u);
+    EXPECT_EQ(region->GetFrameInfo()->height, 12u);
+    EXPECT_TRUE(SamePixels(expected, PlaneOf(*region, 0)));
 }
 
 // With the row form the full-resolution planes take their map from it, the function serving only the

@@ -4,11 +4,13 @@
 
 #include <PictureParams/SettingsEffectRemapping.h>
 
-#include <MediaCore/Frames/ForStripes.h>
+#include <MediaCore/Frames/FrameOps.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
 
 #include <opencv2/imgproc.hpp>
 
-#include <functional>
+#include <algorithm>
+#include <cstdint>
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -18,18 +20,21 @@ namespace {
 
 using Proc::SettingsEffectRemapping;
 
-// Maps of this many pixels or more are computed on several threads, in stripes of this many rows.
-constexpr std::int64_t MAP_PARALLEL_PIXELS = 1 << 14;
-constexpr int MAP_ROWS_PER_STRIPE = 16;
+// Planes of this many pixels or more are worked on several threads.
+constexpr std::int64_t REMAP_PARALLEL_PIXELS = 1 << 14;
+// Rows of result a band takes: their map (8 bytes a pixel) stays in the processor's cache between
+// being filled and being sampled through.
+constexpr int REMAP_BAND_ROWS = 8;
 
-// Remapping in place: pixel (x, y) of the frame takes the frame's content at the source position that
-// the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
-// nearest edge pixel. The function is called once per pixel, from several threads at once on large frames
-// (it must be safe to call so), and the source positions are collected into a map before cv::remap runs;
-// when the settings give the row form, full-resolution planes take their map from it a row at a time.
-// Subsampled chroma planes use the function at the matching luma position, scaled to the plane. The result is
-// written back into the frame's own pixels, so a frame narrowed to a region of a larger one changes that
-// region.
+// Remapping into a new frame: pixel (x, y) of the result takes the frame's content at the source position
+// that the settings' function gives for (x, y), sampled bilinearly; positions outside the frame take the
+// nearest edge pixel. The input's pixels are left as they were (a frame narrowed to a region of a larger
+// one is read, not written), and the reference then holds the result, of the frame's format and size.
+// The result is made in bands of rows, each band's source positions collected into a small map just
+// before cv::remap samples through it; bands run on several threads at once on large frames, so the
+// function must be safe to call so. When the settings give the row form, full-resolution planes take
+// their positions from it a row at a time; subsampled chroma planes use the function at the matching
+// luma position, scaled to the plane.
 class Remapping : public OperationOneInput<SettingsEffectRemapping>
 {
 public:
@@ -39,83 +44,74 @@ public:
     {
     }
 
+    // Spreads its bands over the thread pool and never writes into the frame it is given.
+    int GetCapabilities(int) const override { return CAPABILITY_SPREADS_WORK | CAPABILITY_KEEPS_INPUT; }
+
 protected:
     void Run(SP<Proc::IDataVideo>& frame) override
     {
         const SettingsEffectRemapping& settings = GetCurrentSettings();
-        const SettingsEffectRemapping::MapFunction& map = settings.Map;
-        if (!map)
+        if (!settings.Map)
             ThrowEffectError(GetEffectId() + " has no coordinate function");
         const Proc::PixFmtDescription& description = DescribeFormat(*frame);
-        bool lumaMapMade = false;
-        for (int plane = 0; plane < PixelPlaneCount(description); ++plane) {
-            cv::Mat pixels = WrapPlane(*frame, plane);
-            if (pixels.empty())
+        const Proc::IDataVideo& input = *frame;
+        SP<Proc::IDataVideo> result =
+            GetFrameFactory()->CreateDataVideo(input.GetPixelFormat(), input.GetFrameInfo());
+        const int pixelPlanes = PixelPlaneCount(description);
+        for (int plane = 0; plane < pixelPlanes; ++plane) {
+            const cv::Mat source = WrapPlane(input, plane);
+            if (source.empty())
                 continue;
-            const int shiftW = description.GetPlaneShiftW(plane);
-            const int shiftH = description.GetPlaneShiftH(plane);
-            const cv::Mat* positions = &m_lumaMap;
-            if (shiftW == 0 && shiftH == 0) {
-                if (!lumaMapMade || m_lumaMap.size() != pixels.size()) {
-                    if (settings.Rows)
-                        MakeMapByRows(settings.Rows, pixels.size(), m_lumaMap);
-                    else
-                        MakeMap(map, pixels.size(), 0, 0, m_lumaMap);
-                    lumaMapMade = true;
-                }
-            } else {
-                MakeMap(map, pixels.size(), shiftW, shiftH, m_planeMap);
-                positions = &m_planeMap;
-            }
-            cv::remap(pixels, m_remapped, *positions, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-            m_remapped.copyTo(pixels);
+            cv::Mat target = WrapPlane(*result, plane);
+            Remap(settings, source, target, description.GetPlaneShiftW(plane),
+                  description.GetPlaneShiftH(plane));
         }
+        // Planes that hold no pixels (a palette) go over as they are.
+        for (int plane = pixelPlanes; plane < Proc::GetPlanesCount(input); ++plane)
+            Proc::CopyPlane(input.GetPlane(plane), result->GetPlane(plane));
+        frame = result;
     }
 
 private:
-    static void ForRows(const cv::Size& size, const std::function<void(const cv::Range&)>& fill)
+    static void Remap(const SettingsEffectRemapping& settings, const cv::Mat& source, cv::Mat& target,
+                      int shiftW, int shiftH)
     {
-        if (static_cast<std::int64_t>(size.area()) < MAP_PARALLEL_PIXELS)
-            fill(cv::Range(0, size.height));
-        else
-            cv::parallel_for_(cv::Range(0, size.height), fill,
-                              std::max(1.0, static_cast<double>(size.height) / MAP_ROWS_PER_STRIPE));
-    }
-
-    static void MakeMapByRows(const SettingsEffectRemapping::RowFunction& rows, const cv::Size& size,
-                              cv::Mat& positions)
-    {
-        positions.create(size, CV_32FC2);
-        ForRows(size, [&](const cv::Range& range) {
-            for (int y = range.start; y < range.end; ++y)
-                rows(y, 0, size.width, positions.ptr<float>(y));
-        });
-    }
-
-    static void MakeMap(const SettingsEffectRemapping::MapFunction& map, const cv::Size& size, int shiftW,
-                        int shiftH, cv::Mat& positions)
-    {
-        positions.create(size, CV_32FC2);
+        const bool byRows = settings.Rows && shiftW == 0 && shiftH == 0;
         const float scaleX = 1.0f / static_cast<float>(1 << shiftW);
         const float scaleY = 1.0f / static_cast<float>(1 << shiftH);
-        // The function costs far more than a pixel copy: regions much smaller than ForStripes' bound are
-        // worth spreading over the threads already.
-        const auto fill = [&](const cv::Range& rows) {
-            for (int y = rows.start; y < rows.end; ++y) {
-                cv::Vec2f* row = positions.ptr<cv::Vec2f>(y);
-                for (int x = 0; x < size.width; ++x) {
-                    const std::pair<float, float> source = map(x << shiftW, y << shiftH);
-                    row[x] = cv::Vec2f(source.first * scaleX, source.second * scaleY);
+        const int width = target.cols;
+        const auto bands = [&](const cv::Range& range) {
+            // Each thread keeps its band's map from one frame to the next.
+            thread_local cv::Mat kept;
+            kept.create(std::min(REMAP_BAND_ROWS, target.rows), width, CV_32FC2);
+            cv::Mat& map = kept;
+            for (int band = range.start; band < range.end; ++band) {
+                const int top = band * REMAP_BAND_ROWS;
+                const int rows = std::min(REMAP_BAND_ROWS, target.rows - top);
+                for (int r = 0; r < rows; ++r) {
+                    const int y = top + r;
+                    float* positions = map.ptr<float>(r);
+                    if (byRows) {
+                        settings.Rows(y, 0, width, positions);
+                        continue;
+                    }
+                    for (int x = 0; x < width; ++x) {
+                        const std::pair<float, float> at = settings.Map(x << shiftW, y << shiftH);
+                        positions[2 * x] = at.first * scaleX;
+                        positions[2 * x + 1] = at.second * scaleY;
+                    }
                 }
+                cv::Mat into = target.rowRange(top, top + rows);
+                cv::remap(source, into, map.rowRange(0, rows), cv::noArray(), cv::INTER_LINEAR,
+                          cv::BORDER_REPLICATE);
             }
         };
-        ForRows(size, fill);
+        const int count = (target.rows + REMAP_BAND_ROWS - 1) / REMAP_BAND_ROWS;
+        if (static_cast<std::int64_t>(target.total()) < REMAP_PARALLEL_PIXELS)
+            bands(cv::Range(0, count));
+        else
+            cv::parallel_for_(cv::Range(0, count), bands, count);
     }
-
-    // Kept from one frame to the next, so that frames of one size reuse their memory.
-    cv::Mat m_lumaMap;
-    cv::Mat m_planeMap;
-    cv::Mat m_remapped;
 };
 
 const OperationDeclaration<Remapping> REMAPPING_OPERATION(Proc::SettingsEffectRemapping::CLASS_ID);

@@ -1,14 +1,18 @@
 #include "ImageFxRuntime.h"
 #include "SubEffectSpy.h"
+#include "VariedColours.h"
 
 #include <ImageFx/Effects/Gradient.h>
 
 #include <PictureParams/SettingsEffectGradient.h>
 
+#include <MediaCore/Frames/FrameOps.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
@@ -134,6 +138,48 @@ TEST(GradientTest, OneStopGivesOneHueAtTheInputsBrightness)
         EXPECT_GT(p[2], p[1]) << level;
         EXPECT_GT(p[1], p[0]) << level;
         EXPECT_NEAR(Sample(*yuv, 0, level % 16, level / 16), Sample(*grey, 0, level % 16, level / 16), 2);
+    }
+}
+
+// Grey and packed RGB frames take their pixels from a table of the 256 grey levels' results: every pixel
+// equals what the steps give one by one (grey, palette frame, its YUV with the grey's luma put back, the
+// input's format), for every grey level, every such format and rows whose length is no multiple of a
+// vector, alpha laid over black on the way to grey. Other formats go through the steps themselves.
+TEST(GradientTest, EveryPixelIsWhatTheStepsGive)
+{
+    const SettingsEffectGradient stops =
+        Stops({{0, Color(0, 0, 0)}, {127, Color(200, 120, 40, 180)}, {255, Color(255, 255, 255)}});
+    for (const int format : {PIX_FMT_GRAY8, PIX_FMT_RGB24, PIX_FMT_BGR24, PIX_FMT_RGBA, PIX_FMT_BGRA,
+                             PIX_FMT_ARGB, PIX_FMT_ABGR, PIX_FMT_YUV444P}) {
+        SCOPED_TRACE(format);
+        const int n = PixFmtDescription::Find(format)->bytesPerPixel[0];
+        const SP<IDataVideo> varied = format == PIX_FMT_YUV444P
+                                          ? Convert(VariedColours(PIX_FMT_BGRA), {PIX_FMT_YUV444P})
+                                          : VariedColours(format);
+        // Every grey level with every byte of the pixel equal to it, alpha included.
+        const SP<IDataVideo> levels = format == PIX_FMT_YUV444P
+                                          ? Convert(GreyLevels(PIX_FMT_BGRA), {PIX_FMT_YUV444P})
+                                          : MakePacked(format, 37, 7, [n](std::uint32_t x, std::uint32_t y) {
+                                                return std::vector<int>(static_cast<std::size_t>(n),
+                                                                        static_cast<int>((y * 37 + x) % 256));
+                                            });
+        for (const SP<IDataVideo>& input : {varied, levels}) {
+            const GradientRun run = RunGradient(stops, input->Clone(IDataVideo::CopyData));
+            ASSERT_EQ(run.palette.size(), 1024u);
+
+            const SP<IDataVideo> grey = Convert(input->Clone(IDataVideo::CopyData), {PIX_FMT_GRAY8});
+            const SP<IDataVideo> luma =
+                Convert(grey->Clone(IDataVideo::CopyData), {PIX_FMT_YUV444P, PIX_FMT_YUVA444P});
+            SP<IDataVideo> indexed = Frames()->CreateDataVideo(PIX_FMT_PAL8, grey->GetFrameInfo());
+            CopyPlane(static_cast<const IDataVideo&>(*grey).GetPlane(0), indexed->GetPlane(0));
+            std::memcpy(indexed->GetPlane(1).GetOffsetPtr(0, 0), run.palette.data(), run.palette.size());
+            const SP<IDataVideo> coloured = Convert(indexed, {PIX_FMT_YUV444P, PIX_FMT_YUVA444P});
+            CopyPlane(static_cast<const IDataVideo&>(*luma).GetPlane(0), coloured->GetPlane(0));
+            const SP<IDataVideo> expected = Convert(coloured, {format});
+
+            ASSERT_EQ(run.frame->GetPixelFormat(), format);
+            EXPECT_EQ(AllSamples(*run.frame), AllSamples(*expected));
+        }
     }
 }
 

@@ -171,6 +171,33 @@ TEST(DirectionalAreaDeformationTest, ANewPictureOfTheSameSizeStartsAfresh)
     EXPECT_EQ(AllSamples(*seen), AllSamples(*expected));
 }
 
+// The runtime's remapping leaves its input alone, so the deformation hands it a view of the kept picture;
+// through a factory that does not say so it gets a copy of the region. Both give the same pictures stroke
+// after stroke (a damaged kept picture would show in the later ones), a box over the whole frame
+// included, in packed and planar formats.
+TEST(DirectionalAreaDeformationTest, AViewOfTheKeptPictureGivesWhatACopyGives)
+{
+    RegisterImageFx();
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_BGR24, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE(format);
+        WarpFixture copying;
+        const SP<IOneInputEffectVideo> viaCopy = CreateDirectionalAreaDeformation(copying.factory, Frames());
+        const SP<IOneInputEffectVideo> viaView = CreateDirectionalAreaDeformation(Effects(), Frames());
+        const SP<IDataVideo> ramp = format == PIX_FMT_BGR24 ? Ramp(60, 40) : Convert(Ramp(60, 40), {format});
+        SP<IDataVideo> a = ramp->Clone(IDataVideo::CopyData);
+        SP<IDataVideo> b = ramp->Clone(IDataVideo::CopyData);
+        for (const SettingsEffectDirectionalAreaDeformation& stroke :
+             {Stroke(100, 10, 10, 25, 18, 12), Stroke(80, 25, 18, 40, 12, 16), Stroke(100, 0, 20, 60, 20, 40),
+              Stroke(60, 40, 12, 30, 30, 10)}) {
+            a = Deform(*viaCopy, stroke, a);
+            b = Deform(*viaView, stroke, b);
+            ASSERT_EQ(b->GetPixelFormat(), format);
+            EXPECT_EQ(AllSamples(*b), AllSamples(*a));
+        }
+        EXPECT_NE(AllSamples(*b), AllSamples(*ramp));
+    }
+}
+
 TEST(ImplodeTest, ZeroAmountIsEmpty)
 {
     WarpFixture f;

@@ -6,6 +6,7 @@
 #include <PictureParams/SettingsEffectColoredGlass.h>
 
 #include <MediaCore/Frames/ForStripes.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Zelbor {
@@ -40,9 +42,12 @@ protected:
         return {PIX_FMT_ARGB, PIX_FMT_ABGR, PIX_FMT_RGBA, PIX_FMT_BGRA, PIX_FMT_RGB24, PIX_FMT_BGR24};
     }
 
+    // The copy that is tinted is made row by row just before each row is blended, while the row is in the
+    // processor's cache: the frame is read once and the result written once.
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
     {
-        frame = frame->Clone(IDataVideo::CopyDataCompact);
+        const SP<const IDataVideo> input = frame;
+        frame = GetFrameFactory()->CreateDataVideo(input->GetPixelFormat(), input->GetFrameInfo());
         const SettingsEffectColoredGlass& s = GetCurrentSettings();
         const Color& c = s.Color;
         std::vector<std::uint8_t> pixel;
@@ -70,6 +75,7 @@ protected:
         }
 
         const Plane plane = frame->GetPlane(0);
+        const ConstPlane from = input->GetPlane(0);
         // The colour over the whole row stride; the bytes past the last pixel stay zero.
         std::vector<std::uint8_t> row(static_cast<std::size_t>(std::abs(plane.stride)), 0);
         const std::uint32_t width = frame->GetFrameInfo()->width;
@@ -80,9 +86,15 @@ protected:
         // Strengths outside 0..100 are held to a full or no tint.
         const std::uint32_t alpha = static_cast<std::uint32_t>(std::clamp(s.Strength * 255 / 100, 0, 255));
         const std::uint32_t length = static_cast<std::uint32_t>(row.size());
+        const std::uint32_t copied = std::min(from.widthBytes, length);
         ForStripes(cv::Range(0, static_cast<int>(plane.rows)), width, [&](const cv::Range& rows) {
-            BlendPlane(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(rows.start)), plane.stride,
-                       row.data(), 0, length, static_cast<std::uint32_t>(rows.size()), alpha);
+            for (int y = rows.start; y < rows.end; ++y) {
+                std::uint8_t* to = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                // The copy's bytes past the last pixel are zero, as the colour row's are.
+                std::memcpy(to, from.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), copied);
+                std::memset(to + copied, 0, length - copied);
+                BlendPlane(to, plane.stride, row.data(), 0, length, 1, alpha);
+            }
         });
     }
 

@@ -355,8 +355,9 @@ private:
         m_remapping->SetSettings(SettingsEffectRemapping(
             warp, [warp](int y, int x, int count, float* positions) { warp.Row(y, x, count, positions); }));
         m_remapping->Process(region);
-        // The remapping keeps the format and writes into the shared region; a result in another format or
-        // of its own is converted back and copied in.
+        // The runtime's remapping hands back a frame of its own (a remapping that wrote into the shared
+        // region would have changed the frame already); a result in another format is converted back, and a
+        // frame of its own is copied in.
         if (region->GetPixelFormat() != frame->GetPixelFormat())
             m_converter->Process(region);
         if (region != narrowed)
