@@ -73,7 +73,7 @@ public:
                     "the panel usable", [this] { return m_usable != Clock::time_point(); },
                     [this] {
                         m_result.panelUsableMs = MsBetween(m_clicked, m_usable);
-                        CloseGuide();
+                        MarkObject();
                     });
             });
     }
@@ -107,34 +107,20 @@ public:
     }
 
 private:
-    void CloseGuide()
-    {
-        // The guide opens by itself the first time; it is closed once it can be.
-        m_steps.When(
-            "the guide or the object brush",
-            [this] {
-                auto* understand = m_parts.Find<QAbstractButton>("understandButton");
-                QAbstractButton* brush = Button("brushForegroundButton");
-                return (understand && understand->isVisible() && understand->isEnabled()) ||
-                       (brush && brush->isChecked());
-            },
-            [this] {
-                auto* understand = m_parts.Find<QAbstractButton>("understandButton");
-                if (understand && understand->isVisible())
-                    understand->click();
-                MarkObject();
-            });
-    }
-
     void MarkObject()
     {
         m_steps.When(
             "the object brush chosen",
             [this] {
-                QAbstractButton* brush = Button("brushForegroundButton");
+                // The guide opens by itself the first time; it is closed once it can be.
                 auto* understand = m_parts.Find<QAbstractButton>("understandButton");
-                return brush && brush->isChecked() && brush->isVisible() &&
-                       !(understand && understand->isVisible());
+                if (understand && understand->isVisible()) {
+                    if (understand->isEnabled())
+                        understand->click();
+                    return false;
+                }
+                QAbstractButton* brush = Button("brushForegroundButton");
+                return brush && brush->isChecked() && brush->isVisible();
             },
             [this] {
                 DragOverPhoto(*m_parts.View(), {OBJECT_FROM_X, OBJECT_Y}, {OBJECT_TO_X, OBJECT_Y});

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractEventDispatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -10,9 +9,11 @@
 namespace Zelbor {
 namespace Bench {
 
-// The longest time the interface thread went without a turn of its event loop while watched. A turn is
-// a firing of a fine timer of its own or the dispatcher waking up or going to sleep; the time the loop
-// sleeps with nothing to do is not counted. Nested loops (modal windows, waits on a local loop) turn too.
+// The longest time the interface thread went without a turn of its event loop while watched: the longest
+// gap between two firings of a fine timer of its own (every millisecond), which fires on every turn that
+// finds it due. An idle loop wakes for it, so idling adds at most the timer's interval to a gap, while
+// work that holds the thread (a long slot, a long paint, a flood of events ahead of it) stretches the gap
+// by its whole length. Nested loops (modal windows, waits on a local loop) turn too.
 class EventLoopWatchdog : public QObject
 {
 public:
@@ -21,19 +22,6 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] { Turn(); });
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
-                // Sleeping is not stalling: the gap starts again at the wake-up.
-                if (m_asleep)
-                    m_last = Clock::now();
-                m_asleep = false;
-                Turn();
-            });
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-                Turn();
-                m_asleep = true;
-            });
-        }
     }
 
     // Starts watching from now, forgetting what was seen before.
@@ -41,7 +29,6 @@ public:
     {
         m_longest = Clock::duration::zero();
         m_last = Clock::now();
-        m_asleep = false;
         m_watching = true;
         m_timer.start();
     }
@@ -59,7 +46,7 @@ public:
     double LongestMs() const
     {
         Clock::duration longest = m_longest;
-        if (m_watching && !m_asleep)
+        if (m_watching)
             longest = std::max(longest, Clock::now() - m_last);
         return std::chrono::duration<double, std::milli>(longest).count();
     }
@@ -72,15 +59,13 @@ private:
         if (!m_watching)
             return;
         const Clock::time_point now = Clock::now();
-        if (!m_asleep)
-            m_longest = std::max(m_longest, now - m_last);
+        m_longest = std::max(m_longest, now - m_last);
         m_last = now;
     }
 
     QTimer m_timer;
     Clock::time_point m_last;
     Clock::duration m_longest = Clock::duration::zero();
-    bool m_asleep = false;
     bool m_watching = false;
 };
 

@@ -110,7 +110,6 @@ int main(int argc, char* argv[])
         "the photo shown", [&] { return pictures.pictures > 0; },
         [&] {
             if (quit) {
-                window.activateWindow();
                 PrintMoment("quit_sent_ns", Clock::now());
                 QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
                 return;

@@ -86,7 +86,6 @@ private:
     {
         m_answers.answers = {QStringLiteral("Discard")};
         QWidget* window = m_parts.Window();
-        window->activateWindow();
         PrintMoment("quit_sent_ns", Clock::now());
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         // The process ends by itself; one still running long after gives up.
