@@ -81,8 +81,9 @@ inline void StartRuntime()
         google::SetStderrLogging(google::GLOG_WARNING);
         Core::CoreManager& manager = Core::CoreManager::Instance();
         Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx",
-                                                                                             "RuntimeFxOps"};
+        // ImageFx: the details enhancement of the adjust tool's sliders.
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
         manager.GetEffectRegistry()->RegisterOneInputEffect(

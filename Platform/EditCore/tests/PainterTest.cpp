@@ -383,6 +383,78 @@ TEST(PainterTest, NoPreviewOfARunArrivesAfterItsFrameEvent)
     EXPECT_LE(previews, runs);
 }
 
+// A run stopped at once shows its last value (a preview of it) before the frame event of its step, and
+// the step is the document's as soon as PaintStop returns: an undo right after it undoes the run.
+TEST(PainterTest, ARunStoppedAtOnceShowsItsLastValueAndItsStepIsUndoneByTheNextUndo)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(24, 16);
+    DocumentFixture f(picture);
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const std::uint32_t original = f.CurrentChecksum();
+
+    // For each run: whether a preview of its value came before its frame event.
+    struct Shown : IDrawerEventHandler
+    {
+        void HandleUndo(const DrawerEventUndo&) override {}
+        void HandleFrame(const DrawerEventFrame& event) override
+        {
+            if (event.kind != FrameNewStep)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            shownBeforeStep.push_back(seen == expected);
+            seen = -1;
+        }
+        void HandleChangeToSave(const DrawerEventChangeToSave&) override {}
+        void HandleFrameTemporary(const DrawerEventFrameTemporary& event) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen = PixelsOf(*event.frame).at<cv::Vec4b>(0, 0)[0] - baseValue;
+        }
+        void HandleForeground(const DrawerEventForeground&) override {}
+        void HandleToolIdChange(const DrawerEventToolIdChange&) override {}
+        void HandleChangeShapeItem(const DrawerEventShapeItem&) override {}
+
+        std::mutex mutex;
+        int baseValue = 0;
+        int expected = 0;
+        int seen = -1;
+        std::vector<bool> shownBeforeStep;
+    } shown;
+    shown.baseValue = PixelsOf(*picture).at<cv::Vec4b>(0, 0)[0];
+    f.Document().GetEventRegistration().RegisterDrawerEventHandler(&shown);
+    drawer.SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
+
+    const std::vector<int> amounts = {3, 40, 77, 12, 90};
+    const unsigned steps = drawer.GetStepCount();
+    for (std::size_t run = 0; run < amounts.size(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        {
+            std::lock_guard<std::mutex> lock(shown.mutex);
+            shown.expected = amounts[run];
+        }
+        drawer.PaintStart(MAX, MAX);
+        drawer.PaintEffect(Blended(Shift(amounts[run] - 1)), false);
+        drawer.PaintEffect(Blended(Shift(amounts[run])), false);
+        drawer.PaintStop(MAX, MAX, false);
+        EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+        f.Undo().Undo();
+        EXPECT_EQ(drawer.GetStepCount(), steps);
+        EXPECT_EQ(f.CurrentChecksum(), original);
+        // The run's events have arrived before the next run begins.
+        for (int i = 0; i < 600; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(shown.mutex);
+                if (shown.shownBeforeStep.size() > run)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    f.Document().GetEventRegistration().UnregisterDrawerEventHandler(&shown);
+    std::lock_guard<std::mutex> lock(shown.mutex);
+    EXPECT_EQ(shown.shownBeforeStep, std::vector<bool>(amounts.size(), true));
+}
+
 // The full-size frame scaled by pixel area.
 cv::Mat AreaScaled(const Proc::IDataVideo& frame, const cv::Size& size)
 {

@@ -165,6 +165,9 @@ TEST(StepTransactionTest, AFailureAtAnyStageChangesNothingAndIsReportedOnce)
          },
          [](DocumentFixture& f, Stage) {
              f.Drawer().PaintStop(PainterConstants::MAX_POS, PainterConstants::MAX_POS, false);
+             // The run's render ends on the document's own thread: the failure lasts until the step is
+             // added, which the next question to the document waits for.
+             f.Drawer().GetCurrentPosition();
          },
          {Creation, Render, Memory, Keep, KeepMemory}},
     };

@@ -8,6 +8,7 @@
 #include "Paint/MaskOps.h"
 #include "Paint/PreviewRender.h"
 #include "Paint/PreviewScale.h"
+#include "Paint/RunFinisher.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
@@ -88,6 +89,13 @@ struct PaintEngine::State : public IStrokeContext
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
+    // Ends the runs whose result takes a full-size render (slider drags) off the caller's thread.
+    std::unique_ptr<RunFinisher> finisher = std::make_unique<RunFinisher>();
+    // The open run's latest preview job, the generation it was submitted under, and the generation of
+    // the latest preview delivered: a run ended before its latest value was shown has it shown first.
+    LivePreview::Job lastPreview;
+    std::uint64_t lastSubmitted = 0;
+    std::uint64_t delivered = 0;
     // The size the view shows the whole picture at (width in the high half, height in the low; 0: previews
     // at full size), set without the document's lock so that a view's paint never waits for a render; and
     // the scaled copies of the images previews render on.
@@ -142,6 +150,7 @@ struct PaintEngine::State : public IStrokeContext
         if (pointless)
             ChoosePackageRun(*opened);
         opened->pointless = pointless;
+        lastPreview = nullptr;
         opened->base = CurrentFrame();
         opened->selection = Current().selectionMask;
         opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
@@ -410,6 +419,7 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
                            static_cast<int>(frame->GetFrameInfo()->height) == size.height;
             state->document.Post(
                 [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
+            state->delivered = generation;
         });
 }
 
@@ -417,6 +427,8 @@ PaintEngine::~PaintEngine() = default;
 
 void PaintEngine::Shutdown()
 {
+    // A run being ended adds its step before the document goes.
+    m_state->finisher->Finish();
     // The worker may be handing a frame over (it takes the document's lock, which the caller does not
     // hold): it finishes before the preview goes.
     m_state->preview->Advance();
@@ -537,14 +549,13 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     SP<Proc::IDataVideo> selection = run.selectionOwned ? MaskOps::CopyMask(*run.selection) : run.selection;
     EffectRunner* runner = &m_state->liveRunner;
     LivePreview& preview = *m_state->preview;
-    preview.Submit(
-        [runner, render, selection](const std::function<bool()>& stop) {
-            EffectRunner::Context context;
-            context.selectionMask = selection;
-            context.stop = stop;
-            return render(*runner, context);
-        },
-        false);
+    m_state->lastPreview = [runner, render, selection](const std::function<bool()>& stop) {
+        EffectRunner::Context context;
+        context.selectionMask = selection;
+        context.stop = stop;
+        return render(*runner, context);
+    };
+    m_state->lastSubmitted = preview.Submit(m_state->lastPreview, false);
     // The worker is woken once the document's lock is free: woken earlier, it could take this thread's
     // processor while the lock is held, and its finished preview would wait for the lock until this
     // thread ran again (the slow moves of a drag on a busy machine).
@@ -612,15 +623,47 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         painted.selectionRecord =
             ended->selectionChanged ? RecordFor(ended->painter, ended->selection, 0) : ended->selectionRecord;
         SP<EffectsSettings> effects = ended->effects;
-        const bool previewSent = ended->previewSent;
         const std::uint64_t before = m_state->Current().id;
+        // The latest value of the drag is shown (at the size the view shows) before its full-size
+        // render, when its preview had not been delivered yet.
+        LivePreview::Job latest =
+            m_state->delivered != m_state->lastSubmitted ? std::move(m_state->lastPreview) : nullptr;
+        m_state->lastPreview = nullptr;
+        const cv::Size previewSize = ended->previewSize;
+        bool previewSent = ended->previewSent;
         ended.reset();
         lock.unlock();
-        m_state->document.ApplyPainted(*effects, nullptr, &painted);
-        // A failed render adds no step: listeners still drop the previews and show the current frame.
-        lock.lock();
-        if (previewSent && m_state->Current().id == before)
-            m_state->PostShowCurrent(__func__, __LINE__);
+        // The full-size render runs on the finisher, which holds the document's lock from here until the
+        // step is added: whatever the caller asks of the document next sees the step.
+        State* state = m_state.get();
+        state->finisher->HandOver(state->Mutex(), [state, effects, painted, before, latest, previewSize,
+                                                   previewSent]() mutable {
+            if (latest) {
+                try {
+                    const SP<Proc::IDataVideo> frame = latest([] { return false; });
+                    if (frame) {
+                        IDrawerEventHandler::DrawerEventFrameTemporary event;
+                        event.file = __FILE__;
+                        event.function = "PaintStop";
+                        event.line = __LINE__;
+                        event.frame = frame;
+                        event.scaled = !previewSize.empty() &&
+                                       static_cast<int>(frame->GetFrameInfo()->width) == previewSize.width &&
+                                       static_cast<int>(frame->GetFrameInfo()->height) == previewSize.height;
+                        state->document.Post(
+                            [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
+                        previewSent = true;
+                    }
+                } catch (...) {
+                    LOG(WARNING) << "The last preview of a run was not shown: "
+                                 << boost::current_exception_diagnostic_information();
+                }
+            }
+            state->document.ApplyPainted(*effects, nullptr, &painted);
+            // A failed render adds no step: listeners still drop the previews and show the current frame.
+            if (previewSent && state->Current().id == before)
+                state->PostShowCurrent("PaintStop", __LINE__);
+        });
         return;
     }
     // A painter without strokes dragged over the image changed nothing: there is no step to add.
