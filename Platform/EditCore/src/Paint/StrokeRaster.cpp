@@ -19,8 +19,6 @@ namespace {
 
 using Proc::SettingsEffectMorphology;
 
-// The object search works on a copy no larger than this on its longer side.
-constexpr int OBJECT_SEARCH_EXTENT = 512;
 constexpr int OBJECT_SEARCH_ITERATIONS = 3;
 // The colour models of the object search have this many components and need as many samples each.
 constexpr int OBJECT_SEARCH_MIN_SAMPLES = 5;
@@ -496,21 +494,40 @@ cv::Mat StrokeRaster::EdgeBand(const cv::Mat& mask, int width)
 cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
 {
     RequireMask(mask);
-    const cv::Mat bgr = ToBgr(image);
     Require(mask.size() == image.size(), "the selection mask and the image differ in size");
+    return FindObjectOn(SearchImage(image, OBJECT_SEARCH_EXTENT), mask);
+}
+
+cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
+{
+    const cv::Mat bgr = ToBgr(image);
+    const double scale =
+        std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.cols, image.rows, 1}));
+    const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
+                         std::max(1, static_cast<int>(std::lround(image.rows * scale))));
+    if (small == image.size())
+        return bgr;
+    cv::Mat pixels;
+    cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
+    return pixels;
+}
+
+cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched)
+{
+    RequireMask(mask);
+    Require(search.type() == CV_8UC3, "the search image must be BGR");
+    Require(search.cols <= mask.cols && search.rows <= mask.rows && !search.empty(),
+            "the search image is larger than the selection mask");
+    if (searched)
+        *searched = false;
+    const cv::Mat pixels = search;
+    const cv::Size small = search.size();
     const cv::Rect whole(cv::Point(), mask.size());
     const cv::Mat objectMarks = mask == BrushConstants::INDEX_SELECT_FOREGROUND;
     const cv::Mat backgroundMarks = mask == BrushConstants::INDEX_SELECT_BACKGROUND;
     if (cv::countNonZero(objectMarks) == 0 || cv::countNonZero(backgroundMarks) == 0)
         return WriteFound(mask, nullptr) ? whole : cv::Rect();
 
-    const double scale =
-        std::min(1.0, static_cast<double>(OBJECT_SEARCH_EXTENT) / std::max(image.cols, image.rows));
-    const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
-                         std::max(1, static_cast<int>(std::lround(image.rows * scale))));
-    cv::Mat pixels = bgr;
-    if (small != image.size())
-        cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
     const cv::Mat smallObject = ScaleMarks(objectMarks, small);
     cv::Mat labels(small, CV_8UC1, cv::Scalar(cv::GC_PR_BGD));
     labels.setTo(cv::Scalar(cv::GC_BGD), ScaleMarks(backgroundMarks, small));
@@ -520,6 +537,8 @@ cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
     if (objectSamples < OBJECT_SEARCH_MIN_SAMPLES ||
         static_cast<int>(labels.total()) - objectSamples < OBJECT_SEARCH_MIN_SAMPLES)
         return WriteFound(mask, nullptr) ? whole : cv::Rect();
+    if (searched)
+        *searched = true;
 
     // The colour models start from random centres: a fixed seed gives the same object for the same marks.
     // The thread's generator is put back afterwards.
