@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -270,15 +271,31 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
     if (size.empty())
         return {};
 
-    cv::Mat region;
-    if (!selected.empty())
-        region = selected != 0;
-    else
-        region = cv::Mat::zeros(size, CV_8UC1);
-    if (!values.empty() && IsByteIndex(foregroundIndex))
-        region.setTo(cv::Scalar::all(255), values == foregroundIndex);
-    if (!values.empty() && IsByteIndex(backgroundIndex))
-        region.setTo(cv::Scalar::all(0), values == backgroundIndex);
+    // The region in one pass over bands of rows: selected pixels, the foreground index added and the
+    // background index taken out.
+    cv::Mat region(size, CV_8UC1);
+    const int foreground = !values.empty() && IsByteIndex(foregroundIndex) ? foregroundIndex : -1;
+    const int background = !values.empty() && IsByteIndex(backgroundIndex) ? backgroundIndex : -1;
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(size.height),
+        FrameTools::GetBandRows(static_cast<std::uint64_t>(size.width),
+                                static_cast<std::uint32_t>(size.height)),
+        [&](std::uint32_t first, std::uint32_t count) {
+            for (std::uint32_t y = first; y < first + count; ++y) {
+                const int row = static_cast<int>(y);
+                const std::uint8_t* in = selected.empty() ? nullptr : selected.ptr<std::uint8_t>(row);
+                const std::uint8_t* value = values.empty() ? nullptr : values.ptr<std::uint8_t>(row);
+                std::uint8_t* out = region.ptr<std::uint8_t>(row);
+                for (int x = 0; x < size.width; ++x) {
+                    std::uint8_t next = in && in[x] != 0 ? 255 : 0;
+                    if (value && value[x] == foreground)
+                        next = 255;
+                    if (value && value[x] == background)
+                        next = 0;
+                    out[x] = next;
+                }
+            }
+        });
 
     smoothing = std::clamp(smoothing, 0, MAX_SMOOTHING);
     if (smoothing > 0) {
