@@ -892,9 +892,12 @@ SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
         const cv::Rect image = StrokePatches::ImageRect(*frame);
         return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
     }
-    // FromMask keeps copies of its own.
     const cv::Mat values = MaskOps::View(*mask);
-    return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
+    // The selection a run is changing gets copied; a step's selection is not changed once it is in the
+    // history, so the area keeps it as it is.
+    if (m_state->run && m_state->run->selectionOwned)
+        return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
+    return MaskContours::FromSelection(MaskOps::Select(values, indices), mask, frame);
 }
 
 int PaintEngine::GetSelectionIndex() const
