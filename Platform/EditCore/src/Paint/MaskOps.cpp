@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace Zelbor {
@@ -272,8 +273,13 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
         return {};
 
     // The region in one pass over bands of rows: selected pixels, the foreground index added and the
-    // background index taken out.
+    // background index taken out; with the box it covers.
     cv::Mat region(size, CV_8UC1);
+    std::mutex boxMutex;
+    int left = size.width;
+    int right = -1;
+    int top = size.height;
+    int bottom = -1;
     const int foreground = !values.empty() && IsByteIndex(foregroundIndex) ? foregroundIndex : -1;
     const int background = !values.empty() && IsByteIndex(backgroundIndex) ? backgroundIndex : -1;
     FrameTools::ForEachBand(
@@ -281,11 +287,17 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
         FrameTools::GetBandRows(static_cast<std::uint64_t>(size.width),
                                 static_cast<std::uint32_t>(size.height)),
         [&](std::uint32_t first, std::uint32_t count) {
+            int bandLeft = size.width;
+            int bandRight = -1;
+            int bandTop = size.height;
+            int bandBottom = -1;
             for (std::uint32_t y = first; y < first + count; ++y) {
                 const int row = static_cast<int>(y);
                 const std::uint8_t* in = selected.empty() ? nullptr : selected.ptr<std::uint8_t>(row);
                 const std::uint8_t* value = values.empty() ? nullptr : values.ptr<std::uint8_t>(row);
                 std::uint8_t* out = region.ptr<std::uint8_t>(row);
+                int rowLeft = size.width;
+                int rowRight = -1;
                 for (int x = 0; x < size.width; ++x) {
                     std::uint8_t next = in && in[x] != 0 ? 255 : 0;
                     if (value && value[x] == foreground)
@@ -293,22 +305,48 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
                     if (value && value[x] == background)
                         next = 0;
                     out[x] = next;
+                    if (next != 0) {
+                        rowLeft = std::min(rowLeft, x);
+                        rowRight = x;
+                    }
+                }
+                if (rowRight >= 0) {
+                    bandLeft = std::min(bandLeft, rowLeft);
+                    bandRight = std::max(bandRight, rowRight);
+                    bandTop = std::min(bandTop, row);
+                    bandBottom = row;
                 }
             }
+            if (bandRight < 0)
+                return;
+            std::lock_guard<std::mutex> lock(boxMutex);
+            left = std::min(left, bandLeft);
+            right = std::max(right, bandRight);
+            top = std::min(top, bandTop);
+            bottom = std::max(bottom, bandBottom);
         });
-
+    if (right < 0)
+        return {};
+    // The blur and the outlines need the region's box only, widened by the blur's reach and a clear pixel:
+    // the rest of the region is empty and stays so.
     smoothing = std::clamp(smoothing, 0, MAX_SMOOTHING);
+    const int margin = 2 * smoothing + 2;
+    const cv::Rect box(
+        cv::Point(std::max(0, left - margin), std::max(0, top - margin)),
+        cv::Point(std::min(size.width, right + margin + 1), std::min(size.height, bottom + margin + 1)));
+    cv::Mat area = region(box);
+
     if (smoothing > 0) {
         // A blur of the region cut at half its height: the half level stays on straight edges, corners
         // round off and lone dots and thin slivers go.
-        cv::GaussianBlur(region, region, cv::Size(4 * smoothing + 1, 4 * smoothing + 1), smoothing, smoothing,
+        cv::GaussianBlur(area, area, cv::Size(4 * smoothing + 1, 4 * smoothing + 1), smoothing, smoothing,
                          cv::BORDER_REPLICATE);
-        cv::threshold(region, region, 127, 255, cv::THRESH_BINARY);
+        cv::threshold(area, area, 127, 255, cv::THRESH_BINARY);
     }
 
     std::vector<std::vector<cv::Point>> found;
     std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(region, found, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(area, found, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE, box.tl());
     IMaskContours::Contours contours;
     contours.reserve(found.size());
     for (const std::vector<cv::Point>& outline : found) {
