@@ -17,6 +17,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -291,24 +292,37 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
             int bandRight = -1;
             int bandTop = size.height;
             int bandBottom = -1;
+            const std::vector<std::uint8_t> none(static_cast<std::size_t>(size.width), 0);
             for (std::uint32_t y = first; y < first + count; ++y) {
                 const int row = static_cast<int>(y);
-                const std::uint8_t* in = selected.empty() ? nullptr : selected.ptr<std::uint8_t>(row);
-                const std::uint8_t* value = values.empty() ? nullptr : values.ptr<std::uint8_t>(row);
+                const std::uint8_t* in = selected.empty() ? none.data() : selected.ptr<std::uint8_t>(row);
+                const std::uint8_t* value = values.empty() ? none.data() : values.ptr<std::uint8_t>(row);
                 std::uint8_t* out = region.ptr<std::uint8_t>(row);
+                // Branch-free, so that the compiler vectorises it; the row's ends are looked for only
+                // in rows that hold any of the region.
+                std::uint8_t any = 0;
+                const std::uint8_t fg = static_cast<std::uint8_t>(foreground < 0 ? 0 : foreground);
+                const std::uint8_t bg = static_cast<std::uint8_t>(background < 0 ? 0 : background);
+                const std::uint8_t useFg = foreground < 0 ? 0 : 255;
+                const std::uint8_t useBg = background < 0 ? 0 : 255;
+                for (int x = 0; x < size.width; ++x) {
+                    const std::uint8_t picked = static_cast<std::uint8_t>(-(in[x] != 0));
+                    const std::uint8_t v = value[x];
+                    const std::uint8_t added = static_cast<std::uint8_t>(-(v == fg)) & useFg;
+                    const std::uint8_t removed = static_cast<std::uint8_t>(-(v == bg)) & useBg;
+                    const std::uint8_t next = static_cast<std::uint8_t>((picked | added) & ~removed);
+                    out[x] = next;
+                    any |= next;
+                }
                 int rowLeft = size.width;
                 int rowRight = -1;
-                for (int x = 0; x < size.width; ++x) {
-                    std::uint8_t next = in && in[x] != 0 ? 255 : 0;
-                    if (value && value[x] == foreground)
-                        next = 255;
-                    if (value && value[x] == background)
-                        next = 0;
-                    out[x] = next;
-                    if (next != 0) {
-                        rowLeft = std::min(rowLeft, x);
-                        rowRight = x;
-                    }
+                if (any != 0) {
+                    rowLeft = 0;
+                    while (out[rowLeft] == 0)
+                        ++rowLeft;
+                    rowRight = size.width - 1;
+                    while (out[rowRight] == 0)
+                        --rowRight;
                 }
                 if (rowRight >= 0) {
                     bandLeft = std::min(bandLeft, rowLeft);
