@@ -5,7 +5,7 @@
 // background brush down its right side; the selection is shown once the view paints the object's outline.
 //
 // Figures: panel_usable_ms (click to the first turn of the event loop after the panel's first paint),
-// selection_shown_ms (release of the background stroke to the first paint with the outline),
+// selection_shown_ms (the release of the background stroke sent, to the first paint with the outline),
 // opening_stall_ms (the longest stall from the click to the object brush ready, the guide closed),
 // stroke_stall_ms (the longest stall from the first stroke to the selection shown) and longest_stall_ms
 // (from the click to the selection shown).
@@ -156,8 +156,7 @@ private:
                     if (m_shown == Clock::time_point() && NewOutline(before))
                         m_shown = now;
                 };
-                DragOverPhoto(*m_parts.View(), {BACKGROUND_X, 0.1}, {BACKGROUND_X, 0.9});
-                m_released = Clock::now();
+                m_released = DragOverPhoto(*m_parts.View(), {BACKGROUND_X, 0.1}, {BACKGROUND_X, 0.9});
                 m_steps.When(
                     "the selection shown", [this] { return m_shown != Clock::time_point(); },
                     [this] {
