@@ -43,6 +43,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -219,9 +220,13 @@ SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
 }
 
 // Milliseconds of the segmentation effect (its default: the graph cut) on the photo with the strokes'
-// marks.
+// marks, measured once per size and run (on the whole 24-megapixel photo it takes tens of seconds).
 double GraphCutMs(int width, int height)
 {
+    static std::map<std::pair<int, int>, double> measured;
+    const auto found = measured.find({width, height});
+    if (found != measured.end())
+        return found->second;
     StartRuntime();
     const SP<Zelbor::Proc::IDataVideo> photo =
         ToFrame(Zelbor::Tirvane::Bench::PhotoLikePicture(width, height));
@@ -232,7 +237,8 @@ double GraphCutMs(int width, int height)
     SP<Zelbor::Proc::IDataVideo> frame = photo;
     const Clock::time_point start = Clock::now();
     cut->Process(frame, hints);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return measured[{width, height}] =
+               std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Milliseconds of the object search a removal brush's stroke runs, alone: the photo and the strokes' marks
