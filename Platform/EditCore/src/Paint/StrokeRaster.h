@@ -65,7 +65,7 @@ public:
     // The longer side of the copy the object search runs on, and of the reduced copy of its quick first
     // pass.
     static constexpr int OBJECT_SEARCH_EXTENT = 512;
-    static constexpr int QUICK_SEARCH_EXTENT = 128;
+    static constexpr int QUICK_SEARCH_EXTENT = 96;
 
     // Finds the object from the object marks (INDEX_SELECT_FOREGROUND) and background marks
     // (INDEX_SELECT_BACKGROUND) of the mask on a BGRA or BGR image: unmarked and INDEX_SELECT_FOUND pixels
