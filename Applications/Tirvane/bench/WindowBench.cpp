@@ -3,14 +3,16 @@
 // generated photo-like JPEG of 24 megapixels and, for the background removal, of 512 x 512. Each
 // benchmark reports the probe's figures as counters beside their baseline measured in the same run and
 // their goal (goal_*): slider drags beside a plain Qt program that scales the same photo to its view once
-// per move (PlainSliderProbe); the selection after a brush stroke beside the segmentation effect's graph
-// cut alone on the same marks; the filter tiles beside one effect applied to the tiles' reduced copy;
-// quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the benchmark's main
-// figure (manual time).
+// per move (PlainSliderProbe); the selection after a brush stroke beside the graph cuts alone on the same
+// marks: the segmentation effect's on the whole photo (graph_cut_ms) and the colour-model cut on the reduced
+// copy that the stroke's object search runs (object_search_ms, which the ratio is taken against); the filter
+// tiles beside one effect applied to the tiles' reduced copy; quitting beside the plain Qt program quitting
+// on Ctrl+Q. The iteration time is the benchmark's main figure (manual time).
 //
 // The programs need an X display; without one each benchmark is skipped. Run:
 //     xvfb-run -a build/bin/TirvaneBench --benchmark_filter=Window
-// (add --benchmark_repetitions=1 for a quick look; pin with taskset on a loaded machine).
+// The filter also takes the offscreen start benchmarks; BM_Window takes these alone. Each benchmark runs
+// three fresh processes (repetitions); on a loaded machine read the figures against their same-run baselines.
 #include "PhotoLikeJpeg.h"
 #include "SpawnTiming.h"
 
@@ -32,13 +34,16 @@
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -60,6 +65,10 @@ constexpr double OBJECT_FROM_X = 0.29;
 constexpr double OBJECT_TO_X = 0.37;
 constexpr double BACKGROUND_X = 0.9;
 constexpr double MARK_HALF_WIDTH = 0.01;
+// The object search after a removal brush's stroke: a colour-model graph cut (OpenCV's grabCut) on a copy
+// of the photo whose longer side is at most this many pixels, over this many rounds.
+constexpr int OBJECT_SEARCH_EXTENT = 512;
+constexpr int OBJECT_SEARCH_ROUNDS = 3;
 
 // The photo of the side (0: the 24-megapixel one), written once per run.
 const QString& Photo(int side)
@@ -182,7 +191,7 @@ SP<Zelbor::Proc::IDataVideo> ToFrame(const QImage& picture)
 
 // The marks of the probe's two strokes as the segmentation's hints: 255 on the object's stroke, 0 on the
 // background's, 128 elsewhere.
-SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
+QImage StrokeMarks(int width, int height)
 {
     QImage hints(width, height, QImage::Format_Grayscale8);
     hints.fill(128);
@@ -196,6 +205,12 @@ SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
         painter.drawLine(QPointF(BACKGROUND_X * width, 0.1 * height),
                          QPointF(BACKGROUND_X * width, 0.9 * height));
     }
+    return hints;
+}
+
+SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
+{
+    const QImage hints = StrokeMarks(width, height);
     SP<Zelbor::Proc::IDataVideo> frame = NewFrame(Zelbor::Proc::PIX_FMT_GRAY8, width, height);
     const Zelbor::Proc::Plane plane = frame->GetPlane(0);
     for (int y = 0; y < height; ++y)
@@ -205,9 +220,13 @@ SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
 }
 
 // Milliseconds of the segmentation effect (its default: the graph cut) on the photo with the strokes'
-// marks.
+// marks, measured once per size and run (on the whole 24-megapixel photo it takes tens of seconds).
 double GraphCutMs(int width, int height)
 {
+    static std::map<std::pair<int, int>, double> measured;
+    const auto found = measured.find({width, height});
+    if (found != measured.end())
+        return found->second;
     StartRuntime();
     const SP<Zelbor::Proc::IDataVideo> photo =
         ToFrame(Zelbor::Tirvane::Bench::PhotoLikePicture(width, height));
@@ -218,6 +237,34 @@ double GraphCutMs(int width, int height)
     SP<Zelbor::Proc::IDataVideo> frame = photo;
     const Clock::time_point start = Clock::now();
     cut->Process(frame, hints);
+    return measured[{width, height}] =
+               std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds of the object search a removal brush's stroke runs, alone: the photo and the strokes' marks
+// reduced to the search's size (not timed), then the colour-model graph cut on them.
+double ObjectSearchMs(int width, int height)
+{
+    const double scale = std::min(1.0, static_cast<double>(OBJECT_SEARCH_EXTENT) / std::max(width, height));
+    const int smallWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int smallHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const QImage photo = Zelbor::Tirvane::Bench::PhotoLikePicture(width, height)
+                             .scaled(smallWidth, smallHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB888);
+    const QImage marks = StrokeMarks(width, height).scaled(smallWidth, smallHeight);
+    cv::Mat pixels(smallHeight, smallWidth, CV_8UC3);
+    cv::Mat labels(smallHeight, smallWidth, CV_8UC1);
+    for (int y = 0; y < smallHeight; ++y) {
+        std::memcpy(pixels.ptr(y), photo.constScanLine(y), static_cast<std::size_t>(smallWidth) * 3);
+        const uchar* mark = marks.constScanLine(y);
+        for (int x = 0; x < smallWidth; ++x)
+            labels.at<uchar>(y, x) = mark[x] == 255 ? cv::GC_FGD : mark[x] == 0 ? cv::GC_BGD : cv::GC_PR_BGD;
+    }
+    cv::Mat backgroundModel;
+    cv::Mat objectModel;
+    const Clock::time_point start = Clock::now();
+    cv::grabCut(pixels, labels, cv::Rect(), backgroundModel, objectModel, OBJECT_SEARCH_ROUNDS,
+                cv::GC_INIT_WITH_MASK);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -281,16 +328,18 @@ void BM_WindowBackgroundRemoval(benchmark::State& state)
         const FigureReport editor = RunScenario("background-removal", photo);
         if (!Succeeded(state, {&editor}, {"panel_usable_ms", "selection_shown_ms"}))
             return;
-        for (const char* name : {"panel_usable_ms", "selection_shown_ms", "longest_stall_ms"})
+        for (const char* name : {"panel_usable_ms", "selection_shown_ms", "opening_stall_ms",
+                                 "stroke_stall_ms", "longest_stall_ms"})
             means.Add(name, editor.Figure(name));
         means.Add("graph_cut_ms", GraphCutMs(width, height));
+        means.Add("object_search_ms", ObjectSearchMs(width, height));
         state.SetIterationTime(editor.Figure("selection_shown_ms") / 1000);
     }
     means.Set(state,
               {{"panel_usable_ms", 300}, {"selection_shown_ms", side == 0 ? 500 : 150}, {"stall_ms", 100}});
-    const double cut = means.Mean("graph_cut_ms", state);
-    if (cut > 0)
-        state.counters["ratio"] = means.Mean("selection_shown_ms", state) / cut;
+    const double search = means.Mean("object_search_ms", state);
+    if (search > 0)
+        state.counters["ratio"] = means.Mean("selection_shown_ms", state) / search;
 }
 
 void BM_WindowFilterPreviews(benchmark::State& state)
@@ -303,7 +352,7 @@ void BM_WindowFilterPreviews(benchmark::State& state)
         const FigureReport editor = RunScenario("filter-previews", photo);
         if (!Succeeded(state, {&editor}, {"all_tiles_ms"}))
             return;
-        for (const char* name : {"all_tiles_ms", "tiles", "longest_stall_ms"})
+        for (const char* name : {"all_tiles_ms", "tiles_in_sight_ms", "tiles", "longest_stall_ms"})
             means.Add(name, editor.Figure(name));
         means.Add("effect_on_reduced_copy_ms", EffectOnReducedCopyMs());
         state.SetIterationTime(editor.Figure("all_tiles_ms") / 1000);

@@ -5,8 +5,10 @@
 // background brush down its right side; the selection is shown once the view paints the object's outline.
 //
 // Figures: panel_usable_ms (click to the first turn of the event loop after the panel's first paint),
-// selection_shown_ms (release of the background stroke to the first paint with the outline),
-// longest_stall_ms (from the click to the selection shown).
+// selection_shown_ms (the release of the background stroke sent, to the first paint with the outline),
+// opening_stall_ms (the longest stall from the click to the object brush ready, the guide closed),
+// stroke_stall_ms (the longest stall from the first stroke to the selection shown) and longest_stall_ms
+// (from the click to the selection shown).
 
 #include "WindowScenario.h"
 
@@ -33,6 +35,8 @@ public:
     {
         double panelUsableMs = 0;
         double selectionShownMs = 0;
+        double openingStallMs = 0;
+        double strokeStallMs = 0;
     };
 
     BackgroundRemovalScenario(const WindowParts& parts, ScenarioSteps& steps, ViewPictures& view,
@@ -47,6 +51,8 @@ public:
             m_watchdog.Stop();
             PrintFigure("panel_usable_ms", result.panelUsableMs);
             PrintFigure("selection_shown_ms", result.selectionShownMs);
+            PrintFigure("opening_stall_ms", result.openingStallMs);
+            PrintFigure("stroke_stall_ms", result.strokeStallMs);
             PrintFigure("longest_stall_ms", m_watchdog.LongestMs());
             Finish();
         });
@@ -123,6 +129,7 @@ private:
                 return brush && brush->isChecked() && brush->isVisible();
             },
             [this] {
+                m_result.openingStallMs = m_watchdog.Lap();
                 DragOverPhoto(*m_parts.View(), {OBJECT_FROM_X, OBJECT_Y}, {OBJECT_TO_X, OBJECT_Y});
                 m_steps.When(
                     "the object marked",
@@ -149,13 +156,13 @@ private:
                     if (m_shown == Clock::time_point() && NewOutline(before))
                         m_shown = now;
                 };
-                DragOverPhoto(*m_parts.View(), {BACKGROUND_X, 0.1}, {BACKGROUND_X, 0.9});
-                m_released = Clock::now();
+                m_released = DragOverPhoto(*m_parts.View(), {BACKGROUND_X, 0.1}, {BACKGROUND_X, 0.9});
                 m_steps.When(
                     "the selection shown", [this] { return m_shown != Clock::time_point(); },
                     [this] {
                         m_view.onPaint = nullptr;
                         m_result.selectionShownMs = MsBetween(m_released, m_shown);
+                        m_result.strokeStallMs = m_watchdog.Lap();
                         m_done(m_result);
                     });
             });

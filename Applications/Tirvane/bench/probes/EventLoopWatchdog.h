@@ -28,6 +28,7 @@ public:
     void Start()
     {
         m_longest = Clock::duration::zero();
+        m_lapLongest = Clock::duration::zero();
         m_last = Clock::now();
         m_watching = true;
         m_timer.start();
@@ -41,6 +42,16 @@ public:
     }
 
     bool Watching() const { return m_watching; }
+
+    // The longest gap since the last lap (or the start), counting the one still open, in milliseconds;
+    // a new lap starts. The longest of all goes on.
+    double Lap()
+    {
+        Turn();
+        const double longest = std::chrono::duration<double, std::milli>(m_lapLongest).count();
+        m_lapLongest = Clock::duration::zero();
+        return longest;
+    }
 
     // The longest gap between two turns so far, counting the one still open, in milliseconds.
     double LongestMs() const
@@ -60,12 +71,14 @@ private:
             return;
         const Clock::time_point now = Clock::now();
         m_longest = std::max(m_longest, now - m_last);
+        m_lapLongest = std::max(m_lapLongest, now - m_last);
         m_last = now;
     }
 
     QTimer m_timer;
     Clock::time_point m_last;
     Clock::duration m_longest = Clock::duration::zero();
+    Clock::duration m_lapLongest = Clock::duration::zero();
     bool m_watching = false;
 };
 

@@ -1,17 +1,21 @@
 #pragma once
 
 // The filters tool opened: its tool button clicked, and the tiles of the open group in the gallery
-// painted with their previews. A tile's picture button repaints when its preview arrives; the tiles show
-// their previews once every tile in sight has painted and none has painted again for a quiet time.
+// painted with their previews. A tile's picture button repaints when its preview arrives; the tiles in
+// sight show their previews once each has painted and none has painted again for a quiet time. The
+// gallery is then scrolled on a screen at a time to the group's last tile.
 //
-// Figures: all_tiles_ms (click to the last paint of a tile before the quiet time), tiles (the tiles in
-// sight), longest_stall_ms (from the click to the last tile's paint).
+// Figures: tiles_in_sight_ms (click to the last paint of a tile of the first screen), all_tiles_ms (that,
+// and for each later screen the time from its scroll to its last tile's paint: the quiet times left out),
+// tiles (of the group), longest_stall_ms (from the click to the last tile's paint).
 
 #include "WindowScenario.h"
 
 #include <QAbstractItemView>
+#include <QScrollBar>
 
-#include <set>
+#include <algorithm>
+#include <map>
 
 namespace Zelbor {
 namespace Bench {
@@ -36,27 +40,13 @@ public:
                 m_watchdog.Start();
                 QTimer::singleShot(0, this, [this] {
                     m_clicked = Clock::now();
+                    m_shownFrom = m_clicked;
                     m_parts.ToolButton("effects")->click();
                 });
-                m_steps.When(
-                    "every tile in sight painted and quiet",
-                    [this] {
-                        const std::vector<QWidget*> tiles = TilesInSight();
-                        if (tiles.empty() || m_lastTilePaint == Clock::time_point())
-                            return false;
-                        for (QWidget* tile : tiles) {
-                            if (!m_painted.count(tile))
-                                return false;
-                        }
-                        m_tiles = static_cast<int>(tiles.size());
-                        return MsBetween(m_lastTilePaint, Clock::now()) >= QUIET_MS;
-                    },
-                    [this] {
-                        PrintFigure("all_tiles_ms", MsBetween(m_clicked, m_lastTilePaint));
-                        PrintFigure("tiles", m_tiles);
-                        PrintFigure("longest_stall_ms", m_stallAtLastPaint);
-                        Finish();
-                    });
+                WhenTilesShown([this] {
+                    m_inSightMs = MsBetween(m_clicked, m_lastTilePaint);
+                    NextScreen();
+                });
             });
     }
 
@@ -66,8 +56,8 @@ public:
             auto* button = qobject_cast<QWidget*>(watched);
             QWidget* gallery = Gallery();
             if (button && gallery && gallery->isAncestorOf(button)) {
-                m_painted.insert(button);
                 m_lastTilePaint = Clock::now();
+                m_painted[button] = m_lastTilePaint;
                 m_stallAtLastPaint = m_watchdog.LongestMs();
             }
         }
@@ -75,6 +65,46 @@ public:
     }
 
 private:
+    // Runs then once every tile in sight has painted since the screen began to be shown and no tile has
+    // painted for the quiet time.
+    void WhenTilesShown(std::function<void()> then)
+    {
+        m_steps.When(
+            "every tile in sight painted and quiet",
+            [this] {
+                const std::vector<QWidget*> tiles = TilesInSight();
+                if (tiles.empty())
+                    return false;
+                for (QWidget* tile : tiles) {
+                    const auto painted = m_painted.find(tile);
+                    if (painted == m_painted.end() || painted->second < m_shownFrom)
+                        return false;
+                }
+                return MsBetween(m_lastTilePaint, Clock::now()) >= QUIET_MS;
+            },
+            std::move(then));
+    }
+
+    // Scrolls the gallery on by a screen and adds the time its tiles took to show, until the last tile of
+    // the group has shown; then prints the figures.
+    void NextScreen()
+    {
+        m_allMs += MsBetween(m_shownFrom, m_lastTilePaint);
+        auto* gallery = qobject_cast<QAbstractItemView*>(Gallery());
+        QScrollBar* bar = gallery ? gallery->verticalScrollBar() : nullptr;
+        if (!bar || bar->value() >= bar->maximum()) {
+            m_watchdog.Stop();
+            PrintFigure("all_tiles_ms", m_allMs);
+            PrintFigure("tiles_in_sight_ms", m_inSightMs);
+            PrintFigure("tiles", gallery && gallery->model() ? gallery->model()->rowCount() : 0);
+            PrintFigure("longest_stall_ms", m_stallAtLastPaint);
+            Finish();
+        }
+        m_shownFrom = Clock::now();
+        bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
+        WhenTilesShown([this] { NextScreen(); });
+    }
+
     QWidget* Gallery() const
     {
         QWidget* panel = m_parts.Panel("EffectsToolsWidget");
@@ -104,10 +134,13 @@ private:
     ScenarioSteps& m_steps;
     EventLoopWatchdog& m_watchdog;
     Clock::time_point m_clicked;
+    // When the screen of tiles being waited for began to be shown (the click, then each scroll).
+    Clock::time_point m_shownFrom;
     Clock::time_point m_lastTilePaint;
     double m_stallAtLastPaint = 0;
-    int m_tiles = 0;
-    std::set<const QWidget*> m_painted;
+    double m_inSightMs = 0;
+    double m_allMs = 0;
+    std::map<const QWidget*, Clock::time_point> m_painted;
 };
 
 }  // namespace Bench

@@ -178,8 +178,9 @@ private:
 };
 
 // A left-button drag over the photo shown in the view, from one fraction of it to another, in moves as
-// the mouse makes them, all at once.
-inline void DragOverPhoto(QGraphicsView& view, QPointF from, QPointF to, int moves = 8)
+// the mouse makes them, all at once. Returns the moment the release was sent: each event is handled
+// before the next is sent, so work the view does on the press or the moves comes before it.
+inline Clock::time_point DragOverPhoto(QGraphicsView& view, QPointF from, QPointF to, int moves = 8)
 {
     QWidget* viewport = view.viewport();
     const QRectF photo = view.sceneRect();
@@ -195,7 +196,9 @@ inline void DragOverPhoto(QGraphicsView& view, QPointF from, QPointF to, int mov
     send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
     for (int step = 1; step <= moves; ++step)
         send(QEvent::MouseMove, at(from + (to - from) * step / static_cast<double>(moves)), Qt::LeftButton);
+    const Clock::time_point released = Clock::now();
     send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    return released;
 }
 
 }  // namespace Bench

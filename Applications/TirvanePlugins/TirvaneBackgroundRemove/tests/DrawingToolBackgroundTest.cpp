@@ -148,6 +148,27 @@ TEST_F(DrawingToolBackgroundTest, WithBothMarksTheOverlayDarkensAllButBackground
     EXPECT_EQ(qRed(overlay.pixel(35, 35)), 0);
 }
 
+// The panel asks for the outline several times after one new frame (the step, the smoothing level): the
+// same selection at the same level is built once, a new level or a new selection builds it anew.
+TEST_F(DrawingToolBackgroundTest, TheSameSelectionAtTheSameLevelIsBuiltOnce)
+{
+    Mark(true);
+    const SP<IDrawingTool> holder = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    auto& tool = dynamic_cast<DrawingToolBackground&>(*holder);
+    const std::vector<TirvaneDrawingTools::PathItem*> first = tool.GetOutlineItems();
+    ASSERT_FALSE(first.empty());
+    emit probe.updateContours();
+    EXPECT_EQ(tool.GetOutlineItems(), first) << "the same selection was built again";
+    emit probe.setSmoothContours(tool.GetSmoothingLevel());
+    EXPECT_EQ(tool.GetOutlineItems(), first);
+    emit probe.setSmoothContours(tool.GetSmoothingLevel() + 3);
+    EXPECT_FALSE(tool.GetOutlineItems().empty());
+    Mark(false);
+    emit probe.updateContours();
+    EXPECT_TRUE(tool.GetOutlineItems().empty()) << "a selection without background marks shows none";
+    EXPECT_EQ(tool.GetGrayItem()->scene(), nullptr);
+}
+
 // The marks layer shows the selection each tool edits from the first stroke on: the selection brushes
 // their object marks before any background mark exists and the background marks beside them, the edge
 // tool the mask it edits (the object clear, the rest covered).
@@ -217,6 +238,28 @@ TEST(MarksLayerImage, ALargeMaskIsShownScaledDownAndAMaskWithNothingToShowIsNot)
                                           DrawingToolBackground::MarksView::Marks)
             .isNull())
         << "no marks";
+}
+
+// The overlay of a large selection is built from a reduced copy of the mask: each shown pixel takes the
+// value at its centre, and a mask that is not larger is its own copy.
+TEST(ReducedOverlayMask, ALargeMaskIsSampledAtPixelCentresAndASmallOneStays)
+{
+    StartRuntime();
+    QImage wide(5000, 10, QImage::Format_Grayscale8);
+    wide.fill(0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 2500; x < 5000; ++x)
+            wide.scanLine(y)[x] = B;
+    const SP<Proc::IDataVideo> mask = Util::ImageUtils::ImageToFrame(wide);
+    const SP<Proc::IDataVideo> reduced = DrawingToolBackground::ReducedMask(mask, 2048);
+    ASSERT_EQ(reduced->GetFrameInfo()->width, 2048u);
+    EXPECT_EQ(reduced->GetFrameInfo()->height, 4u);
+    const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*reduced).GetPlane(0);
+    EXPECT_EQ(plane.data[1023], 0);
+    EXPECT_EQ(plane.data[1024], B);
+    EXPECT_EQ(plane.data[2047], B);
+    const SP<Proc::IDataVideo> small = Util::ImageUtils::ImageToFrame(QImage(wide).copy(0, 0, 100, 10));
+    EXPECT_EQ(DrawingToolBackground::ReducedMask(small, 2048).get(), small.get());
 }
 
 TEST(GreyOverlayPass, AlphaIsHalfWhereNotBackgroundAndNotOnALine)

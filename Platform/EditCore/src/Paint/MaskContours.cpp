@@ -35,8 +35,10 @@ cv::Mat EmptyArea(std::uint32_t width, std::uint32_t height)
 
 }  // namespace
 
-MaskContours::MaskContours(cv::Mat selected, cv::Mat values, const SP<const Proc::IDataVideo>& image)
-    : m_selected(std::move(selected)),
+MaskContours::MaskContours(cv::Mat selected, cv::Mat values, const SP<const Proc::IDataVideo>& image,
+                           const SP<const Proc::IDataVideo>& valuesFrame)
+    : m_valuesFrame(valuesFrame),
+      m_selected(std::move(selected)),
       m_values(std::move(values)),
       m_image(image),
       m_box(MaskOps::BoundingBox(m_selected))
@@ -67,6 +69,20 @@ SP<MaskContours> MaskContours::FromMask(const cv::Mat& selected, const cv::Mat& 
         BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The mask of an area does not fit the area")));
     CheckImage(image, static_cast<std::uint32_t>(selected.cols), static_cast<std::uint32_t>(selected.rows));
     return SP<MaskContours>(new MaskContours(selected.clone(), values.clone(), image));
+}
+
+SP<MaskContours> MaskContours::FromSelection(cv::Mat selected, const SP<const Proc::IDataVideo>& valuesFrame,
+                                             const SP<const Proc::IDataVideo>& image)
+{
+    if (!valuesFrame)
+        return FromMask(selected, cv::Mat(), image);
+    const cv::Mat values = MaskOps::View(*valuesFrame);
+    if (!selected.empty() && selected.type() != CV_8UC1)
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("A selected area must have one byte a pixel")));
+    if (values.type() != CV_8UC1 || values.size() != selected.size())
+        BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The mask of an area does not fit the area")));
+    CheckImage(image, static_cast<std::uint32_t>(selected.cols), static_cast<std::uint32_t>(selected.rows));
+    return SP<MaskContours>(new MaskContours(std::move(selected), values, image, valuesFrame));
 }
 
 SP<MaskContours> MaskContours::FromPolygon(const IMaskContours::Contour& polygon, std::uint32_t width,

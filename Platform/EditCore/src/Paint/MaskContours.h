@@ -29,6 +29,11 @@ public:
     // DovizIdedException for sizes or formats that do not fit.
     static SP<MaskContours> FromMask(const cv::Mat& selected, const cv::Mat& values,
                                      const SP<const Proc::IDataVideo>& image);
+    // As FromMask without the copies: selected is taken as it is (the caller keeps no other header on
+    // it), and the index values are those of valuesFrame, a GRAY8 mask of selected's size that nobody
+    // changes while the area lives (it is kept with the area).
+    static SP<MaskContours> FromSelection(cv::Mat selected, const SP<const Proc::IDataVideo>& valuesFrame,
+                                          const SP<const Proc::IDataVideo>& image);
     // The closed polygon filled, its boundary included, clipped to the image; fewer than three points
     // give an empty area.
     static SP<MaskContours> FromPolygon(const IMaskContours::Contour& polygon, std::uint32_t width,
@@ -59,11 +64,14 @@ public:
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
 private:
-    MaskContours(cv::Mat selected, cv::Mat values, const SP<const Proc::IDataVideo>& image);
+    MaskContours(cv::Mat selected, cv::Mat values, const SP<const Proc::IDataVideo>& image,
+                 const SP<const Proc::IDataVideo>& valuesFrame = nullptr);
 
     static void CheckImage(const SP<const Proc::IDataVideo>& image, std::uint32_t width,
                            std::uint32_t height);
 
+    // The frame whose pixels m_values shows, when they are not a copy of the area's own.
+    const SP<const Proc::IDataVideo> m_valuesFrame;
     const cv::Mat m_selected;
     const cv::Mat m_values;
     const SP<const Proc::IDataVideo> m_image;

@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -270,28 +273,94 @@ IMaskContours::Contours MaskOps::Contours(const cv::Mat& selected, const cv::Mat
     if (size.empty())
         return {};
 
-    cv::Mat region;
-    if (!selected.empty())
-        region = selected != 0;
-    else
-        region = cv::Mat::zeros(size, CV_8UC1);
-    if (!values.empty() && IsByteIndex(foregroundIndex))
-        region.setTo(cv::Scalar::all(255), values == foregroundIndex);
-    if (!values.empty() && IsByteIndex(backgroundIndex))
-        region.setTo(cv::Scalar::all(0), values == backgroundIndex);
-
+    // The region in one pass over bands of rows: selected pixels, the foreground index added and the
+    // background index taken out; with the box it covers.
+    cv::Mat region(size, CV_8UC1);
+    std::mutex boxMutex;
+    int left = size.width;
+    int right = -1;
+    int top = size.height;
+    int bottom = -1;
+    const int foreground = !values.empty() && IsByteIndex(foregroundIndex) ? foregroundIndex : -1;
+    const int background = !values.empty() && IsByteIndex(backgroundIndex) ? backgroundIndex : -1;
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(size.height),
+        FrameTools::GetBandRows(static_cast<std::uint64_t>(size.width),
+                                static_cast<std::uint32_t>(size.height)),
+        [&](std::uint32_t first, std::uint32_t count) {
+            int bandLeft = size.width;
+            int bandRight = -1;
+            int bandTop = size.height;
+            int bandBottom = -1;
+            const std::vector<std::uint8_t> none(static_cast<std::size_t>(size.width), 0);
+            for (std::uint32_t y = first; y < first + count; ++y) {
+                const int row = static_cast<int>(y);
+                const std::uint8_t* in = selected.empty() ? none.data() : selected.ptr<std::uint8_t>(row);
+                const std::uint8_t* value = values.empty() ? none.data() : values.ptr<std::uint8_t>(row);
+                std::uint8_t* out = region.ptr<std::uint8_t>(row);
+                // Branch-free, so that the compiler vectorises it; the row's ends are looked for only
+                // in rows that hold any of the region.
+                std::uint8_t any = 0;
+                const std::uint8_t fg = static_cast<std::uint8_t>(foreground < 0 ? 0 : foreground);
+                const std::uint8_t bg = static_cast<std::uint8_t>(background < 0 ? 0 : background);
+                const std::uint8_t useFg = foreground < 0 ? 0 : 255;
+                const std::uint8_t useBg = background < 0 ? 0 : 255;
+                for (int x = 0; x < size.width; ++x) {
+                    const std::uint8_t picked = static_cast<std::uint8_t>(-(in[x] != 0));
+                    const std::uint8_t v = value[x];
+                    const std::uint8_t added = static_cast<std::uint8_t>(-(v == fg)) & useFg;
+                    const std::uint8_t removed = static_cast<std::uint8_t>(-(v == bg)) & useBg;
+                    const std::uint8_t next = static_cast<std::uint8_t>((picked | added) & ~removed);
+                    out[x] = next;
+                    any |= next;
+                }
+                int rowLeft = size.width;
+                int rowRight = -1;
+                if (any != 0) {
+                    rowLeft = 0;
+                    while (out[rowLeft] == 0)
+                        ++rowLeft;
+                    rowRight = size.width - 1;
+                    while (out[rowRight] == 0)
+                        --rowRight;
+                }
+                if (rowRight >= 0) {
+                    bandLeft = std::min(bandLeft, rowLeft);
+                    bandRight = std::max(bandRight, rowRight);
+                    bandTop = std::min(bandTop, row);
+                    bandBottom = row;
+                }
+            }
+            if (bandRight < 0)
+                return;
+            std::lock_guard<std::mutex> lock(boxMutex);
+            left = std::min(left, bandLeft);
+            right = std::max(right, bandRight);
+            top = std::min(top, bandTop);
+            bottom = std::max(bottom, bandBottom);
+        });
+    if (right < 0)
+        return {};
+    // The blur and the outlines need the region's box only, widened by the blur's reach and a clear pixel:
+    // the rest of the region is empty and stays so.
     smoothing = std::clamp(smoothing, 0, MAX_SMOOTHING);
+    const int margin = 2 * smoothing + 2;
+    const cv::Rect box(
+        cv::Point(std::max(0, left - margin), std::max(0, top - margin)),
+        cv::Point(std::min(size.width, right + margin + 1), std::min(size.height, bottom + margin + 1)));
+    cv::Mat area = region(box);
+
     if (smoothing > 0) {
         // A blur of the region cut at half its height: the half level stays on straight edges, corners
         // round off and lone dots and thin slivers go.
-        cv::GaussianBlur(region, region, cv::Size(4 * smoothing + 1, 4 * smoothing + 1), smoothing, smoothing,
+        cv::GaussianBlur(area, area, cv::Size(4 * smoothing + 1, 4 * smoothing + 1), smoothing, smoothing,
                          cv::BORDER_REPLICATE);
-        cv::threshold(region, region, 127, 255, cv::THRESH_BINARY);
+        cv::threshold(area, area, 127, 255, cv::THRESH_BINARY);
     }
 
     std::vector<std::vector<cv::Point>> found;
     std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(region, found, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(area, found, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE, box.tl());
     IMaskContours::Contours contours;
     contours.reserve(found.size());
     for (const std::vector<cv::Point>& outline : found) {

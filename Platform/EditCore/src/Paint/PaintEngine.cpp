@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -112,6 +113,27 @@ struct PaintEngine::State : public IStrokeContext
     // held it are gone.
     std::vector<NamedSelection> named;
 
+    // The object search of the background-removal brushes. A stroke ends with a quick search on a
+    // reduced copy of the image; the full search runs on the finder's thread and, when the document is
+    // still at the stroke's step, follows as a step of the stroke's undo group. A newer run drops it.
+    std::unique_ptr<LivePreview> finder;
+    struct PendingSearch
+    {
+        std::uint64_t generation = 0;
+        // The step the search follows, and the index before the stroke's step (the undo group begins after
+        // it).
+        std::uint64_t after = 0;
+        int groupFrom = -1;
+        MaskInfo::MaskInfoEx record;
+        PaintRecord paint;
+    };
+    PendingSearch pendingSearch;
+    // The image the search copies were made of, and its copy at the full search's size (being made while
+    // the future is not ready).
+    SP<Proc::IDataVideo> searchBase;
+    std::shared_future<cv::Mat> searchImage;
+    bool quickSearched = false;
+
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
     const HistoryStep& StepAt(int step) const
@@ -152,6 +174,12 @@ struct PaintEngine::State : public IStrokeContext
         opened->pointless = pointless;
         lastPreview = nullptr;
         opened->base = CurrentFrame();
+        // A new run supersedes the full search of the stroke before: its result is dropped.
+        finder->Advance();
+        pendingSearch = PendingSearch();
+        quickSearched = false;
+        if (opened->stroke->FindsObject())
+            PrepareSearchImage(opened->base);
         opened->selection = Current().selectionMask;
         opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
         // Blenders carry their own effects; a PaintEffect replaces them for the run.
@@ -232,6 +260,72 @@ struct PaintEngine::State : public IStrokeContext
     StrokeRun& Run() override { return *run; }
     const SettingsBrush& Brush() const override { return *brush; }
     cv::Mat WritableSelection() override { return OwnSelection(); }
+
+    // Makes the copy of the image the object search runs on, on a thread of its own, unless it exists.
+    void PrepareSearchImage(const SP<Proc::IDataVideo>& image)
+    {
+        if (searchBase == image && searchImage.valid())
+            return;
+        searchBase = image;
+        searchImage = std::async(std::launch::async, [image] {
+                          return StrokeRaster::SearchImage(FrameTools::PixelView(*image),
+                                                           StrokeRaster::OBJECT_SEARCH_EXTENT);
+                      }).share();
+    }
+
+    void FindObject(cv::Mat& mask) override
+    {
+        PrepareSearchImage(run->base);
+        const cv::Mat search = searchImage.get();
+        const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);
+        bool searched = false;
+        StrokeRaster::FindObjectOn(quick, mask, &searched);
+        // The full search follows only where the quick one ran on a smaller copy.
+        quickSearched = searched && quick.size() != search.size();
+    }
+
+    // After the step of a stroke whose quick search ran: the full search on the finder's thread.
+    void SubmitFullSearch()
+    {
+        const HistoryStep& step = Current();
+        if (!step.selectionMask)
+            return;
+        pendingSearch.after = step.id;
+        pendingSearch.groupFrom = document.GetHistory().Current() - 1;
+        pendingSearch.record = document.SelectionRecordOf(document.GetHistory().Current());
+        pendingSearch.paint = step.paint;
+        const SP<Proc::IDataVideo> marks = step.selectionMask;
+        const std::shared_future<cv::Mat> search = searchImage;
+        pendingSearch.generation = finder->Submit(
+            [marks, search](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
+                if (stop())
+                    return nullptr;
+                const SP<Proc::IDataVideo> found = MaskOps::CopyMask(*marks);
+                cv::Mat view = MaskOps::View(*found);
+                StrokeRaster::FindObjectOn(search.get(), view);
+                return stop() ? nullptr : found;
+            },
+            false);
+    }
+
+    // The full search's selection, as a step of the stroke's undo group when the document is still at the
+    // stroke's step and no run began since.
+    void FollowWithFullSearch(std::uint64_t generation, const SP<Proc::IDataVideo>& found)
+    {
+        std::lock_guard<std::recursive_mutex> lock(Mutex());
+        if (run || !finder->IsCurrent(generation) || generation != pendingSearch.generation)
+            return;
+        const PendingSearch search = pendingSearch;
+        pendingSearch = PendingSearch();
+        const HistoryStep& current = Current();
+        if (current.id != search.after || !current.selectionMask)
+            return;
+        if (MaskOps::Equal(MaskOps::View(*current.selectionMask), MaskOps::View(*found)))
+            return;
+        document.AppendSelectionStep(found, search.record, search.paint);
+        if (Current().id != search.after && search.groupFrom >= 0)
+            document.EditHistory().Join(search.groupFrom);
+    }
     const Proc::IDataVideo& EffectResult(bool erase) override
     {
         PrepareEffectResult(erase);
@@ -400,6 +494,10 @@ struct PaintEngine::State : public IStrokeContext
 
 PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
+    m_state->finder = std::make_unique<LivePreview>(
+        [state = m_state.get()](std::uint64_t generation, const SP<Proc::IDataVideo>& found) {
+            state->FollowWithFullSearch(generation, found);
+        });
     m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     State* state = m_state.get();
@@ -423,12 +521,21 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
         });
 }
 
-PaintEngine::~PaintEngine() = default;
+PaintEngine::~PaintEngine()
+{
+    // The finder's hand-over reads the state: it ends before the rest of the state goes.
+    m_state->finder.reset();
+}
 
 void PaintEngine::Shutdown()
 {
     // A run being ended adds its step before the document goes.
     m_state->finisher->Finish();
+    // The object search may be handing its selection over (it takes the document's lock): it finishes
+    // before the finder goes.
+    m_state->finder->Advance();
+    m_state->finder->WaitIdle();
+    m_state->finder.reset();
     // The worker may be handing a frame over (it takes the document's lock, which the caller does not
     // hold): it finishes before the preview goes.
     m_state->preview->Advance();
@@ -677,6 +784,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
             mask = nullptr;
         m_state->document.AppendSelectionStep(mask, RecordFor(ended->painter, mask, 0), record);
+        if (m_state->quickSearched) {
+            m_state->quickSearched = false;
+            m_state->SubmitFullSearch();
+            lock.unlock();
+            m_state->finder->Wake();
+        }
         return;
     }
     if (ended->previewSent)
@@ -822,9 +935,12 @@ SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
         const cv::Rect image = StrokePatches::ImageRect(*frame);
         return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
     }
-    // FromMask keeps copies of its own.
     const cv::Mat values = MaskOps::View(*mask);
-    return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
+    // The selection a run is changing gets copied; a step's selection is not changed once it is in the
+    // history, so the area keeps it as it is.
+    if (m_state->run && m_state->run->selectionOwned)
+        return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
+    return MaskContours::FromSelection(MaskOps::Select(values, indices), mask, frame);
 }
 
 int PaintEngine::GetSelectionIndex() const

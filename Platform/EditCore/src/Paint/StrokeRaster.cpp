@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -19,8 +21,6 @@ namespace {
 
 using Proc::SettingsEffectMorphology;
 
-// The object search works on a copy no larger than this on its longer side.
-constexpr int OBJECT_SEARCH_EXTENT = 512;
 constexpr int OBJECT_SEARCH_ITERATIONS = 3;
 // The colour models of the object search have this many components and need as many samples each.
 constexpr int OBJECT_SEARCH_MIN_SAMPLES = 5;
@@ -246,18 +246,32 @@ std::int64_t CleanUpReach(const SettingsEffectMorphology& cleanup)
     return 2 * std::int64_t{cleanup.Size} * std::max(1, cleanup.Iterations) + 1;
 }
 
-// Sets the unmarked and found pixels of the mask from object (non-zero: found, else unmarked); other values
-// stay. Answers whether a pixel changed.
+// The small column (or row) each of the mask's columns falls in, for a reduction from count to small.
+std::vector<int> SmallIndices(int count, int small)
+{
+    std::vector<int> indices(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        indices[std::size_t(i)] =
+            std::min(small - 1, static_cast<int>(static_cast<std::int64_t>(i) * small / count));
+    return indices;
+}
+
+// Sets the unmarked and found pixels of the mask from object, a mat of the mask's size or smaller whose
+// pixel at the scaled position (nearest) is read (non-zero: found, else unmarked); other values stay.
+// Answers whether a pixel changed.
 bool WriteFound(cv::Mat& mask, const cv::Mat* object)
 {
+    const std::vector<int> columns = SmallIndices(mask.cols, object ? object->cols : 1);
+    const std::vector<int> rows = SmallIndices(mask.rows, object ? object->rows : 1);
     bool changed = false;
     for (int y = 0; y < mask.rows; ++y) {
         std::uint8_t* row = mask.ptr<std::uint8_t>(y);
-        const std::uint8_t* found = object ? object->ptr<std::uint8_t>(y) : nullptr;
+        const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
         for (int x = 0; x < mask.cols; ++x) {
             if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
                 continue;
-            const std::uint8_t next = found && found[x] ? BrushConstants::INDEX_SELECT_FOUND : 0;
+            const std::uint8_t next =
+                found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
             if (next != row[x]) {
                 row[x] = next;
                 changed = true;
@@ -267,14 +281,36 @@ bool WriteFound(cv::Mat& mask, const cv::Mat* object)
     return changed;
 }
 
-// Marks scaled down so that every mark keeps at least one pixel.
-cv::Mat ScaleMarks(const cv::Mat& marks, cv::Size size)
+// The object and background marks of the mask reduced to size: a small pixel is marked (255) when a pixel
+// of the mask that falls in it is. Runs of unmarked bytes are skipped eight at a time: a mask is mostly
+// unmarked, and large.
+void ReduceMarks(const cv::Mat& mask, cv::Size size, cv::Mat& object, cv::Mat& background)
 {
-    if (marks.size() == size)
-        return marks;
-    cv::Mat scaled;
-    cv::resize(marks, scaled, size, 0, 0, cv::INTER_AREA);
-    return scaled > 0;
+    object = cv::Mat::zeros(size, CV_8UC1);
+    background = cv::Mat::zeros(size, CV_8UC1);
+    const std::vector<int> columns = SmallIndices(mask.cols, size.width);
+    const std::vector<int> rows = SmallIndices(mask.rows, size.height);
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+        std::uint8_t* objectRow = object.ptr<std::uint8_t>(rows[std::size_t(y)]);
+        std::uint8_t* backgroundRow = background.ptr<std::uint8_t>(rows[std::size_t(y)]);
+        int x = 0;
+        while (x < mask.cols) {
+            if (x + 8 <= mask.cols) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, row + x, sizeof eight);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (row[x] == BrushConstants::INDEX_SELECT_FOREGROUND)
+                objectRow[columns[std::size_t(x)]] = 255;
+            else if (row[x] == BrushConstants::INDEX_SELECT_BACKGROUND)
+                backgroundRow[columns[std::size_t(x)]] = 255;
+            ++x;
+        }
+    }
 }
 
 }  // namespace
@@ -496,30 +532,50 @@ cv::Mat StrokeRaster::EdgeBand(const cv::Mat& mask, int width)
 cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
 {
     RequireMask(mask);
-    const cv::Mat bgr = ToBgr(image);
     Require(mask.size() == image.size(), "the selection mask and the image differ in size");
-    const cv::Rect whole(cv::Point(), mask.size());
-    const cv::Mat objectMarks = mask == BrushConstants::INDEX_SELECT_FOREGROUND;
-    const cv::Mat backgroundMarks = mask == BrushConstants::INDEX_SELECT_BACKGROUND;
-    if (cv::countNonZero(objectMarks) == 0 || cv::countNonZero(backgroundMarks) == 0)
-        return WriteFound(mask, nullptr) ? whole : cv::Rect();
+    return FindObjectOn(SearchImage(image, OBJECT_SEARCH_EXTENT), mask);
+}
 
+cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
+{
+    const cv::Mat bgr = ToBgr(image);
     const double scale =
-        std::min(1.0, static_cast<double>(OBJECT_SEARCH_EXTENT) / std::max(image.cols, image.rows));
+        std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.cols, image.rows, 1}));
     const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
                          std::max(1, static_cast<int>(std::lround(image.rows * scale))));
-    cv::Mat pixels = bgr;
-    if (small != image.size())
-        cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
-    const cv::Mat smallObject = ScaleMarks(objectMarks, small);
+    if (small == image.size())
+        return bgr;
+    cv::Mat pixels;
+    cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
+    return pixels;
+}
+
+cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched)
+{
+    RequireMask(mask);
+    Require(search.type() == CV_8UC3, "the search image must be BGR");
+    Require(search.cols <= mask.cols && search.rows <= mask.rows && !search.empty(),
+            "the search image is larger than the selection mask");
+    if (searched)
+        *searched = false;
+    const cv::Mat pixels = search;
+    const cv::Size small = search.size();
+    const cv::Rect whole(cv::Point(), mask.size());
+    cv::Mat smallObject;
+    cv::Mat smallBackground;
+    ReduceMarks(mask, small, smallObject, smallBackground);
+    const int objectSamples = cv::countNonZero(smallObject);
+    if (objectSamples == 0 || cv::countNonZero(smallBackground) == 0)
+        return WriteFound(mask, nullptr) ? whole : cv::Rect();
     cv::Mat labels(small, CV_8UC1, cv::Scalar(cv::GC_PR_BGD));
-    labels.setTo(cv::Scalar(cv::GC_BGD), ScaleMarks(backgroundMarks, small));
+    labels.setTo(cv::Scalar(cv::GC_BGD), smallBackground);
     labels.setTo(cv::Scalar(cv::GC_FGD), smallObject);
     // Each colour model needs a few samples; with fewer the object cannot be told apart.
-    const int objectSamples = cv::countNonZero(smallObject);
     if (objectSamples < OBJECT_SEARCH_MIN_SAMPLES ||
         static_cast<int>(labels.total()) - objectSamples < OBJECT_SEARCH_MIN_SAMPLES)
         return WriteFound(mask, nullptr) ? whole : cv::Rect();
+    if (searched)
+        *searched = true;
 
     // The colour models start from random centres: a fixed seed gives the same object for the same marks.
     // The thread's generator is put back afterwards.
@@ -536,9 +592,7 @@ cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
         throw;
     }
     random.state = state;
-    cv::Mat object = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
-    if (object.size() != mask.size())
-        cv::resize(cv::Mat(object), object, mask.size(), 0, 0, cv::INTER_NEAREST);
+    const cv::Mat object = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
     return WriteFound(mask, &object) ? whole : cv::Rect();
 }
 

@@ -62,12 +62,23 @@ public:
     // pixels of the border between the object (INDEX_SELECT_FOREGROUND or INDEX_SELECT_FOUND) and the
     // rest, 0 elsewhere; an empty mat when the mask has no object. The mask is not changed.
     static cv::Mat EdgeBand(const cv::Mat& mask, int width);
+    // The longer side of the copy the object search runs on, and of the reduced copy of its quick first
+    // pass.
+    static constexpr int OBJECT_SEARCH_EXTENT = 512;
+    static constexpr int QUICK_SEARCH_EXTENT = 96;
+
     // Finds the object from the object marks (INDEX_SELECT_FOREGROUND) and background marks
     // (INDEX_SELECT_BACKGROUND) of the mask on a BGRA or BGR image: unmarked and INDEX_SELECT_FOUND pixels
     // become INDEX_SELECT_FOUND where they belong to the object and 0 elsewhere; marks and other values
-    // stay. The search runs on a copy whose longer side is at most 512 pixels. Without both kinds of marks
-    // the found pixels become 0. Returns the whole mat when anything changed.
+    // stay. The search runs on a copy whose longer side is at most OBJECT_SEARCH_EXTENT pixels. Without
+    // both kinds of marks the found pixels become 0. Returns the whole mat when anything changed.
     static cv::Rect FindObject(const cv::Mat& image, cv::Mat& mask);
+    // The BGR copy of a BGRA or BGR image that the object search runs on: its longer side at most extent.
+    static cv::Mat SearchImage(const cv::Mat& image, int extent);
+    // FindObject on a search image made by SearchImage from an image of the mask's size (or from such a
+    // search image, to a smaller extent). searched (when given) tells whether both kinds of marks were
+    // there, so that the search ran.
+    static cv::Rect FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched = nullptr);
 };
 
 }  // namespace DovizIded

@@ -13,6 +13,7 @@
 
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
 #include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
@@ -128,6 +129,7 @@ DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours() const
 
 void DrawingToolBackground::RemoveItems()
 {
+    m_shown = ShownSelection();
     for (TirvaneDrawingTools::PathItem* item : m_outline) {
         if (item->scene())
             item->scene()->removeItem(item);
@@ -149,11 +151,26 @@ void DrawingToolBackground::HandleResetWorkspaceController()
 void DrawingToolBackground::OnUpdateItems()
 {
     try {
+        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        // A selection mask is not changed once the document holds it: the same mask, mask type, level and
+        // scene show as they are shown.
+        ShownSelection next;
+        if (mask) {
+            next.mask = mask.get();
+            next.maskType = m_drawer->GetMaskInfo(-1).GetBlenderInitializer().GetMaskType();
+            next.smoothing = m_smoothingLevel;
+            next.scene = m_view.scene();
+            if (next == m_shown)
+                return;
+        }
         RemoveItems();
-        if (!m_drawer || !IsAreaFound(*m_drawer))
+        if (!mask || !IsAreaFound(*m_drawer)) {
+            m_shown = next;
             return;
+        }
         QGraphicsScene* scene = m_view.scene();
-        for (const DovizIded::IMaskContours::Contour& contour : QueryContours()) {
+        const DovizIded::IMaskContours::Contours contours = QueryContours();
+        for (const DovizIded::IMaskContours::Contour& contour : contours) {
             auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
             QPoint previous;
             bool first = true;
@@ -170,7 +187,8 @@ void DrawingToolBackground::OnUpdateItems()
                 scene->addItem(item);
             m_outline.push_back(item);
         }
-        UpdateOverlay();
+        UpdateOverlay(mask, contours);
+        m_shown = next;
     } catch (const std::exception&) {
         ReportFailure("The object's outline could not be shown");
     }
@@ -202,16 +220,67 @@ SP<Proc::IDataVideo> DrawingToolBackground::CreateOverlayFrame(const Proc::IData
     return overlay;
 }
 
-void DrawingToolBackground::UpdateOverlay()
+SP<Proc::IDataVideo> DrawingToolBackground::ReducedMask(const SP<Proc::IDataVideo>& mask, int extent)
 {
-    const SP<Proc::IDataVideo> mask = m_drawer->GetSelectionMask(-1);
+    const int width = static_cast<int>(mask->GetFrameInfo()->width);
+    const int height = static_cast<int>(mask->GetFrameInfo()->height);
+    if (width <= extent && height <= extent)
+        return mask;
+    const double scale = static_cast<double>(extent) / std::max(width, height);
+    Conf::FrameInfo info = *mask->GetFrameInfo();
+    info.width = static_cast<decltype(info.width)>(std::max(1, static_cast<int>(std::lround(width * scale))));
+    info.height =
+        static_cast<decltype(info.height)>(std::max(1, static_cast<int>(std::lround(height * scale))));
+    const SP<Proc::IDataVideo> reduced =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    const Proc::ConstPlane in = static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0);
+    const Proc::Plane out = reduced->GetPlane(0);
+    const int shownWidth = static_cast<int>(info.width);
+    const int shownHeight = static_cast<int>(info.height);
+    std::vector<int> columns(static_cast<std::size_t>(shownWidth));
+    for (int x = 0; x < shownWidth; ++x)
+        columns[std::size_t(x)] = std::min(width - 1, static_cast<int>((x + 0.5) * width / shownWidth));
+    for (int y = 0; y < shownHeight; ++y) {
+        const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
+        const std::uint8_t* source = in.data + std::ptrdiff_t(row) * in.stride;
+        std::uint8_t* target = out.data + std::ptrdiff_t(y) * out.stride;
+        for (int x = 0; x < shownWidth; ++x)
+            target[x] = source[columns[std::size_t(x)]];
+    }
+    return reduced;
+}
+
+void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
+                                          const DovizIded::IMaskContours::Contours& contours)
+{
     if (!mask)
         return;
-    const SP<Proc::IDataVideo> alpha = m_drawer->GetAlphaFrame();
-    DovizIded::CoreUtil::PaintContours(alpha, QueryContours(), true);
-    ComputeOverlayAlpha(*mask, *alpha);
-    const SP<Proc::IDataVideo> overlay = CreateOverlayFrame(*mask, alpha);
+    // A large selection is shown from a reduced copy, as the marks layer is: the view shows the whole
+    // picture at a fraction of its pixels.
+    const SP<Proc::IDataVideo> shown = ReducedMask(mask, MARKS_EXTENT);
+    const Conf::FrameInfo& full = *mask->GetFrameInfo();
+    const Conf::FrameInfo& reduced = *shown->GetFrameInfo();
+    const double sx = static_cast<double>(reduced.width) / full.width;
+    const double sy = static_cast<double>(reduced.height) / full.height;
+    DovizIded::IMaskContours::Contours outline = contours;
+    if (shown != mask) {
+        for (DovizIded::IMaskContours::Contour& contour : outline)
+            for (auto& point : contour) {
+                point.x = static_cast<decltype(point.x)>(std::lround(point.x * sx));
+                point.y = static_cast<decltype(point.y)>(std::lround(point.y * sy));
+            }
+    }
+    Conf::FrameInfo info = reduced;
+    const SP<Proc::IDataVideo> alpha =
+        Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
+    const Proc::Plane clear = alpha->GetPlane(0);
+    for (std::uint32_t y = 0; y < clear.rows; ++y)
+        std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
+    DovizIded::CoreUtil::PaintContours(alpha, outline, true);
+    ComputeOverlayAlpha(*shown, *alpha);
+    const SP<Proc::IDataVideo> overlay = CreateOverlayFrame(*shown, alpha);
     m_grayItem->setPixmap(Util::ImageUtils::FrameToPixmap(overlay));
+    m_grayItem->setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
     if (QGraphicsScene* scene = m_view.scene())
         scene->addItem(m_grayItem.get());
 }

@@ -33,10 +33,15 @@ void DabStroke::Finish(IStrokeContext& context)
     if (!m_findObject || !r.selectionChanged)
         return;
     cv::Mat mask = context.WritableSelection();
-    StrokeRaster::FindObject(FrameTools::PixelView(*r.base), mask);
+    context.FindObject(mask);
 }
 
 bool DabStroke::IsLong() const
+{
+    return m_findObject;
+}
+
+bool DabStroke::FindsObject() const
 {
     return m_findObject;
 }

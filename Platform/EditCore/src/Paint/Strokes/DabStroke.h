@@ -19,6 +19,7 @@ public:
     Patch Point(IStrokeContext& context, cv::Point point, bool first) override;
     void Finish(IStrokeContext& context) override;
     bool IsLong() const override;
+    bool FindsObject() const override;
 
 private:
     std::uint8_t m_value;

@@ -24,6 +24,9 @@ public:
     virtual const SettingsBrush& Brush() const = 0;
     // The run's selection, made the run's own to change.
     virtual cv::Mat WritableSelection() = 0;
+    // Finds the object from the marks of the run's selection mask (StrokeRaster::FindObject) on the run's
+    // base image. The context may search a reduced copy first and follow with the full search later.
+    virtual void FindObject(cv::Mat& mask) = 0;
     // The run's effects over the base image; erasing, the image before the run's package.
     virtual const Proc::IDataVideo& EffectResult(bool erase) = 0;
     // The latest step of the named package in the current image (a copy of its settings) and the image

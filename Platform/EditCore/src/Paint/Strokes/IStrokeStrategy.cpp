@@ -21,6 +21,11 @@ bool IStrokeStrategy::PaintsEffects() const
     return false;
 }
 
+bool IStrokeStrategy::FindsObject() const
+{
+    return false;
+}
+
 bool IStrokeStrategy::IsLong() const
 {
     return PaintsImage();

@@ -38,6 +38,8 @@ public:
     virtual bool PaintsEffects() const;
     // The stroke's work is long enough to show the wait cursor.
     virtual bool IsLong() const;
+    // The stroke ends by finding the object from the selection's marks (IStrokeContext::FindObject).
+    virtual bool FindsObject() const;
     // The settings the run renders and ends with, from those handed to PaintEffect: by default a copy
     // of them.
     virtual SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given);

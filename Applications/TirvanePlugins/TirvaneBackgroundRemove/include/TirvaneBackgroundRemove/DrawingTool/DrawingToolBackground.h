@@ -66,7 +66,8 @@ public:
         Marks,
         EdgeMask,
     };
-    // The longest side of the marks layer's image; a larger mask is shown scaled down to it.
+    // The longest side of the marks layer's image and of the overlay's; a larger mask is shown scaled
+    // down to it.
     static constexpr int MARKS_EXTENT = 2048;
 
     // The colour of every mask value (256 entries; transparent for the values the view leaves out).
@@ -74,6 +75,9 @@ public:
     // The marks layer of a mask (an 8-bit plane): its values through the view's colours, at most
     // MARKS_EXTENT pixels on its longer side; a null image when no value of the mask shows.
     static QImage MarksImage(const Proc::IDataVideo& mask, MarksView view);
+    // The mask (an 8-bit plane) at most extent pixels on its longer side, each pixel taking the value at
+    // its centre; the mask itself when it is not larger.
+    static SP<Proc::IDataVideo> ReducedMask(const SP<Proc::IDataVideo>& mask, int extent);
 
     // withOverlay: the outline and the grey overlay are shown and follow the panel's channels, and the marks
     // layer shows the marks; without, it shows the edge mask.
@@ -117,8 +121,24 @@ protected:
     void UpdateMarks();
 
 private:
+    // What the outline and the overlay were last built from: the selection mask, its mask type, the
+    // smoothing level and the scene. The same again changes nothing, so that the panel's several requests
+    // after one new frame build them once.
+    struct ShownSelection
+    {
+        const Proc::IDataVideo* mask = nullptr;
+        int maskType = -1;
+        int smoothing = -1;
+        const QGraphicsScene* scene = nullptr;
+        bool operator==(const ShownSelection& other) const
+        {
+            return mask == other.mask && maskType == other.maskType && smoothing == other.smoothing &&
+                   scene == other.scene;
+        }
+    };
+
     void RemoveItems();
-    void UpdateOverlay();
+    void UpdateOverlay(const SP<Proc::IDataVideo>& mask, const DovizIded::IMaskContours::Contours& contours);
     DovizIded::IMaskContours::Contours QueryContours() const;
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
@@ -126,6 +146,7 @@ private:
     std::unique_ptr<MarksItem> m_marksItem;
     MarksView m_marksView;
     int m_smoothingLevel = 0;
+    ShownSelection m_shown;
 };
 
 }  // namespace TirvaneBackgroundRemove
