@@ -132,13 +132,17 @@ SP<Proc::IDataVideo> ReadMask(const QString& path)
 
 std::atomic<int> s_failureAfterFrames{-1};
 
-std::string NewGeneration()
+}  // namespace
+
+std::string SessionArchive::NewGeneration()
 {
     static std::atomic<unsigned> counter{0};
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return "s" + std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + "x" +
            std::to_string(counter++);
 }
+
+namespace {
 
 void RemoveQuietly(const QString& path)
 {
@@ -184,6 +188,8 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
         FailWrite(folder.utf8string(), "Cannot make the session folder " + folder.utf8string());
     const std::string generation = NewGeneration();
     std::vector<std::string> written;
+    // Files of the save before that this one names too: never removed here.
+    std::vector<std::string> reused;
     Core::Property tree = content.tree;
     Core::Property files(FILES);
     files.MakeContainer();
@@ -194,17 +200,35 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             if (framesWritten == s_failureAfterFrames.load())
                 FailWrite(entry, "Saving stopped after " + std::to_string(framesWritten) + " frames");
             const std::string file = generation + "-" + entry + KeyframeStore::EXTENSION;
-            store.Write(frame, generation + "-" + entry);
+            store.Write(frame, generation + "-" + entry, KeyframeStore::Threads::All);
             written.push_back(file);
             files.Add(Core::Property(entry, file));
             ++framesWritten;
         };
         for (const auto& entry : content.frames)
             writeFrame(entry.first, *entry.second);
+        const std::set<std::string> before(previous.begin(), previous.end());
         for (const auto& entry : content.frameSources) {
             if (content.frames.count(entry.first) != 0)
                 FailWrite(entry.first, "The session names the frame " + entry.first + " twice");
-            writeFrame(entry.first, *entry.second());
+            const auto stamp = content.frameStamps.find(entry.first);
+            if (stamp == content.frameStamps.end() || !IsPlainName(stamp->second)) {
+                writeFrame(entry.first, *entry.second());
+                continue;
+            }
+            // A frame the save before wrote is taken as it is; a new one goes under its stamp.
+            const std::string file = stamp->second + KeyframeStore::EXTENSION;
+            if (before.count(file) == 0 || !QFileInfo::exists(InFolder(folder, file))) {
+                if (framesWritten == s_failureAfterFrames.load())
+                    FailWrite(entry.first,
+                              "Saving stopped after " + std::to_string(framesWritten) + " frames");
+                store.Write(*entry.second(), stamp->second, KeyframeStore::Threads::All);
+                written.push_back(file);
+                ++framesWritten;
+            } else {
+                reused.push_back(file);
+            }
+            files.Add(Core::Property(entry.first, file));
         }
         for (const auto& entry : content.masks) {
             const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
@@ -242,6 +266,7 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             FailWrite(folder.utf8string(), "Cannot save the session: " + DescribeCurrentException());
         }
     }
+    written.insert(written.end(), reused.begin(), reused.end());
     const std::set<std::string> kept(written.begin(), written.end());
     for (const std::string& file : previous) {
         if (IsPlainName(file) && kept.count(file) == 0)

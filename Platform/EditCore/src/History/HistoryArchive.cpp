@@ -53,6 +53,11 @@ std::uint32_t ReadPaintCoordinate(const SP<const RudidUtil::ISerializer>& node, 
 
 }  // namespace
 
+std::string HistoryArchive::StampOf(const HistoryStep& step)
+{
+    return "step" + std::to_string(step.id);
+}
+
 int HistoryArchive::Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
                          std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,
                          SessionArchive::Content& content)
@@ -88,6 +93,8 @@ int HistoryArchive::Save(const History& history, const FrameCache& frames, const
             const std::string entry = "frame-" + std::to_string(index);
             // Read when written (under the document's lock), not all at once.
             content.frameSources[entry] = [&frames, index] { return frames.Peek(index); };
+            // A step's frame never changes under its id.
+            content.frameStamps[entry] = StampOf(step);
             node->WriteString(STEP_KEY_FRAME, entry);
         }
         if (step.selectionMask) {
