@@ -3,10 +3,9 @@
 // editor against a plain Qt program that reads the photo scaled to its window with QImageReader. The two
 // run alternately in every iteration; the iteration time is the editor's, the counters give the plain
 // program's time and the ratio of the two.
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
+#include "PhotoLikeJpeg.h"
 #include "SpawnTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -18,27 +17,13 @@ namespace {
 constexpr int PHOTO_WIDTH = 6000;
 constexpr int PHOTO_HEIGHT = 4000;
 
-// A 24-megapixel photo-like picture (smooth gradients under a fine pattern, so that the JPEG is of a
-// camera's size), written once per run.
+// A 24-megapixel photo-like picture, written once per run.
 const QString& PhotoPath()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
-        QImage image(PHOTO_WIDTH, PHOTO_HEIGHT, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int grain = ((x * 7 + y * 13) ^ (x * y)) & 31;
-                row[x] = qRgb((x * 255 / PHOTO_WIDTH + grain) & 255, (y * 255 / PHOTO_HEIGHT + grain) & 255,
-                              ((x + y) * 255 / (PHOTO_WIDTH + PHOTO_HEIGHT) + grain) & 255);
-            }
-        }
-        QPainter painter(&image);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPoint(PHOTO_WIDTH / 3, PHOTO_HEIGHT / 3), PHOTO_WIDTH / 8, PHOTO_HEIGHT / 8);
-        painter.end();
         const QString file = folder.filePath(QStringLiteral("photo.jpg"));
-        return image.save(file, "JPEG", 90) ? file : QString();
+        return Zelbor::Tirvane::Bench::WritePhotoLikeJpeg(file, PHOTO_WIDTH, PHOTO_HEIGHT) ? file : QString();
     }();
     return path;
 }

@@ -1,5 +1,6 @@
-// Spawning a program in a fresh process with private home and XDG folders, offscreen, and reading back
-// the moment it reports on its standard output (steady-clock nanoseconds), for the start benchmarks.
+// Spawning a program in a fresh process with private home and XDG folders, and reading back what it
+// reports on its standard output: offscreen, the moment it reports (steady-clock nanoseconds), for the
+// start benchmarks; on the X display, its figures, for the window benchmarks.
 #pragma once
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <map>
+#include <string>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -59,6 +62,22 @@ inline QString OfflineMediaOption(const QTemporaryDir& folder)
     return QStringLiteral("--test-customization-config=") + path;
 }
 
+// The environment of a spawned program: the system's, with the home and XDG folders inside the folder
+// (made, private to the user) and the Qt platform plugin.
+inline QProcessEnvironment PrivateEnvironment(const QTemporaryDir& home, const QString& platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QString::fromLatin1(name), folder);
+    }
+    return environment;
+}
+
 // Spawns the program (in the benchmark's folder) and reads its report. The editor's probes get a media
 // address on this machine (OfflineMediaOption) before the arguments.
 inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList& arguments)
@@ -67,17 +86,8 @@ inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList&
     QStringList programArguments = arguments;
     if (IsEditorProbe(program))
         programArguments.prepend(OfflineMediaOption(home));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QString::fromLatin1(name), folder);
-    }
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(PrivateEnvironment(home, QStringLiteral("offscreen")));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
 
@@ -111,6 +121,79 @@ inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList&
 inline double SpawnToReportedMoment(const QString& program, const QStringList& arguments)
 {
     return SpawnAndReadReport(program, arguments).seconds;
+}
+
+// What a program that prints figures reported: each "figure <name> <value>" line of its standard output,
+// and the moment it ended (steady clock, taken as soon as its end was seen). error is empty when the
+// program ended by itself with status 0; else it holds the last lines of its standard error.
+struct FigureReport
+{
+    std::map<std::string, double> figures;
+    std::map<std::string, long long> whole;
+    std::chrono::steady_clock::time_point ended;
+    QString error;
+
+    double Figure(const std::string& name) const
+    {
+        const auto found = figures.find(name);
+        return found == figures.end() ? -1.0 : found->second;
+    }
+    // Milliseconds from a moment the program reported as steady-clock nanoseconds to its end (-1 when
+    // it did not report it).
+    double MsFromMomentToEnd(const std::string& moment) const
+    {
+        const auto found = whole.find(moment);
+        if (found == whole.end())
+            return -1.0;
+        const long long endedNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(ended.time_since_epoch()).count();
+        return static_cast<double>(endedNs - found->second) / 1e6;
+    }
+};
+
+// Spawns the program (in the benchmark's folder) on the X display of the environment with private home
+// and XDG folders (and the editor's probes with the media address on this machine), waits at most the
+// patience for its end and reads its figures.
+inline FigureReport SpawnAndReadFigures(const QString& program, const QStringList& arguments,
+                                        int patienceMs = 300000)
+{
+    QTemporaryDir home;
+    QStringList programArguments = arguments;
+    if (IsEditorProbe(program))
+        programArguments.prepend(OfflineMediaOption(home));
+    QProcess process;
+    process.setProcessEnvironment(PrivateEnvironment(home, QStringLiteral("xcb")));
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const QString errors = home.filePath(QStringLiteral("stderr.txt"));
+    process.setStandardErrorFile(errors);
+
+    FigureReport report;
+    process.start(QDir(BenchFolder()).filePath(program), programArguments);
+    const bool ended = process.waitForFinished(patienceMs);
+    report.ended = std::chrono::steady_clock::now();
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() != 3 || fields.at(0) != "figure")
+            continue;
+        bool parsed = false;
+        const double value = fields.at(2).toDouble(&parsed);
+        if (parsed)
+            report.figures[fields.at(1).toStdString()] = value;
+        const long long whole = fields.at(2).toLongLong(&parsed);
+        if (parsed)
+            report.whole[fields.at(1).toStdString()] = whole;
+    }
+    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QFile file(errors);
+        QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        report.error = program + (ended ? QStringLiteral(" failed: ") : QStringLiteral(" timed out: ")) +
+                       QString::fromLocal8Bit(text.right(600)).trimmed();
+    }
+    return report;
 }
 
 }  // namespace Bench

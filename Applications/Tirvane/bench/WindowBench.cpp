@@ -1,0 +1,365 @@
+// The editor in its real window, driven by synthetic mouse and key events (GlimmoraWindowProbe, one fresh
+// process per run with private home and XDG folders and the media address on this machine), on a
+// generated photo-like JPEG of 24 megapixels and, for the background removal, of 512 x 512. Each
+// benchmark reports the probe's figures as counters beside their baseline measured in the same run and
+// their goal (goal_*): slider drags beside a plain Qt program that scales the same photo to its view once
+// per move (PlainSliderProbe); the selection after a brush stroke beside the segmentation effect's graph
+// cut alone on the same marks; the filter tiles beside one effect applied to the tiles' reduced copy;
+// quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the benchmark's main
+// figure (manual time).
+//
+// The programs need an X display; without one each benchmark is skipped. Run:
+//     xvfb-run -a build/bin/TirvaneBench --benchmark_filter=Window
+// (add --benchmark_repetitions=1 for a quick look; pin with taskset on a loaded machine).
+#include "PhotoLikeJpeg.h"
+#include "SpawnTiming.h"
+
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+#include <MediaCore/Effects/IEffectFactory.h>
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Effects/ITwoInputEffectVideo.h>
+#include <MediaCore/Frames/IFactoryDataVideo.h>
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+#include <MediaCore/Settings/ImplNames.h>
+
+#include <PictureParams/SettingsEffectBlackWhite.h>
+#include <PictureParams/SettingsEffectSegmentation.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+using Zelbor::Tirvane::Bench::FigureReport;
+using Zelbor::Tirvane::Bench::SpawnAndReadFigures;
+using Clock = std::chrono::steady_clock;
+using Zelbor::SP;
+
+constexpr int LARGE_WIDTH = 6000;
+constexpr int LARGE_HEIGHT = 4000;
+constexpr int SMALL_SIDE = 512;
+// The size the filters tool asks its tile previews at.
+constexpr int TILE_WIDTH = 210;
+constexpr int TILE_HEIGHT = 140;
+// Where the probe's brush strokes go, in fractions of the photo (BackgroundRemovalScenario.h), and the
+// half width of a mark, in fractions of the photo's longer side.
+constexpr double OBJECT_Y = 1.0 / 3;
+constexpr double OBJECT_FROM_X = 0.29;
+constexpr double OBJECT_TO_X = 0.37;
+constexpr double BACKGROUND_X = 0.9;
+constexpr double MARK_HALF_WIDTH = 0.01;
+
+// The photo of the side (0: the 24-megapixel one), written once per run.
+const QString& Photo(int side)
+{
+    static QTemporaryDir folder;
+    static std::map<int, QString> paths;
+    QString& path = paths[side];
+    if (path.isEmpty()) {
+        const QString file = folder.filePath(QStringLiteral("photo-%1.jpg").arg(side));
+        const bool written = side == 0
+                                 ? Zelbor::Tirvane::Bench::WritePhotoLikeJpeg(file, LARGE_WIDTH, LARGE_HEIGHT)
+                                 : Zelbor::Tirvane::Bench::WritePhotoLikeJpeg(file, side, side);
+        path = written ? file : QStringLiteral("-");
+    }
+    static const QString none;
+    return path == QLatin1String("-") ? none : path;
+}
+
+// Whether the benchmark can run: an X display and the photo; else it is skipped with the reason.
+bool Ready(benchmark::State& state, const QString& photo)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError(
+            "no X display (DISPLAY is not set): run under a virtual one, "
+            "xvfb-run -a build/bin/TirvaneBench --benchmark_filter=Window");
+        return false;
+    }
+    if (photo.isEmpty()) {
+        state.SkipWithError("the photo could not be written");
+        return false;
+    }
+    return true;
+}
+
+FigureReport RunScenario(const char* scenario, const QString& photo)
+{
+    return SpawnAndReadFigures(
+        QStringLiteral("GlimmoraWindowProbe"),
+        {photo, QStringLiteral("--window-probe-scenario=") + QString::fromLatin1(scenario)});
+}
+
+// Whether every report holds its figures; else the benchmark is skipped with the first error.
+bool Succeeded(benchmark::State& state, std::initializer_list<const FigureReport*> reports,
+               std::initializer_list<const char*> figures = {})
+{
+    for (const FigureReport* report : reports) {
+        if (!report->error.isEmpty()) {
+            state.SkipWithError(report->error.toStdString().c_str());
+            return false;
+        }
+    }
+    for (const char* figure : figures) {
+        if ((*reports.begin())->Figure(figure) < 0) {
+            state.SkipWithError((std::string("the probe did not report ") + figure).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sums of named figures over the iterations, set as counters of their means at the end.
+class Means
+{
+public:
+    void Add(const std::string& name, double value) { m_sums[name] += value; }
+    void Set(benchmark::State& state, const std::map<std::string, double>& goals = {}) const
+    {
+        const double iterations = std::max<double>(1, static_cast<double>(state.iterations()));
+        for (const auto& sum : m_sums)
+            state.counters[sum.first] = sum.second / iterations;
+        for (const auto& goal : goals)
+            state.counters["goal_" + goal.first] = goal.second;
+    }
+    double Mean(const std::string& name, const benchmark::State& state) const
+    {
+        const auto found = m_sums.find(name);
+        return found == m_sums.end()
+                   ? 0
+                   : found->second / std::max<double>(1, static_cast<double>(state.iterations()));
+    }
+
+private:
+    std::map<std::string, double> m_sums;
+};
+
+// The processing runtime with the image effects, started once per process.
+void StartRuntime()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        google::SetStderrLogging(google::GLOG_WARNING);
+        Zelbor::Core::CoreManager& manager = Zelbor::Core::CoreManager::Instance();
+        Zelbor::Core::CoreManager::Config config;
+        config[Zelbor::Core::CoreManager::CONFIG_PLUGINS][Zelbor::Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    });
+}
+
+SP<Zelbor::Proc::IDataVideo> NewFrame(int format, int width, int height)
+{
+    Zelbor::Conf::FrameInfo info;
+    info.width = static_cast<std::uint32_t>(width);
+    info.height = static_cast<std::uint32_t>(height);
+    return Zelbor::Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(format, &info);
+}
+
+// The picture as a BGRA frame (a 32-bit RGB picture's bytes are blue, green, red and alpha).
+SP<Zelbor::Proc::IDataVideo> ToFrame(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    SP<Zelbor::Proc::IDataVideo> frame = NewFrame(Zelbor::Proc::PIX_FMT_BGRA, image.width(), image.height());
+    const Zelbor::Proc::Plane plane = frame->GetPlane(0);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), image.constScanLine(y),
+                    static_cast<std::size_t>(image.width()) * 4);
+    return frame;
+}
+
+// The marks of the probe's two strokes as the segmentation's hints: 255 on the object's stroke, 0 on the
+// background's, 128 elsewhere.
+SP<Zelbor::Proc::IDataVideo> StrokeHints(int width, int height)
+{
+    QImage hints(width, height, QImage::Format_Grayscale8);
+    hints.fill(128);
+    {
+        QPainter painter(&hints);
+        const double half = MARK_HALF_WIDTH * std::max(width, height);
+        painter.setPen(QPen(QColor(255, 255, 255), 2 * half, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(OBJECT_FROM_X * width, OBJECT_Y * height),
+                         QPointF(OBJECT_TO_X * width, OBJECT_Y * height));
+        painter.setPen(QPen(QColor(0, 0, 0), 2 * half, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(BACKGROUND_X * width, 0.1 * height),
+                         QPointF(BACKGROUND_X * width, 0.9 * height));
+    }
+    SP<Zelbor::Proc::IDataVideo> frame = NewFrame(Zelbor::Proc::PIX_FMT_GRAY8, width, height);
+    const Zelbor::Proc::Plane plane = frame->GetPlane(0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), hints.constScanLine(y),
+                    static_cast<std::size_t>(width));
+    return frame;
+}
+
+// Milliseconds of the segmentation effect (its default: the graph cut) on the photo with the strokes'
+// marks.
+double GraphCutMs(int width, int height)
+{
+    StartRuntime();
+    const SP<Zelbor::Proc::IDataVideo> photo =
+        ToFrame(Zelbor::Tirvane::Bench::PhotoLikePicture(width, height));
+    const SP<Zelbor::Proc::IDataVideo> hints = StrokeHints(width, height);
+    const SP<Zelbor::Proc::ITwoInputEffectVideo> cut =
+        Zelbor::Core::CoreManager::Instance().GetEffectFactory()->CreateTwoInputEffect(
+            Zelbor::Proc::SettingsEffectSegmentation::CLASS_ID, Zelbor::Proc::ImplNames::DEFAULT, {});
+    SP<Zelbor::Proc::IDataVideo> frame = photo;
+    const Clock::time_point start = Clock::now();
+    cut->Process(frame, hints);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds of one effect (black and white) on the photo's copy reduced to the tiles' preview size,
+// the mean of several runs (the reduction itself is shared and not timed).
+double EffectOnReducedCopyMs()
+{
+    constexpr int RUNS = 20;
+    StartRuntime();
+    const QImage reduced =
+        Zelbor::Tirvane::Bench::PhotoLikePicture(LARGE_WIDTH, LARGE_HEIGHT)
+            .scaled(TILE_WIDTH, TILE_HEIGHT, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const SP<Zelbor::Proc::IDataVideo> copy = ToFrame(reduced);
+    const SP<Zelbor::Proc::IOneInputEffectVideo> effect =
+        Zelbor::Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+            Zelbor::Proc::SettingsEffectBlackWhite::CLASS_ID, Zelbor::Proc::ImplNames::DEFAULT, {});
+    double total = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        SP<Zelbor::Proc::IDataVideo> frame = copy->Clone(Zelbor::Proc::IDataVideo::CopyData);
+        const Clock::time_point start = Clock::now();
+        effect->Process(frame);
+        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    return total / RUNS;
+}
+
+void BM_WindowSliderDrag(benchmark::State& state)
+{
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    Means means;
+    for (auto _ : state) {
+        const FigureReport plain = SpawnAndReadFigures(QStringLiteral("PlainSliderProbe"), {photo});
+        const FigureReport editor = RunScenario("slider-drag", photo);
+        if (!Succeeded(state, {&editor, &plain}, {"frames_per_second", "final_picture_ms"}))
+            return;
+        for (const char* name : {"frames_per_second", "final_picture_ms", "first_drag_frames_per_second",
+                                 "first_drag_final_picture_ms", "longest_stall_ms"})
+            means.Add(name, editor.Figure(name));
+        means.Add("plain_frames_per_second", plain.Figure("frames_per_second"));
+        means.Add("plain_move_ms", plain.Figure("move_ms"));
+        means.Add("plain_final_picture_ms", plain.Figure("final_picture_ms"));
+        state.SetIterationTime(
+            std::max(editor.Figure("final_picture_ms"), editor.Figure("first_drag_final_picture_ms")) / 1000);
+    }
+    means.Set(state, {{"frames_per_second", 30}, {"final_picture_ms", 100}});
+}
+
+// Arg: the photo's side (0: the 24-megapixel photo).
+void BM_WindowBackgroundRemoval(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const QString& photo = Photo(side);
+    if (!Ready(state, photo))
+        return;
+    const int width = side == 0 ? LARGE_WIDTH : side;
+    const int height = side == 0 ? LARGE_HEIGHT : side;
+    Means means;
+    for (auto _ : state) {
+        const FigureReport editor = RunScenario("background-removal", photo);
+        if (!Succeeded(state, {&editor}, {"panel_usable_ms", "selection_shown_ms"}))
+            return;
+        for (const char* name : {"panel_usable_ms", "selection_shown_ms", "longest_stall_ms"})
+            means.Add(name, editor.Figure(name));
+        means.Add("graph_cut_ms", GraphCutMs(width, height));
+        state.SetIterationTime(editor.Figure("selection_shown_ms") / 1000);
+    }
+    means.Set(state,
+              {{"panel_usable_ms", 300}, {"selection_shown_ms", side == 0 ? 500 : 150}, {"stall_ms", 100}});
+    const double cut = means.Mean("graph_cut_ms", state);
+    if (cut > 0)
+        state.counters["ratio"] = means.Mean("selection_shown_ms", state) / cut;
+}
+
+void BM_WindowFilterPreviews(benchmark::State& state)
+{
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    Means means;
+    for (auto _ : state) {
+        const FigureReport editor = RunScenario("filter-previews", photo);
+        if (!Succeeded(state, {&editor}, {"all_tiles_ms"}))
+            return;
+        for (const char* name : {"all_tiles_ms", "tiles", "longest_stall_ms"})
+            means.Add(name, editor.Figure(name));
+        means.Add("effect_on_reduced_copy_ms", EffectOnReducedCopyMs());
+        state.SetIterationTime(editor.Figure("all_tiles_ms") / 1000);
+    }
+    means.Set(state, {{"all_tiles_ms", 300}});
+    const double effect = means.Mean("effect_on_reduced_copy_ms", state);
+    if (effect > 0)
+        state.counters["ratio"] = means.Mean("all_tiles_ms", state) / effect;
+}
+
+// Arg: 0 quits right after the photo opened, 1 after slider steps and a background removal.
+void BM_WindowQuit(benchmark::State& state)
+{
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    const bool afterWork = state.range(0) != 0;
+    Means means;
+    for (auto _ : state) {
+        const FigureReport plain =
+            SpawnAndReadFigures(QStringLiteral("PlainSliderProbe"), {photo, QStringLiteral("--quit")});
+        const FigureReport editor = RunScenario(afterWork ? "quit-after-work" : "quit-after-open", photo);
+        if (!Succeeded(state, {&editor, &plain}, {"quit_sent_ns"}))
+            return;
+        const double quit = editor.MsFromMomentToEnd("quit_sent_ns");
+        means.Add("quit_ms", quit);
+        means.Add("plain_quit_ms", plain.MsFromMomentToEnd("quit_sent_ns"));
+        if (afterWork)
+            means.Add("longest_stall_ms", editor.Figure("longest_stall_ms"));
+        state.SetIterationTime(quit / 1000);
+    }
+    means.Set(state, {{"quit_ms", 300}});
+    const double plain = means.Mean("plain_quit_ms", state);
+    if (plain > 0)
+        state.counters["ratio"] = means.Mean("quit_ms", state) / plain;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowSliderDrag)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowBackgroundRemoval)
+    ->Arg(SMALL_SIDE)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFilterPreviews)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowQuit)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);

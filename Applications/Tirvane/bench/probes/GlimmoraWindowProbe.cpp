@@ -1,0 +1,129 @@
+// The program's start function with the photo named on the command line, in a real window; once the
+// editing view has painted the document's canvas, it runs the scenario the option
+// --window-probe-scenario=<name> names (taken off the command line before the program reads it) and
+// prints its figures on standard output, one "figure <name> <value>" line each, then ends.
+//
+// Scenarios: slider-drag, background-removal, filter-previews, quit-after-open, quit-after-work. A step
+// that waits too long ends the process with an error line on standard error and a non-zero status.
+#include "BackgroundRemovalScenario.h"
+#include "EventLoopWatchdog.h"
+#include "FilterPreviewsScenario.h"
+#include "QuitScenario.h"
+#include "SliderDragScenario.h"
+#include "WindowScenario.h"
+
+#include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/StartUp.h>
+#include <Tirvane/UI/MainWindow.h>
+
+#include <BaseRuntime/Logging/Logging.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <glog/logging.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char SCENARIO_OPTION[] = "--window-probe-scenario=";
+// The longest a whole scenario may take, from the start of the program.
+constexpr int SCENARIO_PATIENCE_MS = 300000;
+
+// Everything the scenarios share, made once the application object exists.
+class WindowProbe : public QObject
+{
+public:
+    WindowProbe(std::string scenario, QObject* parent)
+        : QObject(parent),
+          m_scenario(std::move(scenario)),
+          m_parts(m_window),
+          m_steps(this),
+          m_view(m_parts, this),
+          m_watchdog(this),
+          m_answers(this)
+    {
+        qApp->installEventFilter(&m_view);
+        qApp->installEventFilter(&m_answers);
+        QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
+            Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
+        });
+    }
+
+    // The window is known once made; the scenario starts once the view has painted the document.
+    void Watch(Zelbor::Tirvane::MainWindow* window)
+    {
+        m_window = window;
+        m_steps.When(
+            "the photo shown", [this] { return m_view.pictures > 0 && m_parts.Canvas() != nullptr; },
+            [this] { Run(); });
+    }
+
+private:
+    void Run()
+    {
+        using namespace Zelbor::Bench;
+        if (m_scenario == "slider-drag") {
+            (new SliderDragScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
+        } else if (m_scenario == "background-removal") {
+            (new BackgroundRemovalScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
+        } else if (m_scenario == "filter-previews") {
+            (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
+        } else if (m_scenario == "quit-after-open" || m_scenario == "quit-after-work") {
+            (new QuitScenario(m_scenario == "quit-after-work", m_parts, m_steps, m_view, m_watchdog,
+                              m_answers, this))
+                ->Start();
+        } else {
+            GiveUp("no scenario " + m_scenario);
+        }
+    }
+
+    std::string m_scenario;
+    Zelbor::Tirvane::MainWindow* m_window = nullptr;
+    Zelbor::Bench::WindowParts m_parts;
+    Zelbor::Bench::ScenarioSteps m_steps;
+    Zelbor::Bench::ViewPictures m_view;
+    Zelbor::Bench::EventLoopWatchdog m_watchdog;
+    Zelbor::Bench::BoxAnswers m_answers;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    google::InitGoogleLogging(argv[0]);
+    Zelbor::Logging::ResetLogLevelToEnvironment();
+    // The scenario option is the probe's own: the program never sees it.
+    std::string scenario;
+    std::vector<char*> arguments;
+    for (int index = 0; index < argc; ++index) {
+        if (std::strncmp(argv[index], SCENARIO_OPTION, sizeof(SCENARIO_OPTION) - 1) == 0)
+            scenario = argv[index] + sizeof(SCENARIO_OPTION) - 1;
+        else
+            arguments.push_back(argv[index]);
+    }
+    if (scenario.empty())
+        Zelbor::Bench::GiveUp(std::string("no ") + SCENARIO_OPTION + "<name> given");
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+
+    WindowProbe* probe = nullptr;
+    Zelbor::Tirvane::StartUpParts parts = Zelbor::Tirvane::DefaultStartUpParts();
+    const auto createApplication = parts.createApplication;
+    parts.createApplication = [createApplication, &probe, scenario](int& argumentCount, char** values) {
+        auto application = createApplication(argumentCount, values);
+        probe = new WindowProbe(scenario, application.get());
+        return application;
+    };
+    const auto createMainWindow = parts.createMainWindow;
+    parts.createMainWindow = [createMainWindow, &probe] {
+        std::unique_ptr<Zelbor::Tirvane::MainWindow> window = createMainWindow();
+        probe->Watch(window.get());
+        return window;
+    };
+    return Zelbor::Tirvane::RunGlimmora(count, arguments.data(), parts);
+}
