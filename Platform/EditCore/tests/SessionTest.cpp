@@ -199,8 +199,8 @@ TEST(SessionTest, RestoresHistorySelectionTreeAndVersion)
     ExpectUndoWalk(*restored, states);
 }
 
-// A second save replaces the first one's files but the frames it wrote, which it takes as they are; a save
-// that breaks off leaves the previous session as it was.
+// A second save replaces the first one's files but the frames and masks it wrote, which it takes as they
+// are; a save that breaks off leaves the previous session as it was.
 TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
 {
     Sessions sessions;
@@ -211,11 +211,13 @@ TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
     const QStringList first = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
     document->GetIOEngine().SaveSession();
     const QStringList second = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
-    // The same number of session files; of the first save's entries, only the frames are left.
+    // The same number of session files; of the first save's entries, the frames and the masks are left,
+    // the metadata is written anew.
     EXPECT_EQ(second.size(), first.size());
+    const QString metadata = QString::fromStdString(SessionArchive::METADATA_EXTENSION);
     for (const QString& name : first) {
         if (!name.startsWith("kept-") && !name.endsWith(".settings")) {
-            EXPECT_EQ(second.contains(name), name.endsWith(".keyframe")) << name.toStdString();
+            EXPECT_EQ(second.contains(name), !name.endsWith(metadata)) << name.toStdString();
         }
     }
 

@@ -91,8 +91,10 @@ SessionArchive::Content DocumentSession::Capture(bool project, std::uint64_t& cu
     if (!project)
         saved = savedIndex;
     // The history's stamps are unique within this document; the prefix sets them apart from other runs'.
-    for (auto& stamp : content.frameStamps)
-        stamp.second = m_stampPrefix + "-" + stamp.second;
+    for (auto* stamps : {&content.frameStamps, &content.maskStamps}) {
+        for (auto& stamp : *stamps)
+            stamp.second = m_stampPrefix + "-" + stamp.second;
+    }
     root->WriteInt(SESSION_KEY_SAVED, saved);
     m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames);
     try {

@@ -4,6 +4,7 @@
 #include "Document/PngHeader.h"
 #include "Memory/KeyframeStore.h"
 #include "Paint/MaskPng.h"
+#include "Render/FrameTools.h"
 
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
@@ -230,16 +231,45 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             }
             files.Add(Core::Property(entry.first, file));
         }
-        for (const auto& entry : content.masks) {
-            const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
+        // Masks the save before wrote under their stamps are taken as they are; the others are encoded
+        // side by side (each one on a thread), then written in their order.
+        struct MaskFile
+        {
+            std::string entry;
+            std::string file;
+            const Proc::IDataVideo* mask;
             std::vector<std::uint8_t> bytes;
-            if (!MaskPng::Encode(*entry.second, bytes))
-                FailWrite(file, "Cannot encode the selection mask " + entry.first);
+            bool encoded = false;
+        };
+        std::vector<MaskFile> masks;
+        for (const auto& entry : content.masks) {
+            const auto stamp = content.maskStamps.find(entry.first);
+            if (stamp != content.maskStamps.end() && IsPlainName(stamp->second)) {
+                const std::string file = stamp->second + MASK_EXTENSION;
+                if (before.count(file) != 0 && QFileInfo::exists(InFolder(folder, file))) {
+                    reused.push_back(file);
+                    files.Add(Core::Property(entry.first, file));
+                    continue;
+                }
+                masks.push_back(MaskFile{entry.first, file, entry.second.get(), {}});
+            } else {
+                masks.push_back(MaskFile{
+                    entry.first, generation + "-" + entry.first + MASK_EXTENSION, entry.second.get(), {}});
+            }
+        }
+        FrameTools::ForEachBand(static_cast<std::uint32_t>(masks.size()), 1,
+                                [&](std::uint32_t index, std::uint32_t) {
+                                    MaskFile& mask = masks[index];
+                                    mask.encoded = MaskPng::Encode(*mask.mask, mask.bytes);
+                                });
+        for (const MaskFile& mask : masks) {
+            if (!mask.encoded)
+                FailWrite(mask.file, "Cannot encode the selection mask " + mask.entry);
             ioPath target;
-            target.innerFrom(InFolder(folder, file));
-            AtomicFileWriter::Write(target, bytes.data(), bytes.size());
-            written.push_back(file);
-            files.Add(Core::Property(entry.first, file));
+            target.innerFrom(InFolder(folder, mask.file));
+            AtomicFileWriter::Write(target, mask.bytes.data(), mask.bytes.size());
+            written.push_back(mask.file);
+            files.Add(Core::Property(mask.entry, mask.file));
         }
         if (!content.metadata.empty()) {
             const std::string file = generation + "-" + METADATA + METADATA_EXTENSION;

@@ -76,6 +76,8 @@ public:
         // document lives. WriteFolder names the entry's file after it, and when the save before (the
         // previous files) wrote that file, takes it as it is instead of writing the frame again.
         std::map<std::string, std::string> frameStamps;
+        // The same for entries of masks.
+        std::map<std::string, std::string> maskStamps;
         std::map<std::string, SP<Proc::IDataVideo>> masks;
         // Empty when there is none.
         std::vector<std::uint8_t> metadata;

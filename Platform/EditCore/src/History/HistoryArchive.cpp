@@ -99,11 +99,13 @@ int HistoryArchive::Save(const History& history, const FrameCache& frames, const
         }
         if (step.selectionMask) {
             // Steps that keep the selection of the step before share its file.
-            std::string entry = "mask-" + std::to_string(index);
-            for (int earlier = index - 1;
-                 earlier >= 0 && history.At(earlier).selectionMask == step.selectionMask; --earlier)
-                entry = "mask-" + std::to_string(earlier);
+            int first = index;
+            while (first > 0 && history.At(first - 1).selectionMask == step.selectionMask)
+                --first;
+            const std::string entry = "mask-" + std::to_string(first);
             content.masks[entry] = step.selectionMask;
+            // A step's mask never changes under its id.
+            content.maskStamps[entry] = "mask" + std::to_string(history.At(first).id);
             node->WriteString(STEP_KEY_MASK, entry);
         }
         const MaskInfo::MaskInfoEx selection = records(index);
