@@ -17,6 +17,7 @@
 
 #include <glog/logging.h>
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QSize>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -77,9 +79,26 @@ std::string CurrentError()
 // covering size of the preview and twice the short side of the cache frame, so that both are still made
 // by shrinking. upright receives the size of the whole picture, upright. Null when the file is no JPEG,
 // is not large enough to gain from it, or does not decode so; the caller then decodes it in full.
-SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright)
+// A file whose reads fail once stop says so: a decode reading it ends at its next read.
+class StoppableFile : public QFile
 {
-    QImageReader reader(QString::fromStdString(path.utf8string()));
+public:
+    StoppableFile(const QString& name, std::function<bool()> stop) : QFile(name), m_stop(std::move(stop)) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override { return m_stop() ? -1 : QFile::readData(data, size); }
+
+private:
+    std::function<bool()> m_stop;
+};
+
+SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright,
+                                       const std::function<bool()>& stop)
+{
+    StoppableFile file(QString::fromStdString(path.utf8string()), stop);
+    if (!file.open(QIODevice::ReadOnly))
+        return SP<Proc::IDataVideo>();
+    QImageReader reader(&file);
     if (reader.format() != "jpeg")
         return SP<Proc::IDataVideo>();
     reader.setAutoTransform(true);
@@ -314,7 +333,11 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
         }
     } else {
         try {
-            frame = DecodeReducedJpeg(param.path, param.width, param.height, upright);
+            // The worker's stop breaks the decode off: the program does not wait for a thumbnail as it ends.
+            frame = DecodeReducedJpeg(param.path, param.width, param.height, upright,
+                                      [this] { return !IsRunning(); });
+            if (!frame && !IsRunning())
+                return result;
             if (!frame)
                 frame = m_reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
         } catch (...) {
