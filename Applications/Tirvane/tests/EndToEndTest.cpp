@@ -8,6 +8,7 @@
 #include <Tirvane/Engine/StartUp.h>
 #include <Tirvane/UI/MainWindow.h>
 
+#include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CompareButton.h>
@@ -473,6 +474,12 @@ protected:
     // Runs the program on the test photo with the scenario driving its main window, which window names.
     void RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
     {
+        Run(scenario, window, {m_photo.toStdString()});
+    }
+
+    // The same with the command line's files given (none: the start screen).
+    void Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
+    {
         StartUpParts parts = DefaultStartUpParts();
         parts.installerRunning = [] { return false; };
         const auto makeWindow = parts.createMainWindow;
@@ -484,7 +491,7 @@ protected:
             scenario.Start(*made);
             return made;
         };
-        Testing::TestArguments arguments({m_photo.toStdString()});
+        Testing::TestArguments arguments(files);
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     }
 
@@ -680,6 +687,64 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     const std::string overwrite = "Overwrite existing file?";
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
+}
+
+// The program ended right after an edit, as soon as the photo showed it: the next start offers the last
+// session, which brings back the edit and the photo as opened under it, although the photo's file is gone
+// by then.
+TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
+{
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    {
+        EndToEndScenario scenario;
+        scenario.Add(
+            "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "the edit shows",
+            [&] { return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())); },
+            [&] {
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 2u);
+    }
+    ASSERT_TRUE(QFile::remove(m_photo));
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    const auto offer = [&] { return editing()->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&] {
+            return window->isVisible() && !document() &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [&] {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+    scenario.Add(
+        "the edit is back",
+        [&] {
+            return document() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] {
+            if (editing()->HasUnsavedChanges())
+                scenario.Expect(QStringLiteral("Discard"));
+            window->close();
+        });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 3u);
 }
 
 // The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and

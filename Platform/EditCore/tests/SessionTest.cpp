@@ -4,6 +4,7 @@
 #include "Document/AtomicFileWriter.h"
 #include "Document/SessionArchive.h"
 #include "DocumentTestSupport.h"
+#include "Memory/KeyframeWriter.h"
 #include "ShapeTestSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
@@ -25,8 +26,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -194,8 +199,8 @@ TEST(SessionTest, RestoresHistorySelectionTreeAndVersion)
     ExpectUndoWalk(*restored, states);
 }
 
-// A second save replaces the first one's files; a save that breaks off leaves the previous session as it
-// was.
+// A second save replaces the first one's files but the frames and masks it wrote, which it takes as they
+// are; a save that breaks off leaves the previous session as it was.
 TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
 {
     Sessions sessions;
@@ -206,11 +211,13 @@ TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
     const QStringList first = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
     document->GetIOEngine().SaveSession();
     const QStringList second = QDir(sessions.FolderOf("s2")).entryList(QDir::Files);
-    // The same number of session files, none of the first save's entries left but the settings.
+    // The same number of session files; of the first save's entries, the frames and the masks are left,
+    // the metadata is written anew.
     EXPECT_EQ(second.size(), first.size());
+    const QString metadata = QString::fromStdString(SessionArchive::METADATA_EXTENSION);
     for (const QString& name : first) {
         if (!name.startsWith("kept-") && !name.endsWith(".settings")) {
-            EXPECT_FALSE(second.contains(name)) << name.toStdString();
+            EXPECT_EQ(second.contains(name), !name.endsWith(metadata)) << name.toStdString();
         }
     }
 
@@ -219,14 +226,56 @@ TEST(SessionTest, SavesReplaceTheSessionAsAWhole)
     EXPECT_THROW(document->GetIOEngine().SaveSession(), IOExceptionTirvane);
     AtomicFileWriter::SetFailureAfterBytes(-1);
     EXPECT_EQ(QDir(sessions.FolderOf("s2")).entryList(QDir::Files), second);
-    // Broken off between its frames (the image as opened, then the painted one).
+    // Broken off between its frames (the image as opened, then the painted one): a document restored from
+    // the session writes every frame anew.
+    const SP<IDovizIded> reopened = IDovizIded::Create(sessions.Init("s2", nullptr));
     SessionArchive::SetFailureAfterFrames(1);
-    EXPECT_THROW(document->GetIOEngine().SaveSession(), IOExceptionTirvane);
+    EXPECT_THROW(reopened->GetIOEngine().SaveSession(), IOExceptionTirvane);
     SessionArchive::SetFailureAfterFrames(-1);
     EXPECT_EQ(QDir(sessions.FolderOf("s2")).entryList(QDir::Files), second);
 
     const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s2", nullptr));
     EXPECT_EQ(State::Of(*restored), states.front());
+}
+
+// The frames written ahead are taken by the save that follows; one still being written is not waited
+// for: the save writes it itself, and the write broken off leaves no file behind.
+TEST(SessionTest, SavesTakeTheFramesWrittenAheadAndDoNotWaitForThem)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "complete");
+        Sessions sessions;
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s5", MakePicture(WIDTH, HEIGHT)));
+        const std::vector<State> states = Edit(*document);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> started{0};
+        KeyframeWriter::SetHook([&](const std::string& name) {
+            if (name.find("-step") == std::string::npos)
+                return;
+            ++started;
+            if (held)
+                released.wait();
+        });
+        document->GetIOEngine().WriteSessionAhead();
+        for (int wait = 0; wait < 5000 && started.load() == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(started.load(), 0) << "written ahead";
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const QStringList ahead = QDir(sessions.FolderOf("s5")).entryList({"*-step*"}, QDir::Files);
+        document->GetIOEngine().SaveSession();
+        release.set_value();
+        KeyframeWriter::SetHook(nullptr);
+        const QStringList saved = QDir(sessions.FolderOf("s5")).entryList({"*-step*"}, QDir::Files);
+        if (!held) {
+            EXPECT_FALSE(ahead.isEmpty());
+            for (const QString& name : ahead)
+                EXPECT_TRUE(saved.contains(name)) << name.toStdString() << " taken as it is";
+        }
+        const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s5", nullptr));
+        EXPECT_EQ(State::Of(*restored), states.front());
+    }
 }
 
 // Shapes come back with their steps: records, pictures and their revisions, at every step of the history.

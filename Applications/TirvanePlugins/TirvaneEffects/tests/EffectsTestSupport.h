@@ -28,6 +28,7 @@
 #include <QPixmap>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,18 @@ public:
                                        const Conf::FrameInfo& request, const DovizIded::PreviewPolicy& policy,
                                        int packageIndex) override
     {
-        previewIndices.push_back(packageIndex);
-        previewSizes.emplace_back(request.width, request.height);
+        {
+            // The gallery renders its thumbnails on threads of their own.
+            std::lock_guard<std::mutex> lock(previewMutex);
+            previewIndices.push_back(packageIndex);
+            previewSizes.emplace_back(request.width, request.height);
+        }
         return RecordingDrawer::RenderPreview(settings, request, policy, packageIndex);
     }
 
     std::vector<DovizIded::EffectsSettings> applied;
     std::vector<DovizIded::EffectsSettings> painted;
+    std::mutex previewMutex;
     std::vector<int> previewIndices;
     std::vector<QSize> previewSizes;
 };

@@ -70,6 +70,15 @@ IItemModelEffectPreset* Preset(QAbstractItemModel& presets, int row)
     return presets.index(row, 0).data(Roles::PresetRole).value<IItemModelEffectPreset*>();
 }
 
+// A row's thumbnail once the generator has rendered it in the background.
+QPixmap ArrivedPreview(const QModelIndex& index, PreviewGenerator& generator)
+{
+    index.data(ModelEffectPreset::PreviewRole);
+    generator.WaitForRenders();
+    QCoreApplication::sendPostedEvents();
+    return index.data(ModelEffectPreset::PreviewRole).value<QPixmap>();
+}
+
 std::vector<QString> Ids(QAbstractItemModel& presets)
 {
     std::vector<QString> ids;
@@ -119,7 +128,7 @@ TEST(ShippedGalleryTest, GroupsAndFiltersAsShipped)
         SCOPED_TRACE(preset->GetId());
         if (preset->IsDownloadable())
             preset->SetDownloadedResource(QCoreApplication::applicationDirPath().toStdString());
-        const QPixmap thumbnail = all.index(row, 0).data(Roles::PreviewRole).value<QPixmap>();
+        const QPixmap thumbnail = ArrivedPreview(all.index(row, 0), generator);
         EXPECT_EQ(thumbnail.size(), QSize(210, 140));
     }
 }
@@ -399,11 +408,12 @@ TEST_F(ModelOnDocumentTest, TextureThumbnailsShowTheirPicture)
     for (int row = 0; row < textures.rowCount(); ++row) {
         IItemModelEffectPreset* preset = Preset(textures, row);
         SCOPED_TRACE(preset->GetId());
-        const QImage before = textures.index(row, 0).data(Roles::PreviewRole).value<QPixmap>().toImage();
+        const QImage before = ArrivedPreview(textures.index(row, 0), generator).toImage();
         ASSERT_EQ(before.size(), plain.size());
         EXPECT_GT(changed(before), 0.05);
         preset->SetDownloadedResource(QCoreApplication::applicationDirPath().toStdString());
-        const QImage after = textures.index(row, 0).data(Roles::PreviewRole).value<QPixmap>().toImage();
+        // The filter's effects changed: its thumbnail is another one.
+        const QImage after = ArrivedPreview(textures.index(row, 0), generator).toImage();
         EXPECT_GT(changed(after), 0.05);
     }
 }

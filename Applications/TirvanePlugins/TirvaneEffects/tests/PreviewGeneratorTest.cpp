@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneEffects {
@@ -69,6 +71,44 @@ TEST(PreviewGeneratorTest, RendersAtTheFiltersPackageWhileOneIsApplied)
     EXPECT_EQ(indices.back(), -1);
     for (const QSize& size : document->drawer->previewSizes)
         EXPECT_EQ(size, QSize(210, 140));
+}
+
+// The gallery's thumbnails come from the generator's threads: a request answers at once (no picture the
+// first time), previewsReady follows, and the next request gives the picture without rendering again.
+// Once the document has changed, the earlier picture stands in while the new one is rendered.
+TEST(PreviewGeneratorTest, RequestsRenderInTheBackgroundOncePerStateOfTheDocument)
+{
+    auto document = std::make_shared<FiltersDocument>();
+    PreviewGenerator generator;
+    generator.SetWorkspaceController(document);
+    const DovizIded::PreviewPolicy policy(1, 0, Proc::Color(18, 33, 52, 255), false);
+    const std::vector<int>& indices = document->drawer->previewIndices;
+    int ready = 0;
+    QObject::connect(&generator, &PreviewGenerator::previewsReady, [&ready] { ++ready; });
+    const auto arrive = [&] {
+        generator.WaitForRenders();
+        for (int turn = 0; turn < 100 && ready == 0; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+
+    EXPECT_TRUE(generator.RequestPreview(Sepia(), policy).isNull());
+    EXPECT_TRUE(generator.RequestPreview(Sepia(), policy).isNull()) << "under way";
+    arrive();
+    EXPECT_EQ(ready, 1);
+    const QImage arrived = generator.RequestPreview(Sepia(), policy).toImage();
+    ASSERT_EQ(arrived.size(), QSize(210, 140));
+    EXPECT_EQ(indices.size(), 1u) << "one render for the three requests";
+    EXPECT_EQ(arrived, generator.GetPreview(Sepia(), policy).toImage());
+
+    generator.DocumentChanged();
+    ready = 0;
+    EXPECT_EQ(generator.RequestPreview(Sepia(), policy).toImage(), arrived) << "the interim picture";
+    arrive();
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(indices.size(), 3u) << "rendered anew for the changed document";
+    EXPECT_TRUE(generator.RequestPreview(Sepia(), DovizIded::PreviewPolicy()).isNull())
+        << "another policy is another thumbnail";
+    generator.WaitForRenders();
 }
 
 }  // namespace

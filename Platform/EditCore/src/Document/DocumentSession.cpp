@@ -19,6 +19,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -89,6 +90,11 @@ SessionArchive::Content DocumentSession::Capture(bool project, std::uint64_t& cu
         m_parts.io->GetSavedStep(), *root->CreateCollection(SessionArchive::STEPS), content);
     if (!project)
         saved = savedIndex;
+    // The history's stamps are unique within this document; the prefix sets them apart from other runs'.
+    for (auto* stamps : {&content.frameStamps, &content.maskStamps}) {
+        for (auto& stamp : *stamps)
+            stamp.second = m_stampPrefix + "-" + stamp.second;
+    }
     root->WriteInt(SESSION_KEY_SAVED, saved);
     m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames);
     try {
@@ -152,15 +158,56 @@ void DocumentSession::Restore(const SessionArchive::Content& content, bool proje
         m_files = SessionArchive::FilesOf(content.tree);
 }
 
+DocumentSession::~DocumentSession()
+{
+    for (const auto& ahead : m_ahead)
+        ahead.second->Drop();
+}
+
+void DocumentSession::WriteAhead()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    for (int index = 0; index <= m_parts.history.Last(); ++index) {
+        const HistoryStep& step = m_parts.history.At(index);
+        if (step.kind != HistoryStep::Kind::Opened && step.kind != HistoryStep::Kind::Frame)
+            continue;
+        const std::string stamp = m_stampPrefix + "-" + HistoryArchive::StampOf(step);
+        const std::string file = stamp + KeyframeStore::EXTENSION;
+        if (m_ahead.count(file) != 0 || std::find(m_files.begin(), m_files.end(), file) != m_files.end())
+            continue;
+        if (!m_writer)
+            m_writer = std::make_unique<KeyframeWriter>(KeyframeStore(m_init.tempFolder));
+        m_ahead[file] = m_writer->Write(m_parts.frames.Peek(index), stamp);
+    }
+}
+
 void DocumentSession::Save()
 {
     const IDovizIded::Initializer& init = m_init;
     VLOG(30) << "Saving the session " << init.sessionId;
     std::uint64_t currentId = 0;
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
-    const SessionArchive::Content content = Capture(false, currentId);
+    SessionArchive::Content content = Capture(false, currentId);
+    // The files written ahead count as the save before's: taken when they are complete, else written
+    // now (with every core) rather than waited for, under a name of this save's, since the write broken
+    // off removes its own file when it ends; those the session does not name go after the save.
+    std::vector<std::string> previous = m_files;
+    for (const auto& ahead : m_ahead) {
+        if (ahead.second->Done() && ahead.second->Error().empty()) {
+            previous.push_back(ahead.first);
+            continue;
+        }
+        ahead.second->Drop();
+        for (auto stamp = content.frameStamps.begin(); stamp != content.frameStamps.end();) {
+            if (stamp->second + KeyframeStore::EXTENSION == ahead.first)
+                stamp = content.frameStamps.erase(stamp);
+            else
+                ++stamp;
+        }
+    }
+    m_ahead.clear();
     m_files = SessionArchive::WriteFolder(init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION,
-                                          content, m_files);
+                                          content, previous);
     VLOG(30) << "Saved the session " << init.sessionId;
 }
 

@@ -3,6 +3,7 @@
 #include "Document/IDocumentCore.h"
 #include "Document/IOEngineImpl.h"
 #include "Document/SessionArchive.h"
+#include "Memory/KeyframeWriter.h"
 
 #include <EditCore/Document/IDovizIded.h>
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +49,15 @@ public:
     // Opens the saved session of the initializer (project false) or its project file instead of an
     // image; OpenExceptionTirvane (MemoryException) when it cannot.
     void Open(bool project);
-    // Writes the session into the session folder, replacing the one written before as a whole.
+    // Drops the frame files written ahead that no session save took.
+    ~DocumentSession();
+
+    // Begins writing, in the background, the files of the frames the history keeps (the image as opened,
+    // frames given by painters) that no save has written yet, so that the session save that follows
+    // (at the latest when the program ends) takes them as they are instead of waiting for them.
+    void WriteAhead();
+    // Writes the session into the session folder, replacing the one written before as a whole. Files
+    // still being written ahead are dropped and written here.
     void Save();
     // Writes the document as a project file and makes the step saved current.
     void SaveProject(const ioPath& target);
@@ -65,6 +75,12 @@ private:
     Parts m_parts;
     // The entry files of the last session saved or restored (removed by the next session save).
     std::vector<std::string> m_files;
+    // Names the frame files of this document's steps (with the step's id), so that a frame an earlier
+    // save wrote is not written again: new to every document, so that no other run's file matches.
+    const std::string m_stampPrefix = SessionArchive::NewGeneration();
+    // Frame files written ahead since the last save, by their file names.
+    std::map<std::string, KeyframeWriter::Ticket> m_ahead;
+    std::unique_ptr<KeyframeWriter> m_writer;
 };
 
 }  // namespace DovizIded

@@ -232,6 +232,11 @@ void DovizIdedImpl::SaveSession()
     m_session->Save();
 }
 
+void DovizIdedImpl::WriteSessionAhead()
+{
+    m_session->WriteAhead();
+}
+
 void DovizIdedImpl::SaveProject(const ioPath& target)
 {
     m_session->SaveProject(target);

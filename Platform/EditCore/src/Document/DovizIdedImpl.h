@@ -229,6 +229,7 @@ public:
     // The history state as the debug engine reports it.
     Core::Property DescribeHistory() const;
     void SaveSession() override;
+    void WriteSessionAhead() override;
     void SaveProject(const ioPath& target) override;
 
     // IDocumentCore

@@ -113,6 +113,8 @@ public:
     virtual SP<Proc::IDataVideo> FlattenedFrame() = 0;
     // Writes the session into the session folder.
     virtual void SaveSession() = 0;
+    // Begins writing the session's pictures in the background (IDovizIdedIOEngine::WriteSessionAhead).
+    virtual void WriteSessionAhead() = 0;
     // Writes the document as a project file and makes the step saved current.
     virtual void SaveProject(const ioPath& target) = 0;
     // The size of a step's frame (-1: the current one), its selection, and a new selection as a step.

@@ -149,6 +149,11 @@ void IOEngineImpl::SaveSession()
     m_document.SaveSession();
 }
 
+void IOEngineImpl::WriteSessionAhead()
+{
+    m_document.WriteSessionAhead();
+}
+
 const ioPath& IOEngineImpl::GetSourcePath() const
 {
     return m_sourcePath;

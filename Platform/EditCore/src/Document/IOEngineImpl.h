@@ -35,6 +35,7 @@ public:
     const std::string& GetSessionId() const override;
     ioPath GetSessionFolder() const override;
     void SaveSession() override;
+    void WriteSessionAhead() override;
     const ioPath& GetSourcePath() const override;
     SP<const Conf::IFormatCodecVideo> GetSourceCodec() const override;
     ioPath GetFileName() const override;

@@ -4,6 +4,7 @@
 #include "Document/PngHeader.h"
 #include "Memory/KeyframeStore.h"
 #include "Paint/MaskPng.h"
+#include "Render/FrameTools.h"
 
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
@@ -132,13 +133,17 @@ SP<Proc::IDataVideo> ReadMask(const QString& path)
 
 std::atomic<int> s_failureAfterFrames{-1};
 
-std::string NewGeneration()
+}  // namespace
+
+std::string SessionArchive::NewGeneration()
 {
     static std::atomic<unsigned> counter{0};
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return "s" + std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + "x" +
            std::to_string(counter++);
 }
+
+namespace {
 
 void RemoveQuietly(const QString& path)
 {
@@ -184,6 +189,8 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
         FailWrite(folder.utf8string(), "Cannot make the session folder " + folder.utf8string());
     const std::string generation = NewGeneration();
     std::vector<std::string> written;
+    // Files of the save before that this one names too: never removed here.
+    std::vector<std::string> reused;
     Core::Property tree = content.tree;
     Core::Property files(FILES);
     files.MakeContainer();
@@ -194,28 +201,75 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             if (framesWritten == s_failureAfterFrames.load())
                 FailWrite(entry, "Saving stopped after " + std::to_string(framesWritten) + " frames");
             const std::string file = generation + "-" + entry + KeyframeStore::EXTENSION;
-            store.Write(frame, generation + "-" + entry);
+            store.Write(frame, generation + "-" + entry, KeyframeStore::Threads::All);
             written.push_back(file);
             files.Add(Core::Property(entry, file));
             ++framesWritten;
         };
         for (const auto& entry : content.frames)
             writeFrame(entry.first, *entry.second);
+        const std::set<std::string> before(previous.begin(), previous.end());
         for (const auto& entry : content.frameSources) {
             if (content.frames.count(entry.first) != 0)
                 FailWrite(entry.first, "The session names the frame " + entry.first + " twice");
-            writeFrame(entry.first, *entry.second());
-        }
-        for (const auto& entry : content.masks) {
-            const std::string file = generation + "-" + entry.first + MASK_EXTENSION;
-            std::vector<std::uint8_t> bytes;
-            if (!MaskPng::Encode(*entry.second, bytes))
-                FailWrite(file, "Cannot encode the selection mask " + entry.first);
-            ioPath target;
-            target.innerFrom(InFolder(folder, file));
-            AtomicFileWriter::Write(target, bytes.data(), bytes.size());
-            written.push_back(file);
+            const auto stamp = content.frameStamps.find(entry.first);
+            if (stamp == content.frameStamps.end() || !IsPlainName(stamp->second)) {
+                writeFrame(entry.first, *entry.second());
+                continue;
+            }
+            // A frame the save before wrote is taken as it is; a new one goes under its stamp.
+            const std::string file = stamp->second + KeyframeStore::EXTENSION;
+            if (before.count(file) == 0 || !QFileInfo::exists(InFolder(folder, file))) {
+                if (framesWritten == s_failureAfterFrames.load())
+                    FailWrite(entry.first,
+                              "Saving stopped after " + std::to_string(framesWritten) + " frames");
+                store.Write(*entry.second(), stamp->second, KeyframeStore::Threads::All);
+                written.push_back(file);
+                ++framesWritten;
+            } else {
+                reused.push_back(file);
+            }
             files.Add(Core::Property(entry.first, file));
+        }
+        // Masks the save before wrote under their stamps are taken as they are; the others are encoded
+        // side by side (each one on a thread), then written in their order.
+        struct MaskFile
+        {
+            std::string entry;
+            std::string file;
+            const Proc::IDataVideo* mask;
+            std::vector<std::uint8_t> bytes;
+            bool encoded = false;
+        };
+        std::vector<MaskFile> masks;
+        for (const auto& entry : content.masks) {
+            const auto stamp = content.maskStamps.find(entry.first);
+            if (stamp != content.maskStamps.end() && IsPlainName(stamp->second)) {
+                const std::string file = stamp->second + MASK_EXTENSION;
+                if (before.count(file) != 0 && QFileInfo::exists(InFolder(folder, file))) {
+                    reused.push_back(file);
+                    files.Add(Core::Property(entry.first, file));
+                    continue;
+                }
+                masks.push_back(MaskFile{entry.first, file, entry.second.get(), {}});
+            } else {
+                masks.push_back(MaskFile{
+                    entry.first, generation + "-" + entry.first + MASK_EXTENSION, entry.second.get(), {}});
+            }
+        }
+        FrameTools::ForEachBand(static_cast<std::uint32_t>(masks.size()), 1,
+                                [&](std::uint32_t index, std::uint32_t) {
+                                    MaskFile& mask = masks[index];
+                                    mask.encoded = MaskPng::Encode(*mask.mask, mask.bytes);
+                                });
+        for (const MaskFile& mask : masks) {
+            if (!mask.encoded)
+                FailWrite(mask.file, "Cannot encode the selection mask " + mask.entry);
+            ioPath target;
+            target.innerFrom(InFolder(folder, mask.file));
+            AtomicFileWriter::Write(target, mask.bytes.data(), mask.bytes.size());
+            written.push_back(mask.file);
+            files.Add(Core::Property(mask.entry, mask.file));
         }
         if (!content.metadata.empty()) {
             const std::string file = generation + "-" + METADATA + METADATA_EXTENSION;
@@ -242,6 +296,7 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
             FailWrite(folder.utf8string(), "Cannot save the session: " + DescribeCurrentException());
         }
     }
+    written.insert(written.end(), reused.begin(), reused.end());
     const std::set<std::string> kept(written.begin(), written.end());
     for (const std::string& file : previous) {
         if (IsPlainName(file) && kept.count(file) == 0)

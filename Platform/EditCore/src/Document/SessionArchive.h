@@ -72,11 +72,19 @@ public:
         // Frames fetched only when written, one at a time, each let go once it is in its file: a save
         // holds at most one frame besides those of the document.
         std::map<std::string, std::function<SP<Proc::IDataVideo>()>> frameSources;
+        // For entries of frameSources: a plain name that stands for those very pixels as long as the
+        // document lives. WriteFolder names the entry's file after it, and when the save before (the
+        // previous files) wrote that file, takes it as it is instead of writing the frame again.
+        std::map<std::string, std::string> frameStamps;
+        // The same for entries of masks.
+        std::map<std::string, std::string> maskStamps;
         std::map<std::string, SP<Proc::IDataVideo>> masks;
         // Empty when there is none.
         std::vector<std::uint8_t> metadata;
     };
 
+    // A name new to every call in this run, and unlike those of other runs.
+    static std::string NewGeneration();
     // Writes the content into the folder (made when missing) with the settings file named settingsName;
     // returns the entry files written. The files in previous (entry files of the save before) are
     // removed once the settings file is in place, except those written now. IOExceptionTirvane when a file

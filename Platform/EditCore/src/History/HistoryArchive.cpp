@@ -53,6 +53,11 @@ std::uint32_t ReadPaintCoordinate(const SP<const RudidUtil::ISerializer>& node, 
 
 }  // namespace
 
+std::string HistoryArchive::StampOf(const HistoryStep& step)
+{
+    return "step" + std::to_string(step.id);
+}
+
 int HistoryArchive::Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
                          std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,
                          SessionArchive::Content& content)
@@ -88,15 +93,19 @@ int HistoryArchive::Save(const History& history, const FrameCache& frames, const
             const std::string entry = "frame-" + std::to_string(index);
             // Read when written (under the document's lock), not all at once.
             content.frameSources[entry] = [&frames, index] { return frames.Peek(index); };
+            // A step's frame never changes under its id.
+            content.frameStamps[entry] = StampOf(step);
             node->WriteString(STEP_KEY_FRAME, entry);
         }
         if (step.selectionMask) {
             // Steps that keep the selection of the step before share its file.
-            std::string entry = "mask-" + std::to_string(index);
-            for (int earlier = index - 1;
-                 earlier >= 0 && history.At(earlier).selectionMask == step.selectionMask; --earlier)
-                entry = "mask-" + std::to_string(earlier);
+            int first = index;
+            while (first > 0 && history.At(first - 1).selectionMask == step.selectionMask)
+                --first;
+            const std::string entry = "mask-" + std::to_string(first);
             content.masks[entry] = step.selectionMask;
+            // A step's mask never changes under its id.
+            content.maskStamps[entry] = "mask" + std::to_string(history.At(first).id);
             node->WriteString(STEP_KEY_MASK, entry);
         }
         const MaskInfo::MaskInfoEx selection = records(index);

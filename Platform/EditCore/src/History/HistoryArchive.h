@@ -33,7 +33,11 @@ public:
     // The record of a step's selection as the document has it (a prepared selection included).
     using SelectionRecords = std::function<MaskInfo::MaskInfoEx(int index)>;
 
-    // Writes the steps of history into collection, their frames (read when written, through frames) and
+    // The stamp Save gives the frame of a step (unique among the steps of one history).
+    static std::string StampOf(const HistoryStep& step);
+
+    // Writes the steps of history into collection, their frames (read when written, through frames; each
+    // stamped with its step's id) and
     // selections into content. Returns the index of the step whose id is savedId; -1 when none.
     static int Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
                     std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,

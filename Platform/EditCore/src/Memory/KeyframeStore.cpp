@@ -130,7 +130,8 @@ const std::string KeyframeStore::EXTENSION = ".keyframe";
 
 KeyframeStore::KeyframeStore(ioPath folder) : m_folder(std::move(folder)) {}
 
-ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& name) const
+ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& name, Threads mode,
+                            const std::atomic<bool>* stop) const
 {
     const ioPath folder = m_folder.empty() ? Core::GetPrivateTempFolder() : m_folder;
     std::error_code error;
@@ -154,32 +155,53 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
     if (!out)
         Fail(std::string("Cannot create the file: ") + std::strerror(errno), file);
     header.magic = MAGIC_CHUNKED;
-    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
-    // One thread: keyframes are written in the background, and a session save holds no more than the frame
-    // it writes and a chunk.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, LEVEL);
     const std::vector<Chunk> chunks = ChunksOf(planes);
     std::vector<std::uint64_t> sizes(chunks.size(), 0);
     bool written = std::fwrite(&header, sizeof(header), 1, out.get()) == 1;
     const long index = std::ftell(out.get());
     written =
         written && std::fwrite(sizes.data(), sizeof(std::uint64_t), sizes.size(), out.get()) == sizes.size();
-    std::vector<std::uint8_t> rows;
-    std::vector<std::uint8_t> packed;
-    for (std::size_t c = 0; c < chunks.size() && written; ++c) {
-        const Chunk& chunk = chunks[c];
-        const Proc::ConstPlane pixels = frame.GetPlane(chunk.plane->plane);
-        const std::size_t rowBytes = chunk.plane->widthBytes;
-        rows.resize(rowBytes * chunk.rows);
-        for (std::uint32_t y = 0; y < chunk.rows; ++y)
-            std::memcpy(rows.data() + y * rowBytes, pixels.GetOffsetPtr(0, chunk.first + y), rowBytes);
-        packed.resize(ZSTD_compressBound(rows.size()));
-        const size_t size =
-            ZSTD_compress2(context.get(), packed.data(), packed.size(), rows.data(), rows.size());
-        if (ZSTD_isError(size))
-            Fail(std::string("Cannot compress a frame: ") + ZSTD_getErrorName(size), file);
-        sizes[c] = size;
-        written = std::fwrite(packed.data(), 1, size, out.get()) == size;
+    // Chunks are compressed a batch at a time (one chunk for a background write, one per thread of the
+    // budget when the caller waits) and written in their order; only a batch is held compressed.
+    const std::size_t batch =
+        mode == Threads::All ? static_cast<std::size_t>(std::max(1, FrameTools::GetThreadBudget())) : 1;
+    std::vector<std::vector<std::uint8_t>> packed(batch);
+    std::vector<std::string> errors(batch);
+    for (std::size_t first = 0; first < chunks.size() && written; first += batch) {
+        if (stop && *stop) {
+            out.reset();
+            Remove(file);
+            Fail("The write was dropped", file);
+        }
+        const auto count = static_cast<std::uint32_t>(std::min(batch, chunks.size() - first));
+        const auto compress = [&](std::uint32_t slot, std::uint32_t) {
+            const Chunk& chunk = chunks[first + slot];
+            const Proc::ConstPlane pixels = frame.GetPlane(chunk.plane->plane);
+            const std::size_t rowBytes = chunk.plane->widthBytes;
+            std::vector<std::uint8_t> rows(rowBytes * chunk.rows);
+            for (std::uint32_t y = 0; y < chunk.rows; ++y)
+                std::memcpy(rows.data() + y * rowBytes, pixels.GetOffsetPtr(0, chunk.first + y), rowBytes);
+            std::vector<std::uint8_t>& out = packed[slot];
+            out.resize(ZSTD_compressBound(rows.size()));
+            const size_t size = ZSTD_compress(out.data(), out.size(), rows.data(), rows.size(), LEVEL);
+            if (ZSTD_isError(size)) {
+                errors[slot] = ZSTD_getErrorName(size);
+                out.clear();
+            } else {
+                out.resize(size);
+            }
+        };
+        if (count == 1)
+            compress(0, 1);
+        else
+            FrameTools::ForEachBand(count, 1, compress);
+        for (std::uint32_t slot = 0; slot < count && written; ++slot) {
+            if (!errors[slot].empty())
+                Fail("Cannot compress a frame: " + errors[slot], file);
+            sizes[first + slot] = packed[slot].size();
+            written =
+                std::fwrite(packed[slot].data(), 1, packed[slot].size(), out.get()) == packed[slot].size();
+        }
     }
     written = written && index >= 0 && std::fseek(out.get(), index, SEEK_SET) == 0 &&
               std::fwrite(sizes.data(), sizeof(std::uint64_t), sizes.size(), out.get()) == sizes.size();

@@ -5,6 +5,7 @@
 #include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -23,12 +24,22 @@ public:
     // The extension of the files.
     static const std::string EXTENSION;
 
+    // How many threads compress a file: one (writes in the background), or the runtime's budget (a write
+    // the user waits for, such as the session's when the program ends).
+    enum class Threads
+    {
+        One,
+        All,
+    };
+
     explicit KeyframeStore(ioPath folder);
 
     // Writes the frame into the file named name (plus EXTENSION) in the folder, which is made when it
     // is missing (without a folder, in the process's private temporary folder), and returns the file's
     // path. Core::CoreException when the file cannot be written.
-    ioPath Write(const Proc::IDataVideo& frame, const std::string& name) const;
+    // With stop, a write whose stop becomes true ends early (its file removed) with the exception.
+    ioPath Write(const Proc::IDataVideo& frame, const std::string& name, Threads mode = Threads::One,
+                 const std::atomic<bool>* stop = nullptr) const;
     // The frame of a file Write made. Core::CoreException when the file cannot be read or is damaged,
     // Core::MemoryException when the pixels cannot be had.
     SP<Proc::IDataVideo> Read(const ioPath& file) const;

@@ -85,7 +85,8 @@ void KeyframeWriter::Run()
             try {
                 if (const auto hook = CurrentHook())
                     hook(job->m_name);
-                job->m_path = m_store.Write(*job->m_frame, job->m_name);
+                job->m_path =
+                    m_store.Write(*job->m_frame, job->m_name, KeyframeStore::Threads::One, &job->m_dropped);
             } catch (...) {
                 job->m_path = ioPath();
                 job->m_error = DescribeCurrentException();

@@ -35,7 +35,8 @@ public:
         // Once done: the file written, empty after a failure.
         const ioPath& Path() const { return m_path; }
         const std::string& Error() const { return m_error; }
-        // The file is not wanted any more: a write not yet started is left out, a finished file removed.
+        // The file is not wanted any more: a write not yet started is left out, one under way broken off,
+        // a finished file removed.
         void Drop();
         // Returns once the job is done.
         void Wait();

@@ -125,18 +125,40 @@ SP<Proc::IDataVideo> PreviewScaler::Fit(const SP<Proc::IDataVideo>& source, cons
 SP<Proc::IDataVideo> PreviewScaler::FitCached(std::uint64_t key, const SP<Proc::IDataVideo>& source,
                                               const Conf::FrameInfo& request, const PreviewPolicy& policy)
 {
+    const Entry wanted{key, request, policy, nullptr};
+    const auto same = [&wanted](const Entry& entry) {
+        return entry.key == wanted.key && entry.request == wanted.request && entry.policy == wanted.policy;
+    };
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Entry& entry : m_entries) {
-            if (entry.key == key && entry.request == request && entry.policy == policy)
-                return entry.frame;
+        // Previews asked for on several threads at once share one scaling: the later ones wait for it.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
+            if (found != m_entries.end())
+                return found->frame;
+            if (std::none_of(m_scaling.begin(), m_scaling.end(), same))
+                break;
+            m_scaled.wait(lock);
         }
+        m_scaling.push_back(wanted);
     }
-    SP<Proc::IDataVideo> frame = Fit(source, request, policy);
+    const auto done = [&] {
+        m_scaling.erase(std::find_if(m_scaling.begin(), m_scaling.end(), same));
+        m_scaled.notify_all();
+    };
+    SP<Proc::IDataVideo> frame;
+    try {
+        frame = Fit(source, request, policy);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done();
+        throw;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.push_front(Entry{key, request, policy, frame});
     if (m_entries.size() > CACHED)
         m_entries.pop_back();
+    done();
     return frame;
 }
 

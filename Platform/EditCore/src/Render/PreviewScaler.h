@@ -7,9 +7,11 @@
 
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -35,7 +37,8 @@ public:
     static SP<Proc::IDataVideo> Resize(const SP<Proc::IDataVideo>& source, std::uint32_t width,
                                        std::uint32_t height);
 
-    // Fit, remembered under key (a frame of the document never changes under its key).
+    // Fit, remembered under key (a frame of the document never changes under its key); callers on other
+    // threads that ask for a scaling under way wait for it rather than scale again.
     SP<Proc::IDataVideo> FitCached(std::uint64_t key, const SP<Proc::IDataVideo>& source,
                                    const Conf::FrameInfo& request, const PreviewPolicy& policy);
     std::uint64_t MemorySize() const;
@@ -54,6 +57,9 @@ private:
 
     mutable std::mutex m_mutex;
     std::deque<Entry> m_entries;
+    // Scalings under way (frame empty), and their end.
+    std::vector<Entry> m_scaling;
+    std::condition_variable m_scaled;
 };
 
 }  // namespace DovizIded

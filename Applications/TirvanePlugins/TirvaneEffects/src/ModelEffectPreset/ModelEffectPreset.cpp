@@ -90,8 +90,9 @@ QVariant ModelEffectPreset::data(const QModelIndex&, int role, IItemModelEffectP
         case PreviewRole:
             if (!m_previewGenerator)
                 return QVariant();
-            return m_previewGenerator->GetPreview(preset->GetPreviewEffectSettings(),
-                                                  preset->GetPreviewPolicy());
+            // Rendered in the background: the tile shows the thumbnail when it arrives (previewsReady).
+            return m_previewGenerator->RequestPreview(preset->GetPreviewEffectSettings(),
+                                                      preset->GetPreviewPolicy());
         case DownloadableObjectRole:
             return QVariant::fromValue(static_cast<IDownloadable*>(preset));
         default:
@@ -106,7 +107,14 @@ bool ModelEffectPreset::setData(const QModelIndex& index, const QVariant& value,
             m_applier = qobject_cast<EffectApplier*>(value.value<QObject*>());
             return true;
         case PreviewGeneratorRole:
+            if (m_previewGenerator)
+                disconnect(m_previewGenerator, nullptr, this, nullptr);
             m_previewGenerator = qobject_cast<PreviewGenerator*>(value.value<QObject*>());
+            if (m_previewGenerator)
+                connect(m_previewGenerator, &PreviewGenerator::previewsReady, this, [this] {
+                    if (rowCount() > 0)
+                        emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, 0), {PreviewRole});
+                });
             return true;
         case EventTrackerRole:
             m_tracker = value.value<EffectEventTracker*>();

@@ -162,6 +162,8 @@ void EffectsToolsWidget::ActivatePreset(const std::string& id, const DovizIded::
 
 void EffectsToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
+    // Before the rows are reported changed, so that the tiles ask for thumbnails of the new picture.
+    m_previewGenerator->DocumentChanged();
     LoggedCall("Following the document's frame", [this, &event] { FollowFrame(event); });
 }
 

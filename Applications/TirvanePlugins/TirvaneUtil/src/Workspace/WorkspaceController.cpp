@@ -125,6 +125,9 @@ WorkspaceController::WorkspaceController(DovizIded::IStatisticsEventHandler* sta
     m_timer->setInterval(SESSION_INTERVAL_MS);
     connect(m_timer, &QTimer::timeout, this, &WorkspaceController::OnSessionTimer);
     m_timer->start();
+    // The session's copy of the picture is written now, in the background, so that the session saved when
+    // the program ends does not make the user wait for it.
+    m_core->GetIOEngine().WriteSessionAhead();
 
     connect(m_propertyHelper, &WorkspaceScenePropertyHelper::sceneColorSet, this, [this] {
         const QString text = m_propertyHelper->getSceneColor();
@@ -257,14 +260,20 @@ const Conf::FrameInfo& WorkspaceController::GetFrameInfo() const
 
 QImage WorkspaceController::GetSnapshot() const
 {
-    emit renderingStarted(true);
     const QRectF rect = m_scene->sceneRect();
-    QImage image(qRound(rect.width()), qRound(rect.height()), QImage::Format_ARGB32);
+    return RenderScene(QSize(qRound(rect.width()), qRound(rect.height())), QRectF());
+}
+
+QImage WorkspaceController::RenderScene(const QSize& size, const QRectF& source) const
+{
+    emit renderingStarted(true);
+    QImage image(size, QImage::Format_ARGB32);
     try {
         image.fill(QColor(25, 38, 56));
         if (!image.isNull()) {
             QPainter painter(&image);
-            m_scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            m_scene->render(&painter, QRectF(), source, Qt::KeepAspectRatio);
         }
     } catch (...) {
         emit renderingStarted(false);

@@ -73,19 +73,19 @@ void WorkspaceController::DoPreview() const
         return;
     try {
         VLOG(30) << "Trying to prepare current session preview";
-        QImage image = GetSnapshot();
-        const int width = image.width();
-        const int height = image.height();
-        if (width <= 0 || height <= 0) {
+        const QRectF scene = m_scene->sceneRect();
+        if (qRound(scene.width()) <= 0 || qRound(scene.height()) <= 0) {
             VLOG(10) << "The session preview of an empty scene is not written";
             return;
         }
-        const double scale = std::min(height / double(PREVIEW_HEIGHT), width / double(PREVIEW_WIDTH));
-        image = image.scaled(static_cast<int>(std::lround(width / scale)),
-                             static_cast<int>(std::lround(height / scale)), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-        image = image.copy((image.width() - PREVIEW_WIDTH) / 2, (image.height() - PREVIEW_HEIGHT) / 2,
-                           PREVIEW_WIDTH, PREVIEW_HEIGHT);
+        // The middle of the scene in the thumbnail's proportions, drawn straight at the thumbnail's size:
+        // the scene is never painted at the photo's own size for a picture of a few thousand pixels.
+        const double scale =
+            std::min(scene.height() / double(PREVIEW_HEIGHT), scene.width() / double(PREVIEW_WIDTH));
+        const QSizeF shown(PREVIEW_WIDTH * scale, PREVIEW_HEIGHT * scale);
+        const QRectF source(scene.x() + (scene.width() - shown.width()) / 2,
+                            scene.y() + (scene.height() - shown.height()) / 2, shown.width(), shown.height());
+        QImage image = RenderScene(QSize(PREVIEW_WIDTH, PREVIEW_HEIGHT), source);
         {
             QPainter painter(&image);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);

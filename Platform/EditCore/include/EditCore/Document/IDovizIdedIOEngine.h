@@ -50,6 +50,10 @@ public:
     // complete, so a save broken off leaves the previous session readable. IOExceptionTirvane when the
     // session cannot be written.
     virtual void SaveSession() = 0;
+    // Begins writing, in the background, the pictures the next session save would otherwise write while
+    // its caller waits (the image as opened, frames given by painters); the save takes those that are
+    // complete and writes the rest itself. Nothing by default.
+    virtual void WriteSessionAhead() {}
     // The file the document was opened from; for a picture, the name it was given.
     virtual const ioPath& GetSourcePath() const = 0;
     // The codec of the source file's format as its extension names it (TAG_CODEC_ID, an FFmpeg codec id

@@ -16,6 +16,8 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QRectF>
+#include <QSize>
 
 #include <memory>
 #include <string>
@@ -116,6 +118,9 @@ private:
     // Whether the user agrees to a white background under a transparent image (asked only when the
     // format does not keep transparency and the image has transparent pixels).
     bool AcceptWhiteBackground(const std::string& formatName);
+    // The source rectangle of the scene (all of it when null) drawn into a picture of the size, on the
+    // window's background, announced as rendering like a snapshot.
+    QImage RenderScene(const QSize& size, const QRectF& source) const;
 
     Util::ImageUtils m_imageUtils;
     SP<DovizIded::IDovizIded> m_core;

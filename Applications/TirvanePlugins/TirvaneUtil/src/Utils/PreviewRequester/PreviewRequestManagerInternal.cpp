@@ -19,6 +19,7 @@
 
 #include <glog/logging.h>
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QSize>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -126,6 +128,19 @@ SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
     return frame && chosen == denominator ? frame : SP<Proc::IDataVideo>();
 }
 
+// A file whose reads fail once stop says so: a decode reading it ends at its next read.
+class StoppableFile : public QFile
+{
+public:
+    StoppableFile(const QString& name, std::function<bool()> stop) : QFile(name), m_stop(std::move(stop)) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override { return m_stop() ? -1 : QFile::readData(data, size); }
+
+private:
+    std::function<bool()> m_stop;
+};
+
 // A JPEG much larger than what is made of it is decoded at a reduced scale (libjpeg scales by 1/2, 1/4 or
 // 1/8 while decoding), turned upright by its Exif orientation. The reduction keeps at least twice the
 // covering size of the preview and twice the short side of the cache frame, so that both are still made
@@ -136,9 +151,12 @@ SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
 // reader, libjpeg reads the file a few kilobytes at a time (leaving its fast Huffman path at each refill),
 // and the rows are converted from 24 to 32 bits and copied into a frame after it, which took about a third
 // of the decode. Turned pictures still go through the image reader, which turns them.
-SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright)
+SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height, Conf::FrameInfo& upright,
+                                       const std::function<bool()>& stop)
 {
     const std::vector<std::uint8_t> bytes = ReadJpegFile(path);
+    if (stop())
+        return SP<Proc::IDataVideo>();
     Proc::JpegDecoder::Header header;
     if (!bytes.empty() && Proc::JpegDecoder::ReadHeader(bytes.data(), bytes.size(), header) &&
         header.supported && header.orientation <= 1) {
@@ -154,7 +172,10 @@ SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height
         }
     }
 
-    QImageReader reader(QString::fromStdString(path.utf8string()));
+    StoppableFile file(QString::fromStdString(path.utf8string()), stop);
+    if (!file.open(QIODevice::ReadOnly))
+        return SP<Proc::IDataVideo>();
+    QImageReader reader(&file);
     if (reader.format() != "jpeg")
         return SP<Proc::IDataVideo>();
     reader.setAutoTransform(true);
@@ -379,7 +400,11 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
         }
     } else {
         try {
-            frame = DecodeReducedJpeg(param.path, param.width, param.height, upright);
+            // The worker's stop breaks the decode off: the program does not wait for a thumbnail as it ends.
+            frame = DecodeReducedJpeg(param.path, param.width, param.height, upright,
+                                      [this] { return !IsRunning(); });
+            if (!frame && !IsRunning())
+                return result;
             if (!frame)
                 frame = m_reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
         } catch (...) {
