@@ -332,6 +332,43 @@ INSTANTIATE_TEST_SUITE_P(
                       WideBlendCase{"NarrowerThanABlock", PIX_FMT_BGRA, 3, 255, 0, 0, false}),
     [](const ::testing::TestParamInfo<WideBlendCase>& info) { return std::string(info.param.name); });
 
+// Packed pixels under runs of clear and of opaque alpha (the inside and the outside of a mask) beside
+// runs of partial alpha, at full and partial opacity: clear runs keep the first frame, opaque runs at full
+// opacity take the second's colours, and the alpha byte of the first frame stays in both.
+TEST(BlendAlphaBlenderTest, RunsOfClearAndOpaqueAlphaKeepOrTakeTheColours)
+{
+    constexpr std::uint32_t WIDTH = 613;
+    constexpr std::uint32_t HEIGHT = 5;
+    const auto alphaAt = [](int x, int y) {
+        const int run = (x + y) % 48;
+        return run < 17 ? 0 : run < 34 ? 255 : (x * 13 + y) % 256;
+    };
+    for (const int opacity : {255, 140}) {
+        SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+        Paint(*first, [](int x, int y, int b) { return (3 * x + 17 * y + 61 * b) % 256; });
+        const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
+        SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+        Paint(*second,
+              [&](int x, int y, int b) { return b == 3 ? alphaAt(x, y) : (7 * x + 5 * y + 101 * b) % 256; });
+
+        GetRuntime()
+            .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+            ->Process(first, second);
+        for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+            for (std::uint32_t x = 0; x < WIDTH; ++x) {
+                const int weight = opacity * alphaAt(static_cast<int>(x), static_cast<int>(y));
+                for (std::uint32_t b = 0; b < 4; ++b) {
+                    const int c1 = ByteAt(*original, 0, x * 4 + b, y);
+                    const int expected =
+                        b == 3 ? c1 : Reference::Lerp(c1, ByteAt(*second, 0, x * 4 + b, y), weight);
+                    ASSERT_EQ(ByteAt(*first, 0, x * 4 + b, y), expected)
+                        << "opacity " << opacity << " pixel " << x << ", " << y << " byte " << b;
+                }
+            }
+        }
+    }
+}
+
 // Composited over a first frame that is opaque in long runs (the slider previews' case) and translucent in
 // a few pixels: every byte is the composite's, opaque runs and the translucent pixels alike.
 TEST(BlendAlphaBlenderTest, OverMostlyOpaqueRowsGivesTheComposite)

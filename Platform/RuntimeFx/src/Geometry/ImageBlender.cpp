@@ -85,8 +85,25 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
         for (int c = 0; c < 4; ++c)
             lanes[c] = c == alphaByte ? 0.0f : 1.0f;
         const cv::v_float32x4 colours = cv::v_load(lanes);
+        // Lerp keeps the target under weight 0 and takes the source under the full weight: four pixels
+        // of either kind, as in the unblended parts of a mask, are skipped or copied.
+        alignas(16) std::uint8_t keptBytes[16];
+        for (int b = 0; b < 16; ++b)
+            keptBytes[b] = b % 4 == alphaByte ? 0xFF : 0;
+        const cv::v_uint8x16 kept = cv::v_load_aligned(keptBytes);
+        const bool full = opacity == 255;
         for (; k + 16 <= count; k += 16) {
             const std::uint8_t* pixelAlpha = alpha + (k / 4) * step;
+            const unsigned a0 = pixelAlpha[0];
+            const unsigned a1 = pixelAlpha[step];
+            const unsigned a2 = pixelAlpha[2 * step];
+            const unsigned a3 = pixelAlpha[3 * step];
+            if ((a0 | a1 | a2 | a3) == 0)
+                continue;
+            if (full && (a0 & a1 & a2 & a3) == 255) {
+                cv::v_store(target + k, cv::v_select(kept, cv::v_load(target + k), cv::v_load(source + k)));
+                continue;
+            }
             BlendSixteen(target + k, source + k, [&](int j) {
                 return cv::v_setall_f32(static_cast<float>(opacity * pixelAlpha[j * step])) * colours;
             });
