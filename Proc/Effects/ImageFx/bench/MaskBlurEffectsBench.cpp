@@ -7,13 +7,22 @@
 // The baselines alone run as BM_MaskFxGaussian5x5 and BM_MaskFxCopyMask. The counter faults is the
 // number of fresh pages the effect took per call (each cleared by the system before use).
 //
-// Reading the ratios: the baselines are one parallel pass (the blur) or one copy, the effects a chain of
-// passes of which some run on one thread (the frame copies of the runtime, the resizer's small side, the
-// mask levels). On a machine loaded far beyond its cores, as when figures of 3.4x (bokeh) to 1.5x (sketch)
-// were first taken, every thread gets a share of one core, the pool's parallel speed-up is lost to the
-// baseline and the effects alike, and ratios fall towards their one-thread values (BM_*/threads:1 below,
-// cv::setNumThreads(1)); pinned to 6 free cores the parallel baseline gains its full speed-up and the
-// ratios are the higher ones. Compare ratios only between runs of the same load and core set.
+// Why figures taken earlier differ from these (bokeh 3.4x, radial 2.5-2.9x, tilt-shift 3.9x then; 7-10x,
+// 5-6x, 7-8.5x in a later run; shape mask 4.7x and vignette 14.7x then, 1.5-2.6x later):
+// - the baselines ran as benchmarks of their own (the vignette's in another executable), apart from the
+//   effects, on a machine at load 20-120: baseline and effect saw different loads. Timed alternately in
+//   one loop the ratios hardly move with load: 12 extra busy threads on the same 6 cores left bokeh at
+//   5.8x, zoom at 4.9x and tilt-shift at 8.2x (6.5-7.2x, 4.4-4.8x and 6.8-8.2x without them);
+// - frames of 4 MB and more went on huge pages after those figures, while the frame pool kept four
+//   photo-sized buffers: fewer than the bokeh blur drops per call (its converted frame, the enlarged blur,
+//   the gray mask, the extra alpha, the frame converted back), and the loop held its warm-up frame
+//   through the run, taking one more. Calls then took fresh huge pages, each cleared and, in fragmented
+//   memory, compacted first: 471 per bokeh call, 342 ms of the calling thread's processor time against
+//   121 ms once the pool keeps eight; a vignette could be timed over one iteration of a second. The counter
+//   faults shows fresh pages per call (0 in a steady run);
+// - the blender's vector paths and the frame pool landed after the shape-mask and vignette figures.
+// Compare ratios only between runs of this benchmark; the threads:1 rows show the ratios without the
+// pool's parallel speed-up.
 //
 // The bokeh convolution on a 512x512 frame also runs beside cv::filter2D with the same kernel; its counter
 // max_diff is the largest byte difference between the two.
