@@ -264,6 +264,51 @@ TEST_P(BlendAlphaBlenderSweepTest, EveryByteAndAlphaBlendsByTheIntegerRule)
 
 INSTANTIATE_TEST_SUITE_P(Opacities, BlendAlphaBlenderSweepTest, ::testing::Values(255, 201, 128, 1));
 
+// Every byte pair and alpha of packed pixels at full opacity (the masks' integer path) against the integer
+// rule: byte 0 of a pixel moves from one byte toward the other, byte 1 the other way, byte 2 between their
+// sum and difference, all by the second frame's alpha; the first frame's alpha byte stays.
+TEST(BlendAlphaBlenderTest, EveryPackedByteAndAlphaAtFullOpacity)
+{
+    constexpr std::uint32_t SIDE = 4096;
+    SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_BGRA, SIDE, SIDE);
+    SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_BGRA, SIDE, SIDE);
+    const auto bytesOf = [](std::uint32_t i, std::uint8_t* pixelA, std::uint8_t* pixelB) {
+        const auto a = static_cast<std::uint8_t>(i);
+        const auto b = static_cast<std::uint8_t>(i >> 8);
+        pixelA[0] = a;
+        pixelB[0] = b;
+        pixelA[1] = b;
+        pixelB[1] = a;
+        pixelA[2] = static_cast<std::uint8_t>(a + b);
+        pixelB[2] = static_cast<std::uint8_t>(a - b);
+        pixelA[3] = static_cast<std::uint8_t>(i >> 4);
+        pixelB[3] = static_cast<std::uint8_t>(i >> 16);
+    };
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        std::uint8_t* a = BytePtr(*first, 0, 0, y);
+        std::uint8_t* b = BytePtr(*second, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x)
+            bytesOf(y * SIDE + x, a + 4 * x, b + 4 * x);
+    }
+
+    GetRuntime()
+        .Two(SettingsEffectImageBlender(0, 0, 255, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+        ->Process(first, second);
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        const std::uint8_t* blended = BytePtr(*first, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x) {
+            std::uint8_t a[4];
+            std::uint8_t b[4];
+            bytesOf(y * SIDE + x, a, b);
+            const int weight = 255 * b[3];
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(blended[4 * x + c], Reference::Lerp(a[c], b[c], weight))
+                    << "first " << int{a[c]} << " second " << int{b[c]} << " weight " << weight;
+            ASSERT_EQ(blended[4 * x + 3], a[3]);
+        }
+    }
+}
+
 // Rows of photo widths, odd widths and offsets: every pixel, to the last of each row, gets its weight.
 struct WideBlendCase
 {
