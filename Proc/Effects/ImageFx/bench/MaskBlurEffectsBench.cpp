@@ -24,6 +24,18 @@
 // Compare ratios only between runs of this benchmark; the threads:1 rows show the ratios without the
 // pool's parallel speed-up.
 //
+// Where the time goes (one thread, machine at load 25-32, beside a 5x5 Gaussian of the photo of 50-68
+// ms): the tilt-shift copies the photo (10 ms), reduces it (105 ms), smooths (22), enlarges (85), inserts
+// the mask (16) and blends (32): its two resizes alone are near 4 Gaussians. The runtime's resizer turns
+// the reducers' fast-bilinear method into OpenCV's area resize when shrinking below half, whose
+// non-integer factors take its slow general path (BGRA to 1024x683: 140-210 ms, bilinear 4-5 ms; BGR24
+// to 512x341: 75-112 ms), and the enlargers' method into bicubic (BGRA up to the photo: about 100 ms,
+// bilinear 20-30 ms; BGR24 43-55 ms). The radial blurs are these two resizes between the colour-space
+// conversions to and from BGR24; the bokeh blur adds a gray conversion, the mask levels and a blend at
+// partial opacity (floating point over every pixel). The vignette is a copy of the photo (the baseline
+// itself) and a blend over the ellipse's falloff band; the sketch is the gray conversion and compose's
+// per-byte table; the shape mask the gray bilinear enlargement of its grid.
+//
 // The bokeh convolution on a 512x512 frame also runs beside cv::filter2D with the same kernel; its counter
 // max_diff is the largest byte difference between the two.
 
