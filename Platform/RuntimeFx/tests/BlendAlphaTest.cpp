@@ -264,6 +264,51 @@ TEST_P(BlendAlphaBlenderSweepTest, EveryByteAndAlphaBlendsByTheIntegerRule)
 
 INSTANTIATE_TEST_SUITE_P(Opacities, BlendAlphaBlenderSweepTest, ::testing::Values(255, 201, 128, 1));
 
+// Every byte pair and alpha of packed pixels at full opacity (the masks' integer path) against the integer
+// rule: byte 0 of a pixel moves from one byte toward the other, byte 1 the other way, byte 2 between their
+// sum and difference, all by the second frame's alpha; the first frame's alpha byte stays.
+TEST(BlendAlphaBlenderTest, EveryPackedByteAndAlphaAtFullOpacity)
+{
+    constexpr std::uint32_t SIDE = 4096;
+    SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_BGRA, SIDE, SIDE);
+    SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_BGRA, SIDE, SIDE);
+    const auto bytesOf = [](std::uint32_t i, std::uint8_t* pixelA, std::uint8_t* pixelB) {
+        const auto a = static_cast<std::uint8_t>(i);
+        const auto b = static_cast<std::uint8_t>(i >> 8);
+        pixelA[0] = a;
+        pixelB[0] = b;
+        pixelA[1] = b;
+        pixelB[1] = a;
+        pixelA[2] = static_cast<std::uint8_t>(a + b);
+        pixelB[2] = static_cast<std::uint8_t>(a - b);
+        pixelA[3] = static_cast<std::uint8_t>(i >> 4);
+        pixelB[3] = static_cast<std::uint8_t>(i >> 16);
+    };
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        std::uint8_t* a = BytePtr(*first, 0, 0, y);
+        std::uint8_t* b = BytePtr(*second, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x)
+            bytesOf(y * SIDE + x, a + 4 * x, b + 4 * x);
+    }
+
+    GetRuntime()
+        .Two(SettingsEffectImageBlender(0, 0, 255, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+        ->Process(first, second);
+    for (std::uint32_t y = 0; y < SIDE; ++y) {
+        const std::uint8_t* blended = BytePtr(*first, 0, 0, y);
+        for (std::uint32_t x = 0; x < SIDE; ++x) {
+            std::uint8_t a[4];
+            std::uint8_t b[4];
+            bytesOf(y * SIDE + x, a, b);
+            const int weight = 255 * b[3];
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(blended[4 * x + c], Reference::Lerp(a[c], b[c], weight))
+                    << "first " << int{a[c]} << " second " << int{b[c]} << " weight " << weight;
+            ASSERT_EQ(blended[4 * x + 3], a[3]);
+        }
+    }
+}
+
 // Rows of photo widths, odd widths and offsets: every pixel, to the last of each row, gets its weight.
 struct WideBlendCase
 {
@@ -331,6 +376,43 @@ INSTANTIATE_TEST_SUITE_P(
                       WideBlendCase{"GreyMaskOffset", PIX_FMT_GRAY8, 4099, 201, -9, 0, true},
                       WideBlendCase{"NarrowerThanABlock", PIX_FMT_BGRA, 3, 255, 0, 0, false}),
     [](const ::testing::TestParamInfo<WideBlendCase>& info) { return std::string(info.param.name); });
+
+// Packed pixels under runs of clear and of opaque alpha (the inside and the outside of a mask) beside
+// runs of partial alpha, at full and partial opacity: clear runs keep the first frame, opaque runs at full
+// opacity take the second's colours, and the alpha byte of the first frame stays in both.
+TEST(BlendAlphaBlenderTest, RunsOfClearAndOpaqueAlphaKeepOrTakeTheColours)
+{
+    constexpr std::uint32_t WIDTH = 613;
+    constexpr std::uint32_t HEIGHT = 5;
+    const auto alphaAt = [](int x, int y) {
+        const int run = (x + y) % 48;
+        return run < 17 ? 0 : run < 34 ? 255 : (x * 13 + y) % 256;
+    };
+    for (const int opacity : {255, 140}) {
+        SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+        Paint(*first, [](int x, int y, int b) { return (3 * x + 17 * y + 61 * b) % 256; });
+        const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
+        SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
+        Paint(*second,
+              [&](int x, int y, int b) { return b == 3 ? alphaAt(x, y) : (7 * x + 5 * y + 101 * b) % 256; });
+
+        GetRuntime()
+            .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+            ->Process(first, second);
+        for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+            for (std::uint32_t x = 0; x < WIDTH; ++x) {
+                const int weight = opacity * alphaAt(static_cast<int>(x), static_cast<int>(y));
+                for (std::uint32_t b = 0; b < 4; ++b) {
+                    const int c1 = ByteAt(*original, 0, x * 4 + b, y);
+                    const int expected =
+                        b == 3 ? c1 : Reference::Lerp(c1, ByteAt(*second, 0, x * 4 + b, y), weight);
+                    ASSERT_EQ(ByteAt(*first, 0, x * 4 + b, y), expected)
+                        << "opacity " << opacity << " pixel " << x << ", " << y << " byte " << b;
+                }
+            }
+        }
+    }
+}
 
 // Composited over a first frame that is opaque in long runs (the slider previews' case) and translucent in
 // a few pixels: every byte is the composite's, opaque runs and the translucent pixels alike.

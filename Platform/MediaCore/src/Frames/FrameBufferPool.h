@@ -24,11 +24,14 @@ public:
     // What the pool keeps at most of band-sized buffers, in bytes and in buffers.
     static constexpr std::size_t KEPT_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t KEPT_BUFFERS = 64;
-    // What it keeps at most of photo-sized buffers (above MAX_BYTES): four 24-megapixel BGRA frames.
-    // An edit step drops the photo before it and the effects that blur, mask and blend drop two or
-    // three photo-sized work frames per call; keeping all of them spares fresh pages on the next call.
+    // What it keeps at most of photo-sized buffers (above MAX_BYTES): 512 MB, five 24-megapixel BGRA
+    // frames, in up to eight buffers. An edit step drops the photo before it and the effects that blur,
+    // mask and blend drop up to five photo-sized work frames per call, of three or four bytes a pixel
+    // and gray masks (the bokeh blur: its converted frame, the enlarged blur, the gray mask, the extra
+    // alpha and the frame converted back); keeping all of them spares fresh pages on the next call,
+    // which cost as much as the work itself (each huge page cleared, often compacted first).
     static constexpr std::size_t KEPT_LARGE_BYTES = std::size_t{512} << 20;
-    static constexpr std::size_t KEPT_LARGE_BUFFERS = 4;
+    static constexpr std::size_t KEPT_LARGE_BUFFERS = 8;
 
     static FrameBufferPool& Instance();
 

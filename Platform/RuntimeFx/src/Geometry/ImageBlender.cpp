@@ -48,6 +48,34 @@ inline cv::v_int32x4 LerpFour(const cv::v_float32x4& a, const cv::v_float32x4& b
            cv::v_reinterpret_as_s32(rest < cv::v_setzero_f32());
 }
 
+// Sixteen bytes of packed pixels of target moved toward those of source at full opacity, in 16-bit
+// integers: with w = 255 alpha, Lerp(a, b, w) is (u + 127) / 255 rounded down for u = a (255 - alpha) +
+// b alpha (at most 255 * 255), and x / 255 rounded down is (x + 1 + x / 256) / 256 for x below 65535, so
+// both give the same bytes. a0 to a3 are the four pixels' alphas; colourLanes is all ones in the lanes of
+// colour bytes and zero in those of the alpha byte, which so keeps the target's.
+inline void BlendSixteenFull(std::uint8_t* target, const std::uint8_t* source, unsigned a0, unsigned a1,
+                             unsigned a2, unsigned a3, const cv::v_uint16x8& colourLanes)
+{
+    const auto lanes = [](unsigned first, unsigned second) {
+        const auto f = static_cast<std::uint16_t>(first);
+        const auto s = static_cast<std::uint16_t>(second);
+        return cv::v_uint16x8(f, f, f, f, s, s, s, s);
+    };
+    const cv::v_uint16x8 alphas[2] = {lanes(a0, a1) & colourLanes, lanes(a2, a3) & colourLanes};
+    const cv::v_uint16x8 full = cv::v_setall_u16(255);
+    const cv::v_uint16x8 half = cv::v_setall_u16(127);
+    const cv::v_uint16x8 one = cv::v_setall_u16(1);
+    cv::v_uint16x8 t[2], s[2], result[2];
+    cv::v_expand(cv::v_load(target), t[0], t[1]);
+    cv::v_expand(cv::v_load(source), s[0], s[1]);
+    for (int h = 0; h < 2; ++h) {
+        const cv::v_uint16x8 x =
+            cv::v_mul_wrap(t[h], full - alphas[h]) + cv::v_mul_wrap(s[h], alphas[h]) + half;
+        result[h] = (x + one + (x >> 8)) >> 8;
+    }
+    cv::v_store(target, cv::v_pack(result[0], result[1]));
+}
+
 // Sixteen bytes of target moved toward those of source; weights(j) gives the weights of bytes 4j to
 // 4j + 3.
 template <class Weights>
@@ -85,8 +113,34 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
         for (int c = 0; c < 4; ++c)
             lanes[c] = c == alphaByte ? 0.0f : 1.0f;
         const cv::v_float32x4 colours = cv::v_load(lanes);
+        // Lerp keeps the target under weight 0 and takes the source under the full weight: four pixels
+        // of either kind, as in the unblended parts of a mask, are skipped or copied; others at full
+        // opacity take the integer path.
+        alignas(16) std::uint8_t keptBytes[16];
+        for (int b = 0; b < 16; ++b)
+            keptBytes[b] = b % 4 == alphaByte ? 0xFF : 0;
+        const cv::v_uint8x16 kept = cv::v_load_aligned(keptBytes);
+        alignas(16) std::uint16_t colourWords[8];
+        for (int b = 0; b < 8; ++b)
+            colourWords[b] = b % 4 == alphaByte ? 0 : 0xFFFF;
+        const cv::v_uint16x8 colourLanes = cv::v_load_aligned(colourWords);
+        const bool full = opacity == 255;
         for (; k + 16 <= count; k += 16) {
             const std::uint8_t* pixelAlpha = alpha + (k / 4) * step;
+            const unsigned a0 = pixelAlpha[0];
+            const unsigned a1 = pixelAlpha[step];
+            const unsigned a2 = pixelAlpha[2 * step];
+            const unsigned a3 = pixelAlpha[3 * step];
+            if ((a0 | a1 | a2 | a3) == 0)
+                continue;
+            if (full && (a0 & a1 & a2 & a3) == 255) {
+                cv::v_store(target + k, cv::v_select(kept, cv::v_load(target + k), cv::v_load(source + k)));
+                continue;
+            }
+            if (full) {
+                BlendSixteenFull(target + k, source + k, a0, a1, a2, a3, colourLanes);
+                continue;
+            }
             BlendSixteen(target + k, source + k, [&](int j) {
                 return cv::v_setall_f32(static_cast<float>(opacity * pixelAlpha[j * step])) * colours;
             });

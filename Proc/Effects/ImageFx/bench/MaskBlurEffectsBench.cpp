@@ -1,7 +1,41 @@
-// Speed of the mask, blur and sketch effects on a 6000x4000 BGRA photo, on all cores, beside the nearest
-// OpenCV building block on the same photo: a 5x5 Gaussian blur for the bokeh blur, the radial blurs, the
-// tilt-shift and the sketch; a copy of the frame the effect writes for the shape mask (one gray plane,
-// BM_MaskFxCopyMask) and the vignette (the whole photo, BM_CopyFrame of the colour effects' benchmark).
+// Speed of the mask, blur and sketch effects on a 6000x4000 BGRA photo, on all cores, each beside its
+// baseline timed in the same loop (one baseline call, then one effect call, every iteration, both on the
+// wall clock): the counters baseline_ms and ratio (effect over baseline) read the effect against the
+// baseline under the same load. Baselines: a 5x5 Gaussian blur of the photo (cv::GaussianBlur, OpenCV's
+// threads) for the bokeh blur, the radial blurs, the tilt-shift and the sketch; a memcpy of the frame the
+// effect writes for the shape mask (one gray plane of the photo's size) and the vignette (the whole photo).
+// The baselines alone run as BM_MaskFxGaussian5x5 and BM_MaskFxCopyMask. The counter faults is the
+// number of fresh pages the effect took per call (each cleared by the system before use).
+//
+// Why figures taken earlier differ from these (bokeh 3.4x, radial 2.5-2.9x, tilt-shift 3.9x then; 7-10x,
+// 5-6x, 7-8.5x in a later run; shape mask 4.7x and vignette 14.7x then, 1.5-2.6x later):
+// - the baselines ran as benchmarks of their own (the vignette's in another executable), apart from the
+//   effects, on a machine at load 20-120: baseline and effect saw different loads. Timed alternately in
+//   one loop the ratios hardly move with load: 12 extra busy threads on the same 6 cores left bokeh at
+//   5.8x, zoom at 4.9x and tilt-shift at 8.2x (6.5-7.2x, 4.4-4.8x and 6.8-8.2x without them);
+// - frames of 4 MB and more went on huge pages after those figures, while the frame pool kept four
+//   photo-sized buffers: fewer than the bokeh blur drops per call (its converted frame, the enlarged blur,
+//   the gray mask, the extra alpha, the frame converted back), and the loop held its warm-up frame
+//   through the run, taking one more. Calls then took fresh huge pages, each cleared and, in fragmented
+//   memory, compacted first: 471 per bokeh call, 342 ms of the calling thread's processor time against
+//   121 ms once the pool keeps eight; a vignette could be timed over one iteration of a second. The counter
+//   faults shows fresh pages per call (0 in a steady run);
+// - the blender's vector paths and the frame pool landed after the shape-mask and vignette figures.
+// Compare ratios only between runs of this benchmark; the threads:1 rows show the ratios without the
+// pool's parallel speed-up.
+//
+// Where the time goes (one thread, machine at load 25-32, beside a 5x5 Gaussian of the photo of 50-68
+// ms): the tilt-shift copies the photo (10 ms), reduces it (105 ms), smooths (22), enlarges (85), inserts
+// the mask (16) and blends (32): its two resizes alone are near 4 Gaussians. The runtime's resizer turns
+// the reducers' fast-bilinear method into OpenCV's area resize when shrinking below half, whose
+// non-integer factors take its slow general path (BGRA to 1024x683: 140-210 ms, bilinear 4-5 ms; BGR24
+// to 512x341: 75-112 ms), and the enlargers' method into bicubic (BGRA up to the photo: about 100 ms,
+// bilinear 20-30 ms; BGR24 43-55 ms). The radial blurs are these two resizes between the colour-space
+// conversions to and from BGR24; the bokeh blur adds a gray conversion, the mask levels and a blend at
+// partial opacity (floating point over every pixel). The vignette is a copy of the photo (the baseline
+// itself) and a blend over the ellipse's falloff band; the sketch is the gray conversion and compose's
+// per-byte table; the shape mask the gray bilinear enlargement of its grid.
+//
 // The bokeh convolution on a 512x512 frame also runs beside cv::filter2D with the same kernel; its counter
 // max_diff is the largest byte difference between the two.
 
@@ -35,9 +69,11 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -110,22 +146,6 @@ const SP<IDataVideo>& MaskFxPhoto()
     return photo;
 }
 
-template <class Create>
-void RunMaskFx(benchmark::State& state, Create create, const Settings& settings)
-{
-    const SP<IDataVideo>& photo = MaskFxPhoto();
-    SP<IOneInputEffectVideo> effect = create(MaskFxEffects(), MaskFxFrames());
-    effect->SetSettings(settings);
-    // Caches (masks, kernels, tables) are made with the first frame: measured is every frame after it.
-    SP<IDataVideo> first = photo;
-    effect->Process(first);
-    for (auto _ : state) {
-        SP<IDataVideo> frame = photo;
-        effect->Process(frame);
-        benchmark::DoNotOptimize(frame.get());
-    }
-}
-
 cv::Mat MaskFxPhotoMat()
 {
     const Plane plane = MaskFxPhoto()->GetPlane(0);
@@ -133,55 +153,185 @@ cv::Mat MaskFxPhotoMat()
                    static_cast<std::size_t>(plane.stride));
 }
 
+// The baseline of the blurs: a 5x5 Gaussian blur of the photo on OpenCV's threads, into a kept buffer.
+class GaussianBaseline
+{
+public:
+    GaussianBaseline() : m_photo(MaskFxPhotoMat()) { Run(); }
+    void Run()
+    {
+        cv::GaussianBlur(m_photo, m_blurred, cv::Size(5, 5), 0);
+        benchmark::DoNotOptimize(m_blurred.data);
+    }
+
+private:
+    cv::Mat m_photo;
+    cv::Mat m_blurred;
+};
+
+// The baseline of the mask effects: one memcpy of bytesPerPixel bytes a pixel of the photo's size, between
+// buffers written before. Made once per size for the whole process, as the effects keep their frames.
+class CopyBaseline
+{
+public:
+    static CopyBaseline& Of(std::size_t bytesPerPixel)
+    {
+        static CopyBaseline gray(1);
+        static CopyBaseline bgra(4);
+        return bytesPerPixel == 1 ? gray : bgra;
+    }
+
+    void Run()
+    {
+        std::memcpy(m_to.data(), m_from.data(), m_from.size());
+        benchmark::DoNotOptimize(m_to.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    explicit CopyBaseline(std::size_t bytesPerPixel)
+        : m_from(std::size_t{DovizIded::Bench::WIDTH} * DovizIded::Bench::HEIGHT * bytesPerPixel, 1),
+          m_to(m_from.size(), 2)
+    {
+    }
+
+    std::vector<std::uint8_t> m_from;
+    std::vector<std::uint8_t> m_to;
+};
+
+// OpenCV's thread count for one benchmark, from its first argument (0: the pool as it is), restored after.
+class ThreadCount
+{
+public:
+    explicit ThreadCount(const benchmark::State& state) : m_before(cv::getNumThreads())
+    {
+        if (state.range(0) > 0)
+            cv::setNumThreads(static_cast<int>(state.range(0)));
+    }
+    ~ThreadCount() { cv::setNumThreads(m_before); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int m_before;
+};
+
+// Pages the process has been handed since it started: fresh pages an effect touches, each cleared by the
+// system, show here.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Times the effect on the photo beside the baseline, alternately in one loop.
+template <class Create, class Baseline>
+void RunMaskFx(benchmark::State& state, Create create, const Settings& settings, Baseline& baseline)
+{
+    const SP<IDataVideo>& photo = MaskFxPhoto();
+    SP<IOneInputEffectVideo> effect = create(MaskFxEffects(), MaskFxFrames());
+    effect->SetSettings(settings);
+    // Two calls before the timed ones, their results dropped: the first makes the caches, the second
+    // leaves the frame pool holding the buffers of a call, as after any earlier frame of an edit.
+    for (int warm = 0; warm < 2; ++warm) {
+        SP<IDataVideo> frame = photo;
+        effect->Process(frame);
+    }
+    double effectSeconds = 0.0;
+    double baselineSeconds = 0.0;
+    long faults = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        baseline.Run();
+        const long faultsBefore = MinorFaults();
+        const auto middle = std::chrono::steady_clock::now();
+        SP<IDataVideo> frame = photo;
+        effect->Process(frame);
+        benchmark::DoNotOptimize(frame.get());
+        frame = nullptr;
+        const auto end = std::chrono::steady_clock::now();
+        faults += MinorFaults() - faultsBefore;
+        state.SetIterationTime(Seconds(middle, end));
+        effectSeconds += Seconds(middle, end);
+        baselineSeconds += Seconds(start, middle);
+    }
+    if (state.iterations() > 0 && baselineSeconds > 0.0) {
+        state.counters["baseline_ms"] = baselineSeconds * 1e3 / static_cast<double>(state.iterations());
+        state.counters["ratio"] = effectSeconds / baselineSeconds;
+        state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+    }
+}
+
+template <class Create>
+void RunBesideGaussian(benchmark::State& state, Create create, const Settings& settings)
+{
+    const ThreadCount threads(state);
+    GaussianBaseline baseline;
+    RunMaskFx(state, create, settings, baseline);
+}
+
+template <class Create>
+void RunBesideCopy(benchmark::State& state, Create create, const Settings& settings,
+                   std::size_t bytesPerPixel)
+{
+    const ThreadCount threads(state);
+    RunMaskFx(state, create, settings, CopyBaseline::Of(bytesPerPixel));
+}
+
 void BM_MaskFxGaussian5x5(benchmark::State& state)
 {
-    const cv::Mat photo = MaskFxPhotoMat();
-    cv::Mat blurred;
-    for (auto _ : state) {
-        cv::GaussianBlur(photo, blurred, cv::Size(5, 5), 0);
-        benchmark::DoNotOptimize(blurred.data);
-    }
+    GaussianBaseline baseline;
+    for (auto _ : state)
+        baseline.Run();
 }
 BENCHMARK(BM_MaskFxGaussian5x5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A copy of one gray plane of the photo's size: what the shape mask writes.
 void BM_MaskFxCopyMask(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t{DovizIded::Bench::WIDTH} * DovizIded::Bench::HEIGHT;
-    std::vector<std::uint8_t> from(bytes, 1);
-    std::vector<std::uint8_t> to(bytes, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    CopyBaseline& baseline = CopyBaseline::Of(1);
+    for (auto _ : state)
+        baseline.Run();
 }
 BENCHMARK(BM_MaskFxCopyMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The argument is OpenCV's thread count for the run, 0 for all (the goal); one thread shows how the ratio
+// moves when the pool cannot spread the work.
+void MaskFxThreads(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 void BM_ShapeMask(benchmark::State& state)
 {
-    RunMaskFx(state, &CreateShapeMask, SettingsEffectShapeMask());
+    RunBesideCopy(state, &CreateShapeMask, SettingsEffectShapeMask(), 1);
 }
-BENCHMARK(BM_ShapeMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShapeMask)->Apply(MaskFxThreads);
 
 // The mask, its extra alpha and the colour frame are made with the first frame and kept after it.
 void BM_Vignette(benchmark::State& state)
 {
-    RunMaskFx(state, &CreateVignette, SettingsEffectVignette());
+    RunBesideCopy(state, &CreateVignette, SettingsEffectVignette(), 4);
 }
-BENCHMARK(BM_Vignette)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Vignette)->Apply(MaskFxThreads);
 
 void BM_TiltShift(benchmark::State& state)
 {
-    RunMaskFx(state, &CreateTiltShift, SettingsEffectTiltShift());
+    RunBesideGaussian(state, &CreateTiltShift, SettingsEffectTiltShift());
 }
-BENCHMARK(BM_TiltShift)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiltShift)->Apply(MaskFxThreads);
 
 void BM_Sketch(benchmark::State& state)
 {
-    RunMaskFx(state, &CreateSketch, SettingsEffectSketch());
+    RunBesideGaussian(state, &CreateSketch, SettingsEffectSketch());
 }
-BENCHMARK(BM_Sketch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sketch)->Apply(MaskFxThreads);
 
 void BM_BlurBokeh(benchmark::State& state)
 {
@@ -189,25 +339,29 @@ void BM_BlurBokeh(benchmark::State& state)
     s.Shape = SettingsEffectVideoGenerator(SettingsEffectVideoGenerator::PREFIX_BOKEH, "circle");
     s.Value1 = 0.05;
     s.Value4 = 0.5;
-    RunMaskFx(state, &CreateBlurBokeh, s);
+    RunBesideGaussian(state, &CreateBlurBokeh, s);
 }
-BENCHMARK(BM_BlurBokeh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurBokeh)->Apply(MaskFxThreads);
 
 // Modes: 0 zoom, 1 spiral, 2 motion.
 void BM_BlurRadial(benchmark::State& state)
 {
     SettingsEffectBlurRadial s;
-    if (state.range(0) == 2) {
+    if (state.range(1) == 2) {
         s.Mode = 1;
         s.Strength = 0.1;
         s.Angle = 135.0;
     } else {
         s.Strength = 0.5;
-        s.Angle = state.range(0) == 1 ? 30.0 : 0.0;
+        s.Angle = state.range(1) == 1 ? 30.0 : 0.0;
     }
-    RunMaskFx(state, &CreateBlurRadial, s);
+    RunBesideGaussian(state, &CreateBlurRadial, s);
 }
-BENCHMARK(BM_BlurRadial)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurRadial)
+    ->ArgNames({"threads", "mode"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // A disc of 26 pixels across, the stock circle at size 0.05 of a 512-pixel side; symmetric, so turned as
 // it is.

@@ -8,6 +8,7 @@
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
+#include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Zelbor {
@@ -189,12 +191,29 @@ private:
     void ShapeMaskLevels(IDataVideo& gray) const
     {
         const Plane plane = gray.GetPlane(0);
+        const int rows = static_cast<int>(plane.rows);
+        // The histogram in bands of rows, each counted on its own and added up under a lock.
         std::array<std::uint64_t, 256> histogram{};
-        for (std::uint32_t y = 0; y < plane.rows; ++y) {
-            const std::uint8_t* row = plane.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
-                ++histogram[row[x]];
-        }
+        std::mutex merging;
+        ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
+            // Four interleaved counts, so that runs of one value do not wait on one counter.
+            std::array<std::array<std::uint32_t, 256>, 4> counts{};
+            for (int y = band.start; y < band.end; ++y) {
+                const std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                std::uint32_t x = 0;
+                for (; x + 4 <= plane.widthBytes; x += 4) {
+                    ++counts[0][row[x]];
+                    ++counts[1][row[x + 1]];
+                    ++counts[2][row[x + 2]];
+                    ++counts[3][row[x + 3]];
+                }
+                for (; x < plane.widthBytes; ++x)
+                    ++counts[0][row[x]];
+            }
+            const std::lock_guard<std::mutex> lock(merging);
+            for (std::size_t v = 0; v < 256; ++v)
+                histogram[v] += std::uint64_t{counts[0][v]} + counts[1][v] + counts[2][v] + counts[3][v];
+        });
         const auto tail =
             static_cast<std::uint64_t>(static_cast<double>(plane.widthBytes) * plane.rows * 0.05);
         int lo = 0;
@@ -220,11 +239,13 @@ private:
                 table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(255 + q, 0, 255));
             }
         }
-        for (std::uint32_t y = 0; y < plane.rows; ++y) {
-            std::uint8_t* row = plane.GetOffsetPtr(0, y);
-            for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
-                row[x] = table[row[x]];
-        }
+        ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
+            for (int y = band.start; y < band.end; ++y) {
+                std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
+                for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
+                    row[x] = table[row[x]];
+            }
+        });
     }
 
     RefCountImpl m_refCount;

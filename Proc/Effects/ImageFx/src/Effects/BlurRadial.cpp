@@ -15,6 +15,9 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <glog/logging.h>
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +29,9 @@ namespace Proc {
 namespace {
 
 constexpr float RADIAL_PI = 3.14159265358979323846f;
+
+// Bytes of a pixel of the formats the blur works in (RGB24, BGR24).
+constexpr int RADIAL_BYTES = 3;
 
 // A coordinate rounded as the blur rounds them: +0.5, then truncated toward zero.
 inline int RadialRound(float value)
@@ -112,51 +118,83 @@ protected:
     }
 
 private:
-    // The averaging shared by zoom and spiral: sample(s) gives the position of sample s = 1..n of the
-    // pixel (x, y) with its centre vector (dx, dy) and distance dist.
-    template <class Sample>
-    void Centred(const IDataVideo& source, IDataVideo& target, const Sample& sample) const
+    // The averaging shared by zoom and spiral: sample(x, y, dx, dy, dist, s) gives the position of sample
+    // s = 1..n of the pixel (x, y) with its centre vector (dx, dy) and distance dist, sampleFour the
+    // positions of samples s to s + 3 in the lanes of two vectors, each lane worked out by the same
+    // single-precision operations as sample, so that both give the same bytes.
+    template <class Sample, class SampleFour>
+    void Centred(const IDataVideo& source, IDataVideo& target, const Sample& sample,
+                 const SampleFour& sampleFour) const
     {
         const ConstPlane in = source.GetPlane(0);
         const Plane out = target.GetPlane(0);
-        const int bpp = PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0];
+        CHECK_EQ(PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0], RADIAL_BYTES);
         const int w = static_cast<int>(source.GetFrameInfo()->width);
         const int h = static_cast<int>(source.GetFrameInfo()->height);
         const SettingsEffectBlurRadial& s = GetCurrentSettings();
         const float cx = static_cast<float>(w * s.X);
         const float cy = static_cast<float>(h * s.Y);
         const int n = m_samples;
-        ForStripes(cv::Range(0, h), w * n, [&](const cv::Range& rows) {
+        const std::ptrdiff_t stride = in.stride;
+        ForStripes(cv::Range(0, h), std::int64_t{w} * n, [&](const cv::Range& rows) {
+            alignas(16) std::int32_t offsets[4];
+            const cv::v_float32x4 half = cv::v_setall_f32(0.5f);
+            const cv::v_int32x4 zero = cv::v_setzero_s32();
+            const cv::v_int32x4 width = cv::v_setall_s32(w);
+            const cv::v_int32x4 height = cv::v_setall_s32(h);
+            const cv::v_int32x4 rowStep = cv::v_setall_s32(static_cast<int>(stride));
+            const cv::v_int32x4 pixelStep = cv::v_setall_s32(RADIAL_BYTES);
             for (int y = rows.start; y < rows.end; ++y) {
                 const std::uint8_t* src = in.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
                 std::uint8_t* dst = out.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
                 for (int x = 0; x < w; ++x) {
-                    const std::uint8_t* own = src + x * bpp;
-                    std::uint8_t* result = dst + x * bpp;
+                    const std::uint8_t* own = src + x * RADIAL_BYTES;
+                    std::uint8_t* result = dst + x * RADIAL_BYTES;
                     const float dx = cx - static_cast<float>(x);
                     const float dy = cy - static_cast<float>(y);
                     const auto dist = static_cast<std::uint32_t>(std::sqrt(dx * dx + dy * dy) + 0.5f);
                     if (dist <= 1) {
-                        std::copy(own, own + bpp, result);
+                        std::copy(own, own + RADIAL_BYTES, result);
                         continue;
                     }
-                    std::uint32_t sums[4] = {0, 0, 0, 0};
-                    for (int c = 0; c < bpp; ++c)
-                        sums[c] = own[c];
-                    for (int k = 1; k <= n; ++k) {
+                    std::uint32_t sum0 = own[0];
+                    std::uint32_t sum1 = own[1];
+                    std::uint32_t sum2 = own[2];
+                    // Samples outside the frame count as the pixel: their offset is the pixel's own.
+                    const cv::v_int32x4 ownOffset = cv::v_setall_s32(
+                        static_cast<int>(static_cast<std::ptrdiff_t>(y) * stride + x * RADIAL_BYTES));
+                    int k = 1;
+                    for (; k + 3 <= n; k += 4) {
+                        const auto [fx, fy] = sampleFour(x, y, dx, dy, dist, k);
+                        const cv::v_int32x4 sx = cv::v_trunc(fx + half);
+                        const cv::v_int32x4 sy = cv::v_trunc(fy + half);
+                        const cv::v_int32x4 inside =
+                            (sx >= zero) & (sy >= zero) & (sx < width) & (sy < height);
+                        cv::v_store_aligned(offsets,
+                                            cv::v_select(inside, sy * rowStep + sx * pixelStep, ownOffset));
+                        for (const std::int32_t offset : offsets) {
+                            const std::uint8_t* p = in.data + offset;
+                            sum0 += p[0];
+                            sum1 += p[1];
+                            sum2 += p[2];
+                        }
+                    }
+                    for (; k <= n; ++k) {
                         const auto [fx, fy] = sample(x, y, dx, dy, dist, k);
                         const int sx = RadialRound(fx);
                         const int sy = RadialRound(fy);
                         const std::uint8_t* p = own;
                         if (sx >= 0 && sy >= 0 && sx < w && sy < h)
-                            p = in.GetOffsetPtr(static_cast<std::uint32_t>(sx * bpp),
+                            p = in.GetOffsetPtr(static_cast<std::uint32_t>(sx * RADIAL_BYTES),
                                                 static_cast<std::uint32_t>(sy));
-                        for (int c = 0; c < bpp; ++c)
-                            sums[c] += p[c];
+                        sum0 += p[0];
+                        sum1 += p[1];
+                        sum2 += p[2];
                     }
-                    for (int c = 0; c < bpp; ++c)
-                        result[c] = static_cast<std::uint8_t>(
-                            std::min<std::uint32_t>(255, sums[c] / static_cast<std::uint32_t>(n + 1)));
+                    const auto count = static_cast<std::uint32_t>(n + 1);
+                    result[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, sum0 / count));
+                    result[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, sum1 / count));
+                    result[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, sum2 / count));
                 }
             }
         });
@@ -165,11 +203,21 @@ private:
     void Zoom(const IDataVideo& source, IDataVideo& target)
     {
         const float step = 2.0f / static_cast<float>(source.GetFrameInfo()->height);
-        Centred(source, target, [step](int x, int y, float dx, float dy, std::uint32_t, int k) {
-            const float s = static_cast<float>(k);
-            return std::pair<float, float>(static_cast<float>(x) + s * dx * step,
-                                           static_cast<float>(y) + s * dy * step);
-        });
+        const cv::v_float32x4 steps = cv::v_setall_f32(step);
+        const cv::v_float32x4 firstFour(0.0f, 1.0f, 2.0f, 3.0f);
+        Centred(
+            source, target,
+            [step](int x, int y, float dx, float dy, std::uint32_t, int k) {
+                const float s = static_cast<float>(k);
+                return std::pair<float, float>(static_cast<float>(x) + s * dx * step,
+                                               static_cast<float>(y) + s * dy * step);
+            },
+            [&](int x, int y, float dx, float dy, std::uint32_t, int k) {
+                const cv::v_float32x4 s = cv::v_setall_f32(static_cast<float>(k)) + firstFour;
+                return std::pair<cv::v_float32x4, cv::v_float32x4>(
+                    cv::v_setall_f32(static_cast<float>(x)) + s * cv::v_setall_f32(dx) * steps,
+                    cv::v_setall_f32(static_cast<float>(y)) + s * cv::v_setall_f32(dy) * steps);
+            });
     }
 
     void Spiral(const IDataVideo& source, IDataVideo& target)
@@ -180,19 +228,37 @@ private:
         const std::uint32_t lastRow = m_rows > 0 ? m_rows - 1 : 0;
         const float* sines = m_sines.data();
         const float* cosines = m_cosines.data();
-        Centred(source, target, [&](int x, int y, float dx, float dy, std::uint32_t dist, int k) {
-            const float ux = dx / static_cast<float>(dist);
-            const float uy = dy / static_cast<float>(dist);
-            const float f = 2.0f * static_cast<float>(dist) / h;
-            const float a = static_cast<float>(k) * ux;
-            const float b = static_cast<float>(k) * uy;
-            const std::size_t entry =
-                std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
-            const float c = cosines[entry];
-            const float sn = sines[entry];
-            return std::pair<float, float>(static_cast<float>(x) + f * (c * a - sn * b),
-                                           static_cast<float>(y) + f * (c * b + sn * a));
-        });
+        const cv::v_float32x4 firstFour(0.0f, 1.0f, 2.0f, 3.0f);
+        Centred(
+            source, target,
+            [&](int x, int y, float dx, float dy, std::uint32_t dist, int k) {
+                const float ux = dx / static_cast<float>(dist);
+                const float uy = dy / static_cast<float>(dist);
+                const float f = 2.0f * static_cast<float>(dist) / h;
+                const float a = static_cast<float>(k) * ux;
+                const float b = static_cast<float>(k) * uy;
+                const std::size_t entry =
+                    std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
+                const float c = cosines[entry];
+                const float sn = sines[entry];
+                return std::pair<float, float>(static_cast<float>(x) + f * (c * a - sn * b),
+                                               static_cast<float>(y) + f * (c * b + sn * a));
+            },
+            [&](int x, int y, float dx, float dy, std::uint32_t dist, int k) {
+                const cv::v_float32x4 ux = cv::v_setall_f32(dx / static_cast<float>(dist));
+                const cv::v_float32x4 uy = cv::v_setall_f32(dy / static_cast<float>(dist));
+                const cv::v_float32x4 f = cv::v_setall_f32(2.0f * static_cast<float>(dist) / h);
+                const cv::v_float32x4 s = cv::v_setall_f32(static_cast<float>(k)) + firstFour;
+                const cv::v_float32x4 a = s * ux;
+                const cv::v_float32x4 b = s * uy;
+                const std::size_t entry =
+                    std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
+                const cv::v_float32x4 c = cv::v_load(cosines + entry);
+                const cv::v_float32x4 sn = cv::v_load(sines + entry);
+                return std::pair<cv::v_float32x4, cv::v_float32x4>(
+                    cv::v_setall_f32(static_cast<float>(x)) + f * (c * a - sn * b),
+                    cv::v_setall_f32(static_cast<float>(y)) + f * (c * b + sn * a));
+            });
     }
 
     // The spiral's sines and cosines per distance from the centre and step, kept while the working frame,

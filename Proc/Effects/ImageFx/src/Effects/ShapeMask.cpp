@@ -25,6 +25,9 @@ namespace Zelbor {
 namespace Proc {
 namespace {
 
+// What one grid point of the mask costs, in pixels of a plain pass over a frame.
+constexpr std::int64_t GRID_POINT_COST = 32;
+
 // The falloff beyond the shape's edge: a cubic Hermite segment from Foreground at distance 0 to Background
 // at distance T - 1, whose slopes at the two ends are the two tilts. Overshooting tilts are clamped to the
 // byte range.
@@ -117,13 +120,17 @@ protected:
 
         SP<IDataVideo> mask = frames.CreateDataVideo(PIX_FMT_GRAY8, &grid);
         const Plane plane = mask->GetPlane(0);
-        ForStripes(cv::Range(0, static_cast<int>(grid.height)), grid.width, [&](const cv::Range& rows) {
-            for (int i = rows.start; i < rows.end; ++i) {
-                std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(i));
-                for (std::uint32_t j = 0; j < grid.width; ++j)
-                    row[j] = Evaluate(m_normalizer({static_cast<double>(j), static_cast<double>(i)}));
-            }
-        });
+        // Each grid point costs a call of the normaliser and a square root or a cubic: weighed as the pixels
+        // of a plain pass, a grid of a photo would stay on one thread.
+        ForStripes(
+            cv::Range(0, static_cast<int>(grid.height)), std::int64_t{grid.width} * GRID_POINT_COST,
+            [&](const cv::Range& rows) {
+                for (int i = rows.start; i < rows.end; ++i) {
+                    std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(i));
+                    for (std::uint32_t j = 0; j < grid.width; ++j)
+                        row[j] = Evaluate(m_normalizer({static_cast<double>(j), static_cast<double>(i)}));
+                }
+            });
 
         if (step > 1) {
             SettingsResizer resize;
