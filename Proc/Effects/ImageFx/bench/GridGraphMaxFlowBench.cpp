@@ -33,6 +33,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -100,9 +102,11 @@ long long AvailableKiB()
     return 0;
 }
 
-// Starts a peak measurement from the current resident size.
+// Starts a peak measurement from the current resident size. Memory freed by an earlier graph is handed
+// back first: left in the heap, it would hold the next graph without growing the resident size.
 long long ResetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     return StatusKiB("VmRSS");
 }
@@ -133,11 +137,14 @@ const BoostRun& BoostBaseline(int w, int h, int kind)
     }
     const GridCaps& caps = Grid(w, h, kind);
     const long long before = ResetPeak();
-    auto graph = std::make_unique<BoostGridFlow>(caps);
-    const auto start = std::chrono::steady_clock::now();
-    run.flow = graph->Solve();
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMB = static_cast<double>(StatusKiB("VmHWM") - before) / 1024.0;
+    {
+        const auto graph = std::make_unique<BoostGridFlow>(caps);
+        const auto start = std::chrono::steady_clock::now();
+        run.flow = graph->Solve();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakMB = static_cast<double>(StatusKiB("VmHWM") - before) / 1024.0;
+    }
+    malloc_trim(0);
     return run;
 }
 

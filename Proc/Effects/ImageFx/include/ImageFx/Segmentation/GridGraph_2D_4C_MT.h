@@ -6,8 +6,8 @@
 // nodes with terminal capacity, a path is pushed when they touch, and nodes cut off by a saturated link
 // are re-attached or freed. The grid is cut into square blocks solved independently by the workers;
 // the blocks are then merged by a fixed plan (halves of halves of the block grid) until no block boundary
-// is left. A merge that brings source and sink together grows the merged segment's trees again from its
-// terminals, keeping the flow; otherwise the trees of both halves are kept.
+// is left. A merge that first brings source and sink into one segment grows the merged segment's trees again
+// from its terminals, keeping the flow; otherwise the trees of both halves are kept.
 //
 // Nodes are stored in 8 x 8 tiles; every pixel (x, y) is node (x + 1, y + 1) of a grid padded by at least
 // one border node on each side. Each node owns 32 bytes: its state (tree label and open-edge bits), its
@@ -591,10 +591,10 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
         m_members[ra].clear();
         const bool hadBoth = m_terminals[ra] == (SOURCE | SINK) || m_terminals[rb] == (SOURCE | SINK);
         m_terminals[rb] |= m_terminals[ra];
-        // Regrowing pays when the merge brings source and sink trees together for the first time
-        // or grows a segment that already holds both.
-        const bool regrow =
-            m_terminals[rb] == (SOURCE | SINK) && (hadBoth || m_terminals[ra] != m_terminals[rb]);
+        // Regrowing pays when the merge brings source and sink together for the first time: until then
+        // each half grew its trees towards nothing. Halves that held both already keep their trees,
+        // which were grown against their own terminals.
+        const bool regrow = m_terminals[rb] == (SOURCE | SINK) && !hadBoth;
         const int merged = rb;
         for (std::size_t j = 0; j < n; ++j) {
             const int fa = find_root(m_current[j].first);
@@ -616,7 +616,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
 
         m_progress->IncProgress(static_cast<long long>(n - left));
         // The trees of each half were grown without the other half and route new paths the long way
-        // round. When source and sink meet in the merged segment, its trees are grown again from the
+        // round. When source and sink first meet in the merged segment, its trees are grown again from the
         // terminals (the flow stays), so that paths are short again.
         if (regrow) {
             for (int b : m_members[merged]) {
