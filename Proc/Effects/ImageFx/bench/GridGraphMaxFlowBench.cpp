@@ -10,11 +10,12 @@
 // resident size over the picture and capacity arrays; boost_peak_rss_MB is Boost's, measured before ours.
 //
 // Ratios against the figures of earlier notes: at 4000 x 3000 Boost's solve is memory bound (its graph
-// takes about 4.8 GB, walked in no order a cache could follow) and single-threaded, so it slows down much
-// more than our solver when other processes share the memory bus. Runs on a loaded machine gave Boost
-// 28.5 s to 68 s where a pinned run on a quieter one gives 21-22 s, which made the ratio look better than
-// it was (0.22 against 0.33-0.43 with the same solver). Read the ratio of a pinned run with the load beside
-// it, never an absolute time against another run's baseline.
+// takes about 4.8 GB, walked in no order a cache could follow) and single-threaded, so it slows down far
+// more than our solver when other processes share the memory bus. Boost took 21-22 s in pinned runs on a
+// quiet machine but 28.5-68 s in the runs behind the earlier figure, and 57-113 s here at a load of 20-45;
+// the solver of that time, 16.1 s beside Boost's 74.3 s at load 40, gives again the earlier 0.22 where quiet
+// runs gave it 0.33-0.43. A loaded run flatters the ratio: read it with the load beside it, and on a loaded
+// machine compare solvers with each other rather than with Boost.
 
 #include "../tests/GridFlowTestKit.h"
 #include "BenchSupport.h"
