@@ -579,8 +579,10 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             if (!untaken) {
                 return;
             }
-            // The merges left wait for segments other workers are solving.
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            // The merges left wait for segments other workers are solving. A merge takes tens of
+            // milliseconds or more; waking rarely keeps waiting workers from taking time from working
+            // ones when there are more workers than cores.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
             continue;
         }
         m_plan[chosen].taken = true;
