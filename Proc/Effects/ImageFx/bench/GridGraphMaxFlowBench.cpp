@@ -1,9 +1,21 @@
-// The threaded grid max-flow against Boost's Boykov-Kolmogorov max-flow on the same generated grids:
-// a noisy bright ellipse on a dark ground with a seeded disc and a sink border (4000 x 3000 and
-// 2000 x 1500), and independent random capacities. Graphs are built outside the timing; only the solve
-// is timed. Each side reports its flow, and the second side to run on a grid checks that the flows agree.
-// peak_rss_MB is the growth of the peak resident size over the picture and capacity arrays; run one side
-// per process (--benchmark_filter) for the cleanest figure. Boost is skipped with less than 6 GB free.
+// The threaded grid max-flow beside Boost's Boykov-Kolmogorov max-flow on the same generated grids: a
+// noisy bright ellipse on a dark ground with a seeded disc and a sink border (4000 x 3000 and 2000 x 1500),
+// and independent random capacities. Both solvers get the same graph from the same capacity arrays: every
+// pixel a node, the same terminal links, the same link capacities each way. Graphs are built outside the
+// timing; only the solve is timed.
+//
+// Boost solves each grid once per process, on first use, and every run of ours on that grid reports that
+// time as baseline_ms and its own mean over baseline_ms as ratio. The run fails when our cut's value is not
+// Boost's flow. Workers 0 stands for as many as the process may use. peak_rss_MB is the growth of the peak
+// resident size over the picture and capacity arrays; boost_peak_rss_MB is Boost's, measured before ours.
+//
+// Ratios against the figures of earlier notes: at 4000 x 3000 Boost's solve is memory bound (its graph
+// takes about 4.8 GB, walked in no order a cache could follow) and single-threaded, so it slows down far
+// more than our solver when other processes share the memory bus. Boost took 21-22 s in pinned runs on a
+// quiet machine but 28.5-68 s in the runs behind the earlier figure, and 57-113 s here at a load of 20-45;
+// the solver of that time, 16.1 s beside Boost's 74.3 s at load 40, gives again the earlier 0.22 where quiet
+// runs gave it 0.33-0.43. A loaded run flatters the ratio: read it with the load beside it, and on a loaded
+// machine compare solvers with each other rather than with Boost.
 
 #include "../tests/GridFlowTestKit.h"
 #include "BenchSupport.h"
@@ -13,6 +25,7 @@
 
 #include <PictureParams/SettingsEffectSegmentation.h>
 
+#include <MediaRuntime/Runtime/ComputingResourceManager.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -20,6 +33,8 @@
 #include <BaseRuntime/Progress/ProgressControllerStub.h>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -43,24 +58,24 @@ enum GridKind
     kRandom = 1
 };
 
+// Workers argument that stands for every core the process may use.
+constexpr int kAllWorkers = 0;
+
+std::string GridKey(int w, int h, int kind)
+{
+    return std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(kind);
+}
+
 const GridCaps& Grid(int w, int h, int kind)
 {
     static std::map<std::string, std::unique_ptr<GridCaps>> grids;
-    const std::string key = std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(kind);
-    auto& slot = grids[key];
+    auto& slot = grids[GridKey(w, h, kind)];
     if (!slot) {
         slot = std::make_unique<GridCaps>(kind == kPicture
                                               ? PictureCaps(EllipsePicture(w, h, 12.0, 7), w, h, 3200.0, 5)
                                               : RandomCaps(w, h, 7));
     }
     return *slot;
-}
-
-// Flow found per grid by the side that ran first.
-std::map<std::string, long long>& Flows()
-{
-    static std::map<std::string, long long> flows;
-    return flows;
 }
 
 long long StatusKiB(const char* field)
@@ -88,34 +103,73 @@ long long AvailableKiB()
     return 0;
 }
 
-// Starts a peak measurement from the current resident size.
+// Starts a peak measurement from the current resident size. Memory freed by an earlier graph is handed
+// back first: left in the heap, it would hold the next graph without growing the resident size.
 long long ResetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     return StatusKiB("VmRSS");
 }
 
-void CheckFlow(benchmark::State& state, const std::string& key, long long flow)
+// Boost's solve of one grid: its flow, time and peak resident growth; an empty reason when it ran.
+struct BoostRun
 {
-    state.counters["flow"] = static_cast<double>(flow);
-    auto& flows = Flows();
-    const auto it = flows.find(key);
-    if (it == flows.end()) {
-        flows[key] = flow;
-    } else if (it->second != flow) {
-        state.SkipWithError("the two max-flows differ");
+    long long flow = 0;
+    double seconds = 0.0;
+    double peakMB = 0.0;
+    std::string skipped;
+};
+
+const BoostRun& BoostBaseline(int w, int h, int kind)
+{
+    static std::map<std::string, BoostRun> runs;
+    const std::string key = GridKey(w, h, kind);
+    const auto it = runs.find(key);
+    if (it != runs.end()) {
+        return it->second;
     }
+    BoostRun& run = runs[key];
+    // About 400 bytes a pixel (4.8 GB at 4000 x 3000), with room to spare.
+    const long long neededKiB = static_cast<long long>(w) * h * 520 / 1024;
+    if (AvailableKiB() < neededKiB) {
+        run.skipped = "too little memory free for Boost's graph";
+        return run;
+    }
+    const GridCaps& caps = Grid(w, h, kind);
+    const long long before = ResetPeak();
+    {
+        const auto graph = std::make_unique<BoostGridFlow>(caps);
+        const auto start = std::chrono::steady_clock::now();
+        run.flow = graph->Solve();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakMB = static_cast<double>(StatusKiB("VmHWM") - before) / 1024.0;
+    }
+    malloc_trim(0);
+    return run;
 }
 
-// Args: width, height, grid kind, workers.
+int UsableWorkers()
+{
+    return Zelbor::Core::CoreManager::Instance().GetComputingResourceManager().GetMaxResource(
+        Zelbor::Core::ComputingResourceManager::CPU);
+}
+
+// Args: width, height, grid kind, workers (kAllWorkers: as many as the process may use).
 void BM_GridGraphMaxFlow(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const int kind = static_cast<int>(state.range(2)), workers = static_cast<int>(state.range(3));
+    const int kind = static_cast<int>(state.range(2));
+    const int workers = state.range(3) == kAllWorkers ? UsableWorkers() : static_cast<int>(state.range(3));
     const GridCaps& caps = Grid(w, h, kind);
-    const std::string key = std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(kind);
+    const BoostRun& boost = BoostBaseline(w, h, kind);
+    if (!boost.skipped.empty()) {
+        state.SkipWithError(boost.skipped.c_str());
+        return;
+    }
     long long flow = 0;
     long long peakKiB = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
         const long long before = ResetPeak();
         GridGraph_2D_4C_MT<short, short, short> graph(w, h, workers, 640,
@@ -124,39 +178,27 @@ void BM_GridGraphMaxFlow(benchmark::State& state)
                        caps.up.data(), caps.down.data());
         const auto start = std::chrono::steady_clock::now();
         graph.compute_maxflow();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
         peakKiB = std::max(peakKiB, StatusKiB("VmHWM") - before);
         flow = CutValue(caps, [&graph](int x, int y) { return graph.is_sink_side(x, y); });
+        if (flow != boost.flow) {
+            const std::string message =
+                "the flows differ: ours " + std::to_string(flow) + ", Boost's " + std::to_string(boost.flow);
+            state.SkipWithError(message.c_str());
+            break;
+        }
     }
+    const double mean = seconds / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["workers"] = workers;
+    state.counters["flow"] = static_cast<double>(flow);
+    state.counters["boost_flow"] = static_cast<double>(boost.flow);
+    state.counters["baseline_ms"] = boost.seconds * 1000.0;
+    state.counters["ratio"] = mean / boost.seconds;
     state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) / 1024.0;
-    CheckFlow(state, key, flow);
-}
-
-// Args: width, height, grid kind.
-void BM_BoostMaxFlow(benchmark::State& state)
-{
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const int kind = static_cast<int>(state.range(2));
-    if (AvailableKiB() < 6LL * 1024 * 1024) {
-        state.SkipWithError("less than 6 GB free: Boost's graph does not fit");
-        return;
-    }
-    const GridCaps& caps = Grid(w, h, kind);
-    const std::string key = std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(kind);
-    long long flow = 0;
-    long long peakKiB = 0;
-    for (auto _ : state) {
-        const long long before = ResetPeak();
-        auto graph = std::make_unique<BoostGridFlow>(caps);
-        const auto start = std::chrono::steady_clock::now();
-        flow = graph->Solve();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peakKiB = std::max(peakKiB, StatusKiB("VmHWM") - before);
-    }
-    state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) / 1024.0;
-    CheckFlow(state, key, flow);
+    state.counters["boost_peak_rss_MB"] = boost.peakMB;
 }
 
 // The graph-cut segmentation effect on a 4000 x 3000 grey picture (the ellipse above, hints: object in the
@@ -240,19 +282,11 @@ void BM_GraphCutSolverOnly(benchmark::State& state)
 
 BENCHMARK(BM_GraphCutSolverOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GraphCutEffect)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BoostMaxFlow)
-    ->ArgNames({"w", "h", "random"})
-    ->Args({4000, 3000, kPicture})
-    ->Args({2000, 1500, kPicture})
-    ->Args({1000, 1000, kRandom})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 BENCHMARK(BM_GridGraphMaxFlow)
     ->ArgNames({"w", "h", "random", "workers"})
-    ->Args({4000, 3000, kPicture, 12})
-    ->ArgsProduct({{2000}, {1500}, {kPicture}, {1, 2, 8, 12}})
-    ->ArgsProduct({{1000}, {1000}, {kRandom}, {1, 2, 8, 12}})
+    ->ArgsProduct({{4000}, {3000}, {kPicture}, {1, 2, kAllWorkers}})
+    ->ArgsProduct({{2000}, {1500}, {kPicture}, {1, 2, kAllWorkers}})
+    ->ArgsProduct({{1000}, {1000}, {kRandom}, {1, 2, kAllWorkers}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

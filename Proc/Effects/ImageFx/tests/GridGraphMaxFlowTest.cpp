@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -102,6 +103,109 @@ const FlowCase kFlowCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Grids, GridGraphFlowTest,
                          ::testing::Combine(::testing::ValuesIn(kFlowCases), ::testing::Values(1, 2, 12)));
+
+// Grids whose maximum flow is known by construction. Every worker count finds it, and the labelling's cut
+// has exactly that value, so it is a minimum cut.
+struct KnownFlowCase
+{
+    const char* name;
+    int w, h, block;
+    std::function<void(GridCaps&)> build;
+    long long flow;
+};
+
+// Source on the left column, sink on the right one, every row cut once by the weakest link of its row.
+void RowsToTheRight(GridCaps& caps, short rowLink, short column, short link, short vertical)
+{
+    for (int y = 0; y < caps.h; ++y) {
+        caps.source[caps.At(0, y)] = 1000;
+        caps.sink[caps.At(caps.w - 1, y)] = 1000;
+        for (int x = 0; x + 1 < caps.w; ++x) {
+            const short c = x == column ? rowLink : link;
+            caps.SetRight(x, y, c, c);
+        }
+    }
+    for (int y = 0; y + 1 < caps.h; ++y) {
+        for (int x = 0; x < caps.w; ++x) {
+            caps.SetDown(x, y, vertical, vertical);
+        }
+    }
+}
+
+class GridGraphKnownFlowTest : public ::testing::TestWithParam<std::tuple<int, int>>
+{
+};
+
+const KnownFlowCase& KnownFlow(int index)
+{
+    static const KnownFlowCase cases[] = {
+        {"one row, weakest link 3", 4, 1, 16,
+         [](GridCaps& c) {
+             c.source[0] = 10;
+             c.sink[3] = 10;
+             c.SetRight(0, 0, 5, 5);
+             c.SetRight(1, 0, 3, 9);
+             c.SetRight(2, 0, 7, 7);
+         },
+         3},
+        {"one row, the terminals are the bottleneck", 5, 1, 8,
+         [](GridCaps& c) {
+             c.source[0] = 4;
+             c.sink[4] = 6;
+             for (int x = 0; x < 4; ++x) {
+                 c.SetRight(x, 0, 100, 0);
+             }
+         },
+         4},
+        {"equal terminals cancel on the pixel", 3, 3, 8,
+         [](GridCaps& c) {
+             c.source[c.At(1, 1)] = 9;
+             c.sink[c.At(1, 1)] = 9;
+         },
+         9},
+        {"a wall of links 1 across blocks", 37, 23, 8,
+         [](GridCaps& c) { RowsToTheRight(c, 1, 20, 900, 700); }, 23},
+        {"a wall on a block boundary", 40, 30, 8, [](GridCaps& c) { RowsToTheRight(c, 2, 6, 1025, 1025); },
+         60},
+        {"one-way links: only the way to the sink counts", 30, 10, 8,
+         [](GridCaps& c) {
+             RowsToTheRight(c, 5, 12, 600, 0);
+             for (int y = 0; y < c.h; ++y) {
+                 c.SetRight(12, y, 5, 1025);
+             }
+         },
+         50},
+        {"source disc, sink border, no links", 50, 40, 16,
+         [](GridCaps& c) {
+             for (int y = 0; y < c.h; ++y) {
+                 for (int x = 0; x < c.w; ++x) {
+                     c.source[c.At(x, y)] =
+                         static_cast<short>((x - 25) * (x - 25) + (y - 20) * (y - 20) < 25 ? 7 : 0);
+                     c.sink[c.At(x, y)] = static_cast<short>(x == 0 || y == 0 ? 3 : 0);
+                 }
+             }
+         },
+         0},
+    };
+    return cases[index];
+}
+
+TEST_P(GridGraphKnownFlowTest, EveryWorkerCountFindsTheKnownFlow)
+{
+    const KnownFlowCase& c = KnownFlow(std::get<0>(GetParam()));
+    const int threads = std::get<1>(GetParam());
+    SCOPED_TRACE(c.name);
+    GridCaps caps(c.w, c.h);
+    c.build(caps);
+    Graph graph(c.w, c.h, threads, c.block, NewProgress());
+    Load(graph, caps);
+    graph.compute_maxflow();
+    EXPECT_EQ(SolverCut(graph, caps), c.flow);
+    EXPECT_EQ(BoostMaxFlow(caps), c.flow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, GridGraphKnownFlowTest,
+                         ::testing::Combine(::testing::Range(0, 7), ::testing::Values(1, 2, 4)));
 
 struct GeometryCase
 {

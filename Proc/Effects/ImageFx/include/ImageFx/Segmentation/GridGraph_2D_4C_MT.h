@@ -5,12 +5,15 @@
 // Augmenting paths with a source and a sink search tree (Boykov-Kolmogorov): the trees grow from the
 // nodes with terminal capacity, a path is pushed when they touch, and nodes cut off by a saturated link
 // are re-attached or freed. The grid is cut into square blocks solved independently by the workers;
-// neighbouring blocks are then merged pair by pair, keeping their trees, until no block boundary is left.
+// the blocks are then merged by a fixed plan (halves of halves of the block grid) until no block boundary
+// is left. A merge that first brings source and sink into one segment grows the merged segment's trees again
+// from its terminals, keeping the flow; otherwise the trees of both halves are kept.
 //
 // Nodes are stored in 8 x 8 tiles; every pixel (x, y) is node (x + 1, y + 1) of a grid padded by at least
-// one border node on each side. Each node owns 36 bytes: its state (tree label and open-edge bits), its
-// parent direction (with the closed-boundary bits of its edges in the high nibble), parent index, four
-// neighbour residuals, terminal residual, stamp and four list links.
+// one border node on each side. Each node owns 32 bytes: its state (tree label and open-edge bits), its
+// parent direction (with the closed-boundary bits of its edges in the high nibble), four neighbour
+// residuals, terminal residual, stamp and four list links. A node's parent is the neighbour its parent
+// direction names, so path walks read one byte per node besides the residuals.
 //
 // Threads: a node belongs to one segment (a block or a union of merged blocks) at a time, and only the
 // worker that holds the segment's busy flag touches its nodes. Edges crossing a boundary that is not
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -131,6 +136,8 @@ private:
     void thread_func(int index);
 
     void init_block(int b, std::int32_t& first, std::int32_t& last, std::int32_t step);
+    void reset_block(int b);
+    int block_of(int X, int Y) const { return (Y / m_blockSize) * m_bx + X / m_blockSize; }
     void activate_segment(const Segment& segment, std::int32_t& first, std::int32_t& last, std::int32_t step);
     bool grow(std::int32_t& s, std::int32_t& t, int& parent, std::int32_t& first, std::int32_t& last,
               std::int32_t step);
@@ -211,7 +218,6 @@ private:
     std::size_t m_bytes = 0;
     std::uint8_t* m_state = nullptr;
     std::uint8_t* m_pdir = nullptr;
-    std::int32_t* m_parent = nullptr;
     captype* m_res[4] = {};
     tcaptype* m_rterm = nullptr;
     std::int32_t* m_stamp = nullptr;
@@ -223,6 +229,24 @@ private:
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_busy;
     std::unique_ptr<std::int32_t[]> m_stampCounter;
     std::unique_ptr<std::int32_t[]> m_mergeParent;
+    // Per merge root: the blocks of its segment and which terminals its nodes hold
+    // (SOURCE and SINK bits). Read and written under the merge lock, and by the worker holding the root busy.
+    std::vector<std::vector<int>> m_members;
+    // The merge plan: the block grid is halved across its longer side again and again, and each merge
+    // joins the two halves of one such rectangle once both are solved. The work done on each segment is
+    // then the same whatever the number of workers; more workers only solve independent halves side by
+    // side. Merges are listed children first. Read and written under the merge lock.
+    struct Merge
+    {
+        int firstBlock;  // a block of each half
+        int secondBlock;
+        int firstMerge;  // the merge that built each half, -1 for a single block
+        int secondMerge;
+        bool taken;
+    };
+    std::vector<Merge> m_plan;
+    int plan_merges(int c0, int c1, int r0, int r1);
+    std::vector<std::uint8_t> m_terminals;
     std::vector<ThreadRecord*> m_records;
     std::vector<Boundary> m_current;
     std::vector<Boundary> m_scratch;
@@ -264,10 +288,9 @@ GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::GridGraph_2D_4C_MT(int width, i
 
     using GridGraphDetail::AlignUp;
     const std::size_t P = static_cast<std::size_t>(m_W) * static_cast<std::size_t>(m_H);
-    std::size_t offsets[14];
-    const std::size_t sizes[14] = {P,
+    std::size_t offsets[13];
+    const std::size_t sizes[13] = {P,
                                    P,
-                                   4 * P,
                                    P * sizeof(captype),
                                    P * sizeof(captype),
                                    P * sizeof(captype),
@@ -280,7 +303,7 @@ GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::GridGraph_2D_4C_MT(int width, i
                                    4 * P,
                                    4 * static_cast<std::size_t>(blockSize) * m_boundaryCount};
     std::size_t total = 0;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 13; ++i) {
         offsets[i] = total;
         total = AlignUp(total + sizes[i]);
     }
@@ -294,17 +317,16 @@ GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::GridGraph_2D_4C_MT(int width, i
     auto* base = reinterpret_cast<std::uint8_t*>(AlignUp(reinterpret_cast<std::uintptr_t>(m_memory)));
     m_state = base + offsets[0];
     m_pdir = base + offsets[1];
-    m_parent = reinterpret_cast<std::int32_t*>(base + offsets[2]);
     for (int d = 0; d < 4; ++d) {
-        m_res[d] = reinterpret_cast<captype*>(base + offsets[3 + d]);
+        m_res[d] = reinterpret_cast<captype*>(base + offsets[2 + d]);
     }
-    m_rterm = reinterpret_cast<tcaptype*>(base + offsets[7]);
-    m_stamp = reinterpret_cast<std::int32_t*>(base + offsets[8]);
-    m_active = reinterpret_cast<std::int32_t*>(base + offsets[9]);
-    m_orphan = reinterpret_cast<std::int32_t*>(base + offsets[10]);
-    m_requeue = reinterpret_cast<std::int32_t*>(base + offsets[11]);
-    m_freed = reinterpret_cast<std::int32_t*>(base + offsets[12]);
-    auto* lists = reinterpret_cast<std::int32_t*>(base + offsets[13]);
+    m_rterm = reinterpret_cast<tcaptype*>(base + offsets[6]);
+    m_stamp = reinterpret_cast<std::int32_t*>(base + offsets[7]);
+    m_active = reinterpret_cast<std::int32_t*>(base + offsets[8]);
+    m_orphan = reinterpret_cast<std::int32_t*>(base + offsets[9]);
+    m_requeue = reinterpret_cast<std::int32_t*>(base + offsets[10]);
+    m_freed = reinterpret_cast<std::int32_t*>(base + offsets[11]);
+    auto* lists = reinterpret_cast<std::int32_t*>(base + offsets[12]);
     std::memset(m_pdir, PARENT_NONE, P);
 
     const int blocks = m_bx * m_by;
@@ -315,6 +337,12 @@ GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::GridGraph_2D_4C_MT(int width, i
         m_busy[b].store(1, std::memory_order_relaxed);
         m_stampCounter[b] = 0;
         m_mergeParent[b] = b;
+    }
+    plan_merges(0, m_bx, 0, m_by);
+    m_members.resize(blocks);
+    m_terminals.assign(blocks, 0);
+    for (int b = 0; b < blocks; ++b) {
+        m_members[b].push_back(b);
     }
 
     m_current.reserve(m_boundaryCount);
@@ -392,6 +420,9 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::set_caps(const tcaptype* s
                 }
             }
             m_state[v] = state;
+            if (state & LABEL_MASK) {
+                m_terminals[block_of(x + 1, y + 1)] |= state & LABEL_MASK;
+            }
         }
     }
 }
@@ -510,57 +541,140 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
         m_scratch.clear();
         toActivate.clear();
         const std::size_t n = m_current.size();
-        int merged = -1;
-        for (std::size_t i = 0; i < n; ++i) {
+        // The first merge of the plan whose two halves are solved.
+        std::size_t chosen = m_plan.size();
+        bool untaken = false;
+        int ra = -1, rb = -1;
+        for (std::size_t i = 0; i < m_plan.size(); ++i) {
             if (stop()) {
                 unlock();
                 return;
             }
-            const int ra = find_root(m_current[i].first);
-            const int rb = ra < 0 ? -1 : find_root(m_current[i].second);
-            if (rb < 0) {
+            const Merge& merge = m_plan[i];
+            if (merge.taken) {
+                continue;
+            }
+            untaken = true;
+            if ((merge.firstMerge >= 0 && !m_plan[merge.firstMerge].taken) ||
+                (merge.secondMerge >= 0 && !m_plan[merge.secondMerge].taken)) {
+                continue;
+            }
+            const int a = find_root(merge.firstBlock);
+            const int b = a < 0 ? -1 : find_root(merge.secondBlock);
+            if (b < 0) {
                 unlock();
                 return;
             }
-            if (m_busy[ra].load(std::memory_order_acquire) != 0 ||
-                m_busy[rb].load(std::memory_order_acquire) != 0) {
-                m_scratch.push_back(m_current[i]);
+            if (m_busy[a].load(std::memory_order_acquire) != 0 ||
+                m_busy[b].load(std::memory_order_acquire) != 0) {
                 continue;
             }
-            m_mergeParent[ra] = rb;
-            m_stampCounter[rb] = std::max(m_stampCounter[ra], m_stampCounter[rb]);
-            m_busy[rb].store(1, std::memory_order_relaxed);
-            merged = rb;
-            for (std::size_t j = i; j < n; ++j) {
-                const int fa = find_root(m_current[j].first);
-                const int fb = fa < 0 ? -1 : find_root(m_current[j].second);
-                if (fb < 0) {
-                    unlock();
-                    return;
-                }
-                if (fa == rb && fb == rb) {
-                    toActivate.push_back(m_current[j].segment);
-                } else {
-                    m_scratch.push_back(m_current[j]);
-                }
-            }
+            chosen = i;
+            ra = a;
+            rb = b;
             break;
+        }
+        if (chosen == m_plan.size()) {
+            unlock();
+            if (!untaken) {
+                return;
+            }
+            // The merges left wait for segments other workers are solving. A merge takes tens of
+            // milliseconds or more; waking rarely keeps waiting workers from taking time from working
+            // ones when there are more workers than cores.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            continue;
+        }
+        m_plan[chosen].taken = true;
+        m_mergeParent[ra] = rb;
+        m_stampCounter[rb] = std::max(m_stampCounter[ra], m_stampCounter[rb]);
+        m_busy[rb].store(1, std::memory_order_relaxed);
+        m_members[rb].insert(m_members[rb].end(), m_members[ra].begin(), m_members[ra].end());
+        m_members[ra].clear();
+        const bool hadBoth = m_terminals[ra] == (SOURCE | SINK) || m_terminals[rb] == (SOURCE | SINK);
+        m_terminals[rb] |= m_terminals[ra];
+        // Regrowing pays when the merge brings source and sink together for the first time: until then
+        // each half grew its trees towards nothing. Halves that held both already keep their trees,
+        // which were grown against their own terminals.
+        const bool regrow = m_terminals[rb] == (SOURCE | SINK) && !hadBoth;
+        const int merged = rb;
+        for (std::size_t j = 0; j < n; ++j) {
+            const int fa = find_root(m_current[j].first);
+            const int fb = fa < 0 ? -1 : find_root(m_current[j].second);
+            if (fb < 0) {
+                m_busy[merged].store(0, std::memory_order_release);
+                unlock();
+                return;
+            }
+            if (fa == rb && fb == rb) {
+                toActivate.push_back(m_current[j].segment);
+            } else {
+                m_scratch.push_back(m_current[j]);
+            }
         }
         m_current.swap(m_scratch);
         const std::size_t left = m_current.size();
         unlock();
 
-        if (left != n) {
-            m_progress->IncProgress(static_cast<long long>(n - left));
-        }
-        if (toActivate.empty()) {
-            return;
+        m_progress->IncProgress(static_cast<long long>(n - left));
+        // The trees of each half were grown without the other half and route new paths the long way
+        // round. When source and sink first meet in the merged segment, its trees are grown again from the
+        // terminals (the flow stays), so that paths are short again.
+        if (regrow) {
+            for (int b : m_members[merged]) {
+                reset_block(b);
+            }
         }
         for (const Segment& seg : toActivate) {
             activate_segment(seg, rec.first, rec.last, rec.step);
         }
+        if (regrow) {
+            for (int b : m_members[merged]) {
+                init_block(b, rec.first, rec.last, rec.step);
+            }
+        }
         solve(rec, m_stampCounter[merged]);
         m_busy[merged].store(0, std::memory_order_release);
+    }
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+int GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::plan_merges(int c0, int c1, int r0, int r1)
+{
+    if (c1 - c0 == 1 && r1 - r0 == 1) {
+        return -1;
+    }
+    Merge merge{r0 * m_bx + c0, 0, -1, -1, false};
+    if (c1 - c0 >= r1 - r0) {
+        const int mid = c0 + (c1 - c0) / 2;
+        merge.firstMerge = plan_merges(c0, mid, r0, r1);
+        merge.secondMerge = plan_merges(mid, c1, r0, r1);
+        merge.secondBlock = r0 * m_bx + mid;
+    } else {
+        const int mid = r0 + (r1 - r0) / 2;
+        merge.firstMerge = plan_merges(c0, c1, r0, mid);
+        merge.secondMerge = plan_merges(c0, c1, mid, r1);
+        merge.secondBlock = mid * m_bx + c0;
+    }
+    m_plan.push_back(merge);
+    return static_cast<int>(m_plan.size()) - 1;
+}
+
+template <typename captype, typename tcaptype, typename flowtype>
+void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::reset_block(int b)
+{
+    const int c = b % m_bx;
+    const int r = b / m_bx;
+    const int x0 = c * m_blockSize, x1 = std::min((c + 1) * m_blockSize, m_W);
+    const int y0 = r * m_blockSize, y1 = std::min((r + 1) * m_blockSize, m_H);
+    for (int Y = y0; Y < y1; ++Y) {
+        for (int X = x0; X < x1; ++X) {
+            const std::int32_t v = node_id(X, Y);
+            if ((m_state[v] & LABEL_MASK) != FREE && parent_dir(v) != PARENT_TERMINAL) {
+                set_label(v, FREE);
+                set_parent_dir(v, PARENT_NONE);
+            }
+        }
     }
 }
 
@@ -648,7 +762,6 @@ bool GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::grow(std::int32_t& s, std:
                 const std::uint8_t lq = label(q);
                 if (lq == FREE) {
                     set_label(q, SOURCE);
-                    m_parent[q] = v;
                     set_parent_dir(q, static_cast<std::uint8_t>(SISTER_TABLE[d]));
                     queue(q, first, last);
                 } else if (lq == SINK) {
@@ -671,7 +784,6 @@ bool GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::grow(std::int32_t& s, std:
                 const std::uint8_t lq = sq & LABEL_MASK;
                 if (lq == FREE) {
                     set_label(q, SINK);
-                    m_parent[q] = v;
                     set_parent_dir(q, static_cast<std::uint8_t>(SISTER_TABLE[d]));
                     queue(q, first, last);
                 } else if (lq == SOURCE) {
@@ -705,7 +817,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::augment(std::int32_t s, st
             m = std::min<flowtype>(m, static_cast<flowtype>(m_rterm[x]));
             break;
         }
-        const std::int32_t u = m_parent[x];
+        const std::int32_t u = neighbour(x, d, m_tileRowStep);
         m = std::min<flowtype>(m, static_cast<flowtype>(m_res[SISTER_TABLE[d]][u]));
         x = u;
     }
@@ -716,7 +828,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::augment(std::int32_t s, st
             break;
         }
         m = std::min<flowtype>(m, static_cast<flowtype>(m_res[d][x]));
-        x = m_parent[x];
+        x = neighbour(x, d, m_tileRowStep);
     }
 
     m_res[st][s] = static_cast<captype>(m_res[st][s] - m);
@@ -739,7 +851,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::aug_s(std::int32_t node, f
         if (d == PARENT_TERMINAL) {
             break;
         }
-        const std::int32_t u = m_parent[x];
+        const std::int32_t u = neighbour(x, d, m_tileRowStep);
         const int down = SISTER_TABLE[d];
         m_res[down][u] = static_cast<captype>(m_res[down][u] - amount);
         m_res[d][x] = static_cast<captype>(m_res[d][x] + amount);
@@ -766,7 +878,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::aug_t(std::int32_t node, f
         if (d == PARENT_TERMINAL) {
             break;
         }
-        const std::int32_t u = m_parent[x];
+        const std::int32_t u = neighbour(x, d, m_tileRowStep);
         const int back = SISTER_TABLE[d];
         m_res[d][x] = static_cast<captype>(m_res[d][x] - amount);
         m_res[back][u] = static_cast<captype>(m_res[back][u] + amount);
@@ -846,19 +958,18 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::adopt(std::int32_t& first,
                 if (px == PARENT_NONE) {
                     break;
                 }
-                x = m_parent[x];
+                x = neighbour(x, px, step);
             }
             if (!anchored) {
                 continue;
             }
-            for (std::int32_t y = q; y != x; y = m_parent[y]) {
+            for (std::int32_t y = q; y != x; y = neighbour(y, parent_dir(y), step)) {
                 m_stamp[y] = stamp;
             }
             if (inclusive) {
                 m_stamp[x] = stamp;
             }
             m_stamp[o] = stamp;
-            m_parent[o] = q;
             set_parent_dir(o, static_cast<std::uint8_t>(d));
             adopted = true;
         }
