@@ -190,7 +190,8 @@ inline FigureReport SpawnAndReadFigures(const QString& program, const QStringLis
     if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         QFile file(errors);
         QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        report.error = program + (ended ? QStringLiteral(" failed: ") : QStringLiteral(" timed out: ")) +
+        report.error = program + (ended ? QStringLiteral(" failed: ") : QStringLiteral(" did not end: ")) +
+                       process.errorString() + QStringLiteral("; ") +
                        QString::fromLocal8Bit(text.right(600)).trimmed();
     }
     return report;

@@ -11,6 +11,9 @@
 //
 // The programs need an X display; without one each benchmark is skipped. Run:
 //     xvfb-run -a build/bin/TirvaneBench --benchmark_filter=Window
+// or, with a screen that holds the default 1280 x 685 window in full colour (xvfb-run's own is 640 x 480 at 8
+// bits), as the figures were taken:
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/TirvaneBench --benchmark_filter=BM_Window
 // The filter also takes the offscreen start benchmarks; BM_Window takes these alone. Each benchmark runs
 // three fresh processes (repetitions); on a loaded machine read the figures against their same-run baselines.
 #include "PhotoLikeJpeg.h"

@@ -110,6 +110,8 @@ int main(int argc, char* argv[])
         "the photo shown", [&] { return pictures.pictures > 0; },
         [&] {
             if (quit) {
+                // Shortcuts go to the active window; without a window manager the display makes none active.
+                QApplication::setActiveWindow(&window);
                 PrintMoment("quit_sent_ns", Clock::now());
                 QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
                 return;

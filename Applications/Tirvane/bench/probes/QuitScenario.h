@@ -86,6 +86,8 @@ private:
     {
         m_answers.answers = {QStringLiteral("Discard")};
         QWidget* window = m_parts.Window();
+        // Shortcuts go to the active window; without a window manager the display may make none active.
+        QApplication::setActiveWindow(window);
         PrintMoment("quit_sent_ns", Clock::now());
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         // The process ends by itself; one still running long after gives up.
