@@ -1381,23 +1381,26 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
             Click(run.Button("brushBackgroundButton"), "background brush");
             DragOverPhoto(run.View(), {0.05, 0.1}, {0.05, 0.9});
         });
+    // A removal stroke may take a second step in its undo group when the full object search refines its
+    // selection, so each state is told by the marks it shows; undo and redo take one stroke at a time.
+    const auto marks = [&](bool background, bool object) {
+        return run.Drawer()->HasMarks({2}) == background && run.Drawer()->HasMarks({1}) == object;
+    };
     scenario.Add(
-        "the background brush marked", [&] { return position() == onWhite + 1; },
+        "the background brush marked", [&] { return position() > onWhite && marks(true, false); },
         [&] {
             Click(run.Button("brushForegroundButton"), "object brush");
             DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
         });
     scenario.Add(
-        "the object brush marked",
-        [&] {
-            return position() == onWhite + 2 && run.Drawer()->HasMarks({1, 2});
-        },
+        "the object brush marked", [&] { return marks(true, true); },
         [&] {
             EXPECT_TRUE(run.Frame() == savedFrame) << "marks leave the picture";
             Undo(*window);
         });
     scenario.Add(
-        "the object stroke undone", [&] { return position() == onWhite + 1; }, [&] { Undo(*window); });
+        "the object stroke undone", [&] { return position() > onWhite && marks(true, false); },
+        [&] { Undo(*window); });
     scenario.Add(
         "both strokes undone", [&] { return position() == onWhite; },
         [&] {
@@ -1405,12 +1408,10 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
             Redo(*window);
         });
     scenario.Add(
-        "the background stroke redone", [&] { return position() == onWhite + 1; }, [&] { Redo(*window); });
+        "the background stroke redone", [&] { return position() > onWhite && marks(true, false); },
+        [&] { Redo(*window); });
     scenario.Add(
-        "both strokes redone",
-        [&] {
-            return position() == onWhite + 2 && run.Drawer()->HasMarks({1, 2});
-        },
+        "both strokes redone", [&] { return marks(true, true); },
         [&] {
             EXPECT_TRUE(run.Frame() == savedFrame);
             EXPECT_EQ(scenario.boxes.size(), 2u) << "no error box came up";
