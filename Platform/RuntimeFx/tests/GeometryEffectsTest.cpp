@@ -161,6 +161,36 @@ TEST(GeometryResizerTest, AreaAveragesTheCoveredPixels)
     EXPECT_EQ(Rows(*frame), (std::vector<std::vector<int>>{{40, 98}}));
 }
 
+// Columns alternating 0 and 200, shrunk to a third: pixel x of the result covers columns 3x to 3x + 2.
+SP<IDataVideo> StripesShrunkToAThird(int method)
+{
+    SP<IDataVideo> frame = GetRuntime().Frame(PIX_FMT_GRAY8, 30, 3);
+    Paint(*frame, [](int x, int, int) { return x % 2 * 200; });
+    return Applied(WithMethod(SizeSettings(10, 1), method), frame);
+}
+
+TEST(GeometryResizerTest, SmoothingMethodsAverageTheCoveredPixelsWhenShrinkingStrongly)
+{
+    std::vector<int> averages;
+    for (int x = 0; x < 10; ++x)
+        averages.push_back(x % 2 == 0 ? 67 : 133);
+    for (const int method : {SettingsResizer::METHOD_BILINEAR, SettingsResizer::METHOD_BICUBIC,
+                             SettingsResizer::METHOD_BICUBLIN, SettingsResizer::METHOD_LANCZOS}) {
+        SCOPED_TRACE(method);
+        EXPECT_EQ(Rows(*StripesShrunkToAThird(method)), (std::vector<std::vector<int>>{averages}));
+    }
+}
+
+TEST(GeometryResizerTest, FastBilinearSamplesAtEveryScale)
+{
+    // The centre of result pixel x falls on source column 3x + 1.
+    std::vector<int> samples;
+    for (int x = 0; x < 10; ++x)
+        samples.push_back((3 * x + 1) % 2 * 200);
+    EXPECT_EQ(Rows(*StripesShrunkToAThird(SettingsResizer::METHOD_FAST_BILINEAR)),
+              (std::vector<std::vector<int>>{samples}));
+}
+
 TEST(GeometryResizerTest, SameSizeLeavesTheFrameAlone)
 {
     SP<IDataVideo> frame = Numbered(4, 3);

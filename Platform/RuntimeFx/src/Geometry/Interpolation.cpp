@@ -36,6 +36,10 @@ int Smoothing(int method)
 
 int ResizeInterpolation(int method, double scaleX, double scaleY)
 {
+    // The fast method samples two by two source pixels at any scale; averaging every covered pixel
+    // costs tens of times more when the factor is not an integer.
+    if (method == SettingsResizer::METHOD_FAST_BILINEAR)
+        return cv::INTER_LINEAR;
     const int interpolation = Smoothing(method);
     if (interpolation == cv::INTER_NEAREST || interpolation == cv::INTER_AREA)
         return interpolation;
