@@ -8,5 +8,6 @@ int main(int argc, char* argv[])
 {
     google::InitGoogleLogging(argv[0]);
     Zelbor::Logging::ResetLogLevelToEnvironment();
-    return Zelbor::Tirvane::RunGlimmora(argc, argv, Zelbor::Tirvane::DefaultStartUpParts());
+    const int status = Zelbor::Tirvane::RunGlimmora(argc, argv, Zelbor::Tirvane::DefaultStartUpParts());
+    Zelbor::Tirvane::EndGlimmoraProcess(status);
 }

@@ -278,6 +278,37 @@ TEST(SessionTest, SavesTakeTheFramesWrittenAheadAndDoNotWaitForThem)
     }
 }
 
+// Once the session's pictures are written ahead, the frame a painter adds later is written ahead too,
+// before any save, and the save takes it; a document that never wrote ahead writes nothing before its save.
+TEST(SessionTest, WritesPaintedFramesAheadOnceWritingAheadBegan)
+{
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "written ahead" : "not written ahead");
+        Sessions sessions;
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s6", MakePicture(WIDTH, HEIGHT)));
+        std::atomic<int> written{0};
+        KeyframeWriter::SetHook([&](const std::string&) { ++written; });
+        const auto waitFor = [&](int count) {
+            for (int wait = 0; wait < 5000 && written.load() < count; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        if (ahead)
+            document->GetIOEngine().WriteSessionAhead();
+        waitFor(1);
+        const int opened = written.load();
+        EXPECT_EQ(opened > 0, ahead) << "the image as opened";
+        const std::vector<State> states = Edit(*document);
+        waitFor(opened + 1);
+        if (!ahead)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(written.load() > opened, ahead) << "the painted frame";
+        KeyframeWriter::SetHook(nullptr);
+        document->GetIOEngine().SaveSession();
+        const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s6", nullptr));
+        EXPECT_EQ(State::Of(*restored), states.front());
+    }
+}
+
 // Shapes come back with their steps: records, pictures and their revisions, at every step of the history.
 TEST(SessionTest, RestoresShapesStepByStep)
 {

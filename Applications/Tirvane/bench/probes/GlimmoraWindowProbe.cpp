@@ -125,5 +125,6 @@ int main(int argc, char* argv[])
         probe->Watch(window.get());
         return window;
     };
-    return Zelbor::Tirvane::RunGlimmora(count, arguments.data(), parts);
+    // The probe is the program: it ends as the program's main does.
+    Zelbor::Tirvane::EndGlimmoraProcess(Zelbor::Tirvane::RunGlimmora(count, arguments.data(), parts));
 }

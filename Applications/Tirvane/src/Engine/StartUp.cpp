@@ -40,6 +40,8 @@
 #include <glog/logging.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace Zelbor {
@@ -178,15 +180,16 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     // The system's fonts are read, and the tool libraries opened, while the application object is made.
     App::SystemFontsAhead fonts;
     StartUpToolLibraries toolLibraries(parts.beginLoadingToolLibraries);
+    // The preferences the start sets are written together after the window's first paint, and those the
+    // end sets (the window's, the documents') together once the window, the mediator and the application
+    // object are gone, rather than each waiting for the disk as it is set.
+    StartUpWriteHold writeHold;
     // Declared in the order of creation; destroyed in the reverse order, only what exists.
     std::unique_ptr<Application> application;
     std::unique_ptr<Mediator> mediator;
     std::unique_ptr<MainWindow> mainWindow;
     Core::AutoreleasePool pool;
     static_cast<void>(pool);
-    // The preferences the start sets are written together after the window's first paint, rather than
-    // each waiting for the disk as it is set.
-    StartUpWriteHold writeHold;
 
     Tracking::CrashlyticsTracker::Initialize();
     StartUpPhotoReading photoReading(argc, argv);
@@ -235,7 +238,9 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - entered);
     VLOG(30) << "Application init time: " << elapsed.count() << "ms";
 
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    App::SettingsManager::HoldWrites();
+    return status;
 }
 
 }  // namespace
@@ -272,6 +277,14 @@ int RunGlimmora(int& argc, char** argv, const StartUpParts& parts)
                    << (captured ? boost::diagnostic_information(captured, true) : std::string("<empty>"));
     }
     return 1;
+}
+
+void EndGlimmoraProcess(int status)
+{
+    google::FlushLogFiles(google::GLOG_INFO);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 }  // namespace Tirvane

@@ -238,25 +238,34 @@ TEST_F(WorkspaceControllerTest, TheTimerWritesACroppedRoundedThumbnail)
         {QSize(900, 600), Qt::red, Qt::blue},    // scale 10, nothing cropped
         {QSize(1000, 500), Qt::blue, Qt::blue},  // 120 by 60, cropped at 15
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
-        const std::shared_ptr<IWorkspaceController> controller =
-            Open(Picture(QString("thumb%1").arg(c.size.width()), c.size, edges));
-        const QTimer* timer = Impl(controller).GetSessionTimer();
-        EXPECT_EQ(timer->interval(), 60000);
-        EXPECT_TRUE(timer->isActive());
-        QFile::remove(PreviewOf(*controller));
-        Impl(controller).OnSessionTimer();
-        const QImage thumbnail(PreviewOf(*controller));
-        ASSERT_FALSE(thumbnail.isNull());
-        EXPECT_EQ(thumbnail.size(), QSize(90, 60));
-        EXPECT_EQ(qAlpha(thumbnail.pixel(0, 0)), 0) << "rounded corners";
-        EXPECT_EQ(qAlpha(thumbnail.pixel(89, 59)), 0);
-        EXPECT_EQ(QColor(thumbnail.pixel(45, 30)), QColor(Qt::blue));
-        EXPECT_EQ(QColor(thumbnail.pixel(3, 30)), c.left);
-        EXPECT_EQ(QColor(thumbnail.pixel(86, 30)), c.right == Qt::blue ? QColor(Qt::blue) : c.right);
-        EXPECT_TRUE(QFileInfo::exists(SessionFileOf(*controller)));
-    }
+    // Without a view the scene is drawn at the thumbnail's size; shown in a view, at the view's scale and
+    // then shrunk.
+    for (const Case& c : cases)
+        for (const double viewScale : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.size.width() << "x" << c.size.height() << " view " << viewScale);
+            const std::shared_ptr<IWorkspaceController> controller =
+                Open(Picture(QString("thumb%1").arg(c.size.width()), c.size, edges));
+            std::unique_ptr<QGraphicsView> view;
+            if (viewScale > 0) {
+                view = std::make_unique<QGraphicsView>(controller->GetScene());
+                view->setTransform(QTransform::fromScale(viewScale, viewScale));
+            }
+            const QTimer* timer = Impl(controller).GetSessionTimer();
+            EXPECT_EQ(timer->interval(), 60000);
+            EXPECT_TRUE(timer->isActive());
+            QFile::remove(PreviewOf(*controller));
+            Impl(controller).OnSessionTimer();
+            const QImage thumbnail(PreviewOf(*controller));
+            ASSERT_FALSE(thumbnail.isNull());
+            EXPECT_EQ(thumbnail.size(), QSize(90, 60));
+            EXPECT_EQ(qAlpha(thumbnail.pixel(0, 0)), 0) << "rounded corners";
+            EXPECT_EQ(qAlpha(thumbnail.pixel(89, 59)), 0);
+            EXPECT_EQ(QColor(thumbnail.pixel(45, 30)), QColor(Qt::blue));
+            EXPECT_EQ(QColor(thumbnail.pixel(3, 30)), c.left);
+            EXPECT_EQ(QColor(thumbnail.pixel(86, 30)), c.right == Qt::blue ? QColor(Qt::blue) : c.right);
+            EXPECT_TRUE(QFileInfo::exists(SessionFileOf(*controller)));
+        }
 }
 
 TEST_F(WorkspaceControllerTest, WithoutTheLastSessionOnlyTheFreeSpaceIsCheckedOncePerDocument)

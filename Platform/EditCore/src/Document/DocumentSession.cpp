@@ -181,6 +181,13 @@ void DocumentSession::WriteAhead()
     }
 }
 
+void DocumentSession::WriteNewFramesAhead()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    if (m_writer)
+        WriteAhead();
+}
+
 void DocumentSession::Save()
 {
     const IDovizIded::Initializer& init = m_init;

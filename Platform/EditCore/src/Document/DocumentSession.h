@@ -56,6 +56,9 @@ public:
     // frames given by painters) that no save has written yet, so that the session save that follows
     // (at the latest when the program ends) takes them as they are instead of waiting for them.
     void WriteAhead();
+    // Once writing ahead has begun, begins writing the frames of the steps added since (WriteAhead); else
+    // does nothing.
+    void WriteNewFramesAhead();
     // Writes the session into the session folder, replacing the one written before as a whole. Files
     // still being written ahead are dropped and written here.
     void Save();

@@ -237,6 +237,11 @@ void DovizIdedImpl::WriteSessionAhead()
     m_session->WriteAhead();
 }
 
+void DovizIdedImpl::WriteNewFramesAhead()
+{
+    m_session->WriteNewFramesAhead();
+}
+
 void DovizIdedImpl::SaveProject(const ioPath& target)
 {
     m_session->SaveProject(target);

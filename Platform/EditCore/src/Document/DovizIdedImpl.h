@@ -230,6 +230,7 @@ public:
     Core::Property DescribeHistory() const;
     void SaveSession() override;
     void WriteSessionAhead() override;
+    void WriteNewFramesAhead() override;
     void SaveProject(const ioPath& target) override;
 
     // IDocumentCore

@@ -133,6 +133,19 @@ void StepTransaction::Commit()
     frames.Forget(dropped);
 }
 
+void StepTransaction::WriteNewFrameAhead()
+{
+    // A painter's frame is written for the session while the user goes on, not when the program ends;
+    // when that fails, the session save writes it.
+    try {
+        const History& history = m_document.GetHistory();
+        if (history.At(history.Current()).kind == HistoryStep::Kind::Frame)
+            m_document.WriteNewFramesAhead();
+    } catch (...) {
+        LOG(WARNING) << "The new frame is not written ahead for the session";
+    }
+}
+
 void StepTransaction::AfterCommit()
 {
     // Trimming only moves frames out of memory: when it fails, the frames stay and the change stands.
@@ -150,6 +163,7 @@ void StepTransaction::AfterCommit()
             break;
         case Change::Append:
             m_document.QueueFrame(m_kind, m_wasSaved);
+            WriteNewFrameAhead();
             break;
         case Change::Move:
             if (m_crossed >= 0)

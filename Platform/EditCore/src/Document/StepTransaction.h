@@ -73,6 +73,7 @@ private:
 
     void Commit();
     void AfterCommit();
+    void WriteNewFrameAhead();
 
     IDocumentCore& m_document;
     std::unique_lock<std::recursive_mutex> m_lock;

@@ -33,5 +33,11 @@ TIRVANE_EXPORT StartUpParts DefaultStartUpParts();
 // escapes.
 TIRVANE_EXPORT int RunGlimmora(int& argc, char** argv, const StartUpParts& parts);
 
+// Ends the process with the status once RunGlimmora has returned: by then the run has written all it
+// must (preferences, the session, saved files), so the log is flushed and the process goes without
+// tearing down the libraries' static objects one by one. For the program's own main only: tests and
+// probes that run RunGlimmora again in the same process do not call it.
+[[noreturn]] TIRVANE_EXPORT void EndGlimmoraProcess(int status);
+
 }  // namespace Tirvane
 }  // namespace Zelbor

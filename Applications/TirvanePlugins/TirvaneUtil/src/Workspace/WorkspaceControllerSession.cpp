@@ -15,6 +15,8 @@
 #include <glog/logging.h>
 
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +32,53 @@ bool SessionPreviewWanted()
 {
     return GetApplication().GetProductSettingsManager()->GetBool(RudidUtil::Settings::SHOW_LAST_SESSION,
                                                                  true);
+}
+
+// The largest picture of the scene drawn at the view's scale for the thumbnail, in pixels.
+constexpr double MOST_VIEW_SCALE_PIXELS = 4096.0 * 4096.0;
+
+// The scale the scene's first view shows it at (0 without a view, or when the view turns or skews it).
+double ViewScale(const QGraphicsScene& scene)
+{
+    const QList<QGraphicsView*> views = scene.views();
+    if (views.isEmpty())
+        return 0;
+    const QTransform transform = views.first()->transform();
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 ||
+        std::abs(transform.m11() - transform.m22()) > 1e-9)
+        return 0;
+    return transform.m11();
+}
+
+// The part of the scene drawn at the scale its view shows it at and shrunk to the thumbnail's size: there
+// the canvas paints the picture it already holds scaled for the view, and the photo itself is not
+// resampled again. Null when the view shows the part smaller than the thumbnail, or very much larger.
+QImage ThumbnailAtViewScale(const WorkspaceController& controller, QGraphicsScene& scene,
+                            const QRectF& source, const QSize& thumbnail)
+{
+    const double scale = ViewScale(scene);
+    const QSizeF atView = source.size() * scale;
+    if (scale <= 0 || atView.width() < thumbnail.width() || atView.height() < thumbnail.height() ||
+        atView.width() * atView.height() > MOST_VIEW_SCALE_PIXELS)
+        return QImage();
+    emit controller.renderingStarted(true);
+    QImage drawn(
+        QSize(static_cast<int>(std::ceil(atView.width())), static_cast<int>(std::ceil(atView.height()))),
+        QImage::Format_ARGB32);
+    try {
+        drawn.fill(QColor(25, 38, 56));
+        if (!drawn.isNull()) {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            scene.render(&painter, QRectF(QPointF(0, 0), atView), source, Qt::IgnoreAspectRatio);
+        }
+    } catch (...) {
+        emit controller.renderingStarted(false);
+        throw;
+    }
+    emit controller.renderingStarted(false);
+    return drawn.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -85,7 +134,9 @@ void WorkspaceController::DoPreview() const
         const QSizeF shown(PREVIEW_WIDTH * scale, PREVIEW_HEIGHT * scale);
         const QRectF source(scene.x() + (scene.width() - shown.width()) / 2,
                             scene.y() + (scene.height() - shown.height()) / 2, shown.width(), shown.height());
-        QImage image = RenderScene(QSize(PREVIEW_WIDTH, PREVIEW_HEIGHT), source);
+        QImage image = ThumbnailAtViewScale(*this, *m_scene, source, QSize(PREVIEW_WIDTH, PREVIEW_HEIGHT));
+        if (image.isNull())
+            image = RenderScene(QSize(PREVIEW_WIDTH, PREVIEW_HEIGHT), source);
         {
             QPainter painter(&image);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);

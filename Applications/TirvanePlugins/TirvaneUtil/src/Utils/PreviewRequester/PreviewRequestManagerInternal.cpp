@@ -403,7 +403,7 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
             // The worker's stop breaks the decode off: the program does not wait for a thumbnail as it ends.
             frame = DecodeReducedJpeg(param.path, param.width, param.height, upright,
                                       [this] { return !IsRunning(); });
-            if (!frame && !IsRunning())
+            if (!IsRunning())
                 return result;
             if (!frame)
                 frame = m_reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
@@ -416,7 +416,9 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
             result.status =
                 param.mode == Refresh ? ThreadWorkerResult::FinalNotCached : ThreadWorkerResult::FinalCached;
     }
-    if (!frame)
+    // A worker stopped meanwhile leaves the scaling and the cache frame: the program does not wait for a
+    // thumbnail as it ends.
+    if (!frame || !IsRunning())
         return result;
 
     Conf::FrameInfo target;
@@ -428,7 +430,7 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
                                                   Effect(m_previewResizer, Proc::SettingsResizer::CLASS_ID)))
                        .copy();
 
-    if (result.status == ThreadWorkerResult::FinalCached)
+    if (result.status == ThreadWorkerResult::FinalCached && IsRunning())
         MakeCacheFrame(param, frame, upright.width != 0 ? upright : *frame->GetFrameInfo(), result);
     return result;
 }
