@@ -105,9 +105,6 @@ int main(int argc, char* argv[])
     application.installEventFilter(&pictures);
     ScenarioSteps steps;
     window.show();
-    // As the editor's window does: without a window manager, a window that does not ask for the focus is
-    // never active, and no shortcut (Ctrl+Q) goes to it.
-    window.activateWindow();
     QTimer::singleShot(0, &window, show);
     steps.When(
         "the photo shown", [&] { return pictures.pictures > 0; },
