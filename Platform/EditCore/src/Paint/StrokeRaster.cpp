@@ -5,9 +5,11 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -263,21 +265,28 @@ bool WriteFound(cv::Mat& mask, const cv::Mat* object)
 {
     const std::vector<int> columns = SmallIndices(mask.cols, object ? object->cols : 1);
     const std::vector<int> rows = SmallIndices(mask.rows, object ? object->rows : 1);
-    bool changed = false;
-    for (int y = 0; y < mask.rows; ++y) {
-        std::uint8_t* row = mask.ptr<std::uint8_t>(y);
-        const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
-        for (int x = 0; x < mask.cols; ++x) {
-            if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
-                continue;
-            const std::uint8_t next =
-                found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
-            if (next != row[x]) {
-                row[x] = next;
-                changed = true;
+    // Rows are written in bands on several threads: the mask of a large photo is written while the user
+    // waits for the selection.
+    std::atomic<bool> changed{false};
+    cv::parallel_for_(cv::Range(0, mask.rows), [&](const cv::Range& band) {
+        bool bandChanged = false;
+        for (int y = band.start; y < band.end; ++y) {
+            std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+            const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
+            for (int x = 0; x < mask.cols; ++x) {
+                if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
+                    continue;
+                const std::uint8_t next =
+                    found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
+                if (next != row[x]) {
+                    row[x] = next;
+                    bandChanged = true;
+                }
             }
         }
-    }
+        if (bandChanged)
+            changed = true;
+    });
     return changed;
 }
 

@@ -117,14 +117,14 @@ bool DrawingToolBackground::IsAreaFound(const DovizIded::IDovizIdedDrawer& drawe
            drawer.HasMarks({IDovizIdedBrush::INDEX_SELECT_BACKGROUND});
 }
 
-DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours() const
+DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours(const Proc::IDataVideo& mask) const
 {
-    const SP<DovizIded::IMaskContours> mask =
-        m_drawer->GetMask({IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND});
-    if (!mask)
-        return {};
-    return mask->GetContours(m_smoothingLevel, IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
-                             IDovizIdedBrush::INDEX_SELECT_BACKGROUND);
+    // The outline of a large selection is traced on a copy of the size the marks layer shows: the full
+    // mask's region and trace would keep the interface thread for many passes over its pixels.
+    return DovizIded::CoreUtil::ShownOutline(
+        mask, {IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND},
+        m_smoothingLevel, IDovizIdedBrush::INDEX_SELECT_FOREGROUND, IDovizIdedBrush::INDEX_SELECT_BACKGROUND,
+        MARKS_EXTENT);
 }
 
 void DrawingToolBackground::RemoveItems()
@@ -169,7 +169,7 @@ void DrawingToolBackground::OnUpdateItems()
             return;
         }
         QGraphicsScene* scene = m_view.scene();
-        const DovizIded::IMaskContours::Contours contours = QueryContours();
+        const DovizIded::IMaskContours::Contours contours = QueryContours(*mask);
         for (const DovizIded::IMaskContours::Contour& contour : contours) {
             auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
             QPoint previous;
@@ -313,8 +313,14 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
     const double scale = std::min(1.0, static_cast<double>(MARKS_EXTENT) / std::max(width, height));
     const int shownWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int shownHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    QImage image(shownWidth, shownHeight, QImage::Format_Indexed8);
-    image.setColorTable(colours);
+    // Made in the pixmap's own premultiplied format: the layer of a large photo is made again at every
+    // frame, and its conversion from indexed colours took the interface thread longer than its sampling.
+    std::vector<QRgb> premultiplied(static_cast<std::size_t>(colours.size()));
+    for (int value = 0; value < colours.size(); ++value)
+        premultiplied[std::size_t(value)] = qPremultiply(colours[value]);
+    QImage image(shownWidth, shownHeight, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
     // Each shown pixel takes the mask value at its centre.
     std::vector<int> columns(static_cast<std::size_t>(shownWidth));
     for (int x = 0; x < shownWidth; ++x)
@@ -323,10 +329,10 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
     for (int y = 0; y < shownHeight; ++y) {
         const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
         const std::uint8_t* in = plane.data + std::ptrdiff_t(row) * plane.stride;
-        uchar* out = image.scanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < shownWidth; ++x) {
-            out[x] = in[columns[std::size_t(x)]];
-            shows = shows || qAlpha(colours[out[x]]) != 0;
+            out[x] = premultiplied[in[columns[std::size_t(x)]]];
+            shows = shows || out[x] != 0;
         }
     }
     return shows ? image : QImage();
@@ -346,13 +352,14 @@ void DrawingToolBackground::UpdateMarks()
         const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
         if (!mask)
             return;
-        const QImage image = MarksImage(*mask, m_marksView);
+        QImage image = MarksImage(*mask, m_marksView);
         if (image.isNull())
             return;
-        m_marksItem->setPixmap(QPixmap::fromImage(image));
         const Conf::FrameInfo& size = *mask->GetFrameInfo();
         m_marksItem->setTransform(QTransform::fromScale(static_cast<double>(size.width) / image.width(),
                                                         static_cast<double>(size.height) / image.height()));
+        // The image is handed over: the pixmap takes its pixels without a copy.
+        m_marksItem->setPixmap(QPixmap::fromImage(std::move(image)));
         if (QGraphicsScene* scene = m_view.scene())
             scene->addItem(m_marksItem.get());
     } catch (const std::exception&) {

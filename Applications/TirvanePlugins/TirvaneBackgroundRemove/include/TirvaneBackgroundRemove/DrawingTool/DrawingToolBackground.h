@@ -139,7 +139,7 @@ private:
 
     void RemoveItems();
     void UpdateOverlay(const SP<Proc::IDataVideo>& mask, const DovizIded::IMaskContours::Contours& contours);
-    DovizIded::IMaskContours::Contours QueryContours() const;
+    DovizIded::IMaskContours::Contours QueryContours(const Proc::IDataVideo& mask) const;
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
     std::unique_ptr<GrayRegionItem> m_grayItem;
