@@ -275,6 +275,13 @@ struct PaintEngine::State : public IStrokeContext
 
     void FindObject(cv::Mat& mask) override
     {
+        // Without both kinds of marks there is nothing to search: the copy of the image is not waited for.
+        if (!MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_FOREGROUND}) ||
+            !MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_BACKGROUND})) {
+            StrokeRaster::DropFound(mask);
+            quickSearched = false;
+            return;
+        }
         PrepareSearchImage(run->base);
         const cv::Mat search = searchImage.get();
         const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);

@@ -547,16 +547,23 @@ cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
 
 cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
 {
-    const cv::Mat bgr = ToBgr(image);
+    Require(image.type() == CV_8UC3 || image.type() == CV_8UC4, "the image must be BGR or BGRA");
     const double scale =
         std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.cols, image.rows, 1}));
     const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
                          std::max(1, static_cast<int>(std::lround(image.rows * scale))));
     if (small == image.size())
-        return bgr;
+        return ToBgr(image);
+    // Channels are reduced each on its own: the reduced copy loses its alpha, not the whole image.
     cv::Mat pixels;
-    cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
-    return pixels;
+    cv::resize(image, pixels, small, 0, 0, cv::INTER_AREA);
+    return ToBgr(pixels);
+}
+
+bool StrokeRaster::DropFound(cv::Mat& mask)
+{
+    RequireMask(mask);
+    return WriteFound(mask, nullptr);
 }
 
 cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched)
