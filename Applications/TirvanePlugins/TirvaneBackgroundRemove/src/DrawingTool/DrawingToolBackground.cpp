@@ -347,9 +347,13 @@ void DrawingToolBackground::HandleFrameInternal(const DrawerEventFrame& event)
 void DrawingToolBackground::UpdateMarks()
 {
     try {
+        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        // The document does not change a selection mask it holds: the layer shown for this mask stays.
+        if (mask && mask == m_marksMask && m_marksItem->scene() && m_marksItem->scene() == m_view.scene())
+            return;
         if (m_marksItem->scene())
             m_marksItem->scene()->removeItem(m_marksItem.get());
-        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        m_marksMask = nullptr;
         if (!mask)
             return;
         QImage image = MarksImage(*mask, m_marksView);
@@ -360,8 +364,10 @@ void DrawingToolBackground::UpdateMarks()
                                                         static_cast<double>(size.height) / image.height()));
         // The image is handed over: the pixmap takes its pixels without a copy.
         m_marksItem->setPixmap(QPixmap::fromImage(std::move(image)));
-        if (QGraphicsScene* scene = m_view.scene())
+        if (QGraphicsScene* scene = m_view.scene()) {
             scene->addItem(m_marksItem.get());
+            m_marksMask = mask;
+        }
     } catch (const std::exception&) {
         ReportFailure("The selection could not be shown");
     }

@@ -145,6 +145,8 @@ private:
     std::unique_ptr<GrayRegionItem> m_grayItem;
     std::unique_ptr<MarksItem> m_marksItem;
     MarksView m_marksView;
+    // The selection mask the marks layer in the scene shows.
+    SP<Proc::IDataVideo> m_marksMask;
     int m_smoothingLevel = 0;
     ShownSelection m_shown;
 };
