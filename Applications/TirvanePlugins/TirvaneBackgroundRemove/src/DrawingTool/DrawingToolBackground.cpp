@@ -19,7 +19,6 @@
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
-#include <ImageQt/Images/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <QGraphicsScene>
@@ -278,8 +277,18 @@ void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
         std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
     DovizIded::CoreUtil::PaintContours(alpha, outline, true);
     ComputeOverlayAlpha(*shown, *alpha);
-    const SP<Proc::IDataVideo> overlay = CreateOverlayFrame(*shown, alpha);
-    m_grayItem->setPixmap(Util::ImageUtils::FrameToPixmap(overlay));
+    // Black under the alpha, made in the pixmap's own premultiplied format and handed over without a
+    // copy: no filled frame, alpha insertion and conversion on the interface thread.
+    const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*alpha).GetPlane(0);
+    QImage image(static_cast<int>(reduced.width), static_cast<int>(reduced.height),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = static_cast<QRgb>(in[x]) << 24;
+    }
+    m_grayItem->setPixmap(QPixmap::fromImage(std::move(image)));
     m_grayItem->setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
     if (QGraphicsScene* scene = m_view.scene())
         scene->addItem(m_grayItem.get());
