@@ -8,8 +8,12 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,45 @@ void PaintContours(const SP<Proc::IDataVideo>& frame, const IMaskContours::Conto
         cv::polylines(pixels, outlines, true, cv::Scalar::all(255), 1, cv::LINE_8);
     else
         cv::drawContours(pixels, outlines, -1, cv::Scalar::all(255), cv::FILLED, cv::LINE_8);
+}
+
+IMaskContours::Contours ShownOutline(const Proc::IDataVideo& mask, const std::vector<int>& indices,
+                                     int smoothing, int foregroundIndex, int backgroundIndex, int extent)
+{
+    const cv::Mat values = MaskOps::View(mask);
+    if (values.empty())
+        return {};
+    const int longer = std::max(values.cols, values.rows);
+    if (extent <= 0 || longer <= extent)
+        return MaskOps::Contours(MaskOps::Select(values, indices), values, smoothing, foregroundIndex,
+                                 backgroundIndex);
+    const double scale = static_cast<double>(extent) / longer;
+    const int width = std::max(1, static_cast<int>(std::lround(values.cols * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(values.rows * scale)));
+    cv::Mat reduced(height, width, CV_8UC1);
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[std::size_t(x)] =
+            std::min(values.cols - 1, static_cast<int>((x + 0.5) * values.cols / width));
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const int row = std::min(values.rows - 1, static_cast<int>((y + 0.5) * values.rows / height));
+            const std::uint8_t* in = values.ptr<std::uint8_t>(row);
+            std::uint8_t* out = reduced.ptr<std::uint8_t>(y);
+            for (int x = 0; x < width; ++x)
+                out[x] = in[columns[std::size_t(x)]];
+        }
+    });
+    const int reducedSmoothing =
+        smoothing > 0 ? std::max(1, static_cast<int>(std::lround(smoothing * scale))) : smoothing;
+    IMaskContours::Contours contours = MaskOps::Contours(MaskOps::Select(reduced, indices), reduced,
+                                                         reducedSmoothing, foregroundIndex, backgroundIndex);
+    for (IMaskContours::Contour& contour : contours)
+        for (IMaskContours::Point& point : contour)
+            point = IMaskContours::Point(
+                static_cast<int>(std::lround(static_cast<double>(point.x) * values.cols / width)),
+                static_cast<int>(std::lround(static_cast<double>(point.y) * values.rows / height)));
+    return contours;
 }
 
 }  // namespace CoreUtil

@@ -275,6 +275,13 @@ struct PaintEngine::State : public IStrokeContext
 
     void FindObject(cv::Mat& mask) override
     {
+        // Without both kinds of marks there is nothing to search: the copy of the image is not waited for.
+        if (!MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_FOREGROUND}) ||
+            !MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_BACKGROUND})) {
+            StrokeRaster::DropFound(mask);
+            quickSearched = false;
+            return;
+        }
         PrepareSearchImage(run->base);
         const cv::Mat search = searchImage.get();
         const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);
@@ -282,6 +289,21 @@ struct PaintEngine::State : public IStrokeContext
         StrokeRaster::FindObjectOn(quick, mask, &searched);
         // The full search follows only where the quick one ran on a smaller copy.
         quickSearched = searched && quick.size() != search.size();
+    }
+
+    // Adds the step of an ended run that changed the selection; after a quick object search, submits the
+    // full search and returns true: the finder is to be woken once the document's lock is free.
+    bool AppendSelectionRun(const StrokeRun& ended)
+    {
+        SP<Proc::IDataVideo> mask = ended.selection;
+        if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
+            mask = nullptr;
+        document.AppendSelectionStep(mask, RecordFor(ended.painter, mask, 0), RecordOf(ended));
+        if (!quickSearched)
+            return false;
+        quickSearched = false;
+        SubmitFullSearch();
+        return true;
     }
 
     // After the step of a stroke whose quick search ran: the full search on the finder's thread.
@@ -523,7 +545,8 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
 
 PaintEngine::~PaintEngine()
 {
-    // The finder's hand-over reads the state: it ends before the rest of the state goes.
+    // The finisher's and the finder's jobs read the state: they end before the rest of the state goes.
+    m_state->finisher->Finish();
     m_state->finder.reset();
 }
 
@@ -702,10 +725,38 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         m_state->run.reset();
         return;
     }
+    if (!run.pointless && x != MAX_POS && y != MAX_POS) {
+        try {
+            m_state->Stroke(cv::Point(x, y), false);
+        } catch (...) {
+            m_state->run.reset();
+            throw;
+        }
+    }
+    if (!run.pointless && run.stroke->FindsObject() && !run.stroke->PaintsImage()) {
+        // The object search and the full-size write of its result run on the finisher, which holds the
+        // document's lock from here until the stroke's step is added: the interface thread goes back to its
+        // events, and whatever it asks of the document next sees the step.
+        lock.unlock();
+        State* state = m_state.get();
+        state->finisher->HandOver(state->Mutex(), [state] {
+            if (!state->run)
+                return;
+            std::unique_ptr<StrokeRun> found;
+            try {
+                state->run->stroke->Finish(*state);
+                found = std::move(state->run);
+            } catch (...) {
+                state->run.reset();
+                throw;
+            }
+            if (state->AppendSelectionRun(*found))
+                state->finder->Wake();
+        });
+        return;
+    }
     std::unique_ptr<StrokeRun> ended;
     try {
-        if (!run.pointless && x != MAX_POS && y != MAX_POS)
-            m_state->Stroke(cv::Point(x, y), false);
         run.stroke->Finish(*m_state);
         ended = std::move(m_state->run);
     } catch (...) {
@@ -780,13 +831,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         return;
     }
     if (ended->selectionChanged || !ended->pointless) {
-        SP<Proc::IDataVideo> mask = ended->selection;
-        if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
-            mask = nullptr;
-        m_state->document.AppendSelectionStep(mask, RecordFor(ended->painter, mask, 0), record);
-        if (m_state->quickSearched) {
-            m_state->quickSearched = false;
-            m_state->SubmitFullSearch();
+        if (m_state->AppendSelectionRun(*ended)) {
             lock.unlock();
             m_state->finder->Wake();
         }

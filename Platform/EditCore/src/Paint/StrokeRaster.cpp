@@ -5,9 +5,11 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -263,21 +265,28 @@ bool WriteFound(cv::Mat& mask, const cv::Mat* object)
 {
     const std::vector<int> columns = SmallIndices(mask.cols, object ? object->cols : 1);
     const std::vector<int> rows = SmallIndices(mask.rows, object ? object->rows : 1);
-    bool changed = false;
-    for (int y = 0; y < mask.rows; ++y) {
-        std::uint8_t* row = mask.ptr<std::uint8_t>(y);
-        const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
-        for (int x = 0; x < mask.cols; ++x) {
-            if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
-                continue;
-            const std::uint8_t next =
-                found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
-            if (next != row[x]) {
-                row[x] = next;
-                changed = true;
+    // Rows are written in bands on several threads: the mask of a large photo is written while the user
+    // waits for the selection.
+    std::atomic<bool> changed{false};
+    cv::parallel_for_(cv::Range(0, mask.rows), [&](const cv::Range& band) {
+        bool bandChanged = false;
+        for (int y = band.start; y < band.end; ++y) {
+            std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+            const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
+            for (int x = 0; x < mask.cols; ++x) {
+                if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
+                    continue;
+                const std::uint8_t next =
+                    found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
+                if (next != row[x]) {
+                    row[x] = next;
+                    bandChanged = true;
+                }
             }
         }
-    }
+        if (bandChanged)
+            changed = true;
+    });
     return changed;
 }
 
@@ -538,16 +547,23 @@ cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
 
 cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
 {
-    const cv::Mat bgr = ToBgr(image);
+    Require(image.type() == CV_8UC3 || image.type() == CV_8UC4, "the image must be BGR or BGRA");
     const double scale =
         std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.cols, image.rows, 1}));
     const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
                          std::max(1, static_cast<int>(std::lround(image.rows * scale))));
     if (small == image.size())
-        return bgr;
+        return ToBgr(image);
+    // Channels are reduced each on its own: the reduced copy loses its alpha, not the whole image.
     cv::Mat pixels;
-    cv::resize(bgr, pixels, small, 0, 0, cv::INTER_AREA);
-    return pixels;
+    cv::resize(image, pixels, small, 0, 0, cv::INTER_AREA);
+    return ToBgr(pixels);
+}
+
+bool StrokeRaster::DropFound(cv::Mat& mask)
+{
+    RequireMask(mask);
+    return WriteFound(mask, nullptr);
 }
 
 cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched)

@@ -79,6 +79,9 @@ public:
     // search image, to a smaller extent). searched (when given) tells whether both kinds of marks were
     // there, so that the search ran.
     static cv::Rect FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched = nullptr);
+    // The INDEX_SELECT_FOUND pixels of the mask become 0, as FindObject makes them without both kinds of
+    // marks. Returns whether anything changed.
+    static bool DropFound(cv::Mat& mask);
 };
 
 }  // namespace DovizIded

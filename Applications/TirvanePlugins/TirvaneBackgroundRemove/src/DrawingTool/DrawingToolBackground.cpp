@@ -19,7 +19,6 @@
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
-#include <ImageQt/Images/ImageUtils.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <QGraphicsScene>
@@ -117,14 +116,14 @@ bool DrawingToolBackground::IsAreaFound(const DovizIded::IDovizIdedDrawer& drawe
            drawer.HasMarks({IDovizIdedBrush::INDEX_SELECT_BACKGROUND});
 }
 
-DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours() const
+DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours(const Proc::IDataVideo& mask) const
 {
-    const SP<DovizIded::IMaskContours> mask =
-        m_drawer->GetMask({IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND});
-    if (!mask)
-        return {};
-    return mask->GetContours(m_smoothingLevel, IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
-                             IDovizIdedBrush::INDEX_SELECT_BACKGROUND);
+    // The outline of a large selection is traced on a copy of the size the marks layer shows: the full
+    // mask's region and trace would keep the interface thread for many passes over its pixels.
+    return DovizIded::CoreUtil::ShownOutline(
+        mask, {IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND},
+        m_smoothingLevel, IDovizIdedBrush::INDEX_SELECT_FOREGROUND, IDovizIdedBrush::INDEX_SELECT_BACKGROUND,
+        MARKS_EXTENT);
 }
 
 void DrawingToolBackground::RemoveItems()
@@ -169,7 +168,7 @@ void DrawingToolBackground::OnUpdateItems()
             return;
         }
         QGraphicsScene* scene = m_view.scene();
-        const DovizIded::IMaskContours::Contours contours = QueryContours();
+        const DovizIded::IMaskContours::Contours contours = QueryContours(*mask);
         for (const DovizIded::IMaskContours::Contour& contour : contours) {
             auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
             QPoint previous;
@@ -278,8 +277,18 @@ void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
         std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
     DovizIded::CoreUtil::PaintContours(alpha, outline, true);
     ComputeOverlayAlpha(*shown, *alpha);
-    const SP<Proc::IDataVideo> overlay = CreateOverlayFrame(*shown, alpha);
-    m_grayItem->setPixmap(Util::ImageUtils::FrameToPixmap(overlay));
+    // Black under the alpha, made in the pixmap's own premultiplied format and handed over without a
+    // copy: no filled frame, alpha insertion and conversion on the interface thread.
+    const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*alpha).GetPlane(0);
+    QImage image(static_cast<int>(reduced.width), static_cast<int>(reduced.height),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = static_cast<QRgb>(in[x]) << 24;
+    }
+    m_grayItem->setPixmap(QPixmap::fromImage(std::move(image)));
     m_grayItem->setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
     if (QGraphicsScene* scene = m_view.scene())
         scene->addItem(m_grayItem.get());
@@ -313,8 +322,14 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
     const double scale = std::min(1.0, static_cast<double>(MARKS_EXTENT) / std::max(width, height));
     const int shownWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int shownHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    QImage image(shownWidth, shownHeight, QImage::Format_Indexed8);
-    image.setColorTable(colours);
+    // Made in the pixmap's own premultiplied format: the layer of a large photo is made again at every
+    // frame, and its conversion from indexed colours took the interface thread longer than its sampling.
+    std::vector<QRgb> premultiplied(static_cast<std::size_t>(colours.size()));
+    for (int value = 0; value < colours.size(); ++value)
+        premultiplied[std::size_t(value)] = qPremultiply(colours[value]);
+    QImage image(shownWidth, shownHeight, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
     // Each shown pixel takes the mask value at its centre.
     std::vector<int> columns(static_cast<std::size_t>(shownWidth));
     for (int x = 0; x < shownWidth; ++x)
@@ -323,10 +338,10 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
     for (int y = 0; y < shownHeight; ++y) {
         const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
         const std::uint8_t* in = plane.data + std::ptrdiff_t(row) * plane.stride;
-        uchar* out = image.scanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < shownWidth; ++x) {
-            out[x] = in[columns[std::size_t(x)]];
-            shows = shows || qAlpha(colours[out[x]]) != 0;
+            out[x] = premultiplied[in[columns[std::size_t(x)]]];
+            shows = shows || out[x] != 0;
         }
     }
     return shows ? image : QImage();
@@ -341,20 +356,27 @@ void DrawingToolBackground::HandleFrameInternal(const DrawerEventFrame& event)
 void DrawingToolBackground::UpdateMarks()
 {
     try {
+        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        // The document does not change a selection mask it holds: the layer shown for this mask stays.
+        if (mask && mask == m_marksMask && m_marksItem->scene() && m_marksItem->scene() == m_view.scene())
+            return;
         if (m_marksItem->scene())
             m_marksItem->scene()->removeItem(m_marksItem.get());
-        const SP<Proc::IDataVideo> mask = m_drawer ? m_drawer->GetSelectionMask(-1) : nullptr;
+        m_marksMask = nullptr;
         if (!mask)
             return;
-        const QImage image = MarksImage(*mask, m_marksView);
+        QImage image = MarksImage(*mask, m_marksView);
         if (image.isNull())
             return;
-        m_marksItem->setPixmap(QPixmap::fromImage(image));
         const Conf::FrameInfo& size = *mask->GetFrameInfo();
         m_marksItem->setTransform(QTransform::fromScale(static_cast<double>(size.width) / image.width(),
                                                         static_cast<double>(size.height) / image.height()));
-        if (QGraphicsScene* scene = m_view.scene())
+        // The image is handed over: the pixmap takes its pixels without a copy.
+        m_marksItem->setPixmap(QPixmap::fromImage(std::move(image)));
+        if (QGraphicsScene* scene = m_view.scene()) {
             scene->addItem(m_marksItem.get());
+            m_marksMask = mask;
+        }
     } catch (const std::exception&) {
         ReportFailure("The selection could not be shown");
     }

@@ -139,12 +139,14 @@ private:
 
     void RemoveItems();
     void UpdateOverlay(const SP<Proc::IDataVideo>& mask, const DovizIded::IMaskContours::Contours& contours);
-    DovizIded::IMaskContours::Contours QueryContours() const;
+    DovizIded::IMaskContours::Contours QueryContours(const Proc::IDataVideo& mask) const;
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
     std::unique_ptr<GrayRegionItem> m_grayItem;
     std::unique_ptr<MarksItem> m_marksItem;
     MarksView m_marksView;
+    // The selection mask the marks layer in the scene shows.
+    SP<Proc::IDataVideo> m_marksMask;
     int m_smoothingLevel = 0;
     ShownSelection m_shown;
 };
