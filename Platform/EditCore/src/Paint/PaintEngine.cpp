@@ -742,16 +742,17 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         state->finisher->HandOver(state->Mutex(), [state] {
             if (!state->run)
                 return;
-            std::unique_ptr<StrokeRun> found;
+            // The caller has gone back to its events: a stroke that cannot end is told as the document's
+            // error, and adds no step.
             try {
                 state->run->stroke->Finish(*state);
-                found = std::move(state->run);
+                const std::unique_ptr<StrokeRun> found = std::move(state->run);
+                if (state->AppendSelectionRun(*found))
+                    state->finder->Wake();
             } catch (...) {
                 state->run.reset();
-                throw;
+                state->document.PostCurrentError();
             }
-            if (state->AppendSelectionRun(*found))
-                state->finder->Wake();
         });
         return;
     }
