@@ -305,8 +305,9 @@ void BM_WindowSliderDrag(benchmark::State& state)
         const FigureReport editor = RunScenario("slider-drag", photo);
         if (!Succeeded(state, {&editor, &plain}, {"frames_per_second", "final_picture_ms"}))
             return;
-        for (const char* name : {"frames_per_second", "final_picture_ms", "first_drag_frames_per_second",
-                                 "first_drag_final_picture_ms", "longest_stall_ms"})
+        for (const char* name :
+             {"frames_per_second", "final_picture_ms", "full_size_ms", "first_drag_frames_per_second",
+              "first_drag_final_picture_ms", "first_drag_full_size_ms", "longest_stall_ms"})
             means.Add(name, editor.Figure(name));
         means.Add("plain_frames_per_second", plain.Figure("frames_per_second"));
         means.Add("plain_move_ms", plain.Figure("move_ms"));
@@ -314,7 +315,16 @@ void BM_WindowSliderDrag(benchmark::State& state)
         state.SetIterationTime(
             std::max(editor.Figure("final_picture_ms"), editor.Figure("first_drag_final_picture_ms")) / 1000);
     }
-    means.Set(state, {{"frames_per_second", 30}, {"final_picture_ms", 100}});
+    means.Set(state, {{"frames_per_second", 30},
+                      {"final_picture_ms", 100},
+                      {"first_drag_frames_per_second", 30},
+                      {"first_drag_final_picture_ms", 100}});
+    const double plainFrames = means.Mean("plain_frames_per_second", state);
+    const double plainFinal = means.Mean("plain_final_picture_ms", state);
+    state.counters["ratio_frames_per_second"] =
+        plainFrames > 0 ? means.Mean("frames_per_second", state) / plainFrames : 0;
+    state.counters["ratio_final_picture_ms"] =
+        plainFinal > 0 ? means.Mean("final_picture_ms", state) / plainFinal : 0;
 }
 
 // Arg: the photo's side (0: the 24-megapixel photo).

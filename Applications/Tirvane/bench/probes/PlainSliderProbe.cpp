@@ -1,10 +1,10 @@
 // The least a Qt widget program does to follow a slider over a photo: it reads the photo named on the
 // command line whole, shows it scaled to its graphics view, and on every move of its slider scales the
 // whole photo to the view's size again and shows that. Once the photo is shown it drags the slider with
-// synthetic mouse events (100 moves over 2 s) and prints, one "figure <name> <value>" line each:
-// frames_per_second (new pictures the view painted during the drag), move_ms (the mean time of one
-// scaling), final_picture_ms (release to the paint of the last picture). With --quit it instead prints
-// the moment it sends Ctrl+Q (quit_sent_ns) and quits on it, as the editor does.
+// synthetic mouse events (100 moves over 2 s, there and back, each changing the value) and prints, one
+// "figure <name> <value>" line each: frames_per_second (new pictures the view painted during the drag),
+// move_ms (the mean time of one scaling), final_picture_ms (release to the paint of the last picture). With
+// --quit it instead prints the moment it sends Ctrl+Q (quit_sent_ns) and quits on it, as the editor does.
 #include "ProbeSteps.h"
 
 #include <QAction>
@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
                                    });
             };
             *drag = new SliderDrag(
-                *slider, 60, MOVES, MOVE_INTERVAL_MS,
+                *slider, ThereAndBack(*slider, MOVES), MOVE_INTERVAL_MS,
                 [&window, released] { QTimer::singleShot(0, &window, released); }, &window);
             (*drag)->Start();
         });

@@ -14,6 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Bench {
@@ -144,18 +146,51 @@ inline QPoint SliderPoint(const QSlider& slider, int value)
     return QPoint(left + handle.width() / 2, handle.center().y());
 }
 
-// A drag of a horizontal slider's handle from its value to another, as the mouse makes it: the press on
-// the handle, the moves at even steps, one every interval, and the release at the end. The moments of
+// The points of a steady drag of a horizontal slider's handle in moves that each change its value: from
+// its value towards the farther end of the groove and back, the same few pixels a move (one, or more
+// where a value takes more than one pixel), ending away from where it started.
+inline std::vector<QPoint> ThereAndBack(const QSlider& slider, int moves)
+{
+    const QPoint start = SliderPoint(slider, slider.value());
+    const int low = SliderPoint(slider, slider.minimum()).x();
+    const int high = SliderPoint(slider, slider.maximum()).x();
+    const int values = std::max(1, slider.maximum() - slider.minimum());
+    const int step = std::max(1, (high - low + values - 1) / values);
+    const int right = (high - start.x()) / step;
+    const int left = (start.x() - low) / step;
+    const int direction = right >= left ? 1 : -1;
+    // Out by most of the room (a pixel short of the end), back by the rest of the moves.
+    const int out = std::max(1, std::min(std::max(right, left) - 1, moves * 2 / 3));
+    std::vector<QPoint> path;
+    QPoint at = start;
+    for (int move = 0; move < moves; ++move) {
+        at.rx() += (move < out ? direction : -direction) * step;
+        at.setX(std::max(low, std::min(high, at.x())));
+        path.push_back(at);
+    }
+    return path;
+}
+
+// A drag of a horizontal slider's handle from its value along the points, as the mouse makes it: the press
+// on the handle, one move to each point, one every interval, and the release at the last. The moments of
 // the press and the release are kept; done runs after the release.
 class SliderDrag : public QObject
 {
 public:
+    // A drag to the value in moves at even steps.
     SliderDrag(QSlider& slider, int to, int moves, int intervalMs, std::function<void()> done,
                QObject* parent)
-        : QObject(parent), m_slider(&slider), m_moves(moves), m_done(std::move(done))
+        : SliderDrag(slider, EvenSteps(slider, to, moves), intervalMs, std::move(done), parent)
+    {
+    }
+
+    SliderDrag(QSlider& slider, std::vector<QPoint> path, int intervalMs, std::function<void()> done,
+               QObject* parent)
+        : QObject(parent), m_slider(&slider), m_path(std::move(path)), m_done(std::move(done))
     {
         m_from = SliderPoint(slider, slider.value());
-        m_to = SliderPoint(slider, to);
+        if (m_path.empty())
+            m_path.push_back(m_from);
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(intervalMs);
         connect(&m_timer, &QTimer::timeout, this, [this] { Move(); });
@@ -168,23 +203,36 @@ public:
         m_timer.start();
     }
 
+    // What runs after the release, in place of the one given.
+    void OnDone(std::function<void()> done) { m_done = std::move(done); }
+
     Clock::time_point pressed;
     Clock::time_point released;
 
 private:
+    static std::vector<QPoint> EvenSteps(const QSlider& slider, int to, int moves)
+    {
+        const QPoint from = SliderPoint(slider, slider.value());
+        const QPoint end = SliderPoint(slider, to);
+        std::vector<QPoint> path;
+        for (int move = 1; move <= moves; ++move)
+            path.push_back(from + (end - from) * move / moves);
+        return path;
+    }
+
     void Move()
     {
         if (!m_slider)
             GiveUp("the slider went away during its drag");
-        ++m_done_moves;
-        const QPoint at = m_from + (m_to - m_from) * m_done_moves / m_moves;
+        const QPoint at = m_path[m_done_moves++];
         Send(QEvent::MouseMove, at, Qt::LeftButton);
-        if (m_done_moves < m_moves)
+        if (m_done_moves < static_cast<int>(m_path.size()))
             return;
         m_timer.stop();
         released = Clock::now();
-        Send(QEvent::MouseButtonRelease, m_to, Qt::NoButton);
-        m_done();
+        Send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        if (m_done)
+            m_done();
     }
 
     void Send(QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons)
@@ -196,8 +244,7 @@ private:
 
     QPointer<QSlider> m_slider;
     QPoint m_from;
-    QPoint m_to;
-    int m_moves;
+    std::vector<QPoint> m_path;
     int m_done_moves = 0;
     QTimer m_timer;
     std::function<void()> m_done;

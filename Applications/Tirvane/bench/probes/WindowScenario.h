@@ -18,6 +18,8 @@
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 
+#include <ImageQt/Images/ImageUtils.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +125,9 @@ public:
                 ++pictures;
                 lastPicture = now;
                 lastWasFullFrame = preview == nullptr;
+                if (keepLooks)
+                    looks.push_back(
+                        {now, Look(preview ? canvas->GetPreviewFrame() : canvas->GetCurrentFrame())});
             }
         }
         if (onPaint)
@@ -129,6 +136,40 @@ public:
     }
 
     std::function<void(Clock::time_point)> onPaint;
+
+    // A new picture and how it looks: the mean of its colour channels (0 to 255) over an even grid of
+    // about a quarter of a million of its pixels, which tells pictures of neighbouring slider values
+    // apart whether the view shows a scaled preview or the whole frame.
+    struct Shown
+    {
+        Clock::time_point moment;
+        double look = 0;
+    };
+    // Whether new pictures are looked at and kept in looks (off: the paints stay as cheap as they are).
+    bool keepLooks = false;
+    std::vector<Shown> looks;
+
+    static double Look(const SP<Proc::IDataVideo>& frame)
+    {
+        const QImage picture = Util::ImageUtils::FrameToImage(frame);
+        if (picture.isNull())
+            return 0;
+        constexpr double SAMPLES = 250000;
+        const int stride =
+            std::max(1, static_cast<int>(std::sqrt(picture.width() * picture.height() / SAMPLES)));
+        const bool packed = picture.depth() == 32;
+        double sum = 0;
+        long count = 0;
+        for (int y = 0; y < picture.height(); y += stride) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); x += stride) {
+                const QRgb pixel = packed ? row[x] : picture.pixel(x, y);
+                sum += qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+                ++count;
+            }
+        }
+        return count > 0 ? sum / (3.0 * count) : 0;
+    }
 
 private:
     const WindowParts& m_parts;
