@@ -319,12 +319,11 @@ void BM_WindowSliderDrag(benchmark::State& state)
                       {"final_picture_ms", 100},
                       {"first_drag_frames_per_second", 30},
                       {"first_drag_final_picture_ms", 100}});
+    // The plain program shows each picture within its move, so its final picture is at the release (0):
+    // the times after the release have their goal, not a ratio.
     const double plainFrames = means.Mean("plain_frames_per_second", state);
-    const double plainFinal = means.Mean("plain_final_picture_ms", state);
     state.counters["ratio_frames_per_second"] =
         plainFrames > 0 ? means.Mean("frames_per_second", state) / plainFrames : 0;
-    state.counters["ratio_final_picture_ms"] =
-        plainFinal > 0 ? means.Mean("final_picture_ms", state) / plainFinal : 0;
 }
 
 // Arg: the photo's side (0: the 24-megapixel photo).
