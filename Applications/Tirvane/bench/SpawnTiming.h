@@ -78,17 +78,28 @@ inline QProcessEnvironment PrivateEnvironment(const QTemporaryDir& home, const Q
     return environment;
 }
 
+// Sets the process up to run the program with private home and XDG folders under home on the Qt platform,
+// and answers the arguments to start it with: the editor's probes get a media address on this machine
+// (OfflineMediaOption) before the given ones.
+inline QStringList PrepareSpawn(QProcess& process, const QTemporaryDir& home, const QString& program,
+                                const QStringList& arguments, const QString& platform)
+{
+    QStringList programArguments = arguments;
+    if (IsEditorProbe(program))
+        programArguments.prepend(OfflineMediaOption(home));
+    process.setProcessEnvironment(PrivateEnvironment(home, platform));
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    return programArguments;
+}
+
 // Spawns the program (in the benchmark's folder) and reads its report. The editor's probes get a media
 // address on this machine (OfflineMediaOption) before the arguments.
 inline SpawnReport SpawnAndReadReport(const QString& program, const QStringList& arguments)
 {
     QTemporaryDir home;
-    QStringList programArguments = arguments;
-    if (IsEditorProbe(program))
-        programArguments.prepend(OfflineMediaOption(home));
     QProcess process;
-    process.setProcessEnvironment(PrivateEnvironment(home, QStringLiteral("offscreen")));
-    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const QStringList programArguments =
+        PrepareSpawn(process, home, program, arguments, QStringLiteral("offscreen"));
     process.setStandardErrorFile(QProcess::nullDevice());
 
     SpawnReport report;
@@ -158,12 +169,9 @@ inline FigureReport SpawnAndReadFigures(const QString& program, const QStringLis
                                         int patienceMs = 300000)
 {
     QTemporaryDir home;
-    QStringList programArguments = arguments;
-    if (IsEditorProbe(program))
-        programArguments.prepend(OfflineMediaOption(home));
     QProcess process;
-    process.setProcessEnvironment(PrivateEnvironment(home, QStringLiteral("xcb")));
-    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const QStringList programArguments =
+        PrepareSpawn(process, home, program, arguments, QStringLiteral("xcb"));
     const QString errors = home.filePath(QStringLiteral("stderr.txt"));
     process.setStandardErrorFile(errors);
 

@@ -14,6 +14,7 @@
 // filters): a slider drag changes the package's effects, a blending drag its blend value; both paint with
 // the package painters and are measured the same way.
 
+#include "AdjustSliderEffects.h"
 #include "BenchSupport.h"
 
 #include <EditCore/Document/IDovizIded.h>
@@ -150,39 +151,6 @@ enum class Driven
     AllTwelve,
 };
 
-IEffectSettings::List AllTwelve(int brightness)
-{
-    Proc::SettingsEffectColorBalance balance;
-    balance.Brightness = brightness;
-    balance.Contrast = 15;
-    balance.Hue = 15;
-    Proc::SettingsEffectColorBalanceAuto exposure;
-    exposure.Exposure = 15;
-    Proc::SettingsEffectBalanceLuma luma;
-    luma.Shadows = 15;
-    luma.Highlights = 15;
-    // The panel sends the blur radii at 100 whenever a blur amount is set.
-    Proc::SettingsEffectSmartBlur blur;
-    blur.LumaRadius = blur.ChromaRadius = 100;
-    blur.LumaBlur = blur.ChromaBlur = 10;
-    Proc::SettingsEffectInverseDiffusion sharpen(10.0);
-    Proc::SettingsEffectTintTemperature tint;
-    tint.Tint = 15;
-    tint.Temperature = 15;
-    Proc::SettingsEffectDetailsEnhance details;
-    details.Strength = 10;
-    Proc::SettingsEffectVibrance vibrance;
-    vibrance.Strength = 15;
-    return {IEffectSettings::Ptr(new ColorBalanceSettings(balance)),
-            IEffectSettings::Ptr(new ColorBalanceAutoSettings(exposure)),
-            IEffectSettings::Ptr(new BalanceLumaSettings(luma)),
-            IEffectSettings::Ptr(new SmartBlurSettings(blur)),
-            IEffectSettings::Ptr(new InverseDiffusionSettings(sharpen)),
-            IEffectSettings::Ptr(new TintTemperatureSettings(tint)),
-            IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
-            IEffectSettings::Ptr(new VibranceSettings(vibrance))};
-}
-
 // What the adjust tool sends for a slider value: a mask blender over the driven effects, limited to the
 // selection when there is one.
 EffectsSettings Drag(Driven driven, int value)
@@ -191,7 +159,7 @@ EffectsSettings Drag(Driven driven, int value)
     blender.UseSelection = true;
     blender.WholeImageWithoutSelection = true;
     if (driven == Driven::AllTwelve) {
-        for (const IEffectSettings::Ptr& effect : AllTwelve(value))
+        for (const IEffectSettings::Ptr& effect : AdjustSliderEffects(value))
             blender.Effects.push_back(effect);
     } else {
         Proc::SettingsEffectVibrance vibrance;

@@ -88,15 +88,26 @@ bool Same(const cv::Mat& a, const cv::Mat& b)
     return a.size() == b.size() && cv::countNonZero(a != b) == 0;
 }
 
+// A document of the disc picture with the object marked: `marked` steps.
+class ObjectSearchTest : public ::testing::Test
+{
+protected:
+    ObjectSearchTest()
+    {
+        MarkObject(drawer);
+        marked = drawer.GetStepCount();
+    }
+
+    const SP<Proc::IDataVideo> picture = DiscPicture();
+    DocumentFixture f{picture};
+    IDovizIdedDrawer& drawer = f.Drawer();
+    unsigned marked = 0;
+};
+
 // A stroke of the background-removal brushes shows the object found on a reduced copy at once; the search
 // on the full copy follows as a step of the same undo group and replaces it.
-TEST(ObjectSearchTest, TheQuickSelectionIsReplacedByTheFullSearchsInOneUndoStep)
+TEST_F(ObjectSearchTest, TheQuickSelectionIsReplacedByTheFullSearchsInOneUndoStep)
 {
-    const SP<Proc::IDataVideo> picture = DiscPicture();
-    DocumentFixture f(picture);
-    IDovizIdedDrawer& drawer = f.Drawer();
-    MarkObject(drawer);
-    const unsigned marked = drawer.GetStepCount();
     const std::uint32_t objectOnly = Checksum(*drawer.GetSelectionMask(-1));
 
     MarkBackground(drawer, WIDTH - 30);
@@ -123,14 +134,8 @@ TEST(ObjectSearchTest, TheQuickSelectionIsReplacedByTheFullSearchsInOneUndoStep)
 
 // A stroke begun while the full search of the stroke before runs supersedes it: that search's selection
 // never becomes a step, and the document ends with the full search of all the marks.
-TEST(ObjectSearchTest, AStrokeWhileTheFullSearchRunsSupersedesIt)
+TEST_F(ObjectSearchTest, AStrokeWhileTheFullSearchRunsSupersedesIt)
 {
-    const SP<Proc::IDataVideo> picture = DiscPicture();
-    DocumentFixture f(picture);
-    IDovizIdedDrawer& drawer = f.Drawer();
-    MarkObject(drawer);
-    const unsigned marked = drawer.GetStepCount();
-
     MarkBackground(drawer, WIDTH - 30);
     MarkBackground(drawer, WIDTH - 60);
     ASSERT_EQ(drawer.GetStepCount(), marked + 2) << "each stroke's quick selection is a step at once";
@@ -146,12 +151,8 @@ TEST(ObjectSearchTest, AStrokeWhileTheFullSearchRunsSupersedesIt)
 }
 
 // A search whose stroke was undone before it finished is dropped: the undo stays.
-TEST(ObjectSearchTest, AnUndoBeforeTheFullSearchEndsDropsIt)
+TEST_F(ObjectSearchTest, AnUndoBeforeTheFullSearchEndsDropsIt)
 {
-    DocumentFixture f(DiscPicture());
-    IDovizIdedDrawer& drawer = f.Drawer();
-    MarkObject(drawer);
-    const unsigned marked = drawer.GetStepCount();
     MarkBackground(drawer, WIDTH - 30);
     f.Undo().Undo();
     EXPECT_EQ(drawer.GetStepCount(), marked);

@@ -21,6 +21,7 @@
 // BM_Apply: one full-size apply of each per-pixel effect the panel drives (colour balance, vibrance,
 // luma balance, tint and temperature, white balance), as a step of its own; cpu_ms: the processor time of
 // all threads per apply, beside the wall-clock time.
+#include "AdjustSliderEffects.h"
 #include "BenchSupport.h"
 
 #include <TirvaneAdjust/RudidPlugin.h>
@@ -598,40 +599,10 @@ constexpr int SHOWN_WIDTH = 693;
 constexpr int SHOWN_HEIGHT = 462;
 
 // The eight effects of the twelve sliders at 15 (10 for those from 0), as the preview of the shown size
-// runs them: the blur's radius of 10 pixels and the sharpening's of 1 scaled by 693 / 6000.
+// runs them: the blur's radius and the sharpening's edge scaled by 693 / 6000.
 DovizIded::IEffectSettings::List ShownEffects()
 {
-    using namespace DovizIded;
-    constexpr double SCALE = static_cast<double>(SHOWN_WIDTH) / WIDTH;
-    Proc::SettingsEffectColorBalance balance;
-    balance.Brightness = 15;
-    balance.Contrast = 15;
-    balance.Hue = 15;
-    Proc::SettingsEffectColorBalanceAuto exposure;
-    exposure.Exposure = 15;
-    Proc::SettingsEffectBalanceLuma luma;
-    luma.Shadows = 15;
-    luma.Highlights = 15;
-    Proc::SettingsEffectSmartBlur blur;
-    blur.LumaRadius = blur.ChromaRadius = static_cast<int>(std::lround(100 * SCALE));
-    blur.LumaBlur = blur.ChromaBlur = 10;
-    Proc::SettingsEffectInverseDiffusion sharpen(10.0);
-    sharpen.Edge = SCALE;
-    Proc::SettingsEffectTintTemperature tint;
-    tint.Tint = 15;
-    tint.Temperature = 15;
-    Proc::SettingsEffectDetailsEnhance details;
-    details.Strength = 10;
-    Proc::SettingsEffectVibrance vibrance;
-    vibrance.Strength = 15;
-    return {IEffectSettings::Ptr(new ColorBalanceSettings(balance)),
-            IEffectSettings::Ptr(new ColorBalanceAutoSettings(exposure)),
-            IEffectSettings::Ptr(new BalanceLumaSettings(luma)),
-            IEffectSettings::Ptr(new SmartBlurSettings(blur)),
-            IEffectSettings::Ptr(new InverseDiffusionSettings(sharpen)),
-            IEffectSettings::Ptr(new TintTemperatureSettings(tint)),
-            IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
-            IEffectSettings::Ptr(new VibranceSettings(vibrance))};
+    return DovizIded::Bench::AdjustSliderEffects(15, static_cast<double>(SHOWN_WIDTH) / WIDTH);
 }
 
 // A photo-like BGRA frame of the shown size: smooth gradients with fine noise, opaque.

@@ -19,11 +19,11 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/ForwardingEffectFactory.h>
+
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
-
-#include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -39,37 +39,20 @@ namespace {
 
 // The runtime's factory, with this library's automatic colour balance served directly (the benchmark
 // leaves the runtime's registry alone).
-class CompositeBenchFactory : public IEffectFactory
+class CompositeBenchFactory : public Testing::ForwardingEffectFactory
 {
 public:
-    explicit CompositeBenchFactory(SP<const IEffectFactory> inner) : m_inner(std::move(inner)) {}
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    using ForwardingEffectFactory::ForwardingEffectFactory;
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
         if (classId == SettingsEffectColorBalanceAuto::CLASS_ID)
             return CreateColorBalanceAuto(SP<const IEffectFactory>(this), m_frames);
-        return m_inner->CreateOneInputEffect(classId, implName, extra);
-    }
-    SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
+        return Inner()->CreateOneInputEffect(classId, implName, extra);
     }
 
 private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner;
     SP<const IFactoryDataVideo> m_frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
 };
 

@@ -60,14 +60,14 @@
 #include <MediaRuntime/Effects/EffectRegistry.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/ForwardingEffectFactory.h>
+
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IEffectRegistry.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Modules/PluginLoader.h>
-#include <BaseRuntime/RefCount/RefCountImpl.h>
-
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <opencv2/core.hpp>
@@ -85,11 +85,10 @@ namespace {
 
 // The runtime's factory, with this library's shape mask and radial blur (the sub-effects of the tilt-shift,
 // the vignette and the sketch) served directly.
-class MaskFxBenchFactory : public IEffectFactory
+class MaskFxBenchFactory : public Testing::ForwardingEffectFactory
 {
 public:
-    explicit MaskFxBenchFactory(SP<const IEffectFactory> inner) : m_inner(std::move(inner)) {}
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    using ForwardingEffectFactory::ForwardingEffectFactory;
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
@@ -98,26 +97,10 @@ public:
             return CreateShapeMask(SP<const IEffectFactory>(this), m_frames);
         if (classId == SettingsEffectBlurRadial::CLASS_ID)
             return CreateBlurRadial(SP<const IEffectFactory>(this), m_frames);
-        return m_inner->CreateOneInputEffect(classId, implName, extra);
-    }
-    SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
+        return Inner()->CreateOneInputEffect(classId, implName, extra);
     }
 
 private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner;
     SP<const IFactoryDataVideo> m_frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
 };
 

@@ -52,6 +52,8 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
+#include <Testing/ForwardingEffectFactory.h>
+
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/Settings/SettingsEffectOilPaint.h>
@@ -119,33 +121,18 @@ private:
 };
 
 // The runtime's factory, with the remapping wrapped in WarpFxKeptRemapping.
-class WarpFxKeepingFactory : public IEffectFactory
+class WarpFxKeepingFactory : public Testing::ForwardingEffectFactory
 {
 public:
-    explicit WarpFxKeepingFactory(SP<const IEffectFactory> inner) : m_inner(std::move(inner)) {}
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    using ForwardingEffectFactory::ForwardingEffectFactory;
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
-        SP<IOneInputEffectVideo> effect = m_inner->CreateOneInputEffect(classId, implName, extra);
+        SP<IOneInputEffectVideo> effect = Inner()->CreateOneInputEffect(classId, implName, extra);
         if (classId != SettingsEffectRemapping::CLASS_ID)
             return effect;
         return SP<IOneInputEffectVideo>(new WarpFxKeptRemapping(effect, m_kept));
-    }
-    SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
     }
 
     // The positions the remapping was last asked for, over a region of the size.
@@ -163,8 +150,6 @@ public:
     }
 
 private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner;
     std::shared_ptr<SettingsEffectRemapping> m_kept =
         std::make_shared<SettingsEffectRemapping>(SettingsEffectRemapping::MapFunction());
 };

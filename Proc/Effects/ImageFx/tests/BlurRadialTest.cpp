@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace Zelbor {
 namespace Proc {
@@ -45,15 +46,17 @@ SP<IDataVideo> Blur(const SettingsEffectBlurRadial& settings, SP<IDataVideo> fra
     return RunOnce(&CreateBlurRadial, settings, std::move(frame));
 }
 
-// The zoom blur worked out pixel by pixel: n samples towards the centre, 2/h of the centre vector apart,
-// samples beyond the frame counting as the pixel, the centre and its neighbours kept.
-std::vector<std::uint8_t> ReferenceZoom(const IDataVideo& frame, const SettingsEffectBlurRadial& s, int n)
+// The radial blurs worked out pixel by pixel: the centre and its neighbours (within 1) kept, every other
+// pixel the mean of itself and n samples, the kth at offset(dx, dy, dist, k) from it (dx, dy: the vector to
+// the centre, dist its rounded length), samples beyond the frame counting as the pixel.
+template <class Offset>
+std::vector<std::uint8_t> ReferenceRadial(const IDataVideo& frame, const SettingsEffectBlurRadial& s, int n,
+                                          const Offset& offset)
 {
     const int w = static_cast<int>(frame.GetFrameInfo()->width);
     const int h = static_cast<int>(frame.GetFrameInfo()->height);
     const float cx = static_cast<float>(w * s.X);
     const float cy = static_cast<float>(h * s.Y);
-    const float step = 2.0f / static_cast<float>(h);
     std::vector<std::uint8_t> out;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -68,10 +71,9 @@ std::vector<std::uint8_t> ReferenceZoom(const IDataVideo& frame, const SettingsE
             }
             std::vector<std::uint32_t> sums(own.begin(), own.end());
             for (int k = 1; k <= n; ++k) {
-                const auto sx =
-                    static_cast<int>(static_cast<float>(x) + static_cast<float>(k) * dx * step + 0.5f);
-                const auto sy =
-                    static_cast<int>(static_cast<float>(y) + static_cast<float>(k) * dy * step + 0.5f);
+                const std::pair<float, float> by = offset(dx, dy, dist, k);
+                const auto sx = static_cast<int>(static_cast<float>(x) + by.first + 0.5f);
+                const auto sy = static_cast<int>(static_cast<float>(y) + by.second + 0.5f);
                 const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
                 const std::vector<int> p =
                     inside ? PixelAt(frame, static_cast<std::uint32_t>(sx), static_cast<std::uint32_t>(sy))
@@ -86,56 +88,38 @@ std::vector<std::uint8_t> ReferenceZoom(const IDataVideo& frame, const SettingsE
     return out;
 }
 
-// The spiral worked out pixel by pixel from its tables: per distance r from the centre and step k the turn
-// k r (angle / n) / w, sines and cosines in single precision; the sample turned by it from the zoom's
-// path, 2 dist / h apart along the unit vector to the centre.
+// The zoom blur: samples towards the centre, 2/h of the centre vector apart.
+std::vector<std::uint8_t> ReferenceZoom(const IDataVideo& frame, const SettingsEffectBlurRadial& s, int n)
+{
+    const float step = 2.0f / static_cast<float>(frame.GetFrameInfo()->height);
+    return ReferenceRadial(frame, s, n, [step](float dx, float dy, std::uint32_t, int k) {
+        return std::make_pair(static_cast<float>(k) * dx * step, static_cast<float>(k) * dy * step);
+    });
+}
+
+// The spiral from its tables: per distance r from the centre and step k the turn k r (angle / n) / w, sines
+// and cosines in single precision; the sample turned by it from the zoom's path, 2 dist / h apart along the
+// unit vector to the centre.
 std::vector<std::uint8_t> ReferenceSpiral(const IDataVideo& frame, const SettingsEffectBlurRadial& s, int n)
 {
     const int w = static_cast<int>(frame.GetFrameInfo()->width);
     const int h = static_cast<int>(frame.GetFrameInfo()->height);
-    const float cx = static_cast<float>(w * s.X);
-    const float cy = static_cast<float>(h * s.Y);
     const double ex = w * std::max(1.0 - s.X, s.X) + 1.0;
     const double ey = h * std::max(1.0 - s.Y, s.Y) + 1.0;
     const auto rows = static_cast<std::uint32_t>(std::sqrt(ex * ex + ey * ey));
     const float step = static_cast<float>(s.Angle * 3.14159265358979323846f / 180.0) / static_cast<float>(n);
-    std::vector<std::uint8_t> out;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float dx = cx - static_cast<float>(x);
-            const float dy = cy - static_cast<float>(y);
-            const auto dist = static_cast<std::uint32_t>(std::sqrt(dx * dx + dy * dy) + 0.5f);
-            const std::vector<int> own =
-                PixelAt(frame, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-            if (dist <= 1) {
-                out.insert(out.end(), own.begin(), own.end());
-                continue;
-            }
-            const std::uint32_t r = std::min(dist, rows - 1);
-            const float alpha = static_cast<float>(r) * step / static_cast<float>(w);
-            const float ux = dx / static_cast<float>(dist);
-            const float uy = dy / static_cast<float>(dist);
-            const float f = 2.0f * static_cast<float>(dist) / static_cast<float>(h);
-            std::vector<std::uint32_t> sums(own.begin(), own.end());
-            for (int k = 1; k <= n; ++k) {
-                const float c = r == 0 ? 1.0f : std::cos(static_cast<float>(k) * alpha);
-                const float sn = r == 0 ? 0.0f : std::sin(static_cast<float>(k) * alpha);
-                const float a = static_cast<float>(k) * ux;
-                const float b = static_cast<float>(k) * uy;
-                const auto sx = static_cast<int>(static_cast<float>(x) + f * (c * a - sn * b) + 0.5f);
-                const auto sy = static_cast<int>(static_cast<float>(y) + f * (c * b + sn * a) + 0.5f);
-                const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
-                const std::vector<int> p =
-                    inside ? PixelAt(frame, static_cast<std::uint32_t>(sx), static_cast<std::uint32_t>(sy))
-                           : own;
-                for (std::size_t ch = 0; ch < 3; ++ch)
-                    sums[ch] += static_cast<std::uint32_t>(p[ch]);
-            }
-            for (std::size_t ch = 0; ch < 3; ++ch)
-                out.push_back(static_cast<std::uint8_t>(std::min<std::uint32_t>(255, sums[ch] / (n + 1))));
-        }
-    }
-    return out;
+    return ReferenceRadial(frame, s, n, [=](float dx, float dy, std::uint32_t dist, int k) {
+        const std::uint32_t r = std::min(dist, rows - 1);
+        const float alpha = static_cast<float>(r) * step / static_cast<float>(w);
+        const float ux = dx / static_cast<float>(dist);
+        const float uy = dy / static_cast<float>(dist);
+        const float f = 2.0f * static_cast<float>(dist) / static_cast<float>(h);
+        const float c = r == 0 ? 1.0f : std::cos(static_cast<float>(k) * alpha);
+        const float sn = r == 0 ? 0.0f : std::sin(static_cast<float>(k) * alpha);
+        const float a = static_cast<float>(k) * ux;
+        const float b = static_cast<float>(k) * uy;
+        return std::make_pair(f * (c * a - sn * b), f * (c * b + sn * a));
+    });
 }
 
 TEST(BlurRadialTest, EmptySettingsLeaveTheFrame)

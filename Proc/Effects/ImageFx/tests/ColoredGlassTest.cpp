@@ -1,3 +1,4 @@
+#include <Testing/ForwardingEffectFactory.h>
 #include <Testing/RecordingEffects.h>
 #include "ImageFxRuntime.h"
 
@@ -135,36 +136,18 @@ private:
 };
 
 // The runtime's effects, except that its converter keeps every format.
-class NoConversion : public IEffectFactory
+class NoConversion : public Testing::ForwardingEffectFactory
 {
 public:
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    NoConversion() : ForwardingEffectFactory(Effects()) {}
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
         if (classId == SettingsColorspaceConverter::CLASS_ID)
             return SP<IOneInputEffectVideo>(new KeepFormat());
-        return m_inner->CreateOneInputEffect(classId, implName, extra);
+        return Inner()->CreateOneInputEffect(classId, implName, extra);
     }
-    SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
-    }
-
-private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner = Effects();
 };
 
 TEST(ColoredGlassTest, RefusesAFormatOutsideTheList)

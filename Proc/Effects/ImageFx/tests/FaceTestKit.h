@@ -7,6 +7,8 @@
 
 #include "ImageFxRuntime.h"
 
+#include <Testing/ForwardingEffectFactory.h>
+
 #include <ImageFx/Framework/EffectBaseOneInput.h>
 #include <ImageFx/Framework/EffectBaseTwoInput.h>
 
@@ -207,11 +209,10 @@ private:
 
 // The runtime's effects, but the face detection and the trainer are always doubles, and the scripted
 // classes scripted.
-class StandInFactory : public IEffectFactory
+class StandInFactory : public ForwardingEffectFactory
 {
 public:
-    StandInFactory() : m_inner(Effects()), script(std::make_shared<DoubleScript>()) {}
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    StandInFactory() : ForwardingEffectFactory(Effects()), script(std::make_shared<DoubleScript>()) {}
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
@@ -223,8 +224,8 @@ public:
         const auto scripted = script->one.find(classId);
         if (scripted != script->one.end())
             return SP<IOneInputEffectVideo>(
-                new ScriptedOne(m_inner->CreateOneInputEffect(classId, implName, extra), scripted->second));
-        return m_inner->CreateOneInputEffect(classId, implName, extra);
+                new ScriptedOne(Inner()->CreateOneInputEffect(classId, implName, extra), scripted->second));
+        return Inner()->CreateOneInputEffect(classId, implName, extra);
     }
     SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
@@ -232,24 +233,10 @@ public:
         const auto scripted = script->two.find(classId);
         if (scripted != script->two.end())
             return SP<ITwoInputEffectVideo>(
-                new ScriptedTwo(m_inner->CreateTwoInputEffect(classId, implName, extra), scripted->second));
-        return m_inner->CreateTwoInputEffect(classId, implName, extra);
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
+                new ScriptedTwo(Inner()->CreateTwoInputEffect(classId, implName, extra), scripted->second));
+        return Inner()->CreateTwoInputEffect(classId, implName, extra);
     }
 
-private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner;
-
-public:
     std::shared_ptr<DoubleScript> script;
 };
 

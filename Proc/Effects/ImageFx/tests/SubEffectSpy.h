@@ -6,6 +6,8 @@
 
 #include "ColourEffectsTestSupport.h"
 
+#include <Testing/ForwardingEffectFactory.h>
+
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Effects/ITwoInputEffectVideo.h>
@@ -162,12 +164,10 @@ private:
     SP<IDataVideo> m_picture;
 };
 
-class SpyFactory : public IEffectFactory
+class SpyFactory : public ForwardingEffectFactory
 {
 public:
-    explicit SpyFactory(SP<const IEffectFactory> inner) : m_inner(std::move(inner)) {}
-
-    ZELBOR_REFCOUNT_FORWARD(m_refCount)
+    using ForwardingEffectFactory::ForwardingEffectFactory;
 
     SP<IOneInputEffectVideo> CreateOneInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
@@ -176,31 +176,18 @@ public:
         if (picture != pictures.end())
             return SP<IOneInputEffectVideo>(new PictureSource(picture->second));
         return SP<IOneInputEffectVideo>(
-            new SpiedOne(m_inner->CreateOneInputEffect(classId, implName, extra), log, classId));
+            new SpiedOne(Inner()->CreateOneInputEffect(classId, implName, extra), log, classId));
     }
     SP<ITwoInputEffectVideo> CreateTwoInputEffect(const std::string& classId, const std::string& implName,
                                                   const SP<IRefCountable>& extra) const override
     {
         return SP<ITwoInputEffectVideo>(
-            new SpiedTwo(m_inner->CreateTwoInputEffect(classId, implName, extra), log, classId));
-    }
-    SP<IVarInputEffectVideo> CreateVarInputEffect(const std::string& classId, const std::string& implName,
-                                                  const SP<IRefCountable>& extra) const override
-    {
-        return m_inner->CreateVarInputEffect(classId, implName, extra);
-    }
-    std::vector<std::string> GetImplementationNames(const std::string& classId) const override
-    {
-        return m_inner->GetImplementationNames(classId);
+            new SpiedTwo(Inner()->CreateTwoInputEffect(classId, implName, extra), log, classId));
     }
 
     std::shared_ptr<SpyLog> log = std::make_shared<SpyLog>();
     // Effects of these classes are stand-ins handing out the picture.
     std::map<std::string, SP<IDataVideo>> pictures;
-
-private:
-    RefCountImpl m_refCount;
-    SP<const IEffectFactory> m_inner;
 };
 
 }  // namespace Testing
