@@ -1,7 +1,7 @@
 // The grey overlay of the background-removal brushes on a 24 MP selection mask: the per-pixel pass that
-// makes the alpha plane and the insertion of that plane into a transparent BGRA frame, as the tool runs
-// them, beside OpenCV doing the same with compare and bitwise_and over the same planes and mixChannels for
-// the insertion (the baseline).
+// makes the alpha plane and the premultiplied black image made of that plane, as the tool runs them, beside
+// OpenCV doing the same with compare and bitwise_and over the same planes and mixChannels for the insertion
+// (the baseline).
 #include <TirvaneBackgroundRemove/DrawingTool/DrawingToolBackground.h>
 
 #include <Testing/RuntimeEffectsBench.h>
@@ -61,10 +61,9 @@ void BM_ToolGreyOverlay(benchmark::State& state)
         state.ResumeTiming();
         Tirvane::TirvaneBackgroundRemove::DrawingToolBackground::ComputeOverlayAlpha(*planes.mask,
                                                                                      *planes.alpha);
-        const SP<Proc::IDataVideo> overlay =
-            Tirvane::TirvaneBackgroundRemove::DrawingToolBackground::CreateOverlayFrame(*planes.mask,
-                                                                                        planes.alpha);
-        benchmark::DoNotOptimize(overlay.get());
+        const QImage overlay =
+            Tirvane::TirvaneBackgroundRemove::DrawingToolBackground::OverlayImage(*planes.alpha);
+        benchmark::DoNotOptimize(overlay.constBits());
     }
 }
 BENCHMARK(BM_ToolGreyOverlay)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,7 +16,6 @@
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
 #include <MediaCore/Settings/ImplNames.h>
-#include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
@@ -207,16 +206,20 @@ void DrawingToolBackground::ComputeOverlayAlpha(const Proc::IDataVideo& mask, Pr
     }
 }
 
-SP<Proc::IDataVideo> DrawingToolBackground::CreateOverlayFrame(const Proc::IDataVideo& mask,
-                                                               const SP<const Proc::IDataVideo>& alpha)
+QImage DrawingToolBackground::OverlayImage(const Proc::IDataVideo& alpha)
 {
-    Core::CoreManager& runtime = Core::CoreManager::Instance();
-    SP<Proc::IDataVideo> overlay = runtime.GetDataVideoFFFactory()->CreateDataVideo(28, mask.GetFrameInfo());
-    overlay->Fill(Proc::Color(0, 0, 0, 0));
-    const SP<Proc::ITwoInputEffectVideo> inserter = runtime.GetEffectFactory()->CreateTwoInputEffect(
-        Proc::SettingsEffectAlphaInserter::CLASS_ID, Proc::ImplNames::DEFAULT, {});
-    inserter->Process(overlay, alpha);
-    return overlay;
+    // Black under the alpha, in the pixmap's own premultiplied format: no filled frame, alpha insertion
+    // and conversion.
+    const Proc::ConstPlane plane = alpha.GetPlane(0);
+    QImage image(static_cast<int>(plane.widthBytes), static_cast<int>(plane.rows),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = static_cast<QRgb>(in[x]) << 24;
+    }
+    return image;
 }
 
 SP<Proc::IDataVideo> DrawingToolBackground::ReducedMask(const SP<Proc::IDataVideo>& mask, int extent)
@@ -277,18 +280,7 @@ void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
         std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
     DovizIded::CoreUtil::PaintContours(alpha, outline, true);
     ComputeOverlayAlpha(*shown, *alpha);
-    // Black under the alpha, made in the pixmap's own premultiplied format and handed over without a
-    // copy: no filled frame, alpha insertion and conversion on the interface thread.
-    const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*alpha).GetPlane(0);
-    QImage image(static_cast<int>(reduced.width), static_cast<int>(reduced.height),
-                 QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            out[x] = static_cast<QRgb>(in[x]) << 24;
-    }
-    m_grayItem->setPixmap(QPixmap::fromImage(std::move(image)));
+    m_grayItem->setPixmap(QPixmap::fromImage(OverlayImage(*alpha)));
     m_grayItem->setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
     if (QGraphicsScene* scene = m_view.scene())
         scene->addItem(m_grayItem.get());

@@ -94,9 +94,8 @@ public:
     // The alpha plane of the overlay: 128 where the mask is not background and the alpha byte is 0 (not
     // on an outline), else 0. Both frames are 8-bit planes of the same size; alpha is changed in place.
     static void ComputeOverlayAlpha(const Proc::IDataVideo& mask, Proc::IDataVideo& alpha);
-    // A transparent black BGRA frame of the mask's description with the alpha plane inserted.
-    static SP<Proc::IDataVideo> CreateOverlayFrame(const Proc::IDataVideo& mask,
-                                                   const SP<const Proc::IDataVideo>& alpha);
+    // The overlay the view shows: black under the alpha plane, premultiplied, of the plane's size.
+    static QImage OverlayImage(const Proc::IDataVideo& alpha);
 
     int GetSmoothingLevel() const { return m_smoothingLevel; }
     const std::vector<TirvaneDrawingTools::PathItem*>& GetOutlineItems() const { return m_outline; }
