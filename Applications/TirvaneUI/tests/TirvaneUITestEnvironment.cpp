@@ -31,7 +31,8 @@ const ::testing::Environment* const g_environment =
 
 void StartRuntime()
 {
-    StartApplicationRuntime();
+    // The image effects too: the demo enhances its photo.
+    StartProcessingRuntime({"ImageFx"});
 }
 
 namespace {

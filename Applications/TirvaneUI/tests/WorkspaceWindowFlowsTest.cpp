@@ -5,11 +5,15 @@
 #include "TirvaneUITestEnvironment.h"
 
 #include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
+#include <TirvaneUI/UI/Demo/DemoModeController.h>
+#include <TirvaneUI/UI/Demo/DemoWidget.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
+#include <TirvaneUtil/UI/WindowDimmer/WindowDimmerFrame.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
@@ -26,6 +30,8 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Progress/IProgressObserver.h>
+#include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Settings/ImageSource.h>
 #include <EditCore/Settings/SettingsKeys.h>
@@ -45,11 +51,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -803,6 +811,35 @@ protected:
     {
         return m_window->findChild<QAbstractButton*>(QString::fromLatin1(name));
     }
+    // The step panel while the demo shows one.
+    DemoWidget* Panel() const { return m_window->findChild<DemoWidget*>(); }
+    // A button of the step panel (the film strip has a "nextButton" of its own).
+    QAbstractButton* PanelButton(const char* name) const
+    {
+        DemoWidget* panel = Panel();
+        return panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // Stands in for the controls the real tool panels and bars bring, so that every step finds its anchor.
+    void AddMissingAnchors()
+    {
+        for (const char* name : {"adjustTabButton", "centerContainer", "HDRLightingWidget", "toolsWidget",
+                                 "compareSideBySideBtn", "resetAllFrame", "undoButton", "navigationFrame",
+                                 "fitSizeButton", "nextPrevFrame", "bottomSubRightFrame"}) {
+            if (!m_window->findChild<QWidget*>(QString::fromLatin1(name))) {
+                auto* stand = new QPushButton(m_window.get());
+                stand->setObjectName(QString::fromLatin1(name));
+                stand->setGeometry(10, 10, 40, 20);
+                stand->show();
+                m_standIns.push_back(stand);
+            }
+        }
+    }
+    // Moves through the demo with Next to its last step.
+    void NextToTheEnd()
+    {
+        for (int step = 0; step < 7 && PanelButton("nextButton"); ++step)
+            PanelButton("nextButton")->click();
+    }
     QString Picture()
     {
         const QString path = m_folder.filePath("picture.png");
@@ -815,6 +852,7 @@ protected:
     QString m_version;
     std::unique_ptr<WorkspaceControllerHelper> m_helper;
     std::vector<std::string> m_tracked;
+    std::vector<QPointer<QWidget>> m_standIns;
 };
 
 TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
@@ -827,8 +865,9 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         bool congratulations;
         std::string tracked;
     };
-    for (const Case& c : std::vector<Case>{{"demoFinishButton", true, Stat::NAME_TAKE_TUTORIAL_FINISHED},
-                                           {"demoSkipButton", false, Stat::NAME_TUTORIAL_EXIT}}) {
+    AddMissingAnchors();
+    for (const Case& c : std::vector<Case>{{"finishButton", true, Stat::NAME_TAKE_TUTORIAL_FINISHED},
+                                           {"skipButton", false, Stat::NAME_TUTORIAL_EXIT}}) {
         SCOPED_TRACE(c.button);
         m_tracked.clear();
         QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
@@ -842,11 +881,13 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         EXPECT_EQ(demo->GetSnapshot().size(), photoSize);
         demo.reset();
 
-        if (c.congratulations)
+        if (c.congratulations) {
             modals.Then(FlowsModals::Close());
-        ASSERT_NE(DemoButton(c.button), nullptr);
-        DemoButton(c.button)->click();
-        ASSERT_TRUE(Settle([this] { return DemoButton("demoFinishButton") == nullptr; }));
+            NextToTheEnd();
+        }
+        ASSERT_NE(PanelButton(c.button), nullptr);
+        PanelButton(c.button)->click();
+        ASSERT_TRUE(Settle([this] { return Panel() == nullptr; }));
 
         ASSERT_EQ(modals.shown.size(), c.congratulations ? 1u : 0u);
         if (c.congratulations) {
@@ -857,9 +898,12 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         const std::shared_ptr<IWorkspaceController> after = Current();
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->GetSnapshot().size(), photoSize);
-        EXPECT_FALSE(after->HasChanged());
+        EXPECT_FALSE(after->HasChanged()) << "the demo's enhancement went with the demo";
         EXPECT_FALSE(m_window->HasUnsavedChanges());
-        EXPECT_EQ(m_tracked, std::vector<std::string>{c.tracked});
+        // The steps clicked the compare button on their way (its own statistics); the demo's event ends.
+        ASSERT_FALSE(m_tracked.empty());
+        EXPECT_EQ(m_tracked.back(), c.tracked);
+        EXPECT_EQ(std::count(m_tracked.begin(), m_tracked.end(), c.tracked), 1);
         EXPECT_EQ(band.calls, (std::vector<std::string>{"save locked", "hide", "restore"}));
         m_helper->CloseWorkspaceController();
     }
@@ -881,6 +925,7 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
     edited.reset();
 
     // Every question would be an unexpected dialog.
+    AddMissingAnchors();
     FlowsModals modals;
     QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
     QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
@@ -891,8 +936,8 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
     EXPECT_NE(QFileInfo(demo->GetOriginalFileName()), QFileInfo(picture));
     demo.reset();
 
-    ASSERT_NE(DemoButton("demoSkipButton"), nullptr);
-    DemoButton("demoSkipButton")->click();
+    ASSERT_NE(PanelButton("skipButton"), nullptr);
+    PanelButton("skipButton")->click();
     ASSERT_TRUE(Testing::WaitFor([&] {
         const std::shared_ptr<IWorkspaceController> current = Current();
         return current && QFileInfo(current->GetOriginalFileName()) == QFileInfo(picture);
@@ -906,13 +951,110 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
 TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)
 {
     QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);
+    AddMissingAnchors();
     m_window->OnDemoMode(true);
-    ASSERT_NE(DemoButton("demoSkipButton"), nullptr);
+    ASSERT_NE(Panel(), nullptr);
     m_window->OnDemoMode(false);
-    EXPECT_TRUE(Settle([this] { return DemoButton("demoSkipButton") == nullptr; }));
+    EXPECT_TRUE(Settle([this] { return Panel() == nullptr; }));
     EXPECT_EQ(popped.count(), 0);
     EXPECT_TRUE(m_tracked.empty());
     EXPECT_NE(Current(), nullptr);
+}
+
+TEST_F(WorkspaceWindowDemoTest, StepOneOpensTheAdjustToolAndFramesTheToolBar)
+{
+    AddMissingAnchors();
+    int clicks = 0;
+    QObject::connect(DemoButton("adjustTabButton"), &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    m_window->resize(1280, 685);
+    m_window->show();
+    m_window->OnDemoMode(true);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_GE(clicks, 1);
+    EXPECT_NE(m_window->findChild<WindowDimmerFrame*>(), nullptr);
+
+    auto* highlighted = m_window->findChild<QWidget*>(QStringLiteral("centerContainer"));
+    ASSERT_NE(highlighted, nullptr);
+    const QImage picture = m_window->grab().toImage();
+    const QPoint corner = highlighted->mapTo(m_window.get(), QPoint(0, 0));
+    EXPECT_EQ(QColor(picture.pixel(corner)), QColor(QStringLiteral("#00C4FF"))) << "the frame of the step's control";
+    m_window->OnDemoMode(false);
+}
+
+TEST_F(WorkspaceWindowDemoTest, TheSecondStepEnhancesTheDemoPhotoOnce)
+{
+    AddMissingAnchors();
+    m_window->OnDemoMode(true);
+    std::shared_ptr<IWorkspaceController> demo = Current();
+    ASSERT_NE(demo, nullptr);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = demo->GetTirvaneDrawer();
+    const int start = drawer->GetCurrentPosition();
+    EXPECT_EQ(drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE), -1);
+
+    PanelButton("nextButton")->click();
+    EXPECT_EQ(drawer->GetCurrentPosition(), start + 1);
+    EXPECT_NE(drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE), -1);
+    PanelButton("backButton")->click();
+    PanelButton("nextButton")->click();
+    EXPECT_EQ(drawer->GetCurrentPosition(), start + 1) << "back and forth applies nothing more";
+    demo.reset();
+    m_window->OnDemoMode(false);
+}
+
+TEST_F(WorkspaceWindowDemoTest, SideBySideIsOnOnlyWhileTheFourthStepShows)
+{
+    AddMissingAnchors();
+    auto* compare = DemoButton("compareSideBySideBtn");
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(compare->isCheckable());
+    m_window->OnDemoMode(true);
+    struct Move
+    {
+        const char* button;
+        bool sideBySide;
+    };
+    for (const Move& move : {Move{"nextButton", false}, Move{"nextButton", false}, Move{"nextButton", true},
+                             Move{"nextButton", false}, Move{"backButton", true}, Move{"backButton", false},
+                             Move{"nextButton", true}, Move{"skipButton", false}}) {
+        SCOPED_TRACE(move.button);
+        ASSERT_NE(PanelButton(move.button), nullptr);
+        PanelButton(move.button)->click();
+        EXPECT_EQ(compare->isChecked(), move.sideBySide);
+    }
+    Settle([this] { return Panel() == nullptr; });
+}
+
+TEST_F(WorkspaceWindowDemoTest, AStepWhoseControlIsMissingEndsTheOverlay)
+{
+    AddMissingAnchors();
+    delete m_window->findChild<QWidget*>(QStringLiteral("HDRLightingWidget"));
+    m_window->OnDemoMode(true);
+    ASSERT_NE(Panel(), nullptr);
+    PanelButton("nextButton")->click();
+    EXPECT_EQ(m_window->findChild<WindowDimmerFrame*>(), nullptr);
+    EXPECT_EQ(Panel(), nullptr);
+    m_window->OnDemoMode(false);
+    EXPECT_NE(Current(), nullptr);
+}
+
+TEST_F(WorkspaceWindowDemoTest, WhenTheDemoPhotoDoesNotOpenTheUsersDocumentIsNotEnhanced)
+{
+    AddMissingAnchors();
+    const QString picture = Picture();
+    emit m_window->openFile(picture);
+    std::shared_ptr<IWorkspaceController> user = Current();
+    ASSERT_NE(user, nullptr);
+    const int start = user->GetTirvaneDrawer()->GetCurrentPosition();
+
+    auto demo = std::make_unique<DemoModeController>(m_window->GetGraphicsView(), m_window.get(),
+                                                     m_folder.filePath(QStringLiteral("missing.jpg")));
+    demo->SetWorkspaceController(user);
+    EXPECT_EQ(Current(), user) << "nothing was opened";
+    PanelButton("nextButton")->click();
+    EXPECT_EQ(user->GetTirvaneDrawer()->GetCurrentPosition(), start);
+    EXPECT_FALSE(user->HasChanged());
+    demo.reset();
+    EXPECT_EQ(Panel(), nullptr);
 }
 
 // ---- Moving the temporary folder

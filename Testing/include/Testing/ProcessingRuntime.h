@@ -1,25 +1,28 @@
 #pragma once
 
-// The processing runtime with its own effects (RuntimeFx, RuntimeFxOps), started once per process; the test
-// executable links MediaRuntime.
+// The processing runtime with its own effects (RuntimeFx, RuntimeFxOps) and any further effect libraries the
+// first caller names, started once per process; the test executable links MediaRuntime.
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace Testing {
 
-inline void StartProcessingRuntime()
+inline void StartProcessingRuntime(const std::vector<std::string>& extraPlugins = {})
 {
     static std::once_flag started;
-    std::call_once(started, [] {
+    std::call_once(started, [&extraPlugins] {
         Core::CoreManager& manager = Core::CoreManager::Instance();
         if (manager.IsInitialized())
             return;
         Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx",
-                                                                                             "RuntimeFxOps"};
+        std::vector<std::string> plugins{"RuntimeFx", "RuntimeFxOps"};
+        plugins.insert(plugins.end(), extraPlugins.begin(), extraPlugins.end());
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = plugins;
         manager.Initialize(nullptr, config, nullptr);
         manager.WaitUntilInitialized();
     });

@@ -20,6 +20,7 @@
 #include <FormatInfo/Checksum/Crc32.h>
 #include <PathHelper/ResourcePaths.h>
 
+#include <Testing/MediaServer.h>
 #include <Testing/WaitForCondition.h>
 
 #include <gtest/gtest.h>
@@ -53,16 +54,6 @@ bool WaitFor(const std::function<bool()>& condition)
     return Zelbor::Testing::WaitForCondition(condition, 30000);
 }
 
-// A media address on 127.0.0.1 at a port nobody listens on.
-QByteArray ClosedPortAddress()
-{
-    QTcpServer closed;
-    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return "http://127.0.0.1:" + QByteArray::number(port) + "/%1/%2.%3";
-}
-
 // Every (tool tip, enabled) state a button passes through, from the moment it is watched.
 struct ButtonStates : QObject
 {
@@ -89,7 +80,8 @@ struct ButtonStates : QObject
 class ClosedMediaServer : public ::testing::Test
 {
 protected:
-    ClosedMediaServer() : m_edition("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" + ClosedPortAddress() + "\n")
+    ClosedMediaServer()
+        : m_edition("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" + Zelbor::Testing::ClosedPortAddress().toUtf8() + "\n")
     {
         QDir(Resources()).removeRecursively();
         DownloadableResourceMonitor::Instance().ResetForTests();

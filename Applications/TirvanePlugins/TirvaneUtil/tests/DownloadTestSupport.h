@@ -17,7 +17,7 @@
 #include <FormatInfo/Checksum/Crc32.h>
 #include <PathHelper/ResourcePaths.h>
 
-#include <Testing/LocalHttpServer.h>
+#include <Testing/MediaServer.h>
 
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
@@ -97,31 +97,6 @@ private:
     QString m_resources;
     std::shared_ptr<App::ICustomizationManager> m_previousEdition;
 };
-
-// The media server: LocalHttpServer with the address template the edition uses.
-class MediaServer : public LocalHttpServer
-{
-public:
-    QString Address() const { return Url(QStringLiteral("/")).toString() + QStringLiteral("%1/%2.%3"); }
-    void Serve(const QString& folder, const QString& file, const QByteArray& body)
-    {
-        Set(QStringLiteral("/%1/%2").arg(folder, file), Ok(body));
-    }
-    int RequestsOf(const QString& folder, const QString& file) const
-    {
-        return Requests().count(QStringLiteral("/%1/%2").arg(folder, file));
-    }
-};
-
-// A media address on 127.0.0.1 at a port nobody listens on.
-inline QString ClosedPortAddress()
-{
-    QTcpServer closed;
-    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port) + QStringLiteral("%1/%2.%3");
-}
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -36,11 +36,17 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
+// Keeps each feedback and its completion; the test decides how the delivery ends.
 class RecordingFeedbackSender : public IFeedbackSender
 {
 public:
-    void Send(const QString& email, const QString& comment) override { sent.emplace_back(email, comment); }
+    void Send(const QString& email, const QString& comment, Completion done) override
+    {
+        sent.emplace_back(email, comment);
+        completions.push_back(std::move(done));
+    }
     std::vector<std::pair<QString, QString>> sent;
+    std::vector<Completion> completions;
 };
 
 class RecordingNPSSender : public INPSSender
@@ -135,17 +141,61 @@ TEST_F(FeedbackWidgetTest, InvalidFieldsAreShownAtTheFieldAndNothingIsSent)
     EXPECT_EQ(sent.count(), 0);
 }
 
-TEST_F(FeedbackWidgetTest, AValidFormIsHandedToTheSenderAsWrittenThenAnnounced)
+TEST_F(FeedbackWidgetTest, AValidFormIsHandedToTheSenderAsWrittenAndAnnouncedOnceDelivered)
 {
     m_consent->setChecked(true);
     m_email->setText(QStringLiteral("user@example.com"));
     m_comment->setPlainText(QStringLiteral("   "));  // only an empty comment is refused
     QSignalSpy sent(&m_form, &FeedbackWidget::sent);
-    QObject::connect(&m_form, &FeedbackWidget::sent, [this] { EXPECT_EQ(m_sender->sent.size(), 1u); });
     Testing::Click(m_send);
     ASSERT_EQ(m_sender->sent.size(), 1u);
     EXPECT_EQ(m_sender->sent[0], std::make_pair(QStringLiteral("user@example.com"), QStringLiteral("   ")));
+    EXPECT_EQ(sent.count(), 0) << "nothing is announced before the delivery ends";
+    EXPECT_FALSE(m_send->isEnabled()) << "one delivery at a time";
+    Testing::Click(m_send);
+    EXPECT_EQ(m_sender->sent.size(), 1u);
+    m_sender->completions[0](true);
     EXPECT_EQ(sent.count(), 1);
+}
+
+TEST_F(FeedbackWidgetTest, AFailedDeliveryKeepsTheTextsAndLetsTheUserTryAgain)
+{
+    auto* error = m_form.findChild<QLabel*>(QStringLiteral("errorLabel"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isVisible());
+    m_consent->setChecked(true);
+    m_email->setText(QStringLiteral("user@example.com"));
+    m_comment->setPlainText(QStringLiteral("the crop tool is great"));
+    QSignalSpy sent(&m_form, &FeedbackWidget::sent);
+    Testing::Click(m_send);
+    ASSERT_EQ(m_sender->completions.size(), 1u);
+    m_sender->completions[0](false);
+
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QStringLiteral("Your feedback could not be sent. Please try again later."));
+    EXPECT_EQ(m_email->text(), QStringLiteral("user@example.com"));
+    EXPECT_EQ(m_comment->toPlainText(), QStringLiteral("the crop tool is great"));
+    EXPECT_TRUE(m_send->isEnabled());
+
+    Testing::Click(m_send);
+    ASSERT_EQ(m_sender->completions.size(), 2u);
+    EXPECT_FALSE(error->isVisible()) << "a new try clears the old failure";
+    m_sender->completions[1](true);
+    EXPECT_EQ(sent.count(), 1);
+}
+
+TEST_F(FeedbackWidgetTest, ADeliveryEndingAfterTheFormIsGoneIsIgnored)
+{
+    auto form = std::make_unique<FeedbackWidget>();
+    form->SetSender(m_sender);
+    form->findChild<CheckBoxEmu*>(QStringLiteral("privacyCheckBox"))->setChecked(true);
+    form->findChild<QLineEdit*>(QStringLiteral("lineEditEmail"))->setText(QStringLiteral("user@example.com"));
+    form->findChild<CustomSelectionTextEdit*>(QStringLiteral("textEditComment"))->setPlainText(QStringLiteral("hi"));
+    form->OnSend();
+    ASSERT_EQ(m_sender->completions.size(), 1u);
+    form.reset();
+    m_sender->completions[0](true);
 }
 
 TEST_F(FeedbackWidgetTest, WithoutAMailProgramTheSupportAddressIsCopied)

@@ -107,12 +107,14 @@ TEST_F(FeedbackSenderTest, OnlyASuccessfulWrittenFeedbackIsRememberedAndNothingP
     for (const bool ok : {false, true}) {
         const InfoCapture log;
         RecordingWrapper wrapper;
-        static_cast<IFeedbackSender&>(wrapper).Send(email, comment);
+        std::vector<bool> told;
+        static_cast<IFeedbackSender&>(wrapper).Send(email, comment, [&told](bool delivered) { told.push_back(delivered); });
         ASSERT_EQ(wrapper.packets.size(), 1u);
         EXPECT_EQ(wrapper.packets[0].email, email);
         EXPECT_EQ(wrapper.packets[0].comment, comment);
         EXPECT_EQ(wrapper.packets[0].kind, 3);
         wrapper.completions[0](ok);
+        EXPECT_EQ(told, std::vector<bool>{ok}) << "the caller hears how the delivery ended";
         EXPECT_EQ(ProductSettings().GetBool(FEEDBACK_WAS_LEFT, false), ok);
         EXPECT_TRUE(log.Has(ok ? "Feedback has been successfully sent"
                                : "Feedback sending has failed due to the error"));
@@ -128,7 +130,7 @@ TEST_F(FeedbackSenderTest, RequestsWithoutAnEndpointEndAsFailures)
     {
         FeedbackSenderWrapper wrapper;
         static_cast<INPSSender&>(wrapper).Send(7, QStringLiteral("ok"));
-        static_cast<IFeedbackSender&>(wrapper).Send(QStringLiteral("a@example.org"), QStringLiteral("hi"));
+        static_cast<IFeedbackSender&>(wrapper).Send(QStringLiteral("a@example.org"), QStringLiteral("hi"), nullptr);
     }  // the requests outlive the wrapper
     const auto finished = [&log] {
         int failures = 0;

@@ -1,60 +1,72 @@
 #include <TirvaneUI/UI/OfferDemoWidget.h>
 
-#include <QBoxLayout>
+#include "ui_OfferDemoWidget.h"
+
 #include <QEvent>
-#include <QLabel>
-#include <QToolButton>
+#include <QPainter>
+#include <QResizeEvent>
 
 namespace Zelbor {
 namespace Tirvane {
 
-OfferDemoWidget::OfferDemoWidget(QWidget* parent) : DropFrame(parent)
+namespace {
+
+const QString BG_PATH = QStringLiteral(":/TirvaneUI/Demo/offerDemo.png");
+
+}  // namespace
+
+OfferDemoWidget::OfferDemoWidget(QWidget* parent)
+    : DropFrame(parent), m_ui(new Ui_OfferDemoWidget), m_background(BG_PATH)
 {
-    setObjectName(QStringLiteral("offerDemoWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    m_titleLabel = new QLabel(this);
-    m_titleLabel->setObjectName(QStringLiteral("offerTitleLabel"));
-    m_titleLabel->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(m_titleLabel);
-    m_textLabel = new QLabel(this);
-    m_textLabel->setObjectName(QStringLiteral("offerTextLabel"));
-    m_textLabel->setAlignment(Qt::AlignHCenter);
-    m_textLabel->setWordWrap(true);
-    layout->addWidget(m_textLabel);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    m_skipButton = new QToolButton(this);
-    m_skipButton->setObjectName(QStringLiteral("skipDemoButton"));
-    buttons->addWidget(m_skipButton);
-    m_showDemoButton = new QToolButton(this);
-    m_showDemoButton->setObjectName(QStringLiteral("showDemoButton"));
-    buttons->addWidget(m_showDemoButton);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    layout->addStretch();
-
-    connect(m_showDemoButton, &QToolButton::clicked, this, [this] { Close(true); });
-    connect(m_skipButton, &QToolButton::clicked, this, [this] { Close(false); });
-    Retranslate();
+    m_ui->setupUi(this);
+    // The form hides the page first; the answer follows.
+    connect(m_ui->startButton, &QToolButton::clicked, this, [this] { Close(true); });
+    connect(m_ui->closeButton, &QToolButton::clicked, this, [this] { Close(false); });
 }
 
 OfferDemoWidget::~OfferDemoWidget() = default;
 
-void OfferDemoWidget::changeEvent(QEvent* event)
+QToolButton* OfferDemoWidget::GetShowDemoButton() const
 {
-    if (event->type() == QEvent::LanguageChange)
-        Retranslate();
-    DropFrame::changeEvent(event);
+    return m_ui->startButton;
 }
 
-void OfferDemoWidget::Retranslate()
+QToolButton* OfferDemoWidget::GetSkipButton() const
 {
-    m_titleLabel->setText(tr("Welcome!"));
-    m_textLabel->setText(tr("Take a short tour with our demo photo, or drop your own image here."));
-    m_showDemoButton->setText(tr("Show me the demo"));
-    m_skipButton->setText(tr("Skip"));
+    return m_ui->closeButton;
+}
+
+void OfferDemoWidget::SetLabelsVisible(bool visible)
+{
+    m_ui->welcomeLabel->setVisible(visible);
+    m_ui->offerLabel->setVisible(visible);
+}
+
+void OfferDemoWidget::resizeEvent(QResizeEvent* event)
+{
+    DropFrame::resizeEvent(event);
+    // The labels come back with the next paint, once the picture fits the new size.
+    SetLabelsVisible(false);
+    if (!m_background.isNull())
+        m_scaled = m_background.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::FastTransformation);
+}
+
+void OfferDemoWidget::paintEvent(QPaintEvent* event)
+{
+    DropFrame::paintEvent(event);
+    SetLabelsVisible(true);
+    if (m_scaled.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap((width() - 1) / 2 - (m_scaled.width() - 1) / 2, (height() - 1) / 2 - (m_scaled.height() - 1) / 2,
+                       m_scaled);
+}
+
+void OfferDemoWidget::changeEvent(QEvent* event)
+{
+    DropFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
 }
 
 void OfferDemoWidget::Close(bool showDemo)

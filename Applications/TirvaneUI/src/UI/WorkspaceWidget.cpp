@@ -3,6 +3,7 @@
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/AdButton.h>
+#include <TirvaneUI/UI/AppStoreFeedbackWidget.h>
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/DropFrame.h>
 #include <TirvaneUI/UI/FileInfo.h>
@@ -343,7 +344,7 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     socialFrame->setMinimumHeight(20);
     auto* socialLayout = MakeLayout<QGridLayout>(socialFrame, "gridLayout_4", 0);
     socialLayout->setContentsMargins(0, 0, 0, 0);
-    appStoreFrame = MakeNamed<QFrame>(socialFrame, "appStoreFrame");
+    appStoreFrame = MakeNamed<AppStoreFeedbackWidget>(socialFrame, "appStoreFrame");
     socialLayout->addWidget(appStoreFrame, 0, 0);
     socialLayout->addItem(new QSpacerItem(1039, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     lineSocial = MakeNamed<QFrame>(socialFrame, "lineSocial");

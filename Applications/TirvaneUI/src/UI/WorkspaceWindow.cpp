@@ -5,6 +5,7 @@
 #include <TirvaneUI/UI/CopyPasteActions.h>
 #include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
 #include <TirvaneUI/UI/Demo/DemoModeController.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUI/UI/Dialogs/FeedbackDialog.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>

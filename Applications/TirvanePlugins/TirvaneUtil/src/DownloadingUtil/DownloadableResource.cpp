@@ -332,5 +332,19 @@ void DownloadableResource::SetStatusImpl(const DownloadInfo& info)
         m_impl->statusCallback(info);
 }
 
+bool DownloadableResource::IsSimpleName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        const bool simple = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                            u == '_' || u == '-';
+        if (!simple)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace Tirvane
 }  // namespace Zelbor

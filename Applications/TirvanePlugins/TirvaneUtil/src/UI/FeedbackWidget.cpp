@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
@@ -98,7 +99,8 @@ FeedbackWidget::FeedbackWidget(QWidget* parent)
     connect(m_supportLabel, &QLabel::linkActivated, this, &FeedbackWidget::OnSupportLinkActivated);
 
     m_toolButtonSend->setEnabled(false);
-    connect(m_privacyCheckBox, &CheckBoxEmu::toggled, m_toolButtonSend, &QToolButton::setEnabled);
+    connect(m_privacyCheckBox, &CheckBoxEmu::toggled, this,
+            [this](bool checked) { m_toolButtonSend->setEnabled(checked && !m_sending); });
 }
 
 FeedbackWidget::~FeedbackWidget() = default;
@@ -181,6 +183,13 @@ void FeedbackWidget::SetupUi()
     supportRow->addWidget(m_supportLabel);
     panelLayout->addLayout(supportRow);
 
+    m_errorLabel = FormLayouts::NamedLabel(panel, "errorLabel");
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setText(Tr("Your feedback could not be sent. Please try again later."));
+    m_errorLabel->hide();
+    panelLayout->addWidget(m_errorLabel);
+
     QVBoxLayout* sendLayout = VerticalLayout("verticalLayout_5", 0);
     sendLayout->setContentsMargins(sendLayout->contentsMargins().left(), 0,
                                    sendLayout->contentsMargins().right(), 0);
@@ -206,11 +215,32 @@ void FeedbackWidget::SetLinkOpener(LinkOpener opener)
 
 void FeedbackWidget::OnSend()
 {
-    if (!CheckValid())
+    if (m_sending || !CheckValid())
         return;
-    if (m_sender)
-        m_sender->Send(m_lineEditEmail->text(), m_textEditComment->toPlainText());
-    emit sent();
+    m_errorLabel->hide();
+    if (!m_sender) {
+        OnDelivered(false);
+        return;
+    }
+    m_sending = true;
+    m_toolButtonSend->setEnabled(false);
+    QPointer<FeedbackWidget> self(this);
+    m_sender->Send(m_lineEditEmail->text(), m_textEditComment->toPlainText(), [self](bool delivered) {
+        if (self)
+            self->OnDelivered(delivered);
+    });
+}
+
+void FeedbackWidget::OnDelivered(bool delivered)
+{
+    m_sending = false;
+    if (delivered) {
+        emit sent();
+        return;
+    }
+    // Nothing the user wrote is lost: the texts stay for another try.
+    m_errorLabel->show();
+    m_toolButtonSend->setEnabled(m_privacyCheckBox->isChecked());
 }
 
 bool FeedbackWidget::CheckValid() const

@@ -55,19 +55,21 @@ FeedbackSenderWrapper::FeedbackSenderWrapper() : QObject(nullptr) {}
 
 FeedbackSenderWrapper::~FeedbackSenderWrapper() = default;
 
-void FeedbackSenderWrapper::Send(const QString& email, const QString& comment)
+void FeedbackSenderWrapper::Send(const QString& email, const QString& comment, Completion done)
 {
     App::Feedback::FeedbackPacket packet;
     packet.email = email;
     packet.comment = comment;
     packet.kind = FEEDBACK_KIND;
-    SendFeedback(packet, [](bool ok) {
+    SendFeedback(packet, [done = std::move(done)](bool ok) {
         if (ok) {
             SetFeedbackWasLeft();
             LOG(INFO) << "Feedback has been successfully sent";
         } else {
             LOG(INFO) << "Feedback sending has failed due to the error";
         }
+        if (done)
+            done(ok);
     });
 }
 

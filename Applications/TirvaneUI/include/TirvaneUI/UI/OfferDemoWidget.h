@@ -3,14 +3,19 @@
 #include <TirvaneUI/TirvaneUIExport.h>
 #include <TirvaneUI/UI/DropFrame.h>
 
-class QLabel;
+#include <QPixmap>
+
+#include <QScopedPointer>
+
 class QToolButton;
+
+class Ui_OfferDemoWidget;
 
 namespace Zelbor {
 namespace Tirvane {
 
-// The page offered on the first start: a drop zone that proposes the demo photo. Its two buttons
-// report the answer once through closed.
+// The page offered on the first start: a drop zone over a picture that proposes the short training
+// mode. Its two buttons hide the page and report the answer once through closed.
 class TIRVANEUI_EXPORT OfferDemoWidget : public DropFrame
 {
     Q_OBJECT
@@ -19,23 +24,24 @@ public:
     explicit OfferDemoWidget(QWidget* parent = nullptr);
     ~OfferDemoWidget() override;
 
-    QToolButton* GetShowDemoButton() const { return m_showDemoButton; }
-    QToolButton* GetSkipButton() const { return m_skipButton; }
+    QToolButton* GetShowDemoButton() const;
+    QToolButton* GetSkipButton() const;
+    void SetLabelsVisible(bool visible);
 
 signals:
     void closed(bool showDemo);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void Retranslate();
     void Close(bool showDemo);
 
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_textLabel = nullptr;
-    QToolButton* m_showDemoButton = nullptr;
-    QToolButton* m_skipButton = nullptr;
+    QScopedPointer<Ui_OfferDemoWidget> m_ui;
+    QPixmap m_background;
+    QPixmap m_scaled;
     bool m_closed = false;
 };
 

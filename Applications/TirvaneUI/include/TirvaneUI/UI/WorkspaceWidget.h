@@ -40,6 +40,7 @@ class IPreviewSimpleSource;
 namespace Tirvane {
 
 class AdButton;
+class AppStoreFeedbackWidget;
 class ClickableTextImageLabel;
 class CompareButton;
 class DropFrame;
@@ -93,7 +94,7 @@ struct TIRVANEUI_EXPORT Ui_WorkspaceWidget
     QLabel* demoLabel = nullptr;
     QToolButton* demoButton = nullptr;
     QFrame* socialFrame = nullptr;
-    QFrame* appStoreFrame = nullptr;
+    AppStoreFeedbackWidget* appStoreFrame = nullptr;
     QFrame* lineSocial = nullptr;
     QWidget* bottomPanel = nullptr;
     QWidget* bottomSubPanel = nullptr;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMainWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,31 +19,42 @@ FeedbackDialog::FeedbackDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     setObjectName(QStringLiteral("FeedbackDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QString());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_7"));
+    outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QFrame(this);
-    m_frame->setObjectName(QStringLiteral("feedbackFrame"));
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
     // Only the painted content shows through the translucent dialog.
-    m_frame->setAutoFillBackground(true);
-    outer->addWidget(m_frame);
+    content->setAutoFillBackground(true);
+    outer->addWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setObjectName(QStringLiteral("verticalLayout_3"));
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
 
-    auto* layout = new QVBoxLayout(m_frame);
-    layout->setSpacing(0);
-    auto* strip = new QHBoxLayout();
+    m_frameClose = new QFrame(content);
+    m_frameClose->setObjectName(QStringLiteral("frameClose"));
+    auto* strip = new QHBoxLayout(m_frameClose);
+    strip->setObjectName(QStringLiteral("horizontalLayout_4"));
+    strip->setSpacing(0);
+    strip->setContentsMargins(24, 8, 8, 0);
     strip->addStretch();
-    m_closeButton = new QToolButton(m_frame);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton = new QToolButton(m_frameClose);
+    m_closeButton->setObjectName(QStringLiteral("toolButtonClose"));
     strip->addWidget(m_closeButton);
-    layout->addLayout(strip);
+    column->addWidget(m_frameClose);
 
-    m_form = new FeedbackWidget(m_frame);
-    m_form->setObjectName(QStringLiteral("feedbackWidget"));
+    m_form = new FeedbackWidget(content);
+    m_form->setObjectName(QStringLiteral("frameFeedback"));
+    m_form->setFrameShape(QFrame::NoFrame);
     m_form->SetSender(std::make_shared<FeedbackSenderWrapper>());
-    layout->addWidget(m_form);
+    column->addWidget(m_form);
 
-    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_form, &FeedbackWidget::sent, this, &QDialog::accept);
+    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::close);
+    connect(m_form, &FeedbackWidget::sent, this, &QDialog::close);
     Retranslate();
 }
 
@@ -54,6 +64,7 @@ void FeedbackDialog::Exec(FeedbackDialogMode mode)
 {
     SetupUI(mode);
     adjustSize();
+    updateGeometry();
     CentreOverParent();
     exec();
 }
@@ -61,19 +72,18 @@ void FeedbackDialog::Exec(FeedbackDialogMode mode)
 void FeedbackDialog::SetupUI(FeedbackDialogMode)
 {
     // The one mode shows the close strip and the form.
-    m_closeButton->show();
+    m_frameClose->show();
     m_form->show();
+    adjustSize();
 }
 
 void FeedbackDialog::CentreOverParent()
 {
-    QWidget* anchor = parentWidget();
-    if (!anchor)
+    QWidget* parent = parentWidget();
+    if (!parent)
         return;
-    if (auto* main = qobject_cast<QMainWindow*>(anchor->window()); main && main->centralWidget())
-        anchor = main->centralWidget();
-    const QPoint centre = anchor->mapToGlobal(anchor->rect().center());
-    move(centre - rect().center());
+    const QPoint corner(parent->width() / 2 - width() / 2, parent->height() / 2 - height() / 2);
+    move(parent->mapToGlobal(corner));
 }
 
 void FeedbackDialog::Retranslate()

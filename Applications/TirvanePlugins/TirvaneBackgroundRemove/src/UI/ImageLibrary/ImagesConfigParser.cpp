@@ -1,5 +1,7 @@
 #include <TirvaneBackgroundRemove/UI/ImageLibrary/ImagesConfigParser.h>
 
+#include <TirvaneUtil/DownloadingUtil/DownloadableResource.h>
+
 #include <FormatInfo/Serialization/ISerializer.h>
 #include <FormatInfo/Settings/SettingsKeys.h>
 
@@ -24,16 +26,7 @@ ImagesConfigParser::~ImagesConfigParser() = default;
 
 bool ImagesConfigParser::IsPlainName(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-                           u == '_' || u == '-';
-        if (!plain)
-            return false;
-    }
-    return true;
+    return DownloadableResource::IsSimpleName(name);
 }
 
 void ImagesConfigParser::Deserialize(const SP<const RudidUtil::ISerializer>& serializer)

@@ -69,6 +69,9 @@ public:
     static bool FileIsCompressed(const QString& path);
     // An archive's path without its last suffix; other paths unchanged.
     static QString FixCompressedFilePath(const QString& path);
+    // Whether a name that comes from a server is safe in file names and style sheets: not empty, only
+    // ASCII letters, digits, "_" and "-".
+    static bool IsSimpleName(const QString& name);
 
 protected:
     // Called on every status change, before the status callback.

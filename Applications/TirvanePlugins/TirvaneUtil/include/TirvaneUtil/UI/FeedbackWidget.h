@@ -22,7 +22,8 @@ class IFeedbackSender;
 
 // The form in which a user writes a comment about the program and leaves an e-mail address. Sending
 // needs the consent to the privacy terms, a valid address and a non-empty comment; a field to correct
-// gets a tool tip. The support address is offered as a mail link, copied to the clipboard when no mail
+// gets a tool tip. Send stays off while a delivery runs; a failed delivery keeps both texts and says so
+// on the form. The support address is offered as a mail link, copied to the clipboard when no mail
 // program opens it.
 class TIRVANEUTIL_EXPORT FeedbackWidget : public QFrame
 {
@@ -43,7 +44,7 @@ public slots:
     void OnSend();
 
 signals:
-    // The feedback was handed to the sender.
+    // The feedback was delivered.
     void sent();
 
 private:
@@ -51,6 +52,7 @@ private:
     bool CheckValid() const;
     void ShowMessage(const char* text, QWidget* widget) const;
     void OnSupportLinkActivated(const QString& link);
+    void OnDelivered(bool delivered);
 
     QLineEdit* m_lineEditEmail = nullptr;
     CustomSelectionTextEdit* m_textEditComment = nullptr;
@@ -59,6 +61,8 @@ private:
     QLabel* m_privacyLinkLabel = nullptr;
     QLabel* m_supportLabel = nullptr;
     QToolButton* m_toolButtonSend = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    bool m_sending = false;
     std::shared_ptr<IFeedbackSender> m_sender;
     LinkOpener m_opener;
 };

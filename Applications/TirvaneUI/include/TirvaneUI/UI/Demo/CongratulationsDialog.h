@@ -4,10 +4,14 @@
 
 #include <QDialog>
 
+#include <QScopedPointer>
+
+class Ui_CongratulationsDialog;
+
 namespace Zelbor {
 namespace Tirvane {
 
-// Shown, modally, when the user completed the demo.
+// Shown, modally, when the user completed the demo; its Start button closes it.
 class TIRVANEUI_EXPORT CongratulationsDialog : public QDialog
 {
     Q_OBJECT
@@ -15,6 +19,9 @@ class TIRVANEUI_EXPORT CongratulationsDialog : public QDialog
 public:
     explicit CongratulationsDialog(QWidget* parent);
     ~CongratulationsDialog() override;
+
+private:
+    QScopedPointer<Ui_CongratulationsDialog> m_ui;
 };
 
 }  // namespace Tirvane
