@@ -3113,3 +3113,66 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+// The guided demo over the user's open photo: eight steps, each shown as the user moves on with Next, the
+// congratulations at the end; then the user's photo is back, unedited and with nothing to undo, and its
+// file is untouched.
+TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
+{
+    QFile original(m_photo);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* found = editing()->findChild<QWidget*>(QStringLiteral("DemoWidget"));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto onStep = [&](int step) {
+        QWidget* shown = panel();
+        auto* line = shown ? shown->findChild<QLabel*>(QStringLiteral("stepLabel")) : nullptr;
+        return line && line->text().contains(QStringLiteral("<b>%1</b></span> from 8").arg(step));
+    };
+    const auto button = [&](const char* name) {
+        return panel()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+
+    scenario.Add(
+        "the photo is open",
+        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())); },
+        [&] { Trigger(window->Form().actionTutorial, "Tutorial"); });
+    for (int step = 1; step < 8; ++step) {
+        scenario.Add(
+            "demo step " + std::to_string(step), [onStep, step] { return onStep(step); },
+            [&button] { Click(button("nextButton"), "Next"); });
+    }
+    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
+        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
+    });
+    scenario.Add(
+        "demo step 8", [onStep] { return onStep(8); }, [&button] { Click(button("finishButton"), "Got it!"); });
+    scenario.Add(
+        "the user's photo is back",
+        [&] {
+            const std::shared_ptr<IWorkspaceController> open = document();
+            return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo) &&
+                   ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView()));
+        },
+        [&] {
+            EXPECT_FALSE(document()->HasChanged());
+            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes")));
+            EXPECT_FALSE(editing()->HasUnsavedChanges());
+            Trigger(window->Form().actionExit, "Exit");
+        });
+
+    RunOnThePhoto(scenario, window);
+
+    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_TRUE(scenario.boxes.empty());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
+}

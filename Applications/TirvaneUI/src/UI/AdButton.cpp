@@ -32,7 +32,7 @@ namespace Tirvane {
 namespace {
 
 const QString ADBUTTON_RESOURCE_TYPE = QStringLiteral("ad_button");
-const char* const TRANSLATION_CONTEXT = "Zelbor::Tirvane::AdButton";
+const char* const AD_BUTTON_CONTEXT = "Zelbor::Tirvane::AdButton";
 
 // The picture is a strip of four 73-pixel states: normal, hover, pressed, disabled.
 const QString STYLE_TEMPLATE = QStringLiteral(
@@ -81,7 +81,7 @@ QString GetTranslated(const std::map<std::string, QString>& texts, const QString
     return fallback;
 }
 
-std::shared_ptr<App::ISettingsManager> Preferences()
+std::shared_ptr<App::ISettingsManager> AdPreferences()
 {
     App::Application* application = FindApplication();
     return application ? application->GetSettingsManager() : nullptr;
@@ -196,7 +196,7 @@ void AdButton::Configurer::Configure(ShowMode mode)
             m_configurable.Configure(true);
             break;
         case Once: {
-            const std::shared_ptr<App::ISettingsManager> preferences = Preferences();
+            const std::shared_ptr<App::ISettingsManager> preferences = AdPreferences();
             if (preferences && preferences->GetBool(ClickedKey(m_revision), false))
                 m_configurable.Hide();
             else
@@ -208,9 +208,9 @@ void AdButton::Configurer::Configure(ShowMode mode)
 
 void AdButton::Configurer::Retranslate(QToolButton& button) const
 {
-    button.setText(GetTranslated(m_text, QCoreApplication::translate(TRANSLATION_CONTEXT, "What's new?")));
+    button.setText(GetTranslated(m_text, QCoreApplication::translate(AD_BUTTON_CONTEXT, "What's new?")));
     button.setToolTip(
-        GetTranslated(m_tooltip, QCoreApplication::translate(TRANSLATION_CONTEXT, "Open browser with Zelbor news")));
+        GetTranslated(m_tooltip, QCoreApplication::translate(AD_BUTTON_CONTEXT, "Open browser with Zelbor news")));
 }
 
 void AdButton::Configurer::Run(bool onlyOpen)
@@ -235,7 +235,7 @@ void AdButton::Configurer::Run(bool onlyOpen)
         QTimer::singleShot(0, QCoreApplication::instance(), [service = std::move(*keep)] {});
         if (!owner || !reachable->load())
             return;
-        if (const std::shared_ptr<App::ISettingsManager> preferences = Preferences())
+        if (const std::shared_ptr<App::ISettingsManager> preferences = AdPreferences())
             preferences->SetBool(ClickedKey(revision), true);
         configurable->Hide();
     });

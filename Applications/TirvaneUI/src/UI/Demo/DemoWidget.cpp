@@ -14,7 +14,7 @@ namespace {
 
 const QString GIF_PATH = QStringLiteral(":/TirvaneUI/Demo/Step_%1/Step_%1.gif");
 // The step texts are looked up under the class's own name, not the form's.
-const char* const TRANSLATION_CONTEXT = "Zelbor::Tirvane::DemoWidget";
+const char* const STEP_TEXTS_CONTEXT = "Zelbor::Tirvane::DemoWidget";
 
 }  // namespace
 
@@ -56,8 +56,8 @@ void DemoWidget::UpdateNames()
         m_ui->stepLabel->property("TEXT").toString().arg(m_step).arg(m_stepCount));
     const QByteArray description = QStringLiteral("StepDescription_%1").arg(m_step).toLatin1();
     const QByteArray gifDescription = QStringLiteral("GifDescription_%1").arg(m_step).toLatin1();
-    m_ui->descriptionLabel->setText(QCoreApplication::translate(TRANSLATION_CONTEXT, description.constData()));
-    m_ui->gifDescription->setText(QCoreApplication::translate(TRANSLATION_CONTEXT, gifDescription.constData()));
+    m_ui->descriptionLabel->setText(QCoreApplication::translate(STEP_TEXTS_CONTEXT, description.constData()));
+    m_ui->gifDescription->setText(QCoreApplication::translate(STEP_TEXTS_CONTEXT, gifDescription.constData()));
 }
 
 void DemoWidget::changeEvent(QEvent* event)
