@@ -3110,10 +3110,6 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
 }
 
-}  // namespace
-}  // namespace Tirvane
-}  // namespace Zelbor
-
 // The guided demo over the user's open photo: eight steps, each shown as the user moves on with Next, the
 // congratulations at the end; then the user's photo is back, unedited and with nothing to undo, and its
 // file is untouched.
@@ -3159,12 +3155,14 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
         "the user's photo is back",
         [&] {
             const std::shared_ptr<IWorkspaceController> open = document();
-            return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo) &&
-                   ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView()));
+            return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo);
         },
         [&] {
+            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())));
+            auto* undo = editing()->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
+            ASSERT_NE(undo, nullptr);
+            EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
             EXPECT_FALSE(document()->HasChanged());
-            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes")));
             EXPECT_FALSE(editing()->HasUnsavedChanges());
             Trigger(window->Form().actionExit, "Exit");
         });
@@ -3176,3 +3174,7 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
 }
+
+}  // namespace
+}  // namespace Tirvane
+}  // namespace Zelbor

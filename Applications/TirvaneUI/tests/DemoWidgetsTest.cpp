@@ -70,6 +70,29 @@ TEST_F(DemoWidgetTest, TheButtonsFollowTheStep)
     }
 }
 
+TEST_F(DemoWidgetTest, ThePanelIsTallEnoughForItsTextsWhateverItsMargins)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/resources/locales/TirvaneUI_en_US.qm")));
+    QApplication::installTranslator(&english);
+    // The built-in steps' margins, with and without the animation (which only step 2 has).
+    for (const char* margins : {"12 0 0 0", "0 12 0 0", "12 150 0 0", "0 0 12 0"}) {
+        for (const bool gif : {false, true}) {
+            if (gif && QByteArray(margins) == "12 150 0 0")
+                continue;
+            SCOPED_TRACE(margins);
+            m_panel.ConfigureUiForStep(3, gif, QString::fromLatin1(margins));
+            QCoreApplication::processEvents();
+            for (const char* name : {"descriptionLabel", "gifDescription"}) {
+                auto* label = Child<QLabel>(name);
+                if (label->isVisible())
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            }
+        }
+    }
+    QApplication::removeTranslator(&english);
+}
+
 TEST_F(DemoWidgetTest, TheAnimationShowsOnlyWhenAskedForAndValid)
 {
     m_panel.ConfigureUiForStep(2, true, QString());

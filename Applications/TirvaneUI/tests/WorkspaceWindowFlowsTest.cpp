@@ -971,6 +971,13 @@ TEST_F(WorkspaceWindowDemoTest, StepOneOpensTheAdjustToolAndFramesTheToolBar)
     m_window->OnDemoMode(true);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_GE(clicks, 1);
+    // The panel keeps its own size and hangs below the middle of the adjust tool's button.
+    QAbstractButton* adjust = DemoButton("adjustTabButton");
+    const QRect anchor(adjust->mapTo(m_window.get(), QPoint(0, 0)), adjust->size());
+    const QRect panel(Panel()->mapTo(m_window.get(), QPoint(0, 0)), Panel()->size());
+    EXPECT_LT(panel.width(), m_window->width() / 2);
+    EXPECT_EQ(panel.top(), anchor.bottom());
+    EXPECT_NEAR(panel.left(), anchor.left() + anchor.width() / 2 - panel.width() / 2, 1);
     EXPECT_NE(m_window->findChild<WindowDimmerFrame*>(), nullptr);
 
     auto* highlighted = m_window->findChild<QWidget*>(QStringLiteral("centerContainer"));

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -22,6 +25,8 @@ DemoWidget::DemoWidget(int stepCount, QWidget* parent)
     : WidgetWithArrowBase(parent), m_ui(new Ui_DemoWidget), m_stepCount(stepCount)
 {
     m_ui->setupUi(this);
+    // The form's width; each step's height follows its texts.
+    setFixedWidth(width());
     m_ui->gifLabel->setContentsMargins(0, 0, 0, 0);
     connect(m_ui->backButton, &QToolButton::clicked, this, [this] { emit finishStep(true, false); });
     connect(m_ui->nextButton, &QToolButton::clicked, this, [this] { emit finishStep(true, true); });
@@ -48,6 +53,11 @@ void DemoWidget::ConfigureUiForStep(int step, bool showGif, const QString& margi
     if (showGif && m_ui->gifLabel->Init(GIF_PATH.arg(step), false))
         m_ui->gifFrame->show();
     UpdateNames();
+    // The height the contents need, the wrapped texts at the panel's width included.
+    ensurePolished();
+    layout()->activate();
+    const int wrapped = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : 0;
+    resize(width(), std::max(sizeHint().height(), wrapped));
 }
 
 void DemoWidget::UpdateNames()

@@ -36,6 +36,9 @@ WindowDimmerFrame::WindowDimmerFrame(QWidget* parent, const ColorsConfig& colors
     if (m_widgets->contentWidget) {
         layout->addWidget(m_widgets->contentWidget);
         m_widgets->contentWidget->hide();
+        // The content places and sizes itself (next to the control it explains): the layout holds it
+        // without stretching it over the window.
+        layout->setEnabled(false);
     }
     emit enableMenu(false);
     show();
