@@ -28,15 +28,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -203,12 +204,19 @@ private:
         orphans = v;
     }
 
-    void lock()
+    void lock() { m_mergeMutex.lock(); }
+    void unlock() { m_mergeMutex.unlock(); }
+    // Marks a segment solved and wakes the workers waiting for a merge.
+    void release_segment(int root)
     {
-        while (m_mergeLock.test_and_set(std::memory_order_acquire)) {
+        m_busy[root].store(0, std::memory_order_release);
+        // Taking the lock orders the store before any waiter's next look at the plan: a worker that looked
+        // before it is already waiting when the notice comes.
+        {
+            const std::lock_guard<std::mutex> guard(m_mergeMutex);
         }
+        m_segmentSolved.notify_all();
     }
-    void unlock() { m_mergeLock.clear(std::memory_order_release); }
 
     int m_w, m_h, m_W, m_H, m_T;
     std::int32_t m_tileRowStep;
@@ -252,7 +260,9 @@ private:
     std::vector<Boundary> m_scratch;
 
     std::atomic<std::int32_t> m_nextBlock{0};
-    std::atomic_flag m_mergeLock = ATOMIC_FLAG_INIT;
+    std::mutex m_mergeMutex;
+    // Signalled whenever a worker finishes a block or a merge.
+    std::condition_variable m_segmentSolved;
     SP<Core::IProgressController> m_progress;
     StartFilter m_startFilter;
 };
@@ -443,10 +453,11 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::compute_maxflow()
         }
     }
 
-    m_mergeLock.clear();
-    std::vector<ThreadArgs> args(m_threads);
+    // A worker beyond one per block would find nothing to solve and only wait for merges.
+    const int workers = std::min(m_threads, m_bx * m_by);
+    std::vector<ThreadArgs> args(workers);
     int started = 0;
-    for (int i = 0; i < m_threads; ++i) {
+    for (int i = 0; i < workers; ++i) {
         args[i] = ThreadArgs{this, i};
         ThreadRecord& rec = *m_records[i];
         rec.started = false;
@@ -460,7 +471,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::compute_maxflow()
         // No thread could be started: the calling thread does all the work.
         thread_func(0);
     }
-    for (int i = 0; i < m_threads; ++i) {
+    for (int i = 0; i < workers; ++i) {
         if (m_records[i]->started) {
             pthread_join(m_records[i]->handle, nullptr);
         }
@@ -481,16 +492,21 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::solve(ThreadRecord& rec, s
     if (stop()) {
         return;
     }
+    // The count is kept here while the segment is solved and stored once: the counters of neighbouring
+    // blocks share a cache line, which workers on those blocks would otherwise pass back and forth on
+    // every path.
+    std::int32_t stamp = counter;
     std::int32_t s = 0, t = 0;
     int parent = 0;
     while (grow(s, t, parent, rec.first, rec.last, rec.step)) {
-        ++counter;
+        ++stamp;
         augment(s, t, parent, rec.orphans);
-        adopt(rec.first, rec.last, rec.orphans, counter, rec.step);
+        adopt(rec.first, rec.last, rec.orphans, stamp, rec.step);
         if (stop()) {
-            return;
+            break;
         }
     }
+    counter = stamp;
 }
 
 template <typename captype, typename tcaptype, typename flowtype>
@@ -527,7 +543,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
         }
         init_block(b, rec.first, rec.last, rec.step);
         solve(rec, m_stampCounter[b]);
-        m_busy[b].store(0, std::memory_order_release);
+        release_segment(b);
         m_progress->IncProgress(1);
         if (stop()) {
             return;
@@ -575,14 +591,15 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             break;
         }
         if (chosen == m_plan.size()) {
-            unlock();
             if (!untaken) {
+                unlock();
                 return;
             }
-            // The merges left wait for segments other workers are solving. A merge takes tens of
-            // milliseconds or more; waking rarely keeps waiting workers from taking time from working
-            // ones when there are more workers than cores.
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            // The merges left wait for segments other workers are solving: sleep until one is solved,
+            // looking at the stop request now and then.
+            std::unique_lock<std::mutex> waiting(m_mergeMutex, std::adopt_lock);
+            m_segmentSolved.wait_for(waiting, std::chrono::milliseconds(20));
+            waiting.unlock();
             continue;
         }
         m_plan[chosen].taken = true;
@@ -634,7 +651,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             }
         }
         solve(rec, m_stampCounter[merged]);
-        m_busy[merged].store(0, std::memory_order_release);
+        release_segment(merged);
     }
 }
 
