@@ -22,12 +22,12 @@
 // whose load moved from 20 to 90: the counts saw different machines. Here the counts take turns on the
 // same graph and each reports its median and spread. The work does not depend on the count (the merge
 // plan is fixed): at 2000 x 1500 the 12 blocks take about a seventh of a one-worker solve and the merges
-// on the path to the last one, which no second worker can share, most of the rest, so 3 workers gain at
-// most about a sixth. At 1000 x 750 (4 blocks) the last merge is nearly all of it and every count
-// takes the same time within the spread. What could make more workers slower was mended: the segments'
-// path counters, neighbours in one cache line, were written by their workers on every path; idle workers
-// polled the plan every half millisecond and spun on its lock, taking the core from the lock's holder
-// when it had been preempted; workers beyond one per block were started to do nothing.
+// on the path to the last one (the last alone half of it), which no second worker can share, most of the
+// rest, so more workers gain little. At 1000 x 750 (4 blocks) the last merge is nearly all of it and
+// every count takes the same time within the spread. Two things could make more workers slower, and were
+// mended: the segments' path counters, neighbours in one cache line, were written by their workers on every
+// path; and a worker waiting for the merge lock spun on it, keeping a holder that had lost its core to
+// another thread from getting it back.
 
 #include "../tests/GridFlowTestKit.h"
 #include "BenchSupport.h"

@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -365,26 +363,6 @@ TEST(GridGraphThreadsTest, FailedStartsStillSolveEverything)
         graph.compute_maxflow();
         EXPECT_EQ(SolverCut(graph, caps), expected);
         EXPECT_EQ(progress->incrementSum.load(), progress->maximum.load());
-    }
-}
-
-// No more workers are started than there are blocks: the others would only wait.
-TEST(GridGraphThreadsTest, StartsAtMostOneWorkerPerBlock)
-{
-    const GridCaps caps = RandomCaps(100, 70, 43);
-    const long long expected = BoostMaxFlow(caps);
-    for (int block : {16, 64, 200}) {
-        SCOPED_TRACE(block);
-        Graph graph(100, 70, 12, block, NewProgress());
-        std::atomic<int> asked{0};
-        graph.set_start_filter([&asked](int) {
-            ++asked;
-            return true;
-        });
-        Load(graph, caps);
-        graph.compute_maxflow();
-        EXPECT_EQ(asked.load(), std::min(12, graph.block_count()));
-        EXPECT_EQ(SolverCut(graph, caps), expected);
     }
 }
 

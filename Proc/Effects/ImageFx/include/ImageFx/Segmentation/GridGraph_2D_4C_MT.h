@@ -28,16 +28,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -204,19 +203,16 @@ private:
         orphans = v;
     }
 
-    void lock() { m_mergeMutex.lock(); }
-    void unlock() { m_mergeMutex.unlock(); }
-    // Marks a segment solved and wakes the workers waiting for a merge.
-    void release_segment(int root)
+    // A spin lock held only while the plan is read and updated. A worker that finds it taken gives its
+    // core away while it waits: the holder may have lost its own core to another thread, and spinning
+    // would keep it from running.
+    void lock()
     {
-        m_busy[root].store(0, std::memory_order_release);
-        // Taking the lock orders the store before any waiter's next look at the plan: a worker that looked
-        // before it is already waiting when the notice comes.
-        {
-            const std::lock_guard<std::mutex> guard(m_mergeMutex);
+        while (m_mergeLock.test_and_set(std::memory_order_acquire)) {
+            std::this_thread::yield();
         }
-        m_segmentSolved.notify_all();
     }
+    void unlock() { m_mergeLock.clear(std::memory_order_release); }
 
     int m_w, m_h, m_W, m_H, m_T;
     std::int32_t m_tileRowStep;
@@ -260,9 +256,7 @@ private:
     std::vector<Boundary> m_scratch;
 
     std::atomic<std::int32_t> m_nextBlock{0};
-    std::mutex m_mergeMutex;
-    // Signalled whenever a worker finishes a block or a merge.
-    std::condition_variable m_segmentSolved;
+    std::atomic_flag m_mergeLock = ATOMIC_FLAG_INIT;
     SP<Core::IProgressController> m_progress;
     StartFilter m_startFilter;
 };
@@ -453,11 +447,10 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::compute_maxflow()
         }
     }
 
-    // A worker beyond one per block would find nothing to solve and only wait for merges.
-    const int workers = std::min(m_threads, m_bx * m_by);
-    std::vector<ThreadArgs> args(workers);
+    m_mergeLock.clear();
+    std::vector<ThreadArgs> args(m_threads);
     int started = 0;
-    for (int i = 0; i < workers; ++i) {
+    for (int i = 0; i < m_threads; ++i) {
         args[i] = ThreadArgs{this, i};
         ThreadRecord& rec = *m_records[i];
         rec.started = false;
@@ -471,7 +464,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::compute_maxflow()
         // No thread could be started: the calling thread does all the work.
         thread_func(0);
     }
-    for (int i = 0; i < workers; ++i) {
+    for (int i = 0; i < m_threads; ++i) {
         if (m_records[i]->started) {
             pthread_join(m_records[i]->handle, nullptr);
         }
@@ -543,7 +536,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
         }
         init_block(b, rec.first, rec.last, rec.step);
         solve(rec, m_stampCounter[b]);
-        release_segment(b);
+        m_busy[b].store(0, std::memory_order_release);
         m_progress->IncProgress(1);
         if (stop()) {
             return;
@@ -591,15 +584,14 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             break;
         }
         if (chosen == m_plan.size()) {
+            unlock();
             if (!untaken) {
-                unlock();
                 return;
             }
-            // The merges left wait for segments other workers are solving: sleep until one is solved,
-            // looking at the stop request now and then.
-            std::unique_lock<std::mutex> waiting(m_mergeMutex, std::adopt_lock);
-            m_segmentSolved.wait_for(waiting, std::chrono::milliseconds(20));
-            waiting.unlock();
+            // The merges left wait for segments other workers are solving. A merge takes tens of
+            // milliseconds or more; waking rarely keeps waiting workers from taking time from working
+            // ones when there are more workers than cores.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
             continue;
         }
         m_plan[chosen].taken = true;
@@ -651,7 +643,7 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             }
         }
         solve(rec, m_stampCounter[merged]);
-        release_segment(merged);
+        m_busy[merged].store(0, std::memory_order_release);
     }
 }
 
