@@ -24,10 +24,13 @@
 // plan is fixed): at 2000 x 1500 the 12 blocks take about a seventh of a one-worker solve and the merges
 // on the path to the last one (the last alone half of it), which no second worker can share, most of the
 // rest, so more workers gain little. At 1000 x 750 (4 blocks) the last merge is nearly all of it and
-// every count takes the same time within the spread. Two things could make more workers slower, and were
+// every count takes the same time within the spread. Three things could make more workers slower, and were
 // mended: the segments' path counters, neighbours in one cache line, were written by their workers on every
-// path; and a worker waiting for the merge lock spun on it, keeping a holder that had lost its core to
-// another thread from getting it back.
+// path; a worker waiting for the merge lock spun on it, keeping a holder that had lost its core to another
+// thread from getting it back; and workers with no merge ready woke every half millisecond to look again,
+// each wake-up taking the core from a working thread on a loaded machine (at load 40, 3 workers had a
+// median of 940 ms against 2 workers' 731 at 2000 x 1500, with the same minimum). Now such a worker ends:
+// the worker that frees the last half of a merge takes it.
 
 #include "../tests/GridFlowTestKit.h"
 #include "BenchSupport.h"
