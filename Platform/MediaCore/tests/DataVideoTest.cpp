@@ -408,6 +408,22 @@ TEST_F(DataVideoCloneTest, CopyOfARegionHoldsOnlyTheRegion)
     EXPECT_EQ(copy->GetPlane(0).stride, 32);
 }
 
+// Photo-sized planes are copied by several threads in stripes of rows: every row lands where it belongs.
+TEST_F(DataVideoCloneTest, CopyOfAPhotoSizedRegionHoldsOnlyTheRegion)
+{
+    for (int format : {PIX_FMT_BGRA, PIX_FMT_YUV420P}) {
+        SCOPED_TRACE(format);
+        const SP<IDataVideo> frame = MakeFrame(format, 2400, 2100);
+        Paint(*frame);
+        frame->SetRegion(6, 4, 2390, 2090);
+        const SP<IDataVideo> copy = frame->Clone(IDataVideo::CopyDataCompact);
+        EXPECT_EQ(copy->GetFrameInfo()->width, 2390u);
+        EXPECT_EQ(copy->GetFrameInfo()->height, 2090u);
+        for (int p = 0; p < GetPlanesCount(*frame); ++p)
+            EXPECT_EQ(Bytes(copy->GetPlane(p)), Bytes(static_cast<const IDataVideo&>(*frame).GetPlane(p)));
+    }
+}
+
 TEST_F(DataVideoCloneTest, UnknownModeThrows)
 {
     const SP<IDataVideo> frame = MakePainted(PIX_FMT_BGRA);

@@ -378,8 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WideBlendCase>& info) { return std::string(info.param.name); });
 
 // Packed pixels under runs of clear and of opaque alpha (the inside and the outside of a mask) beside
-// runs of partial alpha, at full and partial opacity: clear runs keep the first frame, opaque runs at full
-// opacity take the second's colours, and the alpha byte of the first frame stays in both.
+// runs of partial alpha, at full and partial opacity, with the alpha byte last and first: clear runs keep
+// the first frame, opaque runs at full opacity take the second's colours, and the alpha byte of the first
+// frame stays in both.
 TEST(BlendAlphaBlenderTest, RunsOfClearAndOpaqueAlphaKeepOrTakeTheColours)
 {
     constexpr std::uint32_t WIDTH = 613;
@@ -388,26 +389,38 @@ TEST(BlendAlphaBlenderTest, RunsOfClearAndOpaqueAlphaKeepOrTakeTheColours)
         const int run = (x + y) % 48;
         return run < 17 ? 0 : run < 34 ? 255 : (x * 13 + y) % 256;
     };
-    for (const int opacity : {255, 140}) {
-        SP<IDataVideo> first = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
-        Paint(*first, [](int x, int y, int b) { return (3 * x + 17 * y + 61 * b) % 256; });
-        const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
-        SP<IDataVideo> second = GetRuntime().Frame(PIX_FMT_BGRA, WIDTH, HEIGHT);
-        Paint(*second,
-              [&](int x, int y, int b) { return b == 3 ? alphaAt(x, y) : (7 * x + 5 * y + 101 * b) % 256; });
+    struct Layout
+    {
+        int format;
+        std::uint32_t alphaByte;
+    };
+    for (const Layout layout : {Layout{PIX_FMT_BGRA, 3}, Layout{PIX_FMT_ARGB, 0}}) {
+        for (const int opacity : {255, 140}) {
+            SP<IDataVideo> first = GetRuntime().Frame(layout.format, WIDTH, HEIGHT);
+            Paint(*first, [](int x, int y, int b) { return (3 * x + 17 * y + 61 * b) % 256; });
+            const SP<IDataVideo> original = first->Clone(IDataVideo::CopyData);
+            SP<IDataVideo> second = GetRuntime().Frame(layout.format, WIDTH, HEIGHT);
+            Paint(*second, [&](int x, int y, int b) {
+                return b == static_cast<int>(layout.alphaByte) ? alphaAt(x, y)
+                                                               : (7 * x + 5 * y + 101 * b) % 256;
+            });
 
-        GetRuntime()
-            .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
-            ->Process(first, second);
-        for (std::uint32_t y = 0; y < HEIGHT; ++y) {
-            for (std::uint32_t x = 0; x < WIDTH; ++x) {
-                const int weight = opacity * alphaAt(static_cast<int>(x), static_cast<int>(y));
-                for (std::uint32_t b = 0; b < 4; ++b) {
-                    const int c1 = ByteAt(*original, 0, x * 4 + b, y);
-                    const int expected =
-                        b == 3 ? c1 : Reference::Lerp(c1, ByteAt(*second, 0, x * 4 + b, y), weight);
-                    ASSERT_EQ(ByteAt(*first, 0, x * 4 + b, y), expected)
-                        << "opacity " << opacity << " pixel " << x << ", " << y << " byte " << b;
+            GetRuntime()
+                .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_KEEP))
+                ->Process(first, second);
+            for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+                for (std::uint32_t x = 0; x < WIDTH; ++x) {
+                    const int weight = opacity * alphaAt(static_cast<int>(x), static_cast<int>(y));
+                    for (std::uint32_t b = 0; b < 4; ++b) {
+                        const int c1 = ByteAt(*original, 0, x * 4 + b, y);
+                        const int expected =
+                            b == layout.alphaByte
+                                ? c1
+                                : Reference::Lerp(c1, ByteAt(*second, 0, x * 4 + b, y), weight);
+                        ASSERT_EQ(ByteAt(*first, 0, x * 4 + b, y), expected)
+                            << "format " << layout.format << " opacity " << opacity << " pixel " << x << ", "
+                            << y << " byte " << b;
+                    }
                 }
             }
         }

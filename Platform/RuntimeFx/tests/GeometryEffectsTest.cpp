@@ -11,8 +11,12 @@
 
 #include <BaseRuntime/Exceptions/EffectException.h>
 
+#include <opencv2/core.hpp>
+
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+#include <utility>
 
 using namespace GeometryTesting;
 
@@ -424,6 +428,37 @@ INSTANTIATE_TEST_SUITE_P(
                 CropInfo(0, 1, 0, 2),
                 {{1, 2, 3, 3}, {11, 12, 13, 13}, {11, 12, 13, 13}, {1, 2, 3, 3}}}),
     [](const ::testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
+
+// Frames large enough to be padded by several threads give OpenCV's border of every mode, to the last row.
+TEST(GeometryPadLargeTest, GivesOpenCvsBorderOfEveryMode)
+{
+    const std::pair<SettingsEffectPad::Mode, int> modes[] = {
+        {SettingsEffectPad::PAD_COLOR, cv::BORDER_CONSTANT},
+        {SettingsEffectPad::PAD_TILE, cv::BORDER_WRAP},
+        {SettingsEffectPad::PAD_MIRROR, cv::BORDER_REFLECT}};
+    SP<IDataVideo> picture = GetRuntime().Frame(PIX_FMT_GRAY8, 300, 200);
+    const Plane plane = picture->GetPlane(0);
+    for (std::uint32_t y = 0; y < plane.rows; ++y)
+        for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
+            *plane.GetOffsetPtr(x, y) = static_cast<std::uint8_t>(x * 7 + y * 13);
+    const cv::Mat source(200, 300, CV_8U, plane.data, static_cast<std::size_t>(plane.stride));
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.second);
+        const CropInfo margins(3, 600, 150, 310);
+        const SP<IDataVideo> padded =
+            Applied(SettingsEffectPad(margins, mode.first, Color(70, 70, 70)), picture);
+        cv::Mat expected;
+        cv::copyMakeBorder(source, expected, 150, 310, 3, 600, mode.second, cv::Scalar(70));
+        const ConstPlane out = static_cast<const IDataVideo&>(*padded).GetPlane(0);
+        ASSERT_EQ(out.rows, static_cast<std::uint32_t>(expected.rows));
+        ASSERT_EQ(out.widthBytes, static_cast<std::uint32_t>(expected.cols));
+        for (int y = 0; y < expected.rows; ++y)
+            ASSERT_EQ(std::memcmp(out.GetOffsetPtr(0, static_cast<std::uint32_t>(y)), expected.ptr(y),
+                                  static_cast<std::size_t>(expected.cols)),
+                      0)
+                << "row " << y;
+    }
+}
 
 TEST(GeometryPadColourTest, UsesThePadColourInTheFramesFormat)
 {

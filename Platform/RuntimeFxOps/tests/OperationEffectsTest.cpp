@@ -972,7 +972,8 @@ TEST_F(OperationEffectsTest, ComposeOperators)
 }
 
 // A photo-sized composition gives the bytes of the same rows composed one by one, for every operator
-// and every pair of backdrop and source bytes, opaque or not.
+// and every pair of backdrop and source bytes, opaque or not; so does one effect given the operators in
+// turn.
 TEST_F(OperationEffectsTest, ComposeOfLargeFramesMatchesSmallOnes)
 {
     using C = SettingsEffectCompose;
@@ -1002,14 +1003,16 @@ TEST_F(OperationEffectsTest, ComposeOfLargeFramesMatchesSmallOnes)
     };
     for (const Formats formats :
          {Formats{PIX_FMT_BGR24, PIX_FMT_BGR24}, Formats{PIX_FMT_BGRA, PIX_FMT_BGR24},
-          Formats{PIX_FMT_BGRA, PIX_FMT_BGRA}, Formats{PIX_FMT_BGR24, PIX_FMT_BGRA}}) {
+          Formats{PIX_FMT_BGRA, PIX_FMT_BGRA}, Formats{PIX_FMT_BGR24, PIX_FMT_BGRA},
+          Formats{PIX_FMT_GRAY8, PIX_FMT_GRAY8}, Formats{PIX_FMT_GRAY8, PIX_FMT_BGRA}}) {
         const auto frameOf = [&](int format, const cv::Mat& bgra) {
             if (format == PIX_FMT_BGRA)
                 return FrameFrom(runtime, format, bgra);
-            cv::Mat bgr;
-            cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-            return FrameFrom(runtime, format, bgr);
+            cv::Mat converted;
+            cv::cvtColor(bgra, converted, format == PIX_FMT_GRAY8 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGRA2BGR);
+            return FrameFrom(runtime, format, converted);
         };
+        const SP<ITwoInputEffectVideo> reconfigured = runtime.Two(C(C::OPERATOR_OVER));
         for (int op = C::OPERATOR_OVER; op <= C::OPERATOR_COLOR_BURN; ++op) {
             SCOPED_TRACE("operator " + std::to_string(op) + " formats " + std::to_string(formats.backdrop) +
                          ", " + std::to_string(formats.source));
@@ -1017,6 +1020,10 @@ TEST_F(OperationEffectsTest, ComposeOfLargeFramesMatchesSmallOnes)
             SP<IDataVideo> whole = frameOf(formats.backdrop, backdrop);
             compose->Process(whole, frameOf(formats.source, source));
             const cv::Mat composed = PlaneOf(*whole, 0);
+            reconfigured->SetSettings(C(static_cast<C::OperatorType>(op)));
+            SP<IDataVideo> again = frameOf(formats.backdrop, backdrop);
+            reconfigured->Process(again, frameOf(formats.source, source));
+            ASSERT_TRUE(SamePixels(composed, PlaneOf(*again, 0)));
             for (int y = 0; y < HEIGHT; ++y) {
                 const cv::Range row(y, y + 1);
                 SP<IDataVideo> one = frameOf(formats.backdrop, backdrop.rowRange(row).clone());

@@ -9,6 +9,8 @@
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
+#include <opencv2/core.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -74,14 +76,30 @@ void FillPlane(const Plane& plane, const std::uint8_t* pattern, std::uint32_t pa
         std::memcpy(plane.GetOffsetPtr(0, y), first, plane.widthBytes);
 }
 
+// Planes of at least this many bytes are copied by the thread pool, in stripes of rows of about
+// COPY_STRIPE_BYTES each: one core alone cannot draw on all of the memory's bandwidth.
+constexpr std::uint64_t PARALLEL_COPY_BYTES = std::uint64_t{1} << 22;
+constexpr std::uint64_t COPY_STRIPE_BYTES = std::uint64_t{1} << 20;
+
 void CopyRows(const ConstPlane& source, const Plane& target)
 {
     const std::uint32_t width = std::min(source.widthBytes, target.widthBytes);
     const std::uint32_t rows = std::min(source.rows, target.rows);
     if (width == 0)
         return;
-    for (std::uint32_t y = 0; y < rows; ++y)
-        std::memcpy(target.GetOffsetPtr(0, y), source.GetOffsetPtr(0, y), width);
+    const auto copy = [&](const cv::Range& range) {
+        for (int y = range.start; y < range.end; ++y) {
+            const auto row = static_cast<std::uint32_t>(y);
+            std::memcpy(target.GetOffsetPtr(0, row), source.GetOffsetPtr(0, row), width);
+        }
+    };
+    const std::uint64_t bytes = std::uint64_t{width} * rows;
+    if (bytes < PARALLEL_COPY_BYTES) {
+        copy(cv::Range(0, static_cast<int>(rows)));
+        return;
+    }
+    cv::parallel_for_(cv::Range(0, static_cast<int>(rows)), copy,
+                      static_cast<double>(bytes / COPY_STRIPE_BYTES));
 }
 
 }  // namespace

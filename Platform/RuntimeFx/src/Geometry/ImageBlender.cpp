@@ -2,6 +2,7 @@
 #include "Geometry/GeometryLimits.h"
 
 #include "AlphaReader.h"
+#include "BlendOwnAlpha.h"
 #include "MatFrames.h"
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -125,6 +126,9 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
             colourWords[b] = b % 4 == alphaByte ? 0 : 0xFFFF;
         const cv::v_uint16x8 colourLanes = cv::v_load_aligned(colourWords);
         const bool full = opacity == 255;
+        // Weights that are the source's own alpha bytes are read with its colours, in the widest vectors.
+        if (full && step == 4 && alpha == source + alphaByte)
+            k = BlendOwnAlpha::Full(target, source, count, alphaByte);
         for (; k + 16 <= count; k += 16) {
             const std::uint8_t* pixelAlpha = alpha + (k / 4) * step;
             const unsigned a0 = pixelAlpha[0];

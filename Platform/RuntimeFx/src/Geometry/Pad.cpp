@@ -11,6 +11,7 @@
 #include <glog/logging.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Zelbor {
@@ -45,6 +46,33 @@ int BorderType(Proc::SettingsEffectPad::Mode mode)
     }
 }
 
+// cv::copyMakeBorder of source into target with the given margins (target has the padded size), the rows
+// of large frames split between threads: first the rows beside the picture, each stripe of them padded
+// on the left and right; then the rows above and below it, each the fill or a copy of the padded row the
+// border type names.
+void PadRows(const cv::Mat& source, cv::Mat& target, int top, int left, int right, int border,
+             const cv::Scalar& fill)
+{
+    ForStripes(cv::Range(0, source.rows), target.cols, [&](const cv::Range& rows) {
+        cv::Mat out = target.rowRange(top + rows.start, top + rows.end);
+        cv::copyMakeBorder(source.rowRange(rows.start, rows.end), out, 0, 0, left, right,
+                           border | cv::BORDER_ISOLATED, fill);
+    });
+    const std::size_t rowBytes = target.elemSize() * static_cast<std::size_t>(target.cols);
+    ForStripes(cv::Range(0, target.rows), target.cols, [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const int from = y - top;
+            if (from >= 0 && from < source.rows)
+                continue;
+            if (border == cv::BORDER_CONSTANT)
+                target.row(y).setTo(fill);
+            else
+                std::memcpy(target.ptr(y), target.ptr(top + cv::borderInterpolate(from, source.rows, border)),
+                            rowBytes);
+        }
+    });
+}
+
 }  // namespace
 
 void Pad::Process(SP<Proc::IDataVideo>& frame)
@@ -70,8 +98,7 @@ void Pad::Process(SP<Proc::IDataVideo>& frame)
         const int left = static_cast<int>(settings.Crop.left >> description.GetPlaneShiftW(p));
         const int top = static_cast<int>(settings.Crop.top >> description.GetPlaneShiftH(p));
         const int right = target.cols - source.cols - left;
-        const int bottom = target.rows - source.rows - top;
-        cv::copyMakeBorder(source, target, top, bottom, left, right, border, fill[p < 4 ? p : 0]);
+        PadRows(source, target, top, left, right, border, fill[p < 4 ? p : 0]);
     });
     frame = result;
     CountProcessed();

@@ -109,6 +109,53 @@ void ComposePixel(SettingsEffectCompose::OperatorType op, std::uint8_t* d, const
         d[3] = static_cast<std::uint8_t>(std::clamp(ao * 255.0 + 0.5, 0.0, 255.0));
 }
 
+// The result bytes of opaque pixels, a byte of the backdrop d over a byte of the source s at d * 256 + s,
+// and the alpha of such pixels when the backdrop carries alpha.
+struct OpaqueTable
+{
+    SettingsEffectCompose::OperatorType op = SettingsEffectCompose::OPERATOR_OVER;
+    bool targetAlpha = false;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t alpha = 255;
+
+    void Make(SettingsEffectCompose::OperatorType forOp, bool withAlpha)
+    {
+        if (!bytes.empty() && op == forOp && targetAlpha == withAlpha)
+            return;
+        op = forOp;
+        targetAlpha = withAlpha;
+        bytes.resize(256 * 256);
+        for (int cd = 0; cd < 256; ++cd) {
+            for (int cs = 0; cs < 256; ++cs) {
+                std::uint8_t d[4] = {static_cast<std::uint8_t>(cd), 0, 0, 255};
+                const std::uint8_t s = static_cast<std::uint8_t>(cs);
+                ComposePixel(op, d, &s, 1, targetAlpha, 1.0);
+                bytes[static_cast<std::size_t>(cd * 256 + cs)] = d[0];
+                alpha = d[3];
+            }
+        }
+    }
+};
+
+// count bytes of opaque pixels without alpha, each backdrop byte replaced by the table's entry for it
+// and the source byte under it.
+void ComposeOpaqueBytes(std::uint8_t* d, const std::uint8_t* s, int count, const std::uint8_t* table)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::uint8_t r0 = table[(static_cast<unsigned>(d[i]) << 8) | s[i]];
+        const std::uint8_t r1 = table[(static_cast<unsigned>(d[i + 1]) << 8) | s[i + 1]];
+        const std::uint8_t r2 = table[(static_cast<unsigned>(d[i + 2]) << 8) | s[i + 2]];
+        const std::uint8_t r3 = table[(static_cast<unsigned>(d[i + 3]) << 8) | s[i + 3]];
+        d[i] = r0;
+        d[i + 1] = r1;
+        d[i + 2] = r2;
+        d[i + 3] = r3;
+    }
+    for (; i < count; ++i)
+        d[i] = table[(static_cast<unsigned>(d[i]) << 8) | s[i]];
+}
+
 // Composes the second frame onto the first (the backdrop), with its top-left corner on the first's,
 // over the area both cover, by the settings' operator: the Porter-Duff operators over, in, out, atop,
 // xor and plus, and the blend modes multiply, screen, colour dodge and colour burn laid over the
@@ -149,30 +196,27 @@ protected:
         const bool targetAlpha = backdrop.HasAlpha();
 
         // Where both are opaque, a byte of the result depends only on the two bytes under it: photo-sized
-        // frames take it from a table made by the same rule.
-        std::vector<std::uint8_t> opaque;
-        std::uint8_t opaqueAlpha = 255;
-        if (static_cast<std::int64_t>(width) * height >= OPAQUE_TABLE_PIXELS) {
-            opaque.resize(256 * 256);
-            for (int cd = 0; cd < 256; ++cd) {
-                for (int cs = 0; cs < 256; ++cs) {
-                    std::uint8_t d[4] = {static_cast<std::uint8_t>(cd), 0, 0, 255};
-                    const std::uint8_t s = static_cast<std::uint8_t>(cs);
-                    ComposePixel(op, d, &s, 1, targetAlpha, 1.0);
-                    opaque[static_cast<std::size_t>(cd * 256 + cs)] = d[0];
-                    opaqueAlpha = d[3];
-                }
-            }
-        }
+        // frames take it from a table made by the same rule, kept while the operator stays.
+        const bool useTable = static_cast<std::int64_t>(width) * height >= OPAQUE_TABLE_PIXELS;
+        if (useTable)
+            m_opaque.Make(op, targetAlpha);
+        const std::uint8_t* opaque = useTable ? m_opaque.bytes.data() : nullptr;
+        const std::uint8_t opaqueAlpha = m_opaque.alpha;
+        // Without alpha on either side every pixel is opaque, and the rows are plain runs of bytes.
+        const bool allOpaque = opaque != nullptr && !targetAlpha && !sourceHasAlpha && channels == colours;
 
         cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
             for (int y = rows.start; y < rows.end; ++y) {
                 std::uint8_t* d = target.ptr<std::uint8_t>(y);
                 const std::uint8_t* s = source.ptr<std::uint8_t>(y);
+                if (allOpaque) {
+                    ComposeOpaqueBytes(d, s, width * channels, opaque);
+                    continue;
+                }
                 const std::uint8_t* sa = sourceHasAlpha ? sourceAlpha.ptr<std::uint8_t>(y) : nullptr;
                 for (int x = 0; x < width; ++x, d += channels, s += colours) {
                     const bool opaquePixel = (!targetAlpha || d[3] == 255) && (sa == nullptr || sa[x] == 255);
-                    if (!opaque.empty() && opaquePixel) {
+                    if (opaque != nullptr && opaquePixel) {
                         for (int c = 0; c < colours; ++c)
                             d[c] = opaque[static_cast<std::size_t>(d[c] * 256 + s[c])];
                         if (targetAlpha)
@@ -185,6 +229,9 @@ protected:
         });
         backdrop.Store();
     }
+
+private:
+    OpaqueTable m_opaque;
 };
 
 const OperationDeclaration<Compose> COMPOSE_OPERATION(Proc::SettingsEffectCompose::CLASS_ID);

@@ -16,6 +16,21 @@
 // the solver of that time, 16.1 s beside Boost's 74.3 s at load 40, gives again the earlier 0.22 where quiet
 // runs gave it 0.33-0.43. A loaded run flatters the ratio: read it with the load beside it, and on a loaded
 // machine compare solvers with each other rather than with Boost.
+//
+// BM_GridGraphMaxFlowWorkers answers whether more workers are ever slower than fewer. The earlier runs
+// that said so timed each worker count in its own benchmark, 3 solves each, minutes apart on a machine
+// whose load moved from 20 to 90: the counts saw different machines. Here the counts take turns on the
+// same graph and each reports its median and spread. The work does not depend on the count (the merge
+// plan is fixed): at 2000 x 1500 the 12 blocks take about a seventh of a one-worker solve and the merges
+// on the path to the last one (the last alone half of it), which no second worker can share, most of the
+// rest, so more workers gain little. At 1000 x 750 (4 blocks) the last merge is nearly all of it and
+// every count takes the same time within the spread. Three things could make more workers slower, and were
+// mended: the segments' path counters, neighbours in one cache line, were written by their workers on every
+// path; a worker waiting for the merge lock spun on it, keeping a holder that had lost its core to another
+// thread from getting it back; and workers with no merge ready woke every half millisecond to look again,
+// each wake-up taking the core from a working thread on a loaded machine (at load 40, 3 workers had a
+// median of 940 ms against 2 workers' 731 at 2000 x 1500, with the same minimum). Now such a worker ends:
+// the worker that frees the last half of a merge takes it.
 
 #include "../tests/GridFlowTestKit.h"
 #include "BenchSupport.h"
@@ -36,11 +51,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -201,6 +218,79 @@ void BM_GridGraphMaxFlow(benchmark::State& state)
     state.counters["boost_peak_rss_MB"] = boost.peakMB;
 }
 
+// One solve of the grid with the given number of workers, checked against Boost's flow: its seconds, or a
+// negative value when the flows differ (the message then says how).
+double TimedSolve(const GridCaps& caps, int workers, long long boostFlow, std::string& message)
+{
+    GridGraph_2D_4C_MT<short, short, short> graph(caps.w, caps.h, workers, 640,
+                                                  Zelbor::Core::g_ProgressControllerStub);
+    graph.set_caps(caps.source.data(), caps.sink.data(), caps.left.data(), caps.right.data(), caps.up.data(),
+                   caps.down.data());
+    const auto start = std::chrono::steady_clock::now();
+    graph.compute_maxflow();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long flow = CutValue(caps, [&graph](int x, int y) { return graph.is_sink_side(x, y); });
+    if (flow != boostFlow) {
+        message = std::to_string(workers) + " workers: the flows differ: ours " + std::to_string(flow) +
+                  ", Boost's " + std::to_string(boostFlow);
+        return -1.0;
+    }
+    return elapsed;
+}
+
+// Whether more workers are ever slower than fewer, on one grid: every worker count from 1 to as many as the
+// process may use solves the same graph in turn, round after round, each round starting at the next count,
+// so that a change of the machine's load falls on all counts alike. Per count: median_N_ms, and the
+// spread min_N_ms to max_N_ms. worst_over_fewer is the largest median of a count over the smallest median
+// of any smaller count: at most 1 when more workers are never slower. Args: width, height, rounds.
+void BM_GridGraphMaxFlowWorkers(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int rounds = static_cast<int>(state.range(2));
+    const int most = std::max(1, UsableWorkers());
+    const GridCaps& caps = Grid(w, h, kPicture);
+    const BoostRun& boost = BoostBaseline(w, h, kPicture);
+    if (!boost.skipped.empty()) {
+        state.SkipWithError(boost.skipped.c_str());
+        return;
+    }
+    std::vector<std::vector<double>> times(static_cast<std::size_t>(most));
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < most; ++k) {
+                const int workers = (round + k) % most + 1;
+                std::string message;
+                const double seconds = TimedSolve(caps, workers, boost.flow, message);
+                if (seconds < 0.0) {
+                    state.SkipWithError(message.c_str());
+                    return;
+                }
+                times[static_cast<std::size_t>(workers - 1)].push_back(seconds);
+                total += seconds;
+            }
+        }
+        state.SetIterationTime(total);
+    }
+    double worst = 0.0;
+    double fastestFewer = 0.0;
+    for (int workers = 1; workers <= most; ++workers) {
+        std::vector<double>& t = times[static_cast<std::size_t>(workers - 1)];
+        std::sort(t.begin(), t.end());
+        const double median =
+            t.size() % 2 == 1 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        const std::string n = std::to_string(workers);
+        state.counters["median_" + n + "_ms"] = median * 1e3;
+        state.counters["min_" + n + "_ms"] = t.front() * 1e3;
+        state.counters["max_" + n + "_ms"] = t.back() * 1e3;
+        if (workers > 1)
+            worst = std::max(worst, median / fastestFewer);
+        fastestFewer = workers == 1 ? median : std::min(fastestFewer, median);
+    }
+    state.counters["worst_over_fewer"] = worst;
+    state.counters["baseline_ms"] = boost.seconds * 1e3;
+}
+
 // The graph-cut segmentation effect on a 4000 x 3000 grey picture (the ellipse above, hints: object in the
 // centred disc, background on the 5-pixel border), beside the bare solver on the graph the effect builds.
 struct EffectInput
@@ -290,3 +380,10 @@ BENCHMARK(BM_GridGraphMaxFlow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_GridGraphMaxFlowWorkers)
+    ->ArgNames({"w", "h", "rounds"})
+    ->Args({2000, 1500, 7})
+    ->Args({1000, 750, 9})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

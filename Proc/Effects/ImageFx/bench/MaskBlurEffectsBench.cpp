@@ -36,6 +36,18 @@
 // itself) and a blend over the ellipse's falloff band; the sketch is the gray conversion and compose's
 // per-byte table; the shape mask the gray bilinear enlargement of its grid.
 //
+// The vignette and the sketch on all (3) cores, each step timed inside the effect at load 14-28, minimum
+// and median of about 40 calls: the vignette's steps are the copy of the photo and the blend. The copy,
+// the baseline's own work, took 7-13 ms on one thread and takes 1.8-2.5 on the pool; the blend, 5.8-6.2 ms
+// (6.4-7 in 16-byte vectors with the alphas read one by one), reads the whole colour frame, whose alpha
+// is the mask, and reads and writes the photo wherever the mask is not clear (59 % of the pixels): some
+// 230 MB against the copy's 192, so the vignette cannot come below about twice a copy on one thread, and
+// comes near 1.5 only where the pool's bandwidth exceeds one thread's. The sketch: the motion blur of its
+// 512x512 texture 6.3/9.4 ms (the radial blur, whose reduced copy and conversions cost the same at any
+// photo size), compose 4.6/5.4 ms (up to 21 before it kept its table and ran plain byte runs), the gray
+// conversion of the photo 4.2/4.9, the pad to the photo's size 2.1/2.8 (on one thread then; now on the
+// pool), charcoal 0.9/1.0 and noise 0.5/0.8.
+//
 // The bokeh convolution on a 512x512 frame also runs beside cv::filter2D with the same kernel; its counter
 // max_diff is the largest byte difference between the two.
 

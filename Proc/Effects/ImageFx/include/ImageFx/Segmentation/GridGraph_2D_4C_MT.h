@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -203,9 +202,13 @@ private:
         orphans = v;
     }
 
+    // A spin lock held only while the plan is read and updated. A worker that finds it taken gives its
+    // core away while it waits: the holder may have lost its own core to another thread, and spinning
+    // would keep it from running.
     void lock()
     {
         while (m_mergeLock.test_and_set(std::memory_order_acquire)) {
+            std::this_thread::yield();
         }
     }
     void unlock() { m_mergeLock.clear(std::memory_order_release); }
@@ -481,16 +484,21 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::solve(ThreadRecord& rec, s
     if (stop()) {
         return;
     }
+    // The count is kept here while the segment is solved and stored once: the counters of neighbouring
+    // blocks share a cache line, which workers on those blocks would otherwise pass back and forth on
+    // every path.
+    std::int32_t stamp = counter;
     std::int32_t s = 0, t = 0;
     int parent = 0;
     while (grow(s, t, parent, rec.first, rec.last, rec.step)) {
-        ++counter;
+        ++stamp;
         augment(s, t, parent, rec.orphans);
-        adopt(rec.first, rec.last, rec.orphans, counter, rec.step);
+        adopt(rec.first, rec.last, rec.orphans, stamp, rec.step);
         if (stop()) {
-            return;
+            break;
         }
     }
+    counter = stamp;
 }
 
 template <typename captype, typename tcaptype, typename flowtype>
@@ -543,7 +551,6 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
         const std::size_t n = m_current.size();
         // The first merge of the plan whose two halves are solved.
         std::size_t chosen = m_plan.size();
-        bool untaken = false;
         int ra = -1, rb = -1;
         for (std::size_t i = 0; i < m_plan.size(); ++i) {
             if (stop()) {
@@ -554,7 +561,6 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             if (merge.taken) {
                 continue;
             }
-            untaken = true;
             if ((merge.firstMerge >= 0 && !m_plan[merge.firstMerge].taken) ||
                 (merge.secondMerge >= 0 && !m_plan[merge.secondMerge].taken)) {
                 continue;
@@ -575,15 +581,12 @@ void GridGraph_2D_4C_MT<captype, tcaptype, flowtype>::thread_func(int index)
             break;
         }
         if (chosen == m_plan.size()) {
+            // No merge is ready: the worker ends. Every merge left waits for a segment another worker is
+            // solving, and that worker looks at the plan again once it has freed the segment, so it takes
+            // the merge itself. Workers that waited instead would wake only to take time from the ones
+            // still working, more of them the more workers there are.
             unlock();
-            if (!untaken) {
-                return;
-            }
-            // The merges left wait for segments other workers are solving. A merge takes tens of
-            // milliseconds or more; waking rarely keeps waiting workers from taking time from working
-            // ones when there are more workers than cores.
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-            continue;
+            return;
         }
         m_plan[chosen].taken = true;
         m_mergeParent[ra] = rb;
