@@ -6,7 +6,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CUBIC_AVX2 1
+#include <immintrin.h>
+#else
+#define CUBIC_AVX2 0
+#endif
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -27,9 +35,17 @@ constexpr int MIN_STRIPE_ROWS = 64;
 
 struct Taps
 {
-    std::array<int, 4> index;    // source pixel of each tap, edges replicated
-    std::array<int, 4> weights;  // Q14, summing to WEIGHT_ONE
+    std::array<int, 4> index;           // source pixel of each tap, edges replicated
+    std::array<int, 4> weights;         // Q14, summing to WEIGHT_ONE
+    std::array<std::int32_t, 2> pairs;  // the weights of taps 0 and 1, and of 2 and 3, as WeightPair
 };
+
+// Two Q14 weights as the 16-bit pair (low, high) of a 32-bit word, for pairwise multiply-adds.
+std::int32_t WeightPair(int low, int high)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
+                                     static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
+}
 
 // OpenCV's cubic weights (A = -0.75) of the four source pixels around output position i of n made from
 // sourceSize pixels, with pixel centres at half-integers as cv::resize places them.
@@ -50,49 +66,101 @@ Taps TapsAt(int i, int n, int sourceSize)
     taps.weights[3] = WEIGHT_ONE - taps.weights[0] - taps.weights[1] - taps.weights[2];
     for (int k = 0; k < 4; ++k)
         taps.index[static_cast<std::size_t>(k)] = std::clamp(first - 1 + k, 0, sourceSize - 1);
+    taps.pairs = {WeightPair(taps.weights[0], taps.weights[1]), WeightPair(taps.weights[2], taps.weights[3])};
     return taps;
 }
 
-// One source row filtered across into Q6 values, channels interleaved as in the target.
+// One source row filtered across into Q6 values, channels interleaved as in the target. source holds the
+// row followed by at least 4 readable bytes; row has room for one value beyond the row's.
 template <int CN>
 void FilterRow(const std::uint8_t* source, const std::vector<Taps>& columns, std::int16_t* row)
 {
     const int width = static_cast<int>(columns.size());
     int x = 0;
 #if CV_SIMD128
-    if (CN == 4) {
-        // Two output pixels at a time, each the four weighted source pixels in 32-bit lanes.
+    if (CN >= 3) {
+        // Each tap's pixel read as four bytes (three-byte pixels take a neighbour's byte, whose lane is
+        // dropped): the channels of taps 0 and 1, then 2 and 3, side by side in 16-bit lanes, each pair
+        // multiplied and added with its two weights at once.
         const cv::v_int32x4 rounding = cv::v_setall_s32(1 << (HORIZONTAL_SHIFT - 1));
-        const auto pixel = [&](const Taps& t) {
-            cv::v_int32x4 sum = rounding;
-            for (int k = 0; k < 4; ++k) {
-                const cv::v_int32x4 p =
-                    cv::v_reinterpret_as_s32(cv::v_load_expand_q(source + 4 * t.index[k]));
-                sum += p * cv::v_setall_s32(t.weights[k]);
-            }
-            return cv::v_shr<HORIZONTAL_SHIFT>(sum);
+        const auto read = [&](int index) {
+            std::uint32_t word;
+            std::memcpy(&word, source + CN * index, sizeof(word));
+            return word;
         };
-        for (; x + 2 <= width; x += 2)
-            cv::v_store(row + 4 * x, cv::v_pack(pixel(columns[x]), pixel(columns[x + 1])));
+        for (; x < width; ++x) {
+            const Taps& t = columns[static_cast<std::size_t>(x)];
+            const cv::v_uint8x16 bytes(cv::v_reinterpret_as_u8(
+                cv::v_uint32x4(read(t.index[0]), read(t.index[1]), read(t.index[2]), read(t.index[3]))));
+            cv::v_uint16x8 first, second;
+            cv::v_expand(bytes, first, second);
+            cv::v_int16x8 a0, a1, b0, b1;
+            cv::v_zip(cv::v_reinterpret_as_s16(first), cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(first)),
+                      a0, a1);
+            cv::v_zip(cv::v_reinterpret_as_s16(second),
+                      cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(second)), b0, b1);
+            const cv::v_int32x4 sum =
+                cv::v_dotprod(a0, cv::v_reinterpret_as_s16(cv::v_setall_s32(t.pairs[0]))) +
+                cv::v_dotprod(b0, cv::v_reinterpret_as_s16(cv::v_setall_s32(t.pairs[1]))) + rounding;
+            const cv::v_int16x8 values = cv::v_pack(cv::v_shr<HORIZONTAL_SHIFT>(sum), rounding);
+            // Four values stored, the fourth of a three-byte pixel overwritten by the next pixel's.
+            cv::v_store_low(row + CN * x, values);
+        }
     }
 #endif
     for (; x < width; ++x) {
         const Taps& t = columns[static_cast<std::size_t>(x)];
         for (int c = 0; c < CN; ++c) {
             int sum = 1 << (HORIZONTAL_SHIFT - 1);
-            for (int k = 0; k < 4; ++k)
-                sum += source[CN * t.index[static_cast<std::size_t>(k)] + c] *
-                       t.weights[static_cast<std::size_t>(k)];
+            for (std::size_t k = 0; k < 4; ++k)
+                sum += source[CN * t.index[k] + c] * t.weights[k];
             row[CN * x + c] = static_cast<std::int16_t>(sum >> HORIZONTAL_SHIFT);
         }
     }
 }
+
+#if CUBIC_AVX2
+// The vertical step sixteen values at a time, the same operations as the 128-bit loop below; returns
+// where it stopped.
+__attribute__((target("avx2"))) int BlendRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
+                                                  const std::array<int, 4>& weights, int length,
+                                                  std::uint8_t* target)
+{
+    std::array<__m256i, 4> w;
+    for (std::size_t k = 0; k < 4; ++k)
+        w[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
+    const __m256i rounding = _mm256_set1_epi16(SUM_ROUNDING);
+    int i = 0;
+    for (; i + 16 <= length; i += 16) {
+        __m256i sum = rounding;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+            sum = _mm256_add_epi16(sum, _mm256_mulhi_epi16(values, w[k]));
+        }
+        sum = _mm256_srai_epi16(sum, SUM_BITS);
+        // Packing works within 128-bit halves: the two halves' eight bytes brought together.
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm256_castsi256_si128(bytes));
+    }
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // One output row from four filtered rows and their Q14 weights.
 void BlendRows(const std::array<const std::int16_t*, 4>& rows, const std::array<int, 4>& weights, int length,
                std::uint8_t* target)
 {
     int i = 0;
+#if CUBIC_AVX2
+    if (HasAvx2())
+        i = BlendRowsAvx2(rows, weights, length, target);
+#endif
 #if CV_SIMD128
     std::array<cv::v_int16x8, 4> w;
     for (int k = 0; k < 4; ++k)
@@ -129,7 +197,12 @@ void Enlarge(const cv::Mat& source, cv::Mat& target)
         [&](const cv::Range& range) {
             // The four filtered rows last made, each in the slot of its source row's index modulo 4: the
             // rows one output row needs are consecutive, so never two in one slot.
-            std::vector<std::int16_t> cache(static_cast<std::size_t>(length) * 4);
+            // Each filtered row has one value of room beyond its own; the source row is read from a copy
+            // with bytes to spare after it.
+            const std::size_t rowRoom = static_cast<std::size_t>(length) + 1;
+            std::vector<std::int16_t> cache(rowRoom * 4);
+            const std::size_t sourceBytes = static_cast<std::size_t>(source.cols) * CN;
+            std::vector<std::uint8_t> padded(sourceBytes + 16, 0);
             std::array<int, 4> cached = {-1, -1, -1, -1};
             for (int y = range.start; y < range.end; ++y) {
                 const Taps t = TapsAt(y, target.rows, source.rows);
@@ -137,9 +210,10 @@ void Enlarge(const cv::Mat& source, cv::Mat& target)
                 for (std::size_t k = 0; k < 4; ++k) {
                     const int r = t.index[k];
                     const auto slot = static_cast<std::size_t>(r & 3);
-                    std::int16_t* row = cache.data() + slot * static_cast<std::size_t>(length);
+                    std::int16_t* row = cache.data() + slot * rowRoom;
                     if (cached[slot] != r) {
-                        FilterRow<CN>(source.ptr<std::uint8_t>(r), columns, row);
+                        std::memcpy(padded.data(), source.ptr<std::uint8_t>(r), sourceBytes);
+                        FilterRow<CN>(padded.data(), columns, row);
                         cached[slot] = r;
                     }
                     rows[k] = row;
