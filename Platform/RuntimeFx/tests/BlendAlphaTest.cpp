@@ -65,6 +65,38 @@ TEST(BlendAlphaBlenderTest, OffersTheBlendInterface)
     EXPECT_THROW(effect->SetSettings(SettingsEffectAlphaInserter()), std::bad_cast);
 }
 
+// Whole rows of three-byte pixels under a mask, the vector paths' work: every pair of bytes meets many
+// weights, each byte checked against the reference rule.
+TEST(BlendAlphaBlenderRowsTest, MaskedRowsOfEveryByteAndWeight)
+{
+    constexpr int WIDTH = 256;
+    constexpr int HEIGHT = 64;
+    const auto painted = [](int seed) {
+        SP<IDataVideo> frame = GetRuntime().Frame(PIX_FMT_BGR24, WIDTH, HEIGHT);
+        Paint(*frame, [seed](int x, int y, int c) { return (seed * x + 29 * y * (c + 1) + 85 * c) % 256; });
+        return frame;
+    };
+    const SP<IDataVideo> mask = Grey(WIDTH, HEIGHT, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+    for (const int opacity : {1, 127, 200, 254}) {
+        SCOPED_TRACE(opacity);
+        SP<IDataVideo> first = painted(1);
+        const SP<IDataVideo> second = painted(3);
+        second->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+        GetRuntime()
+            .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_OVER))
+            ->Process(first, second);
+        const SP<IDataVideo> original = painted(1);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int i = 0; i < WIDTH * 3; ++i) {
+                const int weight = opacity * ByteAt(*mask, 0, i / 3, y);
+                ASSERT_EQ(ByteAt(*first, 0, i, y),
+                          Reference::Lerp(ByteAt(*original, 0, i, y), ByteAt(*second, 0, i, y), weight))
+                    << "byte " << i << " of row " << y;
+            }
+        }
+    }
+}
+
 struct BlendCase
 {
     const char* name;

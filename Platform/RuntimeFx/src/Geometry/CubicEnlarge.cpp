@@ -1,4 +1,5 @@
 #include "CubicEnlarge.h"
+#include "CpuFeatures.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -8,13 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define CUBIC_AVX2 1
-#include <immintrin.h>
-#else
-#define CUBIC_AVX2 0
-#endif
 
 namespace Zelbor {
 namespace RuntimeFx {
@@ -119,12 +113,11 @@ void FilterRow(const std::uint8_t* source, const std::vector<Taps>& columns, std
     }
 }
 
-#if CUBIC_AVX2
+#if RUNTIMEFX_AVX2
 // The vertical step sixteen values at a time, the same operations as the 128-bit loop below; returns
 // where it stopped.
-__attribute__((target("avx2"))) int BlendRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
-                                                  const std::array<int, 4>& weights, int length,
-                                                  std::uint8_t* target)
+RUNTIMEFX_TARGET_AVX2 int WeighRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
+                                        const std::array<int, 4>& weights, int length, std::uint8_t* target)
 {
     std::array<__m256i, 4> w;
     for (std::size_t k = 0; k < 4; ++k)
@@ -145,21 +138,16 @@ __attribute__((target("avx2"))) int BlendRowsAvx2(const std::array<const std::in
     return i;
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // One output row from four filtered rows and their Q14 weights.
-void BlendRows(const std::array<const std::int16_t*, 4>& rows, const std::array<int, 4>& weights, int length,
+void WeighRows(const std::array<const std::int16_t*, 4>& rows, const std::array<int, 4>& weights, int length,
                std::uint8_t* target)
 {
     int i = 0;
-#if CUBIC_AVX2
+#if RUNTIMEFX_AVX2
     if (HasAvx2())
-        i = BlendRowsAvx2(rows, weights, length, target);
+        i = WeighRowsAvx2(rows, weights, length, target);
 #endif
 #if CV_SIMD128
     std::array<cv::v_int16x8, 4> w;
@@ -218,7 +206,7 @@ void Enlarge(const cv::Mat& source, cv::Mat& target)
                     }
                     rows[k] = row;
                 }
-                BlendRows(rows, t.weights, length, target.ptr<std::uint8_t>(y));
+                WeighRows(rows, t.weights, length, target.ptr<std::uint8_t>(y));
             }
         },
         stripes);
