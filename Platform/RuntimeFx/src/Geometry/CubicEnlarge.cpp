@@ -82,17 +82,25 @@ void FilterRow(const std::uint8_t* source, const std::vector<Taps>& columns, std
             std::memcpy(&word, source + CN * index, sizeof(word));
             return word;
         };
+        // Enlarging, neighbouring output pixels mostly share their four source pixels: those are read and
+        // arranged once for the run of pixels that share them.
+        cv::v_int16x8 a0, b0;
+        const std::array<int, 4>* arranged = nullptr;
         for (; x < width; ++x) {
             const Taps& t = columns[static_cast<std::size_t>(x)];
-            const cv::v_uint8x16 bytes(cv::v_reinterpret_as_u8(
-                cv::v_uint32x4(read(t.index[0]), read(t.index[1]), read(t.index[2]), read(t.index[3]))));
-            cv::v_uint16x8 first, second;
-            cv::v_expand(bytes, first, second);
-            cv::v_int16x8 a0, a1, b0, b1;
-            cv::v_zip(cv::v_reinterpret_as_s16(first), cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(first)),
-                      a0, a1);
-            cv::v_zip(cv::v_reinterpret_as_s16(second),
-                      cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(second)), b0, b1);
+            if (arranged == nullptr || (*arranged)[0] != t.index[0] || (*arranged)[1] != t.index[1] ||
+                (*arranged)[2] != t.index[2] || (*arranged)[3] != t.index[3]) {
+                const cv::v_uint8x16 bytes(cv::v_reinterpret_as_u8(
+                    cv::v_uint32x4(read(t.index[0]), read(t.index[1]), read(t.index[2]), read(t.index[3]))));
+                cv::v_uint16x8 first, second;
+                cv::v_expand(bytes, first, second);
+                cv::v_int16x8 a1, b1;
+                cv::v_zip(cv::v_reinterpret_as_s16(first),
+                          cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(first)), a0, a1);
+                cv::v_zip(cv::v_reinterpret_as_s16(second),
+                          cv::v_reinterpret_as_s16(cv::v_rotate_right<4>(second)), b0, b1);
+                arranged = &t.index;
+            }
             const cv::v_int32x4 sum =
                 cv::v_dotprod(a0, cv::v_reinterpret_as_s16(cv::v_setall_s32(t.pairs[0]))) +
                 cv::v_dotprod(b0, cv::v_reinterpret_as_s16(cv::v_setall_s32(t.pairs[1]))) + rounding;
@@ -119,18 +127,25 @@ void FilterRow(const std::uint8_t* source, const std::vector<Taps>& columns, std
 RUNTIMEFX_TARGET_AVX2 int WeighRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
                                         const std::array<int, 4>& weights, int length, std::uint8_t* target)
 {
-    std::array<__m256i, 4> w;
-    for (std::size_t k = 0; k < 4; ++k)
-        w[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
+    const std::int16_t* r0 = rows[0];
+    const std::int16_t* r1 = rows[1];
+    const std::int16_t* r2 = rows[2];
+    const std::int16_t* r3 = rows[3];
+    const __m256i w0 = _mm256_set1_epi16(static_cast<short>(weights[0]));
+    const __m256i w1 = _mm256_set1_epi16(static_cast<short>(weights[1]));
+    const __m256i w2 = _mm256_set1_epi16(static_cast<short>(weights[2]));
+    const __m256i w3 = _mm256_set1_epi16(static_cast<short>(weights[3]));
     const __m256i rounding = _mm256_set1_epi16(SUM_ROUNDING);
     int i = 0;
     for (; i + 16 <= length; i += 16) {
-        __m256i sum = rounding;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
-            sum = _mm256_add_epi16(sum, _mm256_mulhi_epi16(values, w[k]));
-        }
-        sum = _mm256_srai_epi16(sum, SUM_BITS);
+        const __m256i first = _mm256_add_epi16(
+            _mm256_mulhi_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i)), w0),
+            _mm256_mulhi_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i)), w1));
+        const __m256i second = _mm256_add_epi16(
+            _mm256_mulhi_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2 + i)), w2),
+            _mm256_mulhi_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r3 + i)), w3));
+        const __m256i sum =
+            _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(rounding, first), second), SUM_BITS);
         // Packing works within 128-bit halves: the two halves' eight bytes brought together.
         const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), 0xD8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm256_castsi256_si128(bytes));

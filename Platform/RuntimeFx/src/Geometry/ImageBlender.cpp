@@ -198,10 +198,20 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
     }
 
     alignas(16) float weights[CHUNK_BYTES];
-    for (int i = 0; i < n; ++i) {
-        const float weight = static_cast<float>(opacity * alpha[i * step]);
-        for (int c = 0; c < bytes; ++c)
-            weights[i * bytes + c] = c == alphaByte ? 0.0f : weight;
+    if (bytes == 3 && alphaByte < 0) {
+        // The usual three-byte pixel without alpha, its loop unrolled.
+        for (int i = 0; i < n; ++i) {
+            const float weight = static_cast<float>(opacity * alpha[i * step]);
+            weights[3 * i] = weight;
+            weights[3 * i + 1] = weight;
+            weights[3 * i + 2] = weight;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float weight = static_cast<float>(opacity * alpha[i * step]);
+            for (int c = 0; c < bytes; ++c)
+                weights[i * bytes + c] = c == alphaByte ? 0.0f : weight;
+        }
     }
 #if RUNTIMEFX_AVX2
     if (HasAvx2())
