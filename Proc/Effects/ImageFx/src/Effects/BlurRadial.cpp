@@ -76,7 +76,42 @@ public:
     std::vector<int> GetAllowedPixelFormats() const override { return {PIX_FMT_RGB24, PIX_FMT_BGR24}; }
 
 protected:
+    // Frames of four-byte RGB formats are reduced in their own format and only the reduced copy goes to
+    // RGB24 or BGR24 and back, its blur then enlarged in the frame's format: the colour conversions touch
+    // the small copy rather than the whole frame, and as both they and the resizes are linear per channel
+    // (alpha laid over black by the conversion, then opaque), the result differs from converting first
+    // by rounding alone.
+    void ProcessInternalImpl(SP<IDataVideo>& frame) override
+    {
+        if (!IsFourByteRgb(frame->GetPixelFormat())) {
+            EffectBaseCSCOneInput::ProcessInternalImpl(frame);
+            return;
+        }
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        SP<IDataVideo> work = Reduce(frame);
+        ConvertToAllowed(work);
+        SP<IDataVideo> output = Blur(*work);
+        ConvertToSource(output);
+        frame = Enlarge(output, info);
+    }
+
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    {
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        SP<IDataVideo> output = Blur(*Reduce(frame));
+        frame = Enlarge(output, info);
+    }
+
+private:
+    static bool IsFourByteRgb(int format)
+    {
+        return format == PIX_FMT_BGRA || format == PIX_FMT_RGBA || format == PIX_FMT_ARGB ||
+               format == PIX_FMT_ABGR;
+    }
+
+    // The working copy of the frame, reduced to fit 512 x 512; the resizers' settings follow the frame's
+    // description.
+    SP<IDataVideo> Reduce(const SP<IDataVideo>& frame)
     {
         const Conf::FrameInfo info = *frame->GetFrameInfo();
         if (info != m_info) {
@@ -98,26 +133,35 @@ protected:
             enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
             m_enlarger->SetSettings(enlarger);
         }
-
         SP<IDataVideo> work = frame;
         m_reducer->Process(work);
-        const Conf::FrameInfo workInfo = *work->GetFrameInfo();
+        return work;
+    }
+
+    // The chosen blur of the working copy, with the sample count of its size, into a new frame.
+    SP<IDataVideo> Blur(const IDataVideo& work)
+    {
+        const Conf::FrameInfo workInfo = *work.GetFrameInfo();
         const double strength = GetCurrentSettings().Strength;
         const long longer = std::lround(std::max(workInfo.width * strength, workInfo.height * strength));
         // A negative strength blurs nothing.
         m_samples = std::max(0, static_cast<int>(longer / 2));
 
-        SP<IDataVideo> output = GetFrameFactory()->CreateDataVideo(work->GetPixelFormat(), &workInfo);
-        (this->*m_blur)(*work, *output);
+        SP<IDataVideo> output = GetFrameFactory()->CreateDataVideo(work.GetPixelFormat(), &workInfo);
+        (this->*m_blur)(work, *output);
+        return output;
+    }
 
+    // The blurred copy back at the frame's size.
+    SP<IDataVideo> Enlarge(SP<IDataVideo> output, const Conf::FrameInfo& info)
+    {
         m_enlarger->Process(output);
         const Conf::FrameInfo outInfo = *output->GetFrameInfo();
         if (outInfo.width > info.width || outInfo.height > info.height)
             output->SetRegion(0, 0, info.width, info.height);
-        frame = output;
+        return output;
     }
 
-private:
     // The averaging shared by zoom and spiral: sample(x, y, dx, dy, dist, s) gives the position of sample
     // s = 1..n of the pixel (x, y) with its centre vector (dx, dy) and distance dist, sampleFour the
     // positions of samples s to s + 3 in the lanes of two vectors, each lane worked out by the same
