@@ -189,7 +189,11 @@ void WeighRows(const std::array<const std::int16_t*, 4>& rows, const std::array<
 template <int CN>
 void Enlarge(const cv::Mat& source, cv::Mat& target)
 {
-    std::vector<Taps> columns(static_cast<std::size_t>(target.cols));
+    // Kept by the calling thread from one call to the next, as the stripes' rows are.
+    // The stripes, on other threads, see it through this reference.
+    thread_local std::vector<Taps> keptColumns;
+    keptColumns.resize(static_cast<std::size_t>(target.cols));
+    std::vector<Taps>& columns = keptColumns;
     for (int x = 0; x < target.cols; ++x)
         columns[static_cast<std::size_t>(x)] = TapsAt(x, target.cols, source.cols);
     const int length = target.cols * CN;
@@ -202,10 +206,14 @@ void Enlarge(const cv::Mat& source, cv::Mat& target)
             // rows one output row needs are consecutive, so never two in one slot.
             // Each filtered row has one value of room beyond its own; the source row is read from a copy
             // with bytes to spare after it.
+            // Both are kept by the thread from one stripe to the next: allocations of this size would each
+            // take fresh pages from the system.
             const std::size_t rowRoom = static_cast<std::size_t>(length) + 1;
-            std::vector<std::int16_t> cache(rowRoom * 4);
+            thread_local std::vector<std::int16_t> cache;
+            thread_local std::vector<std::uint8_t> padded;
+            cache.resize(std::max(cache.size(), rowRoom * 4));
             const std::size_t sourceBytes = static_cast<std::size_t>(source.cols) * CN;
-            std::vector<std::uint8_t> padded(sourceBytes + 16, 0);
+            padded.resize(std::max(padded.size(), sourceBytes + 16));
             std::array<int, 4> cached = {-1, -1, -1, -1};
             for (int y = range.start; y < range.end; ++y) {
                 const Taps t = TapsAt(y, target.rows, source.rows);
