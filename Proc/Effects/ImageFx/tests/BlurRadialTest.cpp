@@ -263,6 +263,11 @@ TEST(BlurRadialTest, LongPathsDoNotOverflow)
         const std::vector<std::uint8_t> result = Samples(*Blur(Radial(mode, 3.0, angle), white), 0);
         EXPECT_EQ(std::count(result.begin(), result.end(), 255), static_cast<std::ptrdiff_t>(result.size()));
     }
+    // Over a thousand samples a pixel.
+    const SP<IDataVideo> small =
+        MakeFrame(PIX_FMT_BGR24, 100, 100, [](int, std::uint32_t, std::uint32_t) { return 255; });
+    const std::vector<std::uint8_t> result = Samples(*Blur(Radial(0, 25.0, 10.0), small), 0);
+    EXPECT_EQ(std::count(result.begin(), result.end(), 255), static_cast<std::ptrdiff_t>(result.size()));
 }
 
 // The line blur averages over the offsets along its direction, repeated offsets counted once.

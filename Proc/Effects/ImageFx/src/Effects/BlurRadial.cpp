@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -180,6 +181,13 @@ private:
         const float cy = static_cast<float>(h * s.Y);
         const int n = m_samples;
         const std::ptrdiff_t stride = in.stride;
+        // The samples are read four bytes at a time, a pixel and the next one's first byte, from a copy of
+        // the frame at the same stride with bytes to spare after its last pixel.
+        const std::size_t span = static_cast<std::size_t>(stride) * static_cast<std::size_t>(h - 1) +
+                                 static_cast<std::size_t>(w) * RADIAL_BYTES;
+        std::vector<std::uint8_t> padded(span + 16);
+        std::memcpy(padded.data(), in.data, span);
+        const std::uint8_t* base = padded.data();
         ForStripes(cv::Range(0, h), std::int64_t{w} * n, [&](const cv::Range& rows) {
             alignas(16) std::int32_t offsets[4];
             const cv::v_float32x4 half = cv::v_setall_f32(0.5f);
@@ -207,6 +215,27 @@ private:
                     // Samples outside the frame count as the pixel: their offset is the pixel's own.
                     const cv::v_int32x4 ownOffset = cv::v_setall_s32(
                         static_cast<int>(static_cast<std::ptrdiff_t>(y) * stride + x * RADIAL_BYTES));
+                    // Four samples' pixels side by side in 16-bit lanes, two in each half, added into the
+                    // sums before 256 bytes could overflow a lane.
+                    cv::v_uint16x8 firstTwo = cv::v_setzero_u16();
+                    cv::v_uint16x8 lastTwo = cv::v_setzero_u16();
+                    int gathered = 0;
+                    const auto addLanes = [&] {
+                        alignas(16) std::uint16_t lanes[16];
+                        cv::v_store_aligned(lanes, firstTwo);
+                        cv::v_store_aligned(lanes + 8, lastTwo);
+                        sum0 += std::uint32_t{lanes[0]} + lanes[4] + lanes[8] + lanes[12];
+                        sum1 += std::uint32_t{lanes[1]} + lanes[5] + lanes[9] + lanes[13];
+                        sum2 += std::uint32_t{lanes[2]} + lanes[6] + lanes[10] + lanes[14];
+                        firstTwo = cv::v_setzero_u16();
+                        lastTwo = cv::v_setzero_u16();
+                        gathered = 0;
+                    };
+                    const auto word = [base](std::int32_t offset) {
+                        std::uint32_t value;
+                        std::memcpy(&value, base + offset, sizeof(value));
+                        return value;
+                    };
                     int k = 1;
                     for (; k + 3 <= n; k += 4) {
                         const auto [fx, fy] = sampleFour(x, y, dx, dy, dist, k);
@@ -216,13 +245,16 @@ private:
                             (sx >= zero) & (sy >= zero) & (sx < width) & (sy < height);
                         cv::v_store_aligned(offsets,
                                             cv::v_select(inside, sy * rowStep + sx * pixelStep, ownOffset));
-                        for (const std::int32_t offset : offsets) {
-                            const std::uint8_t* p = in.data + offset;
-                            sum0 += p[0];
-                            sum1 += p[1];
-                            sum2 += p[2];
-                        }
+                        const cv::v_uint32x4 words(word(offsets[0]), word(offsets[1]), word(offsets[2]),
+                                                   word(offsets[3]));
+                        cv::v_uint16x8 first, last;
+                        cv::v_expand(cv::v_reinterpret_as_u8(words), first, last);
+                        firstTwo += first;
+                        lastTwo += last;
+                        if (++gathered == 256)
+                            addLanes();
                     }
+                    addLanes();
                     for (; k <= n; ++k) {
                         const auto [fx, fy] = sample(x, y, dx, dy, dist, k);
                         const int sx = RadialRound(fx);
