@@ -526,10 +526,11 @@ class BlendAlphaPlanesTest : public ::testing::TestWithParam<int>
 TEST_P(BlendAlphaPlanesTest, InsertedAlphaIsExtractedAgain)
 {
     const int format = GetParam();
-    SP<IDataVideo> frame = GetRuntime().Frame(format, 5, 3);
+    // Wide enough for whole runs of sixteen pixels and a rest.
+    SP<IDataVideo> frame = GetRuntime().Frame(format, 37, 3);
     FillPlanes(*frame, {90, 80, 70, 0});
     const SP<IDataVideo> colour = frame->Clone(IDataVideo::CopyData);
-    const SP<IDataVideo> alpha = Grey(5, 3, [](int x, int y) { return 40 * x + 17 * y; });
+    const SP<IDataVideo> alpha = Grey(37, 3, [](int x, int y) { return (40 * x + 17 * y) % 256; });
 
     const IDataVideo* before = frame.get();
     GetRuntime().Two(SettingsEffectAlphaInserter())->Process(frame, alpha);
