@@ -140,6 +140,34 @@ RUNTIMEFX_TARGET_AVX2 int BlendWeightedAvx2(std::uint8_t* target, const std::uin
     return k;
 }
 
+// Sixteen three-byte pixels at a time without alpha byte, each weight opacity * alpha taken from the
+// pixel's alpha byte spread over its three bytes, as Lerp (see BlendWeightedAvx2). Returns the pixels done.
+RUNTIMEFX_TARGET_AVX2 int BlendThreeByteAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                             const std::uint8_t* alpha, int n, unsigned opacity)
+{
+    // Byte i of the 48 takes the alpha of pixel i / 3.
+    const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                               _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                               _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(opacity));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i alphas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        for (int part = 0; part < 3; ++part) {
+            const __m128i spreadAlphas = _mm_shuffle_epi8(alphas, spread[part]);
+            alignas(32) float weights[16];
+            _mm256_store_ps(weights,
+                            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(spreadAlphas)), scale));
+            _mm256_store_ps(
+                weights + 8,
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(spreadAlphas, 8))),
+                              scale));
+            BlendWeightedAvx2(target + 3 * i + 16 * part, source + 3 * i + 16 * part, weights, 16);
+        }
+    }
+    return i;
+}
+
 #endif
 
 // Moves n pixels of bytes bytes each of target toward those of source, pixel i by the weight
@@ -197,6 +225,18 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
         return;
     }
 
+#if RUNTIMEFX_AVX2
+    if (bytes == 3 && alphaByte < 0 && step == 1 && HasAvx2()) {
+        const int done = BlendThreeByteAvx2(target, source, alpha, n, opacity);
+        if (done == n)
+            return;
+        target += 3 * done;
+        source += 3 * done;
+        alpha += done;
+        n -= done;
+    }
+#endif
+    const int rest = n * bytes;
     alignas(16) float weights[CHUNK_BYTES];
     if (bytes == 3 && alphaByte < 0) {
         // The usual three-byte pixel without alpha, its loop unrolled.
@@ -215,13 +255,13 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
     }
 #if RUNTIMEFX_AVX2
     if (HasAvx2())
-        k = BlendWeightedAvx2(target, source, weights, count);
+        k = BlendWeightedAvx2(target, source, weights, rest);
 #endif
 #if CV_SIMD128
-    for (; k + 16 <= count; k += 16)
+    for (; k + 16 <= rest; k += 16)
         BlendSixteen(target + k, source + k, [&](int j) { return cv::v_load_aligned(weights + k + 4 * j); });
 #endif
-    for (; k < count; ++k)
+    for (; k < rest; ++k)
         target[k] = Lerp(target[k], source[k], static_cast<unsigned>(weights[k]));
 }
 

@@ -5,6 +5,8 @@
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 #include <ImageFx/Kernels/BokehConvolution.h>
 
+#include "Kernels/CpuDispatch.h"
+
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
@@ -37,6 +39,28 @@ int BokehOpacity(double strength)
 {
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
 }
+
+// The bytes of a row through a 256-entry table, 64 at a time with byte permutes (two 128-entry halves,
+// picked by each byte's top bit); returns where it stopped.
+#if IMAGEFX_AVX512_DISPATCH
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t MapBytesAvx512(const std::uint8_t* table,
+                                                                                    std::uint8_t* row,
+                                                                                    std::uint32_t n)
+{
+    const __m512i t0 = _mm512_loadu_si512(table);
+    const __m512i t1 = _mm512_loadu_si512(table + 64);
+    const __m512i t2 = _mm512_loadu_si512(table + 128);
+    const __m512i t3 = _mm512_loadu_si512(table + 192);
+    std::uint32_t x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const __m512i v = _mm512_loadu_si512(row + x);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+        _mm512_storeu_si512(row + x, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high));
+    }
+    return x;
+}
+#endif
 
 class BlurBokeh : public EffectBaseCSCOneInput<SettingsEffectBlurBokeh>
 {
@@ -239,10 +263,16 @@ private:
                 table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(255 + q, 0, 255));
             }
         }
+        const bool wide = CpuDispatch::HasAvx512Vbmi();
         ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
             for (int y = band.start; y < band.end; ++y) {
                 std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
+                std::uint32_t x = 0;
+#if IMAGEFX_AVX512_DISPATCH
+                if (wide)
+                    x = MapBytesAvx512(table.data(), row, plane.widthBytes);
+#endif
+                for (; x < plane.widthBytes; ++x)
                     row[x] = table[row[x]];
             }
         });
