@@ -4,6 +4,8 @@
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
+#include "Kernels/CpuDispatch.h"
+
 #include <PictureParams/SettingsEffectBlurRadial.h>
 
 #include <MediaCore/Frames/ForStripes.h>
@@ -39,6 +41,135 @@ inline int RadialRound(float value)
 {
     return static_cast<int>(value + 0.5f);
 }
+
+struct ZoomEight;
+struct SpiralEight;
+
+#if IMAGEFX_AVX2_DISPATCH
+// The positions of samples k to k + 7 of a pixel in eight lanes, each lane worked out by the same
+// single-precision operations as the scalar and four-lane forms, so that all give the same bytes.
+struct ZoomEight
+{
+    float step;
+
+    IMAGEFX_TARGET_AVX2 void operator()(int x, int y, float dx, float dy, std::uint32_t, int k, __m256& fx,
+                                        __m256& fy) const
+    {
+        const __m256 s = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k)),
+                                       _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        const __m256 steps = _mm256_set1_ps(step);
+        fx = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)),
+                           _mm256_mul_ps(_mm256_mul_ps(s, _mm256_set1_ps(dx)), steps));
+        fy = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(y)),
+                           _mm256_mul_ps(_mm256_mul_ps(s, _mm256_set1_ps(dy)), steps));
+    }
+};
+
+struct SpiralEight
+{
+    float h;
+    std::uint32_t n;
+    std::uint32_t lastRow;
+    const float* sines;
+    const float* cosines;
+
+    IMAGEFX_TARGET_AVX2 void operator()(int x, int y, float dx, float dy, std::uint32_t dist, int k,
+                                        __m256& fx, __m256& fy) const
+    {
+        const __m256 ux = _mm256_set1_ps(dx / static_cast<float>(dist));
+        const __m256 uy = _mm256_set1_ps(dy / static_cast<float>(dist));
+        const __m256 f = _mm256_set1_ps(2.0f * static_cast<float>(dist) / h);
+        const __m256 s = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k)),
+                                       _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        const __m256 a = _mm256_mul_ps(s, ux);
+        const __m256 b = _mm256_mul_ps(s, uy);
+        const std::size_t entry =
+            std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
+        const __m256 c = _mm256_loadu_ps(cosines + entry);
+        const __m256 sn = _mm256_loadu_ps(sines + entry);
+        fx = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)),
+                           _mm256_mul_ps(f, _mm256_sub_ps(_mm256_mul_ps(c, a), _mm256_mul_ps(sn, b))));
+        fy = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(y)),
+                           _mm256_mul_ps(f, _mm256_add_ps(_mm256_mul_ps(c, b), _mm256_mul_ps(sn, a))));
+    }
+};
+
+// Adds the three colour bytes of the eight pixels held in 16-bit lanes (four a register) to sums.
+IMAGEFX_TARGET_AVX2 inline void AddEightPixels(const __m256i& first, const __m256i& last, std::uint32_t* sums)
+{
+    alignas(32) std::uint16_t lanes[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), first);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 16), last);
+    for (int c = 0; c < 3; ++c) {
+        for (int p = 0; p < 8; ++p)
+            sums[c] += lanes[4 * p + c];
+    }
+}
+
+// Samples 1 to n of a pixel eight at a time while eight remain: their positions from eight, rounded, those
+// outside the frame replaced by the pixel's own offset, their four bytes gathered from base and added in
+// 16-bit lanes, moved into the sums before 256 bytes could overflow a lane. Returns the first sample not
+// taken.
+template <class Eight>
+IMAGEFX_TARGET_AVX2 int SampleEightAtATime(const Eight& eight, const std::uint8_t* base, int x, int y,
+                                           float dx, float dy, std::uint32_t dist, int n, int w, int h,
+                                           int stride, int ownOffset, std::uint32_t* sums)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i width = _mm256_set1_epi32(w);
+    const __m256i height = _mm256_set1_epi32(h);
+    const __m256i rowStep = _mm256_set1_epi32(stride);
+    const __m256i pixelStep = _mm256_set1_epi32(RADIAL_BYTES);
+    const __m256i own = _mm256_set1_epi32(ownOffset);
+    __m256i first = _mm256_setzero_si256();
+    __m256i last = _mm256_setzero_si256();
+    int gathered = 0;
+    int k = 1;
+    for (; k + 7 <= n; k += 8) {
+        __m256 fx;
+        __m256 fy;
+        eight(x, y, dx, dy, dist, k, fx, fy);
+        const __m256i sx = _mm256_cvttps_epi32(_mm256_add_ps(fx, half));
+        const __m256i sy = _mm256_cvttps_epi32(_mm256_add_ps(fy, half));
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(sx, minusOne), _mm256_cmpgt_epi32(sy, minusOne)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(width, sx), _mm256_cmpgt_epi32(height, sy)));
+        const __m256i offsets = _mm256_blendv_epi8(
+            own, _mm256_add_epi32(_mm256_mullo_epi32(sy, rowStep), _mm256_mullo_epi32(sx, pixelStep)),
+            inside);
+        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), offsets, 1);
+        first = _mm256_add_epi16(first, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(words)));
+        last = _mm256_add_epi16(last, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(words, 1)));
+        if (++gathered == 256) {
+            AddEightPixels(first, last, sums);
+            first = _mm256_setzero_si256();
+            last = _mm256_setzero_si256();
+            gathered = 0;
+        }
+    }
+    AddEightPixels(first, last, sums);
+    return k;
+}
+#endif
+
+// The eight-lane sampler where the build has AVX2 kernels, a placeholder elsewhere.
+struct NoEight
+{
+};
+#if IMAGEFX_AVX2_DISPATCH
+template <class Eight, class... Args>
+Eight EightOf(Args... args)
+{
+    return Eight{args...};
+}
+#else
+template <class Eight, class... Args>
+NoEight EightOf(Args...)
+{
+    return {};
+}
+#endif
 
 // Zoom, spiral or motion blur of a frame reduced to fit 512 x 512, scaled back to the frame's size.
 class BlurRadial : public EffectBaseCSCOneInput<SettingsEffectBlurRadial>
@@ -167,10 +298,11 @@ private:
     // s = 1..n of the pixel (x, y) with its centre vector (dx, dy) and distance dist, sampleFour the
     // positions of samples s to s + 3 in the lanes of two vectors, each lane worked out by the same
     // single-precision operations as sample, so that both give the same bytes.
-    template <class Sample, class SampleFour>
+    template <class Sample, class SampleFour, class SampleEight>
     void Centred(const IDataVideo& source, IDataVideo& target, const Sample& sample,
-                 const SampleFour& sampleFour) const
+                 const SampleFour& sampleFour, [[maybe_unused]] const SampleEight& sampleEight) const
     {
+        const bool eightAtATime = CpuDispatch::HasAvx2();
         const ConstPlane in = source.GetPlane(0);
         const Plane out = target.GetPlane(0);
         CHECK_EQ(PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0], RADIAL_BYTES);
@@ -237,6 +369,18 @@ private:
                         return value;
                     };
                     int k = 1;
+#if IMAGEFX_AVX2_DISPATCH
+                    if (eightAtATime) {
+                        std::uint32_t sums[3] = {0, 0, 0};
+                        k = SampleEightAtATime(
+                            sampleEight, base, x, y, dx, dy, dist, n, w, h, static_cast<int>(stride),
+                            static_cast<int>(static_cast<std::ptrdiff_t>(y) * stride + x * RADIAL_BYTES),
+                            sums);
+                        sum0 += sums[0];
+                        sum1 += sums[1];
+                        sum2 += sums[2];
+                    }
+#endif
                     for (; k + 3 <= n; k += 4) {
                         const auto [fx, fy] = sampleFour(x, y, dx, dy, dist, k);
                         const cv::v_int32x4 sx = cv::v_trunc(fx + half);
@@ -293,7 +437,8 @@ private:
                 return std::pair<cv::v_float32x4, cv::v_float32x4>(
                     cv::v_setall_f32(static_cast<float>(x)) + s * cv::v_setall_f32(dx) * steps,
                     cv::v_setall_f32(static_cast<float>(y)) + s * cv::v_setall_f32(dy) * steps);
-            });
+            },
+            EightOf<ZoomEight>(step));
     }
 
     void Spiral(const IDataVideo& source, IDataVideo& target)
@@ -334,7 +479,8 @@ private:
                 return std::pair<cv::v_float32x4, cv::v_float32x4>(
                     cv::v_setall_f32(static_cast<float>(x)) + f * (c * a - sn * b),
                     cv::v_setall_f32(static_cast<float>(y)) + f * (c * b + sn * a));
-            });
+            },
+            EightOf<SpiralEight>(h, n, lastRow, sines, cosines));
     }
 
     // The spiral's sines and cosines per distance from the centre and step, kept while the working frame,
