@@ -66,7 +66,7 @@ TEST(BlendAlphaBlenderTest, OffersTheBlendInterface)
 }
 
 // Whole rows of three-byte pixels under a mask, the vector paths' work: every pair of bytes meets many
-// weights, each byte checked against the reference rule.
+// weights, clear and opaque runs among them, each byte checked against the reference rule.
 TEST(BlendAlphaBlenderRowsTest, MaskedRowsOfEveryByteAndWeight)
 {
     constexpr int WIDTH = 256;
@@ -76,7 +76,10 @@ TEST(BlendAlphaBlenderRowsTest, MaskedRowsOfEveryByteAndWeight)
         Paint(*frame, [seed](int x, int y, int c) { return (seed * x + 29 * y * (c + 1) + 85 * c) % 256; });
         return frame;
     };
-    const SP<IDataVideo> mask = Grey(WIDTH, HEIGHT, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+    // Every third row in runs of sixteen clear and sixteen opaque pixels, as masks mostly are.
+    const SP<IDataVideo> mask = Grey(WIDTH, HEIGHT, [](int x, int y) {
+        return y % 3 == 0 ? (x / 16 + y) % 2 * 255 : (x * 7 + y * 13) % 256;
+    });
     for (const int opacity : {1, 127, 200, 254}) {
         SCOPED_TRACE(opacity);
         SP<IDataVideo> first = painted(1);
