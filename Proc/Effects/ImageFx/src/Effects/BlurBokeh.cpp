@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -225,11 +226,18 @@ private:
             for (int y = band.start; y < band.end; ++y) {
                 const std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
                 std::uint32_t x = 0;
-                for (; x + 4 <= plane.widthBytes; x += 4) {
-                    ++counts[0][row[x]];
-                    ++counts[1][row[x + 1]];
-                    ++counts[2][row[x + 2]];
-                    ++counts[3][row[x + 3]];
+                // Eight bytes read at once and taken apart in registers.
+                for (; x + 8 <= plane.widthBytes; x += 8) {
+                    std::uint64_t bytes;
+                    std::memcpy(&bytes, row + x, sizeof(bytes));
+                    ++counts[0][bytes & 0xFF];
+                    ++counts[1][(bytes >> 8) & 0xFF];
+                    ++counts[2][(bytes >> 16) & 0xFF];
+                    ++counts[3][(bytes >> 24) & 0xFF];
+                    ++counts[0][(bytes >> 32) & 0xFF];
+                    ++counts[1][(bytes >> 40) & 0xFF];
+                    ++counts[2][(bytes >> 48) & 0xFF];
+                    ++counts[3][bytes >> 56];
                 }
                 for (; x < plane.widthBytes; ++x)
                     ++counts[0][row[x]];
