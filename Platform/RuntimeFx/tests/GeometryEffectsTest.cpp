@@ -184,8 +184,8 @@ TEST(GeometryResizerTest, SmoothingMethodsAverageTheCoveredPixelsWhenShrinkingSt
 }
 
 // Bicubic enlargement of byte planes (the bicubic and bicubic-luma methods) gives OpenCV's cubic
-// resize to within 1 in every byte: hard edges that overshoot, frame borders, odd sizes, one direction
-// kept, every packed channel count and a planar format.
+// resize to within 1 in every byte (packed colour pixels have a path of their own, gray and planar
+// frames OpenCV's bytes): hard edges that overshoot, frame borders, odd sizes, one direction kept.
 TEST(GeometryResizerTest, BicubicEnlargementFollowsOpenCv)
 {
     struct Case

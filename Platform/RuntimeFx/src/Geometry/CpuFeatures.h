@@ -4,6 +4,8 @@
 // RUNTIMEFX_TARGET_AVX2 are compiled for AVX2 inside the baseline build and called only when HasAvx2()
 // says the processor runs them; elsewhere RUNTIMEFX_AVX2 is 0 and only the baseline code exists.
 
+#include <BaseRuntime/Util/CpuFeatures.h>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RUNTIMEFX_AVX2 1
 #define RUNTIMEFX_TARGET_AVX2 __attribute__((target("avx2")))
@@ -17,16 +19,7 @@ namespace Zelbor {
 namespace RuntimeFx {
 namespace Geometry {
 
-// Whether the processor runs AVX2 code, asked once.
-inline bool HasAvx2()
-{
-#if RUNTIMEFX_AVX2
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
+using Core::HasAvx2;
 
 }  // namespace Geometry
 }  // namespace RuntimeFx

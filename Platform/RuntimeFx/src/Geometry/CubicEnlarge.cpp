@@ -239,16 +239,12 @@ void Enlarge(const cv::Mat& source, cv::Mat& target)
 
 bool EnlargeCubic(const cv::Mat& source, cv::Mat& target)
 {
+    // Planes of one or two bytes a pixel (masks, planar YUV) keep OpenCV's own bytes, which the effects
+    // that scale masks themselves reproduce exactly.
     if (source.depth() != CV_8U || source.type() != target.type() || source.empty() ||
-        target.cols < source.cols || target.rows < source.rows)
+        source.channels() < 3 || target.cols < source.cols || target.rows < source.rows)
         return false;
     switch (source.channels()) {
-        case 1:
-            Enlarge<1>(source, target);
-            return true;
-        case 2:
-            Enlarge<2>(source, target);
-            return true;
         case 3:
             Enlarge<3>(source, target);
             return true;

@@ -31,8 +31,8 @@ void Resizer::Process(SP<Proc::IDataVideo>& frame)
     const bool palette = (description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0;
     const int interpolation = palette ? static_cast<int>(cv::INTER_NEAREST)
                                       : ResizeInterpolation(GetCurrentSettings().Method, scaleX, scaleY);
-    // Bicubic enlargement of byte planes has its own 16-bit path, several times faster than OpenCV's
-    // (which filters 8-bit pixels in 32-bit integers), to within 1 of each of its bytes.
+    // Bicubic enlargement of packed colour planes has its own 16-bit path, several times faster than
+    // OpenCV's (which filters 8-bit pixels in 32-bit integers), to within 1 of each of its bytes.
     WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int) {
         if (interpolation == cv::INTER_CUBIC && EnlargeCubic(source, target))
             return;
