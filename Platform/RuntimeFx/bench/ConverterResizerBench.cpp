@@ -24,6 +24,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -382,3 +383,58 @@ void BM_Sepia(benchmark::State& state)
     RunEffect(state, settings, MakeFrame(PIX_FMT_BGRA, false));
 }
 BENCHMARK(BM_Sepia)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------------
+// 1024 x 683 up to 6000 x 4000, bicubic: how the blur effects bring their reduced, blurred copy back.
+// Each iteration also times OpenCV's cubic and bilinear resizes of the same planes into kept buffers;
+// the counters give the resizer's time over each (cubic_ratio, linear_ratio) under the same load.
+
+void BM_ResizerUpBicubic(benchmark::State& state)
+{
+    const int format = Format(state);
+    Conf::FrameInfo info;
+    info.width = 1024;
+    info.height = 683;
+    const SP<IDataVideo> input = GetPlugin().frames->CreateDataVideo(format, &info);
+    cv::Mat source = AsMat(input);
+    cv::randu(source, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::GaussianBlur(source, source, cv::Size(9, 9), 0);
+    SettingsResizer settings = ResizeSettings(SettingsResizer::METHOD_BICUBLIN);
+    settings.Width = WIDTH;
+    settings.Height = HEIGHT;
+    const SP<IOneInputEffectVideo> effect = GetPlugin().registry->Create(settings, GetPlugin().frames);
+    cv::Mat cubic(HEIGHT, WIDTH, source.type());
+    cv::Mat linear(HEIGHT, WIDTH, source.type());
+    double ours = 0.0;
+    double cubicSeconds = 0.0;
+    double linearSeconds = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SP<IDataVideo> frame = input;
+        effect->Process(frame);
+        benchmark::DoNotOptimize(frame->GetPlane(0).data);
+        frame = nullptr;
+        const auto afterOurs = Clock::now();
+        cv::resize(source, cubic, cubic.size(), 0.0, 0.0, cv::INTER_CUBIC);
+        const auto afterCubic = Clock::now();
+        cv::resize(source, linear, linear.size(), 0.0, 0.0, cv::INTER_LINEAR);
+        const auto end = Clock::now();
+        benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(afterOurs - start).count();
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        cubicSeconds += std::chrono::duration<double>(afterCubic - afterOurs).count();
+        linearSeconds += std::chrono::duration<double>(end - afterCubic).count();
+    }
+    if (cubicSeconds > 0.0 && linearSeconds > 0.0) {
+        state.counters["cubic_ratio"] = ours / cubicSeconds;
+        state.counters["linear_ratio"] = ours / linearSeconds;
+    }
+}
+BENCHMARK(BM_ResizerUpBicubic)
+    ->Arg(3)
+    ->Arg(4)
+    ->ArgName("bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

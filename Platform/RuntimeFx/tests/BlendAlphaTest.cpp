@@ -65,6 +65,41 @@ TEST(BlendAlphaBlenderTest, OffersTheBlendInterface)
     EXPECT_THROW(effect->SetSettings(SettingsEffectAlphaInserter()), std::bad_cast);
 }
 
+// Whole rows of three-byte pixels under a mask, the vector paths' work: every pair of bytes meets many
+// weights, clear and opaque runs among them, each byte checked against the reference rule.
+TEST(BlendAlphaBlenderRowsTest, MaskedRowsOfEveryByteAndWeight)
+{
+    constexpr int WIDTH = 256;
+    constexpr int HEIGHT = 64;
+    const auto painted = [](int seed) {
+        SP<IDataVideo> frame = GetRuntime().Frame(PIX_FMT_BGR24, WIDTH, HEIGHT);
+        Paint(*frame, [seed](int x, int y, int c) { return (seed * x + 29 * y * (c + 1) + 85 * c) % 256; });
+        return frame;
+    };
+    // Every third row in runs of sixteen clear and sixteen opaque pixels, as masks mostly are.
+    const SP<IDataVideo> mask = Grey(WIDTH, HEIGHT, [](int x, int y) {
+        return y % 3 == 0 ? (x / 16 + y) % 2 * 255 : (x * 7 + y * 13) % 256;
+    });
+    for (const int opacity : {1, 127, 200, 254}) {
+        SCOPED_TRACE(opacity);
+        SP<IDataVideo> first = painted(1);
+        const SP<IDataVideo> second = painted(3);
+        second->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+        GetRuntime()
+            .Two(SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_OVER))
+            ->Process(first, second);
+        const SP<IDataVideo> original = painted(1);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int i = 0; i < WIDTH * 3; ++i) {
+                const int weight = opacity * ByteAt(*mask, 0, i / 3, y);
+                ASSERT_EQ(ByteAt(*first, 0, i, y),
+                          Reference::Lerp(ByteAt(*original, 0, i, y), ByteAt(*second, 0, i, y), weight))
+                    << "byte " << i << " of row " << y;
+            }
+        }
+    }
+}
+
 struct BlendCase
 {
     const char* name;
@@ -507,10 +542,11 @@ class BlendAlphaPlanesTest : public ::testing::TestWithParam<int>
 TEST_P(BlendAlphaPlanesTest, InsertedAlphaIsExtractedAgain)
 {
     const int format = GetParam();
-    SP<IDataVideo> frame = GetRuntime().Frame(format, 5, 3);
+    // Wide enough for whole runs of sixteen pixels and a rest.
+    SP<IDataVideo> frame = GetRuntime().Frame(format, 37, 3);
     FillPlanes(*frame, {90, 80, 70, 0});
     const SP<IDataVideo> colour = frame->Clone(IDataVideo::CopyData);
-    const SP<IDataVideo> alpha = Grey(5, 3, [](int x, int y) { return 40 * x + 17 * y; });
+    const SP<IDataVideo> alpha = Grey(37, 3, [](int x, int y) { return (40 * x + 17 * y) % 256; });
 
     const IDataVideo* before = frame.get();
     GetRuntime().Two(SettingsEffectAlphaInserter())->Process(frame, alpha);

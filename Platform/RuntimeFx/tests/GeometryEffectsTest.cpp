@@ -12,6 +12,7 @@
 #include <BaseRuntime/Exceptions/EffectException.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -182,6 +183,59 @@ TEST(GeometryResizerTest, SmoothingMethodsAverageTheCoveredPixelsWhenShrinkingSt
                              SettingsResizer::METHOD_BICUBLIN, SettingsResizer::METHOD_LANCZOS}) {
         SCOPED_TRACE(method);
         EXPECT_EQ(Rows(*StripesShrunkToAThird(method)), (std::vector<std::vector<int>>{averages}));
+    }
+}
+
+// Bicubic enlargement of byte planes (the bicubic and bicubic-luma methods) gives OpenCV's cubic
+// resize to within 1 in every byte (packed colour pixels have a path of their own, gray and planar
+// frames OpenCV's bytes): hard edges that overshoot, frame borders, odd sizes, one direction kept.
+TEST(GeometryResizerTest, BicubicEnlargementFollowsOpenCv)
+{
+    struct Case
+    {
+        int format;
+        int width, height, toWidth, toHeight;
+    };
+    for (const Case& c : {Case{PIX_FMT_GRAY8, 7, 5, 50, 31}, Case{PIX_FMT_BGR24, 37, 23, 401, 250},
+                          Case{PIX_FMT_BGRA, 37, 23, 400, 251}, Case{PIX_FMT_BGRA, 40, 30, 40, 90},
+                          Case{PIX_FMT_RGB24, 3, 2, 13, 17}, Case{PIX_FMT_YUV420P, 24, 16, 130, 96}}) {
+        for (const int method : {SettingsResizer::METHOD_BICUBIC, SettingsResizer::METHOD_BICUBLIN}) {
+            SCOPED_TRACE(FormatName(c.format) + " to " + std::to_string(c.toWidth) + "x" +
+                         std::to_string(c.toHeight) + ", method " + std::to_string(method));
+            SP<IDataVideo> frame = GetRuntime().Frame(c.format, c.width, c.height);
+            const PixFmtDescription& description = Describe(c.format);
+            for (int p = 0; p < description.planes; ++p) {
+                const Plane plane = frame->GetPlane(p);
+                for (std::uint32_t y = 0; y < plane.rows; ++y) {
+                    for (std::uint32_t x = 0; x < plane.widthBytes; ++x) {
+                        // Blocks of black and white beside a smooth ramp.
+                        const std::uint32_t v =
+                            (x / 3 + y / 2) % 3 == 0 ? 255 * ((x + y) % 2) : (x * 37 + y * 11 + p) % 256;
+                        *plane.GetOffsetPtr(x, y) = static_cast<std::uint8_t>(v);
+                    }
+                }
+            }
+            const SP<IDataVideo> result =
+                Applied(WithMethod(SizeSettings(c.toWidth, c.toHeight), method), frame);
+            for (int p = 0; p < description.planes; ++p) {
+                const ConstPlane from = static_cast<const IDataVideo&>(*frame).GetPlane(p);
+                const ConstPlane to = static_cast<const IDataVideo&>(*result).GetPlane(p);
+                const int type = CV_8UC(description.bytesPerPixel[p]);
+                const int bytes = description.bytesPerPixel[p];
+                const cv::Mat source(static_cast<int>(from.rows), static_cast<int>(from.widthBytes) / bytes,
+                                     type, const_cast<std::uint8_t*>(from.data),
+                                     static_cast<std::size_t>(from.stride));
+                const cv::Mat ours(static_cast<int>(to.rows), static_cast<int>(to.widthBytes) / bytes, type,
+                                   const_cast<std::uint8_t*>(to.data), static_cast<std::size_t>(to.stride));
+                cv::Mat reference;
+                cv::resize(source, reference, ours.size(), 0.0, 0.0, cv::INTER_CUBIC);
+                cv::Mat difference;
+                cv::absdiff(ours, reference, difference);
+                double largest = 0.0;
+                cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+                EXPECT_LE(largest, 1.0) << "plane " << p;
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ImageBlender.h"
+#include "CpuFeatures.h"
 #include "Geometry/GeometryLimits.h"
 
 #include "AlphaReader.h"
@@ -99,6 +100,150 @@ inline void BlendSixteen(std::uint8_t* target, const std::uint8_t* source, const
 }
 #endif
 
+#if RUNTIMEFX_AVX2
+// Lerp of the eight low bytes of t toward those of s by eight weights, in 32-bit lanes.
+RUNTIMEFX_TARGET_AVX2 inline __m256i LerpEightAvx2(const __m128i& t, const __m128i& s, const float* w)
+{
+    const __m256 full = _mm256_set1_ps(static_cast<float>(FULL_WEIGHT));
+    const __m256i a = _mm256_cvtepu8_epi32(t);
+    const __m256i b = _mm256_cvtepu8_epi32(s);
+    const __m256 x =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(b, a)), _mm256_loadu_ps(w)),
+                      _mm256_set1_ps(static_cast<float>(FULL_WEIGHT / 2)));
+    const __m256 quotient =
+        _mm256_floor_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.0f / static_cast<float>(FULL_WEIGHT))));
+    const __m256 rest = _mm256_sub_ps(x, _mm256_mul_ps(quotient, full));
+    __m256i q = _mm256_cvtps_epi32(quotient);
+    q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, full, _CMP_GE_OQ)));
+    q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_setzero_ps(), _CMP_LT_OQ)));
+    return _mm256_add_epi32(a, q);
+}
+
+// Bytes of target moved toward those of source by per-byte weights, sixteen at a time with AVX2, as Lerp:
+// with d = source - target, Lerp is target + floor((d weight + FULL_WEIGHT / 2) / FULL_WEIGHT), whose
+// numerator is an integer below 2^24 in magnitude and so exact in floats; the quotient, off by at most
+// one after the multiplication by the inverse, is set right from its remainder. Returns where it stopped.
+RUNTIMEFX_TARGET_AVX2 int BlendWeightedAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                            const float* weights, int count)
+{
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k));
+        const __m256i low = LerpEightAvx2(t, s, weights + k);
+        const __m256i high = LerpEightAvx2(_mm_srli_si128(t, 8), _mm_srli_si128(s, 8), weights + k + 8);
+        // Packing works within 128-bit halves: the words put back in order before the bytes.
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), bytes);
+    }
+    return k;
+}
+
+// Sixteen three-byte pixels at a time without alpha byte, each weight opacity * alpha taken from the
+// pixel's alpha byte spread over its three bytes, as Lerp (see BlendWeightedAvx2). Returns the pixels done.
+RUNTIMEFX_TARGET_AVX2 int BlendThreeByteAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                             const std::uint8_t* alpha, int n, unsigned opacity)
+{
+    // Byte i of the 48 takes the alpha of pixel i / 3.
+    const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                               _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                               _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(opacity));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i alphas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128()));
+        if (zeros == 0xFFFF)
+            continue;  // weight 0 keeps the target
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_set1_epi8(-1))) == 0xFFFF) {
+            // Weight 255 * opacity: Lerp is (t (255 - opacity) + s opacity + 127) / 255 rounded down, in
+            // 16-bit lanes as in BlendSixteenFull.
+            const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - opacity));
+            const __m256i take = _mm256_set1_epi16(static_cast<short>(opacity));
+            for (int part = 0; part < 3; ++part) {
+                __m128i* t = reinterpret_cast<__m128i*>(target + 3 * i + 16 * part);
+                const __m128i* s = reinterpret_cast<const __m128i*>(source + 3 * i + 16 * part);
+                const __m256i x = _mm256_add_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(t)), keep),
+                                     _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(s)), take)),
+                    _mm256_set1_epi16(127));
+                const __m256i q = _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+                const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8);
+                _mm_storeu_si128(t, _mm256_castsi256_si128(bytes));
+            }
+            continue;
+        }
+        for (int part = 0; part < 3; ++part) {
+            const __m128i spreadAlphas = _mm_shuffle_epi8(alphas, spread[part]);
+            alignas(32) float weights[16];
+            _mm256_store_ps(weights,
+                            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(spreadAlphas)), scale));
+            _mm256_store_ps(
+                weights + 8,
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(spreadAlphas, 8))),
+                              scale));
+            BlendWeightedAvx2(target + 3 * i + 16 * part, source + 3 * i + 16 * part, weights, 16);
+        }
+    }
+    return i;
+}
+
+// Eight four-byte pixels at a time at full opacity, each weighted by its own alpha byte in source (the
+// target's alpha byte kept), as BlendSixteenFull; runs of clear pixels are skipped and of opaque ones
+// copied. Returns the pixels done.
+RUNTIMEFX_TARGET_AVX2 int BlendOwnAlphaFullAvx2(std::uint8_t* target, const std::uint8_t* source, int n,
+                                                int alphaByte)
+{
+    // Each pixel's alpha byte spread over its four bytes, within each 128-bit half.
+    alignas(32) std::uint8_t spread[32];
+    alignas(32) std::uint8_t keptBytes[32];
+    for (int b = 0; b < 32; ++b) {
+        spread[b] = static_cast<std::uint8_t>((b % 16) / 4 * 4 + alphaByte);
+        keptBytes[b] = b % 4 == alphaByte ? 0xFF : 0;
+    }
+    const __m256i spreadIndex = _mm256_load_si256(reinterpret_cast<const __m256i*>(spread));
+    const __m256i kept = _mm256_load_si256(reinterpret_cast<const __m256i*>(keptBytes));
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* t = reinterpret_cast<__m256i*>(target + 4 * i);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
+        // Alpha in the colour bytes, 0 in the alpha byte: that byte keeps the target's.
+        const __m256i weights = _mm256_andnot_si256(kept, _mm256_shuffle_epi8(s, spreadIndex));
+        if (_mm256_testz_si256(weights, weights))
+            continue;
+        const __m256i old = _mm256_loadu_si256(t);
+        if (_mm256_testc_si256(_mm256_or_si256(weights, kept), ones)) {
+            _mm256_storeu_si256(t, _mm256_blendv_epi8(s, old, kept));
+            continue;
+        }
+        __m256i result[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i part = h == 0 ? _mm256_castsi256_si128(old) : _mm256_extracti128_si256(old, 1);
+            const __m128i from = h == 0 ? _mm256_castsi256_si128(s) : _mm256_extracti128_si256(s, 1);
+            const __m128i w = h == 0 ? _mm256_castsi256_si128(weights) : _mm256_extracti128_si256(weights, 1);
+            const __m256i a16 = _mm256_cvtepu8_epi16(w);
+            const __m256i x = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(part), _mm256_sub_epi16(full, a16)),
+                                 _mm256_mullo_epi16(_mm256_cvtepu8_epi16(from), a16)),
+                half);
+            result[h] =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+        }
+        // Packing works within 128-bit halves: the quarters put back in order.
+        _mm256_storeu_si256(t, _mm256_permute4x64_epi64(_mm256_packus_epi16(result[0], result[1]), 0xD8));
+    }
+    return i;
+}
+
+#endif
+
 // Moves n pixels of bytes bytes each of target toward those of source, pixel i by the weight
 // opacity * alpha[i * step] (step 0: alpha[0] for all of them), all but the byte alphaByte; the same
 // bytes as Lerp.
@@ -108,6 +253,10 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
     const int count = n * bytes;
     int k = 0;
     if (bytes == 4) {
+#if RUNTIMEFX_AVX2
+        if (opacity == 255 && alphaByte >= 0 && step == 4 && alpha == source + alphaByte && HasAvx2())
+            k = 4 * BlendOwnAlphaFullAvx2(target, source, n, alphaByte);
+#endif
 #if CV_SIMD128
         // Four pixels at a time, each its weight in the lanes of its colour bytes.
         float lanes[4];
@@ -157,17 +306,43 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
         return;
     }
 
-    alignas(16) float weights[CHUNK_BYTES];
-    for (int i = 0; i < n; ++i) {
-        const float weight = static_cast<float>(opacity * alpha[i * step]);
-        for (int c = 0; c < bytes; ++c)
-            weights[i * bytes + c] = c == alphaByte ? 0.0f : weight;
+#if RUNTIMEFX_AVX2
+    if (bytes == 3 && alphaByte < 0 && step == 1 && HasAvx2()) {
+        const int done = BlendThreeByteAvx2(target, source, alpha, n, opacity);
+        if (done == n)
+            return;
+        target += 3 * done;
+        source += 3 * done;
+        alpha += done;
+        n -= done;
     }
+#endif
+    const int rest = n * bytes;
+    alignas(16) float weights[CHUNK_BYTES];
+    if (bytes == 3 && alphaByte < 0) {
+        // The usual three-byte pixel without alpha, its loop unrolled.
+        for (int i = 0; i < n; ++i) {
+            const float weight = static_cast<float>(opacity * alpha[i * step]);
+            weights[3 * i] = weight;
+            weights[3 * i + 1] = weight;
+            weights[3 * i + 2] = weight;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float weight = static_cast<float>(opacity * alpha[i * step]);
+            for (int c = 0; c < bytes; ++c)
+                weights[i * bytes + c] = c == alphaByte ? 0.0f : weight;
+        }
+    }
+#if RUNTIMEFX_AVX2
+    if (HasAvx2())
+        k = BlendWeightedAvx2(target, source, weights, rest);
+#endif
 #if CV_SIMD128
-    for (; k + 16 <= count; k += 16)
+    for (; k + 16 <= rest; k += 16)
         BlendSixteen(target + k, source + k, [&](int j) { return cv::v_load_aligned(weights + k + 4 * j); });
 #endif
-    for (; k < count; ++k)
+    for (; k < rest; ++k)
         target[k] = Lerp(target[k], source[k], static_cast<unsigned>(weights[k]));
 }
 

@@ -1,5 +1,6 @@
 #include "Resizer.h"
 
+#include "CubicEnlarge.h"
 #include "Interpolation.h"
 #include "MatFrames.h"
 
@@ -30,7 +31,11 @@ void Resizer::Process(SP<Proc::IDataVideo>& frame)
     const bool palette = (description.flags & Proc::PixFmtDescription::FLAG_PALETTE) != 0;
     const int interpolation = palette ? static_cast<int>(cv::INTER_NEAREST)
                                       : ResizeInterpolation(GetCurrentSettings().Method, scaleX, scaleY);
+    // Bicubic enlargement of packed colour planes has its own 16-bit path, several times faster than
+    // OpenCV's (which filters 8-bit pixels in 32-bit integers), to within 1 of each of its bytes.
     WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int) {
+        if (interpolation == cv::INTER_CUBIC && EnlargeCubic(source, target))
+            return;
         cv::resize(source, target, target.size(), 0.0, 0.0, interpolation);
     });
     CopyPalette(*frame, *result);

@@ -122,6 +122,40 @@ std::vector<std::uint8_t> ReferenceSpiral(const IDataVideo& frame, const Setting
     });
 }
 
+// A four-byte frame, reduced and enlarged in its own format around the blur, comes out as its three-byte
+// form does through the colour conversions, opaque and at its own size.
+TEST(BlurRadialTest, FourByteFramesAsTheirThreeByteForm)
+{
+    const auto colour = [](std::uint32_t x, std::uint32_t y, int c) {
+        return static_cast<int>((x * (c + 3) + y * 7 + (x * y) % 11) % 256);
+    };
+    const SP<IDataVideo> bgra = MakePacked(PIX_FMT_BGRA, 901, 401, [&](std::uint32_t x, std::uint32_t y) {
+        return std::vector<int>{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), 255};
+    });
+    const SP<IDataVideo> bgr = MakePacked(PIX_FMT_BGR24, 901, 401, [&](std::uint32_t x, std::uint32_t y) {
+        return std::vector<int>{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2)};
+    });
+    for (const SettingsEffectBlurRadial& s : {Radial(0, 0.2), Radial(0, 0.2, 40.0), Radial(1, 0.1, 30.0)}) {
+        SCOPED_TRACE(s.Mode);
+        const SP<IDataVideo> four = Blur(s, bgra);
+        const SP<IDataVideo> three = Blur(s, bgr);
+        ASSERT_EQ(four->GetPixelFormat(), PIX_FMT_BGRA);
+        ASSERT_EQ(four->GetFrameInfo()->width, 901u);
+        ASSERT_EQ(four->GetFrameInfo()->height, 401u);
+        int largest = 0;
+        for (std::uint32_t y = 0; y < 401; y += 3) {
+            for (std::uint32_t x = 0; x < 901; x += 3) {
+                const std::vector<int> a = PixelAt(*four, x, y);
+                const std::vector<int> b = PixelAt(*three, x, y);
+                ASSERT_EQ(a[3], 255);
+                for (std::size_t c = 0; c < 3; ++c)
+                    largest = std::max(largest, std::abs(a[c] - b[c]));
+            }
+        }
+        EXPECT_LE(largest, 1);
+    }
+}
+
 TEST(BlurRadialTest, EmptySettingsLeaveTheFrame)
 {
     SettingsEffectBlurRadial traced = Radial(2, 0.0);
@@ -229,6 +263,11 @@ TEST(BlurRadialTest, LongPathsDoNotOverflow)
         const std::vector<std::uint8_t> result = Samples(*Blur(Radial(mode, 3.0, angle), white), 0);
         EXPECT_EQ(std::count(result.begin(), result.end(), 255), static_cast<std::ptrdiff_t>(result.size()));
     }
+    // Over a thousand samples a pixel.
+    const SP<IDataVideo> small =
+        MakeFrame(PIX_FMT_BGR24, 100, 100, [](int, std::uint32_t, std::uint32_t) { return 255; });
+    const std::vector<std::uint8_t> result = Samples(*Blur(Radial(0, 25.0, 10.0), small), 0);
+    EXPECT_EQ(std::count(result.begin(), result.end(), 255), static_cast<std::ptrdiff_t>(result.size()));
 }
 
 // The line blur averages over the offsets along its direction, repeated offsets counted once.

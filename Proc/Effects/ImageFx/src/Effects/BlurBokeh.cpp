@@ -5,6 +5,8 @@
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 #include <ImageFx/Kernels/BokehConvolution.h>
 
+#include "Kernels/CpuDispatch.h"
+
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
@@ -25,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +40,28 @@ int BokehOpacity(double strength)
 {
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
 }
+
+// The bytes of a row through a 256-entry table, 64 at a time with byte permutes (two 128-entry halves,
+// picked by each byte's top bit); returns where it stopped.
+#if IMAGEFX_AVX512_DISPATCH
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t MapBytesAvx512(const std::uint8_t* table,
+                                                                                    std::uint8_t* row,
+                                                                                    std::uint32_t n)
+{
+    const __m512i t0 = _mm512_loadu_si512(table);
+    const __m512i t1 = _mm512_loadu_si512(table + 64);
+    const __m512i t2 = _mm512_loadu_si512(table + 128);
+    const __m512i t3 = _mm512_loadu_si512(table + 192);
+    std::uint32_t x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const __m512i v = _mm512_loadu_si512(row + x);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+        _mm512_storeu_si512(row + x, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high));
+    }
+    return x;
+}
+#endif
 
 class BlurBokeh : public EffectBaseCSCOneInput<SettingsEffectBlurBokeh>
 {
@@ -201,11 +226,18 @@ private:
             for (int y = band.start; y < band.end; ++y) {
                 const std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
                 std::uint32_t x = 0;
-                for (; x + 4 <= plane.widthBytes; x += 4) {
-                    ++counts[0][row[x]];
-                    ++counts[1][row[x + 1]];
-                    ++counts[2][row[x + 2]];
-                    ++counts[3][row[x + 3]];
+                // Eight bytes read at once and taken apart in registers.
+                for (; x + 8 <= plane.widthBytes; x += 8) {
+                    std::uint64_t bytes;
+                    std::memcpy(&bytes, row + x, sizeof(bytes));
+                    ++counts[0][bytes & 0xFF];
+                    ++counts[1][(bytes >> 8) & 0xFF];
+                    ++counts[2][(bytes >> 16) & 0xFF];
+                    ++counts[3][(bytes >> 24) & 0xFF];
+                    ++counts[0][(bytes >> 32) & 0xFF];
+                    ++counts[1][(bytes >> 40) & 0xFF];
+                    ++counts[2][(bytes >> 48) & 0xFF];
+                    ++counts[3][bytes >> 56];
                 }
                 for (; x < plane.widthBytes; ++x)
                     ++counts[0][row[x]];
@@ -239,10 +271,16 @@ private:
                 table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(255 + q, 0, 255));
             }
         }
+        const bool wide = CpuDispatch::HasAvx512Vbmi();
         ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
             for (int y = band.start; y < band.end; ++y) {
                 std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                for (std::uint32_t x = 0; x < plane.widthBytes; ++x)
+                std::uint32_t x = 0;
+#if IMAGEFX_AVX512_DISPATCH
+                if (wide)
+                    x = MapBytesAvx512(table.data(), row, plane.widthBytes);
+#endif
+                for (; x < plane.widthBytes; ++x)
                     row[x] = table[row[x]];
             }
         });

@@ -4,6 +4,8 @@
 
 #include <ImageFx/Framework/EffectBaseCSCOneInput.h>
 
+#include "Kernels/CpuDispatch.h"
+
 #include <PictureParams/SettingsEffectBlurRadial.h>
 
 #include <MediaCore/Frames/ForStripes.h>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -38,6 +41,135 @@ inline int RadialRound(float value)
 {
     return static_cast<int>(value + 0.5f);
 }
+
+struct ZoomEight;
+struct SpiralEight;
+
+#if IMAGEFX_AVX2_DISPATCH
+// The positions of samples k to k + 7 of a pixel in eight lanes, each lane worked out by the same
+// single-precision operations as the scalar and four-lane forms, so that all give the same bytes.
+struct ZoomEight
+{
+    float step;
+
+    IMAGEFX_TARGET_AVX2 void operator()(int x, int y, float dx, float dy, std::uint32_t, int k, __m256& fx,
+                                        __m256& fy) const
+    {
+        const __m256 s = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k)),
+                                       _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        const __m256 steps = _mm256_set1_ps(step);
+        fx = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)),
+                           _mm256_mul_ps(_mm256_mul_ps(s, _mm256_set1_ps(dx)), steps));
+        fy = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(y)),
+                           _mm256_mul_ps(_mm256_mul_ps(s, _mm256_set1_ps(dy)), steps));
+    }
+};
+
+struct SpiralEight
+{
+    float h;
+    std::uint32_t n;
+    std::uint32_t lastRow;
+    const float* sines;
+    const float* cosines;
+
+    IMAGEFX_TARGET_AVX2 void operator()(int x, int y, float dx, float dy, std::uint32_t dist, int k,
+                                        __m256& fx, __m256& fy) const
+    {
+        const __m256 ux = _mm256_set1_ps(dx / static_cast<float>(dist));
+        const __m256 uy = _mm256_set1_ps(dy / static_cast<float>(dist));
+        const __m256 f = _mm256_set1_ps(2.0f * static_cast<float>(dist) / h);
+        const __m256 s = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k)),
+                                       _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        const __m256 a = _mm256_mul_ps(s, ux);
+        const __m256 b = _mm256_mul_ps(s, uy);
+        const std::size_t entry =
+            std::size_t{std::min(dist, lastRow)} * n + static_cast<std::uint32_t>(k) - 1;
+        const __m256 c = _mm256_loadu_ps(cosines + entry);
+        const __m256 sn = _mm256_loadu_ps(sines + entry);
+        fx = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)),
+                           _mm256_mul_ps(f, _mm256_sub_ps(_mm256_mul_ps(c, a), _mm256_mul_ps(sn, b))));
+        fy = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(y)),
+                           _mm256_mul_ps(f, _mm256_add_ps(_mm256_mul_ps(c, b), _mm256_mul_ps(sn, a))));
+    }
+};
+
+// Adds the three colour bytes of the eight pixels held in 16-bit lanes (four a register) to sums.
+IMAGEFX_TARGET_AVX2 inline void AddEightPixels(const __m256i& first, const __m256i& last, std::uint32_t* sums)
+{
+    alignas(32) std::uint16_t lanes[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), first);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 16), last);
+    for (int c = 0; c < 3; ++c) {
+        for (int p = 0; p < 8; ++p)
+            sums[c] += lanes[4 * p + c];
+    }
+}
+
+// Samples 1 to n of a pixel eight at a time while eight remain: their positions from eight, rounded, those
+// outside the frame replaced by the pixel's own offset, their four bytes gathered from base and added in
+// 16-bit lanes, moved into the sums before 256 bytes could overflow a lane. Returns the first sample not
+// taken.
+template <class Eight>
+IMAGEFX_TARGET_AVX2 int SampleEightAtATime(const Eight& eight, const std::uint8_t* base, int x, int y,
+                                           float dx, float dy, std::uint32_t dist, int n, int w, int h,
+                                           int stride, int ownOffset, std::uint32_t* sums)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i width = _mm256_set1_epi32(w);
+    const __m256i height = _mm256_set1_epi32(h);
+    const __m256i rowStep = _mm256_set1_epi32(stride);
+    const __m256i pixelStep = _mm256_set1_epi32(RADIAL_BYTES);
+    const __m256i own = _mm256_set1_epi32(ownOffset);
+    __m256i first = _mm256_setzero_si256();
+    __m256i last = _mm256_setzero_si256();
+    int gathered = 0;
+    int k = 1;
+    for (; k + 7 <= n; k += 8) {
+        __m256 fx;
+        __m256 fy;
+        eight(x, y, dx, dy, dist, k, fx, fy);
+        const __m256i sx = _mm256_cvttps_epi32(_mm256_add_ps(fx, half));
+        const __m256i sy = _mm256_cvttps_epi32(_mm256_add_ps(fy, half));
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(sx, minusOne), _mm256_cmpgt_epi32(sy, minusOne)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(width, sx), _mm256_cmpgt_epi32(height, sy)));
+        const __m256i offsets = _mm256_blendv_epi8(
+            own, _mm256_add_epi32(_mm256_mullo_epi32(sy, rowStep), _mm256_mullo_epi32(sx, pixelStep)),
+            inside);
+        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), offsets, 1);
+        first = _mm256_add_epi16(first, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(words)));
+        last = _mm256_add_epi16(last, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(words, 1)));
+        if (++gathered == 256) {
+            AddEightPixels(first, last, sums);
+            first = _mm256_setzero_si256();
+            last = _mm256_setzero_si256();
+            gathered = 0;
+        }
+    }
+    AddEightPixels(first, last, sums);
+    return k;
+}
+#endif
+
+// The eight-lane sampler where the build has AVX2 kernels, a placeholder elsewhere.
+struct NoEight
+{
+};
+#if IMAGEFX_AVX2_DISPATCH
+template <class Eight, class... Args>
+Eight EightOf(Args... args)
+{
+    return Eight{args...};
+}
+#else
+template <class Eight, class... Args>
+NoEight EightOf(Args...)
+{
+    return {};
+}
+#endif
 
 // Zoom, spiral or motion blur of a frame reduced to fit 512 x 512, scaled back to the frame's size.
 class BlurRadial : public EffectBaseCSCOneInput<SettingsEffectBlurRadial>
@@ -76,7 +208,42 @@ public:
     std::vector<int> GetAllowedPixelFormats() const override { return {PIX_FMT_RGB24, PIX_FMT_BGR24}; }
 
 protected:
+    // Frames of four-byte RGB formats are reduced in their own format and only the reduced copy goes to
+    // RGB24 or BGR24 and back, its blur then enlarged in the frame's format: the colour conversions touch
+    // the small copy rather than the whole frame, and as both they and the resizes are linear per channel
+    // (alpha laid over black by the conversion, then opaque), the result differs from converting first
+    // by rounding alone.
+    void ProcessInternalImpl(SP<IDataVideo>& frame) override
+    {
+        if (!IsFourByteRgb(frame->GetPixelFormat())) {
+            EffectBaseCSCOneInput::ProcessInternalImpl(frame);
+            return;
+        }
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        SP<IDataVideo> work = Reduce(frame);
+        ConvertToAllowed(work);
+        SP<IDataVideo> output = Blur(*work);
+        ConvertToSource(output);
+        frame = Enlarge(output, info);
+    }
+
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    {
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        SP<IDataVideo> output = Blur(*Reduce(frame));
+        frame = Enlarge(output, info);
+    }
+
+private:
+    static bool IsFourByteRgb(int format)
+    {
+        return format == PIX_FMT_BGRA || format == PIX_FMT_RGBA || format == PIX_FMT_ARGB ||
+               format == PIX_FMT_ABGR;
+    }
+
+    // The working copy of the frame, reduced to fit 512 x 512; the resizers' settings follow the frame's
+    // description.
+    SP<IDataVideo> Reduce(const SP<IDataVideo>& frame)
     {
         const Conf::FrameInfo info = *frame->GetFrameInfo();
         if (info != m_info) {
@@ -98,34 +265,44 @@ protected:
             enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
             m_enlarger->SetSettings(enlarger);
         }
-
         SP<IDataVideo> work = frame;
         m_reducer->Process(work);
-        const Conf::FrameInfo workInfo = *work->GetFrameInfo();
+        return work;
+    }
+
+    // The chosen blur of the working copy, with the sample count of its size, into a new frame.
+    SP<IDataVideo> Blur(const IDataVideo& work)
+    {
+        const Conf::FrameInfo workInfo = *work.GetFrameInfo();
         const double strength = GetCurrentSettings().Strength;
         const long longer = std::lround(std::max(workInfo.width * strength, workInfo.height * strength));
         // A negative strength blurs nothing.
         m_samples = std::max(0, static_cast<int>(longer / 2));
 
-        SP<IDataVideo> output = GetFrameFactory()->CreateDataVideo(work->GetPixelFormat(), &workInfo);
-        (this->*m_blur)(*work, *output);
+        SP<IDataVideo> output = GetFrameFactory()->CreateDataVideo(work.GetPixelFormat(), &workInfo);
+        (this->*m_blur)(work, *output);
+        return output;
+    }
 
+    // The blurred copy back at the frame's size.
+    SP<IDataVideo> Enlarge(SP<IDataVideo> output, const Conf::FrameInfo& info)
+    {
         m_enlarger->Process(output);
         const Conf::FrameInfo outInfo = *output->GetFrameInfo();
         if (outInfo.width > info.width || outInfo.height > info.height)
             output->SetRegion(0, 0, info.width, info.height);
-        frame = output;
+        return output;
     }
 
-private:
     // The averaging shared by zoom and spiral: sample(x, y, dx, dy, dist, s) gives the position of sample
     // s = 1..n of the pixel (x, y) with its centre vector (dx, dy) and distance dist, sampleFour the
     // positions of samples s to s + 3 in the lanes of two vectors, each lane worked out by the same
     // single-precision operations as sample, so that both give the same bytes.
-    template <class Sample, class SampleFour>
+    template <class Sample, class SampleFour, class SampleEight>
     void Centred(const IDataVideo& source, IDataVideo& target, const Sample& sample,
-                 const SampleFour& sampleFour) const
+                 const SampleFour& sampleFour, [[maybe_unused]] const SampleEight& sampleEight) const
     {
+        const bool eightAtATime = CpuDispatch::HasAvx2();
         const ConstPlane in = source.GetPlane(0);
         const Plane out = target.GetPlane(0);
         CHECK_EQ(PixFmtDescription::Find(source.GetPixelFormat())->bytesPerPixel[0], RADIAL_BYTES);
@@ -136,6 +313,13 @@ private:
         const float cy = static_cast<float>(h * s.Y);
         const int n = m_samples;
         const std::ptrdiff_t stride = in.stride;
+        // The samples are read four bytes at a time, a pixel and the next one's first byte, from a copy of
+        // the frame at the same stride with bytes to spare after its last pixel.
+        const std::size_t span = static_cast<std::size_t>(stride) * static_cast<std::size_t>(h - 1) +
+                                 static_cast<std::size_t>(w) * RADIAL_BYTES;
+        std::vector<std::uint8_t> padded(span + 16);
+        std::memcpy(padded.data(), in.data, span);
+        const std::uint8_t* base = padded.data();
         ForStripes(cv::Range(0, h), std::int64_t{w} * n, [&](const cv::Range& rows) {
             alignas(16) std::int32_t offsets[4];
             const cv::v_float32x4 half = cv::v_setall_f32(0.5f);
@@ -163,7 +347,40 @@ private:
                     // Samples outside the frame count as the pixel: their offset is the pixel's own.
                     const cv::v_int32x4 ownOffset = cv::v_setall_s32(
                         static_cast<int>(static_cast<std::ptrdiff_t>(y) * stride + x * RADIAL_BYTES));
+                    // Four samples' pixels side by side in 16-bit lanes, two in each half, added into the
+                    // sums before 256 bytes could overflow a lane.
+                    cv::v_uint16x8 firstTwo = cv::v_setzero_u16();
+                    cv::v_uint16x8 lastTwo = cv::v_setzero_u16();
+                    int gathered = 0;
+                    const auto addLanes = [&] {
+                        alignas(16) std::uint16_t lanes[16];
+                        cv::v_store_aligned(lanes, firstTwo);
+                        cv::v_store_aligned(lanes + 8, lastTwo);
+                        sum0 += std::uint32_t{lanes[0]} + lanes[4] + lanes[8] + lanes[12];
+                        sum1 += std::uint32_t{lanes[1]} + lanes[5] + lanes[9] + lanes[13];
+                        sum2 += std::uint32_t{lanes[2]} + lanes[6] + lanes[10] + lanes[14];
+                        firstTwo = cv::v_setzero_u16();
+                        lastTwo = cv::v_setzero_u16();
+                        gathered = 0;
+                    };
+                    const auto word = [base](std::int32_t offset) {
+                        std::uint32_t value;
+                        std::memcpy(&value, base + offset, sizeof(value));
+                        return value;
+                    };
                     int k = 1;
+#if IMAGEFX_AVX2_DISPATCH
+                    if (eightAtATime) {
+                        std::uint32_t sums[3] = {0, 0, 0};
+                        k = SampleEightAtATime(
+                            sampleEight, base, x, y, dx, dy, dist, n, w, h, static_cast<int>(stride),
+                            static_cast<int>(static_cast<std::ptrdiff_t>(y) * stride + x * RADIAL_BYTES),
+                            sums);
+                        sum0 += sums[0];
+                        sum1 += sums[1];
+                        sum2 += sums[2];
+                    }
+#endif
                     for (; k + 3 <= n; k += 4) {
                         const auto [fx, fy] = sampleFour(x, y, dx, dy, dist, k);
                         const cv::v_int32x4 sx = cv::v_trunc(fx + half);
@@ -172,13 +389,16 @@ private:
                             (sx >= zero) & (sy >= zero) & (sx < width) & (sy < height);
                         cv::v_store_aligned(offsets,
                                             cv::v_select(inside, sy * rowStep + sx * pixelStep, ownOffset));
-                        for (const std::int32_t offset : offsets) {
-                            const std::uint8_t* p = in.data + offset;
-                            sum0 += p[0];
-                            sum1 += p[1];
-                            sum2 += p[2];
-                        }
+                        const cv::v_uint32x4 words(word(offsets[0]), word(offsets[1]), word(offsets[2]),
+                                                   word(offsets[3]));
+                        cv::v_uint16x8 first, last;
+                        cv::v_expand(cv::v_reinterpret_as_u8(words), first, last);
+                        firstTwo += first;
+                        lastTwo += last;
+                        if (++gathered == 256)
+                            addLanes();
                     }
+                    addLanes();
                     for (; k <= n; ++k) {
                         const auto [fx, fy] = sample(x, y, dx, dy, dist, k);
                         const int sx = RadialRound(fx);
@@ -217,7 +437,8 @@ private:
                 return std::pair<cv::v_float32x4, cv::v_float32x4>(
                     cv::v_setall_f32(static_cast<float>(x)) + s * cv::v_setall_f32(dx) * steps,
                     cv::v_setall_f32(static_cast<float>(y)) + s * cv::v_setall_f32(dy) * steps);
-            });
+            },
+            EightOf<ZoomEight>(step));
     }
 
     void Spiral(const IDataVideo& source, IDataVideo& target)
@@ -258,7 +479,8 @@ private:
                 return std::pair<cv::v_float32x4, cv::v_float32x4>(
                     cv::v_setall_f32(static_cast<float>(x)) + f * (c * a - sn * b),
                     cv::v_setall_f32(static_cast<float>(y)) + f * (c * b + sn * a));
-            });
+            },
+            EightOf<SpiralEight>(h, n, lastRow, sines, cosines));
     }
 
     // The spiral's sines and cosines per distance from the centre and step, kept while the working frame,

@@ -18,20 +18,13 @@
 #define IMAGEFX_AVX512_DISPATCH 0
 #endif
 
+#include <BaseRuntime/Util/CpuFeatures.h>
+
 namespace Zelbor {
 namespace Proc {
 namespace CpuDispatch {
 
-// Whether the processor runs AVX2 code, asked once.
-inline bool HasAvx2()
-{
-#if IMAGEFX_AVX2_DISPATCH
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
+using Core::HasAvx2;
 
 // Whether the processor runs AVX-512 code with byte permutes (BW and VBMI), asked once.
 inline bool HasAvx512Vbmi()
