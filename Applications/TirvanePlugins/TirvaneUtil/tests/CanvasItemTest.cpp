@@ -246,6 +246,41 @@ TEST_F(CanvasDocumentTest, TheMaskSwitchWaitsForTheNextFrameEvent)
     EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), withMask) << "forced: at once";
 }
 
+// A step that changes only the selection leaves the document's frame as it was: the canvas keeps the copy
+// it shows at the view's size instead of resampling the whole picture again.
+TEST_F(CanvasDocumentTest, AStepOfTheSelectionAloneKeepsTheShownCopy)
+{
+    WorkspaceControllerProvider provider(false, nullptr, false);
+    const std::shared_ptr<IWorkspaceController> controller =
+        WorkspaceController::Create(provider, ioPath(Image("photo")), std::string());
+    auto* scene = dynamic_cast<WorkspaceScene*>(controller->GetScene());
+    ASSERT_NE(scene, nullptr);
+    CanvasItem* canvas = scene->GetCanvasItem();
+    canvas->OnShowVideoWithMaskChanged(false, true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = controller->GetTirvaneDrawer();
+    QGraphicsView view(scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(200, 150);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.centerOn(canvas);
+    view.viewport()->grab();
+    const SP<Proc::IDataVideo> shown = canvas->GetCurrentFrame();
+    const int resamples = canvas->GetResampleCount();
+    ASSERT_GT(resamples, 0);
+
+    QImage mask(WIDTH, HEIGHT, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    drawer->SetSelectionMask(Util::ImageUtils::ImageToFrame(mask), DovizIded::MaskInfo::MaskInfoEx());
+    ASSERT_NE(drawer->GetSelectionMask(-1), nullptr);
+    canvas->ResetFrame();
+    view.viewport()->grab();
+    EXPECT_EQ(canvas->GetCurrentFrame().get(), shown.get());
+    EXPECT_EQ(canvas->GetResampleCount(), resamples) << "the same frame is not resampled again";
+}
+
 // Shown smaller than it is, the document canvas asks the drawer for previews at its size on screen and
 // draws them over the whole picture, keeping the picture's size and frame; the run's step replaces them,
 // and at 100 percent previews go back to full size.
