@@ -169,6 +169,40 @@ TEST_F(DrawingToolBackgroundTest, TheSameSelectionAtTheSameLevelIsBuiltOnce)
     EXPECT_EQ(tool.GetGrayItem()->scene(), nullptr);
 }
 
+// A brush change makes a new tool over the same selection: it shows the marks layer, the outline and the
+// overlay the tool before made, without making them again; a new selection, or the edge view of the same
+// one, is made anew.
+TEST_F(DrawingToolBackgroundTest, ANewToolOverTheSameSelectionShowsTheLayersMadeBefore)
+{
+    Mark(true);
+    const auto layers = [this](const SP<IDrawingTool>& holder) {
+        auto& tool = dynamic_cast<DrawingToolBackground&>(*holder);
+        EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+        EXPECT_EQ(tool.GetGrayItem()->scene(), &stage.document.scene);
+        EXPECT_FALSE(tool.GetOutlineItems().empty());
+        return std::make_pair(tool.GetMarksItem()->pixmap().cacheKey(),
+                              tool.GetGrayItem()->pixmap().cacheKey());
+    };
+    std::pair<qint64, qint64> first;
+    {
+        const SP<IDrawingTool> object = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+        first = layers(object);
+    }
+    const SP<IDrawingTool> background = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    EXPECT_EQ(layers(background), first) << "the layers of the same selection";
+    const QImage marks = dynamic_cast<DrawingToolBackground&>(*background).GetMarksItem()->pixmap().toImage();
+    EXPECT_NE(marks.convertToFormat(QImage::Format_ARGB32).pixel(5, 40), 0u) << "the background marks shown";
+
+    Mark(true);
+    const SP<IDrawingTool> after = DrawingToolBackgroundErase::Create(stage.view, stage.document.drawer);
+    const std::pair<qint64, qint64> anew = layers(after);
+    EXPECT_NE(anew.first, first.first) << "a new selection's marks layer";
+    EXPECT_NE(anew.second, first.second) << "a new selection's overlay";
+    const SP<IDrawingTool> edges = DrawingToolBackgroundRefine::Create(stage.view, stage.document.drawer);
+    EXPECT_NE(dynamic_cast<DrawingToolBackground&>(*edges).GetMarksItem()->pixmap().cacheKey(), anew.first)
+        << "the edge view of the same selection";
+}
+
 // The marks layer shows the selection each tool edits from the first stroke on: the selection brushes
 // their object marks before any background mark exists and the background marks beside them, the edge
 // tool the mask it edits (the object clear, the rest covered).

@@ -27,10 +27,13 @@
 #include <QTransform>
 
 #include <glog/logging.h>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Zelbor {
@@ -47,6 +50,42 @@ DovizIded::SettingsPainterSelCommonRemoveBackground* AsRemoveBackgroundPainter(
     const SP<DovizIded::ISettingsPainter>& painter)
 {
     return dynamic_cast<DovizIded::SettingsPainterSelCommonRemoveBackground*>(painter.get());
+}
+
+// Runs work over the rows [0, rows) in bands on the thread pool: the layers of a large photo are made on
+// the interface thread, which should hold them as briefly as it can.
+void ForEachRowBand(int rows, const std::function<void(int first, int last)>& work)
+{
+    constexpr int BAND_ROWS = 64;
+    const int bands = (rows + BAND_ROWS - 1) / BAND_ROWS;
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        work(range.start * BAND_ROWS, std::min(rows, range.end * BAND_ROWS));
+    });
+}
+
+// The layers last shown for a selection mask, kept for the tool made next: a brush change makes a new
+// tool over the same selection, which shows them as they are instead of making them again. The mask is
+// held, so that another mask can never take its address while it is kept.
+struct ShownLayers
+{
+    SP<Proc::IDataVideo> marksMask;
+    DrawingToolBackground::MarksView marksView = DrawingToolBackground::MarksView::Marks;
+    QPixmap marks;
+    QTransform marksTransform;
+
+    SP<Proc::IDataVideo> outlineMask;
+    int maskType = -1;
+    int smoothing = -1;
+    bool found = false;
+    DovizIded::IMaskContours::Contours contours;
+    QPixmap overlay;
+    QTransform overlayTransform;
+};
+
+ShownLayers& Shown()
+{
+    static ShownLayers shown;
+    return shown;
 }
 
 }  // namespace
@@ -140,6 +179,8 @@ void DrawingToolBackground::RemoveItems()
 
 void DrawingToolBackground::HandleResetWorkspaceController()
 {
+    // The document goes: its masks are not held for a tool to come.
+    Shown() = ShownLayers();
     RemoveItems();
     if (m_marksItem->scene())
         m_marksItem->scene()->removeItem(m_marksItem.get());
@@ -162,13 +203,33 @@ void DrawingToolBackground::OnUpdateItems()
                 return;
         }
         RemoveItems();
-        if (!mask || !IsAreaFound(*m_drawer)) {
+        if (!mask) {
+            m_shown = next;
+            return;
+        }
+        // The outline and the overlay of this selection, as a tool before this one made them, else made
+        // now and kept for the next tool.
+        ShownLayers& layers = Shown();
+        if (layers.outlineMask != mask || layers.maskType != next.maskType ||
+            layers.smoothing != next.smoothing) {
+            layers.outlineMask = nullptr;
+            layers.found = IsAreaFound(*m_drawer);
+            layers.contours.clear();
+            layers.overlay = QPixmap();
+            if (layers.found) {
+                layers.contours = QueryContours(*mask);
+                MakeOverlay(mask, layers.contours, layers.overlay, layers.overlayTransform);
+            }
+            layers.outlineMask = mask;
+            layers.maskType = next.maskType;
+            layers.smoothing = next.smoothing;
+        }
+        if (!layers.found) {
             m_shown = next;
             return;
         }
         QGraphicsScene* scene = m_view.scene();
-        const DovizIded::IMaskContours::Contours contours = QueryContours(*mask);
-        for (const DovizIded::IMaskContours::Contour& contour : contours) {
+        for (const DovizIded::IMaskContours::Contour& contour : layers.contours) {
             auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
             QPoint previous;
             bool first = true;
@@ -185,7 +246,10 @@ void DrawingToolBackground::OnUpdateItems()
                 scene->addItem(item);
             m_outline.push_back(item);
         }
-        UpdateOverlay(mask, contours);
+        m_grayItem->setPixmap(layers.overlay);
+        m_grayItem->setTransform(layers.overlayTransform);
+        if (scene)
+            scene->addItem(m_grayItem.get());
         m_shown = next;
     } catch (const std::exception&) {
         ReportFailure("The object's outline could not be shown");
@@ -198,12 +262,14 @@ void DrawingToolBackground::ComputeOverlayAlpha(const Proc::IDataVideo& mask, Pr
     const Proc::Plane target = alpha.GetPlane(0);
     const std::uint32_t width = std::min(source.widthBytes, target.widthBytes);
     const std::uint32_t rows = std::min(source.rows, target.rows);
-    for (std::uint32_t y = 0; y < rows; ++y) {
-        const std::uint8_t* in = source.data + std::ptrdiff_t(y) * source.stride;
-        std::uint8_t* out = target.data + std::ptrdiff_t(y) * target.stride;
-        for (std::uint32_t x = 0; x < width; ++x)
-            out[x] = (in[x] != IDovizIdedBrush::INDEX_SELECT_BACKGROUND && out[x] == 0) ? 0x80 : 0;
-    }
+    ForEachRowBand(static_cast<int>(rows), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* in = source.data + std::ptrdiff_t(y) * source.stride;
+            std::uint8_t* out = target.data + std::ptrdiff_t(y) * target.stride;
+            for (std::uint32_t x = 0; x < width; ++x)
+                out[x] = (in[x] != IDovizIdedBrush::INDEX_SELECT_BACKGROUND && out[x] == 0) ? 0x80 : 0;
+        }
+    });
 }
 
 QImage DrawingToolBackground::OverlayImage(const Proc::IDataVideo& alpha)
@@ -213,12 +279,19 @@ QImage DrawingToolBackground::OverlayImage(const Proc::IDataVideo& alpha)
     const Proc::ConstPlane plane = alpha.GetPlane(0);
     QImage image(static_cast<int>(plane.widthBytes), static_cast<int>(plane.rows),
                  QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            out[x] = static_cast<QRgb>(in[x]) << 24;
-    }
+    if (image.isNull())
+        return image;
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const int width = image.width();
+    ForEachRowBand(image.height(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* in = plane.data + std::ptrdiff_t(y) * plane.stride;
+            auto* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            for (int x = 0; x < width; ++x)
+                out[x] = static_cast<QRgb>(in[x]) << 24;
+        }
+    });
     return image;
 }
 
@@ -242,21 +315,22 @@ SP<Proc::IDataVideo> DrawingToolBackground::ReducedMask(const SP<Proc::IDataVide
     std::vector<int> columns(static_cast<std::size_t>(shownWidth));
     for (int x = 0; x < shownWidth; ++x)
         columns[std::size_t(x)] = std::min(width - 1, static_cast<int>((x + 0.5) * width / shownWidth));
-    for (int y = 0; y < shownHeight; ++y) {
-        const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
-        const std::uint8_t* source = in.data + std::ptrdiff_t(row) * in.stride;
-        std::uint8_t* target = out.data + std::ptrdiff_t(y) * out.stride;
-        for (int x = 0; x < shownWidth; ++x)
-            target[x] = source[columns[std::size_t(x)]];
-    }
+    ForEachRowBand(shownHeight, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
+            const std::uint8_t* source = in.data + std::ptrdiff_t(row) * in.stride;
+            std::uint8_t* target = out.data + std::ptrdiff_t(y) * out.stride;
+            for (int x = 0; x < shownWidth; ++x)
+                target[x] = source[columns[std::size_t(x)]];
+        }
+    });
     return reduced;
 }
 
-void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
-                                          const DovizIded::IMaskContours::Contours& contours)
+void DrawingToolBackground::MakeOverlay(const SP<Proc::IDataVideo>& mask,
+                                        const DovizIded::IMaskContours::Contours& contours, QPixmap& overlay,
+                                        QTransform& transform)
 {
-    if (!mask)
-        return;
     // A large selection is shown from a reduced copy, as the marks layer is: the view shows the whole
     // picture at a fraction of its pixels.
     const SP<Proc::IDataVideo> shown = ReducedMask(mask, MARKS_EXTENT);
@@ -276,14 +350,14 @@ void DrawingToolBackground::UpdateOverlay(const SP<Proc::IDataVideo>& mask,
     const SP<Proc::IDataVideo> alpha =
         Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(Proc::PIX_FMT_GRAY8, &info);
     const Proc::Plane clear = alpha->GetPlane(0);
-    for (std::uint32_t y = 0; y < clear.rows; ++y)
-        std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
+    ForEachRowBand(static_cast<int>(clear.rows), [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            std::fill_n(clear.data + std::ptrdiff_t(y) * clear.stride, clear.widthBytes, std::uint8_t(0));
+    });
     DovizIded::CoreUtil::PaintContours(alpha, outline, true);
     ComputeOverlayAlpha(*shown, *alpha);
-    m_grayItem->setPixmap(QPixmap::fromImage(OverlayImage(*alpha)));
-    m_grayItem->setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
-    if (QGraphicsScene* scene = m_view.scene())
-        scene->addItem(m_grayItem.get());
+    overlay = QPixmap::fromImage(OverlayImage(*alpha));
+    transform = QTransform::fromScale(1.0 / sx, 1.0 / sy);
 }
 
 QVector<QRgb> DrawingToolBackground::MarksColours(MarksView view)
@@ -326,16 +400,23 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
     std::vector<int> columns(static_cast<std::size_t>(shownWidth));
     for (int x = 0; x < shownWidth; ++x)
         columns[std::size_t(x)] = std::min(width - 1, static_cast<int>((x + 0.5) * width / shownWidth));
-    bool shows = false;
-    for (int y = 0; y < shownHeight; ++y) {
-        const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
-        const std::uint8_t* in = plane.data + std::ptrdiff_t(row) * plane.stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < shownWidth; ++x) {
-            out[x] = premultiplied[in[columns[std::size_t(x)]]];
-            shows = shows || out[x] != 0;
+    std::atomic<bool> shows{false};
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    ForEachRowBand(shownHeight, [&](int first, int last) {
+        QRgb any = 0;
+        for (int y = first; y < last; ++y) {
+            const int row = std::min(height - 1, static_cast<int>((y + 0.5) * height / shownHeight));
+            const std::uint8_t* in = plane.data + std::ptrdiff_t(row) * plane.stride;
+            auto* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            for (int x = 0; x < shownWidth; ++x) {
+                out[x] = premultiplied[in[columns[std::size_t(x)]]];
+                any |= out[x];
+            }
         }
-    }
+        if (any != 0)
+            shows = true;
+    });
     return shows ? image : QImage();
 }
 
@@ -357,14 +438,28 @@ void DrawingToolBackground::UpdateMarks()
         m_marksMask = nullptr;
         if (!mask)
             return;
-        QImage image = MarksImage(*mask, m_marksView);
-        if (image.isNull())
+        // The layer a tool before this one made of the same mask is shown as it is.
+        ShownLayers& layers = Shown();
+        if (layers.marksMask != mask || layers.marksView != m_marksView) {
+            layers.marksMask = nullptr;
+            QImage image = MarksImage(*mask, m_marksView);
+            if (image.isNull()) {
+                layers.marks = QPixmap();
+            } else {
+                const Conf::FrameInfo& size = *mask->GetFrameInfo();
+                layers.marksTransform =
+                    QTransform::fromScale(static_cast<double>(size.width) / image.width(),
+                                          static_cast<double>(size.height) / image.height());
+                // The image is handed over: the pixmap takes its pixels without a copy.
+                layers.marks = QPixmap::fromImage(std::move(image));
+            }
+            layers.marksMask = mask;
+            layers.marksView = m_marksView;
+        }
+        if (layers.marks.isNull())
             return;
-        const Conf::FrameInfo& size = *mask->GetFrameInfo();
-        m_marksItem->setTransform(QTransform::fromScale(static_cast<double>(size.width) / image.width(),
-                                                        static_cast<double>(size.height) / image.height()));
-        // The image is handed over: the pixmap takes its pixels without a copy.
-        m_marksItem->setPixmap(QPixmap::fromImage(std::move(image)));
+        m_marksItem->setTransform(layers.marksTransform);
+        m_marksItem->setPixmap(layers.marks);
         if (QGraphicsScene* scene = m_view.scene()) {
             scene->addItem(m_marksItem.get());
             m_marksMask = mask;

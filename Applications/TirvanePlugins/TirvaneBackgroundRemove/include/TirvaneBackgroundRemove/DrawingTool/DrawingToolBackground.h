@@ -34,7 +34,8 @@ namespace TirvaneBackgroundRemove {
 // along the outline. Under them a marks layer shows the selection the tool edits from the first stroke on:
 // the object and background marks for the selection brushes, the edge mask for the edge brushes. A right
 // click tells the window whether it hit the object (copy), and a new smoothing level is committed to the
-// document when the panel's slider is released.
+// document when the panel's slider is released. The layers last made for a selection are kept for the
+// next tool, so that a brush change over the same selection does not make them again.
 class TIRVANEBACKGROUNDREMOVE_EXPORT DrawingToolBackground : public TirvaneDrawingTools::DrawingToolBaseBrush
 {
     Q_OBJECT
@@ -137,7 +138,10 @@ private:
     };
 
     void RemoveItems();
-    void UpdateOverlay(const SP<Proc::IDataVideo>& mask, const DovizIded::IMaskContours::Contours& contours);
+    // The grey overlay of a selection and the transform that lays it over the picture.
+    static void MakeOverlay(const SP<Proc::IDataVideo>& mask,
+                            const DovizIded::IMaskContours::Contours& contours, QPixmap& overlay,
+                            QTransform& transform);
     DovizIded::IMaskContours::Contours QueryContours(const Proc::IDataVideo& mask) const;
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
