@@ -203,6 +203,55 @@ TEST_F(DrawingToolBackgroundTest, ANewToolOverTheSameSelectionShowsTheLayersMade
         << "the edge view of the same selection";
 }
 
+// The layers of a large selection are made on a worker thread: they show once made, and until then the
+// layers of the selection before stay on screen.
+TEST_F(DrawingToolBackgroundTest, TheLayersOfALargeSelectionAreMadeAsideAndTheShownOnesStayMeanwhile)
+{
+    struct MadeAside
+    {
+        MadeAside() { DrawingToolBackground::SetLayersAsideFrom(0); }
+        ~MadeAside() { DrawingToolBackground::SetLayersAsideFrom(4e6); }
+    } aside;
+    Mark(true);
+    const SP<IDrawingTool> holder = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    auto& tool = dynamic_cast<DrawingToolBackground&>(*holder);
+    ASSERT_TRUE(WaitFor([&] {
+        return tool.GetMarksItem()->scene() && tool.GetGrayItem()->scene() && !tool.GetOutlineItems().empty();
+    }));
+    const QImage marks = tool.GetMarksItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(marks.size(), QSize(120, 90));
+    EXPECT_GT(qGreen(marks.pixel(35, 35)), qRed(marks.pixel(35, 35))) << "the object marks";
+    EXPECT_GT(qRed(marks.pixel(5, 40)), qGreen(marks.pixel(5, 40))) << "the background marks";
+    const QImage overlay = tool.GetGrayItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(overlay.pixel(80, 70)), 128) << "unmarked pixels darkened";
+
+    // A new selection: what is shown stays until its own layers are made.
+    const qint64 shownMarks = tool.GetMarksItem()->pixmap().cacheKey();
+    const std::vector<TirvaneDrawingTools::PathItem*> shownOutline = tool.GetOutlineItems();
+    shownOutline.front()->setData(0, QStringLiteral("before"));
+    const auto outlineBefore = [&] {
+        return !tool.GetOutlineItems().empty() && tool.GetOutlineItems().front()->data(0).isValid();
+    };
+    ApplyMarks(Drawer(), [](int x, int y) -> std::uint8_t {
+        if (x >= 60 && x < 90 && y >= 20 && y < 50)
+            return F;
+        return x < 10 ? B : 0;
+    });
+    tool.HandleFrame(DovizIded::IDrawerEventHandler::DrawerEventFrame());
+    emit probe.updateContours();
+    EXPECT_TRUE(outlineBefore()) << "the outline shown stays meanwhile";
+    EXPECT_EQ(tool.GetGrayItem()->scene(), &stage.document.scene);
+    EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+    ASSERT_TRUE(WaitFor([&] {
+        return tool.GetMarksItem()->pixmap().cacheKey() != shownMarks && !tool.GetOutlineItems().empty() &&
+               !outlineBefore();
+    }));
+    EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+    const QImage moved = tool.GetMarksItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(moved.pixel(35, 35)), 0) << "the old object marks are gone";
+    EXPECT_GT(qGreen(moved.pixel(75, 35)), qRed(moved.pixel(75, 35))) << "the new object marks";
+}
+
 // The marks layer shows the selection each tool edits from the first stroke on: the selection brushes
 // their object marks before any background mark exists and the background marks beside them, the edge
 // tool the mask it edits (the object clear, the rest covered).

@@ -24,6 +24,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <glog/logging.h>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace Zelbor {
@@ -88,7 +90,47 @@ ShownLayers& Shown()
     return shown;
 }
 
+// Masks of at least this many pixels have their layers made on a worker thread.
+double g_layersAsideFrom = 4e6;
+
+bool MadeAside(const Proc::IDataVideo& mask)
+{
+    const Conf::FrameInfo& info = *mask.GetFrameInfo();
+    return static_cast<double>(info.width) * info.height >= g_layersAsideFrom;
+}
+
 }  // namespace
+
+// What the workers making layers share with the tool: whether it still takes their results.
+struct DrawingToolBackground::Aside
+{
+    std::mutex mutex;
+    bool alive = true;
+};
+
+void DrawingToolBackground::SetLayersAsideFrom(double pixels)
+{
+    g_layersAsideFrom = pixels;
+}
+
+void DrawingToolBackground::RunAside(std::function<std::function<void()>()> work)
+{
+    const std::shared_ptr<Aside> aside = m_aside;
+    DrawingToolBackground* tool = this;
+    QThreadPool::globalInstance()->start([aside, tool, work = std::move(work)] {
+        std::function<void()> show;
+        try {
+            show = work();
+        } catch (const std::exception& error) {
+            LOG(ERROR) << "A layer of the selection could not be made: " << error.what();
+            return;
+        }
+        // Handed over while the tool is known to live; a tool that goes first drops it with its events.
+        std::lock_guard<std::mutex> lock(aside->mutex);
+        if (aside->alive)
+            QMetaObject::invokeMethod(tool, std::move(show), Qt::QueuedConnection);
+    });
+}
 
 DrawingToolBackground::GrayRegionItem::GrayRegionItem() : Unrenderable(this) {}
 
@@ -103,7 +145,8 @@ DrawingToolBackground::DrawingToolBackground(QGraphicsView& view,
     : DrawingToolBaseBrush(view, drawer),
       m_grayItem(std::make_unique<GrayRegionItem>()),
       m_marksItem(std::make_unique<MarksItem>()),
-      m_marksView(withOverlay ? MarksView::Marks : MarksView::EdgeMask)
+      m_marksView(withOverlay ? MarksView::Marks : MarksView::EdgeMask),
+      m_aside(std::make_shared<Aside>())
 {
     m_grayItem->setZValue(UIDefaultValue::ZValue::GreyAreaOverlay);
     m_grayItem->setTransformationMode(Qt::SmoothTransformation);
@@ -131,6 +174,10 @@ DrawingToolBackground::DrawingToolBackground(QGraphicsView& view,
 
 DrawingToolBackground::~DrawingToolBackground()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_aside->mutex);
+        m_aside->alive = false;
+    }
     emit selectedAreaClickedInside(MenuActionType(0));
     emit setProgressBarWidget(ProgressBarWidgetType::Dialog);
     RemoveItems();
@@ -154,14 +201,14 @@ bool DrawingToolBackground::IsAreaFound(const DovizIded::IDovizIdedDrawer& drawe
            drawer.HasMarks({IDovizIdedBrush::INDEX_SELECT_BACKGROUND});
 }
 
-DovizIded::IMaskContours::Contours DrawingToolBackground::QueryContours(const Proc::IDataVideo& mask) const
+DovizIded::IMaskContours::Contours DrawingToolBackground::OutlineOf(const Proc::IDataVideo& mask,
+                                                                    int smoothing)
 {
     // The outline of a large selection is traced on a copy of the size the marks layer shows: the full
     // mask's region and trace would keep the interface thread for many passes over its pixels.
     return DovizIded::CoreUtil::ShownOutline(
-        mask, {IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND},
-        m_smoothingLevel, IDovizIdedBrush::INDEX_SELECT_FOREGROUND, IDovizIdedBrush::INDEX_SELECT_BACKGROUND,
-        MARKS_EXTENT);
+        mask, {IDovizIdedBrush::INDEX_SELECT_FOUND, IDovizIdedBrush::INDEX_SELECT_FOREGROUND}, smoothing,
+        IDovizIdedBrush::INDEX_SELECT_FOREGROUND, IDovizIdedBrush::INDEX_SELECT_BACKGROUND, MARKS_EXTENT);
 }
 
 void DrawingToolBackground::RemoveItems()
@@ -179,8 +226,10 @@ void DrawingToolBackground::RemoveItems()
 
 void DrawingToolBackground::HandleResetWorkspaceController()
 {
-    // The document goes: its masks are not held for a tool to come.
+    // The document goes: its masks are not held for a tool to come, and layers being made are dropped.
     Shown() = ShownLayers();
+    m_marksWanted = nullptr;
+    m_outlineWanted = ShownSelection();
     RemoveItems();
     if (m_marksItem->scene())
         m_marksItem->scene()->removeItem(m_marksItem.get());
@@ -202,58 +251,97 @@ void DrawingToolBackground::OnUpdateItems()
             if (next == m_shown)
                 return;
         }
-        RemoveItems();
         if (!mask) {
+            RemoveItems();
+            m_outlineWanted = ShownSelection();
             m_shown = next;
             return;
         }
         // The outline and the overlay of this selection, as a tool before this one made them, else made
-        // now and kept for the next tool.
-        ShownLayers& layers = Shown();
-        if (layers.outlineMask != mask || layers.maskType != next.maskType ||
-            layers.smoothing != next.smoothing) {
-            layers.outlineMask = nullptr;
-            layers.found = IsAreaFound(*m_drawer);
-            layers.contours.clear();
-            layers.overlay = QPixmap();
-            if (layers.found) {
-                layers.contours = QueryContours(*mask);
-                MakeOverlay(mask, layers.contours, layers.overlay, layers.overlayTransform);
-            }
-            layers.outlineMask = mask;
-            layers.maskType = next.maskType;
-            layers.smoothing = next.smoothing;
-        }
-        if (!layers.found) {
-            m_shown = next;
+        // now (a large one on a worker, while the layers shown stay) and kept for the next tool.
+        const ShownLayers& layers = Shown();
+        if (layers.outlineMask == mask && layers.maskType == next.maskType &&
+            layers.smoothing == next.smoothing) {
+            ShowOutline(next);
             return;
         }
-        QGraphicsScene* scene = m_view.scene();
-        for (const DovizIded::IMaskContours::Contour& contour : layers.contours) {
-            auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
-            QPoint previous;
-            bool first = true;
-            for (const auto& point : contour) {
-                const QPoint next(point.x, point.y);
-                if (!first && next == previous)
-                    continue;
-                item->AddPoint(next);
-                previous = next;
-                first = false;
-            }
-            item->Close();
-            if (scene)
-                scene->addItem(item);
-            m_outline.push_back(item);
+        if (!IsAreaFound(*m_drawer)) {
+            KeepOutline(mask, next, false, {}, QImage(), QTransform());
+            ShowOutline(next);
+            return;
         }
-        m_grayItem->setPixmap(layers.overlay);
-        m_grayItem->setTransform(layers.overlayTransform);
-        if (scene)
-            scene->addItem(m_grayItem.get());
-        m_shown = next;
+        const int smoothing = m_smoothingLevel;
+        if (!MadeAside(*mask)) {
+            const DovizIded::IMaskContours::Contours contours = OutlineOf(*mask, smoothing);
+            QTransform transform;
+            QImage overlay = MakeOverlay(mask, contours, transform);
+            KeepOutline(mask, next, true, contours, std::move(overlay), transform);
+            ShowOutline(next);
+            return;
+        }
+        if (m_outlineWanted == next)
+            return;
+        m_outlineWanted = next;
+        RunAside([this, mask, next, smoothing]() -> std::function<void()> {
+            auto contours = std::make_shared<DovizIded::IMaskContours::Contours>(OutlineOf(*mask, smoothing));
+            auto transform = std::make_shared<QTransform>();
+            auto overlay = std::make_shared<QImage>(MakeOverlay(mask, *contours, *transform));
+            return [this, mask, next, contours, overlay, transform] {
+                if (!(m_outlineWanted == next))
+                    return;
+                m_outlineWanted = ShownSelection();
+                KeepOutline(mask, next, true, *contours, std::move(*overlay), *transform);
+                ShowOutline(next);
+            };
+        });
     } catch (const std::exception&) {
         ReportFailure("The object's outline could not be shown");
     }
+}
+
+void DrawingToolBackground::KeepOutline(const SP<Proc::IDataVideo>& mask, const ShownSelection& selection,
+                                        bool found, const DovizIded::IMaskContours::Contours& contours,
+                                        QImage overlay, const QTransform& transform)
+{
+    ShownLayers& layers = Shown();
+    layers.outlineMask = mask;
+    layers.maskType = selection.maskType;
+    layers.smoothing = selection.smoothing;
+    layers.found = found;
+    layers.contours = contours;
+    layers.overlay = overlay.isNull() ? QPixmap() : QPixmap::fromImage(std::move(overlay));
+    layers.overlayTransform = transform;
+}
+
+void DrawingToolBackground::ShowOutline(const ShownSelection& selection)
+{
+    RemoveItems();
+    m_shown = selection;
+    const ShownLayers& layers = Shown();
+    if (!layers.found)
+        return;
+    QGraphicsScene* scene = m_view.scene();
+    for (const DovizIded::IMaskContours::Contour& contour : layers.contours) {
+        auto* item = new TirvaneDrawingTools::PathItem(m_view, false);
+        QPoint previous;
+        bool first = true;
+        for (const auto& point : contour) {
+            const QPoint next(point.x, point.y);
+            if (!first && next == previous)
+                continue;
+            item->AddPoint(next);
+            previous = next;
+            first = false;
+        }
+        item->Close();
+        if (scene)
+            scene->addItem(item);
+        m_outline.push_back(item);
+    }
+    m_grayItem->setPixmap(layers.overlay);
+    m_grayItem->setTransform(layers.overlayTransform);
+    if (scene)
+        scene->addItem(m_grayItem.get());
 }
 
 void DrawingToolBackground::ComputeOverlayAlpha(const Proc::IDataVideo& mask, Proc::IDataVideo& alpha)
@@ -327,9 +415,9 @@ SP<Proc::IDataVideo> DrawingToolBackground::ReducedMask(const SP<Proc::IDataVide
     return reduced;
 }
 
-void DrawingToolBackground::MakeOverlay(const SP<Proc::IDataVideo>& mask,
-                                        const DovizIded::IMaskContours::Contours& contours, QPixmap& overlay,
-                                        QTransform& transform)
+QImage DrawingToolBackground::MakeOverlay(const SP<Proc::IDataVideo>& mask,
+                                          const DovizIded::IMaskContours::Contours& contours,
+                                          QTransform& transform)
 {
     // A large selection is shown from a reduced copy, as the marks layer is: the view shows the whole
     // picture at a fraction of its pixels.
@@ -356,8 +444,8 @@ void DrawingToolBackground::MakeOverlay(const SP<Proc::IDataVideo>& mask,
     });
     DovizIded::CoreUtil::PaintContours(alpha, outline, true);
     ComputeOverlayAlpha(*shown, *alpha);
-    overlay = QPixmap::fromImage(OverlayImage(*alpha));
     transform = QTransform::fromScale(1.0 / sx, 1.0 / sy);
+    return OverlayImage(*alpha);
 }
 
 QVector<QRgb> DrawingToolBackground::MarksColours(MarksView view)
@@ -422,8 +510,11 @@ QImage DrawingToolBackground::MarksImage(const Proc::IDataVideo& mask, MarksView
 
 void DrawingToolBackground::HandleFrameInternal(const DrawerEventFrame& event)
 {
-    DrawingToolBaseBrush::HandleFrameInternal(event);
     UpdateMarks();
+    // While the marks layer of a new selection is made aside, the stroke's patches stay on screen.
+    m_patchesKept = m_marksWanted != nullptr;
+    if (!m_patchesKept)
+        DrawingToolBaseBrush::HandleFrameInternal(event);
 }
 
 void DrawingToolBackground::UpdateMarks()
@@ -433,39 +524,75 @@ void DrawingToolBackground::UpdateMarks()
         // The document does not change a selection mask it holds: the layer shown for this mask stays.
         if (mask && mask == m_marksMask && m_marksItem->scene() && m_marksItem->scene() == m_view.scene())
             return;
-        if (m_marksItem->scene())
-            m_marksItem->scene()->removeItem(m_marksItem.get());
-        m_marksMask = nullptr;
-        if (!mask)
+        if (!mask) {
+            m_marksWanted = nullptr;
+            ShowMarks(nullptr);
             return;
-        // The layer a tool before this one made of the same mask is shown as it is.
-        ShownLayers& layers = Shown();
-        if (layers.marksMask != mask || layers.marksView != m_marksView) {
-            layers.marksMask = nullptr;
-            QImage image = MarksImage(*mask, m_marksView);
-            if (image.isNull()) {
-                layers.marks = QPixmap();
-            } else {
-                const Conf::FrameInfo& size = *mask->GetFrameInfo();
-                layers.marksTransform =
-                    QTransform::fromScale(static_cast<double>(size.width) / image.width(),
-                                          static_cast<double>(size.height) / image.height());
-                // The image is handed over: the pixmap takes its pixels without a copy.
-                layers.marks = QPixmap::fromImage(std::move(image));
-            }
-            layers.marksMask = mask;
-            layers.marksView = m_marksView;
         }
-        if (layers.marks.isNull())
+        // The layer a tool before this one made of the same mask is shown as it is; a new one of a large
+        // mask is made on a worker, while the layer shown stays.
+        const ShownLayers& layers = Shown();
+        if (layers.marksMask == mask && layers.marksView == m_marksView) {
+            m_marksWanted = nullptr;
+            ShowMarks(mask);
             return;
-        m_marksItem->setTransform(layers.marksTransform);
-        m_marksItem->setPixmap(layers.marks);
-        if (QGraphicsScene* scene = m_view.scene()) {
-            scene->addItem(m_marksItem.get());
-            m_marksMask = mask;
         }
+        const MarksView view = m_marksView;
+        if (!MadeAside(*mask)) {
+            m_marksWanted = nullptr;
+            KeepMarks(mask, view, MarksImage(*mask, view));
+            ShowMarks(mask);
+            return;
+        }
+        if (m_marksWanted == mask)
+            return;
+        m_marksWanted = mask;
+        RunAside([this, mask, view]() -> std::function<void()> {
+            auto image = std::make_shared<QImage>(MarksImage(*mask, view));
+            return [this, mask, view, image] {
+                if (m_marksWanted != mask)
+                    return;
+                m_marksWanted = nullptr;
+                KeepMarks(mask, view, std::move(*image));
+                ShowMarks(mask);
+                if (m_patchesKept && !IsPainting())
+                    DrawingToolBaseBrush::HandleFrameInternal(DrawerEventFrame());
+                m_patchesKept = false;
+            };
+        });
     } catch (const std::exception&) {
         ReportFailure("The selection could not be shown");
+    }
+}
+
+void DrawingToolBackground::KeepMarks(const SP<Proc::IDataVideo>& mask, MarksView view, QImage image)
+{
+    ShownLayers& layers = Shown();
+    layers.marksMask = mask;
+    layers.marksView = view;
+    layers.marks = QPixmap();
+    if (image.isNull())
+        return;
+    const Conf::FrameInfo& size = *mask->GetFrameInfo();
+    layers.marksTransform = QTransform::fromScale(static_cast<double>(size.width) / image.width(),
+                                                  static_cast<double>(size.height) / image.height());
+    // The image is handed over: the pixmap takes its pixels without a copy.
+    layers.marks = QPixmap::fromImage(std::move(image));
+}
+
+void DrawingToolBackground::ShowMarks(const SP<Proc::IDataVideo>& mask)
+{
+    if (m_marksItem->scene())
+        m_marksItem->scene()->removeItem(m_marksItem.get());
+    m_marksMask = nullptr;
+    const ShownLayers& layers = Shown();
+    if (!mask || layers.marksMask != mask || layers.marks.isNull())
+        return;
+    m_marksItem->setTransform(layers.marksTransform);
+    m_marksItem->setPixmap(layers.marks);
+    if (QGraphicsScene* scene = m_view.scene()) {
+        scene->addItem(m_marksItem.get());
+        m_marksMask = mask;
     }
 }
 
