@@ -455,13 +455,23 @@ TEST_F(DrawingToolBackgroundTest, TheEdgeToolPreparesAnUnchangedDocumentOnce)
     EXPECT_EQ(refine.GetGrayItem()->scene(), nullptr);
 }
 
-TEST_F(DrawingToolBackgroundTest, ToolsAskForTheCompactProgressBarAndGiveItBackWithCopyOff)
+TEST_F(DrawingToolBackgroundTest, ToolsAskForTheCompactProgressBarAndTheLastGivesItBackWithCopyOff)
 {
     {
         const SP<IDrawingTool> tool = DrawingToolBackgroundErase::Create(stage.view, stage.document.drawer);
         EXPECT_EQ(probe.heard, std::vector<std::string>{"progress 2"});
         probe.heard.clear();
     }
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"inside 0", "progress 1"}));
+
+    // A brush change makes the next tool before the last one goes: the progress bar stays compact.
+    probe.heard.clear();
+    SP<IDrawingTool> object = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    SP<IDrawingTool> background = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    object.reset();
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"progress 2", "inside 0"}));
+    probe.heard.clear();
+    background.reset();
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"inside 0", "progress 1"}));
 }
 

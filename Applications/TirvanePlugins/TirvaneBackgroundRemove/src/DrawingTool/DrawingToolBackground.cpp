@@ -90,6 +90,9 @@ ShownLayers& Shown()
     return shown;
 }
 
+// How many of these tools exist (all on the interface thread).
+int g_liveTools = 0;
+
 // Masks of at least this many pixels have their layers made on a worker thread.
 double g_layersAsideFrom = 4e6;
 
@@ -169,7 +172,10 @@ DrawingToolBackground::DrawingToolBackground(QGraphicsView& view,
             IObjectsConnectorID::REMOVE_BACKGROUND_SET_SMOOTH_CONTOURS_FINISHED, this,
             SLOT(OnSetSmoothContoursFinished()));
     }
-    emit setProgressBarWidget(ProgressBarWidgetType::Compact);
+    // A brush change makes the next tool before the last one goes: the progress bar stays compact between
+    // them instead of being made twice.
+    if (g_liveTools++ == 0)
+        emit setProgressBarWidget(ProgressBarWidgetType::Compact);
 }
 
 DrawingToolBackground::~DrawingToolBackground()
@@ -179,7 +185,8 @@ DrawingToolBackground::~DrawingToolBackground()
         m_aside->alive = false;
     }
     emit selectedAreaClickedInside(MenuActionType(0));
-    emit setProgressBarWidget(ProgressBarWidgetType::Dialog);
+    if (--g_liveTools == 0)
+        emit setProgressBarWidget(ProgressBarWidgetType::Dialog);
     RemoveItems();
     if (m_marksItem->scene())
         m_marksItem->scene()->removeItem(m_marksItem.get());
