@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -119,7 +120,16 @@ TEST(MaskOpsTest, SelectAndHasMarksTakeTheListedValues)
                 << "value " << values[i];
         }
         EXPECT_EQ(MaskOps::HasMarks(mask, c.indices), !c.selectedValues.empty());
+        EXPECT_EQ(MaskOps::HasMarks(MaskOps::Values(mask), c.indices), !c.selectedValues.empty())
+            << "from the mask's values";
     }
+    std::bitset<256> held;
+    for (const int value : values)
+        held.set(static_cast<std::size_t>(value));
+    EXPECT_EQ(MaskOps::Values(mask), held);
+    EXPECT_FALSE(MaskOps::HasMarks(MaskOps::Values(Zeros(4, 4)), {}));
+    EXPECT_TRUE(MaskOps::HasMarks(MaskOps::Values(Zeros(4, 4)), {0})) << "0 asked for by name";
+    EXPECT_TRUE(MaskOps::Values(cv::Mat()).none());
     EXPECT_FALSE(MaskOps::HasMarks(Zeros(4, 4), {}));
     EXPECT_FALSE(MaskOps::HasMarks(cv::Mat(), {}));
 }

@@ -161,6 +161,41 @@ TEST_F(ObjectSearchTest, AnUndoBeforeTheFullSearchEndsDropsIt)
     EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
 }
 
+// Each stroke changes a copy of the selection before it (made ahead, while the user is between strokes),
+// never that selection itself; which marks the selection holds is answered for every step, after undo and
+// redo as well; and a stroke after an undo starts from the selection the undo brought back.
+TEST_F(ObjectSearchTest, EachStrokeChangesACopyAndTheMarksHeldFollowUndoAndRedo)
+{
+    const SP<Proc::IDataVideo> objectOnly = drawer.GetSelectionMask(-1);
+    ASSERT_TRUE(objectOnly);
+    const std::uint32_t objectSum = Checksum(*objectOnly);
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+
+    MarkBackground(drawer, WIDTH - 30);
+    ASSERT_TRUE(WaitForSteps(drawer, marked + 2));
+    EXPECT_NE(drawer.GetSelectionMask(-1).get(), objectOnly.get());
+    EXPECT_EQ(Checksum(*objectOnly), objectSum) << "the step before keeps its selection";
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOUND}));
+
+    f.Undo().Undo();
+    EXPECT_EQ(drawer.GetSelectionMask(-1).get(), objectOnly.get());
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    EXPECT_FALSE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOUND}));
+    EXPECT_TRUE(drawer.HasMarks({}));
+    f.Undo().Redo();
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_BACKGROUND}));
+    f.Undo().Undo();
+
+    MarkBackground(drawer, WIDTH - 60);
+    const cv::Mat after = MaskOps::View(*drawer.GetSelectionMask(-1));
+    EXPECT_EQ(after.at<std::uint8_t>(HEIGHT / 2, WIDTH - 60), BrushConstants::INDEX_SELECT_BACKGROUND);
+    EXPECT_NE(after.at<std::uint8_t>(HEIGHT / 2, WIDTH - 30), BrushConstants::INDEX_SELECT_BACKGROUND)
+        << "the undone stroke's marks came back";
+    EXPECT_EQ(Checksum(*objectOnly), objectSum);
+}
+
 }  // namespace
 }  // namespace DovizIded
 }  // namespace Zelbor

@@ -10,6 +10,7 @@
 #include "FilterPreviewsScenario.h"
 #include "QuitScenario.h"
 #include "SliderDragScenario.h"
+#include "StallSampler.h"
 #include "WindowScenario.h"
 
 #include <Tirvane/Engine/Application/Application.h>
@@ -49,6 +50,11 @@ public:
     {
         qApp->installEventFilter(&m_view);
         qApp->installEventFilter(&m_answers);
+        // Where the interface thread's stalls go, for a diagnosis: off unless asked for.
+        const QByteArray samples = qgetenv("GLIMMORA_PROBE_STALL_SAMPLES");
+        if (!samples.isEmpty())
+            new Zelbor::Bench::StallSampler(
+                samples.toStdString() + "." + std::to_string(QCoreApplication::applicationPid()), this);
         QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
             Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
         });

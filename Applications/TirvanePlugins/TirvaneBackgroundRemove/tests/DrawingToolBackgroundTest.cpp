@@ -169,6 +169,89 @@ TEST_F(DrawingToolBackgroundTest, TheSameSelectionAtTheSameLevelIsBuiltOnce)
     EXPECT_EQ(tool.GetGrayItem()->scene(), nullptr);
 }
 
+// A brush change makes a new tool over the same selection: it shows the marks layer, the outline and the
+// overlay the tool before made, without making them again; a new selection, or the edge view of the same
+// one, is made anew.
+TEST_F(DrawingToolBackgroundTest, ANewToolOverTheSameSelectionShowsTheLayersMadeBefore)
+{
+    Mark(true);
+    const auto layers = [this](const SP<IDrawingTool>& holder) {
+        auto& tool = dynamic_cast<DrawingToolBackground&>(*holder);
+        EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+        EXPECT_EQ(tool.GetGrayItem()->scene(), &stage.document.scene);
+        EXPECT_FALSE(tool.GetOutlineItems().empty());
+        return std::make_pair(tool.GetMarksItem()->pixmap().cacheKey(),
+                              tool.GetGrayItem()->pixmap().cacheKey());
+    };
+    std::pair<qint64, qint64> first;
+    {
+        const SP<IDrawingTool> object = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+        first = layers(object);
+    }
+    const SP<IDrawingTool> background = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    EXPECT_EQ(layers(background), first) << "the layers of the same selection";
+    const QImage marks = dynamic_cast<DrawingToolBackground&>(*background).GetMarksItem()->pixmap().toImage();
+    EXPECT_NE(marks.convertToFormat(QImage::Format_ARGB32).pixel(5, 40), 0u) << "the background marks shown";
+
+    Mark(true);
+    const SP<IDrawingTool> after = DrawingToolBackgroundErase::Create(stage.view, stage.document.drawer);
+    const std::pair<qint64, qint64> anew = layers(after);
+    EXPECT_NE(anew.first, first.first) << "a new selection's marks layer";
+    EXPECT_NE(anew.second, first.second) << "a new selection's overlay";
+    const SP<IDrawingTool> edges = DrawingToolBackgroundRefine::Create(stage.view, stage.document.drawer);
+    EXPECT_NE(dynamic_cast<DrawingToolBackground&>(*edges).GetMarksItem()->pixmap().cacheKey(), anew.first)
+        << "the edge view of the same selection";
+}
+
+// The layers of a large selection are made on a worker thread: they show once made, and until then the
+// layers of the selection before stay on screen.
+TEST_F(DrawingToolBackgroundTest, TheLayersOfALargeSelectionAreMadeAsideAndTheShownOnesStayMeanwhile)
+{
+    struct MadeAside
+    {
+        MadeAside() { DrawingToolBackground::SetLayersAsideFrom(0); }
+        ~MadeAside() { DrawingToolBackground::SetLayersAsideFrom(4e6); }
+    } aside;
+    Mark(true);
+    const SP<IDrawingTool> holder = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    auto& tool = dynamic_cast<DrawingToolBackground&>(*holder);
+    ASSERT_TRUE(WaitFor([&] {
+        return tool.GetMarksItem()->scene() && tool.GetGrayItem()->scene() && !tool.GetOutlineItems().empty();
+    }));
+    const QImage marks = tool.GetMarksItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(marks.size(), QSize(120, 90));
+    EXPECT_GT(qGreen(marks.pixel(35, 35)), qRed(marks.pixel(35, 35))) << "the object marks";
+    EXPECT_GT(qRed(marks.pixel(5, 40)), qGreen(marks.pixel(5, 40))) << "the background marks";
+    const QImage overlay = tool.GetGrayItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(overlay.pixel(80, 70)), 128) << "unmarked pixels darkened";
+
+    // A new selection: what is shown stays until its own layers are made.
+    const qint64 shownMarks = tool.GetMarksItem()->pixmap().cacheKey();
+    const std::vector<TirvaneDrawingTools::PathItem*> shownOutline = tool.GetOutlineItems();
+    shownOutline.front()->setData(0, QStringLiteral("before"));
+    const auto outlineBefore = [&] {
+        return !tool.GetOutlineItems().empty() && tool.GetOutlineItems().front()->data(0).isValid();
+    };
+    ApplyMarks(Drawer(), [](int x, int y) -> std::uint8_t {
+        if (x >= 60 && x < 90 && y >= 20 && y < 50)
+            return F;
+        return x < 10 ? B : 0;
+    });
+    tool.HandleFrame(DovizIded::IDrawerEventHandler::DrawerEventFrame());
+    emit probe.updateContours();
+    EXPECT_TRUE(outlineBefore()) << "the outline shown stays meanwhile";
+    EXPECT_EQ(tool.GetGrayItem()->scene(), &stage.document.scene);
+    EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+    ASSERT_TRUE(WaitFor([&] {
+        return tool.GetMarksItem()->pixmap().cacheKey() != shownMarks && !tool.GetOutlineItems().empty() &&
+               !outlineBefore();
+    }));
+    EXPECT_EQ(tool.GetMarksItem()->scene(), &stage.document.scene);
+    const QImage moved = tool.GetMarksItem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(moved.pixel(35, 35)), 0) << "the old object marks are gone";
+    EXPECT_GT(qGreen(moved.pixel(75, 35)), qRed(moved.pixel(75, 35))) << "the new object marks";
+}
+
 // The marks layer shows the selection each tool edits from the first stroke on: the selection brushes
 // their object marks before any background mark exists and the background marks beside them, the edge
 // tool the mask it edits (the object clear, the rest covered).
@@ -372,13 +455,23 @@ TEST_F(DrawingToolBackgroundTest, TheEdgeToolPreparesAnUnchangedDocumentOnce)
     EXPECT_EQ(refine.GetGrayItem()->scene(), nullptr);
 }
 
-TEST_F(DrawingToolBackgroundTest, ToolsAskForTheCompactProgressBarAndGiveItBackWithCopyOff)
+TEST_F(DrawingToolBackgroundTest, ToolsAskForTheCompactProgressBarAndTheLastGivesItBackWithCopyOff)
 {
     {
         const SP<IDrawingTool> tool = DrawingToolBackgroundErase::Create(stage.view, stage.document.drawer);
         EXPECT_EQ(probe.heard, std::vector<std::string>{"progress 2"});
         probe.heard.clear();
     }
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"inside 0", "progress 1"}));
+
+    // A brush change makes the next tool before the last one goes: the progress bar stays compact.
+    probe.heard.clear();
+    SP<IDrawingTool> object = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    SP<IDrawingTool> background = DrawingToolBackgroundBrush::Create(stage.view, stage.document.drawer);
+    object.reset();
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"progress 2", "inside 0"}));
+    probe.heard.clear();
+    background.reset();
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"inside 0", "progress 1"}));
 }
 

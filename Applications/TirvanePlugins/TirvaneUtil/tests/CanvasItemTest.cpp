@@ -208,29 +208,44 @@ TEST(CanvasItemTest, DrawsAndHitTestsAtFullSizeAsThePixmapOfTheFrame)
 
 class CanvasDocumentTest : public ProviderFixture
 {
+protected:
+    // Opens the generated image of the name; its scene's canvas.
+    CanvasItem* Open(const QString& name)
+    {
+        controller = WorkspaceController::Create(provider, ioPath(Image(name)), std::string());
+        auto* scene = dynamic_cast<WorkspaceScene*>(controller->GetScene());
+        EXPECT_NE(scene, nullptr);
+        drawer = controller->GetTirvaneDrawer();
+        return scene ? scene->GetCanvasItem() : nullptr;
+    }
+
+    // A mask of the image's size with the box (10..39, 10..29) selected.
+    static QImage BoxMask()
+    {
+        QImage mask(WIDTH, HEIGHT, QImage::Format_Grayscale8);
+        mask.fill(0);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 40; ++x)
+                mask.setPixel(x, y, qRgb(255, 255, 255));
+        return mask;
+    }
+
+    WorkspaceControllerProvider provider{false, nullptr, false};
+    std::shared_ptr<IWorkspaceController> controller;
+    SP<DovizIded::IDovizIdedDrawer> drawer;
 };
 
 // Without the overlay the canvas shows the drawer's plain frame, but only from the next frame event on.
 TEST_F(CanvasDocumentTest, TheMaskSwitchWaitsForTheNextFrameEvent)
 {
-    WorkspaceControllerProvider provider(false, nullptr, false);
-    const std::shared_ptr<IWorkspaceController> controller =
-        WorkspaceController::Create(provider, ioPath(Image("masked")), std::string());
-    auto* scene = dynamic_cast<WorkspaceScene*>(controller->GetScene());
-    ASSERT_NE(scene, nullptr);
-    CanvasItem* canvas = scene->GetCanvasItem();
-    const SP<DovizIded::IDovizIdedDrawer> drawer = controller->GetTirvaneDrawer();
+    CanvasItem* canvas = Open("masked");
+    ASSERT_NE(canvas, nullptr);
     const auto imageOf = [](const SP<Proc::IDataVideo>& frame) {
         return Util::ImageUtils::FrameToImage(frame);
     };
 
-    QImage mask(WIDTH, HEIGHT, QImage::Format_Grayscale8);
-    mask.fill(0);
-    for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 40; ++x)
-            mask.setPixel(x, y, qRgb(255, 255, 255));
     const QString maskPath = m_folder.filePath("mask.png");
-    ASSERT_TRUE(mask.save(maskPath, "PNG"));
+    ASSERT_TRUE(BoxMask().save(maskPath, "PNG"));
     controller->LoadSelection(maskPath.toStdString(), true);
     const QImage withMask = imageOf(drawer->GetVideoWithMask());
     const QImage plain = imageOf(drawer->GetVideo());
@@ -244,6 +259,31 @@ TEST_F(CanvasDocumentTest, TheMaskSwitchWaitsForTheNextFrameEvent)
     EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), plain);
     canvas->OnShowVideoWithMaskChanged(true, true);
     EXPECT_EQ(imageOf(canvas->GetCurrentFrame()), withMask) << "forced: at once";
+}
+
+// A step that changes only the selection leaves the document's frame as it was: the canvas keeps the copy
+// it shows at the view's size instead of resampling the whole picture again.
+TEST_F(CanvasDocumentTest, AStepOfTheSelectionAloneKeepsTheShownCopy)
+{
+    CanvasItem* canvas = Open("photo");
+    ASSERT_NE(canvas, nullptr);
+    canvas->OnShowVideoWithMaskChanged(false, true);
+    QGraphicsView view(canvas->scene());
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(200, 150);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.centerOn(canvas);
+    view.viewport()->grab();
+    const SP<Proc::IDataVideo> shown = canvas->GetCurrentFrame();
+    const int resamples = canvas->GetResampleCount();
+    ASSERT_GT(resamples, 0);
+
+    drawer->SetSelectionMask(Util::ImageUtils::ImageToFrame(BoxMask()), DovizIded::MaskInfo::MaskInfoEx());
+    ASSERT_NE(drawer->GetSelectionMask(-1), nullptr);
+    canvas->ResetFrame();
+    view.viewport()->grab();
+    EXPECT_EQ(canvas->GetCurrentFrame().get(), shown.get());
+    EXPECT_EQ(canvas->GetResampleCount(), resamples) << "the same frame is not resampled again";
 }
 
 // Shown smaller than it is, the document canvas asks the drawer for previews at its size on screen and

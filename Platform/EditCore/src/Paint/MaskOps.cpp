@@ -153,6 +153,41 @@ bool MaskOps::HasMarks(const cv::Mat& mask, const std::vector<int>& indices)
     return found.load();
 }
 
+std::bitset<256> MaskOps::Values(const cv::Mat& mask)
+{
+    CheckMaskMat(mask, "A mask");
+    std::bitset<256> values;
+    if (mask.empty())
+        return values;
+    std::mutex merging;
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(mask.rows),
+        FrameTools::GetBandRows(static_cast<std::uint64_t>(mask.cols), static_cast<std::uint32_t>(mask.rows)),
+        [&](std::uint32_t first, std::uint32_t count) {
+            bool seen[256] = {};
+            for (std::uint32_t y = first; y < first + count; ++y) {
+                const std::uint8_t* row = mask.ptr<std::uint8_t>(static_cast<int>(y));
+                for (int x = 0; x < mask.cols; ++x)
+                    seen[row[x]] = true;
+            }
+            std::lock_guard<std::mutex> lock(merging);
+            for (int value = 0; value < 256; ++value)
+                if (seen[value])
+                    values.set(static_cast<std::size_t>(value));
+        });
+    return values;
+}
+
+bool MaskOps::HasMarks(const std::bitset<256>& values, const std::vector<int>& indices)
+{
+    if (indices.empty())
+        return (values >> 1).any();
+    for (const int index : indices)
+        if (index >= 0 && index <= 255 && values.test(static_cast<std::size_t>(index)))
+            return true;
+    return false;
+}
+
 MaskInfo MaskOps::BoundingBox(const cv::Mat& mask)
 {
     CheckMaskMat(mask, "A mask");

@@ -11,6 +11,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     static cv::Mat Select(const cv::Mat& mask, const std::vector<int>& indices);
     // Some pixel Select would set.
     static bool HasMarks(const cv::Mat& mask, const std::vector<int>& indices);
+    // The values the mask's pixels hold (bit v set: some pixel is v), in one pass.
+    static std::bitset<256> Values(const cv::Mat& mask);
+    // Some value of the set is one of the indices (an empty list: some value is not 0), as HasMarks on the
+    // mask the set was taken of.
+    static bool HasMarks(const std::bitset<256>& values, const std::vector<int>& indices);
     // The columns and rows of the non-zero pixels, both ends included; an empty box without any.
     static MaskInfo BoundingBox(const cv::Mat& mask);
     // The record of a selection step made with the mask: the mask and its bounding box (an empty record

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <future>
 #include <mutex>
@@ -134,6 +135,23 @@ struct PaintEngine::State : public IStrokeContext
     std::shared_future<cv::Mat> searchImage;
     bool quickSearched = false;
 
+    // The values of the selection masks of steps asked about lately (the latest last): a step's mask does
+    // not change, and the panels ask whether it holds marks after every step.
+    struct MaskValues
+    {
+        SP<Proc::IDataVideo> mask;
+        std::bitset<256> values;
+    };
+    std::vector<MaskValues> maskValues;
+
+    // A copy of the current step's selection (an empty mask of the image's size without one) made on a
+    // thread of its own for the next run of the removal brushes to change: the first dab of their stroke
+    // does not copy the whole mask on the caller's thread. spareOf: the selection copied; spareSize: the
+    // image's size.
+    SP<Proc::IDataVideo> spareOf;
+    cv::Size spareSize;
+    std::shared_future<SP<Proc::IDataVideo>> spare;
+
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
     const HistoryStep& StepAt(int step) const
@@ -147,12 +165,59 @@ struct PaintEngine::State : public IStrokeContext
     // The selection in effect now: the open run's, else the current step's.
     SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
 
+    // The values of a step's selection mask (not of a run's own, which changes).
+    const std::bitset<256>& ValuesOf(const SP<Proc::IDataVideo>& mask)
+    {
+        constexpr std::size_t KEPT = 8;
+        for (auto entry = maskValues.rbegin(); entry != maskValues.rend(); ++entry) {
+            if (entry->mask == mask)
+                return entry->values;
+        }
+        maskValues.push_back({mask, MaskOps::Values(MaskOps::View(*mask))});
+        if (maskValues.size() > KEPT)
+            maskValues.erase(maskValues.begin());
+        return maskValues.back().values;
+    }
+
+    // Starts the copy of the current step's selection for the next run of a stroke that finds the object.
+    void PrepareSpare()
+    {
+        const SP<Proc::IDataVideo> source = Current().selectionMask;
+        const Conf::FrameInfo& info = *CurrentFrame()->GetFrameInfo();
+        const cv::Size size(static_cast<int>(info.width), static_cast<int>(info.height));
+        if (spare.valid() && spareOf == source && spareSize == size)
+            return;
+        spareOf = source;
+        spareSize = size;
+        spare = std::async(std::launch::async, [source, size] {
+                    return source ? MaskOps::CopyMask(*source)
+                                  : MaskOps::CreateMask(static_cast<std::uint32_t>(size.width),
+                                                        static_cast<std::uint32_t>(size.height));
+                }).share();
+    }
+
+    // The copy made ahead of the run's selection, taken (null when none was made of it).
+    SP<Proc::IDataVideo> TakeSpare(const StrokeRun& r)
+    {
+        if (!spare.valid())
+            return nullptr;
+        const Conf::FrameInfo& info = *r.base->GetFrameInfo();
+        const bool fits = spareOf == r.selection &&
+                          spareSize == cv::Size(static_cast<int>(info.width), static_cast<int>(info.height));
+        SP<Proc::IDataVideo> taken = fits ? spare.get() : nullptr;
+        spare = std::shared_future<SP<Proc::IDataVideo>>();
+        spareOf = nullptr;
+        return taken;
+    }
+
     // The run's selection, made the run's own to change.
     cv::Mat OwnSelection()
     {
         StrokeRun& r = *run;
         if (!r.selectionOwned) {
-            if (r.selection) {
+            if (SP<Proc::IDataVideo> copy = TakeSpare(r)) {
+                r.selection = copy;
+            } else if (r.selection) {
                 r.selection = MaskOps::CopyMask(*r.selection);
             } else {
                 const Conf::FrameInfo& info = *r.base->GetFrameInfo();
@@ -296,9 +361,13 @@ struct PaintEngine::State : public IStrokeContext
     bool AppendSelectionRun(const StrokeRun& ended)
     {
         SP<Proc::IDataVideo> mask = ended.selection;
-        if (mask && !MaskOps::HasMarks(MaskOps::View(*mask), {}))
+        // The run's selection becomes the step's and changes no more: its values are taken here, where
+        // the interface thread does not wait for them.
+        if (mask && !MaskOps::HasMarks(ValuesOf(mask), {}))
             mask = nullptr;
         document.AppendSelectionStep(mask, RecordFor(ended.painter, mask, 0), RecordOf(ended));
+        if (ended.stroke->FindsObject())
+            PrepareSpare();
         if (!quickSearched)
             return false;
         quickSearched = false;
@@ -347,6 +416,8 @@ struct PaintEngine::State : public IStrokeContext
         document.AppendSelectionStep(found, search.record, search.paint);
         if (Current().id != search.after && search.groupFrom >= 0)
             document.EditHistory().Join(search.groupFrom);
+        ValuesOf(found);
+        PrepareSpare();
     }
     const Proc::IDataVideo& EffectResult(bool erase) override
     {
@@ -592,6 +663,9 @@ void PaintEngine::SetSettingsPainter(const SP<ISettingsPainter>& painter, const 
     m_state->painter = painter;
     if (mask)
         SetSelectionMask(mask, RecordFor(painter, mask, 0));
+    // The removal brushes' first stroke takes a copy of the selection made meanwhile.
+    if (painter && !m_state->run && StrokeTable::Choose(*painter, *m_state->brush)->FindsObject())
+        m_state->PrepareSpare();
 }
 
 void PaintEngine::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
@@ -923,7 +997,11 @@ bool PaintEngine::HasMarks(const std::vector<int>& indices) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     const SP<Proc::IDataVideo> mask = m_state->Selection();
-    return mask && MaskOps::HasMarks(MaskOps::View(*mask), indices);
+    if (!mask)
+        return false;
+    if (m_state->run && m_state->run->selectionOwned)
+        return MaskOps::HasMarks(MaskOps::View(*mask), indices);
+    return MaskOps::HasMarks(m_state->ValuesOf(mask), indices);
 }
 
 Proc::Color PaintEngine::GetSettingsColor() const

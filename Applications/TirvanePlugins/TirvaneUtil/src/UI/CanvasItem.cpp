@@ -98,6 +98,16 @@ void CanvasItem::SetFrame(const SP<Proc::IDataVideo>& frame)
 {
     if (!frame)
         return;
+    // The frame shown already (a step that changed only the selection): its copies stay, only a preview
+    // over it goes. Frames are not changed once the document hands them out.
+    if (frame == m_frame) {
+        if (m_preview || !m_previewPixmap.isNull()) {
+            m_preview = nullptr;
+            m_previewPixmap = QPixmap();
+            update();
+        }
+        return;
+    }
     prepareGeometryChange();
     m_frame = frame;
     m_scaledPixmap = QPixmap();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ namespace TirvaneBackgroundRemove {
 // along the outline. Under them a marks layer shows the selection the tool edits from the first stroke on:
 // the object and background marks for the selection brushes, the edge mask for the edge brushes. A right
 // click tells the window whether it hit the object (copy), and a new smoothing level is committed to the
-// document when the panel's slider is released.
+// document when the panel's slider is released. The layers last made for a selection are kept for the
+// next tool, so that a brush change over the same selection does not make them again; those of a large
+// selection are made on a worker thread, and the layers and stroke shown before stay until they are made.
 class TIRVANEBACKGROUNDREMOVE_EXPORT DrawingToolBackground : public TirvaneDrawingTools::DrawingToolBaseBrush
 {
     Q_OBJECT
@@ -96,6 +99,9 @@ public:
     static void ComputeOverlayAlpha(const Proc::IDataVideo& mask, Proc::IDataVideo& alpha);
     // The overlay the view shows: black under the alpha plane, premultiplied, of the plane's size.
     static QImage OverlayImage(const Proc::IDataVideo& alpha);
+    // Masks of at least this many pixels (4 megapixels unless set) have their marks layer, outline and
+    // overlay made on a worker thread; the layers shown before stay until those are made.
+    static void SetLayersAsideFrom(double pixels);
 
     int GetSmoothingLevel() const { return m_smoothingLevel; }
     const std::vector<TirvaneDrawingTools::PathItem*>& GetOutlineItems() const { return m_outline; }
@@ -137,8 +143,21 @@ private:
     };
 
     void RemoveItems();
-    void UpdateOverlay(const SP<Proc::IDataVideo>& mask, const DovizIded::IMaskContours::Contours& contours);
-    DovizIded::IMaskContours::Contours QueryContours(const Proc::IDataVideo& mask) const;
+    struct Aside;
+    // The grey overlay of a selection and the transform that lays it over the picture.
+    static QImage MakeOverlay(const SP<Proc::IDataVideo>& mask,
+                              const DovizIded::IMaskContours::Contours& contours, QTransform& transform);
+    // The found object's outline at the smoothing level, traced on a copy of the marks layer's size.
+    static DovizIded::IMaskContours::Contours OutlineOf(const Proc::IDataVideo& mask, int smoothing);
+    // Runs work on a worker thread and what it returns on the interface thread, unless the tool has gone.
+    void RunAside(std::function<std::function<void()>()> work);
+    // Keeps the layers made of a mask for the tools to come, and shows those kept.
+    static void KeepMarks(const SP<Proc::IDataVideo>& mask, MarksView view, QImage image);
+    void ShowMarks(const SP<Proc::IDataVideo>& mask);
+    static void KeepOutline(const SP<Proc::IDataVideo>& mask, const ShownSelection& selection, bool found,
+                            const DovizIded::IMaskContours::Contours& contours, QImage overlay,
+                            const QTransform& transform);
+    void ShowOutline(const ShownSelection& selection);
 
     std::vector<TirvaneDrawingTools::PathItem*> m_outline;
     std::unique_ptr<GrayRegionItem> m_grayItem;
@@ -148,6 +167,12 @@ private:
     SP<Proc::IDataVideo> m_marksMask;
     int m_smoothingLevel = 0;
     ShownSelection m_shown;
+    // The mask whose marks layer, and the selection whose outline, are being made on a worker (none when
+    // none is); whether the stroke's patches stay until that marks layer shows.
+    SP<Proc::IDataVideo> m_marksWanted;
+    ShownSelection m_outlineWanted;
+    bool m_patchesKept = false;
+    std::shared_ptr<Aside> m_aside;
 };
 
 }  // namespace TirvaneBackgroundRemove

@@ -29,7 +29,8 @@ class IWorkspaceController;
 // core's frames (final frames and live previews) and keeps the scene rectangle equal to the frame size;
 // a canvas over a fixed frame never refreshes itself. At scales other than 100 percent the item draws a
 // copy resampled to the on-screen size (by pixel area below 100 percent and at whole-number zooms),
-// rebuilt only when that size or the frame changes. At 100 percent and every whole-number zoom each
+// rebuilt only when that size or the frame changes (the frame shown again, as after a step that changed
+// only the selection, keeps it). At 100 percent and every whole-number zoom each
 // frame pixel covers whole screen pixels, unsmoothed.
 //
 // The item's pixmap (pixmap()) reads the frame's own pixels as they are, without a conversion; the
