@@ -1266,6 +1266,67 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
     EXPECT_EQ(scenario.done.size(), 13u);
 }
 
+// The program ended the moment the background removal showed its result, with the pictures of its last
+// steps (the marks, the edges, the cut-out object) still being written for the session: the next start
+// offers the last session, which brings the removal back, and the step before it under it.
+TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    MainWindow* window = nullptr;
+    DiscRemoval run(window);
+    const auto removed = [&] {
+        const QImage frame = run.Frame();
+        return RemovesBackground(run.Drawer()) && frame.valid(400, 300) && qAlpha(frame.pixel(20, 20)) == 0 &&
+               qAlpha(frame.pixel(400, 300)) == 255;
+    };
+    {
+        EndToEndScenario scenario;
+        run.AddStepsToTheRemoval(scenario);
+        scenario.Add(
+            "the background is removed", [&] { return run.Page() == 2 && removed(); },
+            [&] {
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 7u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    const auto editing = [&] { return window->Form().workspaceWindow; };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto offer = [&] { return editing()->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&] {
+            return window->isVisible() && !document() &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [&] {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+    scenario.Add(
+        "the removal is back", [&] { return document() && removed(); },
+        [&] {
+            EXPECT_TRUE(EditEnabled(*window, QStringLiteral("Undo changes")));
+            Undo(*window);
+        });
+    scenario.Add(
+        "the step before it is back",
+        [&] { return !RemovesBackground(run.Drawer()) && run.Frame() == run.Unedited(); },
+        [&] {
+            if (editing()->HasUnsavedChanges())
+                scenario.Expect(QStringLiteral("Discard"));
+            window->close();
+        });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 3u);
+}
+
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
 // document as a step of its own. Undo takes that back first, then the apply, which shows the photo as it
 // was before the removal; at each step the view shows what it showed when the document was in that state
