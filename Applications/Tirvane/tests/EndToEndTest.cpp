@@ -689,6 +689,23 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
 }
 
+// Once the window shows without a document and offers the last session, takes it.
+void AddStepToRestoreTheLastSession(EndToEndScenario& scenario, MainWindow*& window)
+{
+    const auto offer = [&window] { return window->Form().workspaceWindow->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&window, offer] {
+            return window->isVisible() && !window->GetWorkspaceController(false) &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [offer] {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+}
+
 // The program ended right after an edit, as soon as the photo showed it: the next start offers the last
 // session, which brings back the edit and the photo as opened under it, although the photo's file is gone
 // by then.
@@ -717,18 +734,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     MainWindow::ResetProcessFlags();
 
     EndToEndScenario scenario;
-    const auto offer = [&] { return editing()->Form().previewLabel; };
-    scenario.Add(
-        "the last session is offered",
-        [&] {
-            return window->isVisible() && !document() &&
-                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
-        },
-        [&] {
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(offer(), &release);
-        });
+    AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
         "the edit is back",
         [&] {
@@ -1297,18 +1303,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
     EndToEndScenario scenario;
     const auto editing = [&] { return window->Form().workspaceWindow; };
     const auto document = [&] { return window->GetWorkspaceController(false); };
-    const auto offer = [&] { return editing()->Form().previewLabel; };
-    scenario.Add(
-        "the last session is offered",
-        [&] {
-            return window->isVisible() && !document() &&
-                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
-        },
-        [&] {
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(offer(), &release);
-        });
+    AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
         "the removal is back", [&] { return document() && removed(); },
         [&] {
