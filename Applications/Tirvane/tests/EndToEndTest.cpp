@@ -689,6 +689,14 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
 }
 
+// Closes the window, discarding the changes it asks about.
+void CloseDiscarding(EndToEndScenario& scenario, MainWindow& window)
+{
+    if (window.Form().workspaceWindow->HasUnsavedChanges())
+        scenario.Expect(QStringLiteral("Discard"));
+    window.close();
+}
+
 // Once the window shows without a document and offers the last session, takes it.
 void AddStepToRestoreTheLastSession(EndToEndScenario& scenario, MainWindow*& window)
 {
@@ -744,11 +752,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
         [&] { Undo(*window); });
     scenario.Add(
         "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
-        [&] {
-            if (editing()->HasUnsavedChanges())
-                scenario.Expect(QStringLiteral("Discard"));
-            window->close();
-        });
+        [&] { CloseDiscarding(scenario, *window); });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 3u);
 }
@@ -1301,7 +1305,6 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
     MainWindow::ResetProcessFlags();
 
     EndToEndScenario scenario;
-    const auto editing = [&] { return window->Form().workspaceWindow; };
     const auto document = [&] { return window->GetWorkspaceController(false); };
     AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
@@ -1313,11 +1316,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
     scenario.Add(
         "the step before it is back",
         [&] { return !RemovesBackground(run.Drawer()) && run.Frame() == run.Unedited(); },
-        [&] {
-            if (editing()->HasUnsavedChanges())
-                scenario.Expect(QStringLiteral("Discard"));
-            window->close();
-        });
+        [&] { CloseDiscarding(scenario, *window); });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 3u);
 }
