@@ -394,6 +394,11 @@ void BM_WindowQuit(benchmark::State& state)
         means.Add("plain_quit_ms", plain.MsFromMomentToEnd("quit_sent_ns"));
         if (afterWork)
             means.Add("longest_stall_ms", editor.Figure("longest_stall_ms"));
+        // The steps of the end the program reached, in ms after the key (QuitTimeline.h).
+        for (const auto& figure : editor.figures) {
+            if (figure.first.compare(0, 8, "quit_at_") == 0)
+                means.Add(figure.first, figure.second);
+        }
         state.SetIterationTime(quit / 1000);
     }
     means.Set(state, {{"quit_ms", 300}});

@@ -689,6 +689,31 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
 }
 
+// Closes the window, discarding the changes it asks about.
+void CloseDiscarding(EndToEndScenario& scenario, MainWindow& window)
+{
+    if (window.Form().workspaceWindow->HasUnsavedChanges())
+        scenario.Expect(QStringLiteral("Discard"));
+    window.close();
+}
+
+// Once the window shows without a document and offers the last session, takes it.
+void AddStepToRestoreTheLastSession(EndToEndScenario& scenario, MainWindow*& window)
+{
+    const auto offer = [&window] { return window->Form().workspaceWindow->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&window, offer] {
+            return window->isVisible() && !window->GetWorkspaceController(false) &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [offer] {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+}
+
 // The program ended right after an edit, as soon as the photo showed it: the next start offers the last
 // session, which brings back the edit and the photo as opened under it, although the photo's file is gone
 // by then.
@@ -717,18 +742,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     MainWindow::ResetProcessFlags();
 
     EndToEndScenario scenario;
-    const auto offer = [&] { return editing()->Form().previewLabel; };
-    scenario.Add(
-        "the last session is offered",
-        [&] {
-            return window->isVisible() && !document() &&
-                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
-        },
-        [&] {
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(offer(), &release);
-        });
+    AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
         "the edit is back",
         [&] {
@@ -738,11 +752,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
         [&] { Undo(*window); });
     scenario.Add(
         "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
-        [&] {
-            if (editing()->HasUnsavedChanges())
-                scenario.Expect(QStringLiteral("Discard"));
-            window->close();
-        });
+        [&] { CloseDiscarding(scenario, *window); });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 3u);
 }
@@ -1264,6 +1274,51 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 13u);
+}
+
+// The program ended the moment the background removal showed its result, with the pictures of its last
+// steps (the marks, the edges, the cut-out object) still being written for the session: the next start
+// offers the last session, which brings the removal back, and the step before it under it.
+TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    MainWindow* window = nullptr;
+    DiscRemoval run(window);
+    const auto removed = [&] {
+        const QImage frame = run.Frame();
+        return RemovesBackground(run.Drawer()) && frame.valid(400, 300) && qAlpha(frame.pixel(20, 20)) == 0 &&
+               qAlpha(frame.pixel(400, 300)) == 255;
+    };
+    {
+        EndToEndScenario scenario;
+        run.AddStepsToTheRemoval(scenario);
+        scenario.Add(
+            "the background is removed", [&] { return run.Page() == 2 && removed(); },
+            [&] {
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 7u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    AddStepToRestoreTheLastSession(scenario, window);
+    scenario.Add(
+        "the removal is back", [&] { return document() && removed(); },
+        [&] {
+            EXPECT_TRUE(EditEnabled(*window, QStringLiteral("Undo changes")));
+            Undo(*window);
+        });
+    scenario.Add(
+        "the step before it is back",
+        [&] { return !RemovesBackground(run.Drawer()) && run.Frame() == run.Unedited(); },
+        [&] { CloseDiscarding(scenario, *window); });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 3u);
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the

@@ -30,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -307,6 +308,86 @@ TEST(SessionTest, WritesPaintedFramesAheadOnceWritingAheadBegan)
         const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s6", nullptr));
         EXPECT_EQ(State::Of(*restored), states.front());
     }
+}
+
+// Once writing ahead has begun, every picture a new step brings (a painted frame, a selection mask, a
+// shape's picture) is written as the step is made, one after the other: the save at the end takes them as
+// they are. A picture still waiting for its turn when the program ends (here held by the writer) is dropped,
+// leaves no file, and the save writes it itself: the session comes back whole.
+TEST(SessionTest, WritesEveryNewPictureAheadAndASaveDuringAPendingWriteLosesNothing)
+{
+    Sessions sessions;
+    const QString folder = sessions.FolderOf("s7");
+    std::vector<State> states;
+    QStringList ahead;
+    std::string held;
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s7", MakePicture(WIDTH, HEIGHT)));
+        const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+        std::mutex mutex;
+        std::vector<std::string> started;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        bool holding = false;
+        KeyframeWriter::SetHook([&](const std::string& name) {
+            bool hold = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                started.push_back(name);
+                hold = holding && name.find("-mask") != std::string::npos;
+            }
+            if (hold)
+                released.wait();
+        });
+        const auto waitForStart = [&](const char* kind) {
+            const auto seen = [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                return !started.empty() && started.back().find(kind) != std::string::npos;
+            };
+            for (int wait = 0; wait < 5000 && !seen(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(seen()) << kind;
+        };
+        document->GetIOEngine().WriteSessionAhead();
+        states = Edit(*document);
+        ShapeInfoBase::Ptr stored;
+        drawer->AddShape(ShapeInfo(PixmapInfo(IToolsId::CopyPaste)), MakePicture(20, 10, 1), stored);
+        ASSERT_TRUE(stored);
+        // The writer goes in order: the shape's picture is the last write queued so far, and once the
+        // next one has started, every write before it is complete.
+        ASSERT_NO_FATAL_FAILURE(waitForStart("-shape"));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            holding = true;
+        }
+        drawer->SetSelectionMask(MakeMask(WIDTH, HEIGHT, cv::Rect(4, 4, 10, 10), 255),
+                                 MaskInfo::MaskInfoEx());
+        ASSERT_NO_FATAL_FAILURE(waitForStart("-mask"));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held = started.back();
+        }
+        EXPECT_NE(held.find("-mask"), std::string::npos) << held;
+        ahead = QDir(folder).entryList(QDir::Files);
+        for (const char* kind : {"-step", "-mask", "-shape"}) {
+            EXPECT_FALSE(ahead.filter(QString::fromLatin1(kind)).isEmpty())
+                << kind << " written ahead: " << ahead.join(' ').toStdString();
+        }
+        EXPECT_TRUE(ahead.filter(QString::fromStdString(held)).isEmpty()) << "not written yet";
+        states.insert(states.begin(), State::Of(*document));
+
+        document->GetIOEngine().SaveSession();
+        release.set_value();
+        KeyframeWriter::SetHook(nullptr);
+    }
+    const QStringList saved = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : ahead)
+        EXPECT_TRUE(saved.contains(name)) << name.toStdString() << " taken as it is";
+    EXPECT_TRUE(saved.filter(QString::fromStdString(held)).isEmpty()) << "the dropped write left no file";
+
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s7", nullptr));
+    EXPECT_EQ(State::Of(*restored), states.front());
+    EXPECT_EQ(restored->GetDrawer()->GetShapeCount(ShapeTypeMask::ALL), 1);
 }
 
 // Shapes come back with their steps: records, pictures and their revisions, at every step of the history.

@@ -9,11 +9,13 @@
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"
 #include "QuitScenario.h"
+#include "QuitTimeline.h"
 #include "SliderDragScenario.h"
 #include "StallSampler.h"
 #include "WindowScenario.h"
 
 #include <Tirvane/Engine/Application/Application.h>
+#include <Tirvane/Engine/Application/Mediator.h>
 #include <Tirvane/Engine/StartUp.h>
 #include <Tirvane/UI/MainWindow.h>
 
@@ -60,10 +62,17 @@ public:
         });
     }
 
+    bool Quits() const { return m_scenario == "quit-after-open" || m_scenario == "quit-after-work"; }
+
     // The window is known once made; the scenario starts once the view has painted the document.
     void Watch(Zelbor::Tirvane::MainWindow* window)
     {
         m_window = window;
+        if (Quits()) {
+            Zelbor::Bench::QuitTimeline& timeline = Zelbor::Bench::QuitTimeline::Instance();
+            timeline.MarkDeletion(window->Form().workspaceWindow, "editing_window_deleted");
+            timeline.MarkDeletion(window, "main_window_deleted");
+        }
         m_steps.When(
             "the photo shown", [this] { return m_view.pictures > 0 && m_parts.Canvas() != nullptr; },
             [this] { Run(); });
@@ -79,7 +88,7 @@ private:
             (new BackgroundRemovalScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
-        } else if (m_scenario == "quit-after-open" || m_scenario == "quit-after-work") {
+        } else if (Quits()) {
             (new QuitScenario(m_scenario == "quit-after-work", m_parts, m_steps, m_view, m_watchdog,
                               m_answers, this))
                 ->Start();
@@ -118,12 +127,24 @@ int main(int argc, char* argv[])
     arguments.push_back(nullptr);
 
     WindowProbe* probe = nullptr;
+    Zelbor::Bench::QuitTimeline& timeline = Zelbor::Bench::QuitTimeline::Instance();
     Zelbor::Tirvane::StartUpParts parts = Zelbor::Tirvane::DefaultStartUpParts();
     const auto createApplication = parts.createApplication;
-    parts.createApplication = [createApplication, &probe, scenario](int& argumentCount, char** values) {
+    parts.createApplication = [createApplication, &probe, &timeline, scenario](int& argumentCount,
+                                                                               char** values) {
         auto application = createApplication(argumentCount, values);
         probe = new WindowProbe(scenario, application.get());
+        // The probe goes with the application object's children, at the end of its deletion.
+        if (probe->Quits())
+            timeline.MarkDeletion(probe, "application_deleted");
         return application;
+    };
+    const auto createMediator = parts.createMediator;
+    parts.createMediator = [createMediator, &probe, &timeline](int argumentCount, char** values) {
+        auto mediator = createMediator(argumentCount, values);
+        if (probe->Quits())
+            timeline.MarkDeletion(mediator.get(), "mediator_deleted");
+        return mediator;
     };
     const auto createMainWindow = parts.createMainWindow;
     parts.createMainWindow = [createMainWindow, &probe] {
@@ -131,6 +152,14 @@ int main(int argc, char* argv[])
         probe->Watch(window.get());
         return window;
     };
+    const bool quits = scenario == "quit-after-open" || scenario == "quit-after-work";
+    if (quits)
+        timeline.Listen();
+    const int status = Zelbor::Tirvane::RunGlimmora(count, arguments.data(), parts);
+    if (quits) {
+        timeline.Mark("program_returns");
+        timeline.Print();
+    }
     // The probe is the program: it ends as the program's main does.
-    Zelbor::Tirvane::EndGlimmoraProcess(Zelbor::Tirvane::RunGlimmora(count, arguments.data(), parts));
+    Zelbor::Tirvane::EndGlimmoraProcess(status);
 }

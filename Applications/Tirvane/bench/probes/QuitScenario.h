@@ -8,6 +8,7 @@
 // Figures: quit_sent_ns, and longest_stall_ms over the work before the key (after work only).
 
 #include "BackgroundRemovalScenario.h"
+#include "QuitTimeline.h"
 #include "SliderDragScenario.h"
 #include "WindowScenario.h"
 
@@ -88,7 +89,9 @@ private:
         QWidget* window = m_parts.Window();
         // Shortcuts go to the active window; without a window manager the display may make none active.
         QApplication::setActiveWindow(window);
-        PrintMoment("quit_sent_ns", Clock::now());
+        const Clock::time_point sent = Clock::now();
+        QuitTimeline::Instance().Begin(sent);
+        PrintMoment("quit_sent_ns", sent);
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         // The process ends by itself; one still running long after gives up.
         QTimer::singleShot(QUIT_PATIENCE_MS, [] { GiveUp("still running long after Ctrl+Q"); });

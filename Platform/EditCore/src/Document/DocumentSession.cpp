@@ -6,6 +6,7 @@
 #include "Shapes/ShapeStore.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 #include <EditCore/Settings/SettingsKeys.h>
 
@@ -96,7 +97,18 @@ SessionArchive::Content DocumentSession::Capture(bool project, std::uint64_t& cu
             stamp.second = m_stampPrefix + "-" + stamp.second;
     }
     root->WriteInt(SESSION_KEY_SAVED, saved);
-    m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames);
+    // The shapes' pictures with stamps are written under them, as the history's frames are, so that a
+    // picture written before (ahead, or by the save before) is taken as it is.
+    std::map<std::string, std::string> shapeStamps;
+    m_parts.shapes.Save(root->CreateChild(SESSION_KEY_SHAPES), content.frames, shapeStamps);
+    for (const auto& stamp : shapeStamps) {
+        const auto picture = content.frames.find(stamp.first);
+        if (picture == content.frames.end())
+            continue;
+        content.frameSources[stamp.first] = [frame = picture->second] { return frame; };
+        content.frameStamps[stamp.first] = m_stampPrefix + "-" + stamp.second;
+        content.frames.erase(picture);
+    }
     try {
         content.metadata = m_parts.io->GetImageMetadata()->WriteToMemory();
     } catch (...) {
@@ -167,17 +179,44 @@ DocumentSession::~DocumentSession()
 void DocumentSession::WriteAhead()
 {
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
-    for (int index = 0; index <= m_parts.history.Last(); ++index) {
-        const HistoryStep& step = m_parts.history.At(index);
-        if (step.kind != HistoryStep::Kind::Opened && step.kind != HistoryStep::Kind::Frame)
-            continue;
-        const std::string stamp = m_stampPrefix + "-" + HistoryArchive::StampOf(step);
-        const std::string file = stamp + KeyframeStore::EXTENSION;
-        if (m_ahead.count(file) != 0 || std::find(m_files.begin(), m_files.end(), file) != m_files.end())
-            continue;
+    const auto wanted = [this](const std::string& file) {
+        return m_ahead.count(file) == 0 && std::find(m_files.begin(), m_files.end(), file) == m_files.end();
+    };
+    const auto writer = [this]() -> KeyframeWriter& {
         if (!m_writer)
             m_writer = std::make_unique<KeyframeWriter>(KeyframeStore(m_init.tempFolder));
-        m_ahead[file] = m_writer->Write(m_parts.frames.Peek(index), stamp);
+        return *m_writer;
+    };
+    const History& history = m_parts.history;
+    for (int index = 0; index <= history.Last(); ++index) {
+        const HistoryStep& step = history.At(index);
+        if (step.kind == HistoryStep::Kind::Opened || step.kind == HistoryStep::Kind::Frame) {
+            const std::string stamp = m_stampPrefix + "-" + HistoryArchive::StampOf(step);
+            const std::string file = stamp + KeyframeStore::EXTENSION;
+            if (wanted(file))
+                m_ahead[file] = writer().Write(m_parts.frames.Peek(index), stamp);
+        }
+        if (step.selectionMask && HistoryArchive::FirstWithMaskOf(history, index) == index) {
+            const std::string stamp = m_stampPrefix + "-" + HistoryArchive::MaskStampOf(history, index);
+            const std::string file = SessionArchive::MaskFileOf(stamp);
+            if (wanted(file)) {
+                m_ahead[file] =
+                    writer().Write(file, [mask = step.selectionMask, stamp](const KeyframeStore& store,
+                                                                            const std::atomic<bool>& stop) {
+                        if (stop)
+                            BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("The write was dropped")));
+                        return SessionArchive::WriteMask(store.GetFolder(), stamp, *mask);
+                    });
+            }
+        }
+    }
+    for (const ShapeStore::Picture& picture : m_parts.shapes.Pictures()) {
+        if (picture.stamp.empty())
+            continue;
+        const std::string stamp = m_stampPrefix + "-" + picture.stamp;
+        const std::string file = stamp + KeyframeStore::EXTENSION;
+        if (wanted(file))
+            m_ahead[file] = writer().Write(picture.frame, stamp);
     }
 }
 
@@ -196,21 +235,27 @@ void DocumentSession::Save()
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
     SessionArchive::Content content = Capture(false, currentId);
     // The files written ahead count as the save before's: taken when they are complete, else written
-    // now (with every core) rather than waited for, under a name of this save's, since the write broken
-    // off removes its own file when it ends; those the session does not name go after the save.
+    // now (frames with every core) rather than waited for, under a name of this save's, since the write
+    // broken off removes its own file when it ends; those the session does not name go after the save.
     std::vector<std::string> previous = m_files;
+    const auto forget = [](std::map<std::string, std::string>& stamps, const std::string& file,
+                           const std::function<std::string(const std::string&)>& fileOf) {
+        for (auto stamp = stamps.begin(); stamp != stamps.end();) {
+            if (fileOf(stamp->second) == file)
+                stamp = stamps.erase(stamp);
+            else
+                ++stamp;
+        }
+    };
     for (const auto& ahead : m_ahead) {
         if (ahead.second->Done() && ahead.second->Error().empty()) {
             previous.push_back(ahead.first);
             continue;
         }
         ahead.second->Drop();
-        for (auto stamp = content.frameStamps.begin(); stamp != content.frameStamps.end();) {
-            if (stamp->second + KeyframeStore::EXTENSION == ahead.first)
-                stamp = content.frameStamps.erase(stamp);
-            else
-                ++stamp;
-        }
+        forget(content.frameStamps, ahead.first,
+               [](const std::string& stamp) { return stamp + KeyframeStore::EXTENSION; });
+        forget(content.maskStamps, ahead.first, &SessionArchive::MaskFileOf);
     }
     m_ahead.clear();
     m_files = SessionArchive::WriteFolder(init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION,

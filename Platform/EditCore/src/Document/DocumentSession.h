@@ -52,12 +52,13 @@ public:
     // Drops the frame files written ahead that no session save took.
     ~DocumentSession();
 
-    // Begins writing, in the background, the files of the frames the history keeps (the image as opened,
-    // frames given by painters) that no save has written yet, so that the session save that follows
-    // (at the latest when the program ends) takes them as they are instead of waiting for them.
+    // Begins writing, in the background, the files of the pictures the history keeps (the image as
+    // opened, frames given by painters, selection masks, the shapes' pictures) that no save has written
+    // yet, so that the session save that follows (at the latest when the program ends) takes them as they
+    // are instead of making them: it is left with the settings file.
     void WriteAhead();
-    // Once writing ahead has begun, begins writing the frames of the steps added since (WriteAhead); else
-    // does nothing.
+    // Once writing ahead has begun, begins writing the pictures of the steps added since (WriteAhead);
+    // else does nothing.
     void WriteNewFramesAhead();
     // Writes the session into the session folder, replacing the one written before as a whole. Files
     // still being written ahead are dropped and written here.

@@ -115,7 +115,7 @@ public:
     virtual void SaveSession() = 0;
     // Begins writing the session's pictures in the background (IDovizIdedIOEngine::WriteSessionAhead).
     virtual void WriteSessionAhead() = 0;
-    // Once the session's pictures are written ahead, begins writing the frames of steps added since.
+    // Once the session's pictures are written ahead, begins writing the pictures of steps added since.
     virtual void WriteNewFramesAhead() = 0;
     // Writes the document as a project file and makes the step saved current.
     virtual void SaveProject(const ioPath& target) = 0;

@@ -178,6 +178,27 @@ void SessionArchive::Fail(const std::string& name, const std::string& descriptio
                           << TagLevelID(MessageLevelError));
 }
 
+std::string SessionArchive::MaskFileOf(const std::string& stamp)
+{
+    return stamp + MASK_EXTENSION;
+}
+
+ioPath SessionArchive::WriteMask(const ioPath& folder, const std::string& stamp, const Proc::IDataVideo& mask)
+{
+    const std::string file = MaskFileOf(stamp);
+    if (!IsPlainName(file))
+        FailWrite(file, "The mask name " + file + " is no plain file name");
+    if (!QDir().mkpath(folder.innerTo<QString>()))
+        FailWrite(folder.utf8string(), "Cannot make the session folder " + folder.utf8string());
+    std::vector<std::uint8_t> bytes;
+    if (!MaskPng::Encode(mask, bytes))
+        FailWrite(file, "Cannot encode the selection mask " + file);
+    ioPath target;
+    target.innerFrom(InFolder(folder, file));
+    AtomicFileWriter::Write(target, bytes.data(), bytes.size());
+    return target;
+}
+
 std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const std::string& settingsName,
                                                      const Content& content,
                                                      const std::vector<std::string>& previous)
@@ -245,7 +266,7 @@ std::vector<std::string> SessionArchive::WriteFolder(const ioPath& folder, const
         for (const auto& entry : content.masks) {
             const auto stamp = content.maskStamps.find(entry.first);
             if (stamp != content.maskStamps.end() && IsPlainName(stamp->second)) {
-                const std::string file = stamp->second + MASK_EXTENSION;
+                const std::string file = MaskFileOf(stamp->second);
                 if (before.count(file) != 0 && QFileInfo::exists(InFolder(folder, file))) {
                     reused.push_back(file);
                     files.Add(Core::Property(entry.first, file));

@@ -92,6 +92,11 @@ public:
     static std::vector<std::string> WriteFolder(const ioPath& folder, const std::string& settingsName,
                                                 const Content& content,
                                                 const std::vector<std::string>& previous);
+    // The file WriteFolder names after a mask's stamp (maskStamps).
+    static std::string MaskFileOf(const std::string& stamp);
+    // Writes the mask into the folder as the file of its stamp (MaskFileOf), replacing it as a whole, and
+    // returns its path: so that a later WriteFolder takes it as it is. IOExceptionTirvane when it cannot.
+    static ioPath WriteMask(const ioPath& folder, const std::string& stamp, const Proc::IDataVideo& mask);
     // Reads what WriteFolder wrote; OpenExceptionTirvane for a missing, damaged or foreign session.
     static Content ReadFolder(const ioPath& folder, const std::string& settingsName);
     // The entry files a settings file names (to be removed by the next save); empty when it cannot be read.

@@ -135,14 +135,13 @@ void StepTransaction::Commit()
 
 void StepTransaction::WriteNewFrameAhead()
 {
-    // A painter's frame is written for the session while the user goes on, not when the program ends;
-    // when that fails, the session save writes it.
+    // The pictures of a new step (a painter's frame, a selection mask, the shapes' pictures) are written
+    // for the session while the user goes on, not when the program ends; when that fails, the session
+    // save writes them.
     try {
-        const History& history = m_document.GetHistory();
-        if (history.At(history.Current()).kind == HistoryStep::Kind::Frame)
-            m_document.WriteNewFramesAhead();
+        m_document.WriteNewFramesAhead();
     } catch (...) {
-        LOG(WARNING) << "The new frame is not written ahead for the session";
+        LOG(WARNING) << "The new step's pictures are not written ahead for the session";
     }
 }
 

@@ -46,7 +46,15 @@ FrameCache::FrameCache(const History& history, EffectRunner& runner, KeyframeSto
 {
 }
 
-FrameCache::~FrameCache() = default;
+FrameCache::~FrameCache()
+{
+    // A keyframe is written only to be read back while the document lives: writes still queued or under
+    // way are dropped (a write under way is broken off and leaves no file), not waited for.
+    for (const auto& pending : m_pending) {
+        if (pending.second.ticket)
+            pending.second.ticket->Drop();
+    }
+}
 
 SP<Proc::IDataVideo> FrameCache::Get(int index, const EffectRunner::Context& context,
                                      const LongWorkNotice& notice)

@@ -39,7 +39,7 @@ namespace DovizIded {
 // written stays in memory for its turn as long as the frames in memory, those being written included,
 // stay within KEPT_FRAMES frames; beyond that the writes before it are waited for, as is a write that
 // holds its frame beyond them. A keyframe whose file cannot be written stays
-// in memory. The cache's end waits for the writes still running. Before a new step is rendered, the
+// in memory. The cache's end drops the writes still queued or running instead of waiting for them. Before a new step is rendered, the
 // frames it would make unneeded leave memory first (MakeRoomFor), so that a step adds no frame to the
 // peak beyond the new one.
 class FrameCache

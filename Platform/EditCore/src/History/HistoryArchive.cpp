@@ -58,6 +58,20 @@ std::string HistoryArchive::StampOf(const HistoryStep& step)
     return "step" + std::to_string(step.id);
 }
 
+int HistoryArchive::FirstWithMaskOf(const History& history, int index)
+{
+    int first = index;
+    while (first > 0 && history.At(first - 1).selectionMask == history.At(index).selectionMask)
+        --first;
+    return first;
+}
+
+std::string HistoryArchive::MaskStampOf(const History& history, int index)
+{
+    // A step's mask never changes under its id.
+    return "mask" + std::to_string(history.At(FirstWithMaskOf(history, index)).id);
+}
+
 int HistoryArchive::Save(const History& history, const FrameCache& frames, const SelectionRecords& records,
                          std::uint64_t savedId, RudidUtil::ISerializerCollection& collection,
                          SessionArchive::Content& content)
@@ -98,14 +112,9 @@ int HistoryArchive::Save(const History& history, const FrameCache& frames, const
             node->WriteString(STEP_KEY_FRAME, entry);
         }
         if (step.selectionMask) {
-            // Steps that keep the selection of the step before share its file.
-            int first = index;
-            while (first > 0 && history.At(first - 1).selectionMask == step.selectionMask)
-                --first;
-            const std::string entry = "mask-" + std::to_string(first);
+            const std::string entry = "mask-" + std::to_string(FirstWithMaskOf(history, index));
             content.masks[entry] = step.selectionMask;
-            // A step's mask never changes under its id.
-            content.maskStamps[entry] = "mask" + std::to_string(history.At(first).id);
+            content.maskStamps[entry] = MaskStampOf(history, index);
             node->WriteString(STEP_KEY_MASK, entry);
         }
         const MaskInfo::MaskInfoEx selection = records(index);

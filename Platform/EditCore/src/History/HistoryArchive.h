@@ -35,6 +35,10 @@ public:
 
     // The stamp Save gives the frame of a step (unique among the steps of one history).
     static std::string StampOf(const HistoryStep& step);
+    // The first step of the history, up to index, that shares the selection mask of the step at index
+    // (steps that keep the selection of the step before share its file), and the stamp Save gives that mask.
+    static int FirstWithMaskOf(const History& history, int index);
+    static std::string MaskStampOf(const History& history, int index);
 
     // Writes the steps of history into collection, their frames (read when written, through frames; each
     // stamped with its step's id) and

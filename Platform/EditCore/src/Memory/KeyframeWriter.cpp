@@ -50,8 +50,15 @@ KeyframeWriter::~KeyframeWriter()
 
 KeyframeWriter::Ticket KeyframeWriter::Write(const SP<Proc::IDataVideo>& frame, const std::string& name)
 {
+    return Write(name, [frame, name](const KeyframeStore& store, const std::atomic<bool>& stop) {
+        return store.Write(*frame, name, KeyframeStore::Threads::One, &stop);
+    });
+}
+
+KeyframeWriter::Ticket KeyframeWriter::Write(const std::string& name, Work work)
+{
     Ticket ticket = std::make_shared<Job>();
-    ticket->m_frame = frame;
+    ticket->m_work = std::move(work);
     ticket->m_name = name;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -85,14 +92,13 @@ void KeyframeWriter::Run()
             try {
                 if (const auto hook = CurrentHook())
                     hook(job->m_name);
-                job->m_path =
-                    m_store.Write(*job->m_frame, job->m_name, KeyframeStore::Threads::One, &job->m_dropped);
+                job->m_path = job->m_work(m_store, job->m_dropped);
             } catch (...) {
                 job->m_path = ioPath();
                 job->m_error = DescribeCurrentException();
             }
         }
-        job->m_frame = nullptr;
+        job->m_work = nullptr;
         {
             std::lock_guard<std::mutex> done(job->m_doneMutex);
             job->m_done = true;

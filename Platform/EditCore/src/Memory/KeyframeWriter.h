@@ -23,10 +23,15 @@ namespace DovizIded {
 
 // Writes keyframes into their store on a thread of its own, one after the other, so that the step that
 // lets a keyframe go does not wait for its file. The writer keeps each frame until its file is complete;
-// its end waits for the writes still queued.
+// its end waits for the writes still queued. Other files of the store's folder are written the same way
+// by work handed to it.
 class EDITCORE_EXPORT KeyframeWriter
 {
 public:
+    // Writes one file with the store (for its folder); ends early (its file removed, an exception thrown)
+    // once stop becomes true. Returns the file written.
+    using Work = std::function<ioPath(const KeyframeStore& store, const std::atomic<bool>& stop)>;
+
     // One write. Done once the file is complete or the write failed (Error then says why).
     class Job
     {
@@ -43,7 +48,8 @@ public:
 
     private:
         friend class KeyframeWriter;
-        SP<Proc::IDataVideo> m_frame;
+        // Held until the job is done.
+        Work m_work;
         std::string m_name;
         ioPath m_path;
         std::string m_error;
@@ -61,6 +67,8 @@ public:
 
     // Queues the frame to be written into the file named name.
     Ticket Write(const SP<Proc::IDataVideo>& frame, const std::string& name);
+    // Queues the work, which writes the file named name.
+    Ticket Write(const std::string& name, Work work);
 
     // Tests: called on the writer's thread before each file is written, with its name; it may block or
     // throw (the write then fails with what it threw). An empty function removes it.

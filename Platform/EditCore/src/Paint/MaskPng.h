@@ -1,5 +1,7 @@
 #pragma once
 
+#include <EditCore/EditCoreExport.h>
+
 #include <MediaCore/Frames/IDataVideo.h>
 
 #include <BaseRuntime/RefCount/SP.h>
@@ -12,8 +14,10 @@
 namespace Zelbor {
 namespace DovizIded {
 
-// Selection masks (GRAY8 frames) as 8-bit grey PNG pictures, through Qt's PNG reader and writer.
-class MaskPng
+// Selection masks (GRAY8 frames) as 8-bit grey PNG pictures: written by a streaming encoder of its own
+// (each row's difference to its left neighbour, deflated at a fast level, so that a mask of a camera's
+// size takes tens of milliseconds), read through Qt's PNG reader.
+class EDITCORE_EXPORT MaskPng
 {
 public:
     // The PNG picture of the mask; false when it cannot be encoded.

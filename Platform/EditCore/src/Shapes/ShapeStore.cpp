@@ -1181,9 +1181,39 @@ const std::string KEY_NEXT_REVISION = "nextRevision";
 
 }  // namespace
 
-void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
-                      std::map<std::string, SP<Proc::IDataVideo>>& frames) const
+std::vector<ShapeStore::Picture> ShapeStore::Pictures() const
 {
+    std::vector<Picture> pictures;
+    std::set<const Proc::IDataVideo*> seen;
+    // A stamp names one picture only, whatever a restored store says of its revisions.
+    std::map<std::string, const Proc::IDataVideo*> stamped;
+    std::set<const Table*> tables;
+    const History& history = m_document.GetHistory();
+    for (int index = 0; index <= history.Last(); ++index) {
+        const auto own = m_steps.find(history.At(index).id);
+        if (own == m_steps.end() || !own->second.table || !tables.insert(own->second.table.get()).second)
+            continue;
+        for (const Entry& entry : *own->second.table) {
+            if (!entry.frame || !seen.insert(entry.frame.get()).second)
+                continue;
+            std::string stamp = entry.revision > 0 ? "shape" + std::to_string(entry.revision) : std::string();
+            if (!stamp.empty() && !stamped.emplace(stamp, entry.frame.get()).second)
+                stamp.clear();
+            pictures.push_back({entry.frame, stamp});
+        }
+    }
+    return pictures;
+}
+
+void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
+                      std::map<std::string, SP<Proc::IDataVideo>>& frames,
+                      std::map<std::string, std::string>& stamps) const
+{
+    std::map<const Proc::IDataVideo*, std::string> pictureStamps;
+    for (const Picture& picture : Pictures()) {
+        if (!picture.stamp.empty())
+            pictureStamps[picture.frame.get()] = picture.stamp;
+    }
     std::map<const ShapeInfoBase*, int> records;
     std::map<const Proc::IDataVideo*, std::string> pictures;
     std::map<const Table*, int> tables;
@@ -1217,6 +1247,9 @@ void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
                             pictures.emplace(entry.frame.get(), "shape-" + std::to_string(pictures.size()))
                                 .first;
                         frames[picture->second] = entry.frame;
+                        const auto stamp = pictureStamps.find(entry.frame.get());
+                        if (stamp != pictureStamps.end())
+                            stamps[picture->second] = stamp->second;
                     }
                     element->WriteString(KEY_PICTURE, picture->second);
                 }

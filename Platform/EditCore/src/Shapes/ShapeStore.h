@@ -113,11 +113,21 @@ public:
     // Bytes of the shapes' pictures held by the history, each picture counted once.
     std::uint64_t MemorySize() const;
 
+    // A picture of the shapes with its stamp: a plain name that stands for those very pixels as long as the
+    // store lives (empty when the picture has none).
+    struct Picture
+    {
+        SP<Proc::IDataVideo> frame;
+        std::string stamp;
+    };
+    // The pictures of the shapes the history's steps hold, each once, in the order Save names them.
+    std::vector<Picture> Pictures() const;
     // The shapes of a saved document: node gets every record once, every table once (entries naming
     // their record, picture and revision) and the history indices of the steps with a table of their
-    // own; the pictures go into frames, each picture once, under names beginning with "shape-".
-    void Save(const SP<RudidUtil::ISerializer>& node,
-              std::map<std::string, SP<Proc::IDataVideo>>& frames) const;
+    // own; the pictures go into frames, each picture once, under names beginning with "shape-", and
+    // their stamps (Pictures) into stamps under the same names.
+    void Save(const SP<RudidUtil::ISerializer>& node, std::map<std::string, SP<Proc::IDataVideo>>& frames,
+              std::map<std::string, std::string>& stamps) const;
     // Takes back what Save wrote, once the document's history is rebuilt with the same steps. Everything
     // is checked before the store changes; OpenExceptionTirvane for what does not hold together.
     void Load(const SP<const RudidUtil::ISerializer>& node,

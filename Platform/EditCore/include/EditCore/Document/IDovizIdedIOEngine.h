@@ -51,8 +51,9 @@ public:
     // session cannot be written.
     virtual void SaveSession() = 0;
     // Begins writing, in the background, the pictures the next session save would otherwise write while
-    // its caller waits (the image as opened, frames given by painters); the save takes those that are
-    // complete and writes the rest itself. Nothing by default.
+    // its caller waits (the image as opened, frames given by painters, selection masks, the shapes'
+    // pictures), and from then on those of every step added; the save takes those that are complete and
+    // writes the rest itself. Nothing by default.
     virtual void WriteSessionAhead() {}
     // The file the document was opened from; for a picture, the name it was given.
     virtual const ioPath& GetSourcePath() const = 0;
