@@ -34,8 +34,10 @@ DrawingToolRotate::~DrawingToolRotate() = default;
 
 void DrawingToolRotate::HandlePaintEvent(QPaintEvent*, QPaintDevice* device)
 {
-    const QRect shown =
-        m_view.mapFromScene(QRectF(0.0, 0.0, m_frameInfo.width, m_frameInfo.height)).boundingRect();
+    // The picture's extent in viewport pixels (a polygon of whole pixels would count one pixel more).
+    const QRectF shown = m_view.viewportTransform()
+                             .map(QPolygonF(QRectF(0.0, 0.0, m_frameInfo.width, m_frameInfo.height)))
+                             .boundingRect();
     if (shown.width() >= MIN_GRID_EXTENT && shown.height() >= MIN_GRID_EXTENT)
         PaintLines(m_view, device);
 }
