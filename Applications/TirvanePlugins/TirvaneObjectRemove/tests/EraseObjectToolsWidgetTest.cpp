@@ -1,0 +1,281 @@
+// The object removal panel on real documents: its sliders and their stored values, the modes' sliders,
+// the eraser handing back to the mode before it, the actions that need a selection of this tool, the
+// question before a tool change, Start Erasing as one inpainting step that fills the square from around
+// it and one undo, Reset Selection, and Return.
+#include "ObjectRemoveTestSupport.h"
+
+#include <TirvaneUtil/UI/LassoSelectionWidget.h>
+#include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/PaintTools.h>
+#include <TirvanePluginsInt/RequestResponse.h>
+
+#include <EditCore/Effects/InpaintSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsPainterSelWand.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
+
+#include <PictureParams/SettingsEffectInpaint.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <Testing/QuestionAnswer.h>
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneObjectRemove {
+namespace {
+
+using Statistics = DovizIded::IStatisticsEventHandler;
+
+const QRect SQUARE(150, 110, 10, 10);
+
+class EraseObjectToolsWidgetTest : public ObjectRemoveTest
+{
+protected:
+    void SetUp() override { Open(GradientPhoto(320, 240, SQUARE)); }
+    bool ActionsEnabled() const
+    {
+        const bool start = Find<QToolButton>("startButton")->isEnabled();
+        for (const char* name : {"eraseButton", "clearSelectionButton"})
+            EXPECT_EQ(Find<QWidget>(name)->isEnabled(), start) << name;
+        EXPECT_EQ(Find<QWidget>("sensitivityWidget")->isEnabled(), start);
+        return start;
+    }
+    // Brushes across the square.
+    void BrushTheSquare()
+    {
+        Find<QToolButton>("brushButton")->click();
+        Stroke({QPointF(145, 115), QPointF(155, 115), QPointF(165, 115)});
+    }
+};
+
+TEST_F(EraseObjectToolsWidgetTest, SlidersHaveTheirRangesAndKeepTheirValues)
+{
+    struct Case
+    {
+        const char* name;
+        int minimum;
+        int maximum;
+        int value;
+    };
+    const Case cases[] = {{"diameterWidget", 10, 100, 25},
+                          {"wandWidget", 1, 100, 90},
+                          {"blurWidget", 0, 100, 30},
+                          {"sensitivityWidget", 10, 100, 15}};
+    for (const Case& c : cases) {
+        auto* slider = Find<AbstractSliderWidget>(c.name);
+        EXPECT_EQ(slider->GetValue(), c.value) << c.name;
+        slider->SetValue(c.minimum - 1);
+        EXPECT_EQ(slider->GetValue(), c.minimum) << c.name;
+        slider->SetValue(c.maximum + 1);
+        EXPECT_EQ(slider->GetValue(), c.maximum) << c.name;
+        slider->SetValue(c.minimum + 1);
+    }
+    m_panel->SaveSettings();
+    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    for (const Case& c : cases) {
+        const std::string key =
+            std::string("Zelbor::Tirvane::TirvaneObjectRemove::EraseObjectToolsWidget_") + c.name + "Value";
+        EXPECT_EQ(application->GetSettingsManager()->GetInt(key, -1), c.minimum + 1) << key;
+        Find<AbstractSliderWidget>(c.name)->SetValue(c.value);
+    }
+    // A new panel reads them back.
+    m_panel->SaveSettings();
+    m_panel.reset(static_cast<EraseObjectToolsWidget*>(m_plugin->items.at(0).panelFactory()));
+    for (const Case& c : cases)
+        EXPECT_EQ(Find<AbstractSliderWidget>(c.name)->GetValue(), c.value) << c.name;
+}
+
+TEST_F(EraseObjectToolsWidgetTest, EachModeShowsItsSlidersAndTheWandItsTolerance)
+{
+    struct Case
+    {
+        int difference;
+        int tolerance;
+    };
+    for (const Case& c : {Case{1, 100}, Case{15, 88}, Case{90, 20}, Case{100, 10}})
+        EXPECT_EQ(EraseObjectToolsWidget::WandTolerance(c.difference), c.tolerance) << c.difference;
+
+    struct Mode
+    {
+        const char* button;
+        unsigned bits;
+        QString caption;
+    };
+    const Mode modes[] = {{"brushButton", 1, QStringLiteral("Brush size:")},
+                          {"wandButton", 3, QStringLiteral("Brush size:")},
+                          {"cloneButton", 5, QStringLiteral("Stamp size:")}};
+    for (const Mode& mode : modes) {
+        Find<QToolButton>(mode.button)->click();
+        EXPECT_EQ(m_panel->GetSetupWidgetSettings().bits, mode.bits) << mode.button;
+        EXPECT_EQ(Find<QWidget>("wandWidget")->isVisible(), (mode.bits & 2) != 0) << mode.button;
+        EXPECT_EQ(Find<QWidget>("blurWidget")->isVisible(), (mode.bits & 4) != 0) << mode.button;
+        EXPECT_EQ(Find<AbstractSliderWidget>("diameterWidget")->accessibleName(), mode.caption)
+            << mode.button;
+        EXPECT_EQ(m_panel->CurrentModeButton(), Find<QToolButton>(mode.button));
+    }
+    m_panel->findChild<QToolButton*>(QStringLiteral("polygonButton"))->click();
+    EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::POLYGON);
+    EXPECT_EQ(m_panel->GetSetupWidgetSettings().bits, 0u);
+    EXPECT_TRUE(Find<LassoSelectionWidget>("lassoButton")->isChecked());
+
+    // The wand's painter takes the tolerance of the colour-difference slider and the clean-up morphology.
+    Find<AbstractSliderWidget>("wandWidget")->SetValue(15);
+    Find<QToolButton>("wandButton")->click();
+    EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::WAND);
+    const auto* wand = dynamic_cast<const DovizIded::SettingsPainterSelWand*>(
+        m_document->Drawer()->GetSettingsPainter().get());
+    ASSERT_NE(wand, nullptr);
+    EXPECT_EQ(wand->GetTolerance(), 88);
+    EXPECT_EQ(wand->GetCleanupMorphology(),
+              Proc::SettingsEffectMorphology(Proc::SettingsEffectMorphology::OPERATION_DILATE, 2,
+                                             Proc::SettingsEffectMorphology::KERNEL_RECT, 2));
+    Find<AbstractSliderWidget>("wandWidget")->SetValue(90);
+}
+
+TEST_F(EraseObjectToolsWidgetTest, TheActionsNeedASelectionOfThisToolAndTheEraserHandsBack)
+{
+    EXPECT_FALSE(ActionsEnabled());
+    Find<QToolButton>("wandButton")->click();
+    Find<QToolButton>("brushButton")->click();
+    Stroke({QPointF(145, 115), QPointF(165, 115)});
+    EXPECT_TRUE(ActionsEnabled());
+    EXPECT_EQ(m_document->Drawer()->GetMaskInfo(-1).GetSettingsPainter()->GetCurrentToolID(),
+              DovizIded::IToolsId::ObjectRemove);
+
+    // Clicked twice, the eraser keeps the brush as the mode to return to.
+    Find<QToolButton>("eraseButton")->click();
+    Find<QToolButton>("eraseButton")->click();
+    EXPECT_EQ(m_panel->CurrentModeButton(), Find<QToolButton>("eraseButton"));
+    EXPECT_EQ(m_panel->PreviousModeButton(), Find<QToolButton>("brushButton"));
+    EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::ERASE);
+    Find<QToolButton>("clearSelectionButton")->click();
+    Settle();
+    EXPECT_FALSE(ActionsEnabled());
+    EXPECT_EQ(m_panel->CurrentModeButton(), Find<QToolButton>("brushButton"));
+    EXPECT_EQ(m_panel->PreviousModeButton(), nullptr);
+    EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::BRUSH);
+
+    // Start Erasing refuses to run without a selection: the core would fill the whole picture.
+    const unsigned steps = Steps();
+    QMetaObject::invokeMethod(Find<QToolButton>("startButton"), "clicked", Q_ARG(bool, false));
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(EraseObjectToolsWidgetTest, AToolChangeAsksBeforeTheSelectionIsLost)
+{
+    RequestResponse response;
+    response.toolId = DovizIded::IToolsId::Rotate;
+    m_panel->OnRequestToolChange(response);
+    EXPECT_TRUE(response.accepted);
+
+    BrushTheSquare();
+    struct Case
+    {
+        int reason;
+        QString press;
+        QString text;
+        bool accepted;
+        bool selection;
+    };
+    const Case cases[] = {{0, QStringLiteral("Cancel"),
+                           QStringLiteral("Leaving the tab leads to loss of selection"), false, true},
+                          {2, QStringLiteral("Cancel"),
+                           QStringLiteral("Pasting the image leads to loss of selection"), false, true},
+                          {0, QStringLiteral("Continue"),
+                           QStringLiteral("Leaving the tab leads to loss of selection"), true, false}};
+    for (const Case& c : cases) {
+        Testing::Answer answer;
+        answer.press = c.press;
+        Testing::AnswerNextBox(answer);
+        RequestResponse request;
+        request.reason = c.reason;
+        m_panel->OnRequestToolChange(request);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answer.asked);
+        EXPECT_EQ(answer.title, QStringLiteral("Attention"));
+        EXPECT_EQ(answer.text, c.text);
+        EXPECT_EQ(request.accepted, c.accepted);
+        EXPECT_EQ(m_document->Drawer()->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}),
+                  c.selection);
+    }
+}
+
+TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneStep)
+{
+    BrushTheSquare();
+    const QImage before = Picture();
+    const QRect ring = SQUARE.adjusted(-12, -12, 12, 12);
+    const auto around = MeanColour(before, ring, SQUARE.adjusted(-8, -8, 8, 8));
+    const unsigned steps = Steps();
+    Find<QToolButton>("startButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Steps(), steps + 1);
+
+    const DovizIded::EffectsSettings applied = Current();
+    ASSERT_EQ(applied.GetEffects().size(), 1u);
+    const auto& inpaint =
+        dynamic_cast<const Proc::SettingsEffectInpaint&>(applied.GetEffects()[0]->GetEffectSettingsRef());
+    EXPECT_DOUBLE_EQ(inpaint.Value, 15.0);
+    EXPECT_EQ(inpaint.Mode, 11);
+    EXPECT_FALSE(applied.IsEnabled());
+    EXPECT_EQ(applied.GetStatisticSettings().GetName(), Statistics::NAME_OBJECT_RM);
+    EXPECT_EQ(applied.GetStatisticSettings().GetParams(),
+              (DovizIded::ParamListString{{Statistics::KEY_OBJECT_RM_VARIATION, "15"}}));
+
+    const auto filled = MeanColour(Picture(), SQUARE);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(filled[size_t(c)], around[size_t(c)], 10.0) << c;
+    // Outside the brushed area nothing changed.
+    EXPECT_EQ(Picture().copy(0, 0, 100, 100), before.copy(0, 0, 100, 100));
+
+    m_document->document->GetUndoEngine()->Undo();
+    QCoreApplication::processEvents();
+    const auto back = MeanColour(Picture(), SQUARE);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(back[size_t(c)], 16.0, 1.0) << c;
+}
+
+TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnStartsOnlyWhenItCan)
+{
+    std::vector<std::string> tracked;
+    QObject::connect(
+        m_panel.get(), &EraseObjectToolsWidget::trackEventString,
+        [&tracked](const std::string& name, const DovizIded::ParamListString&) { tracked.push_back(name); });
+    QSignalSpy started(Find<QToolButton>("startButton"), &QToolButton::clicked);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    m_panel->HandleKeyEvent(&enter);
+    QTest::qWait(150);
+    EXPECT_EQ(started.count(), 0);
+
+    BrushTheSquare();
+    m_panel->HandleKeyEvent(&enter);
+    QTest::qWait(150);
+    EXPECT_EQ(started.count(), 1);
+
+    Find<QToolButton>("clearSelectionButton")->click();
+    Settle();
+    EXPECT_FALSE(m_document->Drawer()->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}));
+    EXPECT_EQ(tracked, std::vector<std::string>{Statistics::NAME_OBJECT_RM + Statistics::SUFFIX_RESETED});
+
+    BrushTheSquare();
+    m_panel->hide();
+    m_panel->HandleKeyEvent(&enter);
+    QTest::qWait(150);
+    EXPECT_EQ(started.count(), 1);
+}
+
+}  // namespace
+}  // namespace TirvaneObjectRemove
+}  // namespace Tirvane
+}  // namespace Zelbor
