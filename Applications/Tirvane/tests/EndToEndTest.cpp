@@ -69,12 +69,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1336,7 +1338,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 // Saving the applied removal as JPEG lays the document on white; the removal brushes paint on it afterwards
@@ -1527,7 +1529,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
@@ -3108,6 +3110,165 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);
     EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
+}
+
+// A left-to-right gradient with seeded noise and a dark 10 × 10 square at the centre, for the object
+// removal: the square's place filled from around it lies within a few levels of the ring around it.
+QImage SquarePhoto(int width, int height, const QRect& square)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> noise(-5, 5);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int t = 255 * x / (width - 1);
+            image.setPixel(x, y,
+                           square.contains(x, y) ? qRgb(16, 16, 16)
+                                                 : qRgb(std::clamp(200 - t / 3 + noise(random), 0, 255),
+                                                        std::clamp(120 + t / 4 + noise(random), 0, 255),
+                                                        std::clamp(60 + t / 2 + noise(random), 0, 255)));
+        }
+    }
+    return image;
+}
+
+// The largest difference, over the three channels, between the mean colour of the area and that of the
+// ring of the given width around it.
+int RingDifference(const QImage& image, const QRect& area, int ring)
+{
+    const auto mean = [&image](const QRect& outer, const QRect& inner) {
+        std::array<double, 3> sum{0.0, 0.0, 0.0};
+        int count = 0;
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (inner.contains(x, y) || !image.rect().contains(x, y))
+                    continue;
+                const QRgb pixel = image.pixel(x, y);
+                sum[0] += qRed(pixel);
+                sum[1] += qGreen(pixel);
+                sum[2] += qBlue(pixel);
+                ++count;
+            }
+        for (double& channel : sum)
+            channel /= std::max(1, count);
+        return sum;
+    };
+    const auto inside = mean(area, QRect());
+    const auto around = mean(area.adjusted(-2 * ring, -2 * ring, 2 * ring, 2 * ring),
+                             area.adjusted(-ring, -ring, ring, ring));
+    double largest = 0.0;
+    for (size_t c = 0; c < 3; ++c)
+        largest = std::max(largest, std::abs(inside[c] - around[c]));
+    return static_cast<int>(std::lround(largest));
+}
+
+// Object removal and then rotate on a generated photo: the dark square brushed and erased as one step that
+// undo and redo take back and forth, saved; then a quarter turn after the question about the selection,
+// undone and redone, saved: the photo stands upright with the erased place turned with it.
+TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
+{
+    const QRect square(595, 395, 10, 10);
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(SquarePhoto(1200, 800, square).save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto eraseButton = [&](const char* name) { return panelButton("EraseObjectToolsWidget", name); };
+    const auto rotateButton = [&](const char* name) { return panelButton("RotateToolsWidget", name); };
+    const auto shownPicture = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                              .convertToFormat(QImage::Format_RGB32)
+                        : QImage();
+    };
+    const auto squareErased = [&] { return RingDifference(shownPicture(), square, 6) <= 10; };
+
+    AddOpenTool(scenario, window, "objectErase", "object removal tool");
+    scenario.Add(
+        "the object removal panel shows the brush",
+        [&] {
+            QAbstractButton* brush = eraseButton("brushButton");
+            return brush && brush->isChecked();
+        },
+        [&] {
+            DragOverPhoto(view(), {0.49, 0.5}, {0.51, 0.5});
+        });
+    scenario.Add(
+        "the square is marked",
+        [&] {
+            QAbstractButton* start = eraseButton("startButton");
+            return start && start->isEnabled();
+        },
+        [&] { Click(eraseButton("startButton"), "Start Erasing"); });
+    scenario.Add(
+        "the square is erased as one step",
+        [&] { return squareErased() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone, the square is back",
+        [&] { return !squareErased() && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone", [&] { return squareErased() && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the erased photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(1200, 800));
+            EXPECT_LE(RingDifference(saved, square, 6), 10);
+            // The selection would be lost on leaving the tool: the question is answered with Continue.
+            scenario.Expect(QStringLiteral("Continue"));
+            Click(ToolButton(*window, "rotate"), "rotate tool");
+        });
+    scenario.Add(
+        "the rotate panel is shown", [&] { return rotateButton("rotateRightButton") != nullptr; },
+        [&] { Click(rotateButton("rotateRightButton"), "Rotate Clockwise"); });
+    scenario.Add(
+        "the photo is turned as one step",
+        [&] {
+            return shownPicture().size() == QSize(800, 1200) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone, the photo lies again",
+        [&] {
+            return shownPicture().size() == QSize(1200, 800) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&] { return shownPicture().size() == QSize(800, 1200) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the turned photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(800, 1200));
+            // A clockwise quarter turn takes (x, y) to (height - 1 - y, x).
+            const QRect turned(800 - square.bottom() - 1, square.left(), square.height(), square.width());
+            EXPECT_LE(RingDifference(saved, turned, 6), 10);
+            // The gradient runs from top to bottom now: the left end of the photo is at the top.
+            EXPECT_GT(qRed(saved.pixel(400, 5)), qRed(saved.pixel(400, 1194)));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 }  // namespace
