@@ -26,9 +26,13 @@
 #include <Testing/QuestionAnswer.h>
 
 #include <QKeyEvent>
+
+#include <opencv2/photo.hpp>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <random>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -244,6 +248,75 @@ TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneSt
     const auto back = MeanColour(Picture(), SQUARE);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(back[size_t(c)], 16.0, 1.0) << c;
+}
+
+// On seeded stripes and noise, the filled hole lies no further from the undamaged picture than OpenCV's
+// Telea inpainting of the whole picture with the same mask and radius.
+TEST(EraseObjectFill, TheHoleIsFilledAtLeastAsWellAsByTeleaOnTheWholePicture)
+{
+    QImage stripes(240, 180, QImage::Format_RGB32);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x) {
+            const int band = (x / 12) % 2 ? 180 : 70;
+            stripes.setPixel(
+                x, y,
+                qRgb(std::clamp(band + noise(random), 0, 255), std::clamp(110 + noise(random), 0, 255),
+                     std::clamp(255 - band + noise(random), 0, 255)));
+        }
+    QImage damaged = stripes;
+    const QRect hole(110, 80, 14, 14);
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x)
+            damaged.setPixel(x, y, qRgb(0, 0, 0));
+
+    struct Fixture : ObjectRemoveTest
+    {
+        void TestBody() override {}
+    } run;
+    run.Open(damaged);
+    run.Find<QToolButton>("brushButton")->click();
+    run.Stroke({QPointF(112, 87), QPointF(122, 87)});
+    const SP<Proc::IDataVideo> selection = run.m_document->Drawer()->GetSelectionMask(-1);
+    ASSERT_NE(selection, nullptr);
+    const Proc::ConstPlane marks = static_cast<const Proc::IDataVideo&>(*selection).GetPlane(0);
+    cv::Mat mask(damaged.height(), damaged.width(), CV_8U);
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x)
+            mask.at<std::uint8_t>(y, x) = marks.data[std::ptrdiff_t(y) * marks.stride + x] ? 255 : 0;
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x)
+            ASSERT_NE(mask.at<std::uint8_t>(y, x), 0) << "the brush covers the hole";
+    run.Find<QToolButton>("startButton")->click();
+    QCoreApplication::processEvents();
+    const QImage ours = run.Picture();
+
+    const QImage bgrSource = damaged.convertToFormat(QImage::Format_RGB888).rgbSwapped();
+    const cv::Mat bgr(bgrSource.height(), bgrSource.width(), CV_8UC3, const_cast<uchar*>(bgrSource.bits()),
+                      static_cast<size_t>(bgrSource.bytesPerLine()));
+    cv::Mat telea;
+    cv::inpaint(bgr, mask, telea, 15.0, cv::INPAINT_TELEA);
+
+    double oursError = 0.0;
+    double teleaError = 0.0;
+    int count = 0;
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x) {
+            if (!mask.at<std::uint8_t>(y, x))
+                continue;
+            const QRgb truth = stripes.pixel(x, y);
+            const QRgb filled = ours.pixel(x, y);
+            const cv::Vec3b other = telea.at<cv::Vec3b>(y, x);
+            oursError += std::abs(qRed(filled) - qRed(truth)) + std::abs(qGreen(filled) - qGreen(truth)) +
+                         std::abs(qBlue(filled) - qBlue(truth));
+            teleaError += std::abs(other[2] - qRed(truth)) + std::abs(other[1] - qGreen(truth)) +
+                          std::abs(other[0] - qBlue(truth));
+            ++count;
+        }
+    ASSERT_GT(count, 0);
+    EXPECT_LE(oursError / count, teleaError / count + 1e-9);
+    run.TearDown();
 }
 
 TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnStartsOnlyWhenItCan)

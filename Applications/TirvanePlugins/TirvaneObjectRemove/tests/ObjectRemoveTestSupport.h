@@ -68,7 +68,7 @@ inline std::array<double, 3> MeanColour(const QImage& image, const QRect& outer,
 
 class ObjectRemoveTest : public ::testing::Test
 {
-protected:
+public:
     void Open(const QImage& photo)
     {
         m_document = std::make_unique<Testing::ToolPanelDocument>(photo);
