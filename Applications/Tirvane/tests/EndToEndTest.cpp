@@ -31,6 +31,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/SquarePhoto.h>
 #include <Testing/TestModels.h>
 
 #include <QAbstractButton>
@@ -76,7 +77,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -3112,56 +3112,6 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
 }
 
-// A left-to-right gradient with seeded noise and a dark 10 × 10 square at the centre, for the object
-// removal: the square's place filled from around it lies within a few levels of the ring around it.
-QImage SquarePhoto(int width, int height, const QRect& square)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> noise(-5, 5);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int t = 255 * x / (width - 1);
-            image.setPixel(x, y,
-                           square.contains(x, y) ? qRgb(16, 16, 16)
-                                                 : qRgb(std::clamp(200 - t / 3 + noise(random), 0, 255),
-                                                        std::clamp(120 + t / 4 + noise(random), 0, 255),
-                                                        std::clamp(60 + t / 2 + noise(random), 0, 255)));
-        }
-    }
-    return image;
-}
-
-// The largest difference, over the three channels, between the mean colour of the area and that of the
-// ring of the given width around it.
-int RingDifference(const QImage& image, const QRect& area, int ring)
-{
-    const auto mean = [&image](const QRect& outer, const QRect& inner) {
-        std::array<double, 3> sum{0.0, 0.0, 0.0};
-        int count = 0;
-        for (int y = outer.top(); y <= outer.bottom(); ++y)
-            for (int x = outer.left(); x <= outer.right(); ++x) {
-                if (inner.contains(x, y) || !image.rect().contains(x, y))
-                    continue;
-                const QRgb pixel = image.pixel(x, y);
-                sum[0] += qRed(pixel);
-                sum[1] += qGreen(pixel);
-                sum[2] += qBlue(pixel);
-                ++count;
-            }
-        for (double& channel : sum)
-            channel /= std::max(1, count);
-        return sum;
-    };
-    const auto inside = mean(area, QRect());
-    const auto around = mean(area.adjusted(-2 * ring, -2 * ring, 2 * ring, 2 * ring),
-                             area.adjusted(-ring, -ring, ring, ring));
-    double largest = 0.0;
-    for (size_t c = 0; c < 3; ++c)
-        largest = std::max(largest, std::abs(inside[c] - around[c]));
-    return static_cast<int>(std::lround(largest));
-}
-
 // Object removal and then rotate on a generated photo: the dark square brushed and erased as one step that
 // undo and redo take back and forth, saved; then a quarter turn after the question about the selection,
 // undone and redone, saved: the photo stands upright with the erased place turned with it.
@@ -3169,7 +3119,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
 {
     const QRect square(595, 395, 10, 10);
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("square.png"));
-    ASSERT_TRUE(SquarePhoto(1200, 800, square).save(m_photo, "PNG"));
+    ASSERT_TRUE(Testing::SquarePhoto(1200, 800, square).save(m_photo, "PNG"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
@@ -3191,7 +3141,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
                               .convertToFormat(QImage::Format_RGB32)
                         : QImage();
     };
-    const auto squareErased = [&] { return RingDifference(shownPicture(), square, 6) <= 10; };
+    const auto squareErased = [&] { return Testing::RingDifference(shownPicture(), square, 6) <= 10; };
 
     AddOpenTool(scenario, window, "objectErase", "object removal tool");
     scenario.Add(
@@ -3227,7 +3177,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
         [&] {
             const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(saved.size(), QSize(1200, 800));
-            EXPECT_LE(RingDifference(saved, square, 6), 10);
+            EXPECT_LE(Testing::RingDifference(saved, square, 6), 10);
             // The selection would be lost on leaving the tool: the question is answered with Continue.
             scenario.Expect(QStringLiteral("Continue"));
             Click(ToolButton(*window, "rotate"), "rotate tool");
@@ -3261,7 +3211,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
             ASSERT_EQ(saved.size(), QSize(800, 1200));
             // A clockwise quarter turn takes (x, y) to (height - 1 - y, x).
             const QRect turned(800 - square.bottom() - 1, square.left(), square.height(), square.width());
-            EXPECT_LE(RingDifference(saved, turned, 6), 10);
+            EXPECT_LE(Testing::RingDifference(saved, turned, 6), 10);
             // The gradient runs from top to bottom now: the left end of the photo is at the top.
             EXPECT_GT(qRed(saved.pixel(400, 5)), qRed(saved.pixel(400, 1194)));
             QCoreApplication::exit(0);

@@ -30,7 +30,7 @@ class DrawingToolCloneTest : public ObjectRemoveTest
 protected:
     void SetUp() override
     {
-        Open(GradientPhoto(640, 480, QRect(300, 200, 10, 10)));
+        Open(SquarePhoto(640, 480, QRect(300, 200, 10, 10)));
         Find<QToolButton>("cloneButton")->click();
         ASSERT_EQ(m_document->registry->GetActiveMode(), PaintTools::CLONE);
     }

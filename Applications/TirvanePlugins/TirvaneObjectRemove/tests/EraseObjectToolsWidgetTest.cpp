@@ -46,7 +46,7 @@ const QRect SQUARE(150, 110, 10, 10);
 class EraseObjectToolsWidgetTest : public ObjectRemoveTest
 {
 protected:
-    void SetUp() override { Open(GradientPhoto(320, 240, SQUARE)); }
+    void SetUp() override { Open(SquarePhoto(320, 240, SQUARE)); }
     bool ActionsEnabled() const
     {
         const bool start = Find<QToolButton>("startButton")->isEnabled();

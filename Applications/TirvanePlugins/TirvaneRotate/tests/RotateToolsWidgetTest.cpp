@@ -25,7 +25,7 @@
 
 #include <Testing/QuietPaintTool.h>
 #include <Testing/TestModels.h>
-#include <Testing/ToolPanelDocument.h>
+#include <Testing/ToolPanelFixture.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -63,37 +63,10 @@ public slots:
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event) { names.push_back(event.eventName); }
 };
 
-class RotateToolsWidgetTest : public ::testing::Test
+class RotateToolsWidgetTest
+    : public Testing::ToolPanelFixture<RudidPlugin, RotateToolsWidget, DovizIded::IToolsId::Rotate>
 {
 protected:
-    void Open(int width, int height)
-    {
-        m_document = std::make_unique<Testing::ToolPanelDocument>(width, height);
-        m_plugin = RudidPlugin::Create({}, m_document->registry);
-        m_panel.reset(static_cast<RotateToolsWidget*>(m_plugin->items.at(0).panelFactory()));
-        m_panel->SetWorkspaceController(m_document->document);
-        m_panel->show();
-        m_panel->OnCurrentToolsChanged(DovizIded::IToolsId::Rotate);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        m_panel.reset();
-        m_plugin = nullptr;
-        m_document.reset();
-    }
-    template <class T>
-    T* Find(const char* name) const
-    {
-        T* child = m_panel->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
-    DovizIded::EffectsSettings Current() const
-    {
-        return m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings();
-    }
     // Brings the document to the angle with a drawn line from level.
     void StraightenTo(double angle)
     {
@@ -110,10 +83,6 @@ protected:
             texts << label->text();
         return texts.join(QLatin1Char('|'));
     }
-
-    std::unique_ptr<Testing::ToolPanelDocument> m_document;
-    boost::intrusive_ptr<IRudidPlugin> m_plugin;
-    std::unique_ptr<RotateToolsWidget> m_panel;
 };
 
 TEST_F(RotateToolsWidgetTest, TurnsAndFlipsAreOneStepEachWithTheirStatistics)
