@@ -6,6 +6,7 @@
 
 #include <TirvaneUtil/UI/LassoSelectionWidget.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/Utils/Helpers.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PaintTools.h>
@@ -26,6 +27,7 @@
 #include <Testing/QuestionAnswer.h>
 
 #include <QKeyEvent>
+#include <QMainWindow>
 
 #include <opencv2/photo.hpp>
 
@@ -147,6 +149,37 @@ TEST_F(EraseObjectToolsWidgetTest, EachModeShowsItsSlidersAndTheWandItsTolerance
     Find<AbstractSliderWidget>("wandWidget")->SetValue(90);
 }
 
+// The eraser shows the minus cursor, the brush, the wand and the clone stamp the plus cursor.
+TEST_F(EraseObjectToolsWidgetTest, EachModeShowsItsCursor)
+{
+    struct Case
+    {
+        const char* button;
+        IDrawingTool::CursorType type;
+    };
+    const Case cases[] = {{"brushButton", IDrawingTool::CursorPlus},
+                          {"wandButton", IDrawingTool::CursorPlus},
+                          {"cloneButton", IDrawingTool::CursorPlus}};
+    BrushTheSquare();
+    for (const Case& c : cases) {
+        Find<QToolButton>(c.button)->click();
+        // The eraser is enabled while there is a selection: its cursor is checked after each mode.
+        for (const Case& mode : {c, Case{"eraseButton", IDrawingTool::CursorMinus}}) {
+            Find<QToolButton>(mode.button)->click();
+            const SP<IDrawingTool> tool = Tool();
+            tool->updateCursor();
+            const QPointF factors = GetDpiFactor(GetMainWindow());
+            const double scale = (factors.x() + factors.y()) / 2.0;
+            const QImage shown = m_document->view->viewport()->cursor().pixmap().toImage();
+            const QImage plus = tool->GetCursorImage(scale, IDrawingTool::CursorPlus).toImage();
+            const QImage minus = tool->GetCursorImage(scale, IDrawingTool::CursorMinus).toImage();
+            ASSERT_NE(plus, minus);
+            EXPECT_EQ(shown == minus, mode.type == IDrawingTool::CursorMinus) << mode.button;
+            EXPECT_EQ(shown == plus, mode.type == IDrawingTool::CursorPlus) << mode.button;
+        }
+    }
+}
+
 TEST_F(EraseObjectToolsWidgetTest, TheActionsNeedASelectionOfThisToolAndTheEraserHandsBack)
 {
     EXPECT_FALSE(ActionsEnabled());
@@ -162,6 +195,8 @@ TEST_F(EraseObjectToolsWidgetTest, TheActionsNeedASelectionOfThisToolAndTheErase
     Find<QToolButton>("eraseButton")->click();
     EXPECT_EQ(m_panel->CurrentModeButton(), Find<QToolButton>("eraseButton"));
     EXPECT_EQ(m_panel->PreviousModeButton(), Find<QToolButton>("brushButton"));
+    EXPECT_EQ(m_panel->GetSetupWidgetSettings().bits, 1u);
+    EXPECT_EQ(Find<AbstractSliderWidget>("diameterWidget")->accessibleName(), QStringLiteral("Eraser size:"));
     EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::ERASE);
     Find<QToolButton>("clearSelectionButton")->click();
     Settle();
@@ -169,6 +204,24 @@ TEST_F(EraseObjectToolsWidgetTest, TheActionsNeedASelectionOfThisToolAndTheErase
     EXPECT_EQ(m_panel->CurrentModeButton(), Find<QToolButton>("brushButton"));
     EXPECT_EQ(m_panel->PreviousModeButton(), nullptr);
     EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::BRUSH);
+
+    // A selection another tool made leaves the actions disabled and is not questioned on leaving.
+    {
+        Find<QToolButton>("brushButton")->click();
+        Stroke({QPointF(145, 115), QPointF(165, 115)});
+        DovizIded::MaskInfo::MaskInfoEx record = m_document->Drawer()->GetMaskInfo(-1);
+        const SP<DovizIded::ISettingsPainter> other = record.GetSettingsPainter()->Clone();
+        other->SetCurrentTool(DovizIded::IToolsId::Adjust);
+        record.SetSettingsPainter(other);
+        m_document->Drawer()->SetSelectionMask(m_document->Drawer()->GetSelectionMask(-1), record);
+        Settle();
+        EXPECT_FALSE(ActionsEnabled());
+        RequestResponse response;
+        m_panel->OnRequestToolChange(response);
+        EXPECT_TRUE(response.accepted);
+        m_document->Drawer()->ClearMask(false);
+        Settle();
+    }
 
     // Start Erasing refuses to run without a selection: the core would fill the whole picture.
     const unsigned steps = Steps();

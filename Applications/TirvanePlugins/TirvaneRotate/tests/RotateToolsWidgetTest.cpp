@@ -15,6 +15,7 @@
 #include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/RotateSettings.h>
 #include <EditCore/Effects/TransposeSettings.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageOneInput.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <MediaCore/Settings/SettingsEffectRotate.h>
@@ -147,6 +148,22 @@ TEST_F(RotateToolsWidgetTest, HoldingTheSliderIsOneStrokeOnTheFineGrid)
     EXPECT_TRUE(grid->IsDense());
     for (double angle : {1.0, 2.5, 3.0})
         emit slider->angleChanging(angle);
+    // The open stroke's painter edits the rotate package and is counted as a slider straightening.
+    const auto levelTool = [this] {
+        const auto* painter = dynamic_cast<const DovizIded::SettingsPainterEffectsPackageOneInput*>(
+            m_document->Drawer()->GetSettingsPainter().get());
+        EXPECT_NE(painter, nullptr);
+        if (!painter)
+            return std::string();
+        EXPECT_EQ(painter->GetPackageName(),
+                  DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ROTATE);
+        EXPECT_EQ(painter->GetCurrentToolID(), -1);
+        EXPECT_EQ(painter->GetStatisticSettings().GetName(), Statistics::NAME_STRAIGHTEN);
+        const auto& parameters = painter->GetStatisticSettings().GetParams();
+        const auto found = parameters.find(Statistics::KEY_STRAIGHTEN_LEVEL_TOOL_APPLIED);
+        return found == parameters.end() ? std::string() : found->second;
+    };
+    EXPECT_EQ(levelTool(), Statistics::VAL_NO);
     emit slider->valueChangeFinished();
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid->IsDense());
