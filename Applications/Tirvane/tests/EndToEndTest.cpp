@@ -31,6 +31,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/SquarePhoto.h>
 #include <Testing/TestModels.h>
 
 #include <QAbstractButton>
@@ -69,6 +70,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -1391,7 +1393,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 // Saving the applied removal as JPEG lays the document on white; the removal brushes paint on it afterwards
@@ -1582,7 +1584,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow
@@ -3228,6 +3230,115 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
     EXPECT_TRUE(scenario.boxes.empty());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
+}
+
+// Object removal and then rotate on a generated photo: the dark square brushed and erased as one step that
+// undo and redo take back and forth, saved; then a quarter turn after the question about the selection,
+// undone and redone, saved: the photo stands upright with the erased place turned with it.
+TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
+{
+    const QRect square(595, 395, 10, 10);
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(Testing::SquarePhoto(1200, 800, square).save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+    const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto eraseButton = [&](const char* name) { return panelButton("EraseObjectToolsWidget", name); };
+    const auto rotateButton = [&](const char* name) { return panelButton("RotateToolsWidget", name); };
+    const auto shownPicture = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                              .convertToFormat(QImage::Format_RGB32)
+                        : QImage();
+    };
+    const auto squareErased = [&] { return Testing::RingDifference(shownPicture(), square, 6) <= 10; };
+
+    AddOpenTool(scenario, window, "objectErase", "object removal tool");
+    scenario.Add(
+        "the object removal panel shows the brush",
+        [&] {
+            QAbstractButton* brush = eraseButton("brushButton");
+            return brush && brush->isChecked();
+        },
+        [&] {
+            DragOverPhoto(view(), {0.49, 0.5}, {0.51, 0.5});
+        });
+    scenario.Add(
+        "the square is marked",
+        [&] {
+            QAbstractButton* start = eraseButton("startButton");
+            return start && start->isEnabled();
+        },
+        [&] { Click(eraseButton("startButton"), "Start Erasing"); });
+    scenario.Add(
+        "the square is erased as one step",
+        [&] { return squareErased() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone, the square is back",
+        [&] { return !squareErased() && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone", [&] { return squareErased() && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the erased photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(1200, 800));
+            EXPECT_LE(Testing::RingDifference(saved, square, 6), 10);
+            // The selection would be lost on leaving the tool: the question is answered with Continue.
+            scenario.Expect(QStringLiteral("Continue"));
+            Click(ToolButton(*window, "rotate"), "rotate tool");
+        });
+    scenario.Add(
+        "the rotate panel is shown", [&] { return rotateButton("rotateRightButton") != nullptr; },
+        [&] { Click(rotateButton("rotateRightButton"), "Rotate Clockwise"); });
+    scenario.Add(
+        "the photo is turned as one step",
+        [&] {
+            return shownPicture().size() == QSize(800, 1200) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone, the photo lies again",
+        [&] {
+            return shownPicture().size() == QSize(1200, 800) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&] { return shownPicture().size() == QSize(800, 1200) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the turned photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(800, 1200));
+            // A clockwise quarter turn takes (x, y) to (height - 1 - y, x).
+            const QRect turned(800 - square.bottom() - 1, square.left(), square.height(), square.width());
+            EXPECT_LE(Testing::RingDifference(saved, turned, 6), 10);
+            // The gradient runs from top to bottom now: the left end of the photo is at the top.
+            EXPECT_GT(qRed(saved.pixel(400, 5)), qRed(saved.pixel(400, 1194)));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 12u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The frame with the selection laid over it (what the canvas shows): a plain selection greys the pixels it
-// leaves out; the background removal's object selection does not, whether it is being marked, the
-// background is removed on top of it or the removal is applied.
+// leaves out, the object removal's marks show in colour; the background removal's object selection does not,
+// whether it is being marked, the background is removed on top of it or the removal is applied.
 #include "DocumentTestSupport.h"
 
 #include "Paint/MaskOps.h"
@@ -93,6 +93,23 @@ TEST(FrameOutputTest, OnlyAPlainSelectionGreysTheFrame)
         if (objectMarked)
             EXPECT_EQ(PixelAt(*shown, 20, 20), PixelAt(*plain, 20, 20));
     }
+}
+
+// The object removal's marks show in its painter's colour over the marked pixels, as its strokes showed
+// them; the pixels left out stay as they are.
+TEST(FrameOutputTest, TheObjectRemovalsMarksShowOverThePixelsTheyCover)
+{
+    DocumentFixture d(MakePicture(64, 48));
+    SP<SettingsPainter> painter = SettingsPainter::Create();
+    painter->SetCurrentTool(IToolsId::ObjectRemove);
+    d.Drawer().SetSelectionMask(MakeMask(64, 48, OBJECT, BrushConstants::INDEX_SELECT_BACKGROUND),
+                                RecordOf(painter));
+    const SP<Proc::IDataVideo> plain = d.Drawer().GetVideo();
+    const SP<Proc::IDataVideo> shown = d.Drawer().GetVideoWithMask();
+    ASSERT_TRUE(plain && shown);
+    EXPECT_EQ(PixelAt(*shown, 50, 40), PixelAt(*plain, 50, 40)) << "a pixel left out";
+    EXPECT_NE(PixelAt(*shown, 20, 20), PixelAt(*plain, 20, 20)) << "a marked pixel";
+    EXPECT_EQ(Checksum(*d.Drawer().GetVideo()), Checksum(*plain)) << "the document's frame is not changed";
 }
 
 // A soft edge of a plain selection shows in proportion: a pixel selected by half is greyed half as much as

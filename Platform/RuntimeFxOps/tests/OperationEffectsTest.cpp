@@ -846,6 +846,49 @@ TEST_F(OperationEffectsTest, InpaintFillsAMaskedSquare)
                  EffectException);
 }
 
+// The alpha of a four-channel frame is filled in a pass of its own: with the one value the pixels around
+// the hole have (opaque photos, the usual case), and by Telea's method when they differ; the colours are
+// OpenCV's either way.
+TEST_F(OperationEffectsTest, InpaintFillsAlphaWithTheOneValueAroundTheHole)
+{
+    cv::Mat colour(30, 40, CV_8UC3);
+    cv::RNG generator(5);
+    cv::randu(colour, cv::Scalar::all(0), cv::Scalar::all(255));
+    cv::Mat mask = cv::Mat::zeros(30, 40, CV_8U);
+    mask(cv::Rect(12, 10, 8, 6)).setTo(255);
+    cv::Mat expectedColour;
+    cv::inpaint(colour, mask, expectedColour, 4.0, cv::INPAINT_TELEA);
+    SettingsEffectInpaint settings;
+    settings.Value = 4.0;
+    struct Case
+    {
+        bool uniform;
+        std::uint8_t around;
+    };
+    for (const Case& c : {Case{true, 255}, Case{true, 77}, Case{false, 200}}) {
+        SCOPED_TRACE(std::to_string(c.around) + (c.uniform ? " uniform" : " varied"));
+        cv::Mat alpha(30, 40, CV_8U, cv::Scalar(c.around));
+        if (!c.uniform)
+            alpha(cv::Rect(0, 0, 40, 12)).setTo(40);
+        alpha.setTo(0, mask);
+        cv::Mat bgra;
+        cv::merge(std::vector<cv::Mat>{colour, alpha}, bgra);
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGRA, bgra);
+        runtime.Two(settings)->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, mask));
+        std::vector<cv::Mat> channels;
+        cv::split(PlaneOf(*frame, 0), channels);
+        cv::Mat gotColour;
+        cv::merge(std::vector<cv::Mat>(channels.begin(), channels.begin() + 3), gotColour);
+        EXPECT_TRUE(SamePixels(gotColour, expectedColour));
+        cv::Mat expectedAlpha;
+        if (c.uniform)
+            expectedAlpha = cv::Mat(30, 40, CV_8U, cv::Scalar(c.around));
+        else
+            cv::inpaint(alpha, mask, expectedAlpha, 4.0, cv::INPAINT_TELEA);
+        EXPECT_TRUE(SamePixels(channels[3], expectedAlpha));
+    }
+}
+
 // Settings come from presets and project files: absurd radii and sizes are kept to the frame and
 // finish, or fail with EffectException; nothing asks for gigabytes or crashes.
 TEST_F(OperationEffectsTest, AbsurdSettingsFinishOrFailCleanly)

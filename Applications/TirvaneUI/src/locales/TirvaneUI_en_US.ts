@@ -17,6 +17,10 @@
         <translation>Crop</translation>
     </message>
     <message>
+        <source>objectErase</source>
+        <translation>Object Removal</translation>
+    </message>
+    <message>
         <source>backgroundErase</source>
         <translation>Background Removal</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "History/FrameCache.h"
 #include "History/History.h"
 #include "Paint/MaskOps.h"
+#include "Paint/Strokes/StrokePatches.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Shapes/ShapeStore.h"
@@ -156,7 +157,22 @@ SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
     SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
     const int current = m_document.GetHistory().Current();
     const SP<Proc::IDataVideo>& mask = m_document.GetHistory().At(current).selectionMask;
-    if (!mask || IsRemovalSelection(m_document.SelectionRecordOf(current), *mask))
+    if (!mask)
+        return HandOut(frame);
+    const MaskInfo::MaskInfoEx record = m_document.SelectionRecordOf(current);
+    // The object removal's marks show in its painter's colour, as its strokes showed them.
+    const SP<ISettingsPainter>& painter = record.GetSettingsPainter();
+    if (painter && painter->GetCurrentToolID() == IToolsId::ObjectRemove && frame &&
+        frame->GetPixelFormat() == FrameTools::WORKING_FORMAT &&
+        mask->GetPixelFormat() == Proc::PIX_FMT_GRAY8) {
+        const cv::Mat pixels = FrameTools::PixelView(*frame);
+        const cv::Mat marks = MaskOps::View(*mask);
+        if (pixels.size() == marks.size())
+            return HandOut(StrokePatches::Selection(pixels, marks, StrokePatches::ImageRect(*frame),
+                                                    StrokePatches::ColorOf(painter))
+                               .frame);
+    }
+    if (IsRemovalSelection(record, *mask))
         return HandOut(frame);
     return HandOut(WithMaskOverlay(frame, *mask));
 }

@@ -27,6 +27,23 @@ void InpaintImage(cv::Mat& image, const cv::Mat& mask, double radius)
     cv::inpaint(image, mask, image, radius, cv::INPAINT_TELEA);
 }
 
+// Fills a further channel (alpha) under the mask: with its one value when every pixel around the hole has
+// it (what Telea's method gives then, without its pass), else by Telea's method.
+void InpaintFurtherChannel(cv::Mat& channel, const cv::Mat& mask, double radius)
+{
+    const cv::Mat around = mask == 0;
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (cv::countNonZero(around) > 0) {
+        cv::minMaxLoc(channel, &lowest, &highest, nullptr, nullptr, around);
+        if (lowest == highest) {
+            channel.setTo(cv::Scalar::all(lowest), mask);
+            return;
+        }
+    }
+    InpaintImage(channel, mask, radius);
+}
+
 // Inpaints a packed plane of any channel count: colour channels together, each further one alone.
 void InpaintPlane(cv::Mat& plane, const cv::Mat& mask, double radius)
 {
@@ -48,7 +65,7 @@ void InpaintPlane(cv::Mat& plane, const cv::Mat& mask, double radius)
         cv::split(colour, colourChannels);
     }
     for (std::size_t c = static_cast<std::size_t>(colours); c < channels.size(); ++c)
-        InpaintImage(channels[c], mask, radius);
+        InpaintFurtherChannel(channels[c], mask, radius);
     cv::merge(channels, plane);
 }
 

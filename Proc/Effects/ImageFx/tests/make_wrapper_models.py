@@ -8,6 +8,7 @@
   quality.dat                [1, 3, H, W] -> 3.5
   horizon_yes.dat, horizon_no.dat  [1, 1, H, W] -> (0.3, 0.7) or (0.7, 0.3)
   tilt_2_5.dat               [1, 1, H, W] -> the aligner's p for a tilt of 2.5 degrees on a square
+  tilt_0.dat, tilt_2.dat, tilt_6.dat  the same for tilts of 0, 2 and 6 degrees on a square
   segment_halves.dat         [1, 3, H, W] -> 512 x 512 values: 0.95 in the map's left half, 0.9 in the right
 
 Run with Debian's interpreter, which has python3-onnx: /usr/bin/python3 make_wrapper_models.py FOLDER
@@ -48,7 +49,8 @@ def main(folder):
     constants = [("haze_yes", 3, [0.9]), ("haze_no", 3, [0.1]), ("adjust_zero", 3, [0.0] * 6),
                  ("adjust_half", 3, [0.5] * 6), ("adjust_one", 3, [1.0] * 6), ("quality", 3, [3.5]),
                  ("horizon_yes", 1, [0.3, 0.7]), ("horizon_no", 1, [0.7, 0.3]),
-                 ("tilt_2_5", 1, [(2.5 + 13.2463) / 26.4926])]
+                 ("tilt_2_5", 1, [(2.5 + 13.2463) / 26.4926]), ("tilt_0", 1, [0.5]),
+                 ("tilt_2", 1, [(2.0 + 13.2463) / 26.4926]), ("tilt_6", 1, [(6.0 + 13.2463) / 26.4926])]
     for name, channels, values in constants:
         n = len(values)
         save(folder, name,
