@@ -75,6 +75,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -913,6 +914,123 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// A noisy photo of two flat areas with a vertical step edge between them (seeded), and the deviation of
+// its flat areas (the sum over the three channels, away from the edge and the borders).
+QImage NoisyStepPhoto()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    std::mt19937 random(8006);
+    std::normal_distribution<double> noise(0.0, 12.0);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int base[3] = {x < 400 ? 90 : 170, x < 400 ? 80 : 180, x < 400 ? 70 : 190};
+            int channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = std::clamp(static_cast<int>(std::lround(base[c] + noise(random))), 0, 255);
+            line[x] = qRgb(channel[0], channel[1], channel[2]);
+        }
+    }
+    return image;
+}
+
+double FlatAreaDeviation(const QImage& photo)
+{
+    const QImage image = photo.convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    for (const QRect area : {QRect(40, 40, 300, 520), QRect(460, 40, 300, 520)}) {
+        for (int c = 0; c < 3; ++c) {
+            double total = 0.0;
+            double squares = 0.0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const int value = c == 0 ? qRed(line[x]) : c == 1 ? qGreen(line[x]) : qBlue(line[x]);
+                    total += value;
+                    squares += static_cast<double>(value) * value;
+                }
+            }
+            const double count = static_cast<double>(area.width()) * area.height();
+            const double mean = total / count;
+            sum += std::sqrt(std::max(0.0, squares / count - mean * mean));
+        }
+    }
+    return sum;
+}
+
+// The mean green level of a band of columns.
+double ColumnsGreen(const QImage& image, int first, int last)
+{
+    double total = 0.0;
+    int count = 0;
+    for (int y = 40; y < 560; ++y) {
+        for (int x = first; x <= last; ++x) {
+            total += qGreen(image.pixel(x, y));
+            ++count;
+        }
+    }
+    return total / count;
+}
+
+// The denoise tool: a preset clicked on a noisy photo is one step that undoes and redoes; the saved photo
+// has its flat areas calmer by a third or more and its step edge kept.
+TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("noisy.png"));
+    const QImage original = NoisyStepPhoto();
+    ASSERT_TRUE(original.save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto preset = [&](const QString& name) -> QAbstractButton* {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
+            if (label->text() == name && label->isVisible())
+                return qobject_cast<QAbstractButton*>(label->parentWidget());
+        }
+        return nullptr;
+    };
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Illuminated Room",
+        [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
+        [&] { Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room"); });
+    scenario.Add(
+        "applied as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the denoised photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), original.size());
+            EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(original) * 2.0 / 3.0);
+            // The edge: the columns either side of it keep most of the step of 100 green levels.
+            EXPECT_GT(ColumnsGreen(saved, 403, 406) - ColumnsGreen(saved, 393, 396), 80.0);
+            // Nothing else: the flat areas keep their levels.
+            EXPECT_NEAR(ColumnsGreen(saved, 100, 300), 80.0, 3.0);
+            EXPECT_NEAR(ColumnsGreen(saved, 500, 700), 180.0, 3.0);
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The filter gallery wears its tool's own look: the tool library's theme style sheet has joined the
