@@ -16,7 +16,6 @@
 #include <PictureParams/SettingsEffectCLAHE.h>
 #include <PictureParams/SettingsEffectCharcoal.h>
 #include <PictureParams/SettingsEffectCompose.h>
-#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDrawContours.h>
 #include <PictureParams/SettingsEffectDrawShape.h>
 #include <PictureParams/SettingsEffectFindContours.h>
@@ -138,7 +137,6 @@ TEST(OperationRegistrationTest, UnprovidedEffectsThrowNotAvailable)
 {
     Runtime runtime;
     const std::vector<std::string> ids = {SettingsEffectBlurMotion::CLASS_ID,
-                                          SettingsEffectDeepColorizer::CLASS_ID,
                                           SettingsEffectFloodFill::CLASS_ID,
                                           "EFFECT_DETAILS_EX",
                                           "EFFECT_DREAMSCOPE"};

@@ -4,7 +4,6 @@
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Settings/Settings.h>
 #include <PictureParams/SettingsEffectBlurMotion.h>
-#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDetailsEnhanceEx.h>
 #include <PictureParams/SettingsEffectDreamscope.h>
 #include <PictureParams/SettingsEffectFloodFill.h>
@@ -81,7 +80,6 @@ const std::vector<std::string>& GetUnavailableEffectIds()
     // Settings classes that no effect library reads and the extended details of the filter presets.
     static const std::vector<std::string> ids = {
         Proc::SettingsEffectBlurMotion::CLASS_ID,
-        Proc::SettingsEffectDeepColorizer::CLASS_ID,
         Proc::SettingsEffectDetailsEnhanceEx::CLASS_ID,
         Proc::SettingsEffectDreamscope::CLASS_ID,
         Proc::SettingsEffectFloodFill::CLASS_ID,
