@@ -229,6 +229,10 @@ TEST_F(DenoiseToolsWidgetTest, TheSliderPopupTunesThePresetItShows)
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(add->isEnabled());
     EXPECT_FALSE(sliders[0]->isEnabled());
+    // The editing core reports no end of the rendering: the frame of its step ends it.
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !popup->IsRunning(); }, 30000));
+    EXPECT_EQ(room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>()[0].Value(), 41);
+    popup->OnStarted();
     popup->SetValue(100);
     popup->OnFinished(Core::NotifyFinished);
     popup->SetValue(0);

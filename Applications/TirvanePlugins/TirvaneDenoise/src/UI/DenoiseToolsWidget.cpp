@@ -238,6 +238,8 @@ void DenoiseToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
     if (!drawer)
         return;
+    // The editing core reports no end of its renderings but the frame: a slider popup's rendering ends here.
+    m_impl->ui.presetList->FinishRenderings();
     const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
     const DovizIded::EffectsSettings& effects = current.GetEffectsSettings();
     const std::string& name = effects.GetPackage().GetName();

@@ -46,6 +46,8 @@ EffectPresetItemWidget::EffectPresetItemWidget(QWidget* parent)
     m_ui->effectPresetName->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(WIDTH, HEIGHT);
     setCheckable(true);
+    // The picture goes over the button's own look; the name and the buttons over the picture.
+    SetPaintBeforeStyling(false);
 
     QWidget* popup = m_ui->settingsBtn->popup();
     auto* popupLayout = new QVBoxLayout(popup);

@@ -1,4 +1,5 @@
 #include <TirvaneDenoise/UI/EffectPresetItemWidget.h>
+#include <TirvaneDenoise/UI/EffectPresetSettingsWidget.h>
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
@@ -163,6 +164,17 @@ void EffectPresetTabWidget::OnRowsRemoved(const QModelIndex& parent, int first, 
     button->hide();
     button->deleteLater();
     UpdateTabUI(group);
+}
+
+void EffectPresetTabWidget::FinishRenderings()
+{
+    for (const auto& group : m_groups) {
+        for (EffectPresetItemWidget* button : group->buttons) {
+            EffectPresetSettingsWidget* popup = button->GetSettingsWidget();
+            if (popup && popup->IsRunning())
+                popup->OnFinished(Core::NotifyFinished);
+        }
+    }
 }
 
 void EffectPresetTabWidget::showEvent(QShowEvent* event)

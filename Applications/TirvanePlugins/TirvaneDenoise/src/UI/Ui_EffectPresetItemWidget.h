@@ -98,6 +98,7 @@ public:
         verticalLayout_2->addWidget(effectPresetName);
         verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
         gridLayout->addLayout(verticalLayout_2, 0, 1);
+        gridLayout->setColumnStretch(1, 1);
 
         retranslateUi(button);
     }

@@ -40,6 +40,8 @@ public:
 
     void SetModel(QAbstractItemModel* model);
     const std::vector<std::shared_ptr<PresetGroup>>& GetGroups() const { return m_groups; }
+    // Ends the rendering shown by any slider popup: the document has shown its result.
+    void FinishRenderings();
 
 public slots:
     void LoadPresets(const QModelIndex& indexFirst = QModelIndex(),
