@@ -2688,7 +2688,10 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 // Writes generated stand-ins of the HDR-lighting models into the program's model folder, with the
 // libraries' configuration listing their CRC-32 so that the resource check accepts them: the enhancer
 // halves every value, the haze detector finds no haze. The reason when they cannot be written.
-std::string InstallHdrLightingModels()
+// Stand-in models (the script's model, then the catalogue name) in the edition's model folder, listed with
+// their CRC-32 in the libraries' configuration as the media server lists them; the reason when they cannot
+// be written.
+std::string InstallStandInModels(const std::vector<std::pair<const char*, const char*>>& models)
 {
     QTemporaryDir folder;
     const std::string unwritten =
@@ -2701,8 +2704,6 @@ std::string InstallHdrLightingModels()
         QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
     QDir().mkpath(libraries);
     QDir().mkpath(configs);
-    const std::pair<const char*, const char*> models[] = {
-        {"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}};
     QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
     for (const auto& model : models) {
         QFile made(folder.filePath(QString::fromLatin1(model.first) + ".dat"));
@@ -2721,6 +2722,12 @@ std::string InstallHdrLightingModels()
         return "cannot write the libraries' configuration";
     config.write(list + "]}}");
     return std::string();
+}
+
+std::string InstallHdrLightingModels()
+{
+    return InstallStandInModels(
+        {{"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}});
 }
 
 // Presses and releases a button with the mouse, as a click on the screen does.
@@ -2804,6 +2811,84 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
+    RunOnThePhoto(scenario, window);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    EXPECT_EQ(scenario.done.size(), 6u);
+}
+
+// The restoration tool with stand-in models installed before the window (the restorer halves the grey
+// levels): Restore is one step that undoes and redoes; the saved photo is the stand-in's grey picture.
+TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("old.png"));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                              QColor(220, 200, 40)};
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, colours[(y >= 300 ? 2 : 0) + (x >= 400 ? 1 : 0)]);
+    ASSERT_TRUE(photo.save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    std::string unavailable;
+
+    const auto restore = [&]() -> QAbstractButton* {
+        auto* button = window->findChild<QAbstractButton*>(QStringLiteral("restoreButton"));
+        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+    };
+    const auto grey = [](const QColor& colour) {
+        return std::abs(colour.red() - colour.green()) <= 6 && std::abs(colour.green() - colour.blue()) <= 6;
+    };
+
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "autoRestorer") != nullptr; },
+        [&] {
+            if (!unavailable.empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(ToolButton(*window, "autoRestorer"), "restoration tool");
+        });
+    scenario.Add(
+        "the panel offers Restore", [&] { return restore() != nullptr; },
+        [&] { Click(restore(), "Restore"); });
+    scenario.Add(
+        "restored as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "undone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the restored photo is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(800, 600));
+            const QPoint quadrants[] = {{200, 150}, {600, 150}, {200, 450}, {600, 450}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = saved.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
+                EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+            }
+            QCoreApplication::exit(0);
+        });
+
+    m_beforeWindow = [&] {
+        unavailable =
+            InstallStandInModels({{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+    };
     RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
