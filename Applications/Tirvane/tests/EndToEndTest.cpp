@@ -31,6 +31,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/StandInModels.h>
 #include <Testing/TestModels.h>
 
 #include <QAbstractButton>
@@ -466,6 +467,37 @@ bool Saved(MainWindow& window)
 {
     WorkspaceWindow* editing = window.Form().workspaceWindow;
     return editing->GetWorkspaceController(false) && !editing->HasUnsavedChanges();
+}
+
+// The steps after a tool's one action: Undo takes it back, Redo brings it again, Ctrl+S saves over the
+// opened file; then, once saved, check looks at the file and the run ends.
+void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& window,
+                     const std::function<void()>& check)
+{
+    scenario.Add(
+        "applied as one step", [&window] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&window] { Undo(*window); });
+    scenario.Add(
+        "undone",
+        [&window] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&window] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&window] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the photo is saved",
+        [&window] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [check] {
+            check();
+            QCoreApplication::exit(0);
+        });
 }
 
 // A private home and user folders, a photo in it, and the log levels of the process kept.
@@ -997,37 +1029,16 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
         "the presets show Illuminated Room",
         [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
         [&] { Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room"); });
-    scenario.Add(
-        "applied as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "undone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
-                   !EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled();
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the denoised photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(saved.size(), original.size());
-            EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(original) * 2.0 / 3.0);
-            // The edge: the columns either side of it keep most of the step of 100 green levels.
-            EXPECT_GT(ColumnsGreen(saved, 403, 406) - ColumnsGreen(saved, 393, 396), 80.0);
-            // Nothing else: the flat areas keep their levels.
-            EXPECT_NEAR(ColumnsGreen(saved, 100, 300), 80.0, 3.0);
-            EXPECT_NEAR(ColumnsGreen(saved, 500, 700), 180.0, 3.0);
-            QCoreApplication::exit(0);
-        });
+    AddUndoRedoSave(scenario, window, [&] {
+        const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), original.size());
+        EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(original) * 2.0 / 3.0);
+        // The edge: the columns either side of it keep most of the step of 100 green levels.
+        EXPECT_GT(ColumnsGreen(saved, 403, 406) - ColumnsGreen(saved, 393, 396), 80.0);
+        // Nothing else: the flat areas keep their levels.
+        EXPECT_NEAR(ColumnsGreen(saved, 100, 300), 80.0, 3.0);
+        EXPECT_NEAR(ColumnsGreen(saved, 500, 700), 180.0, 3.0);
+    });
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 6u);
@@ -2688,40 +2699,10 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 // Writes generated stand-ins of the HDR-lighting models into the program's model folder, with the
 // libraries' configuration listing their CRC-32 so that the resource check accepts them: the enhancer
 // halves every value, the haze detector finds no haze. The reason when they cannot be written.
-// Stand-in models (the script's model, then the catalogue name) in the edition's model folder, listed with
-// their CRC-32 in the libraries' configuration as the media server lists them; the reason when they cannot
-// be written.
-std::string InstallStandInModels(const std::vector<std::pair<const char*, const char*>>& models)
+// The stand-in models of the wrapper tests (the script carried as a resource of this executable), listed.
+std::string InstallStandInModels(const std::vector<Testing::StandInModel>& models)
 {
-    QTemporaryDir folder;
-    const std::string unwritten =
-        Testing::RunModelScript(QStringLiteral(":/e2emodels/make_wrapper_models.py"), folder.path());
-    if (!unwritten.empty())
-        return unwritten;
-    const QString libraries =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-    const QString configs =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
-    QDir().mkpath(libraries);
-    QDir().mkpath(configs);
-    QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
-    for (const auto& model : models) {
-        QFile made(folder.filePath(QString::fromLatin1(model.first) + ".dat"));
-        QFile installed(libraries + "/" + model.second + ".dat");
-        if (!made.open(QIODevice::ReadOnly) || !installed.open(QIODevice::WriteOnly))
-            return std::string("cannot install ") + model.second;
-        const QByteArray bytes = made.readAll();
-        installed.write(bytes);
-        if (!list.endsWith('['))
-            list += ", ";
-        list += QByteArray("{\"name\": \"") + model.second + "\", \"hash\": \"" +
-                QByteArray::number(RudidUtil::crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
-    }
-    QFile config(configs + "/libraries.json");
-    if (!config.open(QIODevice::WriteOnly))
-        return "cannot write the libraries' configuration";
-    config.write(list + "]}}");
-    return std::string();
+    return Testing::InstallStandInModels(QStringLiteral(":/e2emodels/make_wrapper_models.py"), models, true);
 }
 
 std::string InstallHdrLightingModels()
@@ -2853,37 +2834,16 @@ TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
     scenario.Add(
         "the panel offers Restore", [&] { return restore() != nullptr; },
         [&] { Click(restore(), "Restore"); });
-    scenario.Add(
-        "restored as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "undone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
-                   !EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled();
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the restored photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(saved.size(), QSize(800, 600));
-            const QPoint quadrants[] = {{200, 150}, {600, 150}, {200, 450}, {600, 450}};
-            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-                const QColor seen = saved.pixelColor(quadrants[quadrant]);
-                EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
-                EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
-            }
-            QCoreApplication::exit(0);
-        });
+    AddUndoRedoSave(scenario, window, [&] {
+        const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), QSize(800, 600));
+        const QPoint quadrants[] = {{200, 150}, {600, 150}, {200, 450}, {600, 450}};
+        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+            const QColor seen = saved.pixelColor(quadrants[quadrant]);
+            EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
+            EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+        }
+    });
 
     m_beforeWindow = [&] {
         unavailable =

@@ -35,7 +35,7 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <PathHelper/ResourcePaths.h>
 
-#include <Testing/TestModels.h>
+#include <Testing/StandInModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -105,27 +105,6 @@ public:
 
     QString text;
 };
-
-// The stand-in models in the edition's model folder; the reason when they cannot be written.
-std::string InstallStandInModels()
-{
-    QTemporaryDir folder;
-    const std::string unwritten =
-        Testing::RunModelScript(QStringLiteral(":/testmodels/make_wrapper_models.py"), folder.path());
-    if (!unwritten.empty())
-        return unwritten;
-    const QString libraries =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-    QDir().mkpath(libraries);
-    for (const auto& model : {std::make_pair("half_1", "DeepRestorerEntire"),
-                              std::make_pair("colour_planes", "DeepChromatron")}) {
-        QFile::remove(libraries + "/" + model.second + ".dat");
-        if (!QFile::copy(folder.filePath(QString::fromLatin1(model.first) + ".dat"),
-                         libraries + "/" + model.second + ".dat"))
-            return std::string("cannot install ") + model.second;
-    }
-    return std::string();
-}
 
 // The stock, neural-processor and image effects (the restorer and the colouriser among them), loaded by
 // name as the program's runtime loads them.
@@ -322,7 +301,9 @@ TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrRetur
     Open();
     std::string unavailable = RegisterNeuralEffects();
     if (unavailable.empty())
-        unavailable = InstallStandInModels();
+        unavailable = Testing::InstallStandInModels(
+            QStringLiteral(":/testmodels/make_wrapper_models.py"),
+            {{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
     m_panel->OnDownloadFinish();

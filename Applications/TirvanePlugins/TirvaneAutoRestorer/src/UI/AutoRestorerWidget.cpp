@@ -10,6 +10,7 @@
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/BusyCursor.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
@@ -69,16 +70,6 @@ const std::string& RESTORER_PACKAGE()
 {
     return DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER;
 }
-
-// The application's busy cursor for the lifetime of the object.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 

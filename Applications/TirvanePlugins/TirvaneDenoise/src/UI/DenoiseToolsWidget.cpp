@@ -4,6 +4,7 @@
 #include "Ui_DenoiseToolsWidget.h"
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/Utils/BusyCursor.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -55,16 +56,6 @@ const std::string& DEEP_DENOISE_PACKAGE()
 {
     return DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_DENOISE;
 }
-
-// The application's busy cursor for the lifetime of the object.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
