@@ -289,6 +289,29 @@ TEST_F(DenoiseToolsWidgetTest, TheNeuralDenoiseOnAnotherStepIsAppliedAtOnce)
     }
 }
 
+// Unsaved slider values survive a new binding of the document (its frame hook runs with kind 0) and go
+// when the document is refreshed as a whole (Reset All).
+TEST_F(DenoiseToolsWidgetTest, UserChangesGoOnlyWithARefresh)
+{
+    Open();
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    Button(room)->click();
+    ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
+    auto sliders = room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>();
+    sliders[0].SetValue(sliders[0].Value() + 10);
+    PresetModel().setData(room, QVariant::fromValue(sliders), Model::SettingsRole);
+    ASSERT_TRUE(PresetModel().HasUnsavedChanges());
+
+    m_panel->SetWorkspaceController(m_document->document);
+    EXPECT_TRUE(PresetModel().HasUnsavedChanges()) << "a new binding discards nothing";
+
+    m_document->document->GetUndoEngine()->ResetEffectsPackage(
+        DovizIded::ResetPackageRequest(-1, false, false, DovizIded::ToolsId(-1)));
+    EXPECT_TRUE(Testing::WaitForCondition([&] { return !PresetModel().HasUnsavedChanges(); }, 30000));
+    EXPECT_FALSE(Button(room)->IsApplied());
+}
+
 // Without a document the panel's slots and its frame hook do nothing (they used to throw into the loop).
 TEST_F(DenoiseToolsWidgetTest, WithoutADocumentNothingHappens)
 {
