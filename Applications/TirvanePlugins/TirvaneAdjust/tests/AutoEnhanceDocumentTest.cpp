@@ -22,6 +22,7 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <PathHelper/ResourcePaths.h>
 
+#include <Testing/EffectLibraries.h>
 #include <Testing/StandInModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
@@ -65,21 +66,7 @@ std::string InstallStandInModels()
 // is missing.
 std::string RegisterEnhancerEffects()
 {
-    static std::once_flag once;
-    static std::string missing;
-    std::call_once(once, [] {
-        Proc::IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
-        for (const char* library : {"StockFx", "NetFx"}) {
-            auto* registrator = Core::PluginLoader::Instance().Load<Proc::EffectRegistrator>(
-                library, "Registrator", ioPath());
-            if (!registrator) {
-                missing = std::string("the effects library ") + library + " is not there";
-                return;
-            }
-            registrator(registry);
-        }
-    });
-    return missing;
+    return Zelbor::Testing::LoadEffectLibraries({"StockFx", "NetFx"});
 }
 
 class AutoEnhanceDocumentTest : public ::testing::Test

@@ -35,6 +35,7 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <PathHelper/ResourcePaths.h>
 
+#include <Testing/EffectLibraries.h>
 #include <Testing/StandInModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
@@ -105,27 +106,6 @@ public:
 
     QString text;
 };
-
-// The stock, neural-processor and image effects (the restorer and the colouriser among them), loaded by
-// name as the program's runtime loads them.
-std::string RegisterNeuralEffects()
-{
-    static std::once_flag once;
-    static std::string missing;
-    std::call_once(once, [] {
-        Proc::IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
-        for (const char* library : {"StockFx", "NetFx", "ImageFx"}) {
-            auto* registrator = Core::PluginLoader::Instance().Load<Proc::EffectRegistrator>(
-                library, "Registrator", ioPath());
-            if (!registrator) {
-                missing = std::string("the effects library ") + library + " is not there";
-                return;
-            }
-            registrator(registry);
-        }
-    });
-    return missing;
-}
 
 class AutoRestorerWidgetTest : public ::testing::Test
 {
@@ -299,7 +279,8 @@ TEST_F(AutoRestorerWidgetTest, ThePackageFollowsTheImagesSizeAndResolution)
 TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrReturns)
 {
     Open();
-    std::string unavailable = RegisterNeuralEffects();
+    // The stock, neural-processor and image effects (the restorer and the colouriser among them).
+    std::string unavailable = Testing::LoadEffectLibraries({"StockFx", "NetFx", "ImageFx"});
     if (unavailable.empty())
         unavailable = Testing::InstallStandInModels(
             QStringLiteral(":/testmodels/make_wrapper_models.py"),
