@@ -32,6 +32,7 @@
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
 #include <Testing/SquarePhoto.h>
+#include <Testing/StandInModels.h>
 #include <Testing/TestModels.h>
 
 #include <QAbstractButton>
@@ -77,6 +78,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -467,6 +469,37 @@ bool Saved(MainWindow& window)
 {
     WorkspaceWindow* editing = window.Form().workspaceWindow;
     return editing->GetWorkspaceController(false) && !editing->HasUnsavedChanges();
+}
+
+// The steps after a tool's one action: Undo takes it back, Redo brings it again, Ctrl+S saves over the
+// opened file; then, once saved, check looks at the file and the run ends.
+void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& window,
+                     const std::function<void()>& check)
+{
+    scenario.Add(
+        "applied as one step", [&window] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&window] { Undo(*window); });
+    scenario.Add(
+        "undone",
+        [&window] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   !EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&window] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&window] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the photo is saved",
+        [&window] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [check] {
+            check();
+            QCoreApplication::exit(0);
+        });
 }
 
 // A private home and user folders, a photo in it, and the log levels of the process kept.
@@ -925,6 +958,102 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// A noisy photo of two flat areas with a vertical step edge between them (seeded), and the deviation of
+// its flat areas (the sum over the three channels, away from the edge and the borders).
+QImage NoisyStepPhoto()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    std::mt19937 random(8006);
+    std::normal_distribution<double> noise(0.0, 12.0);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int base[3] = {x < 400 ? 90 : 170, x < 400 ? 80 : 180, x < 400 ? 70 : 190};
+            int channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = std::clamp(static_cast<int>(std::lround(base[c] + noise(random))), 0, 255);
+            line[x] = qRgb(channel[0], channel[1], channel[2]);
+        }
+    }
+    return image;
+}
+
+double FlatAreaDeviation(const QImage& photo)
+{
+    const QImage image = photo.convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    for (const QRect area : {QRect(40, 40, 300, 520), QRect(460, 40, 300, 520)}) {
+        for (int c = 0; c < 3; ++c) {
+            double total = 0.0;
+            double squares = 0.0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const int value = c == 0 ? qRed(line[x]) : c == 1 ? qGreen(line[x]) : qBlue(line[x]);
+                    total += value;
+                    squares += static_cast<double>(value) * value;
+                }
+            }
+            const double count = static_cast<double>(area.width()) * area.height();
+            const double mean = total / count;
+            sum += std::sqrt(std::max(0.0, squares / count - mean * mean));
+        }
+    }
+    return sum;
+}
+
+// The mean green level of a band of columns.
+double ColumnsGreen(const QImage& image, int first, int last)
+{
+    double total = 0.0;
+    int count = 0;
+    for (int y = 40; y < 560; ++y) {
+        for (int x = first; x <= last; ++x) {
+            total += qGreen(image.pixel(x, y));
+            ++count;
+        }
+    }
+    return total / count;
+}
+
+// The denoise tool: a preset clicked on a noisy photo is one step that undoes and redoes; the saved photo
+// has its flat areas calmer by a third or more and its step edge kept.
+TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("noisy.png"));
+    const QImage original = NoisyStepPhoto();
+    ASSERT_TRUE(original.save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto preset = [&](const QString& name) -> QAbstractButton* {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
+            if (label->text() == name && label->isVisible())
+                return qobject_cast<QAbstractButton*>(label->parentWidget());
+        }
+        return nullptr;
+    };
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Illuminated Room",
+        [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
+        [&] { Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room"); });
+    AddUndoRedoSave(scenario, window, [&] {
+        const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), original.size());
+        EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(original) * 2.0 / 3.0);
+        // The edge: the columns either side of it keep most of the step of 100 green levels.
+        EXPECT_GT(ColumnsGreen(saved, 403, 406) - ColumnsGreen(saved, 393, 396), 80.0);
+        // Nothing else: the flat areas keep their levels.
+        EXPECT_NEAR(ColumnsGreen(saved, 100, 300), 80.0, 3.0);
+        EXPECT_NEAR(ColumnsGreen(saved, 500, 700), 180.0, 3.0);
+    });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The filter gallery wears its tool's own look: the tool library's theme style sheet has joined the
@@ -2627,39 +2756,16 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
 // Writes generated stand-ins of the HDR-lighting models into the program's model folder, with the
 // libraries' configuration listing their CRC-32 so that the resource check accepts them: the enhancer
 // halves every value, the haze detector finds no haze. The reason when they cannot be written.
+// The stand-in models of the wrapper tests (the script carried as a resource of this executable), listed.
+std::string InstallStandInModels(const std::vector<Testing::StandInModel>& models)
+{
+    return Testing::InstallStandInModels(QStringLiteral(":/e2emodels/make_wrapper_models.py"), models, true);
+}
+
 std::string InstallHdrLightingModels()
 {
-    QTemporaryDir folder;
-    const std::string unwritten =
-        Testing::RunModelScript(QStringLiteral(":/e2emodels/make_wrapper_models.py"), folder.path());
-    if (!unwritten.empty())
-        return unwritten;
-    const QString libraries =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-    const QString configs =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Configs));
-    QDir().mkpath(libraries);
-    QDir().mkpath(configs);
-    const std::pair<const char*, const char*> models[] = {
-        {"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}};
-    QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
-    for (const auto& model : models) {
-        QFile made(folder.filePath(QString::fromLatin1(model.first) + ".dat"));
-        QFile installed(libraries + "/" + model.second + ".dat");
-        if (!made.open(QIODevice::ReadOnly) || !installed.open(QIODevice::WriteOnly))
-            return std::string("cannot install ") + model.second;
-        const QByteArray bytes = made.readAll();
-        installed.write(bytes);
-        if (!list.endsWith('['))
-            list += ", ";
-        list += QByteArray("{\"name\": \"") + model.second + "\", \"hash\": \"" +
-                QByteArray::number(RudidUtil::crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
-    }
-    QFile config(configs + "/libraries.json");
-    if (!config.open(QIODevice::WriteOnly))
-        return "cannot write the libraries' configuration";
-    config.write(list + "]}}");
-    return std::string();
+    return InstallStandInModels(
+        {{"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}});
 }
 
 // Presses and releases a button with the mouse, as a click on the screen does.
@@ -2743,6 +2849,63 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
+    RunOnThePhoto(scenario, window);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    EXPECT_EQ(scenario.done.size(), 6u);
+}
+
+// The restoration tool with stand-in models installed before the window (the restorer halves the grey
+// levels): Restore is one step that undoes and redoes; the saved photo is the stand-in's grey picture.
+TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("old.png"));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                              QColor(220, 200, 40)};
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, colours[(y >= 300 ? 2 : 0) + (x >= 400 ? 1 : 0)]);
+    ASSERT_TRUE(photo.save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    std::string unavailable;
+
+    const auto restore = [&]() -> QAbstractButton* {
+        auto* button = window->findChild<QAbstractButton*>(QStringLiteral("restoreButton"));
+        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+    };
+    const auto grey = [](const QColor& colour) {
+        return std::abs(colour.red() - colour.green()) <= 6 && std::abs(colour.green() - colour.blue()) <= 6;
+    };
+
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "autoRestorer") != nullptr; },
+        [&] {
+            if (!unavailable.empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(ToolButton(*window, "autoRestorer"), "restoration tool");
+        });
+    scenario.Add(
+        "the panel offers Restore", [&] { return restore() != nullptr; },
+        [&] { Click(restore(), "Restore"); });
+    AddUndoRedoSave(scenario, window, [&] {
+        const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), QSize(800, 600));
+        const QPoint quadrants[] = {{200, 150}, {600, 150}, {200, 450}, {600, 450}};
+        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+            const QColor seen = saved.pixelColor(quadrants[quadrant]);
+            EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
+            EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+        }
+    });
+
+    m_beforeWindow = [&] {
+        unavailable =
+            InstallStandInModels({{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+    };
     RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;

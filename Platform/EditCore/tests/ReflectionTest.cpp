@@ -53,6 +53,11 @@ TEST(ReflectionTest, FieldsAreReachedByName)
         {Proc::SettingsEffectBalanceLuma::CLASS_ID, "Shadows", SettingsReflection::Integer},
         {Proc::SettingsEffectBalanceLuma::CLASS_ID, "AutoContrast", SettingsReflection::Boolean},
         {Proc::SettingsEffectBlurAdaptive::CLASS_ID, "Sigma", SettingsReflection::Real},
+        {"EFFECT_DENOISE_CHROMA_LUMA", "LumaStrength", SettingsReflection::Real},
+        {"EFFECT_DENOISE_CHROMA_LUMA", "ChromaStrength", SettingsReflection::Real},
+        {"EFFECT_DENOISE_DCT", "Sigma", SettingsReflection::Real},
+        {"EFFECT_DENOISE_OVERCOMPLETE_WAVELET", "Depth", SettingsReflection::Integer},
+        {"EFFECT_DENOISE_OVERCOMPLETE_WAVELET", "ChromaStrength", SettingsReflection::Real},
         {Proc::SettingsEffectWhiteBalance::CLASS_ID, "Color", SettingsReflection::Color},
         // The shape mask of the tilt-shift and the vignette stands among their own fields.
         {Proc::SettingsEffectTiltShift::CLASS_ID, "Threshold", SettingsReflection::Real},
@@ -158,6 +163,32 @@ TEST(ReflectionTest, PresetEffectListsAreRead)
     EXPECT_THROW(CoreUtil::SerializerHelper::ReadEffects(RudidUtil::SerializerString::Create(unknown),
                                                          IEffectSettings::EFFECTS, effects),
                  DovizIdedException);
+}
+
+// The noise-reduction presets spell the smart blur's sharpen amounts "LUMA_SHARPEN" and
+// "CHROMA_SHARPEN"; their sliders reach the same fields as "LumaSharpen" and "ChromaSharpen".
+TEST(ReflectionTest, BothSpellingsOfTheSmartBlursSharpenReachTheSameFields)
+{
+    const std::string preset = R"({"keyEffectsCollection": {
+        "0": {"keyEffectItem": {"name": "EFFECT_SMARTBLUR", "data": {"LUMA_SHARPEN": 30, "CHROMA_SHARPEN": 25}}},
+        "1": {"keyEffectItem": {"name": "EFFECT_DENOISE_OVERCOMPLETE_WAVELET",
+                                "data": {"Depth": 8, "LumaStrength": 15.0, "ChromaStrength": 45.0}}}}})";
+    IEffectSettings::List effects;
+    CoreUtil::SerializerHelper::ReadEffects(RudidUtil::SerializerString::Create(preset),
+                                            IEffectSettings::EFFECTS, effects);
+    ASSERT_EQ(effects.size(), 2u);
+    auto& smart = dynamic_cast<Proc::SettingsEffectSmartBlur&>(
+        const_cast<Proc::Settings&>(effects[0]->GetEffectSettingsRef()));
+    EXPECT_EQ(smart.LumaSharpen, 30);
+    EXPECT_EQ(smart.ChromaSharpen, 25);
+    const auto reflection = Of(smart.GetClassId());
+    EXPECT_DOUBLE_EQ(reflection->GetDouble(smart, "LumaSharpen"), 30.0);
+    reflection->SetDouble(smart, "ChromaSharpen", 10.0);
+    EXPECT_DOUBLE_EQ(reflection->GetDouble(smart, "CHROMA_SHARPEN"), 10.0);
+    EXPECT_EQ(effects[1]->GetEffectSettingsRef().GetClassId(), "EFFECT_DENOISE_OVERCOMPLETE_WAVELET");
+    EXPECT_DOUBLE_EQ(Of("EFFECT_DENOISE_OVERCOMPLETE_WAVELET")
+                         ->GetDouble(effects[1]->GetEffectSettingsRef(), "ChromaStrength"),
+                     45.0);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include <PictureParams/SettingsEffectCLAHE.h>
 #include <PictureParams/SettingsEffectCharcoal.h>
 #include <PictureParams/SettingsEffectCompose.h>
+#include <PictureParams/SettingsEffectDenoiseChromaLuma.h>
+#include <PictureParams/SettingsEffectDenoiseDct.h>
+#include <PictureParams/SettingsEffectDenoiseOvercompleteWavelet.h>
 #include <PictureParams/SettingsEffectDrawContours.h>
 #include <PictureParams/SettingsEffectDrawShape.h>
 #include <PictureParams/SettingsEffectFindContours.h>
@@ -87,6 +90,38 @@ std::vector<OneInputCase> OneInputCases()
              s->ChromaRadius = 20;
              s->LumaBlur = 80;
              s->ChromaBlur = 80;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"adaptive blur",
+         [] {
+             auto s = std::make_unique<SettingsEffectBlurAdaptive>();
+             s->Radius = 2.9;
+             s->Sigma = 70.0;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"chroma and luma denoise",
+         [] {
+             auto s = std::make_unique<SettingsEffectDenoiseChromaLuma>();
+             s->LumaStrength = 30.0;
+             s->ChromaStrength = 30.0;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"DCT denoise",
+         [] {
+             auto s = std::make_unique<SettingsEffectDenoiseDct>();
+             s->Sigma = 30.0;
+             return s;
+         },
+         ImplNames::DEFAULT, true},
+        {"wavelet denoise",
+         [] {
+             auto s = std::make_unique<SettingsEffectDenoiseOvercompleteWavelet>();
+             s->Depth = 8;
+             s->LumaStrength = 30.0;
+             s->ChromaStrength = 45.0;
              return s;
          },
          ImplNames::DEFAULT, true},
@@ -1442,6 +1477,110 @@ TEST_F(OperationEffectsTest, SmartBlurAmountsAndThreshold)
     EXPECT_GT(blurredEdge.at<std::uint8_t>(5, 9), 120);
     const cv::Mat protectedEdge = run(step, 100, 0, 20);
     EXPECT_TRUE(SamePixels(protectedEdge.colRange(9, 11), step.colRange(9, 11)));
+}
+
+// The classic noise reductions at the values of the denoise presets: on a seeded noisy colour picture of
+// two flat areas with a step edge between them, the noise deviation in the flat areas drops by a third or
+// more, the step stays a step, and size and format are kept.
+TEST_F(OperationEffectsTest, DenoiseEffectsFlattenNoiseAndKeepAStepEdge)
+{
+    cv::Mat clean(96, 128, CV_8UC3, cv::Scalar(70, 80, 90));
+    clean.colRange(64, 128).setTo(cv::Scalar(180, 170, 160));
+    cv::Mat noise(clean.size(), CV_16SC3);
+    cv::RNG rng(20260);
+    rng.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(12));
+    cv::Mat noisy;
+    clean.convertTo(noisy, CV_16SC3);
+    noisy += noise;
+    noisy.convertTo(noisy, CV_8UC3);
+
+    const cv::Rect flatAreas[] = {cv::Rect(8, 8, 44, 80), cv::Rect(76, 8, 44, 80)};
+    auto deviation = [&](const cv::Mat& image) {
+        double sum = 0.0;
+        for (const cv::Rect& area : flatAreas) {
+            cv::Scalar mean;
+            cv::Scalar spread;
+            cv::meanStdDev(image(area), mean, spread);
+            sum += spread[0] + spread[1] + spread[2];
+        }
+        return sum;
+    };
+
+    auto adaptive = [] {
+        auto s = std::make_unique<SettingsEffectBlurAdaptive>();
+        s->Radius = 2.9;
+        s->Sigma = 70.0;
+        return std::unique_ptr<Settings>(std::move(s));
+    };
+    auto chromaLuma = [](double luma, double chroma) {
+        auto s = std::make_unique<SettingsEffectDenoiseChromaLuma>();
+        s->LumaStrength = luma;
+        s->ChromaStrength = chroma;
+        return std::unique_ptr<Settings>(std::move(s));
+    };
+    auto dct = [] {
+        auto s = std::make_unique<SettingsEffectDenoiseDct>();
+        s->Sigma = 20.0;
+        return std::unique_ptr<Settings>(std::move(s));
+    };
+    auto wavelet = [](double luma, double chroma) {
+        auto s = std::make_unique<SettingsEffectDenoiseOvercompleteWavelet>();
+        s->Depth = 8;
+        s->LumaStrength = luma;
+        s->ChromaStrength = chroma;
+        return std::unique_ptr<Settings>(std::move(s));
+    };
+    struct Case
+    {
+        std::string name;
+        std::unique_ptr<Settings> settings;
+    };
+    Case cases[] = {
+        {"adaptive blur 2.9 / 70", adaptive()},          {"chroma and luma 8 / 8", chromaLuma(8.0, 8.0)},
+        {"chroma and luma 5 / 5", chromaLuma(5.0, 5.0)}, {"DCT 20", dct()},
+        {"wavelet 15 / 45", wavelet(15.0, 45.0)},        {"wavelet 22 / 65", wavelet(22.0, 65.0)},
+    };
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_BGRA}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + " on " + DescribeFormat(format));
+            SP<IDataVideo> frame = FrameOfFormat(runtime, format, noisy);
+            runtime.One(*c.settings)->Process(frame);
+            ASSERT_EQ(frame->GetPixelFormat(), format);
+            ASSERT_EQ(frame->GetFrameInfo()->width, 128u);
+            ASSERT_EQ(frame->GetFrameInfo()->height, 96u);
+            cv::Mat result = PlaneOf(*frame, 0).clone();
+            if (result.channels() == 4)
+                cv::cvtColor(result, result, cv::COLOR_BGRA2BGR);
+            EXPECT_LE(deviation(result), deviation(noisy) * 2.0 / 3.0);
+            // The step (110, 90 and 70 levels): two pixels either side of it keep three quarters of it.
+            const cv::Scalar left = cv::mean(result(cv::Rect(60, 8, 2, 80)));
+            const cv::Scalar right = cv::mean(result(cv::Rect(66, 8, 2, 80)));
+            const double steps[] = {110.0, 90.0, 70.0};
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_GT(right[channel] - left[channel], 0.75 * steps[channel]) << channel;
+        }
+    }
+}
+
+// Strengths of 0 and depths below 1 leave the picture as it is.
+TEST_F(OperationEffectsTest, DenoiseEffectsWithoutStrengthLeaveThePicture)
+{
+    const cv::Mat picture = TestPicture(40, 30);
+    auto chromaLuma = std::make_unique<SettingsEffectDenoiseChromaLuma>();
+    chromaLuma->LumaStrength = chromaLuma->ChromaStrength = 0.0;
+    auto dct = std::make_unique<SettingsEffectDenoiseDct>();
+    dct->Sigma = 0.0;
+    auto wavelet = std::make_unique<SettingsEffectDenoiseOvercompleteWavelet>();
+    wavelet->Depth = 0;
+    auto adaptive = std::make_unique<SettingsEffectBlurAdaptive>();
+    adaptive->Radius = 0.2;
+    for (const Settings* settings :
+         std::initializer_list<const Settings*>{chromaLuma.get(), dct.get(), wavelet.get(), adaptive.get()}) {
+        SCOPED_TRACE(settings->GetClassId());
+        SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGR24, picture);
+        runtime.One(*settings)->Process(frame);
+        EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), picture));
+    }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <PictureParams/SettingsEffectCLAHE.h>
 #include <PictureParams/SettingsEffectCharcoal.h>
 #include <PictureParams/SettingsEffectCompose.h>
-#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDrawContours.h>
 #include <PictureParams/SettingsEffectDrawShape.h>
 #include <PictureParams/SettingsEffectFindContours.h>
@@ -137,15 +136,10 @@ TEST(OperationRegistrationTest, SettingsAsCallersHandThem)
 TEST(OperationRegistrationTest, UnprovidedEffectsThrowNotAvailable)
 {
     Runtime runtime;
-    const std::vector<std::string> ids = {SettingsEffectBlurAdaptive::CLASS_ID,
-                                          SettingsEffectBlurMotion::CLASS_ID,
-                                          SettingsEffectDeepColorizer::CLASS_ID,
+    const std::vector<std::string> ids = {SettingsEffectBlurMotion::CLASS_ID,
                                           SettingsEffectFloodFill::CLASS_ID,
                                           "EFFECT_DETAILS_EX",
-                                          "EFFECT_DREAMSCOPE",
-                                          "EFFECT_DENOISE_CHROMA_LUMA",
-                                          "EFFECT_DENOISE_DCT",
-                                          "EFFECT_DENOISE_OVERCOMPLETE_WAVELET"};
+                                          "EFFECT_DREAMSCOPE"};
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         const SP<IOneInputEffectVideo> effect = runtime.One(id);
@@ -159,13 +153,12 @@ TEST(OperationRegistrationTest, UnprovidedEffectsThrowNotAvailable)
         }
     }
 
-    const SP<IOneInputEffectVideo> adaptive = runtime.One(SettingsEffectBlurAdaptive::CLASS_ID);
-    SettingsEffectBlurAdaptive settings;
-    settings.Radius = 2.9;
-    EXPECT_TRUE(ApplySettings(*adaptive, settings));
-    EXPECT_NEAR(dynamic_cast<const SettingsEffectBlurAdaptive&>(adaptive->GetSettingsBase()).Radius, 2.9,
-                1e-9);
-    EXPECT_THROW(ApplySettings(*adaptive, SettingsEffectBlur()), std::bad_cast);
+    const SP<IOneInputEffectVideo> motion = runtime.One(SettingsEffectBlurMotion::CLASS_ID);
+    SettingsEffectBlurMotion settings;
+    settings.Value1 = 2.9;
+    EXPECT_TRUE(ApplySettings(*motion, settings));
+    EXPECT_NEAR(dynamic_cast<const SettingsEffectBlurMotion&>(motion->GetSettingsBase()).Value1, 2.9, 1e-9);
+    EXPECT_THROW(ApplySettings(*motion, SettingsEffectBlur()), std::bad_cast);
 }
 
 }  // namespace

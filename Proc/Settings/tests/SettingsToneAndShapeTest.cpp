@@ -21,6 +21,9 @@
 #include <PictureParams/SettingsEffectCreateVideo.h>
 #include <PictureParams/SettingsEffectCustom.h>
 #include <PictureParams/SettingsEffectCutter.h>
+#include <PictureParams/SettingsEffectDenoiseChromaLuma.h>
+#include <PictureParams/SettingsEffectDenoiseDct.h>
+#include <PictureParams/SettingsEffectDenoiseOvercompleteWavelet.h>
 #include <PictureParams/SettingsEffectDetailsEnhance.h>
 #include <PictureParams/SettingsEffectDetailsEnhanceEx.h>
 #include <PictureParams/SettingsEffectDirectionalAreaDeformation.h>
@@ -352,6 +355,22 @@ std::vector<SettingsCase> AllCases()
             .Defaults([](const auto& s) {
                 EXPECT_EQ(s.Radius, 3.0);
                 EXPECT_EQ(s.Sigma, 1.0);
+            }),
+        Case<SettingsEffectDenoiseChromaLuma>("EFFECT_DENOISE_CHROMA_LUMA")
+            .Change([](auto& s) { s.ChromaStrength = 2.0; })
+            .Defaults([](const auto& s) {
+                EXPECT_EQ(s.LumaStrength, 10.0);
+                EXPECT_EQ(s.ChromaStrength, 10.0);
+            }),
+        Case<SettingsEffectDenoiseDct>("EFFECT_DENOISE_DCT")
+            .Change([](auto& s) { s.Sigma = 2.0; })
+            .Defaults([](const auto& s) { EXPECT_EQ(s.Sigma, 10.0); }),
+        Case<SettingsEffectDenoiseOvercompleteWavelet>("EFFECT_DENOISE_OVERCOMPLETE_WAVELET")
+            .Change([](auto& s) { s.Depth = 2; })
+            .Defaults([](const auto& s) {
+                EXPECT_EQ(s.Depth, 4);
+                EXPECT_EQ(s.LumaStrength, 10.0);
+                EXPECT_EQ(s.ChromaStrength, 10.0);
             }),
         Case<SettingsEffectBlurMotion>("EFFECT_BLUR_MOTION")
             .Change([](auto& s) { s.Value1 = 2.0; })

@@ -116,19 +116,21 @@ protected:
     void HandleFrameInternal(const DrawerEventFrame&) override { ++frames; }
 };
 
-// The application object (once per process) and a real document of a BENCH_WIDTH x BENCH_HEIGHT image.
+// The application object (once per process) and a real document of a BENCH_WIDTH x BENCH_HEIGHT image, or
+// of the image given.
 class BenchDocument
 {
 public:
     BenchDocument()
     {
-        static ApplicationTestEnvironment* environment = [] {
-            auto* made = new ApplicationTestEnvironment("GlimmoraToolBench");
-            made->SetUp();
-            return made;
-        }();
-        (void)environment;
+        StartApplication();
         document = std::make_unique<ToolPanelDocument>(BENCH_WIDTH, BENCH_HEIGHT);
+        document->document->RegisterDrawerEventHandler(&counter);
+    }
+    explicit BenchDocument(const QImage& image)
+    {
+        StartApplication();
+        document = std::make_unique<ToolPanelDocument>(image);
         document->document->RegisterDrawerEventHandler(&counter);
     }
     ~BenchDocument() { document->document->UnregisterDrawerEventHandler(&counter); }
@@ -142,6 +144,17 @@ public:
 
     FrameEventCounter counter;
     std::unique_ptr<ToolPanelDocument> document;
+
+private:
+    static void StartApplication()
+    {
+        static ApplicationTestEnvironment* environment = [] {
+            auto* made = new ApplicationTestEnvironment("GlimmoraToolBench");
+            made->SetUp();
+            return made;
+        }();
+        (void)environment;
+    }
 };
 
 }  // namespace Testing

@@ -22,7 +22,8 @@
 #include <BaseRuntime/Modules/PluginLoader.h>
 #include <PathHelper/ResourcePaths.h>
 
-#include <Testing/TestModels.h>
+#include <Testing/EffectLibraries.h>
+#include <Testing/StandInModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -55,23 +56,9 @@ constexpr int ENHANCE_PATIENCE_MS = 30000;
 // The stand-in models in the edition's model folder; the reason when they cannot be written.
 std::string InstallStandInModels()
 {
-    QTemporaryDir folder;
-    const std::string unwritten =
-        Zelbor::Testing::RunModelScript(QStringLiteral(":/testmodels/make_wrapper_models.py"), folder.path());
-    if (!unwritten.empty())
-        return unwritten;
-    const QString libraries =
-        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-    QDir().mkpath(libraries);
-    for (const auto& model :
-         {std::make_pair("half_3", "DeepEnhancerJedi"), std::make_pair("half_3", "DeepEnhancerSyth"),
-          std::make_pair("haze_no", "DeepHazeDetector256")}) {
-        QFile::remove(libraries + "/" + model.second + ".dat");
-        if (!QFile::copy(folder.filePath(QString::fromLatin1(model.first) + ".dat"),
-                         libraries + "/" + model.second + ".dat"))
-            return std::string("cannot install ") + model.second;
-    }
-    return std::string();
+    return Zelbor::Testing::InstallStandInModels(
+        QStringLiteral(":/testmodels/make_wrapper_models.py"),
+        {{"half_3", "DeepEnhancerJedi"}, {"half_3", "DeepEnhancerSyth"}, {"haze_no", "DeepHazeDetector256"}});
 }
 
 // The stock effects and the neural effects, loaded by name into the runtime as the program's runtime loads
@@ -79,21 +66,7 @@ std::string InstallStandInModels()
 // is missing.
 std::string RegisterEnhancerEffects()
 {
-    static std::once_flag once;
-    static std::string missing;
-    std::call_once(once, [] {
-        Proc::IEffectRegistry* registry = Core::CoreManager::Instance().GetEffectRegistry().get();
-        for (const char* library : {"StockFx", "NetFx"}) {
-            auto* registrator = Core::PluginLoader::Instance().Load<Proc::EffectRegistrator>(
-                library, "Registrator", ioPath());
-            if (!registrator) {
-                missing = std::string("the effects library ") + library + " is not there";
-                return;
-            }
-            registrator(registry);
-        }
-    });
-    return missing;
+    return Zelbor::Testing::LoadEffectLibraries({"StockFx", "NetFx"});
 }
 
 class AutoEnhanceDocumentTest : public ::testing::Test

@@ -71,11 +71,14 @@ bool DeclareShapeBlurEffects()
             .Build(),
         EffectTraits());
 
-    DeclareReflected<SettingsEffectBlurAdaptive>(ReflectionBuilder<SettingsEffectBlurAdaptive>()
-                                                     .Add("Radius", &SettingsEffectBlurAdaptive::Radius)
-                                                     .Add("Sigma", &SettingsEffectBlurAdaptive::Sigma)
-                                                     .Build(),
-                                                 EffectTraits());
+    DeclareReflected<SettingsEffectBlurAdaptive>(
+        ReflectionBuilder<SettingsEffectBlurAdaptive>()
+            .Add("Radius", &SettingsEffectBlurAdaptive::Radius)
+            .Add("Sigma", &SettingsEffectBlurAdaptive::Sigma)
+            .Build(),
+        EffectTraits::Spatial([](Proc::Settings& settings, double factor) {
+            static_cast<SettingsEffectBlurAdaptive&>(settings).Radius *= factor;
+        }));
     DeclareReflected<SettingsEffectBlurMotion>(ReflectionBuilder<SettingsEffectBlurMotion>()
                                                    .Add("Mode", &SettingsEffectBlurMotion::Mode)
                                                    .Add("Value1", &SettingsEffectBlurMotion::Value1)

@@ -29,6 +29,9 @@ const EffectDeclaration<SmartBlurSettings> SMART_BLUR_SETTINGS_DECLARED(
         .Add("ChromaBlur", &Proc::SettingsEffectSmartBlur::ChromaBlur)
         .Add("LumaSharpen", &Proc::SettingsEffectSmartBlur::LumaSharpen)
         .Add("ChromaSharpen", &Proc::SettingsEffectSmartBlur::ChromaSharpen)
+        // The noise-reduction presets spell the sharpen amounts so; they are read into the same fields.
+        .Add("LUMA_SHARPEN", &Proc::SettingsEffectSmartBlur::LumaSharpen)
+        .Add("CHROMA_SHARPEN", &Proc::SettingsEffectSmartBlur::ChromaSharpen)
         .Add("LumaThreshold", &Proc::SettingsEffectSmartBlur::LumaThreshold)
         .Add("ChromaThreshold", &Proc::SettingsEffectSmartBlur::ChromaThreshold)
         .Build());

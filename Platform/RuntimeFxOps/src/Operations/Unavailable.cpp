@@ -3,9 +3,7 @@
 
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Settings/Settings.h>
-#include <PictureParams/SettingsEffectBlurAdaptive.h>
 #include <PictureParams/SettingsEffectBlurMotion.h>
-#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDetailsEnhanceEx.h>
 #include <PictureParams/SettingsEffectDreamscope.h>
 #include <PictureParams/SettingsEffectFloodFill.h>
@@ -79,18 +77,12 @@ OneInputEffect CreateUnavailable(const std::string& classId, EffectFactoryRef, F
 
 const std::vector<std::string>& GetUnavailableEffectIds()
 {
-    // Settings classes that no effect library reads, the extended details of the filter presets and
-    // the classic noise-reduction effects of the denoise presets.
+    // Settings classes that no effect library reads and the extended details of the filter presets.
     static const std::vector<std::string> ids = {
-        Proc::SettingsEffectBlurAdaptive::CLASS_ID,
         Proc::SettingsEffectBlurMotion::CLASS_ID,
-        Proc::SettingsEffectDeepColorizer::CLASS_ID,
         Proc::SettingsEffectDetailsEnhanceEx::CLASS_ID,
         Proc::SettingsEffectDreamscope::CLASS_ID,
         Proc::SettingsEffectFloodFill::CLASS_ID,
-        "EFFECT_DENOISE_CHROMA_LUMA",
-        "EFFECT_DENOISE_DCT",
-        "EFFECT_DENOISE_OVERCOMPLETE_WAVELET",
     };
     return ids;
 }

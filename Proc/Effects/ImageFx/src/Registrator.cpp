@@ -16,6 +16,7 @@
 #include <ImageFx/Effects/Cutter.h>
 #include <ImageFx/Effects/DeepAdjuster.h>
 #include <ImageFx/Effects/DeepAligner.h>
+#include <ImageFx/Effects/DeepColorizer.h>
 #include <ImageFx/Effects/DeepDenoiser.h>
 #include <ImageFx/Effects/DeepEnhancer.h>
 #include <ImageFx/Effects/DeepLumaUpscaler.h>
@@ -66,6 +67,7 @@
 #include <PictureParams/SettingsEffectCutter.h>
 #include <PictureParams/SettingsEffectDeepAdjuster.h>
 #include <PictureParams/SettingsEffectDeepAligner.h>
+#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectDeepEnhancer.h>
 #include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
@@ -155,6 +157,7 @@ std::vector<RegistrationRow> RegistrationTable()
         VarInput(SettingsEffectCutter::CLASS_ID, &CreateCutter),
         OneInput(SettingsEffectDeepAdjuster::CLASS_ID, &CreateDeepAdjuster),
         OneInput(SettingsEffectDeepAligner::CLASS_ID, &CreateDeepAligner),
+        OneInput(SettingsEffectDeepColorizer::CLASS_ID, &CreateDeepColorizer),
         OneInput(SettingsEffectDeepDenoiser::CLASS_ID, &CreateDeepDenoiser),
         OneInput(SettingsEffectDeepEnhancer::CLASS_ID, &CreateDeepEnhancer),
         OneInput(SettingsEffectDeepLumaUpscaler::CLASS_ID, &CreateDeepLumaUpscaler),

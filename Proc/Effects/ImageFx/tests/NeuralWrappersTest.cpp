@@ -5,6 +5,7 @@
 
 #include <ImageFx/Effects/DeepAdjuster.h>
 #include <ImageFx/Effects/DeepAligner.h>
+#include <ImageFx/Effects/DeepColorizer.h>
 #include <ImageFx/Effects/DeepDenoiser.h>
 #include <ImageFx/Effects/DeepEnhancer.h>
 #include <ImageFx/Effects/DeepLumaUpscaler.h>
@@ -14,6 +15,7 @@
 
 #include <PictureParams/SettingsEffectDeepAdjuster.h>
 #include <PictureParams/SettingsEffectDeepAligner.h>
+#include <PictureParams/SettingsEffectDeepColorizer.h>
 #include <PictureParams/SettingsEffectDeepDenoiser.h>
 #include <PictureParams/SettingsEffectDeepEnhancer.h>
 #include <PictureParams/SettingsEffectDeepLumaUpscaler.h>
@@ -237,6 +239,38 @@ TEST_F(NeuralWrappersTest, AForeignModelFolderGivesWayToTheLibraries)
                   RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries) + "/DeepRestorerEntire.dat");
         EXPECT_EQ(restorer->GetSettingsBase().IsEqualTo(SettingsEffectDeepRestorer(folder)), true);
     }
+}
+
+// The colouriser joins the model's two chroma planes (Cr 0.6, Cb 0.4 of full scale) with the frame's own
+// luma: a grey frame takes the colour, its luma stays; a folder outside the libraries gives way to them.
+TEST_F(NeuralWrappersTest, TheColorizerChangesTheChromaAndKeepsTheLuma)
+{
+    Install("colour_planes", "DeepChromatron");
+    for (const std::string& folder : {Folder(), std::string("/tmp")}) {
+        SCOPED_TRACE(folder);
+        SP<IOneInputEffectVideo> colorizer = CreateDeepColorizer(Testing::Effects(), Testing::Frames());
+        colorizer->SetSettings(SettingsEffectDeepColorizer(folder));
+        SP<IDataVideo> frame = Plain(100, 100, 100, 40, 30);
+        colorizer->Process(frame);
+        ASSERT_EQ(frame->GetPixelFormat(), PIX_FMT_BGR24);
+        EXPECT_EQ(frame->GetFrameInfo()->width, 40u);
+        EXPECT_EQ(frame->GetFrameInfo()->height, 30u);
+        for (const auto& at : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {39, 29}, {20, 15}}) {
+            const int blue = Byte(frame, 0, 3 * at.first, at.second);
+            const int green = Byte(frame, 0, 3 * at.first + 1, at.second);
+            const int red = Byte(frame, 0, 3 * at.first + 2, at.second);
+            EXPECT_NEAR(0.114 * blue + 0.587 * green + 0.299 * red, 100.0, 1.0);
+            EXPECT_NEAR(red, 135, 2);
+            EXPECT_NEAR(green, 91, 2);
+            EXPECT_NEAR(blue, 54, 2);
+        }
+    }
+    // Without a model folder the frame passes untouched.
+    SP<IOneInputEffectVideo> idle = CreateDeepColorizer(Testing::Effects(), Testing::Frames());
+    idle->SetSettings(SettingsEffectDeepColorizer());
+    SP<IDataVideo> frame = Plain(10, 20, 30);
+    idle->Process(frame);
+    EXPECT_EQ(Byte(frame, 0, 0, 0), 10);
 }
 
 // Denoising runs before deblurring: x / 2 + 1/4, not (x + 1/4) / 2.

@@ -87,6 +87,7 @@ const std::vector<std::pair<std::string, int>> FULL_TABLE = {
     {"EFFECT_CUTTER", 7},
     {"EFFECT_DEEP_ADJUSTER", 3},
     {"EFFECT_DEEP_ALIGNER", 3},
+    {"EFFECT_DEEP_COLORIZER", 3},
     {"EFFECT_DEEP_DENOISER", 3},
     {"EFFECT_DEEP_ENHANCER", 3},
     {"EFFECT_DEEP_LUMA_UPSCALER", 3},
@@ -139,6 +140,7 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
     {"EFFECT_CUTTER", 7},
     {"EFFECT_DEEP_ADJUSTER", 3},
     {"EFFECT_DEEP_ALIGNER", 3},
+    {"EFFECT_DEEP_COLORIZER", 3},
     {"EFFECT_DEEP_DENOISER", 3},
     {"EFFECT_DEEP_ENHANCER", 3},
     {"EFFECT_DEEP_LUMA_UPSCALER", 3},
@@ -178,7 +180,7 @@ const std::vector<std::pair<std::string, int>> REGISTERED = {
 // in the order and with the operations of the full table, so that the effects still to come slot in.
 TEST(ImageFxRegistrationTest, RegistersTheEffectsInTableOrder)
 {
-    ASSERT_EQ(FULL_TABLE.size(), 49u);
+    ASSERT_EQ(FULL_TABLE.size(), 50u);
     RecordingRegistry registry;
     Registrator(&registry);
     ASSERT_EQ(registry.registered.size(), REGISTERED.size());

@@ -10,6 +10,7 @@
   tilt_2_5.dat               [1, 1, H, W] -> the aligner's p for a tilt of 2.5 degrees on a square
   tilt_0.dat, tilt_2.dat, tilt_6.dat  the same for tilts of 0, 2 and 6 degrees on a square
   segment_halves.dat         [1, 3, H, W] -> 512 x 512 values: 0.95 in the map's left half, 0.9 in the right
+  colour_planes.dat          [1, 1, H, W] -> [1, 2, H, W]: the planes 0.6 and 0.4 (a constant colouring)
 
 Run with Debian's interpreter, which has python3-onnx: /usr/bin/python3 make_wrapper_models.py FOLDER
 """
@@ -69,6 +70,13 @@ def main(folder):
          [image("input", 3)], [helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, n, 1, 1])],
          [helper.make_tensor("w", TensorProto.FLOAT, [n, 3, 1, 1], [0.0] * (n * 3)),
           helper.make_tensor("b", TensorProto.FLOAT, [n], halves)])
+
+    # A colouring: two constant chroma planes of the input's size.
+    save(folder, "colour_planes", [helper.make_node("Conv", ["input", "w", "b"], ["output"], kernel_shape=[1, 1])],
+         [image("input", 1)], [image("output", 2)],
+         [helper.make_tensor("w", TensorProto.FLOAT, [2, 1, 1, 1], [0.0, 0.0]),
+          helper.make_tensor("b", TensorProto.FLOAT, [2], [0.6, 0.4])])
+
 
 if __name__ == "__main__":
     if len(sys.argv) != 2:

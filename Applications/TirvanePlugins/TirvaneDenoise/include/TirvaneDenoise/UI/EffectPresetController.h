@@ -1,0 +1,50 @@
+#pragma once
+
+#include <TirvaneDenoise/TirvaneDenoiseExport.h>
+
+#include <TirvanePresetsUtil/EffectPresets/EffectPresetControllerBase.h>
+#include <TirvanePresetsUtil/EffectPresets/IEffectPresetControllerFactory.h>
+
+#include <QImage>
+
+#include <map>
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneDenoise {
+
+// A denoise preset: applied to the document as one "denoise" package; its picture comes from the
+// plug-in's preset icons, its click is reported as a denoise with the preset's name (none for user
+// presets).
+class TIRVANEDENOISE_EXPORT EffectPresetController : public TirvanePresets::EffectPresetControllerBase
+{
+    Q_OBJECT
+
+public:
+    // The folder of the preset pictures and the picture of presets that name none.
+    static const char* const ICON_FOLDER;
+    static const char* const CUSTOM_ICON;
+
+    EffectPresetController();
+    EffectPresetController(const EffectPresetController& other);
+    ~EffectPresetController() override;
+
+    QImage GetImage() override;
+    std::map<std::string, std::string> GetStatisticParamList() const override;
+    std::string GetStatisticEventNameClick() const override;
+};
+
+// Makes denoise controllers; Clone of a controller of another kind (or of none) gives null.
+class TIRVANEDENOISE_EXPORT EffectPresetControllerFactory
+    : public TirvanePresets::IEffectPresetControllerFactory
+{
+public:
+    SP<TirvanePresets::IEffectPresetController> Create(const std::string& kind) const override;
+    SP<TirvanePresets::IEffectPresetController> Clone(
+        const SP<TirvanePresets::IEffectPresetController>& controller) const override;
+};
+
+}  // namespace TirvaneDenoise
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,60 @@
+#include <TirvaneDenoise/UI/EffectPresetController.h>
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneDenoise {
+
+const char* const EffectPresetController::ICON_FOLDER = ":/TirvaneDenoise/TirvaneDenoise/PresetIcons/";
+const char* const EffectPresetController::CUSTOM_ICON = "custom.png";
+
+EffectPresetController::EffectPresetController()
+    : EffectPresetControllerBase(DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE)
+{
+}
+
+EffectPresetController::EffectPresetController(const EffectPresetController& other)
+    : EffectPresetControllerBase(other)
+{
+}
+
+EffectPresetController::~EffectPresetController() = default;
+
+QImage EffectPresetController::GetImage()
+{
+    const std::string& name = GetImageName();
+    return QImage(QString::fromLatin1(ICON_FOLDER) +
+                  (name.empty() ? QString::fromLatin1(CUSTOM_ICON) : QString::fromStdString(name)));
+}
+
+std::map<std::string, std::string> EffectPresetController::GetStatisticParamList() const
+{
+    if (IsEditable())
+        return {};
+    return {{DovizIded::IStatisticsEventHandler::KEY_EFFECT_NAME, GetName()}};
+}
+
+std::string EffectPresetController::GetStatisticEventNameClick() const
+{
+    return DovizIded::IStatisticsEventHandler::NAME_DENOISE_APPLIED;
+}
+
+SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Create(const std::string&) const
+{
+    return SP<TirvanePresets::IEffectPresetController>(new EffectPresetController());
+}
+
+SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Clone(
+    const SP<TirvanePresets::IEffectPresetController>& controller) const
+{
+    const auto* denoise = dynamic_cast<const EffectPresetController*>(controller.get());
+    if (denoise == nullptr)
+        return nullptr;
+    return SP<TirvanePresets::IEffectPresetController>(new EffectPresetController(*denoise));
+}
+
+}  // namespace TirvaneDenoise
+}  // namespace Tirvane
+}  // namespace Zelbor

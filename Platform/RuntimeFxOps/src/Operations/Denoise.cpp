@@ -1,0 +1,264 @@
+#include "ColourChannels.h"
+#include "ColourFrame.h"
+#include "OperationOneInput.h"
+#include "OperationTable.h"
+#include "PlaneMats.h"
+
+#include <PictureParams/SettingsEffectBlurAdaptive.h>
+#include <PictureParams/SettingsEffectDenoiseChromaLuma.h>
+#include <PictureParams/SettingsEffectDenoiseDct.h>
+#include <PictureParams/SettingsEffectDenoiseOvercompleteWavelet.h>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
+#include <opencv2/xphoto.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace Zelbor {
+namespace RuntimeFx {
+namespace Operations {
+namespace {
+
+using Proc::SettingsEffectBlurAdaptive;
+using Proc::SettingsEffectDenoiseChromaLuma;
+using Proc::SettingsEffectDenoiseDct;
+using Proc::SettingsEffectDenoiseOvercompleteWavelet;
+
+// Strengths and deviations above this (in 8-bit levels) flatten every picture alike; values from presets
+// and project files are kept to it. NaN and negative values become 0 (nothing is done).
+double LimitStrength(double value)
+{
+    return value > 0.0 ? std::min(value, 1000.0) : 0.0;
+}
+
+// Runs denoise on the colours of a frame (grey, or blue, green, red) in place; the size and format stay
+// and a fourth channel (alpha or unused) keeps its bytes.
+void DenoiseColours(Proc::IDataVideo& frame, const std::function<void(cv::Mat& colours)>& denoise)
+{
+    ColourFrame colours(frame);
+    cv::Mat& pixels = colours.Pixels();
+    if (pixels.empty())
+        return;
+    if (pixels.channels() != 4) {
+        denoise(pixels);
+    } else {
+        cv::Mat bgr;
+        cv::cvtColor(pixels, bgr, cv::COLOR_BGRA2BGR);
+        denoise(bgr);
+        cv::Mat bgra;
+        cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+        StoreColoursKeepingFourth(bgra, pixels);
+    }
+    colours.Store();
+}
+
+// Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
+// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone).
+class DenoiseChromaLuma : public OperationOneInput<SettingsEffectDenoiseChromaLuma>
+{
+public:
+    DenoiseChromaLuma(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectDenoiseChromaLuma(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectDenoiseChromaLuma& s = GetCurrentSettings();
+        const float luma = static_cast<float>(LimitStrength(s.LumaStrength));
+        const float chroma = static_cast<float>(LimitStrength(s.ChromaStrength));
+        if (luma <= 0.0f && chroma <= 0.0f)
+            return;
+        DenoiseColours(*frame, [luma, chroma](cv::Mat& colours) {
+            cv::Mat denoised;
+            if (colours.channels() == 1)
+                cv::fastNlMeansDenoising(colours, denoised, luma);
+            else
+                cv::fastNlMeansDenoisingColored(colours, denoised, luma, chroma);
+            denoised.copyTo(colours);
+        });
+    }
+};
+
+// Shrinkage of the discrete cosine transform over sliding blocks (OpenCV's xphoto::dctDenoising); Sigma
+// is the expected noise deviation in 8-bit levels.
+class DenoiseDct : public OperationOneInput<SettingsEffectDenoiseDct>
+{
+public:
+    DenoiseDct(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectDenoiseDct(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const double sigma = LimitStrength(GetCurrentSettings().Sigma);
+        if (sigma <= 0.0)
+            return;
+        DenoiseColours(*frame, [sigma](cv::Mat& colours) {
+            // The transform works on blocks of 16 pixels: smaller images are left as they are.
+            if (colours.rows < 16 || colours.cols < 16)
+                return;
+            cv::Mat denoised;
+            cv::xphoto::dctDenoising(colours, denoised, sigma);
+            denoised.copyTo(colours);
+        });
+    }
+};
+
+// The deviation that unit white noise keeps in the detail plane of each level of the B3-spline
+// stationary wavelet transform below; deeper levels halve it.
+constexpr double LEVEL_NOISE[] = {0.8908, 0.2007, 0.0856, 0.0413, 0.0205, 0.0103, 0.0052, 0.0026};
+
+double LevelNoise(int level)
+{
+    constexpr int known = static_cast<int>(sizeof(LEVEL_NOISE) / sizeof(LEVEL_NOISE[0]));
+    return level < known ? LEVEL_NOISE[level] : LEVEL_NOISE[known - 1] / std::pow(2.0, level - known + 1);
+}
+
+// A shrinkage that moves no sample by more than this many levels changes nothing that shows.
+constexpr double SMALLEST_THRESHOLD = 0.25;
+
+// The B3-spline kernel (1 4 6 4 1) / 16 with 2^level - 1 holes between its taps.
+cv::Mat DilatedKernel(int level)
+{
+    const int step = 1 << level;
+    cv::Mat kernel = cv::Mat::zeros(4 * step + 1, 1, CV_32F);
+    const float taps[] = {1.0f / 16, 4.0f / 16, 6.0f / 16, 4.0f / 16, 1.0f / 16};
+    for (int i = 0; i < 5; ++i)
+        kernel.at<float>(i * step) = taps[i];
+    return kernel;
+}
+
+// Non-negative garrote shrinkage of detail: values within threshold of 0 become 0, larger ones lose
+// threshold² / value, so that noise goes while the large values of edges stay nearly whole.
+void Shrink(cv::Mat& detail, float threshold)
+{
+    cv::Mat squares;
+    cv::multiply(detail, detail, squares);
+    cv::Mat kept;
+    cv::divide(threshold * threshold, cv::max(squares, 1e-12f), kept);
+    kept = 1.0f - kept;
+    cv::max(kept, 0.0f, kept);
+    cv::multiply(detail, kept, detail);
+}
+
+// One channel (float, 8-bit levels) denoised by the stationary wavelet transform: at each level the
+// channel is smoothed by the dilated B3 spline (sepFilter2D), the difference is the level's detail,
+// which is shrunk (garrote) by strength times the deviation unit noise keeps at that level, and the channel
+// becomes the sum of the shrunk details and the last smooth. Levels whose kernel spans the image, or
+// whose threshold is below SMALLEST_THRESHOLD, end the decomposition.
+void ShrinkChannel(cv::Mat& channel, int depth, double strength)
+{
+    if (strength <= 0.0)
+        return;
+    cv::Mat smooth = channel;
+    cv::Mat result = cv::Mat::zeros(channel.size(), CV_32F);
+    const int extent = std::min(channel.rows, channel.cols);
+    for (int level = 0; level < depth; ++level) {
+        const double threshold = strength * LevelNoise(level);
+        if (threshold < SMALLEST_THRESHOLD || 4 * (1 << level) >= extent)
+            break;
+        const cv::Mat kernel = DilatedKernel(level);
+        cv::Mat next;
+        cv::sepFilter2D(smooth, next, CV_32F, kernel, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_REFLECT);
+        cv::Mat detail = smooth - next;
+        Shrink(detail, static_cast<float>(threshold));
+        result += detail;
+        smooth = next;
+    }
+    result += smooth;
+    channel = result;
+}
+
+// Stationary (overcomplete) wavelet shrinkage of luma and chroma apart, in the YCrCb space; Depth levels
+// at most (a Depth below 1 does nothing), LumaStrength and ChromaStrength are the noise deviations, in
+// 8-bit levels, that the shrinkage of each removes.
+class DenoiseOvercompleteWavelet : public OperationOneInput<SettingsEffectDenoiseOvercompleteWavelet>
+{
+public:
+    DenoiseOvercompleteWavelet(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectDenoiseOvercompleteWavelet(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectDenoiseOvercompleteWavelet& s = GetCurrentSettings();
+        const int depth = std::min(s.Depth, 16);
+        const double luma = LimitStrength(s.LumaStrength);
+        const double chroma = LimitStrength(s.ChromaStrength);
+        if (depth < 1 || (luma <= 0.0 && chroma <= 0.0))
+            return;
+        DenoiseColours(*frame, [&](cv::Mat& colours) {
+            if (colours.channels() == 1) {
+                cv::Mat channel;
+                colours.convertTo(channel, CV_32F);
+                ShrinkChannel(channel, depth, luma);
+                channel.convertTo(colours, CV_8U);
+                return;
+            }
+            cv::Mat ycrcb;
+            cv::cvtColor(colours, ycrcb, cv::COLOR_BGR2YCrCb);
+            ycrcb.convertTo(ycrcb, CV_32F);
+            std::vector<cv::Mat> channels;
+            cv::split(ycrcb, channels);
+            ShrinkChannel(channels[0], depth, luma);
+            ShrinkChannel(channels[1], depth, chroma);
+            ShrinkChannel(channels[2], depth, chroma);
+            cv::merge(channels, ycrcb);
+            ycrcb.convertTo(ycrcb, CV_8U);
+            cv::cvtColor(ycrcb, colours, cv::COLOR_YCrCb2BGR);
+        });
+    }
+};
+
+// The adaptive (bilateral) blur: OpenCV's bilateralFilter over a window of 2 × round(Radius) + 1 pixels,
+// with Radius as the spatial and Sigma as the colour deviation. A radius below half a pixel or a Sigma
+// near 0 leaves the frame as it is.
+class BlurAdaptive : public OperationOneInput<SettingsEffectBlurAdaptive>
+{
+public:
+    BlurAdaptive(EffectFactoryRef effects, FrameFactoryRef frames)
+        : OperationOneInput(OPENCV_IMPL, SettingsEffectBlurAdaptive(), effects, frames)
+    {
+    }
+
+protected:
+    void Run(SP<Proc::IDataVideo>& frame) override
+    {
+        const SettingsEffectBlurAdaptive& s = GetCurrentSettings();
+        if (s.IsEmpty() || !(s.Radius > 0.0) || !(s.Sigma > 0.0))
+            return;
+        const double sigmaColour = LimitStrength(s.Sigma);
+        DenoiseColours(*frame, [&](cv::Mat& colours) {
+            const double radius = std::min(LimitToExtent(s.Radius, colours.size()), 50.0);
+            const int diameter = 2 * static_cast<int>(std::lround(radius)) + 1;
+            if (diameter < 3)
+                return;
+            cv::Mat blurred;
+            cv::bilateralFilter(colours, blurred, diameter, sigmaColour, radius);
+            blurred.copyTo(colours);
+        });
+    }
+};
+
+const OperationDeclaration<DenoiseChromaLuma> DENOISE_CHROMA_LUMA_OPERATION(
+    SettingsEffectDenoiseChromaLuma::CLASS_ID);
+const OperationDeclaration<DenoiseDct> DENOISE_DCT_OPERATION(SettingsEffectDenoiseDct::CLASS_ID);
+const OperationDeclaration<DenoiseOvercompleteWavelet> DENOISE_OVERCOMPLETE_WAVELET_OPERATION(
+    SettingsEffectDenoiseOvercompleteWavelet::CLASS_ID);
+const OperationDeclaration<BlurAdaptive> BLUR_ADAPTIVE_OPERATION(SettingsEffectBlurAdaptive::CLASS_ID);
+
+}  // namespace
+
+}  // namespace Operations
+}  // namespace RuntimeFx
+}  // namespace Zelbor
