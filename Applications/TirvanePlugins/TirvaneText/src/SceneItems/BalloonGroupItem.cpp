@@ -140,7 +140,7 @@ void BalloonGroupItem::AdjustInitialSize()
             QSizeF size(text.width() + (source.width() - d.x()) * k.width(),
                         text.height() + (source.height() - d.y()) * k.height());
             if (m_balloon->GetAdjustablePointCount() >= 3) {
-                const QPointF limits = m_balloon->GetAdjustablePointPos(2);
+                const QPointF limits = m_balloon->GetAspectLimits();
                 const double ratio = size.height() / size.width();
                 if (limits.x() > ratio)
                     size.setHeight(limits.x() * size.width());

@@ -175,6 +175,16 @@ void BalloonItem::SetOpacity(int value)
     m_impl->record.RenderingSettings().color.a = static_cast<std::uint8_t>(std::min(std::max(value, 0), 255));
 }
 
+QPointF BalloonItem::GetAspectLimits() const
+{
+    const QPointF drawn = m_impl->svg->adjustablePointPos(2);
+    const QSizeF size = m_impl->svg->size();
+    const QSizeF native = m_impl->svg->nativeSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        return drawn;
+    return QPointF(drawn.x() * native.width() / size.width(), drawn.y() * native.height() / size.height());
+}
+
 QRectF BalloonItem::GetSourceBoundingRect() const
 {
     return m_impl->svg->boundingRect();

@@ -66,6 +66,9 @@ public:
     QRectF GetSourceBoundingRect() const;
     int GetAdjustablePointCount() const;
     QPointF GetAdjustablePointPos(int index) const;
+    // Point 2 in the picture's own units, where its x and y are the smallest and the largest height-to-width
+    // ratio the balloon may take (not scaled with the drawing as the corner points are).
+    QPointF GetAspectLimits() const;
     // The name whose picture is loaded.
     const std::string& LoadedName() const;
 
