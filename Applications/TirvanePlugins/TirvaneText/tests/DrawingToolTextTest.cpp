@@ -10,6 +10,7 @@
 #include <TirvaneText/UI/TextEditDialog.h>
 #include <TirvaneText/UI/TextToolsWidget.h>
 
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PaintTools.h>
 
 #include <EditCore/History/IDovizIdedUndoBase.h>
@@ -18,6 +19,8 @@
 #include <EditCore/Shapes/TextInfo.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+
+#include "ShapeGroupTestSupport.h"
 
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
@@ -278,6 +281,60 @@ TEST_F(DrawingToolTextTest, ARestoredSessionShowsItsTextsAndBalloonsWhileAnother
     ASSERT_EQ(tool->GetItems().size(), 2u);
     for (ISceneItem* item : tool->GetItems())
         EXPECT_NE(std::find(groups.begin(), groups.end(), item->GetGraphicsItem()), groups.end());
+}
+
+// A document whose every store fails with a core error.
+class FailingStore : public Testing::ShapeStore
+{
+public:
+    FailingStore() : ShapeStore(800, 600) {}
+    void StoreShape(const DovizIded::ShapeInfo&, DovizIded::ShapeInfoBase::Ptr&) override { Fail(); }
+    void ApplyShape(const DovizIded::ShapeInfo&, DovizIded::ShapeInfoBase::Ptr&) override { Fail(); }
+
+private:
+    static void Fail()
+    {
+        BOOST_THROW_EXCEPTION(AddStack(DovizIded::DovizIdedException("the document is full")));
+    }
+};
+
+// Counts what reaches THROW.
+class ThrowProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    ThrowProbe()
+    {
+        Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::THROW, this,
+                                                 "1OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)");
+    }
+    int thrown = 0;
+
+public slots:
+    void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&) { ++thrown; }
+};
+
+TEST_F(DrawingToolTextTest, CoreFailuresOfAddingAndSizingAreLoggedAndReportedNotThrown)
+{
+    Open(false);
+    const SP<FailingStore> store(new FailingStore());
+    SP<OpenTool> tool(new OpenTool(*m_document->view, store));
+    tool->setActive(true);
+    ThrowProbe probe;
+    PanelProbe panel;
+    EXPECT_NO_THROW(emit panel.addTextItem(DovizIded::ShapeInfo(NewText("Full"))));
+    EXPECT_EQ(probe.thrown, 1);
+
+    // An unsized text coming in: the group and the tool's sizing both fail to hand it back.
+    DovizIded::TextInfo record = NewText("Full");
+    record.id = 3;
+    ShapeEvent event;
+    event.shapeInfo = DovizIded::ShapeInfo(record);
+    event.changeKind = DovizIded::IDrawerEventHandler::ShapeAdded;
+    EXPECT_NO_THROW(tool->HandleChangeShapeItemInternal(event));
+    EXPECT_EQ(probe.thrown, 3);
+    EXPECT_NE(tool->GetItem(3), nullptr);
 }
 
 }  // namespace

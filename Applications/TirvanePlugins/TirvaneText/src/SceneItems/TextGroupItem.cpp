@@ -11,6 +11,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 
+#include <boost/exception/diagnostic_information.hpp>
+
 #include <glog/logging.h>
 
 #include <cmath>
@@ -56,8 +58,11 @@ TextGroupItem::TextGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDrawer& s
         try {
             DovizIded::ShapeInfoBase::Ptr stored;
             shapes.ApplyShape(DovizIded::ShapeInfo(record), stored);
-        } catch (const std::exception& error) {
-            LOG(ERROR) << "The new text could not be handed to the document: " << error.what();
+        } catch (...) {
+            LOG(ERROR) << "The new text could not be handed to the document: "
+                       << boost::current_exception_diagnostic_information();
+            emit throwEvent(
+                DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
         }
     }
     Setup(record);
