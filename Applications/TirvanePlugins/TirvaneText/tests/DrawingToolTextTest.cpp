@@ -86,7 +86,7 @@ protected:
     {
         if (withTextMode)
             RudidPlugin::RegisterPaintModes();
-        m_document = std::make_unique<Testing::ToolPanelDocument>(800, 600);
+        m_document = std::make_unique<Zelbor::Testing::ToolPanelDocument>(800, 600);
     }
     void TearDown() override
     {
@@ -112,7 +112,7 @@ protected:
             QApplication::processEvents();
     }
 
-    std::unique_ptr<Testing::ToolPanelDocument> m_document;
+    std::unique_ptr<Zelbor::Testing::ToolPanelDocument> m_document;
     std::unique_ptr<TextToolsWidget> m_panel;
 };
 
@@ -149,7 +149,7 @@ TEST_F(DrawingToolTextTest, ANewTextIsSizedStoredAsOneStepThatUndoTakesBackAndIt
     EXPECT_GT(stored.width, 0);
     EXPECT_GT(stored.height, 0);
     EXPECT_TRUE(stored.text.empty());
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return watch.opened == 1; }, 10000));
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == 1; }, 10000));
     EXPECT_TRUE(dynamic_cast<TextGroupItem*>(tool->GetCurrentItem()));
     Settle();
     // One step: the undo takes the text away and keeps the redo.
@@ -284,7 +284,7 @@ TEST_F(DrawingToolTextTest, ARestoredSessionShowsItsTextsAndBalloonsWhileAnother
 }
 
 // A document whose every store fails with a core error.
-class FailingStore : public Testing::ShapeStore
+class FailingStore : public Tirvane::Testing::ShapeStore
 {
 public:
     FailingStore() : ShapeStore(800, 600) {}
