@@ -22,8 +22,6 @@ namespace TirvaneText {
 
 namespace {
 
-constexpr double BalloonAngleBand = 180.00001;
-
 QPointF Rotated(const QPointF& point, double degrees)
 {
     const double theta = degrees * M_PI / 180.0;
@@ -224,12 +222,7 @@ void BalloonGroupItem::Resize(const QSizeF& delta, const QPointF& shift)
 void BalloonGroupItem::Rotate(double delta)
 {
     auto& position = m_balloon->Settings().position;
-    double angle = position.angle + delta;
-    if (!(angle > -BalloonAngleBand && angle < BalloonAngleBand)) {
-        while (angle < -180.0)
-            angle += 360.0;
-        angle = std::fmod(angle + 180.0, 360.0) - 180.0;
-    }
+    const double angle = TirvaneDrawingTools::WrappedGroupAngle(position.angle + delta);
     position.angle = angle;
     RotateGroup(angle);
     emit shapeItemPreview(DovizIded::ShapeInfo(m_balloon->Settings()));

@@ -23,8 +23,6 @@ namespace TirvaneText {
 
 namespace {
 
-constexpr double TextAngleBand = 180.00001;
-
 bool Unsized(const DovizIded::TextInfoDetails::RenderingType& values)
 {
     return std::abs(values.width) <= 1e-5 || std::abs(values.height) <= 1e-5;
@@ -149,12 +147,7 @@ void TextGroupItem::Resize(double amount, const QPointF&)
 void TextGroupItem::Rotate(double delta)
 {
     auto& position = m_text->Settings().position;
-    double angle = position.angle + delta;
-    if (!(angle > -TextAngleBand && angle < TextAngleBand)) {
-        while (angle < -180.0)
-            angle += 360.0;
-        angle = std::fmod(angle + 180.0, 360.0) - 180.0;
-    }
+    const double angle = TirvaneDrawingTools::WrappedGroupAngle(position.angle + delta);
     if (std::abs(position.angle - angle) <= 1e-5)
         return;
     position.angle = angle;

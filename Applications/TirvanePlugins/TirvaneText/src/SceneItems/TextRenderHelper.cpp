@@ -120,10 +120,14 @@ TextLine GetDataSimple(const QString& line, const QFont& font, bool underline)
     result.path.addText(0, 0, underline ? underlined : font, line);
     result.rect = result.path.boundingRect();
     if (!underline && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
+        // The underline under the spaces widens the line to where the stroke reaches. The underline minus
+        // the glyphs reaches as far as the underlined outline does wherever the glyphs do not, and the
+        // glyphs are in the rectangle already: the underlined outline's horizontal extent gives the same
+        // edges as the stroke alone without the cost of subtracting outlines.
         QPainterPath withUnderline;
         withUnderline.setFillRule(Qt::WindingFill);
         withUnderline.addText(0, 0, underlined, line);
-        const QRectF stroke = withUnderline.subtracted(result.path).boundingRect();
+        const QRectF stroke = withUnderline.boundingRect();
         if (result.rect.isNull()) {
             result.rect = QRectF(stroke.left(), 0, stroke.width(), 0);
         } else {
@@ -213,65 +217,79 @@ void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& ma
 
 void DeformationNone(QPainterPath&, const RenderingType&, const QFontMetricsF&) {}
 
+// What the arc and the wave share: the path's box, the strength, the radius of the circle the text's width
+// is bent along (w / |s| / pi / 2), half the angle it sweeps (|s| * pi) and the text's two base lines.
+struct Bend
+{
+    Bend(const QPainterPath& path, const RenderingType& values, const QFontMetricsF& metrics)
+        : s(values.deformationStrength)
+    {
+        const QRectF bounds = path.boundingRect();
+        x = bounds.x();
+        w = bounds.width();
+        radius = w / std::abs(s) / M_PI * 0.5;
+        half = std::abs(s) * M_PI;
+        lowerBase = bounds.y() + bounds.height() - metrics.descent();
+        upperBase = bounds.y() + metrics.ascent() - metrics.xHeight();
+    }
+    bool Empty() const { return w <= 0; }
+    // The point at (px, py) bent along the circle of the centre from angle t0 to t1 over the width, its
+    // distance from the base line taken towards (sign 1) or away from (-1) the centre.
+    QPointF Along(const QPointF& p, const QPointF& centre, double base, double sign, double t0,
+                  double t1) const
+    {
+        const double t = (p.x() - x) * (t1 - t0) / w + t0;
+        const double r = radius - (p.y() - base) * sign;
+        return QPointF(centre.x() + r * std::cos(t), centre.y() + r * std::sin(t));
+    }
+
+    double s;
+    double x = 0;
+    double w = 0;
+    double radius = 0;
+    double half = 0;
+    double lowerBase = 0;
+    double upperBase = 0;
+};
+
 // The text along an arc of 2 * strength * pi radians.
 void DeformationBowCircle(QPainterPath& path, const RenderingType& values, const QFontMetricsF& metrics)
 {
-    const QRectF bounds = path.boundingRect();
-    const double s = values.deformationStrength;
-    const double b = std::abs(s);
-    const double x = bounds.x();
-    const double w = bounds.width();
-    if (w <= 0)
+    const Bend bend(path, values, metrics);
+    if (bend.Empty())
         return;
-    const double radius = w / b / M_PI * 0.5;
-    const double half = b * M_PI;
-    const double sign = s > 0 ? 1.0 : -1.0;
-    const double base = s > 0 ? bounds.y() + bounds.height() - metrics.descent()
-                              : bounds.y() + metrics.ascent() - metrics.xHeight();
-    const QPointF centre(x + w / 2.0, base + sign * radius);
-    const double t0 = M_PI + (M_PI / 2.0 - half) * sign;
-    const double t1 = M_PI + (M_PI / 2.0 + half) * sign;
+    const double sign = bend.s > 0 ? 1.0 : -1.0;
+    const double base = bend.s > 0 ? bend.lowerBase : bend.upperBase;
+    const QPointF centre(bend.x + bend.w / 2.0, base + sign * bend.radius);
+    const double t0 = M_PI + (M_PI / 2.0 - bend.half) * sign;
+    const double t1 = M_PI + (M_PI / 2.0 + bend.half) * sign;
     Deform(
-        path,
-        [=](const QPointF& p) {
-            const double t = (p.x() - x) * (t1 - t0) / w + t0;
-            const double r = radius - (p.y() - base) * sign;
-            return QPointF(centre.x() + r * std::cos(t), centre.y() + r * std::sin(t));
-        },
+        path, [&](const QPointF& p) { return bend.Along(p, centre, base, sign, t0, t1); },
         metrics.averageCharWidth());
 }
 
 // The left and the right half along arcs bent opposite ways, meeting on the base line in the middle.
 void DeformationWaveCircle(QPainterPath& path, const RenderingType& values, const QFontMetricsF& metrics)
 {
-    const QRectF bounds = path.boundingRect();
-    const double s = values.deformationStrength;
-    const double b = std::abs(s);
-    const double x = bounds.x();
-    const double w = bounds.width();
-    if (w <= 0)
+    const Bend bend(path, values, metrics);
+    if (bend.Empty())
         return;
-    const double radius = w / b / M_PI * 0.5;
-    const double half = b * M_PI;
-    const double cx = x + w / 2.0;
-    const double bases[2] = {bounds.y() + bounds.height() - metrics.descent(),
-                             bounds.y() + metrics.ascent() - metrics.xHeight()};
-    const QPointF centres[2] = {QPointF(cx, bases[0] + radius), QPointF(cx, bases[1] - radius)};
-    const double angles[2][2] = {{3 * M_PI / 2 - half, 3 * M_PI / 2 + half},
-                                 {M_PI / 2 + half, M_PI / 2 - half}};
+    const double cx = bend.x + bend.w / 2.0;
+    const double bases[2] = {bend.lowerBase, bend.upperBase};
+    const QPointF centres[2] = {QPointF(cx, bases[0] + bend.radius), QPointF(cx, bases[1] - bend.radius)};
+    const double angles[2][2] = {{3 * M_PI / 2 - bend.half, 3 * M_PI / 2 + bend.half},
+                                 {M_PI / 2 + bend.half, M_PI / 2 - bend.half}};
     const double signs[2] = {1.0, -1.0};
     Deform(
         path,
         [&](const QPointF& p) {
             int i = p.x() < cx ? 1 : 0;
-            if (s > 0)
+            if (bend.s > 0)
                 i = 1 - i;
-            const double t = (p.x() - x) * (angles[i][1] - angles[i][0]) / w + angles[i][0];
-            const double r = radius - (p.y() - bases[i]) * signs[i];
-            return QPointF(centres[i].x() + r * std::cos(t), centres[i].y() + r * std::sin(t));
+            return bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]);
         },
         metrics.averageCharWidth());
-    path = QTransform().rotateRadians(s > 0 ? half / 2.0 : -half / 2.0).map(path);
+    path = QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0).map(path);
 }
 
 // The middle swollen by 1 + strength, the corners of the rectangle kept.
