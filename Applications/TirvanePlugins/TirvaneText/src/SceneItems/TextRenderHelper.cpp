@@ -111,7 +111,7 @@ FontCache& GetFont()
 
 // A straight line: its outline and rectangle; leading and trailing white space count in the width by the
 // underline under them.
-TextLine GetDataSimple(const QString& line, const QFont& font, bool underline)
+TextLine GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF& metrics, bool underline)
 {
     QFont underlined = font;
     underlined.setUnderline(true);
@@ -120,16 +120,12 @@ TextLine GetDataSimple(const QString& line, const QFont& font, bool underline)
     result.path.addText(0, 0, underline ? underlined : font, line);
     result.rect = result.path.boundingRect();
     if (!underline && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
-        // The underline under the spaces widens the line to where the stroke reaches. The underline minus
-        // the glyphs reaches as far as the underlined outline does wherever the glyphs do not, and the
-        // glyphs are in the rectangle already: the underlined outline's horizontal extent gives the same
-        // edges as the stroke alone without the cost of subtracting outlines.
-        QPainterPath withUnderline;
-        withUnderline.setFillRule(Qt::WindingFill);
-        withUnderline.addText(0, 0, underlined, line);
-        const QRectF stroke = withUnderline.boundingRect();
+        // The underline of an outline laid out from x 0 runs under the whole advance of the line. What is
+        // left of it beside the glyphs reaches as far as it does wherever the glyphs do not, and the
+        // glyphs are in the rectangle already: its ends give the edges without laying the line out again.
+        const QRectF stroke(0, 0, metrics.horizontalAdvance(line), 0);
         if (result.rect.isNull()) {
-            result.rect = QRectF(stroke.left(), 0, stroke.width(), 0);
+            result.rect = stroke;
         } else {
             if (stroke.left() < result.rect.left())
                 result.rect.setLeft(stroke.left());
@@ -350,7 +346,7 @@ std::vector<TextLine> GetData(const RenderingType& values, const QFont& font, co
     if (NearZero(values.letterAngle)) {
         const bool underline = values.fontStyle & RenderingType::Underline;
         for (const QString& line : lines)
-            result.push_back(GetDataSimple(line, font, underline));
+            result.push_back(GetDataSimple(line, font, metrics, underline));
         return result;
     }
     const double spaceAdvance =
