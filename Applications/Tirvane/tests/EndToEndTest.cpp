@@ -23,12 +23,15 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Shapes/ShapeType.h>
+#include <EditCore/Shapes/TextInfo.h>
 #include <FormatInfo/Checksum/Crc32.h>
 #include <ImageQt/Images/ImageUtils.h>
 #include <MediaCore/Frames/IDataVideo.h>
 #include <PathHelper/ResourcePaths.h>
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
+#include <QtBridge/Bus/ObjectsConnector.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
 #include <Testing/SquarePhoto.h>
@@ -55,6 +58,7 @@
 #include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -280,7 +284,8 @@ public:
     // The button of the next question box.
     void Expect(const QString& button) { m_answers.push_back(button); }
 
-    // The next modal window that is not a question box: a dialog of the class, looked at, then closed.
+    // The next modal window that is not a question box: a dialog of the class, looked at, then closed
+    // (rejected unless the look closed it).
     void ExpectDialog(const char* className, std::function<void(QDialog&)> look)
     {
         m_dialogs.push_back({className, std::move(look)});
@@ -352,7 +357,9 @@ private:
             const auto look = std::move(m_dialogs.front().second);
             m_dialogs.pop_front();
             look(*dialog);
-            dialog->reject();
+            // A look that answered the dialog itself (OK) keeps its answer.
+            if (dialog->isVisible())
+                dialog->reject();
             return;
         }
         if (!box) {
@@ -3504,6 +3511,149 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 12u);
 }
 
+// Sends a new text on the text tool's channel, as the text panel's Add Text does.
+class TextAdder : public QObject
+{
+    Q_OBJECT
+
+public:
+    TextAdder()
+    {
+        Util::ObjectsConnector::registerEmitter(QStringLiteral("TEXT_ITEM_ADD"), this,
+                                                "2addTextItem(const DovizIded::ShapeInfo&)");
+    }
+
+signals:
+    void addTextItem(const DovizIded::ShapeInfo& record);
+};
+
+// Types the text into a widget by key presses.
+void TypeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        const int key = character.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ShiftModifier, QString(character));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    TextAdder adder;
+
+    const auto texts = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        return drawer ? drawer->GetShapes(DovizIded::ShapeTypeText) : std::vector<DovizIded::ShapeInfo>();
+    };
+    const auto textAt = [&](const std::string& text, double x, double y) {
+        const std::vector<DovizIded::ShapeInfo> shapes = texts();
+        return shapes.size() == 1 && shapes[0]->ToTextInfo().RenderingSettings().text == text &&
+               std::abs(shapes[0]->position.x - x) < 0.02 && std::abs(shapes[0]->position.y - y) < 0.02;
+    };
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    // The text's rectangle on the photo, in its pixels, as the document holds it.
+    QRectF area;
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text tool is current",
+        [&] {
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+            return panel && panel->isVisible();
+        },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                TypeKeys(edit, QStringLiteral("ABC"));
+                EXPECT_EQ(edit->toPlainText(), QStringLiteral("ABC"));
+                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+            });
+            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
+            auto& values = record.RenderingSettings();
+            values.fontFamily = "Cantarell";
+            values.fontSize = 96;
+            values.textColor = Proc::Color(255, 255, 255, 255);
+            values.outlineThickness = 0.5;
+            values.outlineColor = Proc::Color(0, 0, 0, 255);
+            values.backgroundColor = Proc::Color(0, 0, 0, 0);
+            record.position.x = 0.25;
+            record.position.y = 0.25;
+            emit adder.addTextItem(DovizIded::ShapeInfo(record));
+        });
+    scenario.Add(
+        "the typed text is on the photo", [&] { return noModal() && textAt("ABC", 0.25, 0.25); },
+        [&] { DragOverPhoto(view(), QPointF(0.25, 0.25), QPointF(0.75, 0.25)); });
+    scenario.Add(
+        "the text moved into the top right quadrant", [&] { return textAt("ABC", 0.75, 0.25); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the move undone",
+        [&] { return textAt("ABC", 0.25, 0.25) && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "the move redone",
+        [&] { return textAt("ABC", 0.75, 0.25) && window->Form().actionSave->isEnabled(); },
+        [&] {
+            const DovizIded::ShapeInfo text = texts().front();
+            const auto& values = text->ToTextInfo().RenderingSettings();
+            area = QRectF(text->position.x * QuadrantPhoto::uprightWidth - values.width / 2,
+                          text->position.y * QuadrantPhoto::uprightHeight - values.height / 2, values.width,
+                          values.height);
+            SaveOverTheFile(scenario, *window);
+        });
+    scenario.Add(
+        "the text is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            ASSERT_TRUE(QRectF(1500, 0, 1500, 1000).contains(area)) << area.x() << ", " << area.y();
+            int white = 0;
+            int black = 0;
+            const QRect inside = area.toRect();
+            for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+                for (int x = inside.left(); x <= inside.right(); x += 2) {
+                    const QColor seen = image.pixelColor(x, y);
+                    white += NearColour(seen, Qt::white);
+                    black += std::max({seen.red(), seen.green(), seen.blue()}) < 40;
+                }
+            }
+            EXPECT_GT(white, 200);
+            EXPECT_GT(black, 50);
+            // Around the text only the quadrant's colour: no frame, grip or button went into the file.
+            const QRect around = area.adjusted(-40, -40, 40, 40).toRect();
+            int foreign = 0;
+            for (int x = around.left(); x <= around.right(); x += 3) {
+                for (const int y : {around.top(), around.bottom()})
+                    foreign += !NearColour(image.pixelColor(x, y), colours[1]);
+            }
+            for (int y = around.top(); y <= around.bottom(); y += 3) {
+                for (const int x : {around.left(), around.right()})
+                    foreign += !NearColour(image.pixelColor(x, y), colours[1]);
+            }
+            EXPECT_EQ(foreign, 0);
+            // The top left quadrant, where the text was first, is whole.
+            int changed = 0;
+            for (int y = 20; y < 980; y += 10)
+                for (int x = 20; x < 1180; x += 10)
+                    changed += !NearColour(image.pixelColor(x, y), colours[0]);
+            EXPECT_EQ(changed, 0);
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
 }  // namespace
 }  // namespace Tirvane
 }  // namespace Zelbor
+
+#include "EndToEndTest.moc"

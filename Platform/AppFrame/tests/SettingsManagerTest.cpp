@@ -129,6 +129,22 @@ TEST(SettingsManagerTest, MainAndMailStoresAreIsolatedFilesInTheConfigurationFol
     EXPECT_NE(mail.FilePath(), main->FilePath());
 }
 
+TEST(SettingsManagerTest, ARemovedKeyIsGoneAlsoForANewStore)
+{
+    Testing::ScopedUserFolders folders;
+    auto store = MainStore();
+    store->SetInt("kept", 1);
+    store->SetInt("dropped", 2);
+    store->RemoveKey("dropped");
+    store->RemoveKey("never there");
+    EXPECT_FALSE(store->HasKey("dropped"));
+    EXPECT_EQ(store->GetInt("dropped", 9), 9);
+    store.reset();
+    auto again = MainStore();
+    EXPECT_FALSE(again->HasKey("dropped"));
+    EXPECT_EQ(again->GetInt("kept", 0), 1);
+}
+
 TEST(SettingsManagerTest, EmptyKeysAreNotStored)
 {
     Testing::ScopedUserFolders folders;

@@ -53,6 +53,13 @@ public:
         strings[key] = value;
     }
     void SetBytes(const std::string&, const std::vector<unsigned char>&) override { ++writes; }
+    void RemoveKey(const std::string& key) override
+    {
+        ++writes;
+        ints.erase(key);
+        bools.erase(key);
+        strings.erase(key);
+    }
 
     std::map<std::string, int> ints;
     std::map<std::string, bool> bools;

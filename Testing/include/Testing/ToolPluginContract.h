@@ -9,6 +9,7 @@
 //       static QString ItemName() { return QStringLiteral("crop"); } // its one item's name
 //       static constexpr size_t MODE_COUNT = 1;                     // the paint modes Create registers,
 //       static std::map<std::string, std::string> PaintModes();     // by name with their statistics events
+//       static std::set<std::string> CachedModes();                 // the modes kept per document (none)
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Crop, ToolPluginContract, CropTool);
 //
@@ -33,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -112,6 +114,7 @@ struct ToolDescription
     static constexpr int TOOL_ID = toolId;
     static constexpr size_t MODE_COUNT = 0;
     static std::map<std::string, std::string> PaintModes() { return {}; }
+    static std::set<std::string> CachedModes() { return {}; }
     static std::shared_ptr<Tirvane::IPaintTool> PaintTool() { return nullptr; }
 };
 
@@ -150,12 +153,12 @@ protected:
         return modes;
     }
 
-    // Each registered mode belongs to the tool; none is cached.
+    // Each registered mode belongs to the tool; the cached ones are the tool's cached modes.
     static void ExpectModesOfTheTool()
     {
         EXPECT_EQ(RegisteredModes(), Tool::PaintModes());
         EXPECT_EQ(Tirvane::IPaintToolsRegistrator::s_paintModes.size(), Tool::MODE_COUNT);
-        EXPECT_TRUE(Tirvane::IPaintToolsRegistrator::s_cachedPaintModes.empty());
+        EXPECT_EQ(Tirvane::IPaintToolsRegistrator::s_cachedPaintModes, Tool::CachedModes());
         for (const auto& entry : Tirvane::IPaintToolsRegistrator::s_paintModes)
             EXPECT_EQ(entry.second.toolId, Tool::TOOL_ID) << entry.first;
     }

@@ -52,6 +52,11 @@ public:
     {
         bytes[key] = value;
     }
+    void RemoveKey(const std::string& key) override
+    {
+        ints.erase(key);
+        bytes.erase(key);
+    }
 
     std::map<std::string, int> ints;
     std::map<std::string, std::vector<unsigned char>> bytes;

@@ -182,6 +182,11 @@ void SettingsManager::Store(const std::string& key, Write write)
         Sync();
 }
 
+void SettingsManager::RemoveKey(const std::string& key)
+{
+    Store(key, [&](const QString& name) { m_settings->remove(name); });
+}
+
 void SettingsManager::SetInt(const std::string& key, int value)
 {
     Store(key, [&](const QString& name) { m_settings->setValue(name, value); });

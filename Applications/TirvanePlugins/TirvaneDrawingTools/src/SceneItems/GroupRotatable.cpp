@@ -2,9 +2,21 @@
 
 #include <QGraphicsItem>
 
+#include <cmath>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneDrawingTools {
+
+double WrappedGroupAngle(double degrees)
+{
+    constexpr double band = 180.00001;
+    if (degrees > -band && degrees < band)
+        return degrees;
+    while (degrees < -180.0)
+        degrees += 360.0;
+    return std::fmod(degrees + 180.0, 360.0) - 180.0;
+}
 
 GroupRotatable::GroupRotatable(QGraphicsItem* item) : m_item(item) {}
 

@@ -18,8 +18,6 @@ namespace TirvaneDrawingTools {
 
 namespace {
 
-constexpr double GroupAngleBand = 180.00001;
-
 // Keeps a record's angle at 0 while the group is measured, and gives it back however the measuring ends.
 class UnturnedLayout
 {
@@ -186,12 +184,7 @@ void ShapeGroupItem::SetChildrenPosition()
 
 void ShapeGroupItem::Rotate(double delta)
 {
-    double angle = settings->position.angle + delta;
-    if (!(angle > -GroupAngleBand && angle < GroupAngleBand)) {
-        while (angle < -180.0)
-            angle += 360.0;
-        angle = std::fmod(angle + 180.0, 360.0) - 180.0;
-    }
+    const double angle = WrappedGroupAngle(settings->position.angle + delta);
     settings->position.angle = angle;
     RotateGroup(angle);
 }

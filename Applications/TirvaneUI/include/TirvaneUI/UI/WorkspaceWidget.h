@@ -2,7 +2,7 @@
 
 #include <TirvaneUI/TirvaneUIExport.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
-#include <TirvaneUI/UI/ResetMode.h>
+#include <TirvanePluginsInt/ResetMode.h>
 
 #include <TirvaneUtil/DrawingTools/CompareType.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>

@@ -55,6 +55,8 @@ public:
     virtual void SetBool(const std::string& key, bool value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void SetBytes(const std::string& key, const std::vector<unsigned char>& value) = 0;
+    // Forgets the key's value; nothing when the key has none.
+    virtual void RemoveKey(const std::string& key) = 0;
 };
 
 }  // namespace App

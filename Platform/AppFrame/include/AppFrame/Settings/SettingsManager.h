@@ -48,6 +48,7 @@ public:
     void SetBool(const std::string& key, bool value) override;
     void SetString(const std::string& key, const std::string& value) override;
     void SetBytes(const std::string& key, const std::vector<unsigned char>& value) override;
+    void RemoveKey(const std::string& key) override;
 
     // Process-wide: from HoldWrites on, changes wait in memory; ReleaseWrites writes every store that has
     // some and lets later changes through again.

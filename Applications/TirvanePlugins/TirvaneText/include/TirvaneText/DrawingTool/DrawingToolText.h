@@ -1,0 +1,52 @@
+#pragma once
+
+#include <TirvaneText/TirvaneTextExport.h>
+
+#include <TirvaneDrawingTools/DrawingTools/DrawingToolBaseShape.h>
+
+#include <TirvaneUtil/DrawingTools/INeedsCaching.h>
+
+#include <EditCore/Shapes/ShapeInfo.h>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneText {
+
+// The drawing tool of the TEXT paint mode: the shape tool of texts and balloons. The mode is cached, so
+// the tool keeps the document's texts and balloons on the scene whichever tool is current. It builds a
+// text or balloon group per shape, sizes texts that arrive without a size, and stores a new text from
+// the panel (TEXT_ITEM_ADD), whose edit dialog then opens.
+class TIRVANETEXT_EXPORT DrawingToolText : public TirvaneDrawingTools::DrawingToolBaseShape,
+                                           public INeedsCaching
+{
+    Q_OBJECT
+
+public:
+    static SP<IDrawingTool> Create(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer);
+
+    DrawingToolText(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer);
+    ~DrawingToolText() override;
+
+    // Opens the edit dialog of the current item when it is a text.
+    void StartEdit() const;
+
+    bool HandleMouseDoubleClickEvent(QMouseEvent*) override { return false; }
+
+public slots:
+    void OnAddTextItem(const DovizIded::ShapeInfo& record);
+
+protected:
+    void HandleChangeShapeItemInternal(const DrawerEventShapeItem& event) override;
+    ISceneItem* CreateItem(const DovizIded::ShapeInfo& record) override;
+
+private:
+    // Sizes an unsized, saved text record in place; false when it was sized already or is hidden.
+    static bool SizeIfUnsized(DovizIded::ShapeInfo& record);
+
+    // The id of a new text whose dialog is still to open.
+    std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+};
+
+}  // namespace TirvaneText
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <TirvaneText/TirvaneTextExport.h>
+
+#include <TirvaneDrawingTools/SceneItems/ShapeGroupBase.h>
+
+#include <EditCore/Shapes/BalloonInfo.h>
+#include <EditCore/Shapes/ShapeInfo.h>
+
+#include <memory>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneText {
+
+class BalloonItem;
+
+// The scene group of a speech balloon: the balloon drawing, a grip at the bottom-right corner that
+// resizes and turns, side resizers, and a close button at the top-left corner that stays upright. An
+// unsized balloon takes a default size from its picture; a balloon asked to fit a text (fitToText) grows
+// until the text fits its picture's text area. Dragged balloons do not cling to the picture's edges.
+class TIRVANETEXT_EXPORT BalloonGroupItem : public TirvaneDrawingTools::ShapeGroupBase
+{
+    Q_OBJECT
+
+public:
+    // The group creator of balloons, without a parent item; DovizIdedShapeInfoBadCast for another kind.
+    static ISceneItem* Create(QGraphicsView& view, DovizIded::IDovizIdedDrawer& shapes,
+                              const DovizIded::ShapeInfo& record);
+
+    BalloonGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDrawer& shapes,
+                     const DovizIded::BalloonInfo& record, QGraphicsItem* parent);
+    ~BalloonGroupItem() override;
+
+    void SetEnabled(bool on) override;
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void SetPosition() override { ShapeGroupBase::SetPosition(); }
+    void SetPosition(const Conf::FrameInfo& frame) override;
+    void Setup(const DovizIded::ShapeInfoBase& record) override;
+    void SetOpacity(int value) override;
+    void SetRotation(int angle) override;
+    void Close() override;
+    const DovizIded::ShapeInfoBase& GetSettings() const override;
+    DovizIded::ShapeInfoBase& GetSettings() override;
+    const DovizIded::BalloonInfo& GetSettingsTyped() const;
+    DovizIded::BalloonInfo& GetSettingsTyped();
+    const IMetrics& GetMetrics() const override;
+    void Resize(double delta, const QPointF& anchor) override;
+    void Resize(const QSizeF& delta, const QPointF& shift) override;
+    void Rotate(double delta) override;
+
+    BalloonItem* GetBalloonItem() const { return m_balloon; }
+
+private:
+    class Metrics;
+
+    // Sizes an unsized balloon from its picture, or fits a sized one around its text; then hands the
+    // record to the document.
+    void AdjustInitialSize();
+
+    std::unique_ptr<Metrics> m_metrics;
+    BalloonItem* m_balloon = nullptr;
+};
+
+}  // namespace TirvaneText
+}  // namespace Tirvane
+}  // namespace Zelbor

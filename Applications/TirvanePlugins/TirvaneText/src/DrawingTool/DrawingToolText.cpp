@@ -1,0 +1,153 @@
+#include <TirvaneText/DrawingTool/DrawingToolText.h>
+#include <TirvaneText/IObjectsConnectorID.h>
+#include <TirvaneText/SceneItems/BalloonGroupItem.h>
+#include <TirvaneText/SceneItems/TextGroupItem.h>
+#include <TirvaneText/SceneItems/TextItem.h>
+
+#include <EditCore/Shapes/ShapeType.h>
+#include <EditCore/Shapes/TextInfo.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
+#include <QTimer>
+
+#include <cmath>
+#include <map>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneText {
+
+namespace {
+
+using GroupCreator = ISceneItem* (*)(QGraphicsView&, DovizIded::IDovizIdedDrawer&,
+                                     const DovizIded::ShapeInfo&);
+
+const std::map<DovizIded::ShapeType, GroupCreator> g_creators = {
+    {DovizIded::ShapeTypeBalloon, &BalloonGroupItem::Create},
+    {DovizIded::ShapeTypeText, &TextGroupItem::Create},
+};
+
+bool NearZeroSize(double value)
+{
+    return std::abs(value) <= 1e-5;
+}
+
+}  // namespace
+
+SP<IDrawingTool> DrawingToolText::Create(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer)
+{
+    return SP<IDrawingTool>(new DrawingToolText(view, drawer));
+}
+
+DrawingToolText::DrawingToolText(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer)
+    : DrawingToolBaseShape(view, drawer, DovizIded::IToolsId::Text)
+{
+    centerOnNewItem = true;
+    using Util::ObjectsConnector;
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::RESET_ITEM_SELECTION, this, "1OnResetSelection()",
+                                       false);
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_ADD, this,
+                                       "1OnAddTextItem(const DovizIded::ShapeInfo&)", false);
+}
+
+DrawingToolText::~DrawingToolText() = default;
+
+bool DrawingToolText::SizeIfUnsized(DovizIded::ShapeInfo& record)
+{
+    if (record.IsEmpty() || record->GetShapeType() != DovizIded::ShapeTypeText || !record->saved)
+        return false;
+    auto& values = record->ToTextInfo().RenderingSettings();
+    if (!NearZeroSize(values.width) && !NearZeroSize(values.height))
+        return false;
+    TextItem::UpdateRendering(values);
+    return true;
+}
+
+void DrawingToolText::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
+{
+    DrawingToolBaseShape::HandleChangeShapeItemInternal(event);
+    if (!event.shapeInfo.IsEmpty() && event.shapeInfo->id == m_editPending && GetItem(m_editPending)) {
+        m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+        QTimer::singleShot(0, this, [this] { StartEdit(); });
+    }
+    // Only a record that just came into the document is sized here: sizing a record an undo brought back
+    // would be a new step that takes the redo away.
+    if (event.shapeInfo.IsEmpty() || (event.changeKind != DovizIded::IDrawerEventHandler::ShapeAdded &&
+                                      event.changeKind != DovizIded::IDrawerEventHandler::ShapeReplay))
+        return;
+    if (event.shapeInfo->GetCurrentToolID() != DovizIded::IToolsId::Text)
+        return;
+    try {
+        DovizIded::ShapeInfo copy = event.shapeInfo.Clone();
+        if (!SizeIfUnsized(copy))
+            return;
+        DovizIded::ShapeInfoBase::Ptr stored;
+        m_drawer->ApplyShape(copy, stored);
+    } catch (...) {
+        LOG(ERROR) << "The text could not be sized: " << boost::current_exception_diagnostic_information();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+    }
+}
+
+ISceneItem* DrawingToolText::CreateItem(const DovizIded::ShapeInfo& record)
+{
+    if (ISceneItem* item = DrawingToolBaseShape::CreateItem(record))
+        return item;
+    const auto found = g_creators.find(record->GetShapeType());
+    if (found == g_creators.end())
+        return nullptr;
+    try {
+        return found->second(m_view, *m_drawer, record);
+    } catch (...) {
+        LOG(ERROR) << "The shape's scene item could not be made: "
+                   << boost::current_exception_diagnostic_information();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+        return nullptr;
+    }
+}
+
+void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
+{
+    if (record.IsEmpty())
+        return;
+    try {
+        // Sized before it is stored, so that the new text is one step that an undo takes back.
+        DovizIded::ShapeInfo copy = record.Clone();
+        SizeIfUnsized(copy);
+        DovizIded::ShapeInfoBase::Ptr stored;
+        m_drawer->StoreShape(copy, stored);
+        // The dialog opens on a later turn of the event loop, once the new text's group is the current
+        // item: at once when the document's event has come, else when it comes.
+        m_editPending = stored ? stored->id : DovizIded::ShapeInfoBase::NEW_ID;
+    } catch (...) {
+        LOG(ERROR) << "The new text could not be stored: "
+                   << boost::current_exception_diagnostic_information();
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (m_editPending == DovizIded::ShapeInfoBase::NEW_ID || !GetItem(m_editPending))
+            return;
+        m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+        StartEdit();
+    });
+}
+
+void DrawingToolText::StartEdit() const
+{
+    ISceneItem* current = GetCurrentItem();
+    if (auto* text = dynamic_cast<TextGroupItem*>(current))
+        text->StartEdit();
+}
+
+}  // namespace TirvaneText
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,271 @@
+// The layout of a text record into glyph outlines: font sizes, lines and their alignment, letters turned,
+// shear, perspective, arc, wave and fish eye, and the metrics that find a font size for a diagonal.
+#include <TirvaneText/SceneItems/TextItem.h>
+#include <TirvaneText/SceneItems/TextMetrics.h>
+#include <TirvaneText/SceneItems/TextRenderHelper.h>
+
+#include <EditCore/Shapes/TextInfo.h>
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneText {
+namespace {
+
+using RenderingType = DovizIded::TextInfoDetails::RenderingType;
+
+RenderingType Values(const std::string& text, int fontSize = 96)
+{
+    RenderingType values;
+    values.fontFamily = "Cantarell";
+    values.text = text;
+    values.fontSize = fontSize;
+    return values;
+}
+
+QFont LayoutFont(const RenderingType& values)
+{
+    QFont font = TextRenderHelper::FontAt(values, TextRenderHelper::LayoutPointSize(values, values.fontSize));
+    font.setUnderline(false);
+    return font;
+}
+
+// A straight horizontal line from (0, 0) to (width, 0).
+QPainterPath Line(double width)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(width, 0);
+    return path;
+}
+
+QPointF Element(const QPainterPath& path, int index)
+{
+    return path.elementAt(index < 0 ? path.elementCount() + index : index);
+}
+
+TEST(TextLayoutTest, TheFontIsOfferedByTheProgramItself)
+{
+    EXPECT_TRUE(QFontDatabase().families().contains(QStringLiteral("Cantarell")));
+}
+
+TEST(TextLayoutTest, ASizeAboveEveryOfferedSizeIsLaidOutAtTheLargestAndScaled)
+{
+    RenderingType values = Values("Glimmora");
+    const int largest = TextRenderHelper::LayoutPointSize(values, 9999);
+    ASSERT_GT(largest, 10);
+    EXPECT_EQ(TextRenderHelper::LayoutPointSize(values, largest + 1), largest);
+    EXPECT_GE(TextRenderHelper::LayoutPointSize(values, 11), 11);
+
+    values.fontSize = largest;
+    const QRectF atLargest = TextItem::UpdateSettings(values).rect;
+    values.fontSize = largest * 3;
+    const QRectF above = TextItem::UpdateSettings(values).rect;
+    EXPECT_NEAR(above.width(), atLargest.width() * 3, 1e-6);
+    EXPECT_NEAR(above.height(), atLargest.height() * 3, 1e-6);
+    EXPECT_EQ(above.topLeft(), QPointF(0, 0));
+}
+
+TEST(TextLayoutTest, AFontSizeOutsideOneTo9999IsBroughtIntoIt)
+{
+    const struct
+    {
+        int given;
+        int laidOutAs;
+    } rows[] = {{-5, 1}, {0, 1}, {1000000, 9999}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.given);
+        EXPECT_EQ(TextItem::UpdateSettings(Values("Ab", row.given)).rect,
+                  TextItem::UpdateSettings(Values("Ab", row.laidOutAs)).rect);
+    }
+}
+
+TEST(TextLayoutTest, RightAlignmentShiftsTheShorterLineByTheDifferenceOfTheLineWidths)
+{
+    RenderingType values = Values("a\nabc");
+    const QFont font = LayoutFont(values);
+    const QFontMetricsF metrics(font);
+    const std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
+    ASSERT_EQ(lines.size(), 2u);
+    // The lines are laid out at the offered size, then scaled to the record's.
+    const double scale = 96.0 / TextRenderHelper::LayoutPointSize(values, 96);
+    const double difference = (lines[1].rect.width() - lines[0].rect.width()) * scale;
+    ASSERT_GT(difference, 1.0);
+    // The left edge of the first line's outline (the polygons in the upper half).
+    const auto firstLineLeft = [&](int alignment) {
+        values.alignment = alignment;
+        const TextItem::Layout layout = TextItem::UpdateSettings(values);
+        double left = 1e9;
+        for (const QPolygonF& polygon : layout.path.toSubpathPolygons()) {
+            if (polygon.boundingRect().center().y() < layout.rect.height() / 2)
+                left = std::min(left, polygon.boundingRect().left());
+        }
+        return left;
+    };
+    const double leftAligned = firstLineLeft(RenderingType::AlignLeft);
+    EXPECT_NEAR(firstLineLeft(RenderingType::AlignRight) - leftAligned, difference, 1e-6);
+    EXPECT_NEAR(firstLineLeft(RenderingType::AlignCenter) - leftAligned, difference / 2, 1e-6);
+}
+
+TEST(TextLayoutTest, TrailingSpacesWidenALineStraightByTheirUnderlineTurnedByTwoDashes)
+{
+    RenderingType values = Values("");
+    const QFont font = LayoutFont(values);
+    const QFontMetricsF metrics(font);
+    const auto width = [&](const std::string& text) {
+        values.text = text;
+        return TextRenderHelper::GetData(values, font, metrics).front().rect.width();
+    };
+    const auto right = [&](const std::string& text) {
+        values.text = text;
+        return TextRenderHelper::GetData(values, font, metrics).front().rect.right();
+    };
+    // Straight: the line reaches to the end of the underline under the spaces, about the text's advance.
+    const double straightGain = width("ab  ") - width("ab");
+    EXPECT_GT(straightGain, metrics.horizontalAdvance(QStringLiteral(" ")));
+    EXPECT_NEAR(right("ab  "), metrics.horizontalAdvance(QStringLiteral("ab  ")), 2.0);
+    // Turned letters: each trailing space adds the dash's width.
+    values.letterAngle = 30;
+    const double dash = metrics.boundingRect(QStringLiteral("-")).width();
+    EXPECT_NEAR(width("ab  ") - width("ab"), 2 * dash, 1e-9);
+    EXPECT_NEAR(width("  ab") - width("ab"), 2 * dash, 1e-9);
+}
+
+TEST(TextLayoutTest, NearZeroStrengthShearAndProjectionLeaveThePathExactlyAsItWas)
+{
+    const RenderingType plain = Values("Wave");
+    const QPainterPath undeformed = TextItem::UpdateSettings(plain).path;
+    RenderingType values = plain;
+    values.deformationType = RenderingType::DeformationArc;
+    values.deformationStrength = 1e-5;
+    values.shear.X = 1e-5;
+    values.shear.Y = -1e-5;
+    values.projection.X = -1e-5;
+    values.projection.Y = 1e-5;
+    EXPECT_TRUE(TextItem::UpdateSettings(values).path == undeformed);
+
+    values.shear.X = 0.3;
+    EXPECT_FALSE(TextItem::UpdateSettings(values).path == undeformed);
+    values.shear.X = 0;
+    values.projection.X = 20;
+    EXPECT_FALSE(TextItem::UpdateSettings(values).path == undeformed);
+}
+
+TEST(TextLayoutTest, HalfStrengthArcBendsALineOverAHalfCircle)
+{
+    RenderingType values = Values("x");
+    values.deformationType = RenderingType::DeformationArc;
+    values.deformationStrength = 0.5;
+    const QFontMetricsF metrics(LayoutFont(values));
+    QPainterPath path = Line(3000);
+    TextRenderHelper::ApplyDeformation(values, path, metrics);
+    // Radius 3000 / 0.5 / pi / 2, less the descent between the line and the base line.
+    const double radius = 3000 / M_PI - metrics.descent();
+    const QPointF first = Element(path, 0);
+    const QPointF last = Element(path, -1);
+    EXPECT_NEAR(first.y(), last.y(), 1e-9);
+    EXPECT_NEAR(last.x() - first.x(), 2 * radius, 1e-9);
+    const QRectF bounds = path.boundingRect();
+    EXPECT_NEAR(bounds.bottom(), first.y(), 1e-9);
+    EXPECT_NEAR(bounds.height(), radius, radius * 0.02);
+    // Negative strength hangs the line below.
+    values.deformationStrength = -0.5;
+    path = Line(3000);
+    TextRenderHelper::ApplyDeformation(values, path, metrics);
+    EXPECT_NEAR(path.boundingRect().top(), Element(path, 0).y(), 1e-9);
+}
+
+TEST(TextLayoutTest, AWaveBendsTheLeftHalfUpAndTheRightHalfDownForPositiveStrength)
+{
+    RenderingType values = Values("x");
+    values.deformationType = RenderingType::DeformationWave;
+    const QFontMetricsF metrics(LayoutFont(values));
+    for (const double strength : {0.3, -0.3}) {
+        SCOPED_TRACE(strength);
+        values.deformationStrength = strength;
+        QPainterPath path = Line(300);
+        TextRenderHelper::ApplyDeformation(values, path, metrics);
+        // Heights relative to the middle of the line, upwards positive.
+        const double middle = path.pointAtPercent(0.5).y();
+        const double left = middle - path.pointAtPercent(0.1).y();
+        const double right = middle - path.pointAtPercent(0.9).y();
+        if (strength > 0) {
+            EXPECT_GT(left, 0);
+            EXPECT_LT(right, 0);
+        } else {
+            EXPECT_LT(left, 0);
+            EXPECT_GT(right, 0);
+        }
+    }
+}
+
+TEST(TextLayoutTest, AFishEyeSwellsTheMiddleByOnePlusStrengthAndKeepsTheCorners)
+{
+    RenderingType values = Values("x");
+    values.deformationType = RenderingType::DeformationFishEye;
+    values.deformationStrength = 0.5;
+    const QFontMetricsF metrics(LayoutFont(values));
+    QPainterPath path;
+    path.addRect(QRectF(-100, -50, 200, 100));
+    path.addRect(QRectF(-0.5, -0.5, 1, 1));
+    TextRenderHelper::ApplyDeformation(values, path, metrics);
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    ASSERT_EQ(polygons.size(), 2);
+    for (const QPointF corner :
+         {QPointF(-100, -50), QPointF(100, -50), QPointF(100, 50), QPointF(-100, 50)}) {
+        const bool kept =
+            std::any_of(polygons.front().begin(), polygons.front().end(), [&](const QPointF& p) {
+                return std::abs(p.x() - corner.x()) < 1e-9 && std::abs(p.y() - corner.y()) < 1e-9;
+            });
+        EXPECT_TRUE(kept) << corner.x() << ", " << corner.y();
+    }
+    // The middle of an edge moves out, less than the middle of the rectangle.
+    EXPECT_LT(path.boundingRect().top(), -50);
+    EXPECT_NEAR(polygons.back().boundingRect().width(), 1.5, 0.01);
+}
+
+TEST(TextLayoutTest, TheFontSizeOfADiagonalIsTheLargestWhoseDiagonalDoesNotExceedIt)
+{
+    DovizIded::TextInfo record(DovizIded::IToolsId::Text);
+    record.RenderingSettings() = Values("Metrics");
+    TextMetrics metrics(record.RenderingSettings());
+    metrics.init();
+    EXPECT_LT(metrics.minDiagonal(), metrics.maxDiagonal());
+    EXPECT_DOUBLE_EQ(metrics.minDiagonal(), metrics.DiagonalAt(TextMetrics::MIN_FONT_SIZE));
+    for (const int size : {12, 57, 96, 400}) {
+        SCOPED_TRACE(size);
+        const double diagonal = metrics.DiagonalAt(size);
+        const QSizeF exact(diagonal / std::sqrt(2.0), diagonal / std::sqrt(2.0));
+        EXPECT_EQ(metrics.recalculateFontSize(exact), size);
+        EXPECT_EQ(metrics.recalculateFontSize(exact * 0.9999), size - 1);
+    }
+    // Requests outside the measured diagonals end at the limits (the downward walk must end).
+    EXPECT_EQ(metrics.recalculateFontSize(QSizeF(0.1, 0.1)), TextMetrics::MIN_FONT_SIZE);
+    EXPECT_EQ(metrics.recalculateFontSize(QSizeF(0, 0)), TextMetrics::MIN_FONT_SIZE);
+    EXPECT_EQ(metrics.recalculateFontSize(QSizeF(1e9, 1e9)), TextMetrics::MAX_FONT_SIZE);
+}
+
+TEST(TextLayoutTest, AnEmptyTextIsLaidOutAsThePlaceholderWhichTheRecordDoesNotKeep)
+{
+    RenderingType empty = Values("");
+    RenderingType placeholder = Values(TextItem::GetDefaultText().toStdString());
+    EXPECT_EQ(TextItem::GetDefaultText(), "Double click to edit");
+    TextItem::UpdateRendering(empty);
+    TextItem::UpdateRendering(placeholder);
+    EXPECT_TRUE(empty.text.empty());
+    EXPECT_GT(empty.width, 0);
+    EXPECT_DOUBLE_EQ(empty.width, placeholder.width);
+    EXPECT_DOUBLE_EQ(empty.height, placeholder.height);
+}
+
+}  // namespace
+}  // namespace TirvaneText
+}  // namespace Tirvane
+}  // namespace Zelbor
