@@ -1,9 +1,36 @@
-// Every test of the library runs with one application object of the application frame, offscreen.
+// Every test of the library runs with one application object of the application frame, offscreen, and a
+// processing runtime with the runtime's own effects (turns, mirrors, resizing) and the image effects
+// (automatic enhancement).
 #include <Testing/ApplicationTestEnvironment.h>
 
+#include <MediaRuntime/Runtime/CoreManager.h>
+
+namespace Zelbor {
+namespace Testing {
 namespace {
 
-const ::testing::Environment* const g_collageEnvironment =
-    ::testing::AddGlobalTestEnvironment(new Zelbor::Testing::ApplicationTestEnvironment("TirvaneCollageTests"));
+class CollageTestEnvironment : public ApplicationTestEnvironment
+{
+public:
+    CollageTestEnvironment() : ApplicationTestEnvironment("TirvaneCollageTests") {}
+
+    void SetUp() override
+    {
+        ApplicationTestEnvironment::SetUp();
+        Core::CoreManager& manager = Core::CoreManager::Instance();
+        if (manager.IsInitialized())
+            return;
+        Core::CoreManager::Config config;
+        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
+            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
+        manager.Initialize(nullptr, config, nullptr);
+        manager.WaitUntilInitialized();
+    }
+};
+
+const ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new CollageTestEnvironment());
 
 }  // namespace
+}  // namespace Testing
+}  // namespace Zelbor

@@ -11,12 +11,14 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCollage {
 
-std::unique_ptr<CollagePainter> CollagePainter::Create(const QGraphicsView* view, const ICollageHelper* helper)
+std::unique_ptr<CollagePainter> CollagePainter::Create(const QGraphicsView* view,
+                                                       const ICollageHelper* helper)
 {
     return std::make_unique<CollagePainter>(view, helper);
 }
 
-CollagePainter::CollagePainter(const QGraphicsView* view, const ICollageHelper* helper) : view(view), helper(helper)
+CollagePainter::CollagePainter(const QGraphicsView* view, const ICollageHelper* helper)
+    : view(view), helper(helper)
 {
 }
 
@@ -24,8 +26,8 @@ CollagePainter::~CollagePainter() = default;
 
 void CollagePainter::SetRenderHints(QPainter& painter)
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
-                           QPainter::HighQualityAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
 }
 
 bool CollagePainter::NeedFix() const
@@ -46,8 +48,10 @@ QPainterPath CollagePainter::FixPath(const QPainterPath& path) const
     const QRectF mappedBounds = mapped.boundingRect();
     mapped.translate(-mappedBounds.x(), -mappedBounds.y());
     if (mappedBounds.width() > 0 && mappedBounds.height() > 0)
-        mapped = QTransform::fromScale(size.x() / mappedBounds.width(), size.y() / mappedBounds.height()).map(mapped);
-    mapped.translate(topLeft.x() + mappedBounds.x() - origin.x(), topLeft.y() + mappedBounds.y() - origin.y());
+        mapped = QTransform::fromScale(size.x() / mappedBounds.width(), size.y() / mappedBounds.height())
+                     .map(mapped);
+    mapped.translate(topLeft.x() + mappedBounds.x() - origin.x(),
+                     topLeft.y() + mappedBounds.y() - origin.y());
     return mapped;
 }
 

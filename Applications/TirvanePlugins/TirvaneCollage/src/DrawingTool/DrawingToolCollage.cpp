@@ -85,7 +85,8 @@ struct DrawingToolCollage::Impl
     QSize cachedSize{-1, -1};
 };
 
-SP<IDrawingTool> DrawingToolCollage::Create(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer)
+SP<IDrawingTool> DrawingToolCollage::Create(QGraphicsView& view,
+                                            const SP<DovizIded::IDovizIdedDrawer>& drawer)
 {
     return SP<IDrawingTool>(new DrawingToolCollage(view, drawer));
 }
@@ -99,13 +100,24 @@ DrawingToolCollage::DrawingToolCollage(QGraphicsView& view, const SP<DovizIded::
     ObjectsConnector::registerReceiver(IObjectsConnectorID::APPLY_COLLAGE, this, "1OnApplyCollage()", false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::SET_COLLAGE, this,
                                        "1OnSetCollage(const DovizIded::CollageInfo&, bool)", false);
-    ObjectsConnector::registerReceiver(Int::RENDERING_STARTED, this, "1OnCollageRenderingStarted(bool)", false);
-    ObjectsConnector::registerReceiver(Int::DRAG_MODE_ACTIVATED, this, "1OnCollageDragModeActivated(bool)", false);
+    ObjectsConnector::registerReceiver(Int::RENDERING_STARTED, this, "1OnCollageRenderingStarted(bool)",
+                                       false);
+    ObjectsConnector::registerReceiver(Int::DRAG_MODE_ACTIVATED, this, "1OnCollageDragModeActivated(bool)",
+                                       false);
     if (m_drawer && m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) > 0)
         Replay(DovizIded::ShapeTypeCollage);
 }
 
-DrawingToolCollage::~DrawingToolCollage() = default;
+DrawingToolCollage::~DrawingToolCollage()
+{
+    // The collage item reads the layout, which goes before the base deletes the items: out of the scene
+    // first, so that nothing asks them for their bounds any more.
+    for (ISceneItem* item : GetItems()) {
+        QGraphicsItem* graphics = item->GetGraphicsItem();
+        if (graphics->scene())
+            graphics->scene()->removeItem(graphics);
+    }
+}
 
 void DrawingToolCollage::Replay(std::int32_t kind)
 {
@@ -173,7 +185,8 @@ void DrawingToolCollage::HandleChangeShapeItemInternal(const DrawerEventShapeIte
     if (impl->collageItem) {
         if (impl->pendingImages) {
             impl->pendingImages = false;
-            for (const DovizIded::ShapeInfo& cell : m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
+            for (const DovizIded::ShapeInfo& cell :
+                 m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
                 DrawerEventShapeItem replay;
                 replay.line = -1;
                 replay.shapeInfo = DovizIded::ShapeInfo(cell->Clone());
@@ -182,17 +195,20 @@ void DrawingToolCollage::HandleChangeShapeItemInternal(const DrawerEventShapeIte
             }
         }
         if (!impl->imageItems.empty()) {
-            const auto top = std::max_element(
-                impl->imageItems.begin(), impl->imageItems.end(),
-                [](const CollageImageGroupItem* a, const CollageImageGroupItem* b) { return a->zValue() < b->zValue(); });
+            const auto top =
+                std::max_element(impl->imageItems.begin(), impl->imageItems.end(),
+                                 [](const CollageImageGroupItem* a, const CollageImageGroupItem* b) {
+                                     return a->zValue() < b->zValue();
+                                 });
             impl->collageItem->stackBefore(*top);
         }
     }
 
     if (image) {
         const DovizIded::TranscalableImageInfo& record = shape->ToTranscalableImageInfo();
-        auto found = std::find_if(impl->imageItems.begin(), impl->imageItems.end(),
-                                  [&record](const CollageImageGroupItem* cell) { return cell->GetSettings().id == record.id; });
+        auto found = std::find_if(
+            impl->imageItems.begin(), impl->imageItems.end(),
+            [&record](const CollageImageGroupItem* cell) { return cell->GetSettings().id == record.id; });
         CollageImageGroupItem* cell = found == impl->imageItems.end() ? nullptr : *found;
         if (!cell) {
             auto* adopted = dynamic_cast<CollageImageGroupItem*>(GetItem(static_cast<unsigned>(record.id)));
@@ -299,7 +315,8 @@ void DrawingToolCollage::OnSetCollage(const DovizIded::CollageInfo& info, bool c
             SetCollage(collage);
         } catch (const std::exception& error) {
             LOG(ERROR) << "The collage could not be stored: " << error.what();
-            emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+            emit throwEvent(
+                DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
             return;
         }
     }
@@ -334,7 +351,8 @@ void DrawingToolCollage::SetCollage(const DovizIded::CollageInfo& collage)
     CreateCustomFrameWithShape(collage, size);
 }
 
-std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(const DovizIded::CollageInfo& collage) const
+std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
+    const DovizIded::CollageInfo& collage) const
 {
     const std::size_t cells = collage.RenderingSettings().Cells.size();
     std::vector<DovizIded::ShapeInfo> records;
@@ -379,9 +397,9 @@ void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo
     Conf::FrameInfo info;
     info.width = static_cast<std::uint32_t>(size.width());
     info.height = static_cast<std::uint32_t>(size.height());
-    const DovizIded::CustomFrameSettings settings(CANVAS_PIXEL_FORMAT, info, TRANSPARENT_COLLAGE_BACKGROUND_COLOR,
-                                                  DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE,
-                                                  CANVAS_FILE_NAME);
+    const DovizIded::CustomFrameSettings settings(
+        CANVAS_PIXEL_FORMAT, info, TRANSPARENT_COLLAGE_BACKGROUND_COLOR,
+        DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE, CANVAS_FILE_NAME);
     std::vector<DovizIded::ShapeInfo> records = CreateImagesInfo(collage);
     records.emplace_back(collage);
     m_drawer->PutCustomFrame(settings, records);
@@ -403,8 +421,8 @@ void DrawingToolCollage::ResetCustomFrame()
     const int index =
         m_drawer->GetCustomFrameIndex(DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE);
     if (index != -1) {
-        m_drawer->ReturnToPosition(
-            DovizIded::ResetPackageRequest(index - 1, false, false, DovizIded::ToolsId(DovizIded::IToolsId::Collage)));
+        m_drawer->ReturnToPosition(DovizIded::ResetPackageRequest(
+            index - 1, false, false, DovizIded::ToolsId(DovizIded::IToolsId::Collage)));
         return;
     }
     const auto hide = [](TirvaneDrawingTools::ShapeGroupBase* group) {

@@ -94,8 +94,8 @@ QSize CollageImageHelper::Impl::PictureSizeFor(const QRectF& rect) const
     const QSize size = FrameSize(source);
     if (size.isEmpty())
         return QSize(qRound(rect.width()), qRound(rect.height()));
-    const double factor =
-        CoverFactor(size.width(), size.height(), rect.width(), rect.height()) * record.RenderingSettings().Scale;
+    const double factor = CoverFactor(size.width(), size.height(), rect.width(), rect.height()) *
+                          record.RenderingSettings().Scale;
     return QSize(Truncated(size.width() * factor), Truncated(size.height() * factor));
 }
 
@@ -165,7 +165,8 @@ CollageImageHelper::Resizer CollageImageHelper::RuntimeResizer()
         settings.ExactWidth = true;
         settings.ExactHeight = true;
         const bool shrinking = size.width() < static_cast<int>(info.width);
-        settings.Method = shrinking ? Proc::SettingsResizer::METHOD_AREA : Proc::SettingsResizer::METHOD_BICUBIC;
+        settings.Method =
+            shrinking ? Proc::SettingsResizer::METHOD_AREA : Proc::SettingsResizer::METHOD_BICUBIC;
         shared->effect->SetSettings(settings);
         // The resizer hands back a frame of its own: the source stays untouched.
         SP<Proc::IDataVideo> work = frame;
@@ -203,14 +204,14 @@ bool CollageImageHelper::HasImage() const
     return impl->source != nullptr;
 }
 
-DovizIded::TranscalableImageInfo CollageImageHelper::GetSettingsForFrame(const SP<Proc::IDataVideo>& frame) const
+DovizIded::TranscalableImageInfo CollageImageHelper::GetSettingsForFrame(
+    const SP<Proc::IDataVideo>& frame) const
 {
     DovizIded::TranscalableImageInfo info(impl->record);
     auto& placement = info.RenderingSettings();
     placement.Scale = 1.0;
     const QSize size = FrameSize(frame);
-    const double factor =
-        CoverFactor(size.width(), size.height(), impl->cell.width(), impl->cell.height());
+    const double factor = CoverFactor(size.width(), size.height(), impl->cell.width(), impl->cell.height());
     placement.CenterX = qRound(Truncated(size.width() * factor) * 0.5);
     placement.CenterY = qRound(Truncated(size.height() * factor) * 0.5);
     return info;
@@ -245,7 +246,9 @@ DovizIded::TranscalableImageInfo CollageImageHelper::AdjustOnRotateImage(bool cl
     const double angle = clockwise ? M_PI / 2 : -M_PI / 2;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    const auto turn = [c, s](const QPointF& p) { return QPointF(p.x() * c - p.y() * s, p.x() * s + p.y() * c); };
+    const auto turn = [c, s](const QPointF& p) {
+        return QPointF(p.x() * c - p.y() * s, p.x() * s + p.y() * c);
+    };
     const QPointF centre = turn(QPointF(placement.CenterX, placement.CenterY));
     double left = centre.x();
     double top = centre.y();
@@ -263,8 +266,9 @@ DovizIded::TranscalableImageInfo CollageImageHelper::AdjustOnRotateImage(bool cl
 DovizIded::TranscalableImageInfo CollageImageHelper::AdjustOnFlipImage(bool horizontal) const
 {
     const auto& placement = impl->record.RenderingSettings();
-    const QPointF flipped = horizontal ? QPointF(impl->pictureSize.width() - placement.CenterX, placement.CenterY)
-                                       : QPointF(placement.CenterX, impl->pictureSize.height() - placement.CenterY);
+    const QPointF flipped = horizontal
+                                ? QPointF(impl->pictureSize.width() - placement.CenterX, placement.CenterY)
+                                : QPointF(placement.CenterX, impl->pictureSize.height() - placement.CenterY);
     const QPointF centre = ClampPoint(flipped, impl->cell.size(), impl->pictureSize);
     DovizIded::TranscalableImageInfo info(impl->record);
     info.RenderingSettings().CenterX = centre.x();
@@ -294,7 +298,8 @@ QImage CollageImageHelper::GetImageInRect(const QRectF& rect) const
         return Transparent(QSize(qRound(rect.width()), qRound(rect.height())));
     const double factor = CoverFactor(frame.width(), frame.height(), rect.width(), rect.height()) *
                           impl->record.RenderingSettings().Scale;
-    const QSize size(std::max(1, Truncated(frame.width() * factor)), std::max(1, Truncated(frame.height() * factor)));
+    const QSize size(std::max(1, Truncated(frame.width() * factor)),
+                     std::max(1, Truncated(frame.height() * factor)));
     // The picture is the same photograph at the cell's size: scaling it is enough for a small picture.
     if (!impl->picture.isNull())
         return impl->picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -340,7 +345,8 @@ void CollageImageHelper::SetImageSettings(const DovizIded::TranscalableImageInfo
 void CollageImageHelper::SetCollageSettings(const QRectF& rect, const QColor& color)
 {
     const QRectF& kept = impl->cell;
-    const bool sameRect = qFuzzyCompare(rect.x() + 1, kept.x() + 1) && qFuzzyCompare(rect.y() + 1, kept.y() + 1) &&
+    const bool sameRect = qFuzzyCompare(rect.x() + 1, kept.x() + 1) &&
+                          qFuzzyCompare(rect.y() + 1, kept.y() + 1) &&
                           qFuzzyCompare(rect.width() + 1, kept.width() + 1) &&
                           qFuzzyCompare(rect.height() + 1, kept.height() + 1);
     if (sameRect && color == impl->colour) {
@@ -357,8 +363,9 @@ void CollageImageHelper::SetCollageSettings(const QRectF& rect, const QColor& co
         return;
     if (before.width() > 0 && !std::isnan(placement.CenterX) && !std::isnan(placement.CenterY)) {
         const double ratio = static_cast<double>(impl->pictureSize.width()) / before.width();
-        const QPointF centre = ClampPoint(QPointF(std::round(placement.CenterX * ratio), std::round(placement.CenterY * ratio)),
-                                          impl->cell.size(), impl->pictureSize);
+        const QPointF centre =
+            ClampPoint(QPointF(std::round(placement.CenterX * ratio), std::round(placement.CenterY * ratio)),
+                       impl->cell.size(), impl->pictureSize);
         placement.CenterX = centre.x();
         placement.CenterY = centre.y();
     } else if (impl->source) {

@@ -41,8 +41,8 @@ namespace {
 
 SP<Proc::IOneInputEffectVideo> CreateEffect(const std::string& classId)
 {
-    return Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(classId, Proc::ImplNames::DEFAULT,
-                                                                                  nullptr);
+    return Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+        classId, Proc::ImplNames::DEFAULT, nullptr);
 }
 
 // A copy of the frame for an effect to work on: the caller's frame may share the document's pixels.
@@ -78,7 +78,8 @@ EditImageHelper::EditImageHelper() : impl(std::make_unique<Impl>())
     settings.Strength = ENHANCE_AMOUNT;
     impl->enhance->SetSettings(settings);
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::THROW, this,
-                                            "2throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
+                                            "2throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)",
+                                            false);
 }
 
 EditImageHelper::~EditImageHelper() = default;
@@ -96,7 +97,8 @@ SP<Proc::IDataVideo> EditImageHelper::OpenFromPath(const QString& path)
     const RudidUtil::ImageReader reader(timer, converter);
     SP<const Conf::IFormatCodecVideo> codec;
     try {
-        const SP<Proc::IDataVideo> frame = reader.LoadFrame(nullptr, file, codec, metadata.GetImageMetadata());
+        const SP<Proc::IDataVideo> frame =
+            reader.LoadFrame(nullptr, file, codec, metadata.GetImageMetadata());
         if (frame)
             RememberFolder(path);
         return frame;

@@ -97,7 +97,8 @@ struct CollageImageGroupItem::Impl
     bool rendering = false;
 };
 
-CollageImageGroupItem* CollageImageGroupItem::Create(QGraphicsScene& scene, DovizIded::IDovizIdedDrawer& shapes,
+CollageImageGroupItem* CollageImageGroupItem::Create(QGraphicsScene& scene,
+                                                     DovizIded::IDovizIdedDrawer& shapes,
                                                      const DovizIded::TranscalableImageInfo& info,
                                                      IEditImageHelper& editor)
 {
@@ -105,8 +106,8 @@ CollageImageGroupItem* CollageImageGroupItem::Create(QGraphicsScene& scene, Dovi
 }
 
 CollageImageGroupItem::CollageImageGroupItem(QGraphicsScene& scene, DovizIded::IDovizIdedDrawer& shapes,
-                                             const DovizIded::TranscalableImageInfo& info, IEditImageHelper& editor,
-                                             QGraphicsItem* parent)
+                                             const DovizIded::TranscalableImageInfo& info,
+                                             IEditImageHelper& editor, QGraphicsItem* parent)
     : ShapeGroupBase(CellView(scene), shapes, parent), impl(std::make_unique<Impl>(editor))
 {
     impl->drops = std::make_unique<DragAndDropBase>(*this);
@@ -125,7 +126,8 @@ CollageImageGroupItem::CollageImageGroupItem(QGraphicsScene& scene, DovizIded::I
     menuActions.clear();
     QAction* open = contextMenu.addAction(NAME_ACTION);
     open->setProperty("actionTitle", NAME_ACTION);
-    connect(open, &QAction::triggered, this, [this] { LoggedCall("Collage cell: open", [this] { Open(); }); });
+    connect(open, &QAction::triggered, this,
+            [this] { LoggedCall("Collage cell: open", [this] { Open(); }); });
 
     CollageImageEditWidget* panel = impl->panel;
     connect(panel, &CollageImageEditWidget::changeScaling, this,
@@ -157,7 +159,8 @@ void CollageImageGroupItem::Change(const char* what, Call&& call)
         call();
     } catch (const std::exception& error) {
         LOG(ERROR) << "Collage cell: " << what << ": " << error.what();
-        emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
+        emit throwEvent(
+            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
     }
 }
 
@@ -511,7 +514,8 @@ bool CollageImageGroupItem::sceneEvent(QEvent* event)
     if (event->type() == QEvent::GraphicsSceneMouseMove && impl->moving && impl->editEnabled) {
         auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
         const bool outside = !boundingRect().contains(mouse->pos());
-        const bool far = (mouse->scenePos() - impl->pressPoint).manhattanLength() >= QApplication::startDragDistance();
+        const bool far =
+            (mouse->scenePos() - impl->pressPoint).manhattanLength() >= QApplication::startDragDistance();
         if (outside && far) {
             StartDrag();
             return QGraphicsItem::sceneEvent(event);

@@ -30,7 +30,8 @@ constexpr int POSITION_MAXIMUM = 200;
 
 }  // namespace
 
-CollageImageEditWidget::CollageImageEditWidget(const DovizIded::TranscalableImageInfo& record, QWidget* parent)
+CollageImageEditWidget::CollageImageEditWidget(const DovizIded::TranscalableImageInfo& record,
+                                               QWidget* parent)
     : QWidget(parent, Qt::BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui_CollageImageEditWidget>()),
       record(record)
@@ -40,7 +41,8 @@ CollageImageEditWidget::CollageImageEditWidget(const DovizIded::TranscalableImag
 
     ui->sizeSlider->setAccessibleName(QStringLiteral("sizeValue"));
     ui->sizeSlider->SetPercentMode(true);
-    ui->sizeSlider->Initialize(POSITION_MINIMUM, SIZE_MINIMUM, POSITION_MAXIMUM, SIZE_MAXIMUM, POSITION_MINIMUM);
+    ui->sizeSlider->Initialize(POSITION_MINIMUM, SIZE_MINIMUM, POSITION_MAXIMUM, SIZE_MAXIMUM,
+                               POSITION_MINIMUM);
 
     connect(ui->buttonAutoEnhance, &QPushButton::clicked, this, [this] { emit applyAutoEnhance(); });
     connect(ui->rotateRightButton, &QToolButton::clicked, this, [this] { emit applyRotate(true); });
@@ -48,8 +50,10 @@ CollageImageEditWidget::CollageImageEditWidget(const DovizIded::TranscalableImag
     connect(ui->flipHorButton, &QToolButton::clicked, this, [this] { emit applyFlip(true); });
     connect(ui->flipVerButton, &QToolButton::clicked, this, [this] { emit applyFlip(false); });
     connect(ui->buttonDeleteRudid, &QPushButton::clicked, this, &CollageImageEditWidget::OnResetImage);
-    connect(ui->sizeSlider, &AbstractSliderWidget::valueChanging, this, [this](int) { OnChangeScaling(false); });
-    connect(ui->sizeSlider, &AbstractSliderWidget::valueChangeFinished, this, [this] { OnChangeScaling(true); });
+    connect(ui->sizeSlider, &AbstractSliderWidget::valueChanging, this,
+            [this](int) { OnChangeScaling(false); });
+    connect(ui->sizeSlider, &AbstractSliderWidget::valueChangeFinished, this,
+            [this] { OnChangeScaling(true); });
 
     Util::ObjectsConnector::registerEmitter(
         IObjectsConnectorID::SEND_STATISTICS_COLLAGE, this,
@@ -86,7 +90,8 @@ void CollageImageEditWidget::OnChangeScaling(bool isFinished)
 
 void CollageImageEditWidget::OnResetImage()
 {
-    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"), tr("Would you like to remove picture from collage?"),
+    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
+                       tr("Would you like to remove picture from collage?"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, GetMainWindow());
     if (StyleAlertBox(box, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel)() ==
         QMessageBox::Yes)

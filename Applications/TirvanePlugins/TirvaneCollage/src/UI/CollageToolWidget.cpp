@@ -6,8 +6,8 @@
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
-#include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvanePluginsInt/PaintTools.h>
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
@@ -86,10 +86,12 @@ void CollageToolWidget::OnCurrentToolsChanged(int toolId)
     });
 }
 
-void CollageToolWidget::OnSendStatisticsCollage(const std::string& name, const DovizIded::ParamListString& parameters)
+void CollageToolWidget::OnSendStatisticsCollage(const std::string& name,
+                                                const DovizIded::ParamListString& parameters)
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    DovizIded::IStatisticsEventHandler* statistics = document ? document->GetStatisticsEventHandler() : nullptr;
+    DovizIded::IStatisticsEventHandler* statistics =
+        document ? document->GetStatisticsEventHandler() : nullptr;
     if (statistics)
         statistics->TrackEventString(name, parameters);
 }

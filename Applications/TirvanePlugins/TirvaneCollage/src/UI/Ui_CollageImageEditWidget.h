@@ -157,7 +157,8 @@ private:
         button->setObjectName(QString::fromLatin1(objectName));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setIcon(QIcon(QStringLiteral(":/TirvaneCollage/Icons/%1.svg").arg(QString::fromLatin1(icon))));
+        button->setIcon(
+            QIcon(QStringLiteral(":/TirvaneCollage/Icons/%1.svg").arg(QString::fromLatin1(icon))));
         button->setIconSize(QSize(24, 24));
         return button;
     }

@@ -47,8 +47,8 @@ public:
     virtual SP<Proc::IDataVideo> GetImageFrame() const = 0;
 
     // A record the document reported; imageChanged: the frame is the cell's new source (may be null).
-    virtual void SetImageSettings(const DovizIded::TranscalableImageInfo& info, const SP<Proc::IDataVideo>& frame,
-                                  bool imageChanged) = 0;
+    virtual void SetImageSettings(const DovizIded::TranscalableImageInfo& info,
+                                  const SP<Proc::IDataVideo>& frame, bool imageChanged) = 0;
     virtual void SetCollageSettings(const QRectF& rect, const QColor& color) = 0;
     // Pans by the offset, keeping the cell covered.
     virtual void ChangeCenterPoint(const QPointF& offset) = 0;

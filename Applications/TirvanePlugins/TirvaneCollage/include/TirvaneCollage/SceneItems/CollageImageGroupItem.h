@@ -55,7 +55,8 @@ public:
 
     // A cell without a parent item for the first view of the scene.
     static CollageImageGroupItem* Create(QGraphicsScene& scene, DovizIded::IDovizIdedDrawer& shapes,
-                                         const DovizIded::TranscalableImageInfo& info, IEditImageHelper& editor);
+                                         const DovizIded::TranscalableImageInfo& info,
+                                         IEditImageHelper& editor);
     CollageImageGroupItem(QGraphicsScene& scene, DovizIded::IDovizIdedDrawer& shapes,
                           const DovizIded::TranscalableImageInfo& info, IEditImageHelper& editor,
                           QGraphicsItem* parent);

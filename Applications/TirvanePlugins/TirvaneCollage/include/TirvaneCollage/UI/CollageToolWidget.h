@@ -26,7 +26,9 @@ namespace TirvaneCollage {
 // The collage tool's panel: a layout to start a collage with and Apply. It activates the COLLAGE mode
 // when the tool becomes current, sends the chosen layout (SET_COLLAGE, finished) and the apply request
 // (APPLY_COLLAGE) to the drawing tool, and passes the cell popup's usage events on to the document.
-class TIRVANECOLLAGE_EXPORT CollageToolWidget : public QWidget, public ToolWidget, public virtual IWorkspaceUser
+class TIRVANECOLLAGE_EXPORT CollageToolWidget : public QWidget,
+                                                public ToolWidget,
+                                                public virtual IWorkspaceUser
 {
     Q_OBJECT
 
