@@ -563,10 +563,15 @@ void CollageImageGroupItem::CommitZoom()
     SetScale(target, true);
 }
 
+bool CollageImageGroupItem::AcceptsDrop(const QMimeData* data) const
+{
+    return impl->editEnabled &&
+           (dynamic_cast<const MimeData*>(data) != nullptr || impl->drops->DragEnter(data));
+}
+
 void CollageImageGroupItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (impl->editEnabled && (dynamic_cast<const MimeData*>(data) != nullptr || impl->drops->DragEnter(data)))
+    if (AcceptsDrop(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QGraphicsScene;
+class QMimeData;
 
 namespace Zelbor {
 namespace Tirvane {
@@ -70,6 +71,9 @@ public:
     unsigned GetIndex() const;
     const DovizIded::TranscalableImageInfo& GetSettingsTyped() const;
     void MoveImageToCenter();
+    // Whether a drag entering the cell may drop here: another cell, files, pictures or links, while the
+    // cell is editable.
+    bool AcceptsDrop(const QMimeData* data) const;
 
     // IShapeGroup
     void SetEnabled(bool) override {}
