@@ -3238,7 +3238,12 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
             return count(DovizIded::ShapeTypeCollage) == 1 && cell(0) && cell(1) && cellHasPhoto(1) &&
                    window->Form().actionSave->isEnabled();
         },
-        [&] { SaveOverTheFile(scenario, *window); });
+        [&] {
+            // The canvas under the cells is transparent: JPEG asks to go on with white there.
+            scenario.Expect(QStringLiteral("Yes"));
+            scenario.Expect(QStringLiteral("Continue"));
+            Trigger(window->Form().actionSave, "Save");
+        });
     scenario.Add(
         "the flattened collage is saved", [&] { return Saved(*window); },
         [&] {

@@ -13,6 +13,10 @@
 
 #include <QPainter>
 
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
+#include <MediaCore/Settings/SettingsColorspaceConverter.h>
+
 #include <algorithm>
 #include <set>
 
@@ -371,6 +375,42 @@ TEST_F(DrawingToolCollageTest, ThePainterFillsTheCanvasMinusTheCellsOffScreen)
     }
     onScreen->SetRenderingStarted(true);
     EXPECT_FALSE(onScreen->NeedFix());
+}
+
+}  // namespace
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+namespace {
+
+// Before its apply the collage lies in the scene: flattening the document draws it as the apply would.
+TEST_F(DrawingToolCollageTest, TheFlattenedDocumentShowsTheCollage)
+{
+    StartCollage(CollageToolWidget::TwoCellsLayout());
+    PutPhoto(1, FlatFrame(900, 600, QColor(30, 150, 220)));
+    ASSERT_TRUE(WaitFor([&] { return Cell(0)->GetPlacement().IsPictureReady(); }));
+    const QImage flattened =
+        Util::ImageUtils::FrameToImage(Drawer()->GetFlattenedFrame()).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(flattened.size(), QSize(3264, 3264));
+    EXPECT_EQ(flattened.pixelColor(30, 30), QColor(Qt::white));
+    EXPECT_EQ(flattened.pixelColor(1632, 1665 + 766), QColor(30, 150, 220));
+    // The first cell shows the former photo (600 x 400 in four colours), its middle where the four meet.
+    EXPECT_NE(flattened.pixelColor(800, 400), QColor(Qt::white));
+
+    // Saved to a format without transparency the canvas is made white first (a step of its own): the
+    // collage still lies over it.
+    Proc::SettingsColorspaceConverter converter({2, 3}, true);
+    converter.SetPadColor(255, 255, 255);
+    Drawer()->ApplyEffectsSettings(DovizIded::EffectsSettings(DovizIded::IEffectSettings::ConstPtr(
+                                       new DovizIded::ColorspaceConverterSettings(converter))),
+                                   std::map<std::string, int>());
+    const QImage padded =
+        Util::ImageUtils::FrameToImage(Drawer()->GetFlattenedFrame()).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(padded.pixelColor(1632, 1665 + 766), QColor(30, 150, 220));
 }
 
 }  // namespace
