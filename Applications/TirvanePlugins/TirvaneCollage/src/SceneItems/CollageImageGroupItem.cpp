@@ -117,7 +117,7 @@ CollageImageGroupItem::CollageImageGroupItem(QGraphicsScene& scene, DovizIded::I
     impl->panel = new CollageImageEditWidget(impl->placement->GetImageSettingsTyped(), GetMainWindow());
 
     SetClingToEdges(false);
-    impl->image = CollageImageItem::Create(impl->placement.get(), info.RenderingSettings().CellIndex);
+    impl->image = CollageImageItem::Create(impl->placement.get(), info.RenderingSettings().CellIndex, this);
     AddItem(SceneItemType::MainItem, impl->image);
     impl->addItem = new TirvaneDrawingTools::AddItem(this, this, *view, QStringLiteral("AddItemButton"));
     AddItem(SceneItemType::AddButton, impl->addItem);

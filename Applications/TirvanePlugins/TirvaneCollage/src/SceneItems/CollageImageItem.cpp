@@ -5,13 +5,14 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCollage {
 
-CollageImageItem* CollageImageItem::Create(ICollageImageHelper* placement, unsigned long cellIndex)
+CollageImageItem* CollageImageItem::Create(ICollageImageHelper* placement, unsigned long cellIndex,
+                                           ISceneItem* cell)
 {
-    return new CollageImageItem(placement, cellIndex);
+    return new CollageImageItem(placement, cellIndex, cell);
 }
 
-CollageImageItem::CollageImageItem(ICollageImageHelper* placement, unsigned long cellIndex)
-    : PixmapItem(nullptr, QPixmap()), placement(placement), cellIndex(cellIndex)
+CollageImageItem::CollageImageItem(ICollageImageHelper* placement, unsigned long cellIndex, ISceneItem* cell)
+    : PixmapItem(cell, QPixmap()), placement(placement), cellIndex(cellIndex)
 {
 }
 

@@ -39,7 +39,8 @@ CollageImageEditWidget::CollageImageEditWidget(const DovizIded::TranscalableImag
     setWindowFlag(Qt::Popup);
     ui->setupUi(this);
 
-    ui->sizeSlider->setAccessibleName(QStringLiteral("sizeValue"));
+    // The caption is a word a user reads.
+    ui->sizeSlider->setAccessibleName(tr("Size"));
     ui->sizeSlider->SetPercentMode(true);
     ui->sizeSlider->Initialize(POSITION_MINIMUM, SIZE_MINIMUM, POSITION_MAXIMUM, SIZE_MAXIMUM,
                                POSITION_MINIMUM);

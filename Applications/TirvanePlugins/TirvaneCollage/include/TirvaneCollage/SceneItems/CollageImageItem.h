@@ -14,20 +14,20 @@ namespace TirvaneCollage {
 class ICollageImageHelper;
 
 // The picture of a collage cell: the placement's picture, positioned by its cell so that the record's
-// centre lies at the cell's centre. Its bounds are the picture's rectangle.
+// centre lies at the cell's centre. Its bounds are the picture's rectangle. Its group is the cell, so
+// that presses and the context menu over the picture reach the cell.
 class TIRVANECOLLAGE_EXPORT CollageImageItem : public TirvaneDrawingTools::PixmapItem,
                                                public virtual IShapeItem,
                                                public virtual ITransBoundable
 {
 public:
-    static CollageImageItem* Create(ICollageImageHelper* placement, unsigned long cellIndex);
-    CollageImageItem(ICollageImageHelper* placement, unsigned long cellIndex);
+    static CollageImageItem* Create(ICollageImageHelper* placement, unsigned long cellIndex,
+                                    ISceneItem* cell);
+    CollageImageItem(ICollageImageHelper* placement, unsigned long cellIndex, ISceneItem* cell);
     ~CollageImageItem() override;
 
     QRectF boundingRect() const override;
 
-    ISceneItem* GetGroupItem() override { return nullptr; }
-    const ISceneItem* GetGroupItem() const override { return nullptr; }
     IShapeItem* ToShapeItem() override { return this; }
     const IShapeItem* ToShapeItem() const override { return this; }
 
