@@ -64,19 +64,39 @@ void RememberFolder(const QString& path)
 
 IEditImageHelper::~IEditImageHelper() = default;
 
+// The effects are made at their first use: a runtime without one fails that edit, not the tool.
 struct EditImageHelper::Impl
 {
-    SP<Proc::IOneInputEffectVideo> enhance = CreateEffect(Proc::SettingsEffectAutoEnhance::CLASS_ID);
-    SP<Proc::IOneInputEffectVideo> transpose = CreateEffect(Proc::SettingsEffectTranspose::CLASS_ID);
-    SP<Proc::IOneInputEffectVideo> flip = CreateEffect(Proc::SettingsEffectFlip::CLASS_ID);
-    double amount = ENHANCE_AMOUNT;
+    Proc::IOneInputEffectVideo& Enhance()
+    {
+        if (!enhance) {
+            enhance = CreateEffect(Proc::SettingsEffectAutoEnhance::CLASS_ID);
+            Proc::SettingsEffectAutoEnhance settings;
+            settings.Strength = ENHANCE_AMOUNT;
+            enhance->SetSettings(settings);
+        }
+        return *enhance;
+    }
+    Proc::IOneInputEffectVideo& Transpose()
+    {
+        if (!transpose)
+            transpose = CreateEffect(Proc::SettingsEffectTranspose::CLASS_ID);
+        return *transpose;
+    }
+    Proc::IOneInputEffectVideo& Flip()
+    {
+        if (!flip)
+            flip = CreateEffect(Proc::SettingsEffectFlip::CLASS_ID);
+        return *flip;
+    }
+
+    SP<Proc::IOneInputEffectVideo> enhance;
+    SP<Proc::IOneInputEffectVideo> transpose;
+    SP<Proc::IOneInputEffectVideo> flip;
 };
 
 EditImageHelper::EditImageHelper() : impl(std::make_unique<Impl>())
 {
-    Proc::SettingsEffectAutoEnhance settings;
-    settings.Strength = ENHANCE_AMOUNT;
-    impl->enhance->SetSettings(settings);
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::THROW, this,
                                             "2throwEvent(const DovizIded::ICoreEventHandler::ThrowEvent&)",
                                             false);
@@ -128,24 +148,28 @@ SP<Proc::IDataVideo> EditImageHelper::OpenFromImage(const QImage& image)
 
 void EditImageHelper::EnhanceImage(SP<Proc::IDataVideo>& frame)
 {
-    Run(*impl->enhance, frame);
+    Run(impl->Enhance(), frame);
 }
 
 void EditImageHelper::RotateFrame(SP<Proc::IDataVideo>& frame, bool clockwise)
 {
-    impl->transpose->SetSettings(Proc::SettingsEffectTranspose(clockwise ? 1 : 3));
-    Run(*impl->transpose, frame);
+    Proc::IOneInputEffectVideo& transpose = impl->Transpose();
+    transpose.SetSettings(Proc::SettingsEffectTranspose(clockwise ? 1 : 3));
+    Run(transpose, frame);
 }
 
 void EditImageHelper::FlipFrame(SP<Proc::IDataVideo>& frame, bool horizontal)
 {
-    impl->flip->SetSettings(Proc::SettingsEffectFlip(horizontal, !horizontal));
-    Run(*impl->flip, frame);
+    Proc::IOneInputEffectVideo& flip = impl->Flip();
+    flip.SetSettings(Proc::SettingsEffectFlip(horizontal, !horizontal));
+    Run(flip, frame);
 }
 
 double EditImageHelper::GetEnhanceAmount() const
 {
-    return impl->amount;
+    const auto* settings =
+        dynamic_cast<const Proc::SettingsEffectAutoEnhance*>(&impl->Enhance().GetSettingsBase());
+    return settings ? settings->Strength : 0.0;
 }
 
 }  // namespace TirvaneCollage

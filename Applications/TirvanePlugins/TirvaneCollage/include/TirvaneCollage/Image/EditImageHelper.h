@@ -14,9 +14,9 @@ namespace Tirvane {
 namespace TirvaneCollage {
 
 // Loads cell photographs (upright by their Exif orientation) and enhances (amount 70), turns and mirrors
-// them with the runtime's effects, each on a copy. A file that exists but cannot be read is reported once
-// over THROW (open error, code 10, the path under the file-name key); the folder of every file that
-// exists becomes the collage's recent folder.
+// them with the runtime's effects, each on a copy; an effect is made when first used. A file that exists but
+// cannot be read is reported once over THROW (open error, code 10, the path under the file-name key); the
+// folder of every file that exists becomes the collage's recent folder.
 class TIRVANECOLLAGE_EXPORT EditImageHelper : public QObject, public IEditImageHelper
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     void RotateFrame(SP<Proc::IDataVideo>& frame, bool clockwise) override;
     void FlipFrame(SP<Proc::IDataVideo>& frame, bool horizontal) override;
 
-    // The amount the enhance effect was given.
+    // The amount the enhance effect works with (it is made on first use).
     double GetEnhanceAmount() const;
 
 signals:
