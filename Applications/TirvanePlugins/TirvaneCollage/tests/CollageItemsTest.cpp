@@ -4,6 +4,7 @@
 
 #include "../src/UI/Ui_CollageImageEditWidget.h"
 
+#include <TirvaneCollage/Image/EditImageHelper.h>
 #include <TirvaneCollage/SceneItems/CollageGroupItem.h>
 #include <TirvaneCollage/SceneItems/CollageImageItem.h>
 #include <TirvaneCollage/SceneItems/CollageItem.h>
@@ -11,10 +12,14 @@
 
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <TirvaneUtil/UI/DragAndDropBase/DragAndDropBase.h>
+
+#include <Testing/LocalHttpServer.h>
 #include <Testing/QuestionAnswer.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -293,6 +298,58 @@ TEST_F(CollageItemsTest, ThePopupSendsItsActions)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(&popup, &key);
     EXPECT_FALSE(popup.isVisible());
+}
+
+}  // namespace
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+namespace {
+
+QByteArray PngOf(const QColor& colour)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A link dropped on a cell is fetched after the drop; a cell that went meanwhile takes its drop handler
+// with it, and the download that ends later reaches nothing.
+TEST_F(CollageItemsTest, ALinkFetchedAfterItsCellWentReachesNothing)
+{
+    StartCollage(CollageToolWidget::TwoCellsLayout());
+    DragAndDropBase::SetInternetCheck([] { return true; });
+    Testing::LocalHttpServer server;
+    server.Set("/photo.png", Testing::LocalHttpServer::Ok(PngOf(QColor(200, 20, 120)), 4, 150));
+    QMimeData data;
+    data.setUrls({server.Url("/photo.png")});
+    const DovizIded::TranscalableImageInfo record = Cell(1)->GetSettingsTyped();
+    QGraphicsScene& scene = *document->view->scene();
+    const std::int32_t id = record.id;
+
+    auto* gone = CollageImageGroupItem::Create(scene, *Drawer(), record, tool->GetImageEditor());
+    scene.addItem(gone);
+    gone->GetDropHandler().Drop(&data);
+    ASSERT_TRUE(gone->GetDropHandler().IsDownloading());
+    delete gone;
+    Testing::WaitForCondition([] { return false; }, 1500);
+    EXPECT_EQ(Drawer()->GetShapeImageRevision(id, -1), 0);
+
+    // The same drop on a cell that stays fills the cell.
+    auto* kept = CollageImageGroupItem::Create(scene, *Drawer(), record, tool->GetImageEditor());
+    scene.addItem(kept);
+    kept->GetDropHandler().Drop(&data);
+    EXPECT_TRUE(WaitFor([&] { return Drawer()->GetShapeImageRevision(id, -1) != 0; }));
+    delete kept;
+    DragAndDropBase::SetInternetCheck({});
 }
 
 }  // namespace
