@@ -46,6 +46,7 @@ class OpenTool : public DrawingToolCollage
 public:
     using DrawingToolCollage::DrawingToolCollage;
     using DrawingToolCollage::HandleChangeShapeItemInternal;
+    using DrawingToolCollage::HandleFrameInternal;
 };
 
 using DrawingToolCollageTest = CollageDocument;
@@ -186,6 +187,21 @@ TEST_F(DrawingToolCollageTest, ANewToolOnADocumentWithACollageBuildsItsItemsOnce
     }
     EXPECT_EQ(fresh.GetImageItems().size(), 4u);
     EXPECT_EQ(fresh.GetItems().size(), 5u);
+}
+
+// A refresh (the document opened or replaced) takes the canvas size from the document: none without a
+// collage canvas, the collage's with one, so that a late refresh does not make the next change build
+// another canvas.
+TEST_F(DrawingToolCollageTest, ARefreshTakesTheCanvasSizeFromTheDocument)
+{
+    OpenTool other(*document->view, Drawer());
+    DovizIded::IDrawerEventHandler::DrawerEventFrame refresh;
+    refresh.kind = DovizIded::IDrawerEventHandler::FrameRefresh;
+    other.HandleFrameInternal(refresh);
+    EXPECT_EQ(other.GetCachedSize(), QSize(-1, -1));
+    StartCollage(CollageToolWidget::TwoCellsLayout());
+    other.HandleFrameInternal(refresh);
+    EXPECT_EQ(other.GetCachedSize(), QSize(3264, 3264));
 }
 
 TEST_F(DrawingToolCollageTest, CellEventsBeforeTheCollageWaitForIt)

@@ -469,8 +469,17 @@ void DrawingToolCollage::HandleResetWorkspaceController()
 
 void DrawingToolCollage::HandleFrameInternal(const DrawerEventFrame& event)
 {
-    if (event.kind == DovizIded::IDrawerEventHandler::FrameRefresh)
-        impl->cachedSize = QSize(-1, -1);
+    if (event.kind != DovizIded::IDrawerEventHandler::FrameRefresh)
+        return;
+    // Everything is new: the canvas size is the document's own collage canvas, if it has one. (A refresh
+    // reported late, after a canvas was built, must not make the next change build another.)
+    impl->cachedSize = QSize(-1, -1);
+    if (m_drawer->GetCustomFrameIndex(DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE) ==
+        -1)
+        return;
+    const DovizIded::ShapeInfoBase::Ptr collage = m_drawer->FindShape(DovizIded::ShapeTypeCollage);
+    if (collage)
+        impl->cachedSize = SizeOf(collage->ToCollageInfo());
 }
 
 }  // namespace TirvaneCollage
