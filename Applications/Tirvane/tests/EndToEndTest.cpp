@@ -11,6 +11,7 @@
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
@@ -20,6 +21,7 @@
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <BaseRuntime/Logging/Logging.h>
+#include <EditCore/Shapes/TranscalableImageInfo.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
@@ -31,6 +33,9 @@
 #include <PathHelper/ResourcePaths.h>
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
+#include <QUrl>
+#include <QMimeData>
+#include <QGraphicsSceneDragDropEvent>
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
@@ -3650,6 +3655,145 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// The collage tool as a user drives it: the tool's button, the two-cell layout (the photo goes to the
+// first cell), a photo file dropped on the second cell, Apply; undo and redo; save. Then undo to the
+// collage before its apply and save again: the scene flattened into the file shows the same collage.
+TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto drawer = [&]() -> SP<DovizIded::IDovizIdedDrawer> {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : nullptr;
+    };
+    const auto imageSize = [&] {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (const SP<DovizIded::IDovizIdedDrawer> d = drawer())
+            d->GetImageSize(-1, width, height);
+        return QSize(width, height);
+    };
+    const auto count = [&](std::int32_t kind) {
+        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
+        return d ? d->GetShapeCount(kind) : -1;
+    };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CollageToolWidget"));
+        return panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto shown = [&](const char* name) {
+        QAbstractButton* button = panelButton(name);
+        return button && button->isVisible() && button->isEnabled();
+    };
+    // The scene's cell of a cell index, shown.
+    const auto cell = [&](std::uint32_t index) -> QGraphicsItem* {
+        QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
+        if (!scene)
+            return nullptr;
+        for (QGraphicsItem* item : scene->items()) {
+            auto* group = dynamic_cast<IShapeGroup*>(item);
+            if (!group || !item->isVisible() || !item->acceptDrops() ||
+                group->GetSettings().GetShapeType() != DovizIded::ShapeTypeTranscalableImage)
+                continue;
+            if (group->GetSettings().ToTranscalableImageInfo().RenderingSettings().CellIndex == index)
+                return item;
+        }
+        return nullptr;
+    };
+    const auto cellHasPhoto = [&](std::uint32_t index) {
+        QGraphicsItem* item = cell(index);
+        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
+        return item && d &&
+               d->GetShapeImageRevision(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1) != 0;
+    };
+    const auto expectCollage = [&](const QImage& image) {
+        ASSERT_EQ(image.size(), QSize(3264, 3264));
+        EXPECT_TRUE(NearColour(image.pixelColor(30, 30), Qt::white)) << Describe(image.pixelColor(30, 30));
+        EXPECT_TRUE(NearColour(image.pixelColor(1632, 1632), Qt::white))
+            << Describe(image.pixelColor(1632, 1632));
+        const QColor first = image.pixelColor(1632, 66 + 766);
+        EXPECT_TRUE(NearColour(first, colours[4])) << Describe(first);
+        const QColor second = image.pixelColor(1632, 1665 + 766);
+        EXPECT_TRUE(NearColour(second, dropped)) << Describe(second);
+    };
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the collage panel shows", [&] { return shown("presetTwoCells1") && shown("applyToolButton"); },
+        [&] { Click(panelButton("presetTwoCells1"), "Two Cells"); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&] { return imageSize() == QSize(3264, 3264) && cell(1) && cellHasPhoto(0); },
+        [&] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(dropped);
+            ASSERT_TRUE(photo.save(droppedPath));
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(droppedPath)});
+            QGraphicsItem* target = cell(1);
+            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+            drop.setMimeData(&data);
+            drop.setPossibleActions(Qt::CopyAction);
+            drop.setProposedAction(Qt::CopyAction);
+            drop.setPos(target->boundingRect().center());
+            target->scene()->sendEvent(target, &drop);
+        });
+    scenario.Add(
+        "the dropped photo is in the second cell", [&] { return cellHasPhoto(1); },
+        [&] { Click(panelButton("applyToolButton"), "Apply"); });
+    scenario.Add(
+        "applied",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the canvas and its cells are back",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 1 &&
+                   count(DovizIded::ShapeTypeTranscalableImage) == 2 && cell(0) && cell(1) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "applied again",
+        [&] { return count(DovizIded::ShapeTypeCollage) == 0 && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the applied collage is saved",
+        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            expectCollage(SavedPhoto());
+            Undo(*window);
+        });
+    scenario.Add(
+        "the collage before its apply",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 1 && cell(0) && cell(1) && cellHasPhoto(1) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            // The canvas under the cells is transparent: JPEG asks to go on with white there.
+            scenario.Expect(QStringLiteral("Yes"));
+            scenario.Expect(QStringLiteral("Continue"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "the flattened collage is saved", [&] { return Saved(*window); },
+        [&] {
+            expectCollage(SavedPhoto());
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
 }
 
 }  // namespace

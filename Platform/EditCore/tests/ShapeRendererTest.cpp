@@ -338,6 +338,29 @@ TEST(ShapeRendererTest, AnAppliedCollageEndsItsCustomFrame)
     EXPECT_EQ(d.Drawer().GetShapeCount(ShapeTypeCollage | ShapeTypeTranscalableImage), 3);
 }
 
+// A photograph far larger than its cell is shrunk by area: one-pixel stripes come out as their mean, not
+// as whichever stripes the sampling happened to hit.
+TEST(ShapeRendererTest, AShrunkPhotographKeepsTheMeanOfItsFineDetail)
+{
+    RecordedDocument d(MakePicture(40, 30));
+    d.Drawer().PutCustomFrame(CollageCanvas(60, 30), {ShapeInfo(TwoCells()), Cell(0), Cell(1)});
+    const SP<Proc::IDataVideo> stripes = Solid(700, 700, cv::Vec4b(0, 0, 0, 255));
+    cv::Mat pixels = PixelsOf(*stripes);
+    for (int x = 0; x < pixels.cols; x += 2)
+        pixels.col(x).setTo(cv::Scalar(255, 255, 255, 255));
+    d.Drawer().ChangeShape(d.Drawer().GetShapes(ShapeTypeTranscalableImage)[0], stripes);
+
+    d.Drawer().ApplyShapeRenderer(CollageLikeRenderer(d.Drawer()));
+
+    const SP<Proc::IDataVideo> frame = d.Drawer().GetCurrentFrame();
+    for (const cv::Point& inside :
+         {cv::Point(10, 10), cv::Point(15, 15), cv::Point(20, 12), cv::Point(8, 20)}) {
+        const cv::Vec4b pixel = PixelAt(*frame, inside.x, inside.y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], 127.5, 2.0) << inside.x << "," << inside.y;
+    }
+}
+
 // Removing the background lays the object (the selection's marks) over the settings' colour at the
 // effect's position, reports the object's picture and keeps it as the cut-out object shape; moving that
 // shape renders the removal again in place of the last one; ending the package leaves the object in

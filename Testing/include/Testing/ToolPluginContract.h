@@ -13,6 +13,8 @@
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Crop, ToolPluginContract, CropTool);
 //
+// A tool whose modes are cached names them in CachedModes.
+//
 // ExpectPaintModes checks the drawing tool and painter of each mode on a stage of the caller's.
 // Users link TirvaneFactory, TirvaneUtil and TirvanePluginsInt and run with an application object.
 #include <TirvaneFactory/TirvaneFactory.h>
@@ -114,6 +116,7 @@ struct ToolDescription
     static constexpr int TOOL_ID = toolId;
     static constexpr size_t MODE_COUNT = 0;
     static std::map<std::string, std::string> PaintModes() { return {}; }
+    // The modes whose drawing tools stay with the document while another mode is active.
     static std::set<std::string> CachedModes() { return {}; }
     static std::shared_ptr<Tirvane::IPaintTool> PaintTool() { return nullptr; }
 };
@@ -153,12 +156,13 @@ protected:
         return modes;
     }
 
-    // Each registered mode belongs to the tool; the cached ones are the tool's cached modes.
+    // Each registered mode belongs to the tool; the cached ones are those the tool names.
     static void ExpectModesOfTheTool()
     {
         EXPECT_EQ(RegisteredModes(), Tool::PaintModes());
         EXPECT_EQ(Tirvane::IPaintToolsRegistrator::s_paintModes.size(), Tool::MODE_COUNT);
-        EXPECT_EQ(Tirvane::IPaintToolsRegistrator::s_cachedPaintModes, Tool::CachedModes());
+        const auto& cached = Tirvane::IPaintToolsRegistrator::s_cachedPaintModes;
+        EXPECT_EQ(std::set<std::string>(cached.begin(), cached.end()), Tool::CachedModes());
         for (const auto& entry : Tirvane::IPaintToolsRegistrator::s_paintModes)
             EXPECT_EQ(entry.second.toolId, Tool::TOOL_ID) << entry.first;
     }

@@ -3,7 +3,7 @@
 // runtime's own effects and the image effects (white balance, the neural adjuster).
 #include <Testing/ApplicationTestEnvironment.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
+#include <Testing/ProcessingRuntime.h>
 
 namespace Zelbor {
 namespace Testing {
@@ -17,14 +17,7 @@ public:
     void SetUp() override
     {
         ApplicationTestEnvironment::SetUp();
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        if (manager.IsInitialized())
-            return;
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
-            "RuntimeFx", "RuntimeFxOps", "ImageFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
+        StartProcessingRuntimeWithImageEffects();
     }
 };
 

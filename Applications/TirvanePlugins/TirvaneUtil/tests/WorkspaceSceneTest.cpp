@@ -18,6 +18,7 @@
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 
+#include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QSignalSpy>
 
@@ -153,6 +154,22 @@ TEST_F(WorkspaceSceneTest, GetVideoFlattensTheBackgroundLessTheMargins)
     SP<Proc::IDataVideo> elsewhere;
     std::thread([&] { elsewhere = m_scene->GetVideo(Proc::CropInfo()); }).join();
     EXPECT_FALSE(elsewhere);
+}
+
+// When the document flattens a frame of its own (saving), that frame stands in for the canvas in the
+// canvas's place: the items over the canvas, at its z value too, stay over it.
+TEST_F(WorkspaceSceneTest, TheDocumentsOwnFrameLiesUnderTheItems)
+{
+    auto* item = new QGraphicsRectItem(10, 10, 20, 20);
+    item->setBrush(QColor(0, 0, 255));
+    item->setPen(Qt::NoPen);
+    m_scene->addItem(item);
+    const QImage image =
+        Util::ImageUtils::FrameToImage(m_controller->GetTirvaneDrawer()->GetFlattenedFrame());
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_EQ(QColor(image.pixel(20, 20)), QColor(0, 0, 255));
+    EXPECT_EQ(qRed(image.pixel(100, 50)), 100) << "the document's frame around the item";
+    EXPECT_TRUE(m_scene->GetCanvasItem()->isVisible());
 }
 
 // An item whose painting fails.

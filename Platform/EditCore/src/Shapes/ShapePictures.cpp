@@ -106,6 +106,41 @@ cv::Mat RoundedMask(int width, int height, double radius)
     return mask;
 }
 
+// Draws the photograph into a cell-sized picture: its pixel (u, v) lands at (u * scale + left,
+// v * scale + top). Bilinear sampling of a shrunk photograph would skip pixels (fine detail aliases), so
+// a shrink first takes the part the cell shows down to its size by area, and only the remainder (a scale
+// near 1 and the sub-pixel offset) is left to the bilinear warp.
+void PlaceInCell(const cv::Mat& photo, double scale, double left, double top, cv::Mat& shown)
+{
+    if (scale >= 1.0) {
+        const cv::Matx23d transform(scale, 0.0, left, 0.0, scale, top);
+        cv::warpAffine(photo, shown, cv::Mat(transform), shown.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar(0, 0, 0, 0));
+        return;
+    }
+    // The photograph's pixels the cell shows, with a margin for the warp's interpolation.
+    const int x0 = static_cast<int>(std::floor(-left / scale)) - 2;
+    const int y0 = static_cast<int>(std::floor(-top / scale)) - 2;
+    const int x1 = static_cast<int>(std::ceil((shown.cols - left) / scale)) + 2;
+    const int y1 = static_cast<int>(std::ceil((shown.rows - top) / scale)) + 2;
+    const cv::Rect part = cv::Rect(x0, y0, x1 - x0, y1 - y0) & cv::Rect(0, 0, photo.cols, photo.rows);
+    if (part.empty()) {
+        shown.setTo(cv::Scalar(0, 0, 0, 0));
+        return;
+    }
+    const cv::Size size(std::max(1, static_cast<int>(std::lround(part.width * scale))),
+                        std::max(1, static_cast<int>(std::lround(part.height * scale))));
+    cv::Mat shrunk;
+    cv::resize(photo(part), shrunk, size, 0, 0, cv::INTER_AREA);
+    // Shrunk pixel p stands for the photograph's pixel (p + 0.5) / f - 0.5 + part.x.
+    const double fx = static_cast<double>(size.width) / part.width;
+    const double fy = static_cast<double>(size.height) / part.height;
+    const cv::Matx23d transform(scale / fx, 0.0, (0.5 / fx - 0.5 + part.x) * scale + left,  //
+                                0.0, scale / fy, (0.5 / fy - 0.5 + part.y) * scale + top);
+    cv::warpAffine(shrunk, shown, cv::Mat(transform), shown.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(0, 0, 0, 0));
+}
+
 }  // namespace
 
 SP<Proc::IDataVideo> ShapePictures::Filled(const Conf::FrameInfo& size, const Proc::Color& color)
@@ -237,12 +272,8 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
         const bool placed = cell.placement->IsPlaced();
         const double cx = placed ? cell.placement->CenterX : photo.cols * scale / 2.0;
         const double cy = placed ? cell.placement->CenterY : photo.rows * scale / 2.0;
-        // The photograph's pixel (u, v) lands at (u * scale + left, v * scale + top) of the cell.
-        const cv::Matx23d transform(scale, 0.0, rect.width / 2.0 - cx, 0.0, scale, rect.height / 2.0 - cy);
         cv::Mat shown(rect.size(), CV_8UC4);
-        cv::warpAffine(photo, shown, cv::Mat(transform), rect.size(),
-                       scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                       cv::Scalar(0, 0, 0, 0));
+        PlaceInCell(photo, scale, rect.width / 2.0 - cx, rect.height / 2.0 - cy, shown);
         cv::Mat area = target(rect);
         BlendOver(
             area, shown,

@@ -293,6 +293,11 @@ SP<Proc::IDataVideo> WorkspaceScene::Render(const Proc::CropInfo& crop)
         standIn = new QGraphicsPixmapItem(m_imageUtils->FrameToPixmap(m_drawer->GetFrameToFlatten()));
         standIn->setPos(0, 0);
         addItem(standIn);
+        // In the canvas's place: the items over the canvas (shapes at its z too) stay over the stand-in.
+        if (m_canvas) {
+            standIn->setZValue(m_canvas->zValue());
+            standIn->stackBefore(m_canvas);
+        }
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);

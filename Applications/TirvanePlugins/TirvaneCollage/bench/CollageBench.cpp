@@ -1,0 +1,146 @@
+// The collage applied through a document: a 3 x 3 layout (3264 x 3264, cells of 1000 x 1000) of nine
+// generated 6000 x 4000 photographs, APPLY_COLLAGE to the frame event on the interface thread; beside
+// OpenCV resizing the same nine photographs into their cells by area and copying them into one frame.
+#include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
+#include <TirvaneCollage/Geometry/CollageHelper.h>
+#include <TirvaneCollage/IObjectsConnectorID.h>
+#include <TirvaneCollage/Image/CollageImageHelper.h>
+#include <TirvaneCollage/RudidPlugin.h>
+#include <TirvaneCollage/SceneItems/CollageImageGroupItem.h>
+
+#include <TirvanePluginsInt/PaintTools.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <EditCore/Shapes/ShapeType.h>
+
+#include <Testing/RuntimeEffectsBench.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <QObject>
+
+#include <vector>
+
+namespace {
+
+using namespace Zelbor;
+using namespace Zelbor::Tirvane::TirvaneCollage;
+
+DovizIded::CollageInfo NineCells()
+{
+    DovizIded::CollageInfo info(DovizIded::IToolsId::Collage);
+    info.name = "NineCells";
+    auto& grid = info.RenderingSettings();
+    grid.Rows = 3;
+    grid.Cols = 3;
+    grid.CellWidth = 1088;
+    grid.Width = 0.2;
+    grid.Radius = 0.1;
+    for (int cell = 0; cell < 9; ++cell)
+        grid.Cells.push_back({cell});
+    grid.Items.resize(9);
+    return info;
+}
+
+// Nine photographs, each of its own tint.
+std::vector<SP<Proc::IDataVideo>> Photographs()
+{
+    std::vector<SP<Proc::IDataVideo>> photos;
+    for (int i = 0; i < 9; ++i) {
+        SP<Proc::IDataVideo> photo = Testing::MakeBenchFrame();
+        Testing::AsMat(photo) += cv::Scalar(i * 10, 0, 0, 0);
+        photos.push_back(photo);
+    }
+    return photos;
+}
+
+class Panel : public QObject
+{
+    Q_OBJECT
+
+public:
+    Panel()
+    {
+        Util::ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_COLLAGE, this,
+                                                "2setCollage(const DovizIded::CollageInfo&, bool)", false);
+        Util::ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_COLLAGE, this, "2applyCollage()",
+                                                false);
+    }
+
+signals:
+    void setCollage(const DovizIded::CollageInfo& info, bool changeFinished);
+    void applyCollage();
+};
+
+void Settle(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void BM_DocumentApplyCollageToFrameEvent(benchmark::State& state)
+{
+    RudidPlugin::RegisterPaintModes();
+    Testing::BenchDocument bench;
+    bench.document->registry->ConfigurePainter(Tirvane::PaintTools::COLLAGE);
+    auto* tool = dynamic_cast<DrawingToolCollage*>(
+        bench.document->registry->GetDrawingToolForCurrentPaintMode(true).get());
+    const SP<DovizIded::IDovizIdedDrawer> drawer = bench.document->Drawer();
+    Panel panel;
+    emit panel.setCollage(NineCells(), true);
+    Settle([&] { return tool->GetImageItems().size() == 9; });
+    const std::vector<SP<Proc::IDataVideo>> photos = Photographs();
+    for (CollageImageGroupItem* cell : tool->GetImageItems()) {
+        const SP<Proc::IDataVideo>& photo = photos[cell->GetIndex()];
+        drawer->ChangeShape(DovizIded::ShapeInfo(cell->GetPlacement().GetSettingsForFrame(photo)), photo);
+    }
+    Settle([&] {
+        for (CollageImageGroupItem* cell : tool->GetImageItems())
+            if (!cell->GetPlacement().HasImage() || !cell->GetPlacement().IsPictureReady())
+                return false;
+        return true;
+    });
+    for (auto _ : state) {
+        const int before = bench.counter.frames;
+        emit panel.applyCollage();
+        bench.WaitForFrame(before);
+        state.PauseTiming();
+        const int undone = bench.counter.frames;
+        bench.document->document->GetUndoEngine()->Undo();
+        bench.WaitForFrame(undone);
+        Settle([&] { return drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 1; });
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DocumentApplyCollageToFrameEvent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: each photograph resized by area into its cell and copied into one canvas.
+void BM_OpenCvResizeIntoCells(benchmark::State& state)
+{
+    const std::vector<SP<Proc::IDataVideo>> photos = Photographs();
+    const CollageHelper layout(NineCells());
+    Conf::FrameInfo info;
+    info.width = 3264;
+    info.height = 3264;
+    for (auto _ : state) {
+        const SP<Proc::IDataVideo> frame =
+            Testing::GetRuntimeEffects().frames->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
+        cv::Mat canvas = Testing::AsMat(frame);
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            const QRectF& cell = layout.GetCellRects()[i];
+            const cv::Rect rect(qRound(cell.x()), qRound(cell.y()), qRound(cell.width()),
+                                qRound(cell.height()));
+            cv::Mat shrunk;
+            cv::resize(Testing::AsMat(photos[i]), shrunk, rect.size(), 0, 0, cv::INTER_AREA);
+            shrunk.copyTo(canvas(rect));
+        }
+        benchmark::DoNotOptimize(canvas.data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OpenCvResizeIntoCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+#include "CollageBench.moc"

@@ -1,0 +1,273 @@
+// The placement of a photograph in a collage cell: the cover fit, zoom, pan limits, turns and mirrors of
+// the centre, and the picture resized off the interface thread.
+#include <TirvaneCollage/Image/CollageImageHelper.h>
+
+#include <ImageQt/Images/ImageUtils.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+namespace {
+
+SP<Proc::IDataVideo> Frame(int width, int height, QColor colour = Qt::red)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return Util::ImageUtils::ImageToFrame(image);
+}
+
+// A resize that only paints the size's colour: fast, and tells which request a picture answers.
+QImage Painted(const SP<Proc::IDataVideo>&, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    return image;
+}
+
+DovizIded::TranscalableImageInfo Record(double scale, double x, double y, bool saved = true)
+{
+    DovizIded::TranscalableImageInfo info(DovizIded::IToolsId::Collage);
+    info.id = 5;
+    info.RenderingSettings().Scale = scale;
+    info.RenderingSettings().CenterX = x;
+    info.RenderingSettings().CenterY = y;
+    info.SetSaved(saved);
+    return info;
+}
+
+QPointF Centre(const DovizIded::TranscalableImageInfo& info)
+{
+    return QPointF(info.RenderingSettings().CenterX, info.RenderingSettings().CenterY);
+}
+
+void WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A 4000 x 3000 photograph placed in a 400 x 400 cell.
+class Placed : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        helper.SetCollageSettings(QRectF(0, 0, 400, 400), Qt::white);
+        const DovizIded::TranscalableImageInfo opened = helper.GetSettingsForFrame(frame);
+        helper.SetImageSettings(opened, frame, true);
+    }
+
+    CollageImageHelper helper{&Painted};
+    SP<Proc::IDataVideo> frame = Frame(4000, 3000);
+};
+
+TEST_F(Placed, ANewPhotographCoversTheCellCentred)
+{
+    EXPECT_EQ(helper.GetImageSettingsTyped().RenderingSettings().Scale, 1.0);
+    EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(267, 200));
+    EXPECT_EQ(helper.GetImageRect(), QRectF(0, 0, 533, 400));
+    WaitFor([&] { return helper.IsPictureReady(); });
+    EXPECT_EQ(helper.GetImage().size(), QSize(533, 400));
+    EXPECT_TRUE(helper.HasImage());
+}
+
+TEST_F(Placed, PanningStopsAtThePictureEdges)
+{
+    const struct
+    {
+        QPointF offset;
+        QPointF centre;
+    } cases[] = {{{200, 0}, {200, 200}}, {{-200, 0}, {333, 200}}, {{10, 50}, {257, 200}}};
+    for (const auto& c : cases) {
+        helper.SetImageSettings(Record(1.0, 267, 200), frame, false);
+        helper.ChangeCenterPoint(c.offset);
+        EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), c.centre) << c.offset.x();
+    }
+}
+
+TEST_F(Placed, ZoomTurnsAndMirrorsMoveTheCentre)
+{
+    const DovizIded::TranscalableImageInfo zoomed = helper.GetSettingsForScale(1.5);
+    EXPECT_EQ(zoomed.RenderingSettings().Scale, 1.5);
+    EXPECT_EQ(Centre(zoomed), QPointF(401, 300));
+    // The working record is not changed by the questions.
+    EXPECT_EQ(helper.GetImageSettingsTyped().RenderingSettings().Scale, 1.0);
+
+    const QPointF clockwise = Centre(helper.AdjustOnRotateImage(true));
+    EXPECT_NEAR(clockwise.x(), 200, 1e-9);
+    EXPECT_NEAR(clockwise.y(), 267, 1e-9);
+    const QPointF counter = Centre(helper.AdjustOnRotateImage(false));
+    EXPECT_NEAR(counter.x(), 200, 1e-9);
+    EXPECT_NEAR(counter.y(), 266, 1e-9);
+
+    helper.SetImageSettings(Record(1.0, 200, 200), frame, false);
+    EXPECT_EQ(Centre(helper.AdjustOnFlipImage(true)), QPointF(333, 200));
+    EXPECT_EQ(Centre(helper.AdjustOnFlipImage(false)), QPointF(200, 200));
+}
+
+TEST_F(Placed, RecordsFromTheDocument)
+{
+    // A centre not yet set is the middle of the picture.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    helper.SetImageSettings(Record(1.0, nan, 120), frame, false);
+    EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(267, 200));
+    // A centre out of the limits is kept inside them.
+    helper.SetImageSettings(Record(1.0, 5000, -40), frame, false);
+    EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(333, 200));
+    // A hidden record changes only its identity.
+    const int builds = helper.GetPictureBuilds();
+    DovizIded::TranscalableImageInfo hidden = Record(1.8, 300, 250, false);
+    hidden.id = 9;
+    hidden.RenderingSettings().CellIndex = 3;
+    helper.SetImageSettings(hidden, nullptr, true);
+    const auto& kept = helper.GetImageSettingsTyped();
+    EXPECT_EQ(kept.id, 9);
+    EXPECT_FALSE(kept.IsSaved());
+    EXPECT_EQ(kept.RenderingSettings().CellIndex, 3u);
+    EXPECT_EQ(kept.RenderingSettings().Scale, 1.0);
+    EXPECT_EQ(Centre(kept), QPointF(333, 200));
+    EXPECT_EQ(helper.GetImageFrame(), frame);
+    EXPECT_EQ(helper.GetPictureBuilds(), builds);
+}
+
+TEST_F(Placed, ACellOfAnotherSizeRefitsThePicture)
+{
+    helper.SetImageSettings(Record(1.0, 300, 200), frame, false);
+    const int builds = helper.GetPictureBuilds();
+    helper.SetCollageSettings(QRectF(0, 0, 400, 400), Qt::white);
+    EXPECT_EQ(helper.GetPictureBuilds(), builds);
+    helper.SetCollageSettings(QRectF(10, 10, 800, 800), Qt::white);
+    EXPECT_EQ(helper.GetPictureBuilds(), builds + 1);
+    EXPECT_EQ(helper.GetImageRect(), QRectF(0, 0, 1066, 800));
+    // The centre scales with the picture (300 x 1066 / 533) and stays inside the limits.
+    EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(600, 400));
+    // A colour change alone rebuilds the picture.
+    helper.SetCollageSettings(QRectF(10, 10, 800, 800), Qt::black);
+    EXPECT_EQ(helper.GetPictureBuilds(), builds + 2);
+    EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(600, 400));
+}
+
+TEST(CollageImageHelper, WithoutAFrameThePicturesAreTransparent)
+{
+    CollageImageHelper helper(&Painted);
+    helper.SetCollageSettings(QRectF(0, 0, 100, 100), Qt::white);
+    for (const QImage& image : {helper.GetImage(), helper.GetImageInRect(QRectF(0, 0, 100, 100))}) {
+        ASSERT_EQ(image.size(), QSize(100, 100));
+        EXPECT_EQ(image.pixelColor(50, 50).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(0, 99).alpha(), 0);
+    }
+    EXPECT_FALSE(helper.HasImage());
+}
+
+TEST(CollageImageHelper, TheRuntimeResizerKeepsTheColours)
+{
+    CollageImageHelper helper;
+    helper.SetCollageSettings(QRectF(0, 0, 50, 40), Qt::white);
+    const SP<Proc::IDataVideo> frame = Frame(500, 400, QColor(10, 200, 30));
+    helper.SetImageSettings(helper.GetSettingsForFrame(frame), frame, true);
+    WaitFor([&] { return helper.IsPictureReady(); });
+    ASSERT_TRUE(helper.IsPictureReady());
+    const QImage picture = helper.GetImage();
+    ASSERT_EQ(picture.size(), QSize(50, 40));
+    const QColor middle = picture.pixelColor(25, 20);
+    EXPECT_NEAR(middle.red(), 10, 2);
+    EXPECT_NEAR(middle.green(), 200, 2);
+    EXPECT_NEAR(middle.blue(), 30, 2);
+}
+
+// A resize that waits until it is let go, counting the calls.
+struct SlowResize
+{
+    QImage operator()(const SP<Proc::IDataVideo>&, const QSize& size) const
+    {
+        ++state->started;
+        while (!state->go.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(size.width() % 256, 0, 0));
+        ++state->finished;
+        return image;
+    }
+
+    struct State
+    {
+        std::atomic<bool> go{false};
+        std::atomic<int> started{0};
+        std::atomic<int> finished{0};
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+TEST(CollageImageHelper, PicturesAreResizedAwayFromTheCaller)
+{
+    SlowResize slow;
+    CollageImageHelper helper(slow);
+    int heard = 0;
+    helper.SetPictureListener([&heard] { ++heard; });
+    helper.SetCollageSettings(QRectF(0, 0, 100, 100), Qt::white);
+    const SP<Proc::IDataVideo> frame = Frame(200, 200);
+    // The call returns with the arithmetic done while the resize still waits.
+    helper.SetImageSettings(helper.GetSettingsForFrame(frame), frame, true);
+    EXPECT_EQ(helper.GetImageRect(), QRectF(0, 0, 100, 100));
+    EXPECT_FALSE(helper.IsPictureReady());
+    // A newer request: the older picture, when it comes, must not replace the newer one.
+    helper.SetCollageSettings(QRectF(0, 0, 150, 150), Qt::white);
+    slow.state->go = true;
+    WaitFor([&] { return helper.IsPictureReady(); });
+    ASSERT_TRUE(helper.IsPictureReady());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(helper.GetImage().size(), QSize(150, 150));
+    EXPECT_EQ(helper.GetImage().pixelColor(10, 10).red(), 150);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(CollageImageHelper, AHelperThatGoesAwayWaitsForItsResize)
+{
+    SlowResize slow;
+    bool heard = false;
+    {
+        CollageImageHelper helper(slow);
+        helper.SetPictureListener([&heard] { heard = true; });
+        helper.SetCollageSettings(QRectF(0, 0, 100, 100), Qt::white);
+        const SP<Proc::IDataVideo> frame = Frame(200, 200);
+        helper.SetImageSettings(helper.GetSettingsForFrame(frame), frame, true);
+        WaitFor([&] { return slow.state->started.load() == 1; });
+        std::thread release([state = slow.state] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            state->go = true;
+        });
+        release.detach();
+    }
+    EXPECT_EQ(slow.state->finished.load(), 1);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(heard);
+}
+
+TEST(CmpDouble, IsAStrictTolerance)
+{
+    EXPECT_TRUE(CmpDouble(1.0, 1.0 + 5e-8, 1e-7));
+    EXPECT_FALSE(CmpDouble(1.0, 1.0 + 1e-7, 1e-7));
+}
+
+}  // namespace
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor

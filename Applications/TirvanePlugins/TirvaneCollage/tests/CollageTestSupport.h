@@ -1,0 +1,137 @@
+#pragma once
+
+// A real document with the collage drawing tool on it, the bus probe, and the layouts the tests use.
+#include "CollageBusProbe.h"
+
+#include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
+#include <TirvaneCollage/Image/CollageImageHelper.h>
+#include <TirvaneCollage/RudidPlugin.h>
+#include <TirvaneCollage/SceneItems/CollageImageGroupItem.h>
+#include <TirvaneCollage/UI/CollageToolWidget.h>
+
+#include <TirvaneDrawingTools/SceneItems/AddItem.h>
+
+#include <TirvanePluginsInt/PaintTools.h>
+
+#include <EditCore/Shapes/ShapeType.h>
+#include <EditCore/Shapes/TranscalableImageInfo.h>
+
+#include <ImageQt/Images/ImageUtils.h>
+
+#include <Testing/ToolPanelDocument.h>
+#include <Testing/WaitForCondition.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+
+inline DovizIded::CollageInfo FourCells()
+{
+    DovizIded::CollageInfo info = CollageToolWidget::TwoCellsLayout();
+    info.name = "FourCells1";
+    info.RenderingSettings().Cells = {{0}, {1}, {2}, {3}};
+    info.RenderingSettings().Items.resize(4);
+    return info;
+}
+
+inline SP<Proc::IDataVideo> FlatFrame(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return Util::ImageUtils::ImageToFrame(image);
+}
+
+class CollageDocument : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RudidPlugin::RegisterPaintModes();
+        document = std::make_unique<Testing::ToolPanelDocument>(600, 400);
+        document->registry->ConfigurePainter(PaintTools::COLLAGE);
+        tool = dynamic_cast<DrawingToolCollage*>(
+            document->registry->GetDrawingToolForCurrentPaintMode(true).get());
+        ASSERT_NE(tool, nullptr);
+        // The document's opening events first.
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        Settle();
+        document.reset();
+    }
+
+    SP<DovizIded::IDovizIdedDrawer> Drawer() const { return document->Drawer(); }
+
+    // Lets the document's events reach the tool.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    bool WaitFor(const std::function<bool()>& condition) const
+    {
+        const bool met = Testing::WaitForCondition(condition, 10000);
+        Settle();
+        return met;
+    }
+
+    // Sends a layout as the panel does and waits until the cells stand.
+    void StartCollage(const DovizIded::CollageInfo& layout)
+    {
+        bus.setCollage(layout, true);
+        const std::size_t cells = layout.RenderingSettings().Cells.size();
+        ASSERT_TRUE(WaitFor([&] { return VisibleCells() == cells && tool->GetCollageItem(); }));
+    }
+
+    std::size_t VisibleCells() const
+    {
+        std::size_t count = 0;
+        for (CollageImageGroupItem* cell : tool->GetImageItems())
+            count += cell->isVisible();
+        return count;
+    }
+
+    CollageImageGroupItem* Cell(unsigned index) const
+    {
+        for (CollageImageGroupItem* cell : tool->GetImageItems()) {
+            if (cell->GetIndex() == index && cell->isVisible())
+                return cell;
+        }
+        return nullptr;
+    }
+
+    std::vector<DovizIded::ShapeInfo> CellRecords() const
+    {
+        return Drawer()->GetShapes(DovizIded::ShapeTypeTranscalableImage);
+    }
+
+    // Gives a cell a photograph as the cell does, and waits for the document's answer.
+    void PutPhoto(unsigned index, const SP<Proc::IDataVideo>& frame)
+    {
+        CollageImageGroupItem* cell = Cell(index);
+        ASSERT_NE(cell, nullptr);
+        const int before = Drawer()->GetShapeImageRevision(cell->GetSettings().id, -1);
+        Drawer()->ChangeShape(DovizIded::ShapeInfo(cell->GetPlacement().GetSettingsForFrame(frame)), frame);
+        ASSERT_TRUE(WaitFor([&] {
+            return Drawer()->GetShapeImageRevision(cell->GetSettings().id, -1) != before &&
+                   cell->GetPlacement().HasImage() && cell->GetPlacement().IsPictureReady();
+        }));
+    }
+
+    std::unique_ptr<Testing::ToolPanelDocument> document;
+    DrawingToolCollage* tool = nullptr;
+    CollageBusProbe bus;
+};
+
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor
