@@ -32,7 +32,7 @@ const ::testing::Environment* const g_environment =
 void StartRuntime()
 {
     // The image effects too: the demo enhances its photo.
-    StartProcessingRuntime({"ImageFx"});
+    StartProcessingRuntimeWithImageEffects();
 }
 
 namespace {

@@ -32,14 +32,7 @@ inline void StartProcessingRuntime(const std::vector<std::string>& extraPlugins 
 // as well, when the runtime is not started yet.
 inline void StartProcessingRuntimeWithImageEffects()
 {
-    Core::CoreManager& manager = Core::CoreManager::Instance();
-    if (manager.IsInitialized())
-        return;
-    Core::CoreManager::Config config;
-    config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {
-        "RuntimeFx", "RuntimeFxOps", "ImageFx"};
-    manager.Initialize(nullptr, config, nullptr);
-    manager.WaitUntilInitialized();
+    StartProcessingRuntime({"ImageFx"});
 }
 
 }  // namespace Testing
