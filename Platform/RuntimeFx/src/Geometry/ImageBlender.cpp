@@ -191,57 +191,6 @@ RUNTIMEFX_TARGET_AVX2 int BlendThreeByteAvx2(std::uint8_t* target, const std::ui
     return i;
 }
 
-// Eight four-byte pixels at a time at full opacity, each weighted by its own alpha byte in source (the
-// target's alpha byte kept), as BlendSixteenFull; runs of clear pixels are skipped and of opaque ones
-// copied. Returns the pixels done.
-RUNTIMEFX_TARGET_AVX2 int BlendOwnAlphaFullAvx2(std::uint8_t* target, const std::uint8_t* source, int n,
-                                                int alphaByte)
-{
-    // Each pixel's alpha byte spread over its four bytes, within each 128-bit half.
-    alignas(32) std::uint8_t spread[32];
-    alignas(32) std::uint8_t keptBytes[32];
-    for (int b = 0; b < 32; ++b) {
-        spread[b] = static_cast<std::uint8_t>((b % 16) / 4 * 4 + alphaByte);
-        keptBytes[b] = b % 4 == alphaByte ? 0xFF : 0;
-    }
-    const __m256i spreadIndex = _mm256_load_si256(reinterpret_cast<const __m256i*>(spread));
-    const __m256i kept = _mm256_load_si256(reinterpret_cast<const __m256i*>(keptBytes));
-    const __m256i ones = _mm256_set1_epi8(-1);
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i half = _mm256_set1_epi16(127);
-    const __m256i one = _mm256_set1_epi16(1);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i* t = reinterpret_cast<__m256i*>(target + 4 * i);
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
-        // Alpha in the colour bytes, 0 in the alpha byte: that byte keeps the target's.
-        const __m256i weights = _mm256_andnot_si256(kept, _mm256_shuffle_epi8(s, spreadIndex));
-        if (_mm256_testz_si256(weights, weights))
-            continue;
-        const __m256i old = _mm256_loadu_si256(t);
-        if (_mm256_testc_si256(_mm256_or_si256(weights, kept), ones)) {
-            _mm256_storeu_si256(t, _mm256_blendv_epi8(s, old, kept));
-            continue;
-        }
-        __m256i result[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i part = h == 0 ? _mm256_castsi256_si128(old) : _mm256_extracti128_si256(old, 1);
-            const __m128i from = h == 0 ? _mm256_castsi256_si128(s) : _mm256_extracti128_si256(s, 1);
-            const __m128i w = h == 0 ? _mm256_castsi256_si128(weights) : _mm256_extracti128_si256(weights, 1);
-            const __m256i a16 = _mm256_cvtepu8_epi16(w);
-            const __m256i x = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(part), _mm256_sub_epi16(full, a16)),
-                                 _mm256_mullo_epi16(_mm256_cvtepu8_epi16(from), a16)),
-                half);
-            result[h] =
-                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-        }
-        // Packing works within 128-bit halves: the quarters put back in order.
-        _mm256_storeu_si256(t, _mm256_permute4x64_epi64(_mm256_packus_epi16(result[0], result[1]), 0xD8));
-    }
-    return i;
-}
-
 #endif
 
 // Moves n pixels of bytes bytes each of target toward those of source, pixel i by the weight
@@ -253,10 +202,6 @@ void BlendPixels(std::uint8_t* target, const std::uint8_t* source, const std::ui
     const int count = n * bytes;
     int k = 0;
     if (bytes == 4) {
-#if RUNTIMEFX_AVX2
-        if (opacity == 255 && alphaByte >= 0 && step == 4 && alpha == source + alphaByte && HasAvx2())
-            k = 4 * BlendOwnAlphaFullAvx2(target, source, n, alphaByte);
-#endif
 #if CV_SIMD128
         // Four pixels at a time, each its weight in the lanes of its colour bytes.
         float lanes[4];
