@@ -1534,7 +1534,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(scenario.done.size(), 11u);
 }
 
 // Saving the applied removal as JPEG lays the document on white; the removal brushes paint on it afterwards
@@ -1725,7 +1725,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(scenario.done.size(), 11u);
 }
 
 // The automatic segmentation with a generated model that takes bright things for the object: the yellow

@@ -55,8 +55,11 @@ void DemoWidget::ConfigureUiForStep(int step, bool showGif, const QString& margi
     UpdateNames();
     // The height the contents need, the wrapped texts at the panel's width included.
     ensurePolished();
+    layout()->invalidate();
     layout()->activate();
-    const int wrapped = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : 0;
+    // The style sheet's margins narrow the contents: the texts wrap at the width left inside them.
+    const int frame = height() - contentsRect().height();
+    const int wrapped = frame + m_ui->content->heightForWidth(contentsRect().width());
     resize(width(), std::max(sizeHint().height(), wrapped));
 }
 
