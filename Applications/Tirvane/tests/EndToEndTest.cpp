@@ -11,9 +11,9 @@
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
-#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
@@ -21,27 +21,27 @@
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <BaseRuntime/Logging/Logging.h>
-#include <EditCore/Shapes/TranscalableImageInfo.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
+#include <EditCore/Shapes/TranscalableImageInfo.h>
 #include <FormatInfo/Checksum/Crc32.h>
 #include <ImageQt/Images/ImageUtils.h>
 #include <MediaCore/Frames/IDataVideo.h>
 #include <PathHelper/ResourcePaths.h>
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
-#include <QUrl>
-#include <QMimeData>
-#include <QGraphicsSceneDragDropEvent>
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
 #include <Testing/SquarePhoto.h>
 #include <Testing/StandInModels.h>
 #include <Testing/TestModels.h>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -3382,7 +3382,8 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
         Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
     });
     scenario.Add(
-        "demo step 8", [onStep] { return onStep(8); }, [&button] { Click(button("finishButton"), "Got it!"); });
+        "demo step 8", [onStep] { return onStep(8); },
+        [&button] { Click(button("finishButton"), "Got it!"); });
     scenario.Add(
         "the user's photo is back",
         [&] {
@@ -3563,6 +3564,20 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
     };
     const auto view = [&] { return window->findChild<WorkspaceView*>(); };
     const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    // A shape's group stands on the view at the point (in fractions of the photo): the document holds the
+    // text before its group is on the scene, and a drag there before would miss it.
+    const auto groupAt = [&](QPointF fraction) {
+        const QRectF photo = view()->sceneRect();
+        const QPointF point(photo.left() + photo.width() * fraction.x(),
+                            photo.top() + photo.height() * fraction.y());
+        for (QGraphicsItem* item : view()->scene()->items(point)) {
+            for (QGraphicsItem* up = item; up; up = up->parentItem()) {
+                if (dynamic_cast<IShapeGroup*>(up) && up->isVisible())
+                    return true;
+            }
+        }
+        return false;
+    };
     // The text's rectangle on the photo, in its pixels, as the document holds it.
     QRectF area;
 
@@ -3594,7 +3609,8 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
             emit adder.addTextItem(DovizIded::ShapeInfo(record));
         });
     scenario.Add(
-        "the typed text is on the photo", [&] { return noModal() && textAt("ABC", 0.25, 0.25); },
+        "the typed text is on the photo",
+        [&] { return noModal() && textAt("ABC", 0.25, 0.25) && groupAt(QPointF(0.25, 0.25)); },
         [&] { DragOverPhoto(view(), QPointF(0.25, 0.25), QPointF(0.75, 0.25)); });
     scenario.Add(
         "the text moved into the top right quadrant", [&] { return textAt("ABC", 0.75, 0.25); },

@@ -7,12 +7,12 @@
 #include <TirvaneUI/UI/ToolsSelectorRequestManager.h>
 #include <TirvaneUI/UI/ToolsSelectorWidget.h>
 
+#include <TirvaneUtil/UI/ToolButtonWithMenu.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
-
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Settings/ImageSource.h>
@@ -261,6 +261,59 @@ TEST_F(MoreButtonsTest, WideningBringsButtonsInAndNarrowingSendsThemBackSkipping
     EXPECT_EQ(Row(), (std::vector<std::string>{"R1", "D1"}));
     EXPECT_EQ(Menu(), (std::vector<std::string>{"R2", "D2"}));
     EXPECT_TRUE(MoreVisible());
+}
+
+// However many buttons the row may hold, a narrow window sends the ones that do not fit to the drop-down
+// (the More button's own width counted) and a wider one brings them back in their order.
+TEST_F(MoreButtonsTest, TheRowKeepsWithinTheWidthItIsGiven)
+{
+    m_more->AddButton(QPointer<QAbstractButton>(Button("D1")));
+    m_row.show();
+    const int more = 40;
+    m_more->MoreButton()->setFixedWidth(more);
+    m_more->FitInto(1000);
+    ASSERT_EQ(Row(), (std::vector<std::string>{"R1", "R2", "D1"}));
+
+    struct Case
+    {
+        int available;
+        bool r1Checked;
+        std::vector<std::string> row;
+        std::vector<std::string> menu;
+    };
+    const Case cases[] = {
+        {150, false, {"R1", "R2", "D1"}, {}},      {149, false, {"R1", "R2"}, {"D1"}},
+        {100 + more, false, {"R1", "R2"}, {"D1"}}, {99 + more, false, {"R1"}, {"R2", "D1"}},
+        {10, true, {"R1"}, {"R2", "D1"}},          {10, false, {}, {"R1", "R2", "D1"}},
+        {100 + more, false, {"R1", "R2"}, {"D1"}}, {150, false, {"R1", "R2", "D1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available);
+        m_row.findChild<QToolButton*>(QStringLiteral("R1"))->setChecked(c.r1Checked);
+        m_more->FitInto(c.available);
+        EXPECT_EQ(Row(), c.row);
+        EXPECT_EQ(Menu(), c.menu);
+        EXPECT_EQ(MoreVisible(), !c.menu.empty());
+    }
+}
+
+// A swap with the drop-down keeps the width FitInto was given: a wider button coming in sends another out.
+TEST_F(MoreButtonsTest, ASwapThatWidensTheRowSendsAnotherButtonOut)
+{
+    auto* wide = Button("W");
+    wide->setFixedSize(90, 30);
+    m_more->AddButton(QPointer<QAbstractButton>(wide));
+    m_row.show();
+    const int more = 40;
+    m_more->MoreButton()->setFixedWidth(more);
+    m_more->FitInto(100 + more);
+    ASSERT_EQ(Row(), (std::vector<std::string>{"R1", "R2"}));
+
+    // A click checks the tool's button before it comes into the row.
+    wide->setChecked(true);
+    m_more->OnButtonClicked(QPointer<QAbstractButton>(wide));
+    EXPECT_EQ(Row(), (std::vector<std::string>{"W"}));
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"R1", "R2"}));
 }
 
 TEST_F(MoreButtonsTest, AToolOfTheDropDownSwapsWithTheLastUncheckedRowButton)

@@ -15,6 +15,22 @@
 namespace Zelbor {
 namespace Tirvane {
 
+namespace {
+
+// The width a horizontal layout gives the widget when space is short.
+int LaidOutWidth(const QWidget* widget)
+{
+    return std::clamp(widget->sizeHint().width(), widget->minimumWidth(), widget->maximumWidth());
+}
+
+// Hidden on purpose, not merely not shown yet.
+bool ExplicitlyHidden(const QWidget* widget)
+{
+    return widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+}  // namespace
+
 MoreButtonsWidget::MoreButtonsWidget(QWidget* parent)
     : QWidget(parent),
       m_more(new ToolButtonWithMenu(this)),
@@ -30,6 +46,9 @@ MoreButtonsWidget::MoreButtonsWidget(QWidget* parent)
         static_cast<Orientation>(StyleProvider::Option(StyleProvider::MenuOrientation).toInt()));
     m_more->SetPosition(ToolButtonWithMenu::Below);
     m_more->offset = StyleProvider::Option(StyleProvider::MenuOffset).toPoint();
+    // The face reads "More" and opens the drop-down, as its arrow does; it is no choice of its own.
+    m_more->setCheckable(false);
+    connect(m_more.data(), &QToolButton::clicked, m_more.data(), &ToolButtonWithMenu::ShowDropDown);
     layout->addWidget(m_more);
     UpdateText();
 }
@@ -75,6 +94,7 @@ bool MoreButtonsWidget::MoveButtonTo(const QPointer<QAbstractButton>& requested,
     m_row->insertWidget(at >= 0 ? at : IndexInRow(), button.data());
     button->show();
     UpdateMoreVisible();
+    Refit();
     return true;
 }
 
@@ -122,6 +142,46 @@ void MoreButtonsWidget::UpdateSize(int width)
     }
 }
 
+void MoreButtonsWidget::FitInto(int available)
+{
+    m_available = available;
+    if (!m_row)
+        return;
+    const int moreWidth = LaidOutWidth(m_more.data());
+    while (RowWidth() + (m_more->Buttons().empty() ? 0 : moreWidth) > available) {
+        QAbstractButton* leaving = nullptr;
+        for (int index = IndexInRow() - 1; index >= 0 && !leaving; --index) {
+            auto* button = qobject_cast<QAbstractButton*>(m_row->itemAt(index)->widget());
+            if (button && !button->isChecked() && !ExplicitlyHidden(button))
+                leaving = button;
+        }
+        if (!leaving)
+            break;
+        m_row->removeWidget(leaving);
+        m_more->AddButton(QPointer<QAbstractButton>(leaving), true);
+        leaving->show();
+        m_tail = std::max(1, m_tail - 1);
+        UpdateMoreVisible();
+    }
+    while (!m_more->Buttons().empty()) {
+        const QPointer<QAbstractButton> first = m_more->Buttons().front();
+        const bool last = m_more->Buttons().size() == 1;
+        if (RowWidth() + LaidOutWidth(first.data()) + (last ? 0 : moreWidth) > available)
+            break;
+        m_more->RemoveButton(first);
+        first->setParent(parentWidget());
+        m_row->insertWidget(IndexInRow(), first.data());
+        first->show();
+        UpdateMoreVisible();
+    }
+}
+
+void MoreButtonsWidget::Refit()
+{
+    if (m_available >= 0)
+        FitInto(m_available);
+}
+
 void MoreButtonsWidget::StyleDragAndDrop(bool on)
 {
     if (on) {
@@ -153,7 +213,9 @@ ToolButtonWithMenu* MoreButtonsWidget::MoreButton() const
 
 void MoreButtonsWidget::UpdateText()
 {
-    m_more->setText(tr("More"));
+    // The face's label carries the word; the button's own text would be drawn beneath it.
+    m_more->SetFaceText(tr("More"));
+    m_more->setAccessibleName(tr("More"));
 }
 
 void MoreButtonsWidget::changeEvent(QEvent* event)
@@ -173,6 +235,17 @@ int MoreButtonsWidget::TailWidth() const
         QWidget* widget = m_row->itemAt(index)->widget();
         if (widget && widget->isVisible())
             width += widget->width();
+    }
+    return width;
+}
+
+int MoreButtonsWidget::RowWidth() const
+{
+    int width = 0;
+    for (int index = 0; m_row && index < m_row->count(); ++index) {
+        QWidget* widget = m_row->itemAt(index)->widget();
+        if (widget && widget != this && !ExplicitlyHidden(widget))
+            width += LaidOutWidth(widget);
     }
     return width;
 }

@@ -156,6 +156,8 @@ ToolsSelectorWidget::ToolsSelectorWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_ui(new Ui::ToolsSelectorWidget)
 {
     m_ui->setupUi(this);
+    // Buttons that do not fit go to "More": the row never asks the window for the width of all of them.
+    setMinimumWidth(1);
     SetDropLineVisible(false);
     m_ui->moreInstrumentsWidget->StyleDragAndDrop(false);
     setAcceptDrops(true);
@@ -278,6 +280,7 @@ void ToolsSelectorWidget::PlacePluginButons()
     for (const auto& [record, alignment] : m_pending)
         AppendWidgetToLayout(QPointer<QWidget>(record.button.data()), alignment);
     m_pending.clear();
+    FitCenterRow();
 }
 
 void ToolsSelectorWidget::AppendWidgetToLayout(const QPointer<QWidget>& widget, HorizontalAlignment alignment)
@@ -435,23 +438,36 @@ void ToolsSelectorWidget::resizeEvent(QResizeEvent* event)
     const int budget = width() - m_ui->leftContainer->width() - m_ui->rightContainer->width() -
                        OptionInt(StyleProvider::ToolsSelectorReservedSpace) - CENTER_BUTTONS_WIDTH;
     m_ui->moreInstrumentsWidget->UpdateSize(budget);
+    FitCenterRow();
+}
+
+void ToolsSelectorWidget::FitCenterRow()
+{
+    // Before the first show the width is the form's, not the window's.
+    if (!isVisible())
+        return;
+    // The side containers keep their natural widths; the centre row gets the rest.
+    const int sides = m_ui->leftContainer->sizeHint().width() + m_ui->rightContainer->sizeHint().width() +
+                      m_ui->dropLine->sizeHint().width();
+    m_ui->moreInstrumentsWidget->FitInto(std::max(0, width() - sides));
 }
 
 void ToolsSelectorWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (s_shownOnce)
-        return;
-    s_shownOnce = true;
-    adjustSize();
-    QHBoxLayout* row = m_ui->horizontalLayout_2;
-    const int n = std::min(OptionInt(StyleProvider::ToolsSelectorMaxCenterElements), row->count() - 1);
-    int width = 0;
-    for (int index = 0; index < n; ++index) {
-        if (QWidget* widget = row->itemAt(index)->widget())
-            width += widget->width();
+    if (!s_shownOnce) {
+        s_shownOnce = true;
+        adjustSize();
+        QHBoxLayout* row = m_ui->horizontalLayout_2;
+        const int n = std::min(OptionInt(StyleProvider::ToolsSelectorMaxCenterElements), row->count() - 1);
+        int width = 0;
+        for (int index = 0; index < n; ++index) {
+            if (QWidget* widget = row->itemAt(index)->widget())
+                width += widget->width();
+        }
+        CENTER_BUTTONS_WIDTH = width;
     }
-    CENTER_BUTTONS_WIDTH = width;
+    FitCenterRow();
 }
 
 void ToolsSelectorWidget::changeEvent(QEvent* event)

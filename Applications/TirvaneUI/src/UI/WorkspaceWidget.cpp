@@ -173,11 +173,12 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
 
     // Top bar.
     topPanelDockWidget = MakeNamed<QDockWidget>(widget, "topPanelDockWidget");
-    topPanelDockWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
+    // The top bar may be narrower than all its tool buttons: those that do not fit go to "More".
+    topPanelDockWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     topPanelDockWidget->setFeatures(QDockWidget::NoDockWidgetFeatures);
     topPanelDockWidget->setAllowedAreas(Qt::TopDockWidgetArea);
     topPanel = MakeNamed<QWidget>(nullptr, "topPanel");
-    topPanel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
+    topPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     topPanel->setMinimumSize(0, 0);
     auto* topLayout = MakeLayout<QHBoxLayout>(topPanel, "horizontalLayout_5", 0);
     openFileButton = MakeNamed<QToolButton>(topPanel, "openFileButton");
@@ -186,6 +187,8 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     topSubPanel = MakeNamed<QWidget>(topPanel, "topSubPanel");
     auto* subLayout = MakeLayout<QHBoxLayout>(topSubPanel, "horizontalLayout_8", 0);
     leftFrame = MakeNamed<QFrame>(topSubPanel, "leftFrame");
+    // The frames beside the tool bar keep their widths; the tool bar takes what is left.
+    leftFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* leftLayout = MakeLayout<QHBoxLayout>(leftFrame, "horizontalLayout_3", 0);
     resetAllFrame = MakeNamed<QFrame>(leftFrame, "resetAllFrame");
     resetAllFrame->setMinimumSize(0, 0);
@@ -199,10 +202,11 @@ void Ui_WorkspaceWidget::setupUi(QWidget* widget)
     leftLayout->addWidget(resetAllFrame);
     subLayout->addWidget(leftFrame);
     toolsSelectorWidget = MakeNamed<ToolsSelectorWidget>(topSubPanel, "toolsSelectorWidget");
-    toolsSelectorWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    toolsSelectorWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     subLayout->addWidget(toolsSelectorWidget);
     rightFrame = MakeNamed<QFrame>(topSubPanel, "rightFrame");
     rightFrame->setMinimumSize(0, 0);
+    rightFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rightFrame->setLayoutDirection(Qt::LeftToRight);
     auto* rightLayout = MakeLayout<QHBoxLayout>(rightFrame, "horizontalLayout", 0);
     rightLayout->setContentsMargins(0, 0, 0, 0);

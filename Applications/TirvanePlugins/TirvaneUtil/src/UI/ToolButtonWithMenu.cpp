@@ -208,6 +208,11 @@ void ToolButtonWithMenu::UpdateCurrentButtonState()
     UpdateToolTip();
 }
 
+void ToolButtonWithMenu::SetFaceText(const QString& text)
+{
+    m_ui->content->setText(text);
+}
+
 void ToolButtonWithMenu::UpdateToolTip()
 {
     for (const QPointer<QAbstractButton>& button : m_buttons) {

@@ -41,6 +41,12 @@ public:
     // Brings buttons of the drop-down into the row while they fit the width, or sends row buttons
     // back (right to left, the checked one excepted) while the row is too wide.
     void UpdateSize(int width);
+    // Keeps the row, the More button included, within `available` pixels: sends the last row buttons
+    // (the checked one excepted) to the front of the drop-down while the row is wider, and brings the
+    // drop-down's first buttons back while they fit. The width is kept and applied again whenever a
+    // button changes places. The count of buttons that may stand in the row says nothing of their
+    // widths; this keeps every button reachable in a narrow window.
+    void FitInto(int available);
     // Highlights the widget while a dragged button would go into the drop-down.
     void StyleDragAndDrop(bool on);
 
@@ -57,11 +63,15 @@ protected:
 private:
     int TailWidth() const;
     int IndexInRow() const;
+    int RowWidth() const;
+    void Refit();
 
     QPointer<ToolButtonWithMenu> m_more;
     int m_width = 0;
     QPointer<QBoxLayout> m_row;
     int m_tail = 1;
+    // The width FitInto was last given; negative before the first call.
+    int m_available = -1;
 };
 
 }  // namespace Tirvane

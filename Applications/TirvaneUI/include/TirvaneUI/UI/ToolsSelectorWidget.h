@@ -105,6 +105,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Sends trailing centre buttons to "More" while the row is wider than the space the side
+    // containers leave, and brings them back when it widens.
+    void FitCenterRow();
     void AppendWidgetToLayout(const QPointer<QWidget>& widget, HorizontalAlignment alignment);
     std::string OrderKey() const;
     void SetDropLineVisible(bool visible);

@@ -59,6 +59,8 @@ public:
     // Opens the drop-down next to the button (or closes it when the click closed it already).
     void ShowDropDown();
     void UpdateCurrentButtonState();
+    // A fixed text on the face, for a drop-down whose face names the drop-down rather than a choice.
+    void SetFaceText(const QString& text);
     void UpdateToolTip();
 
     // The drop-down's buttons, in drop-down order.
