@@ -2648,6 +2648,23 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
         auto* column = window->findChild<QWidget*>(QStringLiteral("instrumentsDockWidget"));
         for (const std::string& widget : CutAtTheRight(*column))
             ADD_FAILURE() << where << ": cut at the right: " << widget;
+        // Each tool is at hand: whole in the tool bar, or in the drop-down of its "More" button.
+        const auto whole = [&](QWidget* widget) {
+            return widget && widget->isVisible() &&
+                   window->rect().contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+        };
+        int inMore = 0;
+        for (QToolButton* button : window->findChildren<QToolButton*>(QRegularExpression("TabButton$"))) {
+            if (button->window() != window)
+                ++inMore;
+            else
+                EXPECT_TRUE(whole(button)) << where << ": " << button->objectName().toStdString();
+        }
+        if (inMore > 0)
+            EXPECT_TRUE(whole(window->findChild<QWidget*>(QStringLiteral("moreInstrumentsButton")))) << where;
+        for (const char* name : {"compareSideBySideBtn", "compareOverlayBtn"})
+            EXPECT_TRUE(whole(window->findChild<QWidget*>(QString::fromLatin1(name))))
+                << where << ": " << name;
     };
 
     for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {

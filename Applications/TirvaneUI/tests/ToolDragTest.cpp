@@ -2,6 +2,8 @@
 #include <TirvaneUI/UI/ToolSelectorButton.h>
 #include <TirvaneUI/UI/ToolsSelectorWidget.h>
 
+#include <TirvaneUtil/UI/ToolButtonWithMenu.h>
+
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +28,8 @@ namespace Zelbor {
 namespace Tirvane {
 namespace {
 
-// A shown tool bar with A, B, C and D in the row (A checked) and E in the More drop-down.
+// A shown tool bar with A, B, C and D in the row (A checked) and E in the More drop-down, as wide as
+// they need.
 class ToolDragTest : public ::testing::Test
 {
 protected:
@@ -43,6 +47,13 @@ protected:
         m_center = m_bar->findChild<QFrame*>(QStringLiteral("centerContainer"));
         m_center->layout()->removeWidget(e);
         m_bar->MoreButtons()->AddButton(QPointer<QAbstractButton>(qobject_cast<QAbstractButton*>(e)));
+        // Room for four of the buttons and "More" (C and E may change places), not for five.
+        const auto hint = [](QWidget* widget) { return widget->sizeHint().width(); };
+        int width = hint(m_bar->MoreButtons()->MoreButton()) + hint(Button("A")) + hint(Button("B")) +
+                    hint(Button("D")) + std::max(hint(Button("C")), hint(e)) + 1;
+        for (const char* side : {"leftContainer", "rightContainer", "dropLine"})
+            width += hint(m_bar->findChild<QWidget*>(QString::fromLatin1(side)));
+        m_bar->setFixedWidth(width);
         m_bar->show();
     }
     void TearDown() override

@@ -128,6 +128,28 @@ TEST_F(ToolButtonWithMenuTest, TheEndsOfTheDropDownAreMarked)
     EXPECT_EQ(m_menu.DropDown()->layout()->itemAt(1)->widget()->objectName(), QStringLiteral("rectangle"));
 }
 
+// A choice without a tip gets its "tooltip" text; one whose tip was translated elsewhere (a tool sent to the
+// tool bar's drop-down) keeps it rather than showing the untranslated source. A fixed face text is the
+// face's tip.
+TEST_F(ToolButtonWithMenuTest, ChoicesKeepTheTipsTheyBringAndAFixedFaceNamesItself)
+{
+    auto* plain = Choice("lasso");
+    plain->setProperty(PropertyConstants::TOOLTIP, QStringLiteral("Lasso selection"));
+    auto* tool = Choice("collage");
+    tool->setProperty(PropertyConstants::TOOLTIP, QStringLiteral("collage"));
+    tool->setToolTip(QStringLiteral("Collage"));
+    m_menu.AddButton(plain, false);
+    m_menu.AddButton(tool, false);
+    auto* content = m_menu.findChild<QWidget*>(QStringLiteral("content"));
+    EXPECT_EQ(plain->toolTip(), QStringLiteral("Lasso selection"));
+    EXPECT_EQ(tool->toolTip(), QStringLiteral("Collage"));
+    EXPECT_EQ(content->toolTip(), QStringLiteral("Lasso selection"));
+
+    m_menu.SetFaceText(QStringLiteral("More"));
+    EXPECT_EQ(content->toolTip(), QStringLiteral("More"));
+    EXPECT_EQ(tool->toolTip(), QStringLiteral("Collage"));
+}
+
 TEST_F(ToolButtonWithMenuTest, TheDropDownOpensBelowTheButtonShiftedByTheOffset)
 {
     auto* choice = Choice("wave");

@@ -210,21 +210,28 @@ void ToolButtonWithMenu::UpdateCurrentButtonState()
 
 void ToolButtonWithMenu::SetFaceText(const QString& text)
 {
+    m_faceText = text;
     m_ui->content->setText(text);
+    UpdateToolTip();
 }
 
 void ToolButtonWithMenu::UpdateToolTip()
 {
+    // A choice's tip is its "tooltip" text as this drop-down translates it; a button that brings its own
+    // tip, translated elsewhere, keeps it while this context knows no translation.
     for (const QPointer<QAbstractButton>& button : m_buttons) {
         const QVariant text = button ? button->property(PropertyConstants::TOOLTIP) : QVariant();
-        if (text.isValid())
-            button->setToolTip(
-                QApplication::translate("ToolButtonWithMenu", text.toString().toUtf8().constData()));
+        if (!text.isValid())
+            continue;
+        const QString source = text.toString();
+        const QString translated = QApplication::translate("ToolButtonWithMenu", source.toUtf8().constData());
+        if (translated != source || button->toolTip().isEmpty())
+            button->setToolTip(translated);
     }
-    const QVariant current = m_current ? m_current->property(PropertyConstants::TOOLTIP) : QVariant();
-    if (current.isValid())
-        m_ui->content->setToolTip(
-            QApplication::translate("ToolButtonWithMenu", current.toString().toUtf8().constData()));
+    if (!m_faceText.isEmpty())
+        m_ui->content->setToolTip(m_faceText);
+    else if (m_current && m_current->property(PropertyConstants::TOOLTIP).isValid())
+        m_ui->content->setToolTip(m_current->toolTip());
 }
 
 void ToolButtonWithMenu::OnMenuButtonClicked()

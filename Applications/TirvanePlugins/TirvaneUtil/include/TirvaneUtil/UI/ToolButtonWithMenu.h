@@ -89,6 +89,8 @@ private:
     bool m_hideOnNextClick = false;
     std::vector<QPointer<QAbstractButton>> m_buttons;
     QPointer<QAbstractButton> m_current;
+    // The face's fixed text; empty when the face shows the current choice.
+    QString m_faceText;
 };
 
 }  // namespace Tirvane
