@@ -230,6 +230,17 @@ MaskInfo::MaskInfoEx MaskOps::SelectionRecord(const SP<Proc::IDataVideo>& mask)
     return record;
 }
 
+MaskInfo::MaskInfoEx MaskOps::SelectionRecord(const SP<Proc::IDataVideo>& mask, const cv::Rect& box)
+{
+    MaskInfo::MaskInfoEx record;
+    if (mask && !box.empty()) {
+        record.SetXRange({box.x, box.x + box.width - 1});
+        record.SetYRange({box.y, box.y + box.height - 1});
+    }
+    record.SetMask(mask);
+    return record;
+}
+
 void MaskOps::Invert(cv::Mat& mask)
 {
     CheckMaskMat(mask, "A mask");
