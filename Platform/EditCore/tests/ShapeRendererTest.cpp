@@ -422,6 +422,29 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
     EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 36, 20), PixelAt(*picture, 20, 20));
 }
 
+// A removal ends after its call returns, yet whatever is asked of the document next sees it: its step,
+// its picture, and an undo that takes it back at once.
+TEST(ShapeRendererTest, WhatFollowsARemovalSeesIt)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    RecordedDocument d(picture);
+    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(64, 48);
+    MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOREGROUND);
+    d.Drawer().SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+    const unsigned before = d.Drawer().GetStepCount();
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        d.Drawer().ApplySettingsCore(BackgroundRemoval(24.0 / 64.0, 20.0 / 48.0, Proc::Color(0, 255, 0, 255)),
+                                     {});
+        EXPECT_EQ(d.Drawer().GetStepCount(), before + 1);
+        EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 5, 5), GREEN);
+        d.Undo().Undo();
+        EXPECT_EQ(d.Drawer().GetStepCount(), before);
+        EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 5, 5), PixelAt(*picture, 5, 5));
+    }
+}
+
 // The cut-out stage runs the runtime's background removal with the package's values: a negative edge
 // shift shrinks the object, so the rim of the marked square shows the background colour, and the
 // reported object is the marked square's box.
