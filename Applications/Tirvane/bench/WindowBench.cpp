@@ -392,8 +392,10 @@ void BM_WindowQuit(benchmark::State& state)
         const double quit = editor.MsFromMomentToEnd("quit_sent_ns");
         means.Add("quit_ms", quit);
         means.Add("plain_quit_ms", plain.MsFromMomentToEnd("quit_sent_ns"));
-        if (afterWork)
+        if (afterWork) {
             means.Add("longest_stall_ms", editor.Figure("longest_stall_ms"));
+            means.Add("removal_shown_stall_ms", editor.Figure("removal_shown_stall_ms"));
+        }
         // The steps of the end the program reached, in ms after the key (QuitTimeline.h).
         for (const auto& figure : editor.figures) {
             if (figure.first.compare(0, 8, "quit_at_") == 0)

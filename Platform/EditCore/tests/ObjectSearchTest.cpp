@@ -132,6 +132,32 @@ TEST_F(ObjectSearchTest, TheQuickSelectionIsReplacedByTheFullSearchsInOneUndoSte
     EXPECT_TRUE(Same(MaskOps::View(*drawer.GetSelectionMask(-1)), MaskOps::View(*full)));
 }
 
+// The step of a stroke holds the quick search's selection of its marks, and its record the box of that
+// selection's marked pixels, as a scan of the whole mask gives them.
+TEST_F(ObjectSearchTest, AStrokesStepHoldsTheQuickSelectionOfItsMarksWithItsBox)
+{
+    MarkBackground(drawer, WIDTH - 30);
+    ASSERT_TRUE(WaitForSteps(drawer, marked + 2)) << "the full search never followed";
+    for (const int step : {static_cast<int>(marked), static_cast<int>(marked) + 1}) {
+        SCOPED_TRACE(step);
+        const SP<Proc::IDataVideo> mask = drawer.GetSelectionMask(step);
+        ASSERT_TRUE(mask);
+        const MaskInfo box = MaskOps::BoundingBox(MaskOps::View(*mask));
+        const MaskInfo::MaskInfoEx record = drawer.GetMaskInfo(step);
+        EXPECT_EQ(record.GetXRange(), box.GetXRange());
+        EXPECT_EQ(record.GetYRange(), box.GetYRange());
+    }
+    const SP<Proc::IDataVideo> quick = drawer.GetSelectionMask(static_cast<int>(marked) + 1);
+    cv::Mat expected = MaskOps::View(*quick).clone();
+    StrokeRaster::DropFound(expected);
+    const cv::Mat search = StrokeRaster::SearchImage(PixelsOf(*picture), StrokeRaster::OBJECT_SEARCH_EXTENT);
+    StrokeRaster::FindObjectOn(StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT),
+                               expected);
+    EXPECT_TRUE(Same(MaskOps::View(*quick), expected));
+    EXPECT_GT(cv::countNonZero(expected == BrushConstants::INDEX_SELECT_FOUND), 0);
+    EXPECT_TRUE(drawer.HasMarks({BrushConstants::INDEX_SELECT_FOUND}));
+}
+
 // A stroke begun while the full search of the stroke before runs supersedes it: that search's selection
 // never becomes a step, and the document ends with the full search of all the marks.
 TEST_F(ObjectSearchTest, AStrokeWhileTheFullSearchRunsSupersedesIt)

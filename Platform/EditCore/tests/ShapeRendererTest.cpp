@@ -361,6 +361,14 @@ TEST(ShapeRendererTest, AShrunkPhotographKeepsTheMeanOfItsFineDetail)
     }
 }
 
+// Selects the 16 x 16 square at (16, 12) of a 64 x 48 document with the value.
+void MarkSquare(IDovizIdedDrawer& drawer, std::uint8_t value)
+{
+    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(64, 48);
+    MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(value);
+    drawer.SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+}
+
 // Removing the background lays the object (the selection's marks) over the settings' colour at the
 // effect's position, reports the object's picture and keeps it as the cut-out object shape; moving that
 // shape renders the removal again in place of the last one; ending the package leaves the object in
@@ -369,9 +377,7 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
 {
     const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
     RecordedDocument d(picture);
-    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(64, 48);
-    MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOREGROUND);
-    d.Drawer().SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+    MarkSquare(d.Drawer(), BrushConstants::INDEX_SELECT_FOREGROUND);
 
     constexpr double objectX = 24.0 / 64.0;
     SettingsCore settings = BackgroundRemoval(objectX, 20.0 / 48.0, Proc::Color(0, 255, 0, 255));
@@ -422,6 +428,27 @@ TEST(ShapeRendererTest, ARemovedBackgroundLiesOverItsColourAndFollowsItsObject)
     EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 36, 20), PixelAt(*picture, 20, 20));
 }
 
+// A removal ends after its call returns, yet whatever is asked of the document next sees it: its step,
+// its picture, and an undo that takes it back at once.
+TEST(ShapeRendererTest, WhatFollowsARemovalSeesIt)
+{
+    const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+    RecordedDocument d(picture);
+    MarkSquare(d.Drawer(), BrushConstants::INDEX_SELECT_FOREGROUND);
+    const unsigned before = d.Drawer().GetStepCount();
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        d.Drawer().ApplySettingsCore(BackgroundRemoval(24.0 / 64.0, 20.0 / 48.0, Proc::Color(0, 255, 0, 255)),
+                                     {});
+        EXPECT_EQ(d.Drawer().GetStepCount(), before + 1);
+        EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 5, 5), GREEN);
+        d.Undo().Undo();
+        EXPECT_EQ(d.Drawer().GetStepCount(), before);
+        EXPECT_EQ(PixelAt(*d.Drawer().GetCurrentFrame(), 5, 5), PixelAt(*picture, 5, 5));
+    }
+}
+
 // The cut-out stage runs the runtime's background removal with the package's values: a negative edge
 // shift shrinks the object, so the rim of the marked square shows the background colour, and the
 // reported object is the marked square's box.
@@ -429,9 +456,7 @@ TEST(ShapeRendererTest, TheRemovalStageCutsWithTheBackgroundRemovalEffect)
 {
     const SP<Proc::IDataVideo> picture = MakePicture(64, 48);
     RecordedDocument d(picture);
-    const SP<Proc::IDataVideo> mask = MaskOps::CreateMask(64, 48);
-    MaskOps::View (*mask)(cv::Rect(16, 12, 16, 16)).setTo(BrushConstants::INDEX_SELECT_FOUND);
-    d.Drawer().SetSelectionMask(mask, MaskInfo::MaskInfoEx());
+    MarkSquare(d.Drawer(), BrushConstants::INDEX_SELECT_FOUND);
 
     Proc::SettingsEffectRemoveBackground values;
     values.Value2 = -2;

@@ -1,3 +1,4 @@
+#include "Paint/MaskOps.h"
 #include "Paint/StrokeRaster.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
@@ -694,6 +695,57 @@ TEST(StrokeRasterTest, FindObjectNeedsBothKindsOfMarks)
         // Nothing left to clear.
         EXPECT_TRUE(StrokeRaster::FindObject(bgr, mask).empty());
     }
+}
+
+// The write of a search's result tells the values and the box of the mask it leaves, and a search on marks
+// reduced beforehand leaves the same mask as one that reduces them itself.
+TEST(StrokeRasterTest, ObjectSearchSummarizesTheMaskItLeaves)
+{
+    const DiscScene scene;
+    const cv::Mat search = StrokeRaster::SearchImage(scene.image, 128);
+    cv::Mat marked = cv::Mat::zeros(scene.image.size(), CV_8UC1);
+    cv::circle(marked, scene.centre, 12, cv::Scalar(OBJECT), cv::FILLED);
+    marked(cv::Rect(10, 10, 30, 30)).setTo(BACKGROUND);
+    marked.at<std::uint8_t>(590, 790) = FOUND;
+    cv::Mat objectOnly = cv::Mat::zeros(scene.image.size(), CV_8UC1);
+    cv::circle(objectOnly, scene.centre, 12, cv::Scalar(OBJECT), cv::FILLED);
+    objectOnly(cv::Rect(700, 20, 5, 5)).setTo(FOUND);
+    objectOnly.at<std::uint8_t>(580, 3) = EDGE;
+    const cv::Mat empty = cv::Mat::zeros(scene.image.size(), CV_8UC1);
+
+    for (const cv::Mat* start :
+         {static_cast<const cv::Mat*>(&marked), static_cast<const cv::Mat*>(&objectOnly), &empty}) {
+        SCOPED_TRACE(start == &marked ? "both marks" : start == &objectOnly ? "object marks only" : "empty");
+        cv::Mat plain = start->clone();
+        StrokeRaster::FindObjectOn(search, plain);
+
+        cv::Mat reduced = start->clone();
+        const StrokeRaster::Marks marks = StrokeRaster::ReduceMarks(reduced, search.size());
+        EXPECT_EQ(marks.Both(), start == &marked);
+        StrokeRaster::MaskSummary summary;
+        bool searched = false;
+        StrokeRaster::FindObjectOn(search, marks, reduced, &searched, &summary);
+        EXPECT_EQ(searched, start == &marked);
+        EXPECT_EQ(cv::countNonZero(reduced != plain), 0);
+
+        EXPECT_EQ(summary.values, MaskOps::Values(reduced));
+        const MaskInfo box = MaskOps::BoundingBox(reduced);
+        if (box.IsEmpty()) {
+            EXPECT_TRUE(summary.box.empty());
+        } else {
+            EXPECT_EQ(summary.box.x, box.GetXRange().first);
+            EXPECT_EQ(summary.box.x + summary.box.width - 1, box.GetXRange().second);
+            EXPECT_EQ(summary.box.y, box.GetYRange().first);
+            EXPECT_EQ(summary.box.y + summary.box.height - 1, box.GetYRange().second);
+        }
+
+        cv::Mat dropped = start->clone();
+        StrokeRaster::MaskSummary droppedSummary;
+        StrokeRaster::DropFound(dropped, &droppedSummary);
+        EXPECT_EQ(droppedSummary.values, MaskOps::Values(dropped));
+        EXPECT_EQ(droppedSummary.values.test(FOUND), false);
+    }
+    EXPECT_EQ(StrokeRaster::SearchSize(scene.image.size(), 128), search.size());
 }
 
 TEST(StrokeRasterTest, RejectsMatsOfTheWrongType)

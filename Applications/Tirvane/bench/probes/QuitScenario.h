@@ -3,9 +3,11 @@
 // Quitting with Ctrl+Q, right after the photo opened or after some work (slider steps and a background
 // removal). The probe prints the moment it sent the key (quit_sent_ns, steady-clock nanoseconds) and lets
 // the editor end as it does; the spawning benchmark measures from that moment to the end of the process.
-// The question about unsaved changes is answered with Discard at once.
+// The question about unsaved changes is answered with Discard at once. After work the key goes once the
+// removed background is on screen: the view shows the removal's picture, as a user sees before going on.
 //
-// Figures: quit_sent_ns, and longest_stall_ms over the work before the key (after work only).
+// Figures: quit_sent_ns, and after work longest_stall_ms over the work up to the removal's page and
+// removal_shown_stall_ms from there to the removal's picture on screen.
 
 #include "BackgroundRemovalScenario.h"
 #include "QuitTimeline.h"
@@ -71,13 +73,27 @@ private:
                         return m_removal.Page() == 1 && remove && remove->isVisible() && remove->isEnabled();
                     },
                     [this] {
+                        const Tirvane::CanvasItem* canvas = m_parts.Canvas();
+                        const SP<Proc::IDataVideo> before = canvas ? canvas->GetCurrentFrame() : nullptr;
                         m_removal.Button("removeBackgroundBtn")->click();
                         m_steps.When(
                             "the background removed", [this] { return m_removal.Page() == 2; },
-                            [this] {
-                                m_watchdog.Stop();
+                            [this, before] {
                                 PrintFigure("longest_stall_ms", m_watchdog.LongestMs());
-                                Quit();
+                                m_watchdog.Lap();
+                                m_steps.When(
+                                    "the removed background shown",
+                                    [this, before] {
+                                        const Tirvane::CanvasItem* shown = m_parts.Canvas();
+                                        return shown && shown->GetCurrentFrame() &&
+                                               shown->GetCurrentFrame() != before &&
+                                               !shown->GetPreviewFrame();
+                                    },
+                                    [this] {
+                                        PrintFigure("removal_shown_stall_ms", m_watchdog.Lap());
+                                        m_watchdog.Stop();
+                                        Quit();
+                                    });
                             });
                     });
             });

@@ -439,8 +439,10 @@ void DovizIdedImpl::ApplyEffectsSettings()
 
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
-    // A removal of the background is laid over the settings' background by the shapes.
-    m_shapes->ApplySettingsCore(settings);
+    // A removal of the background is laid over the settings' background by the shapes; its render ends
+    // on the thread that ends the painter runs, so that the caller goes back to its events at once.
+    m_shapes->ApplySettingsCore(settings,
+                                [this](std::function<void()> job) { m_paint->HandOver(std::move(job)); });
 }
 
 void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const SettingsCore& settings,

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -22,6 +23,18 @@
 namespace Zelbor {
 namespace DovizIded {
 namespace {
+
+// Runs work over bands of the mask's rows on several threads: a large photo's mask is made or copied when
+// a stroke begins, while the user waits.
+void InBands(const cv::Mat& mask, const std::function<void(const cv::Range&)>& work)
+{
+    FrameTools::ForEachBand(
+        static_cast<std::uint32_t>(mask.rows),
+        FrameTools::GetBandRows(static_cast<std::uint64_t>(mask.cols), static_cast<std::uint32_t>(mask.rows)),
+        [&work](std::uint32_t first, std::uint32_t count) {
+            work(cv::Range(static_cast<int>(first), static_cast<int>(first + count)));
+        });
+}
 
 constexpr int MAX_SMOOTHING = 10;
 
@@ -76,7 +89,8 @@ SP<Proc::IDataVideo> MaskOps::CreateMask(std::uint32_t width, std::uint32_t heig
     SP<Proc::IDataVideo> mask = FrameTools::CreateFrame(Proc::PIX_FMT_GRAY8, info);
     cv::Mat pixels = View(*mask);
     if (!pixels.empty())
-        pixels.setTo(cv::Scalar::all(0));
+        InBands(pixels,
+                [&pixels](const cv::Range& rows) { pixels.rowRange(rows).setTo(cv::Scalar::all(0)); });
     return mask;
 }
 
@@ -86,7 +100,7 @@ SP<Proc::IDataVideo> MaskOps::CopyMask(const Proc::IDataVideo& mask)
     SP<Proc::IDataVideo> copy = FrameTools::CreateFrame(Proc::PIX_FMT_GRAY8, *mask.GetFrameInfo());
     cv::Mat to = View(*copy);
     if (!from.empty())
-        from.copyTo(to);
+        InBands(from, [&](const cv::Range& rows) { from.rowRange(rows).copyTo(to.rowRange(rows)); });
     copy->SetTime(mask.GetTime());
     copy->SetPts(mask.GetPts());
     return copy;
@@ -225,6 +239,17 @@ MaskInfo::MaskInfoEx MaskOps::SelectionRecord(const SP<Proc::IDataVideo>& mask)
         const MaskInfo box = BoundingBox(View(*mask));
         record.SetXRange(box.GetXRange());
         record.SetYRange(box.GetYRange());
+    }
+    record.SetMask(mask);
+    return record;
+}
+
+MaskInfo::MaskInfoEx MaskOps::SelectionRecord(const SP<Proc::IDataVideo>& mask, const cv::Rect& box)
+{
+    MaskInfo::MaskInfoEx record;
+    if (mask && !box.empty()) {
+        record.SetXRange({box.x, box.x + box.width - 1});
+        record.SetYRange({box.y, box.y + box.height - 1});
     }
     record.SetMask(mask);
     return record;

@@ -53,6 +53,8 @@ public:
     // The record of a selection step made with the mask: the mask and its bounding box (an empty record
     // for a null mask).
     static MaskInfo::MaskInfoEx SelectionRecord(const SP<Proc::IDataVideo>& mask);
+    // The same record from the box of the mask's non-zero pixels known already (empty: none).
+    static MaskInfo::MaskInfoEx SelectionRecord(const SP<Proc::IDataVideo>& mask, const cv::Rect& box);
     // Unmarked pixels become 255, every marked one 0.
     static void Invert(cv::Mat& mask);
     // +1 grows the marked area by one pixel (3x3 neighbourhood), a new pixel taking the largest value

@@ -62,9 +62,9 @@ Proc::CropInfo ToCrop(const cv::Rect& rect)
 }
 
 MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
-                               int maskType)
+                               int maskType, const cv::Rect* box = nullptr)
 {
-    MaskInfo::MaskInfoEx record = MaskOps::SelectionRecord(mask);
+    MaskInfo::MaskInfoEx record = box ? MaskOps::SelectionRecord(mask, *box) : MaskOps::SelectionRecord(mask);
     record.SetSettingsPainter(painter);
     Blender::IBlender::Initializer initializer;
     if (painter) {
@@ -127,8 +127,16 @@ struct PaintEngine::State : public IStrokeContext
         int groupFrom = -1;
         MaskInfo::MaskInfoEx record;
         PaintRecord paint;
+        // What the search's write saw of its selection, and whether it changed the step's: filled on the
+        // finder's thread before the selection is handed over.
+        std::shared_ptr<StrokeRaster::MaskSummary> summary;
+        std::shared_ptr<std::atomic<bool>> changed;
     };
     PendingSearch pendingSearch;
+    // What the object search of the open run saw of its selection as it left it (summaryOf: that
+    // selection), so that its step is added without going over the mask again.
+    SP<Proc::IDataVideo> summaryOf;
+    StrokeRaster::MaskSummary summary;
     // The image the search copies were made of, and its copy at the full search's size (being made while
     // the future is not ready).
     SP<Proc::IDataVideo> searchBase;
@@ -168,12 +176,18 @@ struct PaintEngine::State : public IStrokeContext
     // The values of a step's selection mask (not of a run's own, which changes).
     const std::bitset<256>& ValuesOf(const SP<Proc::IDataVideo>& mask)
     {
-        constexpr std::size_t KEPT = 8;
         for (auto entry = maskValues.rbegin(); entry != maskValues.rend(); ++entry) {
             if (entry->mask == mask)
                 return entry->values;
         }
-        maskValues.push_back({mask, MaskOps::Values(MaskOps::View(*mask))});
+        return Remember(mask, MaskOps::Values(MaskOps::View(*mask)));
+    }
+
+    // Keeps the values of a step's selection mask, known without going over it.
+    const std::bitset<256>& Remember(const SP<Proc::IDataVideo>& mask, const std::bitset<256>& values)
+    {
+        constexpr std::size_t KEPT = 8;
+        maskValues.push_back({mask, values});
         if (maskValues.size() > KEPT)
             maskValues.erase(maskValues.begin());
         return maskValues.back().values;
@@ -340,10 +354,16 @@ struct PaintEngine::State : public IStrokeContext
 
     void FindObject(cv::Mat& mask) override
     {
-        // Without both kinds of marks there is nothing to search: the copy of the image is not waited for.
-        if (!MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_FOREGROUND}) ||
-            !MaskOps::HasMarks(mask, {BrushConstants::INDEX_SELECT_BACKGROUND})) {
-            StrokeRaster::DropFound(mask);
+        summaryOf = nullptr;
+        // The marks are reduced to the quick search's size before the copy of the image is waited for:
+        // without both kinds of marks there is nothing to search.
+        const cv::Size searchSize = StrokeRaster::SearchSize(mask.size(), StrokeRaster::OBJECT_SEARCH_EXTENT);
+        const StrokeRaster::Marks marks = StrokeRaster::ReduceMarks(
+            mask, StrokeRaster::SearchSize(searchSize, StrokeRaster::QUICK_SEARCH_EXTENT));
+        StrokeRaster::MaskSummary seen;
+        if (!marks.Both()) {
+            StrokeRaster::DropFound(mask, &seen);
+            KeepSummary(seen);
             quickSearched = false;
             return;
         }
@@ -351,9 +371,19 @@ struct PaintEngine::State : public IStrokeContext
         const cv::Mat search = searchImage.get();
         const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);
         bool searched = false;
-        StrokeRaster::FindObjectOn(quick, mask, &searched);
+        if (quick.size() == marks.object.size())
+            StrokeRaster::FindObjectOn(quick, marks, mask, &searched, &seen);
+        else
+            StrokeRaster::FindObjectOn(quick, mask, &searched, &seen);
+        KeepSummary(seen);
         // The full search follows only where the quick one ran on a smaller copy.
         quickSearched = searched && quick.size() != search.size();
+    }
+
+    void KeepSummary(const StrokeRaster::MaskSummary& seen)
+    {
+        summaryOf = run->selection;
+        summary = seen;
     }
 
     // Adds the step of an ended run that changed the selection; after a quick object search, submits the
@@ -361,11 +391,16 @@ struct PaintEngine::State : public IStrokeContext
     bool AppendSelectionRun(const StrokeRun& ended)
     {
         SP<Proc::IDataVideo> mask = ended.selection;
-        // The run's selection becomes the step's and changes no more: its values are taken here, where
-        // the interface thread does not wait for them.
+        // The run's selection becomes the step's and changes no more: its values and box are those the
+        // object search saw as it left it, else they are taken here.
+        const bool summarized = mask && summaryOf == mask;
+        summaryOf = nullptr;
+        if (summarized)
+            Remember(mask, summary.values);
         if (mask && !MaskOps::HasMarks(ValuesOf(mask), {}))
             mask = nullptr;
-        document.AppendSelectionStep(mask, RecordFor(ended.painter, mask, 0), RecordOf(ended));
+        document.AppendSelectionStep(
+            mask, RecordFor(ended.painter, mask, 0, summarized ? &summary.box : nullptr), RecordOf(ended));
         if (ended.stroke->FindsObject())
             PrepareSpare();
         if (!quickSearched)
@@ -387,13 +422,17 @@ struct PaintEngine::State : public IStrokeContext
         pendingSearch.paint = step.paint;
         const SP<Proc::IDataVideo> marks = step.selectionMask;
         const std::shared_future<cv::Mat> search = searchImage;
+        const auto summary = std::make_shared<StrokeRaster::MaskSummary>();
+        const auto changed = std::make_shared<std::atomic<bool>>(true);
+        pendingSearch.summary = summary;
+        pendingSearch.changed = changed;
         pendingSearch.generation = finder->Submit(
-            [marks, search](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
+            [marks, search, summary, changed](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
                 if (stop())
                     return nullptr;
                 const SP<Proc::IDataVideo> found = MaskOps::CopyMask(*marks);
                 cv::Mat view = MaskOps::View(*found);
-                StrokeRaster::FindObjectOn(search.get(), view);
+                *changed = !StrokeRaster::FindObjectOn(search.get(), view, nullptr, summary.get()).empty();
                 return stop() ? nullptr : found;
             },
             false);
@@ -411,12 +450,13 @@ struct PaintEngine::State : public IStrokeContext
         const HistoryStep& current = Current();
         if (current.id != search.after || !current.selectionMask)
             return;
-        if (MaskOps::Equal(MaskOps::View(*current.selectionMask), MaskOps::View(*found)))
+        // The found selection was copied from the current step's and changed where the search wrote.
+        if (!*search.changed)
             return;
         document.AppendSelectionStep(found, search.record, search.paint);
         if (Current().id != search.after && search.groupFrom >= 0)
             document.EditHistory().Join(search.groupFrom);
-        ValuesOf(found);
+        Remember(found, search.summary->values);
         PrepareSpare();
     }
     const Proc::IDataVideo& EffectResult(bool erase) override
@@ -635,6 +675,11 @@ void PaintEngine::Shutdown()
     m_state->preview->Advance();
     m_state->preview->WaitIdle();
     m_state->preview.reset();
+}
+
+void PaintEngine::HandOver(std::function<void()> job)
+{
+    m_state->finisher->HandOver(m_state->Mutex(), std::move(job));
 }
 
 void PaintEngine::SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage)

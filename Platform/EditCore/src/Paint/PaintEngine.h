@@ -5,6 +5,7 @@
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Drawer/IDovizIdedSelection.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // Effects of classId are rendered by stage in the runs' previews and effect brushes (the removal of
     // the background, which the document renders itself).
     void SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage);
+
+    // Runs job on the thread that ends the runs, after the runs handed over before it, with the document's
+    // lock held; returns once that thread holds the lock, so that whatever the caller asks of the document
+    // next waits for the job. The caller must not hold the document's lock.
+    void HandOver(std::function<void()> job);
 
     SP<const SettingsBrush> GetBrush() const;
     void SetBrush(const SP<const SettingsBrush>& brush);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -260,66 +261,75 @@ std::vector<int> SmallIndices(int count, int small)
 
 // Sets the unmarked and found pixels of the mask from object, a mat of the mask's size or smaller whose
 // pixel at the scaled position (nearest) is read (non-zero: found, else unmarked); other values stay.
-// Answers whether a pixel changed.
-bool WriteFound(cv::Mat& mask, const cv::Mat* object)
+// Answers whether a pixel changed. The values and the box of the non-zero pixels are gathered in the same
+// pass into summary (when given): the mask of a large photo is gone over once while the user waits.
+bool WriteFound(cv::Mat& mask, const cv::Mat* object, StrokeRaster::MaskSummary* summary)
 {
     const std::vector<int> columns = SmallIndices(mask.cols, object ? object->cols : 1);
     const std::vector<int> rows = SmallIndices(mask.rows, object ? object->rows : 1);
-    // Rows are written in bands on several threads: the mask of a large photo is written while the user
-    // waits for the selection.
+    // Rows are written in bands on several threads.
     std::atomic<bool> changed{false};
+    std::mutex merging;
+    std::bitset<256> values;
+    int left = mask.cols;
+    int right = -1;
+    int top = mask.rows;
+    int bottom = -1;
     cv::parallel_for_(cv::Range(0, mask.rows), [&](const cv::Range& band) {
         bool bandChanged = false;
+        bool seen[256] = {};
+        int bandLeft = mask.cols;
+        int bandRight = -1;
+        int bandTop = mask.rows;
+        int bandBottom = -1;
         for (int y = band.start; y < band.end; ++y) {
             std::uint8_t* row = mask.ptr<std::uint8_t>(y);
             const std::uint8_t* found = object ? object->ptr<std::uint8_t>(rows[std::size_t(y)]) : nullptr;
+            int first = -1;
+            int last = -1;
             for (int x = 0; x < mask.cols; ++x) {
-                if (row[x] != 0 && row[x] != BrushConstants::INDEX_SELECT_FOUND)
-                    continue;
-                const std::uint8_t next =
-                    found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
-                if (next != row[x]) {
-                    row[x] = next;
-                    bandChanged = true;
+                std::uint8_t value = row[x];
+                if (value == 0 || value == BrushConstants::INDEX_SELECT_FOUND) {
+                    const std::uint8_t next =
+                        found && found[columns[std::size_t(x)]] ? BrushConstants::INDEX_SELECT_FOUND : 0;
+                    if (next != value) {
+                        row[x] = next;
+                        value = next;
+                        bandChanged = true;
+                    }
                 }
+                seen[value] = true;
+                if (value != 0) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            }
+            if (first >= 0) {
+                bandLeft = std::min(bandLeft, first);
+                bandRight = std::max(bandRight, last);
+                bandTop = std::min(bandTop, y);
+                bandBottom = std::max(bandBottom, y);
             }
         }
         if (bandChanged)
             changed = true;
+        if (!summary)
+            return;
+        std::lock_guard<std::mutex> lock(merging);
+        for (int value = 0; value < 256; ++value)
+            if (seen[value])
+                values.set(static_cast<std::size_t>(value));
+        left = std::min(left, bandLeft);
+        right = std::max(right, bandRight);
+        top = std::min(top, bandTop);
+        bottom = std::max(bottom, bandBottom);
     });
-    return changed;
-}
-
-// The object and background marks of the mask reduced to size: a small pixel is marked (255) when a pixel
-// of the mask that falls in it is. Runs of unmarked bytes are skipped eight at a time: a mask is mostly
-// unmarked, and large.
-void ReduceMarks(const cv::Mat& mask, cv::Size size, cv::Mat& object, cv::Mat& background)
-{
-    object = cv::Mat::zeros(size, CV_8UC1);
-    background = cv::Mat::zeros(size, CV_8UC1);
-    const std::vector<int> columns = SmallIndices(mask.cols, size.width);
-    const std::vector<int> rows = SmallIndices(mask.rows, size.height);
-    for (int y = 0; y < mask.rows; ++y) {
-        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
-        std::uint8_t* objectRow = object.ptr<std::uint8_t>(rows[std::size_t(y)]);
-        std::uint8_t* backgroundRow = background.ptr<std::uint8_t>(rows[std::size_t(y)]);
-        int x = 0;
-        while (x < mask.cols) {
-            if (x + 8 <= mask.cols) {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, row + x, sizeof eight);
-                if (eight == 0) {
-                    x += 8;
-                    continue;
-                }
-            }
-            if (row[x] == BrushConstants::INDEX_SELECT_FOREGROUND)
-                objectRow[columns[std::size_t(x)]] = 255;
-            else if (row[x] == BrushConstants::INDEX_SELECT_BACKGROUND)
-                backgroundRow[columns[std::size_t(x)]] = 255;
-            ++x;
-        }
+    if (summary) {
+        summary->values = values;
+        summary->box = right < 0 ? cv::Rect() : cv::Rect(left, top, right - left + 1, bottom - top + 1);
     }
+    return changed;
 }
 
 }  // namespace
@@ -545,13 +555,18 @@ cv::Rect StrokeRaster::FindObject(const cv::Mat& image, cv::Mat& mask)
     return FindObjectOn(SearchImage(image, OBJECT_SEARCH_EXTENT), mask);
 }
 
+cv::Size StrokeRaster::SearchSize(cv::Size image, int extent)
+{
+    const double scale =
+        std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.width, image.height, 1}));
+    return cv::Size(std::max(1, static_cast<int>(std::lround(image.width * scale))),
+                    std::max(1, static_cast<int>(std::lround(image.height * scale))));
+}
+
 cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
 {
     Require(image.type() == CV_8UC3 || image.type() == CV_8UC4, "the image must be BGR or BGRA");
-    const double scale =
-        std::min(1.0, static_cast<double>(std::max(1, extent)) / std::max({image.cols, image.rows, 1}));
-    const cv::Size small(std::max(1, static_cast<int>(std::lround(image.cols * scale))),
-                         std::max(1, static_cast<int>(std::lround(image.rows * scale))));
+    const cv::Size small = SearchSize(image.size(), extent);
     if (small == image.size())
         return ToBgr(image);
     // Channels are reduced each on its own: the reduced copy loses its alpha, not the whole image.
@@ -560,36 +575,84 @@ cv::Mat StrokeRaster::SearchImage(const cv::Mat& image, int extent)
     return ToBgr(pixels);
 }
 
-bool StrokeRaster::DropFound(cv::Mat& mask)
+bool StrokeRaster::Marks::Both() const
 {
-    RequireMask(mask);
-    return WriteFound(mask, nullptr);
+    return !object.empty() && cv::countNonZero(object) > 0 && cv::countNonZero(background) > 0;
 }
 
-cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched)
+// Runs of unmarked bytes are skipped eight at a time: a mask is mostly unmarked, and large.
+StrokeRaster::Marks StrokeRaster::ReduceMarks(const cv::Mat& mask, cv::Size size)
+{
+    RequireMask(mask);
+    Marks marks;
+    marks.object = cv::Mat::zeros(size, CV_8UC1);
+    marks.background = cv::Mat::zeros(size, CV_8UC1);
+    const std::vector<int> columns = SmallIndices(mask.cols, size.width);
+    const std::vector<int> rows = SmallIndices(mask.rows, size.height);
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint8_t* row = mask.ptr<std::uint8_t>(y);
+        std::uint8_t* objectRow = marks.object.ptr<std::uint8_t>(rows[std::size_t(y)]);
+        std::uint8_t* backgroundRow = marks.background.ptr<std::uint8_t>(rows[std::size_t(y)]);
+        int x = 0;
+        while (x < mask.cols) {
+            if (x + 8 <= mask.cols) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, row + x, sizeof eight);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (row[x] == BrushConstants::INDEX_SELECT_FOREGROUND)
+                objectRow[columns[std::size_t(x)]] = 255;
+            else if (row[x] == BrushConstants::INDEX_SELECT_BACKGROUND)
+                backgroundRow[columns[std::size_t(x)]] = 255;
+            ++x;
+        }
+    }
+    return marks;
+}
+
+bool StrokeRaster::DropFound(cv::Mat& mask, MaskSummary* summary)
+{
+    RequireMask(mask);
+    return WriteFound(mask, nullptr, summary);
+}
+
+cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched,
+                                    MaskSummary* summary)
 {
     RequireMask(mask);
     Require(search.type() == CV_8UC3, "the search image must be BGR");
     Require(search.cols <= mask.cols && search.rows <= mask.rows && !search.empty(),
             "the search image is larger than the selection mask");
+    return FindObjectOn(search, ReduceMarks(mask, search.size()), mask, searched, summary);
+}
+
+cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, const Marks& marks, cv::Mat& mask, bool* searched,
+                                    MaskSummary* summary)
+{
+    RequireMask(mask);
+    Require(search.type() == CV_8UC3, "the search image must be BGR");
+    Require(search.cols <= mask.cols && search.rows <= mask.rows && !search.empty(),
+            "the search image is larger than the selection mask");
+    Require(marks.object.size() == search.size() && marks.background.size() == search.size(),
+            "the marks are not of the search image's size");
     if (searched)
         *searched = false;
     const cv::Mat pixels = search;
     const cv::Size small = search.size();
     const cv::Rect whole(cv::Point(), mask.size());
-    cv::Mat smallObject;
-    cv::Mat smallBackground;
-    ReduceMarks(mask, small, smallObject, smallBackground);
-    const int objectSamples = cv::countNonZero(smallObject);
-    if (objectSamples == 0 || cv::countNonZero(smallBackground) == 0)
-        return WriteFound(mask, nullptr) ? whole : cv::Rect();
+    const int objectSamples = cv::countNonZero(marks.object);
+    if (objectSamples == 0 || cv::countNonZero(marks.background) == 0)
+        return WriteFound(mask, nullptr, summary) ? whole : cv::Rect();
     cv::Mat labels(small, CV_8UC1, cv::Scalar(cv::GC_PR_BGD));
-    labels.setTo(cv::Scalar(cv::GC_BGD), smallBackground);
-    labels.setTo(cv::Scalar(cv::GC_FGD), smallObject);
+    labels.setTo(cv::Scalar(cv::GC_BGD), marks.background);
+    labels.setTo(cv::Scalar(cv::GC_FGD), marks.object);
     // Each colour model needs a few samples; with fewer the object cannot be told apart.
     if (objectSamples < OBJECT_SEARCH_MIN_SAMPLES ||
         static_cast<int>(labels.total()) - objectSamples < OBJECT_SEARCH_MIN_SAMPLES)
-        return WriteFound(mask, nullptr) ? whole : cv::Rect();
+        return WriteFound(mask, nullptr, summary) ? whole : cv::Rect();
     if (searched)
         *searched = true;
 
@@ -609,7 +672,7 @@ cv::Rect StrokeRaster::FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* 
     }
     random.state = state;
     const cv::Mat object = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
-    return WriteFound(mask, &object) ? whole : cv::Rect();
+    return WriteFound(mask, &object, summary) ? whole : cv::Rect();
 }
 
 }  // namespace DovizIded

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -75,13 +76,39 @@ public:
     static cv::Rect FindObject(const cv::Mat& image, cv::Mat& mask);
     // The BGR copy of a BGRA or BGR image that the object search runs on: its longer side at most extent.
     static cv::Mat SearchImage(const cv::Mat& image, int extent);
+    // The size SearchImage gives an image of the given size.
+    static cv::Size SearchSize(cv::Size image, int extent);
+
+    // The object and background marks of a mask reduced to a size: a small pixel is marked (255) when a
+    // pixel of the mask that falls in it is.
+    struct Marks
+    {
+        cv::Mat object;
+        cv::Mat background;
+        // Whether the mask holds marks of both kinds.
+        bool Both() const;
+    };
+    static Marks ReduceMarks(const cv::Mat& mask, cv::Size size);
+
+    // What the write of a search's result saw of the whole mask after it: the values it holds and the
+    // box of its non-zero pixels (empty without any).
+    struct MaskSummary
+    {
+        std::bitset<256> values;
+        cv::Rect box;
+    };
+
     // FindObject on a search image made by SearchImage from an image of the mask's size (or from such a
     // search image, to a smaller extent). searched (when given) tells whether both kinds of marks were
-    // there, so that the search ran.
-    static cv::Rect FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched = nullptr);
+    // there, so that the search ran; summary (when given) is filled from the mask as it is left.
+    static cv::Rect FindObjectOn(const cv::Mat& search, cv::Mat& mask, bool* searched = nullptr,
+                                 MaskSummary* summary = nullptr);
+    // FindObjectOn with the mask's marks reduced to the search image's size already.
+    static cv::Rect FindObjectOn(const cv::Mat& search, const Marks& marks, cv::Mat& mask, bool* searched,
+                                 MaskSummary* summary);
     // The INDEX_SELECT_FOUND pixels of the mask become 0, as FindObject makes them without both kinds of
-    // marks. Returns whether anything changed.
-    static bool DropFound(cv::Mat& mask);
+    // marks. Returns whether anything changed; summary (when given) is filled as by FindObjectOn.
+    static bool DropFound(cv::Mat& mask, MaskSummary* summary = nullptr);
 };
 
 }  // namespace DovizIded

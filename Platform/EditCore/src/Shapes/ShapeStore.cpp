@@ -1068,24 +1068,32 @@ SP<Proc::IDataVideo> ShapeStore::BackgroundImage(const BackgroundSettings& backg
     return image;
 }
 
-void ShapeStore::ApplySettingsCore(const SettingsCore& settings)
+void ShapeStore::ApplySettingsCore(const SettingsCore& settings, const Finisher& finish)
 {
     const IEffectSettings::Ptr removal = FindRemoval(settings.GetEffectsSettings());
     if (!removal) {
         m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
         return;
     }
-    RemovalScene scene;
-    {
-        Lock lock(m_document.Mutex());
-        std::lock_guard<std::mutex> removalLock(m_removalMutex);
-        scene = m_currentScene;
-    }
-    scene.background = settings.GetBackgroundSettings();
     // A background image that cannot be read fails the call before anything changes.
-    if (scene.background)
-        BackgroundImage(*scene.background);
-    ApplyRemoval(settings, scene, nullptr);
+    if (settings.GetBackgroundSettings())
+        BackgroundImage(*settings.GetBackgroundSettings());
+    // The full-size render of a large photo takes a large part of a second: it runs where finish puts it,
+    // from the scene the document shows once the changes handed over before it are made.
+    finish([this, settings] {
+        try {
+            RemovalScene scene;
+            {
+                Lock lock(m_document.Mutex());
+                std::lock_guard<std::mutex> removalLock(m_removalMutex);
+                scene = m_currentScene;
+            }
+            scene.background = settings.GetBackgroundSettings();
+            ApplyRemoval(settings, scene, nullptr);
+        } catch (...) {
+            m_document.PostCurrentError();
+        }
+    });
 }
 
 void ShapeStore::ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,

@@ -16,6 +16,7 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,10 +91,13 @@ public:
     // force: ask the drawable even when no shape of the document is drawn by it.
     SP<Proc::IDataVideo> Flatten(bool force);
 
+    // Runs a job that changes the document, at once or later with the document's lock held.
+    using Finisher = std::function<void(std::function<void()>)>;
+
     // ApplySettingsCore of the document: a removal of the background is laid over the settings'
     // background; OpenExceptionTirvane, before anything changes, for a background image that cannot be
-    // read.
-    void ApplySettingsCore(const SettingsCore& settings);
+    // read. The removal's render and its step are run through finish.
+    void ApplySettingsCore(const SettingsCore& settings, const Finisher& finish);
     // The shapes that effects render (the cut-out object of a removal; with withShapes also the
     // pictures of the saved shapes, through the effects), after a run of runner with context.
     ShapeFrames RenderedShapes(const EffectsSettings& effects, bool withShapes, EffectRunner& runner,
