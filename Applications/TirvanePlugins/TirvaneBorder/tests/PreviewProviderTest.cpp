@@ -51,7 +51,8 @@ TEST(BorderPreviewProviderTest, FramesTheMiddleOfThePhotographInABand)
     ASSERT_EQ(picture.size(), QSize(100, 100));
     const QImage sample = Sample(QSize(100, 100));
     // Margins ceil(7.5) = 8: the band around (8, 8, 84, 84), the photograph's own pixels inside.
-    for (const QPoint at : {QPoint(2, 50), QPoint(97, 50), QPoint(50, 3), QPoint(50, 96), QPoint(1, 1), QPoint(98, 98)})
+    for (const QPoint at :
+         {QPoint(2, 50), QPoint(97, 50), QPoint(50, 3), QPoint(50, 96), QPoint(1, 1), QPoint(98, 98)})
         EXPECT_EQ(picture.pixelColor(at), QColor(255, 0, 255)) << at.x() << "," << at.y();
     for (const QPoint at : {QPoint(9, 9), QPoint(50, 50), QPoint(90, 90)})
         EXPECT_EQ(picture.pixelColor(at), sample.pixelColor(at)) << at.x() << "," << at.y();
