@@ -170,8 +170,10 @@ TEST(BorderPainterTest, DrawsOutlinesAlikeWithAndWithoutAView)
 TEST(BorderPainterTest, RegistersEachShapeOnceAndRefusesAShapeWithoutAPainter)
 {
     std::multiset<int> shapes;
+    // The library's own shapes (tests may register painters of their own beyond them).
     for (const auto& entry : BorderPainter::FactoryInstance())
-        shapes.insert(entry.first);
+        if (entry.first <= RectDoubleCrossed)
+            shapes.insert(entry.first);
     EXPECT_EQ(shapes, (std::multiset<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
     const DovizIded::BorderInfo unknown = Border(static_cast<BorderShapeType>(9), 0.3);
