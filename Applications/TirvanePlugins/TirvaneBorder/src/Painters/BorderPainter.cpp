@@ -158,11 +158,6 @@ double BorderPainter::SetOutlinePen(QPainter& painter, const QRectF& rect) const
     return width;
 }
 
-Proc::CropInfoF BorderPainter::Around(double width)
-{
-    return {width, width, width, width};
-}
-
 }  // namespace TirvaneBorder
 }  // namespace Tirvane
 }  // namespace Zelbor

@@ -9,19 +9,10 @@ namespace TirvaneBorder {
 namespace {
 
 // Two bars of height W across the top and the bottom of the picture, inside it.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BorderPainterT<BorderPainterImpl>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(view, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
+    using BorderPainterT::BorderPainterT;
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {

@@ -9,30 +9,14 @@ namespace TirvaneBorder {
 namespace {
 
 // One band of width W around the picture, its inner corners rounded.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BandPainterT<BorderPainterImpl>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(view, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
-
-    bool IsInside() const override { return false; }
-
-    Proc::CropInfoF GetTransBounds(const QRectF& rect) const override { return Around(Width(rect)); }
+    using BandPainterT::BandPainterT;
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {
-        SetRenderHints(painter);
-        QPainterPath outer;
-        outer.addRect(AdjustedToTransboundsRect(rect));
-        FillBand(painter, outer, RoundedRect(rect, Radius(rect)), Settings().Color);
+        PaintBand(painter, rect, RoundedRect(rect, Radius(rect)));
     }
 };
 

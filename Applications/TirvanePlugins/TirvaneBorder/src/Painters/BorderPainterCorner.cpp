@@ -9,27 +9,13 @@ namespace TirvaneBorder {
 namespace {
 
 // One band of width W that also covers the picture's four corner triangles.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BandPainterT<BorderPainterImpl>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(view, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
-
-    bool IsInside() const override { return false; }
-
-    Proc::CropInfoF GetTransBounds(const QRectF& rect) const override { return Around(Width(rect)); }
+    using BandPainterT::BandPainterT;
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {
-        SetRenderHints(painter);
         const double r = Radius(rect);
         const double w = rect.width();
         const double h = rect.height();
@@ -39,9 +25,7 @@ public:
             inner.lineTo(corner);
         inner.closeSubpath();
         inner.translate(rect.topLeft());
-        QPainterPath outer;
-        outer.addRect(AdjustedToTransboundsRect(rect));
-        FillBand(painter, outer, inner, Settings().Color);
+        PaintBand(painter, rect, inner);
     }
 };
 

@@ -12,21 +12,10 @@ namespace {
 
 // One band with a deep bottom strip: W on three sides, the picture height x WidthExtra + W below, each
 // margin rounded up to a whole pixel so that canvases, copies and placements agree.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BandPainterT<BorderPainterImpl>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(view, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
-
-    bool IsInside() const override { return false; }
+    using BandPainterT::BandPainterT;
 
     Proc::CropInfoF GetTransBounds(const QRectF& rect) const override
     {
@@ -36,10 +25,7 @@ public:
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {
-        SetRenderHints(painter);
-        QPainterPath outer;
-        outer.addRect(AdjustedToTransboundsRect(rect));
-        FillBand(painter, outer, RoundedRect(rect, Radius(rect)), Settings().Color);
+        PaintBand(painter, rect, RoundedRect(rect, Radius(rect)));
     }
 };
 

@@ -35,23 +35,10 @@ void Move(QPainterPath& path, double tooth, double length, const QPointF& p0, co
 }
 
 // One band of width W whose outer edge is perforated; nothing for W = 0.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BandPainterT<BorderPainterImpl>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(view, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
-
-    bool IsInside() const override { return false; }
-
-    Proc::CropInfoF GetTransBounds(const QRectF& rect) const override { return Around(Width(rect)); }
+    using BandPainterT::BandPainterT;
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {

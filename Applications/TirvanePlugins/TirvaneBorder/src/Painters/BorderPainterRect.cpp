@@ -9,19 +9,10 @@ namespace TirvaneBorder {
 namespace {
 
 // One thin rectangle inside the picture, W from its edges; drawn alike on screen and off it.
-
-class BorderPainterImpl : public BorderPainter
+class BorderPainterImpl : public BorderPainterT<BorderPainterImpl, false>
 {
 public:
-    BorderPainterImpl(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-        : BorderPainter(nullptr, info)
-    {
-    }
-
-    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
-    {
-        return std::make_unique<BorderPainterImpl>(view, info);
-    }
+    using BorderPainterT::BorderPainterT;
 
     void Paint(QPainter& painter, const QRectF& rect) const override
     {

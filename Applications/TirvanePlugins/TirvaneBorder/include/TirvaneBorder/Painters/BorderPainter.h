@@ -86,13 +86,53 @@ protected:
     static QPainterPath RoundedRect(const QRectF& rect, double radius);
     // The outline painters' pen: Color, mitre joins, width max(1, W / 10); the render hints set. Returns W.
     double SetOutlinePen(QPainter& painter, const QRectF& rect) const;
-    // Margins of width on every side.
-    static Proc::CropInfoF Around(double width);
 
 private:
     const QGraphicsView* view;
     const DovizIded::BorderInfo& info;
     bool renderingStarted = false;
+};
+
+// The base of one shape's painter: Create makes a Derived for the view, or for none when the shape draws
+// alike on screen and off it.
+template <class Derived, bool usesView = true>
+class BorderPainterT : public BorderPainter
+{
+public:
+    BorderPainterT(const QGraphicsView* view, const DovizIded::BorderInfo& info)
+        : BorderPainter(usesView ? view : nullptr, info)
+    {
+    }
+
+    static std::unique_ptr<BorderPainter> Create(const QGraphicsView* view, const DovizIded::BorderInfo& info)
+    {
+        return std::make_unique<Derived>(view, info);
+    }
+};
+
+// The base of the painters of one band of width W around the picture, in Color.
+template <class Derived>
+class BandPainterT : public BorderPainterT<Derived>
+{
+public:
+    using BorderPainterT<Derived>::BorderPainterT;
+
+    bool IsInside() const override { return false; }
+    Proc::CropInfoF GetTransBounds(const QRectF& rect) const override
+    {
+        const double width = this->Width(rect);
+        return {width, width, width, width};
+    }
+
+protected:
+    // The picture's rectangle grown by the margins, less the inner shape.
+    void PaintBand(QPainter& painter, const QRectF& rect, const QPainterPath& inner) const
+    {
+        this->SetRenderHints(painter);
+        QPainterPath outer;
+        outer.addRect(this->AdjustedToTransboundsRect(rect));
+        this->FillBand(painter, outer, inner, this->Settings().Color);
+    }
 };
 
 }  // namespace TirvaneBorder
