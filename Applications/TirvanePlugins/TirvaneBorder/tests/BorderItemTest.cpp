@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,34 @@ TEST_F(BorderItemTest, ReachesAsFarAsItsBorderAndAddsNoRegion)
     const auto item = Make(Border(Rect, 0.3));
     item->SetBoundingRect(Frame(4000, 3000));
     EXPECT_EQ(item->GetTransBoundRect(), QRectF(0, 0, 4000, 3000));
+}
+
+TEST_F(BorderItemTest, DrawsItsBandOnTheViewsPixelsAtEveryZoom)
+{
+    DovizIded::BorderInfo info = Border(BorderSimple, 1.0);
+    info.RenderingSettings().Color = Proc::Color(255, 0, 255, 255);
+    scene.setSceneRect(-40, -40, 280, 180);
+    scene.setBackgroundBrush(Qt::white);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(700, 460);
+    view.show();
+    std::unique_ptr<BorderItem> item(BorderItem::Create(info, scene));
+    item->SetBoundingRect(Frame(200, 100));
+    // W = ceil(100 / 10) = 10 around the picture's 200 x 100.
+    for (const double zoom : {1.0, 2.0, 1.3}) {
+        view.resetTransform();
+        view.scale(zoom, zoom);
+        view.centerOn(100, 50);
+        const QImage shot = view.viewport()->grab().toImage();
+        for (const QPointF band : {QPointF(-5, 50), QPointF(205, 50), QPointF(100, -5), QPointF(100, 105)})
+            EXPECT_EQ(shot.pixelColor(view.mapFromScene(band)), QColor(255, 0, 255))
+                << zoom << " " << band.x();
+        for (const QPointF clear : {QPointF(5, 50), QPointF(195, 50), QPointF(100, 50), QPointF(-15, 50)})
+            EXPECT_EQ(shot.pixelColor(view.mapFromScene(clear)), QColor(Qt::white))
+                << zoom << " " << clear.x();
+    }
 }
 
 TEST_F(BorderItemTest, DrawsNothingForAShapeWithoutAPainter)
