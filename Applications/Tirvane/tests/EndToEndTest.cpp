@@ -11,9 +11,11 @@
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
+#include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
+#include <TirvaneUtil/UI/SceneItems/ITransBoundable.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
@@ -24,6 +26,7 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Shapes/TranscalableImageInfo.h>
@@ -898,6 +901,141 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 12u);
+}
+
+// The border the panel sends for the simple preset: W = ceil(2000 x 0.3 / 10) = 60 around the photo.
+const QColor BORDER_COLOUR(0, 255, 255);
+
+DovizIded::BorderInfo SimpleBorder()
+{
+    DovizIded::BorderInfo info(DovizIded::IToolsId::Border);
+    info.name = "BorderSimple";
+    info.RenderingSettings().BorderShape = DovizIded::BorderInfoDetails::BorderSimple;
+    info.RenderingSettings().Width = 0.3;
+    info.RenderingSettings().Radius = 0.0;
+    info.RenderingSettings().Color = Proc::Color(0, 255, 255, 255);
+    return info;
+}
+
+// The document's current image size, (0, 0) without a document.
+QSize ImageSizeOf(MainWindow& window)
+{
+    const std::shared_ptr<IWorkspaceController> open = window.GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (drawer)
+        drawer->GetImageSize(-1, width, height);
+    return QSize(width, height);
+}
+
+// Whether the workspace shows a border reaching beyond the image.
+bool BorderShown(MainWindow& window)
+{
+    const std::shared_ptr<IWorkspaceController> open = window.GetWorkspaceController(false);
+    auto* scene = open ? dynamic_cast<QGraphicsScene*>(open->GetScene()) : nullptr;
+    if (!scene)
+        return false;
+    for (QGraphicsItem* item : scene->items()) {
+        const auto* bound = dynamic_cast<const ITransBoundable*>(item);
+        if (bound && !bound->IsInside() && item->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Opens the border tool and sends the simple border, finished, as its panel does.
+void AddSimpleBorder(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    AddOpenTool(scenario, window, "border", "border tool");
+    scenario.Add(
+        "the border panel shows",
+        [&window] {
+            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+            return panel && panel->isVisible();
+        },
+        [&window] {
+            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+            ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
+                                                  Q_ARG(DovizIded::BorderInfo, SimpleBorder()),
+                                                  Q_ARG(bool, true)));
+        });
+}
+
+// The saved photo: 60 pixels of the border's colour around the four quadrants.
+void ExpectFramedPhoto(const QImage& image)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    ASSERT_EQ(image.size(), QSize(3120, 2120));
+    for (const QPoint at : {QPoint(2, 1000), QPoint(57, 1000), QPoint(3117, 1000), QPoint(1500, 2),
+                            QPoint(1500, 2117), QPoint(2, 2), QPoint(3117, 2117)}) {
+        const QColor seen = image.pixelColor(at);
+        EXPECT_TRUE(NearColour(seen, BORDER_COLOUR)) << at.x() << "," << at.y() << ": " << Describe(seen);
+    }
+    const QPoint quadrants[] = {{300, 300}, {2820, 300}, {300, 1820}, {2820, 1820}};
+    for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+        const QColor seen = image.pixelColor(quadrants[quadrant]);
+        EXPECT_TRUE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+    }
+}
+
+TEST_F(EndToEnd, FramesThePhotoWithABorderUndoesRedoesAndSaves)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    AddSimpleBorder(scenario, window);
+    scenario.Add(
+        "the border is shown", [&] { return BorderShown(*window); },
+        [&] {
+            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+            ASSERT_TRUE(QMetaObject::invokeMethod(panel, "applyBorder", Qt::DirectConnection));
+        });
+    scenario.Add(
+        "framed",
+        [&] {
+            return ImageSizeOf(*window) == QSize(3120, 2120) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the frame undone",
+        [&] {
+            return ImageSizeOf(*window) == QSize(3000, 2000) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "the frame redone",
+        [&] { return ImageSizeOf(*window) == QSize(3120, 2120) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the frame is saved", [&] { return Saved(*window); },
+        [&] {
+            ExpectFramedPhoto(SavedPhoto());
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    AddSimpleBorder(scenario, window);
+    scenario.Add(
+        "the border is shown", [&] { return BorderShown(*window) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the frame is saved", [&] { return Saved(*window) && ImageSizeOf(*window) == QSize(3120, 2120); },
+        [&] {
+            ExpectFramedPhoto(SavedPhoto());
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 4u);
 }
 
 TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
