@@ -118,6 +118,21 @@ void PlaceInCell(const cv::Mat& photo, double scale, double left, double top, cv
                        cv::Scalar(0, 0, 0, 0));
         return;
     }
+    // A whole number of photograph pixels per cell pixel, the cell's pixels starting on photograph pixels and
+    // all within it: each cell pixel is the mean of its own block, taken straight into the cell.
+    const double factor = 1.0 / scale;
+    const double whole = std::round(factor);
+    const double originX = -left * factor;
+    const double originY = -top * factor;
+    const auto isWhole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (whole >= 2.0 && std::abs(factor - whole) < 1e-9 * whole && isWhole(originX) && isWhole(originY)) {
+        const cv::Rect block(static_cast<int>(std::lround(originX)), static_cast<int>(std::lround(originY)),
+                             static_cast<int>(whole) * shown.cols, static_cast<int>(whole) * shown.rows);
+        if ((block & cv::Rect(0, 0, photo.cols, photo.rows)) == block) {
+            cv::resize(photo(block), shown, shown.size(), 0, 0, cv::INTER_AREA);
+            return;
+        }
+    }
     // The photograph's pixels the cell shows, with a margin for the warp's interpolation.
     const int x0 = static_cast<int>(std::floor(-left / scale)) - 2;
     const int y0 = static_cast<int>(std::floor(-top / scale)) - 2;
@@ -279,6 +294,14 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
             area, shown,
             RoundedMask(rect.width, rect.height, std::min(rect.width, rect.height) * collage.Radius * 0.5));
     }
+}
+
+bool ShapePictures::IsInPlace(const Proc::IDataVideo& image, const IShapeRenderer::Result& result)
+{
+    const Conf::FrameInfo& info = *image.GetFrameInfo();
+    return result.frame.get() == &image && result.x == 0 && result.y == 0 &&
+           static_cast<std::int64_t>(result.width) == info.width &&
+           static_cast<std::int64_t>(result.height) == info.height;
 }
 
 SP<Proc::IDataVideo> ShapePictures::Place(const Proc::IDataVideo& image, const IShapeRenderer::Result& result,
