@@ -366,7 +366,7 @@ TEST(ShapeRendererTest, AShrunkPhotographKeepsTheMeanOfItsFineDetail)
 TEST(ShapeRendererTest, AShrinkByAWholeFactorGivesEachCellPixelTheMeanOfItsBlock)
 {
     const cv::Rect cell(1, 1, 29, 28);  // the first cell of the two on 60 x 30
-    for (int factor : {2, 3, 4}) {
+    for (int factor : {2, 3, 4, 16}) {
         SCOPED_TRACE(factor);
         RecordedDocument d(MakePicture(40, 30));
         d.Drawer().PutCustomFrame(CollageCanvas(60, 30), {ShapeInfo(TwoCells()), Cell(0), Cell(1)});
