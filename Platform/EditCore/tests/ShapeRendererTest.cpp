@@ -361,6 +361,38 @@ TEST(ShapeRendererTest, AShrunkPhotographKeepsTheMeanOfItsFineDetail)
     }
 }
 
+// A photograph a whole number of times the size of its cell, centred, gives each cell pixel the mean of its
+// own block of photograph pixels.
+TEST(ShapeRendererTest, AShrinkByAWholeFactorGivesEachCellPixelTheMeanOfItsBlock)
+{
+    const cv::Rect cell(1, 1, 29, 28);  // the first cell of the two on 60 x 30
+    for (int factor : {2, 3, 4, 16}) {
+        SCOPED_TRACE(factor);
+        RecordedDocument d(MakePicture(40, 30));
+        d.Drawer().PutCustomFrame(CollageCanvas(60, 30), {ShapeInfo(TwoCells()), Cell(0), Cell(1)});
+        const SP<Proc::IDataVideo> photo = Solid(cell.width * factor, cell.height * factor, BLUE);
+        cv::Mat pixels = PixelsOf(*photo);
+        for (int y = 0; y < pixels.rows; ++y)
+            for (int x = 0; x < pixels.cols; ++x)
+                pixels.at<cv::Vec4b>(y, x) = cv::Vec4b(static_cast<std::uint8_t>((x * 37 + y * 11) % 256),
+                                                       static_cast<std::uint8_t>((x * y) % 251),
+                                                       static_cast<std::uint8_t>((x + 3 * y) % 256), 255);
+        d.Drawer().ChangeShape(d.Drawer().GetShapes(ShapeTypeTranscalableImage)[0], photo);
+
+        d.Drawer().ApplyShapeRenderer(CollageLikeRenderer(d.Drawer()));
+
+        const SP<Proc::IDataVideo> frame = d.Drawer().GetCurrentFrame();
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = 0; x < cell.width; ++x) {
+                const cv::Scalar mean = cv::mean(pixels(cv::Rect(x * factor, y * factor, factor, factor)));
+                const cv::Vec4b pixel = PixelAt(*frame, cell.x + x, cell.y + y);
+                for (int channel = 0; channel < 3; ++channel)
+                    ASSERT_NEAR(pixel[channel], mean[channel], 1.0)
+                        << x << "," << y << " channel " << channel;
+            }
+    }
+}
+
 // Selects the 16 x 16 square at (16, 12) of a 64 x 48 document with the value.
 void MarkSquare(IDovizIdedDrawer& drawer, std::uint8_t value)
 {

@@ -95,12 +95,15 @@ void BM_DocumentApplyCollageToFrameEvent(benchmark::State& state)
         const SP<Proc::IDataVideo>& photo = photos[cell->GetIndex()];
         drawer->ChangeShape(DovizIded::ShapeInfo(cell->GetPlacement().GetSettingsForFrame(photo)), photo);
     }
-    Settle([&] {
+    // The cells' pictures for the view are made off the interface thread: they are waited for, so that
+    // their making does not run into the timed apply.
+    const auto picturesReady = [&] {
         for (CollageImageGroupItem* cell : tool->GetImageItems())
             if (!cell->GetPlacement().HasImage() || !cell->GetPlacement().IsPictureReady())
                 return false;
-        return true;
-    });
+        return tool->GetImageItems().size() == photos.size();
+    };
+    Settle(picturesReady);
     for (auto _ : state) {
         const int before = bench.counter.frames;
         emit panel.applyCollage();
@@ -109,7 +112,7 @@ void BM_DocumentApplyCollageToFrameEvent(benchmark::State& state)
         const int undone = bench.counter.frames;
         bench.document->document->GetUndoEngine()->Undo();
         bench.WaitForFrame(undone);
-        Settle([&] { return drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 1; });
+        Settle([&] { return drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 1 && picturesReady(); });
         state.ResumeTiming();
     }
 }

@@ -14,11 +14,14 @@
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -106,6 +109,64 @@ cv::Mat RoundedMask(int width, int height, double radius)
     return mask;
 }
 
+// Shrinks four-byte pixels by a whole factor of at most 16: each pixel of shrunk (already of its size) the
+// rounded mean of its factor x factor block of photo's. The block's rows are summed in vectors of 16-bit
+// sums, its columns four channels at a time in one 64-bit word (a channel's sum stays below 65536).
+void ShrinkByWholeFactor(const cv::Mat& photo, int factor, cv::Mat& shrunk)
+{
+    const int blockBytes = shrunk.cols * factor * 4;
+    const auto area = static_cast<std::uint64_t>(factor) * factor;
+    // floor(n / area) as (n x magic) >> 32, exact for the sums there can be.
+    const std::uint64_t magic = ((std::uint64_t{1} << 32) + area - 1) / area;
+    const std::uint64_t half = area / 2 * 0x0001000100010001ULL;
+    const auto rows = static_cast<std::uint32_t>(shrunk.rows);
+    FrameTools::ForEachBand(
+        rows, FrameTools::GetBandRows(static_cast<std::uint64_t>(blockBytes) * factor, rows),
+        [&](std::uint32_t first, std::uint32_t count) {
+            std::vector<std::uint16_t> sums(static_cast<std::size_t>(blockBytes));
+            for (std::uint32_t y = first; y < first + count; ++y) {
+                const int top = static_cast<int>(y) * factor;
+                int i = 0;
+#if CV_SIMD
+                constexpr int LANES = cv::v_uint8::nlanes;
+                for (; i + LANES <= blockBytes; i += LANES) {
+                    cv::v_uint16 low;
+                    cv::v_uint16 high;
+                    cv::v_expand(cv::vx_load(photo.ptr<std::uint8_t>(top) + i), low, high);
+                    for (int r = 1; r < factor; ++r) {
+                        cv::v_uint16 nextLow;
+                        cv::v_uint16 nextHigh;
+                        cv::v_expand(cv::vx_load(photo.ptr<std::uint8_t>(top + r) + i), nextLow, nextHigh);
+                        low += nextLow;
+                        high += nextHigh;
+                    }
+                    cv::v_store(sums.data() + i, low);
+                    cv::v_store(sums.data() + i + LANES / 2, high);
+                }
+#endif
+                for (; i < blockBytes; ++i) {
+                    unsigned sum = 0;
+                    for (int r = 0; r < factor; ++r)
+                        sum += photo.ptr<std::uint8_t>(top + r)[i];
+                    sums[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(sum);
+                }
+                std::uint8_t* out = shrunk.ptr<std::uint8_t>(static_cast<int>(y));
+                const std::uint16_t* block = sums.data();
+                for (int x = 0; x < shrunk.cols; ++x, block += 4 * factor) {
+                    std::uint64_t total = half;
+                    for (int j = 0; j < factor; ++j) {
+                        std::uint64_t pixel;
+                        std::memcpy(&pixel, block + 4 * j, sizeof(pixel));
+                        total += pixel;
+                    }
+                    for (int c = 0; c < 4; ++c)
+                        out[4 * x + c] =
+                            static_cast<std::uint8_t>((((total >> (16 * c)) & 0xFFFF) * magic) >> 32);
+                }
+            }
+        });
+}
+
 // Draws the photograph into a cell-sized picture: its pixel (u, v) lands at (u * scale + left,
 // v * scale + top). Bilinear sampling of a shrunk photograph would skip pixels (fine detail aliases), so
 // a shrink first takes the part the cell shows down to its size by area, and only the remainder (a scale
@@ -117,6 +178,22 @@ void PlaceInCell(const cv::Mat& photo, double scale, double left, double top, cv
         cv::warpAffine(photo, shown, cv::Mat(transform), shown.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                        cv::Scalar(0, 0, 0, 0));
         return;
+    }
+    // A whole number of photograph pixels per cell pixel, the cell's pixels starting on photograph pixels and
+    // all within it: each cell pixel is the mean of its own block, taken straight into the cell.
+    const double factor = 1.0 / scale;
+    const double whole = std::round(factor);
+    const double originX = -left * factor;
+    const double originY = -top * factor;
+    const auto isWhole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (whole >= 2.0 && whole <= 16.0 && std::abs(factor - whole) < 1e-9 * whole && isWhole(originX) &&
+        isWhole(originY)) {
+        const cv::Rect block(static_cast<int>(std::lround(originX)), static_cast<int>(std::lround(originY)),
+                             static_cast<int>(whole) * shown.cols, static_cast<int>(whole) * shown.rows);
+        if ((block & cv::Rect(0, 0, photo.cols, photo.rows)) == block) {
+            ShrinkByWholeFactor(photo(block), static_cast<int>(whole), shown);
+            return;
+        }
     }
     // The photograph's pixels the cell shows, with a margin for the warp's interpolation.
     const int x0 = static_cast<int>(std::floor(-left / scale)) - 2;
@@ -279,6 +356,14 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
             area, shown,
             RoundedMask(rect.width, rect.height, std::min(rect.width, rect.height) * collage.Radius * 0.5));
     }
+}
+
+bool ShapePictures::IsInPlace(const Proc::IDataVideo& image, const IShapeRenderer::Result& result)
+{
+    const Conf::FrameInfo& info = *image.GetFrameInfo();
+    return result.frame.get() == &image && result.x == 0 && result.y == 0 &&
+           static_cast<std::int64_t>(result.width) == info.width &&
+           static_cast<std::int64_t>(result.height) == info.height;
 }
 
 SP<Proc::IDataVideo> ShapePictures::Place(const Proc::IDataVideo& image, const IShapeRenderer::Result& result,

@@ -71,6 +71,8 @@ public:
     // DovizIdedException (NotEnoughMemory) for a canvas side above 32767.
     static SP<Proc::IDataVideo> Place(const Proc::IDataVideo& image, const IShapeRenderer::Result& result,
                                       int& dx, int& dy);
+    // Whether the result is the image itself, over all of it: placing it would give the same pixels.
+    static bool IsInPlace(const Proc::IDataVideo& image, const IShapeRenderer::Result& result);
 
     // A new frame of the size with every pixel color.
     static SP<Proc::IDataVideo> Filled(const Conf::FrameInfo& size, const Proc::Color& color);

@@ -701,8 +701,11 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
                 continue;
             int x = 0;
             int y = 0;
-            image = ShapePictures::Place(*image, result, x, y);
-            m_working = image;
+            // A renderer that hands back the image it was given, where it was, changes nothing.
+            if (!ShapePictures::IsInPlace(*image, result)) {
+                image = ShapePictures::Place(*image, result, x, y);
+                m_working = image;
+            }
             dx += x;
             dy += y;
             rendered.insert(entry.record->id);
@@ -750,7 +753,8 @@ SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
     }
     if (collage == nullptr)
         return frame;
-    SP<Proc::IDataVideo> canvas = FrameTools::CopyFrame(*FrameTools::ToWorkingFormat(frame));
+    // The collage fills all of its canvas: the frame gives only its size.
+    SP<Proc::IDataVideo> canvas = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, *frame->GetFrameInfo());
     ShapePictures::ComposeCollage(*canvas, collage->record->ToCollageInfo().RenderingSettings(), cells);
     return canvas;
 }
