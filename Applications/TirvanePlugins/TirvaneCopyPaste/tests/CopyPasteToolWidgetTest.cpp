@@ -95,6 +95,7 @@ TEST_F(CopyPasteToolWidgetTest, APastedPictureIsCutToItsVisiblePixels)
         {"one visible pixel", Picture(30, 20, [](QPainter& p) { p.fillRect(17, 9, 1, 1, Qt::red); }),
          QSize(1, 1), false},
         {"fully transparent", Picture(30, 20, [](QPainter&) {}), QSize(), false},
+        {"no alpha at all", QImage(30, 20, QImage::Format_RGB32), QSize(30, 20), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +109,8 @@ TEST_F(CopyPasteToolWidgetTest, APastedPictureIsCutToItsVisiblePixels)
         EXPECT_EQ(trimmed.get() == frame.get(), c.same);
         EXPECT_EQ(QSize(int(trimmed->GetFrameInfo()->width), int(trimmed->GetFrameInfo()->height)),
                   c.expected);
-        EXPECT_EQ(Util::ImageUtils::FrameToImage(trimmed).pixelColor(0, 0), QColor(Qt::red));
+        if (c.picture.hasAlphaChannel())
+            EXPECT_EQ(Util::ImageUtils::FrameToImage(trimmed).pixelColor(0, 0), QColor(Qt::red));
     }
 
     // A fully transparent paste adds nothing.

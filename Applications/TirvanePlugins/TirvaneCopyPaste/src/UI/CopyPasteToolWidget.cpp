@@ -30,6 +30,7 @@
 #include <QtBridge/Bus/ObjectsConnector.h>
 #include <QtBridge/Dialogs/AlertBox.h>
 
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/CropInfo.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -597,6 +598,10 @@ void CopyPasteToolWidget::PasteNow(const QPixmap& pixmap, const QPointF& pastePo
 SP<Proc::IDataVideo> CopyPasteToolWidget::TrimToVisible(DovizIded::IDovizIdedDrawer& drawer,
                                                         const SP<Proc::IDataVideo>& frame)
 {
+    // A picture without alpha is visible everywhere (and the extractor has nothing to give for it).
+    const Proc::PixFmtDescription* format = Proc::PixFmtDescription::Find(frame->GetPixelFormat());
+    if (!format || !format->HasAlpha())
+        return frame;
     std::vector<SP<Proc::IDataVideo>> alpha{frame};
     drawer.RenderFrames(alpha, DovizIded::IEffectSettings::Ptr(new DovizIded::AlphaExtractorSettings()),
                         false);
