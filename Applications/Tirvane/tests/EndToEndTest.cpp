@@ -56,6 +56,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPathItem>
+#include <QGraphicsProxyWidget>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -3840,11 +3841,21 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
                    EditEnabled(*window, QStringLiteral("Paste"));
         },
         [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Paste")), "Paste"); });
+    // The pending copy's item shows on the scene (its close button with it).
+    const auto itemShown = [&] {
+        for (QGraphicsItem* item : view()->scene()->items()) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            if (proxy && proxy->isVisible() && proxy->widget() &&
+                proxy->widget()->objectName() == QStringLiteral("CloseItemButton"))
+                return true;
+        }
+        return false;
+    };
     scenario.Add(
-        "the copy lies at the visible centre", [&] { return pastedAt(0.5, 0.5); },
+        "the copy lies at the visible centre", [&] { return pastedAt(0.5, 0.5) && itemShown(); },
         [&] { DragOverPhoto(view(), QPointF(0.5, 0.5), QPointF(0.75, 0.75)); });
     scenario.Add(
-        "the copy moved into the bottom right quadrant", [&] { return pastedAt(0.75, 0.75); },
+        "the copy moved into the bottom right quadrant", [&] { return pastedAt(0.75, 0.75) && itemShown(); },
         [&] {
             const DovizIded::ShapeInfo shape = pasted().front();
             const double width = copiedSize.width() * shape->scale.X;
@@ -3860,7 +3871,9 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
         [&] { return pasted().empty() && EditEnabled(*window, QStringLiteral("Undo changes")); },
         [&] { Undo(*window); });
     scenario.Add(
-        "the copy is pending again", [&] { return pastedAt(0.75, 0.75); }, [&] { Redo(*window); });
+        "the copy is pending again",
+        [&] { return pastedAt(0.75, 0.75) && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
     scenario.Add(
         "the copy is applied again",
         [&] { return pasted().empty() && window->Form().actionSave->isEnabled(); },

@@ -138,7 +138,26 @@ TEST_F(CopyPasteToolWidgetTest, PastingWhileAnotherToolIsOnAsksForTheSwitchAndAR
         QPointF(0.25, 0.5));
     ASSERT_TRUE(WaitFor([&] { return Pasted().size() == 1; }));
     EXPECT_NEAR(Pasted().front()->position.x, 0.25, 1e-9);
+    // The new image's shape event brings the paste mode.
+    EXPECT_TRUE(WaitFor([&] { return document->registry->GetActiveMode() == PaintTools::PASTE_IMAGE; }));
+}
+
+TEST_F(CopyPasteToolWidgetTest, ADocumentWithAPendingImageOpensOnTheSettingsWithOneItem)
+{
+    // A restored session: the pasted image is in the document before the tool is first used.
+    AddPasted(Picture(10, 10, [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); }));
+    ASSERT_TRUE(WaitFor([&] { return Pasted().size() == 1; }));
+    panel->SetWorkspaceController(document->document);
+    EXPECT_TRUE(panel->IsPasteMode());
+    Show();
+    EXPECT_EQ(Page(), 1);
     EXPECT_EQ(document->registry->GetActiveMode(), PaintTools::PASTE_IMAGE);
+    auto* tool =
+        dynamic_cast<DrawingToolPaste*>(document->registry->GetDrawingToolForCurrentPaintMode(true).get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return tool->GetItems().size() == 1; }));
+    Settle();
+    EXPECT_EQ(tool->GetItems().size(), 1u);
 }
 
 TEST_F(CopyPasteToolWidgetTest, LeavingWithAPendingImageAsks)

@@ -64,12 +64,16 @@ public:
 
     PixmapGroupItem* Item() const { return dynamic_cast<PixmapGroupItem*>(tool->GetCurrentItem()); }
 
-    // Pastes a picture and waits for its item.
+    // Pastes a picture and waits until its item is the tool's current one.
     PixmapGroupItem* Paste(const QImage& picture, DovizIded::PixmapInfo record =
                                                       DovizIded::PixmapInfo(DovizIded::IToolsId::CopyPaste))
     {
         AddPasted(picture, record);
-        EXPECT_TRUE(WaitFor([&] { return Item() != nullptr; }));
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<DovizIded::ShapeInfo> pasted = Pasted();
+            return pasted.size() == 1 && Item() && Item()->GetRecord().id == pasted.front()->id &&
+                   Item()->isVisible();
+        }));
         return Item();
     }
 
@@ -125,15 +129,12 @@ TEST_F(PasteToolTest, DroppingKeysAndActionsRemoveTheItemOnce)
         const unsigned steps = Drawer()->GetStepCount();
         bus.clipboard.clear();
         c.drop(*this);
-        Settle();
-        EXPECT_EQ(Pasted().size(), c.dropped ? 0u : 1u);
+        EXPECT_TRUE(WaitFor([&] { return Pasted().size() == (c.dropped ? 0u : 1u); }));
         // One removal, one step.
         EXPECT_EQ(Drawer()->GetStepCount(), steps + (c.dropped ? 1u : 0u));
-        if (!c.dropped) {
+        if (!c.dropped)
             EXPECT_TRUE(Key(Qt::Key_Escape));
-            Settle();
-        }
-        ASSERT_TRUE(Pasted().empty());
+        ASSERT_TRUE(WaitFor([&] { return Pasted().empty(); }));
     }
 }
 
@@ -152,7 +153,7 @@ TEST_F(PasteToolTest, EnterAppliesOnlyWhileActiveAndTheApplyChannelWorksFromAnyM
 
     // The lasso mode on: the cached paste tool still hears the panel's apply.
     document->registry->ConfigurePainter(PaintTools::AREA_SELECTION_LASSO);
-    Settle();
+    ASSERT_TRUE(WaitFor([&] { return tool->GetCurrentItem() != nullptr; }));
     emit bus.pasteImageApplied();
     ASSERT_TRUE(WaitFor([&] { return Pasted().empty(); }));
     EXPECT_EQ(Drawer()->GetStepCount(), steps + 1);
@@ -189,7 +190,7 @@ TEST_F(PasteToolTest, ALargeImageIsFittedIntoTheSceneWithItsButtons)
     EXPECT_DOUBLE_EQ(Pasted().front()->scale.Y, scale);
     // A huge one stops at the smallest scale.
     EXPECT_TRUE(Key(Qt::Key_Escape));
-    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Pasted().empty(); }));
     ASSERT_NE(Paste(Filled(6000, 100, Qt::white)), nullptr);
     EXPECT_DOUBLE_EQ(Pasted().front()->scale.X, PixmapGroupItem::MinimumFitScale);
 }
@@ -261,12 +262,11 @@ TEST_F(PasteToolTest, CopyAndCutPutTheUnroundedImageOnTheClipboardOnlyWhenEnable
     EXPECT_EQ(Pasted().size(), 1u);
     item->SetEnabled(true);
     item->OnMenuActionTriggered(MenuActionType::Cut);
-    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Pasted().empty(); }));
     ASSERT_EQ(bus.clipboard.size(), 1u);
     const QImage copied = Util::ImageUtils::FrameToImage(bus.clipboard[0]);
     EXPECT_EQ(copied.size(), QSize(40, 20));
     EXPECT_EQ(copied.pixelColor(0, 0).alpha(), 255);
-    EXPECT_TRUE(Pasted().empty());
 }
 
 // The real document, but applying a pasted image fails; it notes whether the other item showed then.
