@@ -9,6 +9,7 @@
 #include <TirvaneCopyPaste/DrawingTools/DrawingToolPaste.h>
 #include <TirvaneCopyPaste/UI/CopyPasteToolWidget.h>
 
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -16,6 +17,7 @@
 #include <Testing/QuestionAnswer.h>
 
 #include <QAction>
+#include <QGraphicsItem>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -51,10 +53,17 @@ protected:
         Settle();
     }
 
+    // Pastes as the Edit menu does and waits until the paste tool holds the new image as its current item.
     void PasteAndWait(const QImage& picture)
     {
         panel->OnPasteImage(QPixmap::fromImage(picture), QPointF(0.5, 0.5));
-        ASSERT_TRUE(WaitFor([&] { return Pasted().size() == 1; }));
+        ASSERT_TRUE(WaitFor([&] {
+            auto* tool = dynamic_cast<DrawingToolPaste*>(
+                document->registry->GetDrawingToolForCurrentPaintMode(true).get());
+            const std::vector<DovizIded::ShapeInfo> pasted = Pasted();
+            auto* current = tool ? dynamic_cast<IShapeGroup*>(tool->GetCurrentItem()) : nullptr;
+            return pasted.size() == 1 && current && current->GetSettings().id == pasted.front()->id;
+        }));
     }
 
     Ui_CopyPasteToolWidget& Form() const { return panel->Form(); }

@@ -29,6 +29,21 @@ PixmapGroupItem* PastedItem(ISceneItem* item)
     return item ? dynamic_cast<PixmapGroupItem*>(item) : nullptr;
 }
 
+// The pending pasted image: the current item, or, while the items are suspended (the document renders,
+// hand mode) and none is current, the last one shown.
+ISceneItem* PendingItem(const DrawingToolPaste& tool)
+{
+    if (ISceneItem* current = tool.GetCurrentItem())
+        return current;
+    const std::vector<ISceneItem*>& items = tool.GetItems();
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        PixmapGroupItem* pasted = PastedItem(*item);
+        if (pasted && pasted->GetRecord().saved)
+            return pasted;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SP<IDrawingTool> DrawingToolPaste::Create(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer)
@@ -113,7 +128,7 @@ void DrawingToolPaste::OnEditMenuActionTriggered(MenuActionType actionType)
 
 void DrawingToolPaste::DropCurrentItem() const
 {
-    ISceneItem* item = GetCurrentItem();
+    ISceneItem* item = PendingItem(*this);
     if (!item)
         return;
     QObject* object = dynamic_cast<QObject*>(item);
@@ -128,7 +143,7 @@ void DrawingToolPaste::DropCurrentItem() const
 
 void DrawingToolPaste::PasteCurrentItem() const
 {
-    PixmapGroupItem* item = PastedItem(GetCurrentItem());
+    PixmapGroupItem* item = PastedItem(PendingItem(*this));
     if (!item)
         return;
     try {

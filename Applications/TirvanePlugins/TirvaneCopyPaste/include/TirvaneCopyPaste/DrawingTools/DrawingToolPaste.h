@@ -40,9 +40,10 @@ protected:
     ISceneItem* CreateItem(const DovizIded::ShapeInfo& record) override;
 
 private:
-    // Closes the current item without its close signal coming back here.
+    // Closes the pending item (the current one, or the last shown while the items are suspended) without
+    // its close signal coming back here.
     void DropCurrentItem() const;
-    // Applies the current item; a failure is reported over THROW, the item staying.
+    // Applies the pending item; a failure is reported over THROW, the item staying.
     void PasteCurrentItem() const;
 };
 
