@@ -51,6 +51,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPathItem>
+#include <QGraphicsProxyWidget>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -3961,6 +3963,128 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         [&] {
             expectCollage(SavedPhoto());
             QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+
+// The copy-and-paste tool as a new user drives it: the tool's button, a rectangle dragged inside the top
+// left quadrant, the Edit menu's Copy and Paste (the copy lies at the visible centre), the copy dragged
+// into the bottom right quadrant, Enter applies it; undo brings the pending copy back, redo applies it
+// again; save. The file shows the top left colour where the copy lies, and nothing else changed.
+TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto pasted = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        return drawer ? drawer->GetShapes(DovizIded::ShapeTypePixmap) : std::vector<DovizIded::ShapeInfo>();
+    };
+    const auto pastedAt = [&](double x, double y) {
+        const std::vector<DovizIded::ShapeInfo> shapes = pasted();
+        return shapes.size() == 1 && std::abs(shapes[0]->position.x - x) < 0.02 &&
+               std::abs(shapes[0]->position.y - y) < 0.02;
+    };
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto panel = [&] { return window->findChild<QWidget*>(QStringLiteral("CopyPasteToolWidget")); };
+    // The copy's rectangle on the photo, in its pixels, as the document holds it before its apply.
+    QRectF area;
+    QSize copiedSize;
+
+    AddOpenTool(scenario, window, "copyPaste", "copy and paste tool");
+    scenario.Add(
+        "the copy and paste tool is current", [&] { return panel() && panel()->isVisible(); },
+        [&] { DragOverPhoto(view(), QPointF(0.1, 0.1), QPointF(0.3, 0.3)); });
+    scenario.Add(
+        "an area is selected", [&] { return EditEnabled(*window, QStringLiteral("Copy")); },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Copy")), "Copy"); });
+    scenario.Add(
+        "the area is on the clipboard",
+        [&] {
+            // The drag's ends fall on view pixels: the area is as large as the rectangle within a few pixels.
+            copiedSize = QApplication::clipboard()->image().size();
+            return std::abs(copiedSize.width() - 600) <= 10 && std::abs(copiedSize.height() - 400) <= 10 &&
+                   EditEnabled(*window, QStringLiteral("Paste"));
+        },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Paste")), "Paste"); });
+    // The pending copy's item shows on the scene (its close button with it).
+    const auto itemShown = [&] {
+        for (QGraphicsItem* item : view()->scene()->items()) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            if (proxy && proxy->isVisible() && proxy->widget() &&
+                proxy->widget()->objectName() == QStringLiteral("CloseItemButton"))
+                return true;
+        }
+        return false;
+    };
+    scenario.Add(
+        "the copy lies at the visible centre", [&] { return pastedAt(0.5, 0.5) && itemShown(); },
+        [&] { DragOverPhoto(view(), QPointF(0.5, 0.5), QPointF(0.75, 0.75)); });
+    scenario.Add(
+        "the copy moved into the bottom right quadrant", [&] { return pastedAt(0.75, 0.75) && itemShown(); },
+        [&] {
+            const DovizIded::ShapeInfo shape = pasted().front();
+            const double width = copiedSize.width() * shape->scale.X;
+            const double height = copiedSize.height() * shape->scale.Y;
+            area = QRectF(shape->position.x * QuadrantPhoto::uprightWidth - width / 2,
+                          shape->position.y * QuadrantPhoto::uprightHeight - height / 2, width, height);
+            view()->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(view()->viewport(), &press);
+        });
+    scenario.Add(
+        "the copy is applied as one step",
+        [&] { return pasted().empty() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the copy is pending again",
+        [&] { return pastedAt(0.75, 0.75) && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "the copy is applied again",
+        [&] { return pasted().empty() && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the photo is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            ASSERT_TRUE(QRectF(1500, 1000, 1500, 1000).contains(area)) << area.x() << ", " << area.y();
+            // Inside the copy the top left colour, around it the bottom right one.
+            const QRect inside = area.adjusted(12, 12, -12, -12).toRect();
+            int wrong = 0;
+            for (int y = inside.top(); y <= inside.bottom(); y += 10)
+                for (int x = inside.left(); x <= inside.right(); x += 10)
+                    wrong += !NearColour(image.pixelColor(x, y), colours[0]);
+            EXPECT_EQ(wrong, 0) << "inside the copy";
+            const QRect around = area.adjusted(-12, -12, 12, 12).toRect();
+            int foreign = 0;
+            for (int x = around.left(); x <= around.right(); x += 5)
+                for (const int y : {around.top(), around.bottom()})
+                    foreign += !NearColour(image.pixelColor(x, y), colours[3]);
+            for (int y = around.top(); y <= around.bottom(); y += 5)
+                for (const int x : {around.left(), around.right()})
+                    foreign += !NearColour(image.pixelColor(x, y), colours[3]);
+            EXPECT_EQ(foreign, 0) << "around the copy";
+            // The other quadrants, the copied area among them, as they were (the centre patch aside).
+            int changed = 0;
+            const QRect patch(1180, 780, 640, 440);
+            for (int y = 20; y < 1980; y += 20)
+                for (int x = 20; x < 2980; x += 20) {
+                    const QPoint point(x, y);
+                    if (patch.contains(point) || around.contains(point) || x == 1500 || y == 1000)
+                        continue;
+                    const int quadrant = (y >= 1000 ? 2 : 0) + (x >= 1500 ? 1 : 0);
+                    changed += std::abs(x - 1500) > 12 && std::abs(y - 1000) > 12 &&
+                               !NearColour(image.pixelColor(point), colours[quadrant]);
+                }
+            EXPECT_EQ(changed, 0) << "elsewhere";
+            window->close();
         });
 
     RunOnThePhoto(scenario, window);

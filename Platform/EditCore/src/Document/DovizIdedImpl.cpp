@@ -7,6 +7,7 @@
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
+#include "Render/CutStage.h"
 #include "Render/FacePackageStage.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
@@ -125,6 +126,8 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
         runner->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
         // A segmentation finds a selection and leaves the image as it is.
         runner->SetCoreStage(Proc::SettingsEffectSegmentation::CLASS_ID, SegmentationStage::Stage());
+        // A cut makes the inside of a selection's outlines transparent.
+        runner->SetCoreStage(SettingsEffectCut::CLASS_ID, CutStage::Stage());
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
