@@ -9,6 +9,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
