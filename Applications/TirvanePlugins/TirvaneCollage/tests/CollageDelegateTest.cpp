@@ -2,6 +2,8 @@
 // button answers, the keyboard kept away from the selection, and what a disabled gallery draws.
 #include <TirvaneCollage/UI/CollageDelegate.h>
 
+#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -22,8 +24,8 @@ namespace Tirvane {
 namespace TirvaneCollage {
 namespace {
 
-constexpr int PREVIEW_SIZE_ROLE = Qt::UserRole + 3;
-constexpr int PREVIEW_ROLE = Qt::UserRole + 4;
+constexpr int PREVIEW_SIZE_ROLE = PresetGalleryModel::PreviewSizeRole;
+constexpr int PREVIEW_ROLE = PresetGalleryModel::PreviewRole;
 
 const QColor NORMAL(200, 40, 40);
 const QColor DISABLED(90, 90, 90);

@@ -1,4 +1,5 @@
 #include <TirvaneUtil/UI/Gallery/GalleryDelegate.h>
+#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -8,14 +9,6 @@
 
 namespace Zelbor {
 namespace Tirvane {
-
-namespace {
-
-// The gallery model's preview size and picture of a row.
-constexpr int PREVIEW_SIZE_ROLE = Qt::UserRole + 3;
-constexpr int PREVIEW_ROLE = Qt::UserRole + 4;
-
-}  // namespace
 
 GalleryDelegate::GalleryDelegate(QAbstractItemView& view, QObject* parent)
     : QStyledItemDelegate(parent), m_view(view)
@@ -58,7 +51,7 @@ QIcon::Mode GalleryDelegate::IconMode(const QStyleOptionViewItem& option, const 
 void GalleryDelegate::DrawPreview(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index, const QPoint& cursor)
 {
-    const QIcon icon = index.data(PREVIEW_ROLE).value<QIcon>();
+    const QIcon icon = index.data(PresetGalleryModel::PreviewRole).value<QIcon>();
     if (icon.isNull())
         return;
     const QPixmap preview = icon.pixmap(option.rect.size(), IconMode(option, cursor), QIcon::Off);
@@ -83,7 +76,7 @@ void GalleryDelegate::DrawButton(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize GalleryDelegate::PreviewSize(const QModelIndex& index)
 {
-    return index.data(PREVIEW_SIZE_ROLE).toSize();
+    return index.data(PresetGalleryModel::PreviewSizeRole).toSize();
 }
 
 void GalleryDelegate::RepaintView()
