@@ -36,6 +36,7 @@
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
