@@ -70,7 +70,8 @@ void ModelBorder::CopyInfoAt(int row, const QVariant& value)
     if (!source)
         return;
     DovizIded::BorderInfo& target = GetItem(row)->GetInfoProvider()->GetInfo();
-    target = source->GetInfo();
+    // The source is read only: the panels hand in records they lend, whose writable side is refused.
+    target = static_cast<const IItemInfoProvider*>(source)->GetInfo();
     target.id = DovizIded::ShapeInfoBase::NEW_ID;
 }
 
