@@ -5,6 +5,7 @@
 
 #include <TirvaneBorder/DrawingTool/DrawingToolBorder.h>
 #include <TirvaneBorder/RudidPlugin.h>
+#include <TirvaneBorder/SceneItems/BorderItem.h>
 #include <TirvaneBorder/UI/BorderWidget.h>
 
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
@@ -165,6 +166,14 @@ protected:
 
     LinearConversionSlider* SliderOf(const char* name) const { return Child<LinearConversionSlider>(name); }
 
+    int ItemsOnScene() const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : document->view->scene()->items())
+            count += dynamic_cast<BorderItem*>(item) != nullptr;
+        return count;
+    }
+
     std::shared_ptr<Testing::MemoryPreferences> preferences = std::make_shared<Testing::MemoryPreferences>();
     std::unique_ptr<Testing::ToolPanelDocument> document;
     BorderBusProbe bus;
@@ -264,16 +273,21 @@ TEST_F(BorderPanelTest, ApplyAreaBurnsTheBorderInAndThePresetCanComeAgain)
 {
     ClickPreset("BorderSimple");
     ASSERT_TRUE(WaitForPreset("BorderSimple"));
+    ASSERT_TRUE(WaitFor([&] { return ItemsOnScene() == 1; }));
     document->statistics.events.clear();
     sent.clear();
+    const unsigned steps = document->Drawer()->GetStepCount();
     ClickPreset("BorderSimple", Apply);
     EXPECT_EQ(applied, 1);
     ASSERT_EQ(document->statistics.events.size(), 1u);
     EXPECT_EQ(document->statistics.events.front().first,
               "NAME_BORDER" + DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_FALSE(sent.back().first.IsSaved());
+    // The rendering takes the border out of the document: one step; what follows it shows nothing.
+    for (const auto& record : sent)
+        EXPECT_FALSE(record.first.IsSaved());
     EXPECT_TRUE(WaitFor([&] { return Borders().empty() && document->ImageSize() != QSize(600, 400); }));
+    Settle();
+    EXPECT_EQ(document->Drawer()->GetStepCount(), steps + 1);
     const QSize framed = document->ImageSize();
     EXPECT_EQ(SelectedPreset(), "");
 

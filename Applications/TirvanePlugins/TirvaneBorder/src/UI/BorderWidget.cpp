@@ -354,13 +354,18 @@ QModelIndex BorderWidget::Match(const DovizIded::BorderInfo& info) const
 
 void BorderWidget::OnResetSelectionClicked()
 {
+    ResetSelection(true);
+}
+
+void BorderWidget::ResetSelection(bool removeFromDocument)
+{
     if (!ui->listView->selectionModel()->hasSelection())
         return;
     const IItemInfoProvider::Ptr provider = InfoAt(ui->listView->currentIndex());
     ShowPage(0);
     ui->listView->clearSelection();
     emit setWorkspaceFocus(true);
-    if (!provider)
+    if (!provider || !removeFromDocument)
         return;
     DovizIded::BorderInfo removed = provider->GetInfo();
     if (removed.IsSaved()) {
@@ -373,7 +378,9 @@ void BorderWidget::OnApply()
 {
     SendStatistics(true);
     emit applyBorder();
-    OnResetSelectionClicked();
+    // The rendering takes the border out of the document's shapes: a hidden record sent now would race it
+    // and, stored before the rendering ends, make a second step of one apply.
+    ResetSelection(false);
 }
 
 void BorderWidget::OnCancel()

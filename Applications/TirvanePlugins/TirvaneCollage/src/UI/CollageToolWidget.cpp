@@ -371,6 +371,11 @@ void CollageToolWidget::OnResetClicked()
 
 void CollageToolWidget::OnResetSelectionClicked()
 {
+    ResetSelection(true);
+}
+
+void CollageToolWidget::ResetSelection(bool removeFromDocument)
+{
     if (!ui->listView->selectionModel()->hasSelection())
         return;
     const IItemInfoProvider::Ptr provider = InfoAt(ui->listView->currentIndex());
@@ -378,7 +383,7 @@ void CollageToolWidget::OnResetSelectionClicked()
     ui->listView->clearSelection();
     ui->btnReset->setEnabled(false);
     emit setWorkspaceFocus(true);
-    if (!provider)
+    if (!provider || !removeFromDocument)
         return;
     DovizIded::CollageInfo removed = provider->GetInfo();
     if (removed.IsSaved()) {
@@ -433,7 +438,8 @@ void CollageToolWidget::OnApply()
     SendStatistics(true);
     emit applyCollage();
     emit disableCompareButtons(false);
-    OnResetSelectionClicked();
+    // The rendering takes the collage out of the document's shapes: a hidden record sent now would race it.
+    ResetSelection(false);
 }
 
 void CollageToolWidget::OnCancel()

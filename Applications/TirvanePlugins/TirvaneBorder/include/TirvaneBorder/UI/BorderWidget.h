@@ -96,6 +96,8 @@ private:
     // The preferences key of a preset's remembered settings.
     std::string PresetKey(const std::string& presetId) const;
     void ShowPage(int page);
+    // Clears the gallery's choice; with removeFromDocument, a shown record is sent hidden to remove it.
+    void ResetSelection(bool removeFromDocument);
     void UnregisterFromDocument();
 
     struct Impl;
