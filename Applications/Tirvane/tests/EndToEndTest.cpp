@@ -3830,9 +3830,42 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
     EXPECT_EQ(scenario.done.size(), 7u);
 }
 
-// The collage tool as a user drives it: the tool's button, the two-cell layout (the photo goes to the
-// first cell), a photo file dropped on the second cell, Apply; undo and redo; save. Then undo to the
-// collage before its apply and save again: the scene flattened into the file shows the same collage.
+// A preset gallery's cell clicked with the mouse at a point of the cell's rectangle.
+void ClickGalleryCell(QWidget* panel, const QString& preset, const std::function<QPoint(const QRect&)>& where)
+{
+    auto* list = panel ? panel->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+    ASSERT_NE(list, nullptr) << preset.toStdString();
+    const QModelIndexList hits = list->model()->match(list->model()->index(0, 0), Qt::UserRole, preset, 1,
+                                                      Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_FALSE(hits.isEmpty()) << preset.toStdString();
+    list->scrollTo(hits.front());
+    const QRect cell = list->visualRect(hits.front());
+    const QPointF point(where(cell));
+    QMouseEvent press(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &press);
+    QCoreApplication::sendEvent(list->viewport(), &release);
+}
+
+void ClickGalleryCell(QWidget* panel, const QString& preset)
+{
+    ClickGalleryCell(panel, preset, [](const QRect& cell) { return cell.center(); });
+}
+
+// Whether a panel's gallery shows and lists the preset.
+bool GalleryShows(QWidget* panel, const QString& preset)
+{
+    auto* list = panel ? panel->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+    return list && list->isVisible() && list->model() &&
+           !list->model()
+                ->match(list->model()->index(0, 0), Qt::UserRole, preset, 1, Qt::MatchFixedString)
+                .isEmpty();
+}
+
+// The collage tool as a user drives it: the tool's button, the two-cell layout of the gallery (the photo
+// goes to the first cell), a photo file dropped on the second cell, then the crop tool's button, which
+// asks whether to apply the collage: Yes; undo and redo; save. Then undo to the collage before its apply
+// and save again: the scene flattened into the file shows the same collage.
 TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -3856,14 +3889,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         const SP<DovizIded::IDovizIdedDrawer> d = drawer();
         return d ? d->GetShapeCount(kind) : -1;
     };
-    const auto panelButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CollageToolWidget"));
-        return panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-    };
-    const auto shown = [&](const char* name) {
-        QAbstractButton* button = panelButton(name);
-        return button && button->isVisible() && button->isEnabled();
-    };
+    const auto panel = [&]() { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
     // The scene's cell of a cell index, shown.
     const auto cell = [&](std::uint32_t index) -> QGraphicsItem* {
         QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
@@ -3898,8 +3924,8 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 
     AddOpenTool(scenario, window, "collage", "collage tool");
     scenario.Add(
-        "the collage panel shows", [&] { return shown("presetTwoCells1") && shown("applyToolButton"); },
-        [&] { Click(panelButton("presetTwoCells1"), "Two Cells"); });
+        "the collage panel shows", [&] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [&] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
     scenario.Add(
         "the canvas stands with the photo in the first cell",
         [&] { return imageSize() == QSize(3264, 3264) && cell(1) && cellHasPhoto(0); },
@@ -3919,7 +3945,10 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         });
     scenario.Add(
         "the dropped photo is in the second cell", [&] { return cellHasPhoto(1); },
-        [&] { Click(panelButton("applyToolButton"), "Apply"); });
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
     scenario.Add(
         "applied",
         [&] {
@@ -4085,6 +4114,135 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
                 }
             EXPECT_EQ(changed, 0) << "elsewhere";
             window->close();
+// The collage and border panels together, only through their galleries: the two-cell layout, a flat photo
+// dropped on the second cell; the border tool's button, Yes to applying the collage; the simple border and
+// its apply area. Undo gives the collage back, Redo the frame; the saved file is the collage framed by
+// the border (Width 0.3 of 3264: 98 on every side).
+TEST_F(EndToEnd, MakesACollageFramesItWithABorderAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("flat.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto drawer = [&]() -> SP<DovizIded::IDovizIdedDrawer> {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        return open ? open->GetTirvaneDrawer() : nullptr;
+    };
+    const auto imageSize = [&] {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (const SP<DovizIded::IDovizIdedDrawer> d = drawer())
+            d->GetImageSize(-1, width, height);
+        return QSize(width, height);
+    };
+    const auto count = [&](std::int32_t kind) {
+        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
+        return d ? d->GetShapeCount(kind) : -1;
+    };
+    const auto panel = [&](const char* name) {
+        return window->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    const auto cell = [&](std::uint32_t index) -> QGraphicsItem* {
+        QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
+        if (!scene)
+            return nullptr;
+        for (QGraphicsItem* item : scene->items()) {
+            auto* group = dynamic_cast<IShapeGroup*>(item);
+            if (!group || !item->isVisible() || !item->acceptDrops() ||
+                group->GetSettings().GetShapeType() != DovizIded::ShapeTypeTranscalableImage)
+                continue;
+            if (group->GetSettings().ToTranscalableImageInfo().RenderingSettings().CellIndex == index)
+                return item;
+        }
+        return nullptr;
+    };
+    const auto cellHasPhoto = [&](std::uint32_t index) {
+        QGraphicsItem* item = cell(index);
+        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
+        return item && d &&
+               d->GetShapeImageRevision(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1) != 0;
+    };
+    const QSize framed(3460, 3460);
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the layout gallery shows",
+        [&] { return GalleryShows(panel("CollageToolWidget"), QStringLiteral("TwoCells1")); },
+        [&] { ClickGalleryCell(panel("CollageToolWidget"), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&] { return imageSize() == QSize(3264, 3264) && cell(1) && cellHasPhoto(0); },
+        [&] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(dropped);
+            ASSERT_TRUE(photo.save(droppedPath));
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(droppedPath)});
+            QGraphicsItem* target = cell(1);
+            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+            drop.setMimeData(&data);
+            drop.setPossibleActions(Qt::CopyAction);
+            drop.setProposedAction(Qt::CopyAction);
+            drop.setPos(target->boundingRect().center());
+            target->scene()->sendEvent(target, &drop);
+        });
+    scenario.Add(
+        "the dropped photo is in the second cell", [&] { return cellHasPhoto(1); },
+        [&] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "border"), "border tool");
+        });
+    scenario.Add(
+        "the collage is applied and the border gallery shows",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   GalleryShows(panel("BorderWidget"), QStringLiteral("BorderSimple"));
+        },
+        [&] { ClickGalleryCell(panel("BorderWidget"), QStringLiteral("BorderSimple")); });
+    scenario.Add(
+        "the simple border is shown",
+        [&] {
+            // Drawn around the picture: the scene reaches past it.
+            QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
+            return count(DovizIded::ShapeTypeBorder) == 1 && scene &&
+                   scene->itemsBoundingRect().width() >= framed.width() - 1;
+        },
+        [&] {
+            ClickGalleryCell(panel("BorderWidget"), QStringLiteral("BorderSimple"),
+                             [](const QRect& cell) { return QPoint(cell.left() + 50, cell.bottom() - 20); });
+        });
+    scenario.Add(
+        "the border is applied",
+        [&] {
+            return imageSize() == framed && count(DovizIded::ShapeTypeBorder) == 0 &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the collage without its frame",
+        [&] {
+            return imageSize() == QSize(3264, 3264) && EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "framed again", [&] { return imageSize() == framed && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the framed collage is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), framed);
+            for (const QPoint& point : {QPoint(0, 0), QPoint(97, 1700), QPoint(1700, 97), QPoint(3459, 3459),
+                                        QPoint(3362, 1700), QPoint(1700, 3362)})
+                EXPECT_TRUE(NearColour(image.pixelColor(point), Qt::white))
+                    << point.x() << "," << point.y() << " " << Describe(image.pixelColor(point));
+            const QColor first = image.pixelColor(98 + 1632, 98 + 66 + 766);
+            EXPECT_TRUE(NearColour(first, colours[4])) << Describe(first);
+            const QColor second = image.pixelColor(98 + 1632, 98 + 1665 + 766);
+            EXPECT_TRUE(NearColour(second, dropped)) << Describe(second);
+            QCoreApplication::exit(0);
         });
 
     RunOnThePhoto(scenario, window);

@@ -73,7 +73,7 @@ std::string WhatOf(const std::function<void()>& call)
 
 TEST_F(CollageItemsTest, TheGroupsRefuseSizeAndTurnAndTheCanvasIsNeverDragged)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     CollageGroupItem* canvas = tool->GetCollageItem();
     for (bool on : {true, false, true}) {
         canvas->SetEnabled(on);
@@ -100,7 +100,7 @@ TEST_F(CollageItemsTest, TheGroupsRefuseSizeAndTurnAndTheCanvasIsNeverDragged)
 
 TEST_F(CollageItemsTest, TheAddButtonShowsWhileTheCellIsEmpty)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     CollageImageGroupItem* cell = Cell(1);
     QGraphicsItem* button = cell->GetAddItem();
     EXPECT_TRUE(button->isVisible());
@@ -123,7 +123,7 @@ TEST_F(CollageItemsTest, TheAddButtonShowsWhileTheCellIsEmpty)
 
 TEST_F(CollageItemsTest, ARightClickOpensTheMenuOnAnEmptyCellAndThePopupOnAFilledOne)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     QStringList seen;
     QTimer::singleShot(50, [&seen] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -151,7 +151,7 @@ TEST_F(CollageItemsTest, ARightClickOpensTheMenuOnAnEmptyCellAndThePopupOnAFille
 
 TEST_F(CollageItemsTest, WheelStepsCommitOnceAfterTheLastStep)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     CollageImageGroupItem* cell = Cell(0);
     ASSERT_TRUE(WaitFor([&] { return cell->GetPlacement().HasImage(); }));
     const std::int32_t id = cell->GetSettings().id;
@@ -204,7 +204,7 @@ TEST_F(CollageItemsTest, DroppingACellOnAnotherSwapsThemInOneStep)
 
 TEST_F(CollageItemsTest, AFileDroppedFromOutsideFillsTheCellUnlessInHandMode)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dropped.png"));
     QImage photo(800, 300, QImage::Format_RGB32);
@@ -325,7 +325,7 @@ QByteArray PngOf(const QColor& colour)
 // with it, and the download that ends later reaches nothing.
 TEST_F(CollageItemsTest, ALinkFetchedAfterItsCellWentReachesNothing)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     DragAndDropBase::SetInternetCheck([] { return true; });
     Testing::LocalHttpServer server;
     server.Set("/photo.png", Testing::LocalHttpServer::Ok(PngOf(QColor(200, 20, 120)), 4, 150));

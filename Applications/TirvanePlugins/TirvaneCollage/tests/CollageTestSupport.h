@@ -31,9 +31,26 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCollage {
 
+// The layout of two cells one above the other ("TwoCells1": a 2 x 2 grid of 1632 pixels).
+inline DovizIded::CollageInfo TwoCellsLayout()
+{
+    DovizIded::CollageInfo info(DovizIded::IToolsId::Collage);
+    info.name = "TwoCells1";
+    auto& layout = info.RenderingSettings();
+    layout.Rows = 2;
+    layout.Cols = 2;
+    layout.CellWidth = 1632;
+    layout.Width = 0.2;
+    layout.Radius = 0.1;
+    layout.Color = Proc::Color(255, 255, 255, 255);
+    layout.Cells = {{0, 1}, {2, 3}};
+    layout.Items.resize(2);
+    return info;
+}
+
 inline DovizIded::CollageInfo FourCells()
 {
-    DovizIded::CollageInfo info = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo info = TwoCellsLayout();
     info.name = "FourCells1";
     info.RenderingSettings().Cells = {{0}, {1}, {2}, {3}};
     info.RenderingSettings().Items.resize(4);

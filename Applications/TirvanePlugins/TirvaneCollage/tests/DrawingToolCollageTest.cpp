@@ -53,7 +53,7 @@ using DrawingToolCollageTest = CollageDocument;
 
 TEST_F(DrawingToolCollageTest, ALayoutBuildsATransparentCanvasWithThePictureInTheFirstCell)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
     const int index = Drawer()->GetCustomFrameIndex(CanvasName());
     ASSERT_NE(index, -1);
@@ -83,11 +83,11 @@ TEST_F(DrawingToolCollageTest, ALayoutBuildsATransparentCanvasWithThePictureInTh
 
 TEST_F(DrawingToolCollageTest, ASpacingChangeKeepsTheCanvasAnotherSizeMakesANewOne)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     const int canvas = Drawer()->GetCustomFrameIndex(CanvasName());
     const std::int32_t firstId = Cell(0)->GetSettings().id;
 
-    DovizIded::CollageInfo wider = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo wider = TwoCellsLayout();
     wider.RenderingSettings().Width = 0.5;
     wider.RenderingSettings().Radius = 0.3;
     bus.setCollage(wider, true);
@@ -97,7 +97,7 @@ TEST_F(DrawingToolCollageTest, ASpacingChangeKeepsTheCanvasAnotherSizeMakesANewO
     EXPECT_EQ(Cell(0)->GetSettings().id, firstId);
     EXPECT_TRUE(Cell(0)->GetPlacement().HasImage());
 
-    DovizIded::CollageInfo smaller = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo smaller = TwoCellsLayout();
     smaller.RenderingSettings().CellWidth = 500;
     bus.setCollage(smaller, true);
     ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(1000, 1000); }));
@@ -118,7 +118,7 @@ TEST_F(DrawingToolCollageTest, CellsAGridLacksHideAndComeBack)
         ids.insert(cell->id);
     ASSERT_EQ(ids.size(), 4u);
 
-    bus.setCollage(CollageToolWidget::TwoCellsLayout(), true);
+    bus.setCollage(TwoCellsLayout(), true);
     ASSERT_TRUE(WaitFor([&] { return VisibleCells() == 2 && CellRecords().size() == 2; }));
     EXPECT_EQ(Cell(2), nullptr);
     EXPECT_EQ(Cell(3), nullptr);
@@ -135,9 +135,9 @@ TEST_F(DrawingToolCollageTest, CellsAGridLacksHideAndComeBack)
 
 TEST_F(DrawingToolCollageTest, AColourChangeReachesTheCellsWithoutNewGeometry)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     const int grids = tool->GetHelper().GetGridBuilds();
-    DovizIded::CollageInfo red = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo red = TwoCellsLayout();
     red.RenderingSettings().Color = Proc::Color(200, 0, 0);
     bus.setCollage(red, false);
     EXPECT_EQ(tool->GetHelper().GetGridBuilds(), grids);
@@ -150,8 +150,8 @@ TEST_F(DrawingToolCollageTest, AColourChangeReachesTheCellsWithoutNewGeometry)
 
 TEST_F(DrawingToolCollageTest, SwitchingTheCollageOffReturnsToThePicture)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
-    DovizIded::CollageInfo off = CollageToolWidget::TwoCellsLayout();
+    StartCollage(TwoCellsLayout());
+    DovizIded::CollageInfo off = TwoCellsLayout();
     off.SetSaved(false);
     bus.setCollage(off, true);
     ASSERT_TRUE(WaitFor(
@@ -199,7 +199,7 @@ TEST_F(DrawingToolCollageTest, ARefreshTakesTheCanvasSizeFromTheDocument)
     refresh.kind = DovizIded::IDrawerEventHandler::FrameRefresh;
     other.HandleFrameInternal(refresh);
     EXPECT_EQ(other.GetCachedSize(), QSize(-1, -1));
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     other.HandleFrameInternal(refresh);
     EXPECT_EQ(other.GetCachedSize(), QSize(3264, 3264));
 }
@@ -227,7 +227,7 @@ TEST_F(DrawingToolCollageTest, CellEventsBeforeTheCollageWaitForIt)
 
 TEST_F(DrawingToolCollageTest, ACellWithoutAPlaceInTheLayoutStaysHidden)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     // A record for a cell the layout does not have (an older project, a smaller grid).
     DovizIded::TranscalableImageInfo stray(DovizIded::IToolsId::Collage);
     stray.RenderingSettings().CellIndex = 7;
@@ -249,7 +249,7 @@ TEST_F(DrawingToolCollageTest, ACellWithoutAPlaceInTheLayoutStaysHidden)
 
 TEST_F(DrawingToolCollageTest, HandModeStopsTheCellsEditing)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     bus.dragModeActivated(true);
     for (CollageImageGroupItem* cell : tool->GetImageItems())
         EXPECT_FALSE(cell->IsEditEnabled());
@@ -281,7 +281,7 @@ QImage Blocks(int width, int height, const QColor (&colours)[4])
 
 TEST_F(DrawingToolCollageTest, TheAppliedCollageEqualsAnIndependentDrawing)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     const QColor first[4] = {QColor(250, 10, 10), QColor(10, 250, 10), QColor(10, 10, 250),
                              QColor(250, 250, 10)};
     const QColor second[4] = {QColor(90, 30, 160), QColor(30, 160, 90), QColor(160, 90, 30), QColor(0, 0, 0)};
@@ -345,10 +345,10 @@ TEST_F(DrawingToolCollageTest, TheAppliedCollageEqualsAnIndependentDrawing)
     EXPECT_GT(compared, 5000);
 
     // Switching the collage off and on again (a preview) leaves the applied collage in the image.
-    DovizIded::CollageInfo off = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo off = TwoCellsLayout();
     off.SetSaved(false);
     bus.setCollage(off, false);
-    bus.setCollage(CollageToolWidget::TwoCellsLayout(), false);
+    bus.setCollage(TwoCellsLayout(), false);
     Settle();
     EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
     const QImage after =
@@ -358,9 +358,9 @@ TEST_F(DrawingToolCollageTest, TheAppliedCollageEqualsAnIndependentDrawing)
 
 TEST_F(DrawingToolCollageTest, ThePainterFillsTheCanvasMinusTheCellsOffScreen)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     const CollageHelper& helper = tool->GetHelper();
-    DovizIded::CollageInfo blue = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo blue = TwoCellsLayout();
     blue.RenderingSettings().Color = Proc::Color(0, 0, 255);
     const CollageHelper layout(blue);
     const std::unique_ptr<CollagePainter> offScreen = CollagePainter::Create(nullptr, &layout);
@@ -406,7 +406,7 @@ namespace {
 // Before its apply the collage lies in the scene: flattening the document draws it as the apply would.
 TEST_F(DrawingToolCollageTest, TheFlattenedDocumentShowsTheCollage)
 {
-    StartCollage(CollageToolWidget::TwoCellsLayout());
+    StartCollage(TwoCellsLayout());
     PutPhoto(1, FlatFrame(900, 600, QColor(30, 150, 220)));
     ASSERT_TRUE(WaitFor([&] { return Cell(0)->GetPlacement().IsPictureReady(); }));
     const QImage flattened =

@@ -1,5 +1,6 @@
 // The collage gallery's pictures: one per grid, drawn on the dark ground.
-#include <TirvaneCollage/UI/CollageToolWidget.h>
+#include "CollageTestSupport.h"
+
 #include <TirvaneCollage/UI/PreviewProvider.h>
 
 #include <QImage>
@@ -13,7 +14,7 @@ namespace {
 
 DovizIded::CollageInfo TwoCells(double width, const Proc::Color& colour)
 {
-    DovizIded::CollageInfo info = CollageToolWidget::TwoCellsLayout();
+    DovizIded::CollageInfo info = TwoCellsLayout();
     info.RenderingSettings().Width = width;
     info.RenderingSettings().Color = colour;
     return info;

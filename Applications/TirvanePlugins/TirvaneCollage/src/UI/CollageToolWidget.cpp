@@ -1,99 +1,615 @@
 #include <TirvaneCollage/IObjectsConnectorID.h>
+#include <TirvaneCollage/UI/CollageDelegate.h>
 #include <TirvaneCollage/UI/CollageToolWidget.h>
+#include <TirvaneCollage/UI/IItemControlsProvider.h>
+#include <TirvaneCollage/UI/IItemInfoProvider.h>
+#include <TirvaneCollage/UI/ModelCollage.h>
+#include <TirvaneCollage/UI/PreviewProvider.h>
 
+#include "Ui_CollageToolWidget.h"
+
+#include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/UI/Gallery/GallerySettingsControls.h>
+#include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
+#include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PaintTools.h>
-#include <TirvaneUtil/DrawingTools/IPaintTool.h>
+
+#include <AppFrame/Settings/ISettingsManager.h>
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Shapes/ShapeType.h>
+
+#include <FormatInfo/Config/BaseConfig.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Dialogs/AlertBox.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
-#include <EditCore/Statistics/IStatisticsEventHandler.h>
+#include <BaseRuntime/Exceptions/AddStack.h>
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <boost/throw_exception.hpp>
+
+#include <glog/logging.h>
+
+#include <stdexcept>
 
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCollage {
 
+namespace {
+
+const QSize PREVIEW_SIZE(102, 102);
+const std::string CONFIG_FILENAME = "Collages-utf8-rudid.json";
+const std::string RESOURCE_SUBFOLDER = "TirvaneCollage";
+const std::string LAST_PRESET_SETTINGS = "LastSettingsPreset";
+const std::string COLOR = "color";
+const std::string COLOR_OUTLINE = "colorOutline";
+const std::string SLIDER_RADIUS = "sliderRadius";
+const std::string SLIDER_WIDTH = "sliderWidth";
+const char* const PANEL_CONTEXT = "Zelbor::Tirvane::TirvaneCollage::CollageToolWidget";
+constexpr int WHEEL_STEP = 25;
+constexpr Qt::MatchFlags MATCH_FLAGS = Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchWrap;
+
+// Hands one record to the gallery model, which copies it into a row.
+class ItemInfoProvider : public IItemInfoProvider
+{
+public:
+    explicit ItemInfoProvider(const DovizIded::CollageInfo* info) : m_info(info) {}
+    ~ItemInfoProvider() override {}
+
+    const DovizIded::CollageInfo& GetInfo() const override { return *m_info; }
+    DovizIded::CollageInfo& GetInfo() override
+    {
+        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
+    }
+    const DovizIded::CollageInfo& GetPreviewInfo() const override
+    {
+        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
+    }
+
+private:
+    const DovizIded::CollageInfo* m_info;
+};
+
+// Scrolls the gallery by a fixed step per wheel event, whatever the wheel's delta.
+class WheelFilter : public QObject
+{
+public:
+    explicit WheelFilter(QScrollBar* scrollBar) : QObject(scrollBar), m_scrollBar(scrollBar) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int step = wheel->angleDelta().y() < 0 ? WHEEL_STEP : -WHEEL_STEP;
+        m_scrollBar->setSliderPosition(m_scrollBar->sliderPosition() + step);
+        return true;
+    }
+
+private:
+    QScrollBar* m_scrollBar;
+};
+
+IItemInfoProvider::Ptr InfoAt(const QModelIndex& index)
+{
+    return index.data(PresetGalleryModel::InfoProviderRole).value<IItemInfoProvider::Ptr>();
+}
+
+IItemControlsProvider::Ptr ControlsAt(const QModelIndex& index)
+{
+    return index.data(PresetGalleryModel::ControlsProviderRole).value<IItemControlsProvider::Ptr>();
+}
+
+}  // namespace
+
+struct CollageToolWidget::Impl
+{
+    explicit Impl(CollageToolWidget& panel)
+        : activator(new ToolActivator(&panel)), model(new ModelCollage(previewProvider, &panel))
+    {
+    }
+
+    PreviewProvider previewProvider;
+    QPointer<ToolActivator> activator;
+    QPointer<ModelCollage> model;
+    // The document's record as the settings page found it when it opened.
+    DovizIded::ShapeInfo openedRecord;
+    // Whether the controls were filled since the last preset click, and the record they were first
+    // filled with.
+    bool referenced = false;
+    DovizIded::ShapeInfo initialRecord;
+    // The record after the last change made through the controls.
+    DovizIded::ShapeInfo editedRecord;
+    std::unique_ptr<GallerySettingsControls> controls;
+    // The document this panel listens to and the statistics handler it took from it.
+    std::weak_ptr<IWorkspaceController> listenedDocument;
+    DovizIded::IStatisticsEventHandler* documentStatistics = nullptr;
+};
+
 CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
                                      Qt::WindowFlags flags)
-    : QWidget(parent, flags), ToolWidget(DovizIded::IToolsId::Collage, paintTool)
+    : QWidget(parent, flags),
+      ToolWidget(DovizIded::IToolsId::Collage, paintTool),
+      ui(std::make_unique<Ui_CollageToolWidget>()),
+      impl(std::make_unique<Impl>(*this))
 {
-    setObjectName(QStringLiteral("CollageToolWidget"));
-    modeActivator = new ToolActivator(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
-    auto* title = new QLabel(tr("Collage"), this);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    layout->addWidget(title);
-    layoutButton = new QPushButton(tr("Two Cells"), this);
-    layoutButton->setObjectName(QStringLiteral("presetTwoCells1"));
-    layoutButton->setToolTip(tr("Two photographs, one above the other"));
-    layout->addWidget(layoutButton);
-    applyButton = new QPushButton(tr("Apply"), this);
-    applyButton->setObjectName(QStringLiteral("applyToolButton"));
-    layout->addWidget(applyButton);
-    layout->addStretch(1);
+    ui->setupUi(this);
+    impl->controls =
+        std::make_unique<GallerySettingsControls>(*ui->verticalLayoutSettings, *this, PANEL_CONTEXT);
 
-    GetPaintTool()->AddControlToGroup(QPointer<QAbstractButton>(modeActivator.data()), PaintTools::COLLAGE);
+    Util::RemoveMacFocusBorder(ui->listView);
+    ui->btnReset->setEnabled(false);
+    ui->listView->setAttribute(Qt::WA_Hover);
+    ui->listView->viewport()->setAttribute(Qt::WA_Hover);
 
-    connect(layoutButton, &QPushButton::clicked, this, [this] { emit setCollage(TwoCellsLayout(), true); });
-    connect(applyButton, &QPushButton::clicked, this, [this] { emit applyCollage(); });
+    auto* wheelFilter = new WheelFilter(ui->listView->verticalScrollBar());
+    ui->listView->viewport()->installEventFilter(wheelFilter);
+    ui->listView->verticalScrollBar()->installEventFilter(wheelFilter);
+
+    auto* delegate = new CollageDelegate(*ui->listView, this);
+    connect(delegate, &CollageDelegate::settingsClicked, this, &CollageToolWidget::OnSettingsOpened);
+    connect(delegate, &CollageDelegate::itemClicked, this, &CollageToolWidget::OnListClicked);
+    ui->listView->setItemDelegate(delegate);
+    ui->listView->setModel(impl->model);
+
+    GetPaintTool()->AddControlToGroup(QPointer<QAbstractButton>(impl->activator.data()), PaintTools::COLLAGE);
+
+    RudidUtil::Config::BaseConfig().Parse(*impl->model, RESOURCE_SUBFOLDER, CONFIG_FILENAME, true);
 
     using Util::ObjectsConnector;
     namespace Int = TirvaneInt::IObjectsConnectorID;
-    ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, SLOT(OnCurrentToolsChanged(int)));
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_COLLAGE, this,
-                                      "2setCollage(const DovizIded::CollageInfo&, bool)", false);
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_COLLAGE, this, "2applyCollage()", false);
     ObjectsConnector::registerReceiver(
         IObjectsConnectorID::SEND_STATISTICS_COLLAGE, this,
         "1OnSendStatisticsCollage(const std::string&, const DovizIded::ParamListString&)", false);
+    ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
+                                       "1OnRequestToolChange(RequestResponse&)", false);
+    ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_COLLAGE, this, "2applyCollage()", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_COLLAGE, this,
+                                      "2setCollage(const DovizIded::CollageInfo&, bool)", false);
+    ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
+    ObjectsConnector::registerEmitter(Int::DEACTIVATE_COMPARE_BUTTONS, this, "2disableCompareButtons(bool)",
+                                      false);
+
+    connect(ui->btnBack, &QToolButton::clicked, this, &CollageToolWidget::OnBackClicked);
+    connect(ui->btnCancel, &QToolButton::clicked, this, &CollageToolWidget::OnCancelClicked);
+    connect(ui->btnOk, &QToolButton::clicked, this, &CollageToolWidget::OnOkClicked);
+    connect(ui->btnReset, &QToolButton::clicked, this, &CollageToolWidget::OnResetClicked);
+
+    impl->model->setData(QModelIndex(), PREVIEW_SIZE, PresetGalleryModel::PreviewSizeRole);
+
+    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ui->listView->doItemsLayout(); });
 }
 
-CollageToolWidget::~CollageToolWidget() = default;
-
-DovizIded::CollageInfo CollageToolWidget::TwoCellsLayout()
+CollageToolWidget::~CollageToolWidget()
 {
-    DovizIded::CollageInfo info(DovizIded::IToolsId::Collage);
-    info.name = "TwoCells1";
-    auto& layout = info.RenderingSettings();
-    layout.Rows = 2;
-    layout.Cols = 2;
-    layout.CellWidth = 1632;
-    layout.Width = 0.2;
-    layout.Radius = 0.1;
-    layout.Color = Proc::Color(255, 255, 255, 255);
-    layout.Cells = {{0, 1}, {2, 3}};
-    layout.Items.resize(2);
-    return info;
+    UnregisterFromDocument();
+    if (impl->documentStatistics)
+        UnregisterEventHandler(impl->documentStatistics);
+    ui->listView->setModel(nullptr);
+    impl.reset();
 }
 
-void CollageToolWidget::OnCurrentToolsChanged(int toolId)
+QString CollageToolWidget::GetAnimationPath() const
 {
-    if (toolId != DovizIded::IToolsId::Collage)
+    return QString();
+}
+
+QString CollageToolWidget::GetDescription() const
+{
+    return QString();
+}
+
+std::string CollageToolWidget::GetSettingsName() const
+{
+    return className(this);
+}
+
+void CollageToolWidget::LoadSettings() {}
+
+void CollageToolWidget::SaveSettings() const {}
+
+// The document
+
+std::vector<DovizIded::ShapeInfo> CollageToolWidget::DocumentCollages() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return {};
+    return document->GetTirvaneDrawer()->GetShapes(DovizIded::ShapeTypeCollage);
+}
+
+void CollageToolWidget::UnregisterFromDocument()
+{
+    if (const std::shared_ptr<IWorkspaceController> document = impl->listenedDocument.lock())
+        document->UnregisterDrawerEventHandler(this);
+    impl->listenedDocument.reset();
+}
+
+void CollageToolWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
+{
+    UnregisterFromDocument();
+    IWorkspaceUser::SetWorkspaceController(controller);
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    // A closed document's statistics handler goes with it.
+    DovizIded::IStatisticsEventHandler* statistics =
+        document ? document->GetStatisticsEventHandler() : nullptr;
+    if (impl->documentStatistics && impl->documentStatistics != statistics)
+        UnregisterEventHandler(impl->documentStatistics);
+    impl->documentStatistics = statistics;
+    if (!document)
         return;
-    LoggedCall("Collage panel: activation", [this] {
-        if (modeActivator)
-            modeActivator->click();
+    document->RegisterDrawerEventHandler(this);
+    impl->listenedDocument = document;
+    if (statistics)
+        RegisterEventHandler(statistics);
+
+    LoggedCall("Collage panel: taking the document's collage", [this] {
+        const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
+        if (collages.empty()) {
+            OnResetSelectionClicked();
+            return;
+        }
+        DrawerEventShapeItem event;
+        event.shapeInfo = collages.front();
+        HandleChangeShapeItemInternal(event);
+        SetCollage(collages.front()->ToCollageInfo(), false);
     });
 }
 
-void CollageToolWidget::OnSendStatisticsCollage(const std::string& name,
-                                                const DovizIded::ParamListString& parameters)
+void CollageToolWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
+{
+    const DovizIded::ShapeInfo& shape = event.shapeInfo;
+    if (!shape || shape->GetCurrentToolID() != DovizIded::IToolsId::Collage ||
+        shape->GetShapeType() != DovizIded::ShapeTypeCollage)
+        return;
+    LoggedCall("Collage panel: following the document's collage", [&] {
+        const DovizIded::CollageInfo& info = shape->ToCollageInfo();
+        if (!info.IsSaved()) {
+            OnResetSelectionClicked();
+            return;
+        }
+        const QModelIndex current = ui->listView->currentIndex();
+        if (!current.isValid() || !ui->listView->selectionModel()->hasSelection() ||
+            current.data(PresetGalleryModel::PresetIdRole).toString() !=
+                QString::fromUtf8(info.name.c_str())) {
+            const QModelIndex row = Match(info);
+            if (row.isValid()) {
+                ui->listView->setCurrentIndex(row);
+                ui->btnReset->setEnabled(true);
+            } else {
+                LOG(WARNING) << "The collage \"" << info.name << "\" has no row in the gallery";
+            }
+        }
+        RecreateControls();
+        SetupControls(info);
+    });
+}
+
+// The gallery
+
+void CollageToolWidget::OnListClicked(const QModelIndex& index)
+{
+    LoggedCall("Collage panel: a layout clicked", [&] {
+        const IItemInfoProvider::Ptr provider = InfoAt(index);
+        if (!provider) {
+            LOG(WARNING) << "A layout click without a gallery row";
+            return;
+        }
+        const DovizIded::CollageInfo preset = provider->GetInfo();
+        impl->referenced = false;
+        if (!GetWorkspaceController(false)) {
+            LOG(WARNING) << "A layout click without a document";
+            ShowPage(0);
+            return;
+        }
+        // The document's collage of this layout: the click takes it away. A collage that was applied
+        // leaves only a hidden record, and a click puts the layout in again.
+        const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
+        if (!collages.empty() && collages.front()->IsSaved() && collages.front()->name == preset.name) {
+            OnResetSelectionClicked();
+            return;
+        }
+        DovizIded::CollageInfo chosen = preset;
+        ReadRememberedPreset(*m_settingsManager, PresetKey(preset.name), chosen);
+        SetCollage(chosen, true);
+        ui->btnReset->setEnabled(true);
+    });
+}
+
+std::string CollageToolWidget::PresetKey(const std::string& presetId) const
+{
+    return RudidUtil::Settings::Name(LAST_PRESET_SETTINGS, presetId, GetSettingsName());
+}
+
+void CollageToolWidget::SetCollage(const DovizIded::CollageInfo& info, bool changeFinished)
+{
+    emit setCollage(info, changeFinished);
+    if (!info.IsSaved())
+        return;
+    const QModelIndex row = Match(info);
+    if (!row.isValid()) {
+        LOG(WARNING) << "The collage \"" << info.name << "\" has no row in the gallery";
+        return;
+    }
+    ItemInfoProvider provider(&info);
+    impl->model->setData(row, QVariant::fromValue<IItemInfoProvider::Ptr>(&provider),
+                         PresetGalleryModel::InfoProviderRole);
+    ui->btnReset->setEnabled(true);
+}
+
+QModelIndex CollageToolWidget::Match(const DovizIded::CollageInfo& info) const
+{
+    const QModelIndex current = ui->listView->currentIndex();
+    const QModelIndex start = current.isValid() ? current : impl->model->index(0, 0);
+    const QModelIndexList hits = impl->model->match(start, PresetGalleryModel::PresetIdRole,
+                                                    QString::fromUtf8(info.name.c_str()), 1, MATCH_FLAGS);
+    return hits.isEmpty() ? QModelIndex() : hits.front();
+}
+
+void CollageToolWidget::OnResetClicked()
+{
+    OnResetSelectionClicked();
+}
+
+void CollageToolWidget::OnResetSelectionClicked()
+{
+    ResetSelection(true);
+}
+
+void CollageToolWidget::ResetSelection(bool removeFromDocument)
+{
+    if (!ui->listView->selectionModel()->hasSelection())
+        return;
+    const IItemInfoProvider::Ptr provider = InfoAt(ui->listView->currentIndex());
+    ShowPage(0);
+    ui->listView->clearSelection();
+    ui->btnReset->setEnabled(false);
+    emit setWorkspaceFocus(true);
+    if (!provider || !removeFromDocument)
+        return;
+    DovizIded::CollageInfo removed = provider->GetInfo();
+    if (removed.IsSaved()) {
+        removed.SetSaved(false);
+        SetCollage(removed, true);
+    }
+}
+
+// Activation, leaving the tool, statistics
+
+void CollageToolWidget::OnCurrentToolsChanged(int index)
+{
+    if (index != GetId())
+        return;
+    LoggedCall("Collage panel: activation", [this] {
+        emit disableCompareButtons(true);
+        if (impl->activator)
+            impl->activator->click();
+        GetPaintTool()->ActivateMode(PaintTools::COLLAGE);
+    });
+}
+
+void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
+{
+    if (!isVisible())
+        return;
+    ShowPage(0);
+    if (DocumentCollages().empty()) {
+        emit disableCompareButtons(false);
+        return;
+    }
+    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
+                       tr("Would you like to apply the selected collage?"), QMessageBox::NoButton,
+                       GetMainWindow());
+    const auto run =
+        StyleAlertBox(box, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::NoButton);
+    switch (run()) {
+        case QMessageBox::Yes:
+            OnApply();
+            break;
+        case QMessageBox::No:
+            OnCancel();
+            break;
+        default:
+            response.accepted = false;
+            break;
+    }
+}
+
+void CollageToolWidget::OnApply()
+{
+    SendStatistics(true);
+    emit applyCollage();
+    emit disableCompareButtons(false);
+    // The rendering takes the collage out of the document's shapes: a hidden record sent now would race it.
+    ResetSelection(false);
+}
+
+void CollageToolWidget::OnCancel()
+{
+    SendStatistics(false);
+    emit disableCompareButtons(false);
+    OnResetSelectionClicked();
+}
+
+void CollageToolWidget::SendStatistics(bool applied)
+{
+    using Statistics = DovizIded::IStatisticsEventHandler;
+    if (!impl->initialRecord) {
+        LOG(WARNING) << "No collage usage to report";
+        return;
+    }
+    const DovizIded::CollageInfo initial = impl->initialRecord->ToCollageInfo();
+    const DovizIded::CollageInfo edited = impl->editedRecord ? impl->editedRecord->ToCollageInfo() : initial;
+    const auto percent = [](double value) { return std::to_string(static_cast<int>(value * 100)); };
+    DovizIded::ParamListString params;
+    params[Statistics::KEY_COLLAGE_NAME] = edited.name;
+    params[Statistics::KEY_SPACING] = percent(edited.RenderingSettings().Width);
+    params[Statistics::KEY_ROUNDING] = percent(edited.RenderingSettings().Radius);
+    params[Statistics::KEY_COLOR] = initial.RenderingSettings().Color != edited.RenderingSettings().Color
+                                        ? Statistics::VAL_YES
+                                        : Statistics::VAL_NO;
+    OnSendStatisticsCollage(
+        Statistics::NAME_COLLAGE + (applied ? Statistics::SUFFIX_APPLIED : Statistics::SUFFIX_RESETED),
+        params);
+}
+
+void CollageToolWidget::OnSendStatisticsCollage(const std::string& eventName,
+                                                const DovizIded::ParamListString& params)
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     DovizIded::IStatisticsEventHandler* statistics =
         document ? document->GetStatisticsEventHandler() : nullptr;
-    if (statistics)
-        statistics->TrackEventString(name, parameters);
+    if (!statistics) {
+        LOG(WARNING) << "The usage event " << eventName << " has no document to go to";
+        return;
+    }
+    statistics->TrackEventString(eventName, params);
+}
+
+void CollageToolWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        UpdateControlsTitle();
+    }
+}
+
+void CollageToolWidget::ShowPage(int page)
+{
+    ui->stackedWidget->setCurrentIndex(page);
+}
+
+// The settings page
+
+void CollageToolWidget::OnSettingsOpened()
+{
+    LoggedCall("Collage panel: opening the settings", [this] {
+        if (!GetWorkspaceController(false)) {
+            LOG(WARNING) << "The collage settings without a document";
+            ShowPage(0);
+            return;
+        }
+        std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
+        if (collages.empty()) {
+            OnListClicked(ui->listView->currentIndex());
+            collages = DocumentCollages();
+        }
+        if (collages.empty()) {
+            LOG(WARNING) << "The collage settings without a collage";
+            ShowPage(0);
+            return;
+        }
+        impl->openedRecord = collages.front().Clone();
+        ShowPage(1);
+        RecreateControls();
+        SetupControls(impl->openedRecord->ToCollageInfo());
+    });
+}
+
+void CollageToolWidget::RecreateControls()
+{
+    if (ui->stackedWidget->currentIndex() != 1)
+        return;
+    const QModelIndex current = ui->listView->currentIndex();
+    const IItemControlsProvider::Ptr provider = ControlsAt(current);
+    if (!provider)
+        return;
+    impl->controls->Build(current.data(PresetGalleryModel::PresetIdRole).toString().toStdString(),
+                          provider->GetControls(), [this](bool finished) { OnSetInfo(finished); });
+}
+
+void CollageToolWidget::SetupControls(const DovizIded::CollageInfo& info)
+{
+    if (!info.IsSaved()) {
+        ShowPage(0);
+        return;
+    }
+    GallerySettingsControls& controls = *impl->controls;
+    const auto& settings = info.RenderingSettings();
+    controls.SetColor(COLOR, settings.Color);
+    controls.SetColor(COLOR_OUTLINE, settings.SecondColor);
+    controls.SetValue(SLIDER_RADIUS, settings.Radius);
+    controls.SetValue(SLIDER_WIDTH, settings.Width);
+    if (!impl->referenced) {
+        impl->referenced = true;
+        impl->initialRecord = DovizIded::ShapeInfo(info);
+    }
+}
+
+void CollageToolWidget::UpdateControls(const DovizIded::CollageInfo& info)
+{
+    RecreateControls();
+    SetupControls(info);
+}
+
+void CollageToolWidget::UpdateControlsTitle()
+{
+    const QModelIndex current = ui->listView->currentIndex();
+    if (!current.isValid())
+        return;
+    if (const IItemControlsProvider::Ptr provider = ControlsAt(current))
+        impl->controls->Retitle(provider->GetControls());
+}
+
+void CollageToolWidget::OnSetInfo(bool changeFinished)
+{
+    LoggedCall("Collage panel: a setting changed", [&] {
+        if (!impl->openedRecord)
+            return;
+        DovizIded::ShapeInfo changed = impl->openedRecord.Clone();
+        auto& settings = changed->ToCollageInfo().RenderingSettings();
+        const GallerySettingsControls& controls = *impl->controls;
+        controls.GetColor(COLOR, settings.Color);
+        controls.GetColor(COLOR_OUTLINE, settings.SecondColor);
+        controls.GetValue(SLIDER_RADIUS, settings.Radius);
+        controls.GetValue(SLIDER_WIDTH, settings.Width);
+        SetCollage(changed->ToCollageInfo(), changeFinished);
+        impl->editedRecord = changed.Clone();
+    });
+}
+
+void CollageToolWidget::OnBackClicked()
+{
+    ShowPage(0);
+}
+
+void CollageToolWidget::OnCancelClicked()
+{
+    ShowPage(0);
+    if (impl->openedRecord)
+        SetCollage(impl->openedRecord->ToCollageInfo(), true);
+}
+
+void CollageToolWidget::OnOkClicked()
+{
+    ShowPage(0);
+    LoggedCall("Collage panel: remembering the settings", [this] {
+        const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
+        if (collages.empty()) {
+            LOG(WARNING) << "No collage settings to remember";
+            return;
+        }
+        RememberPreset(*m_settingsManager, PresetKey(collages.front()->name), *collages.front());
+    });
 }
 
 }  // namespace TirvaneCollage

@@ -5,6 +5,7 @@
 #include <EditCore/Shapes/ShapeInfoBase.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Zelbor {
@@ -55,7 +56,9 @@ protected:
         if (!source)
             return;
         auto& target = GetItem(row)->GetInfoProvider()->GetInfo();
-        target = source->GetInfo();
+        // The source is read only: the panels hand in records they lend, whose writable side is refused.
+        using Source = std::remove_reference_t<decltype(*source)>;
+        target = static_cast<const Source&>(*source).GetInfo();
         target.id = DovizIded::ShapeInfoBase::NEW_ID;
     }
 

@@ -1,0 +1,283 @@
+// The border gallery's delegate in a shown list view: its three buttons, where they answer, the taller
+// selected cell, tool tips, keys kept away from the selection and what a disabled gallery draws.
+#include <TirvaneBorder/UI/BorderDelegate.h>
+
+#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneBorder {
+namespace {
+
+constexpr int PREVIEW_SIZE_ROLE = PresetGalleryModel::PreviewSizeRole;
+constexpr int PREVIEW_ROLE = PresetGalleryModel::PreviewRole;
+
+const QColor NORMAL(200, 40, 40);
+const QColor DISABLED(90, 90, 90);
+const QColor SELECTED(40, 40, 200);
+
+QPixmap Filled(const QColor& colour)
+{
+    QPixmap pixmap(210, 140);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class BorderDelegateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QIcon icon;
+        icon.addPixmap(Filled(NORMAL), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(Filled(DISABLED), QIcon::Disabled, QIcon::Off);
+        icon.addPixmap(Filled(SELECTED), QIcon::Selected, QIcon::Off);
+        icon.addPixmap(Filled(SELECTED), QIcon::Active, QIcon::Off);
+        for (int row = 0; row < 3; ++row) {
+            auto* item = new QStandardItem;
+            item->setData(QSize(210, 140), PREVIEW_SIZE_ROLE);
+            item->setData(icon, PREVIEW_ROLE);
+            item->setEditable(false);
+            model.appendRow(item);
+        }
+        view.setSpacing(0);
+        delegate = new BorderDelegate(view, &view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged,
+                         [this] { view.doItemsLayout(); });
+        view.resize(240, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QObject::connect(delegate, &BorderDelegate::settingsClicked,
+                         [this] { events.push_back("settings"); });
+        QObject::connect(delegate, &BorderDelegate::applyClicked, [this] { events.push_back("apply"); });
+        QObject::connect(delegate, &BorderDelegate::cancelClicked, [this] { events.push_back("cancel"); });
+        QObject::connect(delegate, &BorderDelegate::itemClicked, [this](const QModelIndex& index) {
+            events.push_back("item " + std::to_string(index.row()));
+        });
+    }
+
+    QRect Cell(int row) const { return view.visualRect(model.index(row, 0)); }
+    static QPoint SettingsCentre(const QRect& cell) { return cell.topRight() + QPoint(-30, 24); }
+    static QPoint ApplyCentre(const QRect& cell) { return QPoint(cell.left() + 50, cell.bottom() - 20); }
+    static QPoint CancelCentre(const QRect& cell) { return QPoint(cell.right() - 57, cell.bottom() - 20); }
+
+    void Click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(view.viewport(), button, Qt::NoModifier, point);
+        QApplication::processEvents();
+    }
+
+    // A press and a release sent straight to the delegate, as the view sends them, on cells at those
+    // rectangles.
+    bool PressAndRelease(const QRect& pressCell, const QPoint& pressPoint, int pressRow,
+                         const QRect& releaseCell, const QPoint& releasePoint, int releaseRow,
+                         Qt::MouseButton button = Qt::LeftButton)
+    {
+        QStyleOptionViewItem pressOption;
+        pressOption.rect = pressCell;
+        pressOption.state = QStyle::State_Enabled;
+        QStyleOptionViewItem releaseOption = pressOption;
+        releaseOption.rect = releaseCell;
+        QMouseEvent press(QEvent::MouseButtonPress, pressPoint, button, button, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, releasePoint, button, Qt::NoButton, Qt::NoModifier);
+        const bool pressTaken = delegate->editorEvent(&press, &model, pressOption, model.index(pressRow, 0));
+        const bool releaseTaken =
+            delegate->editorEvent(&release, &model, releaseOption, model.index(releaseRow, 0));
+        return pressTaken && releaseTaken;
+    }
+
+    QStandardItemModel model;
+    QListView view;
+    BorderDelegate* delegate = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(BorderDelegateTest, ButtonsOfTheSelectedCellReportTheirClicks)
+{
+    view.setCurrentIndex(model.index(0, 0));
+    const struct
+    {
+        int row;
+        const char* where;
+        std::vector<std::string> expected;
+        int currentAfter;
+    } cases[] = {
+        {0, "settings", {"settings"}, 0}, {0, "apply", {"apply"}, 0},   {0, "cancel", {"cancel"}, 0},
+        {0, "centre", {"item 0"}, 0},     {1, "centre", {"item 1"}, 1}, {1, "settings", {"settings"}, 1},
+    };
+    for (const auto& step : cases) {
+        events.clear();
+        const QRect cell = Cell(step.row);
+        const std::string where = step.where;
+        Click(where == "settings" ? SettingsCentre(cell)
+              : where == "apply"  ? ApplyCentre(cell)
+              : where == "cancel" ? CancelCentre(cell)
+                                  : cell.center());
+        EXPECT_EQ(events, step.expected) << step.row << " " << where;
+        EXPECT_EQ(view.currentIndex().row(), step.currentAfter);
+    }
+}
+
+TEST_F(BorderDelegateTest, SettingsOfAnotherCellReportTheCellFirst)
+{
+    const QRect cell(0, 0, 210, 178);
+    view.setCurrentIndex(model.index(0, 0));
+    PressAndRelease(cell, SettingsCentre(cell), 2, cell, SettingsCentre(cell), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"item 2", "settings"}));
+}
+
+TEST_F(BorderDelegateTest, AReleaseOnAnotherCellReportsThatCell)
+{
+    const QRect first(0, 0, 210, 178);
+    const QRect second(0, 178, 210, 152);
+    for (const QPoint& releasePoint : {ApplyCentre(second), CancelCentre(second), second.center()}) {
+        events.clear();
+        PressAndRelease(first, ApplyCentre(first), 0, second, releasePoint, 1);
+        EXPECT_EQ(events, std::vector<std::string>{"item 1"});
+    }
+}
+
+TEST_F(BorderDelegateTest, OtherButtonsAreTakenAndReportNothing)
+{
+    const QRect cell(0, 0, 210, 178);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        EXPECT_TRUE(PressAndRelease(cell, ApplyCentre(cell), 0, cell, ApplyCentre(cell), 0, button));
+        Click(Cell(1).center(), button);
+    }
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(BorderDelegateTest, ButtonCornersAreInclusive)
+{
+    // Wide enough for the apply and cancel areas not to meet (on a 210 wide cell they share a column).
+    const QRect cell(10, 20, 300, 178);
+    const int left = cell.left();
+    const int top = cell.top();
+    const int right = cell.right();
+    const int bottom = cell.bottom();
+    const struct
+    {
+        QPoint point;
+        const char* expected;
+    } cases[] = {
+        {{right - 42, top + 12}, "settings"},   {{right - 18, top + 36}, "settings"},
+        {{right - 43, top + 12}, "item 0"},     {{right - 17, top + 36}, "item 0"},
+        {{right - 18, top + 37}, "item 0"},     {{left, bottom - 32}, "apply"},
+        {{left + 101, bottom - 7}, "apply"},    {{left + 102, bottom - 7}, "item 0"},
+        {{left, bottom - 6}, "item 0"},         {{left, bottom - 33}, "item 0"},
+        {{right - 108, bottom - 32}, "cancel"}, {{right - 7, bottom - 7}, "cancel"},
+        {{right - 109, bottom - 32}, "item 0"}, {{right - 6, bottom - 7}, "item 0"},
+    };
+    for (const auto& step : cases) {
+        events.clear();
+        view.setCurrentIndex(model.index(0, 0));
+        PressAndRelease(cell, step.point, 0, cell, step.point, 0);
+        EXPECT_EQ(events, std::vector<std::string>{step.expected}) << step.point.x() << "," << step.point.y();
+    }
+}
+
+TEST_F(BorderDelegateTest, TheSelectedCellHoldsTheButtonsBandAndTheLastHasNoGap)
+{
+    view.setCurrentIndex(model.index(1, 0));
+    const QStyleOptionViewItem option;
+    EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(210, 152));
+    EXPECT_EQ(delegate->sizeHint(option, model.index(1, 0)), QSize(210, 178));
+    EXPECT_EQ(delegate->sizeHint(option, model.index(2, 0)), QSize(210, 140));
+    view.setCurrentIndex(model.index(2, 0));
+    EXPECT_EQ(delegate->sizeHint(option, model.index(1, 0)), QSize(210, 152));
+    EXPECT_EQ(delegate->sizeHint(option, model.index(2, 0)), QSize(210, 178));
+}
+
+TEST_F(BorderDelegateTest, KeysDoNotMoveTheSelection)
+{
+    view.setFocus();
+    view.setCurrentIndex(model.index(1, 0));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(&view, key);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+}
+
+TEST_F(BorderDelegateTest, ApplyAndCancelAreasShowTipsForThreeSeconds)
+{
+    view.setCurrentIndex(model.index(0, 0));
+    const QRect cell = Cell(0);
+    const auto help = [&](const QPoint& point) {
+        QCursor::setPos(view.viewport()->mapToGlobal(point));
+        QStyleOptionViewItem option;
+        option.rect = cell;
+        option.state = QStyle::State_Enabled | QStyle::State_Selected;
+        QHelpEvent event(QEvent::ToolTip, point, view.viewport()->mapToGlobal(point));
+        return delegate->helpEvent(&event, &view, option, model.index(0, 0));
+    };
+    QCursor::setPos(view.viewport()->mapToGlobal(ApplyCentre(cell)));
+    if (delegate->GetCursorPos() != ApplyCentre(cell))
+        GTEST_SKIP() << "this platform does not move the cursor";
+    EXPECT_TRUE(help(ApplyCentre(cell)));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Apply"));
+    QTest::qWait(2500);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Apply"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+
+    EXPECT_TRUE(help(CancelCentre(cell)));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(help(cell.center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
+}
+
+TEST_F(BorderDelegateTest, PreviewAndButtonsFollowTheState)
+{
+    QCursor::setPos(view.mapToGlobal(QPoint(235, 695)));
+    view.setCurrentIndex(model.index(0, 0));
+    QApplication::processEvents();
+    const QRect cell = Cell(0);
+    // The picture's middle: the apply tick and the settings bar are white while enabled, grey while disabled.
+    const QPoint settingsBar = cell.topRight() + QPoint(-42 + 12, 12 + 12);
+    const struct
+    {
+        bool enabled;
+        QColor selectedCell;
+        QColor otherCell;
+        QColor buttonMark;
+    } cases[] = {
+        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
+        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
+    };
+    for (const auto& state : cases) {
+        view.setEnabled(state.enabled);
+        const QImage grab = view.viewport()->grab().toImage();
+        EXPECT_TRUE(Near(grab.pixelColor(cell.topLeft() + QPoint(20, 60)), state.selectedCell));
+        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
+        EXPECT_TRUE(Near(grab.pixelColor(settingsBar), state.buttonMark))
+            << grab.pixelColor(settingsBar).name().toStdString() << " enabled " << state.enabled;
+    }
+}
+
+}  // namespace
+}  // namespace TirvaneBorder
+}  // namespace Tirvane
+}  // namespace Zelbor

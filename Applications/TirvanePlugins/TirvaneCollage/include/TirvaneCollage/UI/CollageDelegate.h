@@ -1,0 +1,44 @@
+#pragma once
+
+#include <TirvaneCollage/TirvaneCollageExport.h>
+
+#include <TirvaneUtil/UI/Gallery/GalleryDelegate.h>
+
+#include <QModelIndex>
+
+#include <memory>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+
+class DrawingHelper;
+
+// Paints the layout gallery's cells as their preview pictures, with a settings button on the selected
+// cell, and tells which cell or button the left mouse button clicked. A click on the settings button of
+// a cell that was not current reports the cell first, then the settings.
+class TIRVANECOLLAGE_EXPORT CollageDelegate : public GalleryDelegate
+{
+    Q_OBJECT
+
+public:
+    CollageDelegate(QAbstractItemView& view, QObject* parent = nullptr);
+    ~CollageDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    void settingsClicked();
+    void itemClicked(QModelIndex index);
+
+private:
+    std::unique_ptr<DrawingHelper> m_helper;
+};
+
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,217 @@
+// The layout gallery's delegate in a shown list view: which clicks reach the panel, where the settings
+// button answers, the keyboard kept away from the selection, and what a disabled gallery draws.
+#include <TirvaneCollage/UI/CollageDelegate.h>
+
+#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace TirvaneCollage {
+namespace {
+
+constexpr int PREVIEW_SIZE_ROLE = PresetGalleryModel::PreviewSizeRole;
+constexpr int PREVIEW_ROLE = PresetGalleryModel::PreviewRole;
+
+const QColor NORMAL(200, 40, 40);
+const QColor DISABLED(90, 90, 90);
+const QColor SELECTED(40, 40, 200);
+
+QPixmap Filled(const QColor& colour)
+{
+    QPixmap pixmap(102, 102);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class CollageDelegateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QIcon icon;
+        icon.addPixmap(Filled(NORMAL), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(Filled(DISABLED), QIcon::Disabled, QIcon::Off);
+        icon.addPixmap(Filled(SELECTED), QIcon::Selected, QIcon::Off);
+        icon.addPixmap(Filled(SELECTED), QIcon::Active, QIcon::Off);
+        for (int row = 0; row < 3; ++row) {
+            auto* item = new QStandardItem;
+            item->setData(QSize(102, 102), PREVIEW_SIZE_ROLE);
+            item->setData(icon, PREVIEW_ROLE);
+            item->setEditable(false);
+            model.appendRow(item);
+        }
+        view.setViewMode(QListView::IconMode);
+        view.setFlow(QListView::LeftToRight);
+        view.setWrapping(true);
+        view.setSpacing(6);
+        view.setMovement(QListView::Static);
+        delegate = new CollageDelegate(view, &view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QObject::connect(delegate, &CollageDelegate::settingsClicked,
+                         [this] { events.push_back("settings"); });
+        QObject::connect(delegate, &CollageDelegate::itemClicked, [this](const QModelIndex& index) {
+            events.push_back("item " + std::to_string(index.row()));
+        });
+    }
+
+    QRect Cell(int row) const { return view.visualRect(model.index(row, 0)); }
+    static QPoint SettingsCentre(const QRect& cell) { return cell.topRight() + QPoint(-18, 18); }
+
+    void Click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(view.viewport(), button, Qt::NoModifier, point);
+        QApplication::processEvents();
+    }
+
+    // Sends a press and a release straight to the delegate, as the view does, on a cell at that rectangle.
+    bool PressAndRelease(const QRect& cell, const QPoint& point, Qt::MouseButton button)
+    {
+        QStyleOptionViewItem option;
+        option.rect = cell;
+        option.state = QStyle::State_Enabled;
+        const QModelIndex index = model.index(0, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, point, button, button, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, button, Qt::NoButton, Qt::NoModifier);
+        const bool pressTaken = delegate->editorEvent(&press, &model, option, index);
+        const bool releaseTaken = delegate->editorEvent(&release, &model, option, index);
+        return pressTaken && releaseTaken;
+    }
+
+    QStandardItemModel model;
+    QListView view;
+    CollageDelegate* delegate = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(CollageDelegateTest, ClicksReportTheCellBeforeTheSettingsOfAnotherCell)
+{
+    view.setCurrentIndex(model.index(0, 0));
+    const struct
+    {
+        int row;
+        bool onSettings;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, true, {"settings"}}, {1, true, {"item 1", "settings"}},
+        {1, true, {"settings"}}, {2, false, {"item 2"}},
+        {2, false, {"item 2"}},
+    };
+    for (const auto& step : cases) {
+        events.clear();
+        const QRect cell = Cell(step.row);
+        Click(step.onSettings ? SettingsCentre(cell) : cell.center());
+        EXPECT_EQ(events, step.expected) << "row " << step.row << (step.onSettings ? " settings" : " centre");
+        EXPECT_EQ(view.currentIndex().row(), step.row);
+    }
+}
+
+TEST_F(CollageDelegateTest, OtherButtonsAreTakenAndReportNothing)
+{
+    view.setCurrentIndex(model.index(0, 0));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        EXPECT_TRUE(PressAndRelease(Cell(1), SettingsCentre(Cell(1)), button));
+        Click(Cell(1).center(), button);
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(view.currentIndex().row(), 0);
+}
+
+TEST_F(CollageDelegateTest, SettingsButtonCornersAreInclusive)
+{
+    const QRect cell(10, 20, 102, 102);
+    const int right = cell.right();
+    const int top = cell.top();
+    const struct
+    {
+        QPoint point;
+        bool onSettings;
+    } cases[] = {
+        {{right - 30, top + 6}, true},  {{right - 6, top + 30}, true},  {{right - 31, top + 6}, false},
+        {{right - 30, top + 5}, false}, {{right - 5, top + 30}, false}, {{right - 6, top + 31}, false},
+        {{right - 18, top + 18}, true}, {cell.center(), false},
+    };
+    for (const auto& step : cases) {
+        events.clear();
+        // The current index stays the view's, so a settings release of row 0 reports only the settings.
+        view.setCurrentIndex(model.index(0, 0));
+        PressAndRelease(cell, step.point, Qt::LeftButton);
+        EXPECT_EQ(events,
+                  step.onSettings ? std::vector<std::string>{"settings"} : std::vector<std::string>{"item 0"})
+            << step.point.x() << "," << step.point.y();
+    }
+}
+
+TEST_F(CollageDelegateTest, KeysDoNotMoveTheSelection)
+{
+    view.setFocus();
+    view.setCurrentIndex(model.index(1, 0));
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(&view, key);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 1);
+}
+
+TEST_F(CollageDelegateTest, CellsTakeThePreviewSize)
+{
+    EXPECT_EQ(delegate->sizeHint(QStyleOptionViewItem(), model.index(0, 0)), QSize(102, 102));
+    model.item(1)->setData(QSize(80, 60), PREVIEW_SIZE_ROLE);
+    EXPECT_EQ(delegate->sizeHint(QStyleOptionViewItem(), model.index(1, 0)), QSize(80, 60));
+}
+
+TEST_F(CollageDelegateTest, PreviewAndSettingsPictureFollowTheState)
+{
+    QCursor::setPos(view.mapToGlobal(QPoint(390, 290)));
+    view.setCurrentIndex(model.index(0, 0));
+    // On the settings picture's middle bar: white while enabled, grey while disabled.
+    const QPoint bar = Cell(0).topRight() + QPoint(-30 + 12, 6 + 12);
+    const struct
+    {
+        bool enabled;
+        QColor selectedCell;
+        QColor otherCell;
+        QColor settingsBar;
+    } cases[] = {
+        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
+        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
+    };
+    for (const auto& state : cases) {
+        view.setEnabled(state.enabled);
+        const QImage grab = view.viewport()->grab().toImage();
+        EXPECT_TRUE(Near(grab.pixelColor(Cell(0).topLeft() + QPoint(20, 80)), state.selectedCell));
+        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
+        EXPECT_TRUE(Near(grab.pixelColor(bar), state.settingsBar))
+            << grab.pixelColor(bar).name().toStdString() << " enabled " << state.enabled;
+        // An unselected cell shows no button.
+        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).topRight() + QPoint(-18, 18)), state.otherCell));
+    }
+}
+
+}  // namespace
+}  // namespace TirvaneCollage
+}  // namespace Tirvane
+}  // namespace Zelbor

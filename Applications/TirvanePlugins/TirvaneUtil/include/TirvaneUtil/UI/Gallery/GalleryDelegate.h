@@ -1,0 +1,48 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+
+#include <QIcon>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The base of the preset galleries' delegates: it watches the view it serves, swallowing the keys sent to
+// it (the keyboard never moves a gallery's selection) and repainting the viewport on hover moves, so that
+// hover pictures follow the cursor. The helpers paint a cell's preview and its buttons.
+class TIRVANEUTIL_EXPORT GalleryDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    GalleryDelegate(QAbstractItemView& view, QObject* parent);
+    ~GalleryDelegate() override;
+
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    // The mouse cursor in the view's viewport.
+    QPoint GetCursorPos() const;
+
+    // The icon mode of a cell: disabled, selected, hovered (Active) or Normal.
+    static QIcon::Mode IconMode(const QStyleOptionViewItem& option, const QPoint& cursor);
+    // The row's picture (the model's preview role) in the cell's icon mode, at the cell's top-left corner.
+    static void DrawPreview(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                            const QPoint& cursor);
+    // A button picture of the pattern (one placeholder for "normal", "hover", "pressed" or "disabled")
+    // scaled into its rectangle.
+    static void DrawButton(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                           const QString& pattern, bool pressed, const QPoint& cursor);
+    // The size a row's preview is shown at (the model's preview size role).
+    static QSize PreviewSize(const QModelIndex& index);
+
+protected:
+    void RepaintView();
+
+    QAbstractItemView& m_view;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,88 @@
+#include <TirvaneUtil/UI/Gallery/GalleryDelegate.h>
+#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace Zelbor {
+namespace Tirvane {
+
+GalleryDelegate::GalleryDelegate(QAbstractItemView& view, QObject* parent)
+    : QStyledItemDelegate(parent), m_view(view)
+{
+    m_view.installEventFilter(this);
+}
+
+GalleryDelegate::~GalleryDelegate() = default;
+
+bool GalleryDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (object != &m_view)
+        return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        case QEvent::HoverMove:
+            RepaintView();
+            return false;
+        default:
+            return false;
+    }
+}
+
+QPoint GalleryDelegate::GetCursorPos() const
+{
+    return m_view.viewport()->mapFromGlobal(QCursor::pos());
+}
+
+QIcon::Mode GalleryDelegate::IconMode(const QStyleOptionViewItem& option, const QPoint& cursor)
+{
+    if (!(option.state & QStyle::State_Enabled))
+        return QIcon::Disabled;
+    if (option.state & QStyle::State_Selected)
+        return QIcon::Selected;
+    return option.rect.contains(cursor) ? QIcon::Active : QIcon::Normal;
+}
+
+void GalleryDelegate::DrawPreview(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index, const QPoint& cursor)
+{
+    const QIcon icon = index.data(PresetGalleryModel::PreviewRole).value<QIcon>();
+    if (icon.isNull())
+        return;
+    const QPixmap preview = icon.pixmap(option.rect.size(), IconMode(option, cursor), QIcon::Off);
+    if (!preview.isNull())
+        painter->drawPixmap(option.rect.topLeft(), preview);
+}
+
+void GalleryDelegate::DrawButton(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                                 const QString& pattern, bool pressed, const QPoint& cursor)
+{
+    QString state = QStringLiteral("normal");
+    if (!(option.state & QStyle::State_Enabled))
+        state = QStringLiteral("disabled");
+    else if (pressed)
+        state = QStringLiteral("pressed");
+    else if (rect.contains(cursor))
+        state = QStringLiteral("hover");
+    const QPixmap picture(pattern.arg(state));
+    if (!picture.isNull())
+        painter->drawPixmap(rect, picture, picture.rect());
+}
+
+QSize GalleryDelegate::PreviewSize(const QModelIndex& index)
+{
+    return index.data(PresetGalleryModel::PreviewSizeRole).toSize();
+}
+
+void GalleryDelegate::RepaintView()
+{
+    m_view.viewport()->update();
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor
