@@ -10,6 +10,12 @@
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
 #include <TirvaneBackgroundRemove/UI/TooltipController.h>
 
+#include "UI/BackgroundChoice.h"
+#include "UI/PanelPreferences.h"
+#include "UI/RemovalStatistics.h"
+#include "UI/RemovalStepReader.h"
+#include "UI/StepTips.h"
+
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 
@@ -90,40 +96,17 @@ namespace TirvaneBackgroundRemove {
 
 namespace {
 
-const std::string TOOLTIP_BRUSH = "0_0";
-const std::string TOOLTIP_LASSO = "0_1";
-const std::string TOOLTIP_EDGES_REFINE = "1_0";
-const std::string TOOLTIP_BG_REMOVE = "2_0";
-const std::string TOOLTIP_AUTO = "auto";
 const QString AUTOSEGMENTATION_GIF_PATH =
     QStringLiteral(":/TirvaneBackgroundRemove/Background/autoSegmentation/autoSegmentationGif/download.gif");
 const std::vector<DownloadableItem> g_AutoSegmentatioinModels = {
     {QStringLiteral("DeepSegmentor512"), QStringLiteral("dat.zip"), QStringLiteral("libraries")}};
-const Proc::Color NO_COLOR(255, 255, 255, 127);
-const QRgb DEFAULT_PICKER_COLOR = 0xFFB38DF7;
+const Proc::Color NO_COLOR = BackgroundChoice::None();
 // The colour of the edge painters' mask: white, fully transparent.
-const Proc::Color TRANSPARENT_WHITE(255, 255, 255, 0);
+const Proc::Color TRANSPARENT_WHITE = BackgroundChoice::TransparentWhite();
 constexpr int MENU_ACTION_PRIORITY = 2147483646;
 const std::string SERIALIZE_GUIDE_DONT_SHOW = "bgGuideDontShowAnymore";
 const std::string SERIALIZE_GUIDE_WIDGET = "bgGuideWidget";
 
-// The panel's project state and stored settings.
-const std::string SERIALIZE_COLOR_NAME = "color";
-const std::string SERIALIZE_FILE_NAME = "file";
-const std::string SERIALIZE_IMAGE_TYPE = "imageType";
-const std::string SERIALIZE_IMAGE_MODE_NAME = "isImageMode";
-const std::string SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME = "isForegroundScaleCorrected";
-const QString TOOLTIP_PATH =
-    QStringLiteral(":/TirvaneBackgroundRemove/ToolTip/BackgroundRemoveToolTip_%1_mac.gif");
-// The preferences of the panel and their first-start values.
-constexpr int DEFAULT_BRUSH_SIZE = 15;
-constexpr int DEFAULT_CONTOUR_SMOOTHING = 1;
-constexpr int DEFAULT_MASK_BRUSH_SIZE = 45;
-constexpr int DEFAULT_MASK_BRUSH_SMOOTHNESS = 15;
-constexpr int DEFAULT_REFINE_BRUSH_SIZE = 45;
-constexpr int DEFAULT_BLUR_EDGES = 1;
-constexpr int DEFAULT_SHIFT_EDGES = 0;
-constexpr int DEFAULT_SELECTION_TAB = 0;
 // Where the panel's made-up frame event says it comes from.
 const char* const MADE_UP_FRAME_SOURCE = "EraseBackgroundToolsWidget::SetWorkspaceController";
 
@@ -157,11 +140,8 @@ public:
     QPointer<QAbstractButton> edgeButton;
     QPointer<QAbstractButton> lassoButton;
     QButtonGroup backgroundGroup;
-    bool isImageMode = false;
-    Proc::Color backgroundColor = NO_COLOR;
-    QString backgroundFile;
-    ImageLibraryWidget::ImageSource imageType = ImageLibraryWidget::File;
-    bool isForegroundScaleCorrected = false;
+    // The background chosen on the removal page.
+    BackgroundChoice background;
     bool stepChangeHandled = true;
     int previousStep = 0;
     bool effectEditing = false;
@@ -396,8 +376,8 @@ void EraseBackgroundToolsWidget::ConnectRemoveStep()
     ui->toolButtonImage->hide();
     ui->adaptSlider->setEnabled(false);
     ui->colorPicker->SetPolicy(ColorPickerWidget::CheckableButton);
-    ui->colorPicker->SetColor(QColor::fromRgba(DEFAULT_PICKER_COLOR));
-    ui->colorPicker->SetDefaultColor(QColor::fromRgba(DEFAULT_PICKER_COLOR));
+    ui->colorPicker->SetColor(QColor::fromRgba(PanelPreferences::DefaultPickerColor()));
+    ui->colorPicker->SetDefaultColor(QColor::fromRgba(PanelPreferences::DefaultPickerColor()));
     UpdateCustomColorButton();
     QButtonGroup& group = m_impl->backgroundGroup;
     group.addButton(ui->toolButtonTransparent, 0);
@@ -491,11 +471,7 @@ void EraseBackgroundToolsWidget::Guarded(const char* during, const std::function
 
 QAbstractButton* EraseBackgroundToolsWidget::GetTipButton(const std::string& tip) const
 {
-    if (tip == TOOLTIP_EDGES_REFINE)
-        return m_ui->helpEdgeButton;
-    if (tip == TOOLTIP_AUTO)
-        return m_ui->autoSegmentationHelpButton;
-    return m_ui->helpButton;
+    return StepTips::Button(*m_ui, tip);
 }
 
 bool EraseBackgroundToolsWidget::UseDefaultTipButton(const std::string& tip) const
@@ -592,20 +568,12 @@ const std::string EraseBackgroundToolsWidget::CLASS_ID = "EraseBackgroundToolsWi
 // The step tips ask the panel about the page and tab shown when they open.
 QString EraseBackgroundToolsWidget::GetAnimationPath() const
 {
-    return TOOLTIP_PATH.arg(QString::fromStdString(GetTooltipIndex()));
+    return StepTips::AnimationPath(GetTooltipIndex());
 }
 
 QString EraseBackgroundToolsWidget::GetDescription() const
 {
-    static const std::map<std::string, const char*> descriptionsToolTips = {
-        {TOOLTIP_BRUSH, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the brush:")},
-        {TOOLTIP_LASSO, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the lasso:")},
-        {TOOLTIP_EDGES_REFINE, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the edges refine:")},
-        {TOOLTIP_BG_REMOVE, QT_TRANSLATE_NOOP("EraseBackgroundTooltip", "How to use the bg remove:")}};
-    const auto found = descriptionsToolTips.find(GetTooltipIndex());
-    if (found == descriptionsToolTips.end())
-        BOOST_THROW_EXCEPTION(AddStack(std::invalid_argument("tooltip for tooltipIndex must exist!")));
-    return QCoreApplication::translate("EraseBackgroundTooltip", found->second);
+    return StepTips::Description(GetTooltipIndex());
 }
 
 std::string EraseBackgroundToolsWidget::GetSettingsName() const
@@ -631,11 +599,7 @@ void EraseBackgroundToolsWidget::Serialize(const SP<RudidUtil::ISerializer>& ser
     if (!serializer)
         return;
     const SP<RudidUtil::ISerializer> node = serializer->CreateChild(objectName().toStdString());
-    node->WriteInt(SERIALIZE_COLOR_NAME, static_cast<int>(m_impl->backgroundColor.rgba()));
-    node->WriteString(SERIALIZE_FILE_NAME, m_impl->backgroundFile.toStdString());
-    node->WriteInt(SERIALIZE_IMAGE_TYPE, static_cast<int>(m_impl->imageType));
-    node->WriteBool(SERIALIZE_IMAGE_MODE_NAME, m_impl->isImageMode);
-    node->WriteBool(SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME, m_impl->isForegroundScaleCorrected);
+    m_impl->background.Write(*node);
     SelectStepSettings::Serialize(m_selectStepSettings.get(), node);
 }
 
@@ -645,22 +609,9 @@ void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializ
         serializer ? serializer->GetChild(objectName().toStdString()) : nullptr;
     if (!node)
         return;
-    m_impl->backgroundColor = Proc::Color::FromRGBA(
-        static_cast<std::uint32_t>(node->ReadInt(SERIALIZE_COLOR_NAME, static_cast<int>(NO_COLOR.rgba()))));
-    // The project names a file that is opened at once: only a readable picture of a sane size is taken.
-    const QString file = QString::fromStdString(node->ReadString(SERIALIZE_FILE_NAME, std::string()));
-    m_impl->backgroundFile = ProjectBackgroundFile::Accept(file);
-    m_impl->imageType = node->ReadInt(SERIALIZE_IMAGE_TYPE, 0) == ImageLibraryWidget::Library
-                            ? ImageLibraryWidget::Library
-                            : ImageLibraryWidget::File;
-    m_impl->isImageMode = node->ReadBool(SERIALIZE_IMAGE_MODE_NAME, false);
-    if (m_impl->backgroundFile.isEmpty() && !file.isEmpty()) {
-        LOG(WARNING) << "The project's background image is not used: " << file.toStdString();
-        m_impl->isImageMode = false;
-    }
-    m_impl->isForegroundScaleCorrected = node->ReadBool(SERIALIZE_FOREGROUND_SCALE_CORRECTED_NAME, false);
+    m_impl->background.Read(*node);
     m_selectStepSettings = SelectStepSettings::Deserialize(node);
-    if (!m_impl->backgroundFile.isEmpty())
+    if (!m_impl->background.file.isEmpty())
         SetBackgroundImageOnButton();
     CheckColorButton();
 }
@@ -709,92 +660,24 @@ void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
 
 std::string EraseBackgroundToolsWidget::PreferenceKey(const QObject* widget) const
 {
-    return RudidUtil::Settings::Name(widget->objectName().toStdString(), IRestorable::VALUE, CLASS_ID);
+    return PanelPreferences::Key(widget);
 }
 
 void EraseBackgroundToolsWidget::LoadSettings()
 {
-    if (!m_settingsManager)
-        return;
-    const App::ISettingsManager& store = *m_settingsManager;
-    Ui_EraseBackgroundToolsWidget& ui = *m_ui;
-    const auto read = [&](AbstractSliderWidget* slider, int defaultValue) {
-        slider->SetValue(store.GetInt(PreferenceKey(slider), defaultValue));
-    };
-    read(ui.brushWidget, DEFAULT_BRUSH_SIZE);
-    read(ui.smoothContourSlider, DEFAULT_CONTOUR_SMOOTHING);
-    read(ui.brushSizeAdjustEdgeWidget, DEFAULT_MASK_BRUSH_SIZE);
-    read(ui.brushSmoothAdjustEdgeWidget, DEFAULT_MASK_BRUSH_SMOOTHNESS);
-    read(ui.brushSizeRefineEdgeWidget, DEFAULT_REFINE_BRUSH_SIZE);
-    const auto color = static_cast<std::uint32_t>(
-        store.GetInt(PreferenceKey(ui.colorPicker), static_cast<int>(DEFAULT_PICKER_COLOR)));
-    ui.colorPicker->SetColor(QColor::fromRgba(color));
-    read(ui.smoothSlider, DEFAULT_BLUR_EDGES);
-    read(ui.morphSlider, DEFAULT_SHIFT_EDGES);
-    ui.selectionTabWidget->setCurrentIndex(
-        store.GetInt(PreferenceKey(ui.selectionTabWidget), DEFAULT_SELECTION_TAB));
+    if (m_settingsManager)
+        PanelPreferences::Load(*m_settingsManager, *m_ui);
 }
 
 void EraseBackgroundToolsWidget::SaveSettings() const
 {
-    if (!m_settingsManager)
-        return;
-    App::ISettingsManager& store = *m_settingsManager;
-    const Ui_EraseBackgroundToolsWidget& ui = *m_ui;
-    // The contour smoothing is read, never written: every start begins with the stored value.
-    for (AbstractSliderWidget* slider :
-         std::vector<AbstractSliderWidget*>{ui.brushWidget, ui.brushSizeAdjustEdgeWidget,
-                                            ui.brushSmoothAdjustEdgeWidget, ui.brushSizeRefineEdgeWidget})
-        store.SetInt(PreferenceKey(slider), slider->GetValue());
-    store.SetInt(PreferenceKey(ui.colorPicker), static_cast<int>(ui.colorPicker->GetColor().rgba()));
-    store.SetInt(PreferenceKey(ui.smoothSlider), ui.smoothSlider->GetValue());
-    store.SetInt(PreferenceKey(ui.morphSlider), ui.morphSlider->GetValue());
-    store.SetInt(PreferenceKey(ui.selectionTabWidget), ui.selectionTabWidget->currentIndex());
+    if (m_settingsManager)
+        PanelPreferences::Save(*m_settingsManager, *m_ui);
 }
 
 // The step machine
 
 namespace {
-
-// The removal in the document's latest settings (not anywhere in the live chain: after Apply the removal
-// lies in the image and the document is no longer in step 3).
-bool HoldsRemoval(const DovizIded::SettingsCore& settings)
-{
-    for (const DovizIded::IEffectSettings::Ptr& effect : settings.GetEffectsSettings().GetEffects())
-        if (effect && effect->GetClassId() == Proc::SettingsEffectRemoveBackground::CLASS_ID)
-            return true;
-    return false;
-}
-
-// The record as a cut-out object record, or null (with a warning) for a record of another kind.
-const DovizIded::ForegroundInfo* AsForeground(const DovizIded::ShapeInfo& shape)
-{
-    if (!shape || shape->GetShapeType() != DovizIded::ShapeTypeForeground) {
-        LOG(WARNING) << "A record of kind " << (shape ? int(shape->GetShapeType()) : 0)
-                     << " where the cut-out object was expected";
-        return nullptr;
-    }
-    return &shape->ToForegroundInfo();
-}
-
-// The box of what the selection covers as object (every value but none and background).
-QRect ObjectBox(const Proc::IDataVideo& mask)
-{
-    const Proc::ConstPlane plane = mask.GetPlane(0);
-    int left = -1, right = -1, top = -1, bottom = -1;
-    for (std::uint32_t y = 0; y < plane.rows; ++y) {
-        const std::uint8_t* row = plane.GetOffsetPtr(0, y);
-        for (std::uint32_t x = 0; x < plane.widthBytes; ++x) {
-            if (row[x] == 0 || row[x] == DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND)
-                continue;
-            left = left < 0 ? int(x) : std::min(left, int(x));
-            right = std::max(right, int(x) + 1);
-            top = top < 0 ? int(y) : top;
-            bottom = int(y) + 1;
-        }
-    }
-    return left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
 
 // The description of an error for the user.
 std::string DescriptionOf(const std::exception& error)
@@ -837,32 +720,14 @@ EraseBackgroundToolsWidget::StepMode EraseBackgroundToolsWidget::GetCurrentStepM
 bool EraseBackgroundToolsWidget::IsBackgroundRemoved() const
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-    return drawer && HoldsRemoval(drawer->GetSettingsCore(-1));
+    return RemovalStepReader::IsBackgroundRemoved(document ? document->GetTirvaneDrawer().get() : nullptr);
 }
 
 bool EraseBackgroundToolsWidget::IsEdgeAdjusted() const
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-    if (!drawer || !drawer->GetSelectionMask(-1))
-        return false;
-    // The latest step is a selection step (painted, or a return that kept the selection), not the
-    // step that applied a removal, which keeps the selection too.
-    const bool keptByReturn = drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() ==
-                              DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET;
-    if (!drawer->GetPaintRecord(-1).painter && !keptByReturn)
-        return false;
-    // Its selection is this tool's edge selection: prepared for the edge brushes, or painted by one of
-    // them.
-    const DovizIded::MaskInfo::MaskInfoEx record = drawer->GetMaskInfo(-1);
-    const SP<DovizIded::ISettingsPainter>& painter = record.GetSettingsPainter();
-    if (!painter || painter->GetCurrentToolID() != GetId())
-        return false;
-    return record.GetBlenderInitializer().GetMaskType() == 1 ||
-           dynamic_cast<const DovizIded::SettingsPainterSelSmooth*>(painter.get()) != nullptr ||
-           dynamic_cast<const DovizIded::SettingsPainterSelBrushRefineRemoveBackground*>(painter.get()) !=
-               nullptr;
+    return RemovalStepReader::IsEdgeAdjusted(document ? document->GetTirvaneDrawer().get() : nullptr,
+                                             GetId());
 }
 
 int EraseBackgroundToolsWidget::Step() const
@@ -883,9 +748,9 @@ void EraseBackgroundToolsWidget::OnStepChanged(int step)
             m_impl->dragImageActivator->click();
             if (m_impl->stepChangeHandled)
                 ReplaceBackgroundImpl(
-                    m_impl->isImageMode,
-                    m_impl->backgroundColor == NO_COLOR ? TRANSPARENT_WHITE : m_impl->backgroundColor,
-                    m_impl->backgroundFile);
+                    m_impl->background.isImageMode,
+                    m_impl->background.color == NO_COLOR ? TRANSPARENT_WHITE : m_impl->background.color,
+                    m_impl->background.file);
         } else if (step == AdjustEdges) {
             if (m_impl->previousStep == Select && m_impl->stepChangeHandled) {
                 if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
@@ -950,7 +815,8 @@ void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
             drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
         if (objects.empty()) {
             LOG(WARNING) << "The removal has no cut-out object; the edge sliders keep their values";
-        } else if (const DovizIded::ForegroundInfo* object = AsForeground(objects.back())) {
+        } else if (const DovizIded::ForegroundInfo* object =
+                       RemovalStepReader::AsForeground(objects.back())) {
             const auto& rendering = object->RenderingSettings();
             for (const auto& [slider, value] : {std::make_pair(m_ui->smoothSlider, rendering.edgeBlur),
                                                 std::make_pair(m_ui->morphSlider, rendering.edgeShift),
@@ -961,15 +827,15 @@ void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
         }
         const SP<DovizIded::BackgroundSettings>& background = settings.GetBackgroundSettings();
         const QString path = background ? QString::fromStdString(background->GetImagePath()) : QString();
-        m_impl->isImageMode = !path.isEmpty();
-        m_ui->adaptSlider->setEnabled(m_impl->isImageMode);
-        if (m_impl->isImageMode) {
-            m_impl->backgroundFile = path;
+        m_impl->background.isImageMode = !path.isEmpty();
+        m_ui->adaptSlider->setEnabled(m_impl->background.isImageMode);
+        if (m_impl->background.isImageMode) {
+            m_impl->background.file = path;
             SetBackgroundImageOnButton();
             emit setPadColor(Qt::transparent);
         } else {
-            m_impl->backgroundColor = background ? background->GetColor() : NO_COLOR;
-            const Proc::Color& c = m_impl->backgroundColor;
+            m_impl->background.color = background ? background->GetColor() : NO_COLOR;
+            const Proc::Color& c = m_impl->background.color;
             emit setPadColor(QColor(c.r, c.g, c.b, c.a));
         }
         CheckColorButton();
@@ -1049,7 +915,7 @@ void EraseBackgroundToolsWidget::CleanUpInUseItem()
 {
     const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
     const std::vector<DovizIded::ShapeInfo> objects = drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
-    if (objects.empty() || !AsForeground(objects.back()))
+    if (objects.empty() || !RemovalStepReader::AsForeground(objects.back()))
         return;
     DovizIded::ShapeInfo clone = objects.back().Clone();
     auto& rendering = clone->ToForegroundInfo().RenderingSettings();
@@ -1101,10 +967,7 @@ void EraseBackgroundToolsWidget::OnRemoveBackgroundRequested()
 void EraseBackgroundToolsWidget::TrackOnce(const std::string& name,
                                            const DovizIded::ParamListString& parameters) const
 {
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    if (DovizIded::IStatisticsEventHandler* statistics =
-            document ? document->GetStatisticsEventHandler() : nullptr)
-        statistics->TrackOnceEventString(name, parameters);
+    RemovalStatistics::TrackOnce(GetWorkspaceController(false).get(), name, parameters);
 }
 
 void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
@@ -1199,11 +1062,7 @@ void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWor
 {
     UnregisterFromDocument();
     IWorkspaceUser::SetWorkspaceController(controller);
-    m_impl->backgroundColor = NO_COLOR;
-    m_impl->backgroundFile.clear();
-    m_impl->isImageMode = false;
-    m_impl->imageType = ImageLibraryWidget::File;
-    m_impl->isForegroundScaleCorrected = false;
+    m_impl->background.Clear();
     m_impl->effectEditing = false;
     // A segmentation belongs to the document it was started on.
     m_impl->autoSegmentationPending = false;
@@ -1256,7 +1115,7 @@ void EraseBackgroundToolsWidget::OnSaveFileBefore()
     Guarded("The removed background could not be applied before saving", [this] {
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
         const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-        if (drawer && HoldsRemoval(drawer->GetSettingsCore(-1)))
+        if (drawer && RemovalStepReader::HoldsRemoval(drawer->GetSettingsCore(-1)))
             OnApply();
     });
 }
@@ -1333,15 +1192,13 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
 void EraseBackgroundToolsWidget::ConnectReplacement()
 {
     Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    static const Proc::Color COLORS[] = {TRANSPARENT_WHITE, Proc::Color(255, 255, 255, 255),
-                                         Proc::Color(146, 146, 146, 255), Proc::Color(0, 0, 0, 255)};
     const std::vector<QAbstractButton*> plain = {ui->toolButtonTransparent, ui->toolButtonColor1,
                                                  ui->toolButtonColor2, ui->toolButtonColor3};
     for (std::size_t id = 0; id < plain.size(); ++id)
         connect(plain[id], &QAbstractButton::toggled, this, [this, id](bool checked) {
             if (checked)
                 Guarded("The background could not be replaced",
-                        [this, id] { ReplaceBackground(COLORS[id]); });
+                        [this, id] { ReplaceBackground(BackgroundChoice::PlainColors()[id]); });
         });
     connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this, [this, ui](const QColor& color) {
         if (ui->colorPicker->IsColorButtonChecked())
@@ -1362,7 +1219,7 @@ void EraseBackgroundToolsWidget::ConnectReplacement()
 
 void EraseBackgroundToolsWidget::ReplaceBackground(const Proc::Color& color)
 {
-    if (!m_impl->isImageMode && color == m_impl->backgroundColor)
+    if (!m_impl->background.isImageMode && color == m_impl->background.color)
         return;
     ReplaceBackgroundImpl(false, color, QString());
 }
@@ -1390,7 +1247,7 @@ void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Pro
     } else if (width > 0 && height > 0) {
         // The object stays where it is in the picture: the centre of the box the selection covers.
         const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
-        QRect box = mask ? ObjectBox(*mask) : QRect();
+        QRect box = mask ? RemovalStepReader::ObjectBox(*mask) : QRect();
         if (box.isEmpty()) {
             const Proc::CropInfo& rect = drawer->GetPaintRecord(-1).rect;
             box = QRect(QPoint(int(rect.left), int(rect.top)),
@@ -1431,10 +1288,10 @@ void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Pro
     // The document holds this background from now on, though its frame comes later: a choice made before
     // that frame is compared with this one, not with the one before it (else it would be taken for no
     // change and lost).
-    m_impl->isImageMode = imageMode;
-    m_impl->backgroundColor = color;
+    m_impl->background.isImageMode = imageMode;
+    m_impl->background.color = color;
     if (imageMode)
-        m_impl->backgroundFile = path;
+        m_impl->background.file = path;
     emit setWorkspaceFocus(true);
 }
 
@@ -1470,18 +1327,18 @@ void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
 void EraseBackgroundToolsWidget::ReplaceBackgroundImageImpl(const QString& path,
                                                             ImageLibraryWidget::ImageSource source)
 {
-    if (m_impl->isImageMode && path == m_impl->backgroundFile && !path.isEmpty())
+    if (m_impl->background.isImageMode && path == m_impl->background.file && !path.isEmpty())
         return;
-    m_impl->imageType = source;
-    ReplaceBackgroundImpl(true, m_impl->backgroundColor, path);
+    m_impl->background.imageType = source;
+    ReplaceBackgroundImpl(true, m_impl->background.color, path);
 }
 
 void EraseBackgroundToolsWidget::OnReplaceBackgroundImage()
 {
-    if (m_impl->isImageMode && !m_impl->backgroundFile.isEmpty())
+    if (m_impl->background.isImageMode && !m_impl->background.file.isEmpty())
         return;
     Guarded("The background could not be replaced",
-            [this] { ReplaceBackgroundImpl(true, m_impl->backgroundColor, m_impl->backgroundFile); });
+            [this] { ReplaceBackgroundImpl(true, m_impl->background.color, m_impl->background.file); });
 }
 
 void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString fileName,
@@ -1490,12 +1347,12 @@ void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString fileName,
     // A pick without a file changes nothing.
     if (fileName.isEmpty())
         return;
-    m_impl->backgroundFile.clear();
-    m_impl->isForegroundScaleCorrected = false;
-    m_impl->imageType = type;
+    m_impl->background.file.clear();
+    m_impl->background.isForegroundScaleCorrected = false;
+    m_impl->background.imageType = type;
     std::string description;
     try {
-        ReplaceBackgroundImpl(true, m_impl->backgroundColor, fileName);
+        ReplaceBackgroundImpl(true, m_impl->background.color, fileName);
         return;
     } catch (const std::exception& error) {
         description = DescriptionOf(error);
@@ -1513,12 +1370,12 @@ bool EraseBackgroundToolsWidget::SetBackgroundImageOnButton()
 {
     QAbstractButton* button = m_ui->toolButtonImage;
     bool shown = false;
-    if (!m_impl->backgroundFile.isEmpty()) {
+    if (!m_impl->background.file.isEmpty()) {
         try {
             const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
             const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
             const SP<Proc::IDataVideo> image =
-                drawer->LoadImage(ioPath(m_impl->backgroundFile.toUtf8().toStdString()));
+                drawer->LoadImage(ioPath(m_impl->background.file.toUtf8().toStdString()));
             Conf::FrameInfo request;
             request.width = 198;
             request.height = 104;
@@ -1543,12 +1400,12 @@ bool EraseBackgroundToolsWidget::SetBackgroundImageOnButton()
 
 void EraseBackgroundToolsWidget::CheckColorButton()
 {
-    if (m_impl->isImageMode) {
+    if (m_impl->background.isImageMode) {
         const QSignalBlocker blocker(m_ui->toolButtonImage);
         m_ui->toolButtonImage->setChecked(true);
         return;
     }
-    const Proc::Color& color = m_impl->backgroundColor;
+    const Proc::Color& color = m_impl->background.color;
     if (color == NO_COLOR) {
         // No background chosen yet: no button is checked.
         QButtonGroup& group = m_impl->backgroundGroup;
@@ -1560,10 +1417,8 @@ void EraseBackgroundToolsWidget::CheckColorButton()
         group.setExclusive(true);
         return;
     }
-    static const Proc::Color COLORS[] = {TRANSPARENT_WHITE, Proc::Color(255, 255, 255, 255),
-                                         Proc::Color(146, 146, 146, 255), Proc::Color(0, 0, 0, 255)};
     for (int id = 0; id < 4; ++id) {
-        if (COLORS[id] == color) {
+        if (BackgroundChoice::PlainColors()[std::size_t(id)] == color) {
             QAbstractButton* button = m_impl->backgroundGroup.button(id);
             const QSignalBlocker blocker(button);
             button->setChecked(true);
@@ -1594,7 +1449,7 @@ void EraseBackgroundToolsWidget::OnEffectProcess(int)
             effects.empty() ? nullptr
                             : dynamic_cast<const DovizIded::RemoveBackgroundSettings*>(effects.front().get());
         const std::vector<DovizIded::ShapeInfo> objects = drawer->GetShapes(DovizIded::ShapeTypeForeground);
-        if (!removal || objects.empty() || !AsForeground(objects.front())) {
+        if (!removal || objects.empty() || !RemovalStepReader::AsForeground(objects.front())) {
             LOG(WARNING) << "No removal to preview the edges of";
             return;
         }
@@ -1645,7 +1500,9 @@ void EraseBackgroundToolsWidget::OnApply()
         // Where the removal began: its previews and choices of background, the apply and the selection's
         // clearing are one change for the user, which one undo takes back to the picture as it was.
         const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
-        const int basic = HoldsRemoval(latest) ? latest.GetEffectsSettings().GetPackage().GetIndex() : -1;
+        const int basic = RemovalStepReader::HoldsRemoval(latest)
+                              ? latest.GetEffectsSettings().GetPackage().GetIndex()
+                              : -1;
         const int before = drawer->GetCurrentPosition();
         drawer->ApplyEffectsSettings();
         // An apply that failed was reported by the document and left it as it was.
@@ -1769,112 +1626,32 @@ void EraseBackgroundToolsWidget::SendResetStatistics(const DovizIded::ParamListS
 
 DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForStep() const
 {
-    return {{DovizIded::IStatisticsEventHandler::KEY_BACKGROUND_RM_STEP_NUMBER,
-             std::to_string(m_ui->stackedWidget->currentIndex() + 1)}};
+    return RemovalStatistics::ForStep(m_ui->stackedWidget->currentIndex());
 }
 
 DovizIded::ParamListString EraseBackgroundToolsWidget::GetParamStatisticForApply(StepMode step) const
 {
-    using Statistics = DovizIded::IStatisticsEventHandler;
-    DovizIded::ParamListString parameters;
-    switch (step) {
-        case Select:
-            parameters[Statistics::KEY_BACKGROUND_RM_SMOOTH_CONTOURS_CHANGE] =
-                m_ui->smoothContourSlider->GetValue() == 1 ? Statistics::VAL_NO : Statistics::VAL_YES;
-            break;
-        case RemoveBackground: {
-            if (!m_impl->isImageMode) {
-                const Proc::Color& color = m_impl->backgroundColor;
-                if (color.a == 0) {
-                    parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
-                        Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_TRANSPARENT;
-                } else {
-                    char digits[16];
-                    if (color.a == 255)
-                        std::snprintf(digits, sizeof digits, "%06X", unsigned(color.bgra() & 0x00FFFFFFu));
-                    else
-                        std::snprintf(digits, sizeof digits, "%08X", unsigned(color.bgra()));
-                    parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] = Statistics::VAL_COLOUR;
-                    parameters[Statistics::KEY_COLOUR] = digits;
-                }
-            } else if (m_impl->imageType != ImageLibraryWidget::File) {
-                parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
-                    Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_LIBRARY_IMAGE;
-                parameters[Statistics::KEY_BACKGROUND_RM_LIBRARY_IMAGE] =
-                    QFileInfo(m_impl->backgroundFile).baseName().toStdString();
-            } else {
-                parameters[Statistics::KEY_BACKGROUND_RM_BACKGROUND_TYPE] =
-                    Statistics::VAL_BACKGROUND_RM_BACKGROUND_TYPE_USER_IMAGE;
-            }
-            parameters[Statistics::KEY_BACKGROUND_RM_BLUR_EDGES] =
-                std::to_string(m_ui->smoothSlider->GetValue());
-            parameters[Statistics::KEY_BACKGROUND_RM_SHIFT_EDGES] =
-                std::to_string(m_ui->morphSlider->GetValue());
-            parameters[Statistics::KEY_BACKGROUND_RM_ADJUST_COLOURS_CHANGE] =
-                m_ui->adaptSlider->GetValue() != 0 ? Statistics::VAL_YES : Statistics::VAL_NO;
-            break;
-        }
-        default:
-            break;
-    }
-    return parameters;
+    RemovalStatistics::Choices choices;
+    choices.contourSmoothing = m_ui->smoothContourSlider->GetValue();
+    choices.edgeBlur = m_ui->smoothSlider->GetValue();
+    choices.edgeShift = m_ui->morphSlider->GetValue();
+    choices.adaptation = m_ui->adaptSlider->GetValue();
+    return RemovalStatistics::ForApply(step, choices, m_impl->background);
 }
 
 std::string EraseBackgroundToolsWidget::GetTooltipIndex() const
 {
-    const int step = m_ui->stackedWidget->currentIndex();
-    const int tab = step == Select ? m_ui->selectionTabWidget->currentIndex() : 0;
-    return QStringLiteral("%1_%2").arg(step).arg(tab).toStdString();
+    return StepTips::Index(m_ui->stackedWidget->currentIndex(), m_ui->selectionTabWidget->currentIndex());
 }
 
 std::string EraseBackgroundToolsWidget::GetStatisticID(const std::string& tip)
 {
-    using Statistics = DovizIded::IStatisticsEventHandler;
-    static const std::map<std::string, std::string> statNames = {
-        {TOOLTIP_BRUSH,
-         Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP1 + "_" + Statistics::VAL_TOOL_NAME_BRUSH},
-        {TOOLTIP_LASSO,
-         Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP1 + "_" + Statistics::VAL_TOOL_NAME_LASSO},
-        {TOOLTIP_EDGES_REFINE, Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP2 + "_" +
-                                   Statistics::VAL_BACKGROUND_RM_TOOL_NAME_HAIR_TOOL},
-        {TOOLTIP_BG_REMOVE, Statistics::VAL_HINT_NAME_BACKGROUND_RM_STEP3},
-        {TOOLTIP_AUTO, Statistics::VAL_HINT_NAME_BACKGROUND_RM_AUTO}};
-    const auto found = statNames.find(tip);
-    return found != statNames.end() ? found->second : std::string();
+    return RemovalStatistics::HintName(tip);
 }
 
 void EraseBackgroundToolsWidget::BuildTips()
 {
-    Ui_EraseBackgroundToolsWidget& ui = *m_ui;
-    auto* autoProvider = new AutoSegmentationToolTipProvider(this);
-    std::map<std::string, TooltipController::Tooltip> tips;
-    const auto tip = [this](IToolTipProvider* provider, QWidget* anchor, const std::string& name) {
-        TooltipController::Tooltip entry;
-        entry.provider = provider;
-        entry.anchor = anchor;
-        entry.button = qobject_cast<InfoTipStatisticButton*>(GetTipButton(name));
-        return entry;
-    };
-    tips[TOOLTIP_BRUSH] = tip(this, ui.helpInvisibleAncor1, TOOLTIP_BRUSH);
-    tips[TOOLTIP_LASSO] = tip(this, ui.helpInvisibleAncor2, TOOLTIP_LASSO);
-    tips[TOOLTIP_EDGES_REFINE] = tip(this, ui.helpInvisibleAncor3, TOOLTIP_EDGES_REFINE);
-    tips[TOOLTIP_BG_REMOVE] = tip(this, ui.helpInvisibleAncor4, TOOLTIP_BG_REMOVE);
-    tips[TOOLTIP_AUTO] = tip(autoProvider, ui.helpInvisibleAncor5, TOOLTIP_AUTO);
-    m_tooltipController = std::make_unique<TooltipController>(std::move(tips), m_impl->anchorDisabledByGuide);
-    const auto switchMode = [this] {
-        const int step = m_ui->stackedWidget->currentIndex();
-        m_tooltipController->OnSwitchMode(static_cast<StepMode>(step),
-                                          step == Select ? m_ui->selectionTabWidget->currentIndex() : 0,
-                                          m_ui->helpButton);
-    };
-    connect(ui.stackedWidget, &QStackedWidget::currentChanged, this, switchMode);
-    connect(ui.selectionTabWidget, &QTabWidget::currentChanged, this, switchMode);
-
-    auto* nextStepProvider = new CustomToolTipProvider(this);
-    auto* nextStep = new InfoTipWidget(nextStepProvider, ui.adjustEdgesBtn, nullptr, true, true);
-    nextStep->setObjectName(QStringLiteral("nextStepInfoTipWidget"));
-    nextStep->offset = QPoint(37, 45);
-    nextStep->ActivateAutoShow();
+    m_tooltipController = StepTips::Build(*this, m_impl->anchorDisabledByGuide);
 }
 
 }  // namespace TirvaneBackgroundRemove
