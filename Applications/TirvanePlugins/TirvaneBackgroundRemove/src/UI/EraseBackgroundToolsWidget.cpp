@@ -231,6 +231,10 @@ EraseBackgroundToolsWidget::~EraseBackgroundToolsWidget()
 {
     SaveSettings();
     UnregisterFromDocument();
+    // The base class closes the widgets after the panel's state is gone: a slider that loses its focus
+    // then, or a page taken away, must not reach the panel's slots any more.
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
 }
 
 void EraseBackgroundToolsWidget::BuildPaintModes()
