@@ -11,9 +11,12 @@
 #include <TirvaneBackgroundRemove/UI/TooltipController.h>
 
 #include "UI/BackgroundChoice.h"
+#include "UI/BusyCursor.h"
+#include "UI/EraseBackgroundToolsWidgetImpl.h"
 #include "UI/PanelPreferences.h"
 #include "UI/RemovalStatistics.h"
 #include "UI/RemovalStepReader.h"
+#include "UI/RemoveStep.h"
 #include "UI/StepTips.h"
 
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
@@ -124,35 +127,14 @@ std::string GuideDontShowKey()
 
 }  // namespace
 
-class EraseBackgroundToolsWidget::Impl
+EraseBackgroundToolsWidget::Impl::Impl(QWidget* panel)
+    : dragImageActivator(new ToolActivator(panel)),
+      lassoActivator(new ToolActivator(panel)),
+      helpAction(new QAction(panel))
 {
-public:
-    explicit Impl(QWidget* panel)
-        : dragImageActivator(new ToolActivator(panel)),
-          lassoActivator(new ToolActivator(panel)),
-          helpAction(new QAction(panel))
-    {
-    }
+}
 
-    QPointer<ToolActivator> dragImageActivator;
-    QPointer<ToolActivator> lassoActivator;
-    QPointer<QAbstractButton> selectionButton;
-    QPointer<QAbstractButton> edgeButton;
-    QPointer<QAbstractButton> lassoButton;
-    QButtonGroup backgroundGroup;
-    // The background chosen on the removal page.
-    BackgroundChoice background;
-    bool stepChangeHandled = true;
-    int previousStep = 0;
-    bool effectEditing = false;
-    std::map<std::string, QPointer<QWidget>> guideAnchors;
-    QPointer<QAction> helpAction;
-    bool anchorDisabledByGuide = false;
-    bool autoSegmentationPending = false;
-
-    // The document the panel listens to for drawer events.
-    std::weak_ptr<IWorkspaceController> registeredDocument;
-};
+EraseBackgroundToolsWidget::Impl::~Impl() = default;
 
 EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
                                                        QWidget* parent, Qt::WindowFlags flags)
@@ -164,6 +146,7 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     qRegisterMetaType<ImageLibraryWidget::ImageSource>("ImageLibraryWidget::ImageSource");
     BackgroundRemoveTranslator::Install();
     m_ui->setupUi(this);
+    m_impl->remove = std::make_unique<RemoveStep>(*this, *m_ui, *m_impl);
     connect(m_ui->brushForegroundButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnBrushButtonClicked);
     connect(m_ui->eraseBrushButton, &QAbstractButton::clicked, this,
@@ -203,8 +186,8 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
 
     ConnectSelectStep();
     ConnectEdgeStep();
-    ConnectRemoveStep();
-    ConnectReplacement();
+    m_impl->remove->Connect();
+    m_impl->remove->ConnectReplacement();
     // The stored values go in once the sliders have their ranges.
     LoadSettings();
 
@@ -374,61 +357,6 @@ void EraseBackgroundToolsWidget::ConnectEdgeStep()
             [ui] { ui->stackedWidget->setCurrentIndex(RemoveBackground); });
 }
 
-void EraseBackgroundToolsWidget::ConnectRemoveStep()
-{
-    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    ui->toolButtonImage->hide();
-    ui->adaptSlider->setEnabled(false);
-    ui->colorPicker->SetPolicy(ColorPickerWidget::CheckableButton);
-    ui->colorPicker->SetColor(QColor::fromRgba(PanelPreferences::DefaultPickerColor()));
-    ui->colorPicker->SetDefaultColor(QColor::fromRgba(PanelPreferences::DefaultPickerColor()));
-    UpdateCustomColorButton();
-    QButtonGroup& group = m_impl->backgroundGroup;
-    group.addButton(ui->toolButtonTransparent, 0);
-    group.addButton(ui->toolButtonColor1, 1);
-    group.addButton(ui->toolButtonColor2, 2);
-    group.addButton(ui->toolButtonColor3, 3);
-    ui->colorPicker->AddColorButtonToGroup(&group, 4);
-    group.addButton(ui->toolButtonImage, 5);
-    ui->smoothSlider->SetConstraint(0, 30)->SetPageStep(5);
-    ui->morphSlider->SetConstraint(-3, 3)->SetPageStep(1);
-    ui->adaptSlider->SetConstraint(0, 100)->SetValue(0);
-    auto* toSmooth =
-        new FocusForwarderSimple<AbstractSliderWidget>(ui->smoothSlider->parentWidget(), ui->smoothSlider);
-    toSmooth->setObjectName(QStringLiteral("smoothSliderFocusForwarder"));
-    setTabOrder(ui->applyToolButton, toSmooth);
-    ui->smoothSlider->SetTabOrderPrev(ui->morphSlider)->SetTabOrderNext(ui->morphSlider);
-    ui->smoothSlider->SetTabOrderLast(ui->smoothSlider);
-    for (QAbstractButton* button : group.buttons())
-        if (button != ui->toolButtonImage)
-            StyleFix::Instance()->TrackOpacity(QPointer<QWidget>(button), 0.5);
-
-    if (ImageLibraryWidget* library = ui->toolButtonImageSelect->ImageLibrary()) {
-        connect(library, &ImageLibraryWidget::backgroundFileChanged, this,
-                &EraseBackgroundToolsWidget::OnBackgroundFileChanged);
-        connect(library, &ImageLibraryWidget::randomImageClicked, this, [this] {
-            if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
-                document->GetTrackerEngine().TrackEvent(
-                    DovizIded::IStatisticsEventHandler::RANDOM_SELECTION_CLICK,
-                    {{DovizIded::IStatisticsEventHandler::KEY_TAB_NAME, "BACKGROUND_RM"}});
-        });
-    }
-    connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this,
-            [this](const QColor&) { UpdateCustomColorButton(); });
-    connect(ui->colorPicker, &ColorPickerWidget::pipetteClicked, this,
-            &EraseBackgroundToolsWidget::OnPipetteClicked);
-    for (AbstractSliderWidget* slider : {ui->smoothSlider, ui->morphSlider, ui->adaptSlider}) {
-        connect(slider, &AbstractSliderWidget::valueChanging, this,
-                &EraseBackgroundToolsWidget::OnEffectProcess);
-        connect(slider, &AbstractSliderWidget::valueChangeFinished, this,
-                &EraseBackgroundToolsWidget::OnEffectStop);
-    }
-    connect(ui->toolButtonImage, &QAbstractButton::clicked, this,
-            &EraseBackgroundToolsWidget::OnReplaceBackgroundImage);
-    connect(ui->applyToolButton, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::OnApply);
-    connect(ui->resetToolButton, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::OnReset);
-}
-
 void EraseBackgroundToolsWidget::RegisterBus()
 {
     using Util::ObjectsConnector;
@@ -515,19 +443,13 @@ void EraseBackgroundToolsWidget::UpdateState()
         m_ui->captionLabel->setText(tr(CAPTIONS[step]));
 }
 
-void EraseBackgroundToolsWidget::UpdateCustomColorButton()
-{
-    m_ui->colorPicker->setToolTip(tr("Use a custom color as the new background: %1")
-                                      .arg(m_ui->colorPicker->GetColor().name().toUpper()));
-}
-
 void EraseBackgroundToolsWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::LanguageChange)
         return;
     m_ui->retranslateUi(this);
-    UpdateCustomColorButton();
+    m_impl->remove->UpdateCustomColorButton();
     UpdateInstrumentsNames();
     UpdateState();
 }
@@ -616,8 +538,8 @@ void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializ
     m_impl->background.Read(*node);
     m_selectStepSettings = SelectStepSettings::Deserialize(node);
     if (!m_impl->background.file.isEmpty())
-        SetBackgroundImageOnButton();
-    CheckColorButton();
+        m_impl->remove->SetBackgroundImageOnButton();
+    m_impl->remove->CheckColorButton();
 }
 
 std::string EraseBackgroundToolsWidget::CurrentTipIndex() const
@@ -683,24 +605,6 @@ void EraseBackgroundToolsWidget::SaveSettings() const
 
 namespace {
 
-// The description of an error for the user.
-std::string DescriptionOf(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const Exception*>(&error)) {
-        if (const std::string* description = boost::get_error_info<TagDescription>(*own))
-            return *description;
-    }
-    return error.what();
-}
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 const EraseBackgroundToolsWidget::SelectStepSettings* EraseBackgroundToolsWidget::GetSelectStepSettings()
@@ -751,7 +655,7 @@ void EraseBackgroundToolsWidget::OnStepChanged(int step)
         if (step == RemoveBackground) {
             m_impl->dragImageActivator->click();
             if (m_impl->stepChangeHandled)
-                ReplaceBackgroundImpl(
+                m_impl->remove->ReplaceBackgroundImpl(
                     m_impl->background.isImageMode,
                     m_impl->background.color == NO_COLOR ? TRANSPARENT_WHITE : m_impl->background.color,
                     m_impl->background.file);
@@ -835,14 +739,14 @@ void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
         m_ui->adaptSlider->setEnabled(m_impl->background.isImageMode);
         if (m_impl->background.isImageMode) {
             m_impl->background.file = path;
-            SetBackgroundImageOnButton();
+            m_impl->remove->SetBackgroundImageOnButton();
             emit setPadColor(Qt::transparent);
         } else {
             m_impl->background.color = background ? background->GetColor() : NO_COLOR;
             const Proc::Color& c = m_impl->background.color;
             emit setPadColor(QColor(c.r, c.g, c.b, c.a));
         }
-        CheckColorButton();
+        m_impl->remove->CheckColorButton();
     } else if (mode == Select) {
         UpdateResetSelectionState();
         const bool copy = m_ui->adjustEdgesBtn->isEnabled() && !m_impl->autoSegmentationPending &&
@@ -1193,112 +1097,6 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
 
 // The background replacement
 
-void EraseBackgroundToolsWidget::ConnectReplacement()
-{
-    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    const std::vector<QAbstractButton*> plain = {ui->toolButtonTransparent, ui->toolButtonColor1,
-                                                 ui->toolButtonColor2, ui->toolButtonColor3};
-    for (std::size_t id = 0; id < plain.size(); ++id)
-        connect(plain[id], &QAbstractButton::toggled, this, [this, id](bool checked) {
-            if (checked)
-                Guarded("The background could not be replaced",
-                        [this, id] { ReplaceBackground(BackgroundChoice::PlainColors()[id]); });
-        });
-    connect(ui->colorPicker, &ColorPickerWidget::colorChanged, this, [this, ui](const QColor& color) {
-        if (ui->colorPicker->IsColorButtonChecked())
-            Guarded("The background could not be replaced",
-                    [this, color] { ReplaceBackground(Proc::Color::FromBGRA(color.rgba())); });
-    });
-    connect(ui->colorPicker, &ColorPickerWidget::toggledColorButton, this, [this, ui](bool checked) {
-        if (checked)
-            Guarded("The background could not be replaced", [this, ui] {
-                ReplaceBackground(Proc::Color::FromBGRA(ui->colorPicker->GetColor().rgba()));
-            });
-    });
-    connect(ui->adjustEdgesBtn, &QAbstractButton::clicked, this,
-            &EraseBackgroundToolsWidget::OnAdjustEdgesRequested);
-    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this,
-            &EraseBackgroundToolsWidget::OnRemoveBackgroundRequested);
-}
-
-void EraseBackgroundToolsWidget::ReplaceBackground(const Proc::Color& color)
-{
-    if (!m_impl->background.isImageMode && color == m_impl->background.color)
-        return;
-    ReplaceBackgroundImpl(false, color, QString());
-}
-
-void EraseBackgroundToolsWidget::ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color,
-                                                       const QString& path)
-{
-    BusyCursor busy;
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-    GetPaintTool()->ActivateMode(PaintTools::DRAG_IMAGE);
-
-    std::int32_t width = 0, height = 0;
-    drawer->GetImageSize(-1, width, height);
-    Proc::SettingsEffectRemoveBackground values;
-    values.Value1 = m_ui->smoothSlider->GetValue();
-    values.Value2 = m_ui->morphSlider->GetValue();
-    values.Value3 = m_ui->adaptSlider->GetValue();
-    const std::vector<DovizIded::ShapeInfo> objects = drawer->GetShapes(DovizIded::ShapeTypeForeground);
-    if (!objects.empty() && objects.front()) {
-        values.PositionX = objects.front()->position.x;
-        values.PositionY = objects.front()->position.y;
-        values.ScaleX = objects.front()->scale.X;
-        values.ScaleY = objects.front()->scale.Y;
-    } else if (width > 0 && height > 0) {
-        // The object stays where it is in the picture: the centre of the box the selection covers.
-        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
-        QRect box = mask ? RemovalStepReader::ObjectBox(*mask) : QRect();
-        if (box.isEmpty()) {
-            const Proc::CropInfo& rect = drawer->GetPaintRecord(-1).rect;
-            box = QRect(QPoint(int(rect.left), int(rect.top)),
-                        QPoint(int(rect.right) - 1, int(rect.bottom) - 1));
-        }
-        const double left = box.left(), right = box.right() + 1.0, top = box.top(),
-                     bottom = box.bottom() + 1.0;
-        values.PositionX = (left + (right - left) * 0.5) / width;
-        values.PositionY = (top + (bottom - top) * 0.5) / height;
-    }
-
-    DovizIded::SettingsCore settings;
-    settings.GetEffectsSettings().GetEffects().push_back(
-        DovizIded::IEffectSettings::Ptr(new DovizIded::RemoveBackgroundSettings(values)));
-    const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
-    const std::string& removal =
-        DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND;
-    if (latest.GetEffectsSettings().GetPackage().GetName() == removal)
-        settings.GetEffectsSettings().GetPackage() = latest.GetEffectsSettings().GetPackage();
-    else
-        settings.GetEffectsSettings().GetPackage().SetName(removal);
-
-    SP<DovizIded::BackgroundSettings> background(new DovizIded::BackgroundSettings());
-    background->SetColor(color);
-    if (imageMode) {
-        IScene* scene = document->GetScene();
-        QGraphicsView* view = scene && !scene->views().isEmpty() ? scene->views().first() : nullptr;
-        const double scale = view ? view->transform().m11() : 0.0;
-        const int w = view && scale > 0.0 ? int(std::floor(view->viewport()->width() / scale + 0.5)) : 0;
-        const int h = view && scale > 0.0 ? int(std::floor(view->viewport()->height() / scale + 0.5)) : 0;
-        background->SetSizeValid(w != 0 && h != 0);
-        background->SetWidth(w);
-        background->SetHeight(h);
-        background->SetImagePath(path.toUtf8().toStdString());
-    }
-    settings.SetBackgroundSettings(background);
-    drawer->ApplySettingsCore(settings, {});
-    // The document holds this background from now on, though its frame comes later: a choice made before
-    // that frame is compared with this one, not with the one before it (else it would be taken for no
-    // change and lost).
-    m_impl->background.isImageMode = imageMode;
-    m_impl->background.color = color;
-    if (imageMode)
-        m_impl->background.file = path;
-    emit setWorkspaceFocus(true);
-}
-
 void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
 {
     Guarded("The automatic segmentation could not start", [this] {
@@ -1328,224 +1126,48 @@ void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
     });
 }
 
+// The removal page's work is its own part's.
+
 void EraseBackgroundToolsWidget::ReplaceBackgroundImageImpl(const QString& path,
                                                             ImageLibraryWidget::ImageSource source)
 {
-    if (m_impl->background.isImageMode && path == m_impl->background.file && !path.isEmpty())
-        return;
-    m_impl->background.imageType = source;
-    ReplaceBackgroundImpl(true, m_impl->background.color, path);
+    m_impl->remove->ReplaceBackgroundImageImpl(path, source);
 }
 
 void EraseBackgroundToolsWidget::OnReplaceBackgroundImage()
 {
-    if (m_impl->background.isImageMode && !m_impl->background.file.isEmpty())
-        return;
-    Guarded("The background could not be replaced",
-            [this] { ReplaceBackgroundImpl(true, m_impl->background.color, m_impl->background.file); });
+    m_impl->remove->OnReplaceBackgroundImage();
 }
 
 void EraseBackgroundToolsWidget::OnBackgroundFileChanged(QString fileName,
                                                          ImageLibraryWidget::ImageSource type)
 {
-    // A pick without a file changes nothing.
-    if (fileName.isEmpty())
-        return;
-    m_impl->background.file.clear();
-    m_impl->background.isForegroundScaleCorrected = false;
-    m_impl->background.imageType = type;
-    std::string description;
-    try {
-        ReplaceBackgroundImpl(true, m_impl->background.color, fileName);
-        return;
-    } catch (const std::exception& error) {
-        description = DescriptionOf(error);
-    }
-    LOG(WARNING) << "The background image " << fileName.toStdString()
-                 << " could not be opened: " << description;
-    const boost::exception_ptr error =
-        boost::copy_exception(ExceptionBackgroundFileOpen() << TagDescription(description));
-    emit throwEvent(DovizIded::ICoreEventHandler::ThrowEvent(
-        error, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR,
-        {{DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, fileName.toUtf8().toStdString()}}));
-}
-
-bool EraseBackgroundToolsWidget::SetBackgroundImageOnButton()
-{
-    QAbstractButton* button = m_ui->toolButtonImage;
-    bool shown = false;
-    if (!m_impl->background.file.isEmpty()) {
-        try {
-            const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-            const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-            const SP<Proc::IDataVideo> image =
-                drawer->LoadImage(ioPath(m_impl->background.file.toUtf8().toStdString()));
-            Conf::FrameInfo request;
-            request.width = 198;
-            request.height = 104;
-            request.aspectNum = 1;
-            request.aspectDen = 1;
-            const SP<Proc::IDataVideo> scaled = image ? drawer->ScaleFrame(image, request) : nullptr;
-            const QPixmap preview = scaled ? Util::ImageUtils::FrameToPixmap(scaled) : QPixmap();
-            if (!preview.isNull()) {
-                m_ui->toolButtonImage->SetPreview(preview, 0, 0);
-                shown = true;
-            }
-        } catch (const std::exception& error) {
-            LOG(WARNING) << "The background preview could not be made: " << DescriptionOf(error);
-        } catch (...) {
-            LOG(WARNING) << "The background preview could not be made: Unknown error";
-        }
-    }
-    button->setVisible(shown);
-    button->setEnabled(shown);
-    return shown;
-}
-
-void EraseBackgroundToolsWidget::CheckColorButton()
-{
-    if (m_impl->background.isImageMode) {
-        const QSignalBlocker blocker(m_ui->toolButtonImage);
-        m_ui->toolButtonImage->setChecked(true);
-        return;
-    }
-    const Proc::Color& color = m_impl->background.color;
-    if (color == NO_COLOR) {
-        // No background chosen yet: no button is checked.
-        QButtonGroup& group = m_impl->backgroundGroup;
-        group.setExclusive(false);
-        for (QAbstractButton* button : group.buttons()) {
-            const QSignalBlocker blocker(button);
-            button->setChecked(false);
-        }
-        group.setExclusive(true);
-        return;
-    }
-    for (int id = 0; id < 4; ++id) {
-        if (BackgroundChoice::PlainColors()[std::size_t(id)] == color) {
-            QAbstractButton* button = m_impl->backgroundGroup.button(id);
-            const QSignalBlocker blocker(button);
-            button->setChecked(true);
-            return;
-        }
-    }
-    m_ui->colorPicker->SetColor(QColor(color.r, color.g, color.b, color.a));
-    UpdateCustomColorButton();
-    m_ui->colorPicker->SetCheckedColorButton(true);
+    m_impl->remove->OnBackgroundFileChanged(std::move(fileName), type);
 }
 
 void EraseBackgroundToolsWidget::OnPipetteClicked()
 {
-    Guarded("The pipette could not be reported", [this] {
-        GetWorkspaceController(true)->GetTrackerEngine().TrackEvent(
-            DovizIded::IStatisticsEventHandler::NAME_PIPETTE_TOOL_APPLIED,
-            {{DovizIded::IStatisticsEventHandler::KEY_TAB_NAME, DovizIded::IToolsId::GetToolName(GetId())}});
-    });
+    m_impl->remove->OnPipetteClicked();
 }
 
-void EraseBackgroundToolsWidget::OnEffectProcess(int)
+void EraseBackgroundToolsWidget::OnEffectProcess(int value)
 {
-    Guarded("The edges could not be previewed", [this] {
-        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
-        const auto& effects = latest.GetEffectsSettings().GetEffects();
-        const auto* removal =
-            effects.empty() ? nullptr
-                            : dynamic_cast<const DovizIded::RemoveBackgroundSettings*>(effects.front().get());
-        const std::vector<DovizIded::ShapeInfo> objects = drawer->GetShapes(DovizIded::ShapeTypeForeground);
-        if (!removal || objects.empty() || !RemovalStepReader::AsForeground(objects.front())) {
-            LOG(WARNING) << "No removal to preview the edges of";
-            return;
-        }
-        if (!m_impl->effectEditing) {
-            m_impl->effectEditing = true;
-            SP<DovizIded::SettingsPainterEffectsPackageTwoInput> painter =
-                DovizIded::SettingsPainterEffectsPackageTwoInput::Create();
-            painter->SetPackageName(
-                DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-            drawer->SetSettingsPainter(painter, nullptr);
-            drawer->PaintStart(DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS);
-        }
-        const DovizIded::ShapeInfo& object = objects.front();
-        Proc::SettingsEffectRemoveBackground values = removal->GetSettings();
-        values.Value1 = m_ui->smoothSlider->GetValue();
-        values.Value2 = m_ui->morphSlider->GetValue();
-        values.Value3 = m_ui->adaptSlider->GetValue();
-        values.PositionX = object->position.x;
-        values.PositionY = object->position.y;
-        values.ScaleX = object->scale.X;
-        values.ScaleY = object->scale.Y;
-        DovizIded::EffectsSettings preview;
-        preview.GetEffects().push_back(
-            DovizIded::IEffectSettings::Ptr(new DovizIded::RemoveBackgroundSettings(values)));
-        drawer->PaintEffect(preview, false);
-    });
+    m_impl->remove->OnEffectProcess(value);
 }
 
 void EraseBackgroundToolsWidget::OnEffectStop()
 {
-    if (!m_impl->effectEditing)
-        return;
-    m_impl->effectEditing = false;
-    Guarded("The edges could not be changed", [this] {
-        GetWorkspaceController(true)->GetTirvaneDrawer()->PaintStop(
-            DovizIded::PainterConstants::MAX_POS, DovizIded::PainterConstants::MAX_POS, false);
-    });
+    m_impl->remove->OnEffectStop();
 }
 
 void EraseBackgroundToolsWidget::OnApply()
 {
-    BusyCursor busy;
-    emit setWorkspaceFocus(true);
-    m_impl->autoSegmentationPending = false;
-    try {
-        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-        // Where the removal began: its previews and choices of background, the apply and the selection's
-        // clearing are one change for the user, which one undo takes back to the picture as it was.
-        const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
-        const int basic = RemovalStepReader::HoldsRemoval(latest)
-                              ? latest.GetEffectsSettings().GetPackage().GetIndex()
-                              : -1;
-        const int before = drawer->GetCurrentPosition();
-        drawer->ApplyEffectsSettings();
-        // An apply that failed was reported by the document and left it as it was.
-        if (drawer->GetCurrentPosition() == before + 1) {
-            // The result shows clean and the tool is ready for the next object: the old marks go with the
-            // apply.
-            drawer->ClearMask(true);
-            if (basic >= 0)
-                document->GetUndoEngine()->JoinSteps(basic);
-        }
-        TrackOnce(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_STEP3 +
-                      DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
-                  GetParamStatisticForApply(RemoveBackground));
-        // A new object begins with its own marks: the object brush (or the adding lasso) is chosen.
-        m_impl->selectionButton = m_ui->selectionTabWidget->currentIndex() == 1
-                                      ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
-                                      : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
-        m_impl->selectionButton->click();
-    } catch (...) {
-        LOG(ERROR) << "The removal could not be applied: "
-                   << boost::current_exception_diagnostic_information();
-        emit throwEvent(
-            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), "BACKGROUND_RM_STEP3", {}));
-    }
+    m_impl->remove->OnApply();
 }
 
 void EraseBackgroundToolsWidget::OnReset()
 {
-    BusyCursor busy;
-    emit setWorkspaceFocus(true);
-    Guarded("The removal could not be reset", [this] {
-        // The event names the step the user reset from.
-        const DovizIded::ParamListString parameters = GetParamStatisticForStep();
-        ResetWithSaveMask(false);
-        m_impl->autoSegmentationPending = false;
-        SendResetStatistics(parameters);
-        if (m_impl->selectionButton)
-            m_impl->selectionButton->click();
-    });
+    m_impl->remove->OnReset();
 }
 
 // Automatic segmentation, project state, statistics and tips.

@@ -41,6 +41,7 @@ namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
 class Ui_EraseBackgroundToolsWidget;
+class RemoveStep;
 
 // The background-removal tool's panel. It leads the user through three pages: "1. Select the object"
 // (object and background brushes, selection eraser, magnetic lasso, automatic segmentation), "2. Adjust
@@ -181,13 +182,13 @@ protected:
 
 private:
     class Impl;
+    // The removal page's part.
+    friend class RemoveStep;
 
     void BuildPaintModes();
     void ConnectSelectStep();
     void ConnectEdgeStep();
-    void ConnectRemoveStep();
     void RegisterBus();
-    void UpdateCustomColorButton();
     void UpdateResetSelectionState();
     void CleanUpInUseItem();
     // Shows the guide overlay over the document's view; without force only while the user has not
@@ -199,18 +200,11 @@ private:
     void Guarded(const char* during, const std::function<void()>& work);
 
     // The step machine and the background replacement.
-    void ConnectReplacement();
     void OnAdjustEdgesRequested();
     void OnRemoveBackgroundRequested();
     void ResetWithSaveMask(bool keepMask);
     void RestoreSelection();
     void UnregisterFromDocument();
-    void ReplaceBackground(const Proc::Color& color);
-    void ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color, const QString& path);
-    // The chosen background image on its button (false, and the button hidden, when it cannot be read),
-    // and the background button of the chosen colour or image checked.
-    bool SetBackgroundImageOnButton();
-    void CheckColorButton();
     // Sends an event through the document's once-only statistics road.
     void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;
 
