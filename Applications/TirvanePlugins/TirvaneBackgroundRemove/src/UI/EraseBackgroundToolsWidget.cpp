@@ -12,11 +12,13 @@
 
 #include "UI/BackgroundChoice.h"
 #include "UI/BusyCursor.h"
+#include "UI/EdgeStep.h"
 #include "UI/EraseBackgroundToolsWidgetImpl.h"
 #include "UI/PanelPreferences.h"
 #include "UI/RemovalStatistics.h"
 #include "UI/RemovalStepReader.h"
 #include "UI/RemoveStep.h"
+#include "UI/SelectStep.h"
 #include "UI/StepTips.h"
 
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
@@ -146,6 +148,8 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     qRegisterMetaType<ImageLibraryWidget::ImageSource>("ImageLibraryWidget::ImageSource");
     BackgroundRemoveTranslator::Install();
     m_ui->setupUi(this);
+    m_impl->select = std::make_unique<SelectStep>(*this, *m_ui, *m_impl);
+    m_impl->edge = std::make_unique<EdgeStep>(*this, *m_ui, *m_impl);
     m_impl->remove = std::make_unique<RemoveStep>(*this, *m_ui, *m_impl);
     connect(m_ui->brushForegroundButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnBrushButtonClicked);
@@ -184,8 +188,8 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     m_ui->smoothContourSlider->SetConstraint(0, 10);
     UpdateInstrumentsNames();
 
-    ConnectSelectStep();
-    ConnectEdgeStep();
+    m_impl->select->Connect();
+    m_impl->edge->Connect();
     m_impl->remove->Connect();
     m_impl->remove->ConnectReplacement();
     // The stored values go in once the sliders have their ranges.
@@ -272,89 +276,6 @@ void EraseBackgroundToolsWidget::BuildPaintModes()
                                                          PaintTools::MASK_BRUSH_BACKGROUND, edge, mask(true));
     GetPaintTool()->AddControlWithSettingsToGroup(Button(ui->refineEdgeButton), PaintTools::BRUSH_REFINE_EDGE,
                                                   refine);
-}
-
-void EraseBackgroundToolsWidget::ConnectSelectStep()
-{
-    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    // The lasso buttons activate the magnetic lasso without forcing plus, and tell it plus or minus.
-    static bool ignoreLassoActivation = false;
-    auto* lassoGroup = new QButtonGroup(this);
-    lassoGroup->addButton(ui->lassoPlusButton);
-    lassoGroup->addButton(ui->lassoMinusButton);
-    lassoGroup->setExclusive(true);
-    connect(
-        lassoGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
-        [this, ui](QAbstractButton*) {
-            ignoreLassoActivation = true;
-            m_impl->lassoActivator->click();
-            emit ui->lassoMinusButton->toggled(ui->lassoMinusButton->isChecked());
-            ignoreLassoActivation = false;
-        },
-        Qt::DirectConnection);
-    connect(
-        m_impl->lassoActivator, &QAbstractButton::clicked, this,
-        [ui] {
-            if (!ignoreLassoActivation)
-                ui->lassoPlusButton->setChecked(true);
-        },
-        Qt::DirectConnection);
-    connect(m_impl->lassoActivator, &QAbstractButton::clicked, this,
-            [ui] { ui->selectionTabWidget->setCurrentIndex(1); });
-
-    connect(ui->selectionTabWidget, &RejectableTabWidget::currentTabChanged, this, [this, ui](int index) {
-        m_impl->selectionButton = index != 0 ? static_cast<QAbstractButton*>(ui->lassoPlusButton)
-                                             : static_cast<QAbstractButton*>(ui->brushForegroundButton);
-        m_impl->selectionButton->click();
-        UpdateResetSelectionState();
-    });
-    connect(ui->selectionTabWidget, &RejectableTabWidget::currentTabChanging, this,
-            &EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged);
-
-    Util::ObjectsConnector::registerEmitter(TirvaneLasso::IObjectsConnectorID::MAGNETIC_LASSO_MINUS_ACTIVATED,
-                                            ui->lassoMinusButton, SIGNAL(toggled(bool)));
-    Util::ObjectsConnector::registerEmitter(TirvaneLasso::IObjectsConnectorID::MAGNETIC_LASSO_RESET_ALL, this,
-                                            SIGNAL(resetLasso()));
-
-    connect(ui->eraseBrushButton, &QAbstractButton::toggled, this,
-            &EraseBackgroundToolsWidget::UpdateInstrumentsNames);
-    connect(ui->resetSelectionButton, &QAbstractButton::clicked, this,
-            &EraseBackgroundToolsWidget::OnResetSelectionButtonClicked);
-    connect(ui->adjustEdgesBtn, &QAbstractButton::clicked, this, [this, ui] {
-        emit setWorkspaceFocus(true);
-        QTimer::singleShot(0, this, [ui] { ui->stackedWidget->setCurrentIndex(AdjustEdges); });
-    });
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->brushForegroundButton),
-                                    static_cast<QAbstractButton*>(ui->brushBackgroundButton),
-                                    static_cast<QAbstractButton*>(ui->eraseBrushButton)})
-        connect(button, &QAbstractButton::clicked, this, [this, ui] {
-            ui->selectionTabWidget->setCurrentIndex(0);
-            emit setSmoothContours(ui->smoothContourSlider->GetValue());
-        });
-    connect(ui->smoothContourSlider, &AbstractSliderWidget::valueChanging, this,
-            &EraseBackgroundToolsWidget::setSmoothContours);
-    connect(ui->smoothContourSlider, &AbstractSliderWidget::valueChangeFinished, this,
-            &EraseBackgroundToolsWidget::setSmoothContoursFinished);
-    m_impl->lassoButton = ui->lassoPlusButton;
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->lassoPlusButton),
-                                    static_cast<QAbstractButton*>(ui->lassoMinusButton)})
-        connect(button, &QAbstractButton::clicked, this, [this, button] { m_impl->lassoButton = button; });
-}
-
-void EraseBackgroundToolsWidget::ConnectEdgeStep()
-{
-    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->maskForegroundButton),
-                                    static_cast<QAbstractButton*>(ui->maskBackgroundButton),
-                                    static_cast<QAbstractButton*>(ui->refineEdgeButton)})
-        connect(button, &QAbstractButton::clicked, this, &EraseBackgroundToolsWidget::drawingToolReady);
-    ui->brushSizeAdjustEdgeWidget->SetIncreaseEventName(TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED,
-                                                        true);
-    ui->brushSizeAdjustEdgeWidget->SetConstraint(10, 100);
-    ui->brushSmoothAdjustEdgeWidget->SetConstraint(0, 100);
-    ui->brushSizeRefineEdgeWidget->SetConstraint(10, 100);
-    connect(ui->removeBackgroundBtn, &QAbstractButton::clicked, this,
-            [ui] { ui->stackedWidget->setCurrentIndex(RemoveBackground); });
 }
 
 void EraseBackgroundToolsWidget::RegisterBus()
@@ -452,41 +373,6 @@ void EraseBackgroundToolsWidget::changeEvent(QEvent* event)
     m_impl->remove->UpdateCustomColorButton();
     UpdateInstrumentsNames();
     UpdateState();
-}
-
-void EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged(int,
-                                                                  RejectableTabWidget::ChangeEvent& event)
-{
-    if (!m_ui->resetSelectionButton->isEnabled())
-        return;
-    Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
-                       tr("Switching the tab will reset the current selection."),
-                       QMessageBox::Ok | QMessageBox::Cancel, this,
-                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setText(tr("Continue"));
-    if (run() != QMessageBox::Ok) {
-        event.accepted = false;
-        return;
-    }
-    OnResetSelectionButtonClicked();
-}
-
-void EraseBackgroundToolsWidget::OnResetSelectionButtonClicked()
-{
-    if (m_impl->autoSegmentationPending)
-        return;
-    Guarded("The selection could not be reset", [this] {
-        if (m_ui->selectionTabWidget->currentIndex() == 1) {
-            emit resetLasso();
-            return;
-        }
-        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        if (drawer)
-            drawer->Restore(0);
-        CleanUpInUseItem();
-    });
 }
 
 const std::string EraseBackgroundToolsWidget::CLASS_ID = "EraseBackgroundToolsWidget";
@@ -748,66 +634,13 @@ void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
         }
         m_impl->remove->CheckColorButton();
     } else if (mode == Select) {
-        UpdateResetSelectionState();
+        m_impl->select->UpdateResetSelectionState();
         const bool copy = m_ui->adjustEdgesBtn->isEnabled() && !m_impl->autoSegmentationPending &&
                           m_ui->selectionTabWidget->currentIndex() == 0;
         emit copyEnabled(MenuActionType(copy ? 2 : 0));
         emit updateContours();
     }
     Serialize(document->GetSerializeEngine());
-}
-
-void EraseBackgroundToolsWidget::UpdateResetSelectionState()
-{
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-    if (!drawer || m_ui->stackedWidget->currentIndex() != Select)
-        return;
-    QAbstractButton* next = m_ui->adjustEdgesBtn;
-    QAbstractButton* reset = m_ui->resetSelectionButton;
-    if (m_impl->autoSegmentationPending) {
-        next->setEnabled(false);
-        reset->setEnabled(false);
-        return;
-    }
-    switch (m_ui->selectionTabWidget->currentIndex()) {
-        case 0: {
-            const bool background = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND});
-            const bool foreground = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND});
-            if (!background && !foreground) {
-                next->setEnabled(false);
-                reset->setEnabled(false);
-                return;
-            }
-            const DovizIded::PaintRecord record = drawer->GetPaintRecord(-1);
-            if (record.toolsId.GetCurrentToolID() != GetId())
-                return;
-            if (const auto* painter =
-                    dynamic_cast<const DovizIded::SettingsPainterSelCommonRemoveBackground*>(
-                        record.painter.get())) {
-                const int smoothing = painter->GetSmoothingLevel();
-                m_ui->smoothContourSlider->SetValue(smoothing);
-                emit setSmoothContours(smoothing);
-            } else if (record.painter) {
-                LOG(WARNING) << "The latest selection of the tool was painted by "
-                             << record.painter->GetClassId();
-            }
-            next->setEnabled(background && foreground);
-            reset->setEnabled(true);
-            return;
-        }
-        case 1: {
-            bool visible = false;
-            for (const DovizIded::ShapeInfo& shape : drawer->GetShapes(DovizIded::ShapeTypeLasso))
-                visible = visible || (shape && shape->IsSaved());
-            reset->setEnabled(visible);
-            next->setEnabled(drawer->HasMarks({}));
-            return;
-        }
-        default:
-            next->setEnabled(false);
-            reset->setEnabled(false);
-    }
 }
 
 void EraseBackgroundToolsWidget::ResetWithSaveMask(bool keepMask)
@@ -837,25 +670,6 @@ void EraseBackgroundToolsWidget::OnBrushButtonClicked()
 {
     if (auto* button = qobject_cast<QAbstractButton*>(sender()))
         m_impl->selectionButton = button;
-}
-
-void EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked()
-{
-    auto* button = qobject_cast<QAbstractButton*>(sender());
-    if (!button)
-        return;
-    const bool wasRefine = m_impl->edgeButton == m_ui->refineEdgeButton;
-    m_impl->edgeButton = button;
-    const bool refine = button == m_ui->refineEdgeButton;
-    m_ui->brushSizeAdjustEdgeWidget->setEnabled(!refine);
-    m_ui->brushSmoothAdjustEdgeWidget->setEnabled(!refine);
-    m_ui->brushSizeRefineEdgeWidget->setEnabled(refine);
-    if (refine != wasRefine) {
-        m_ui->brushSizeRefineEdgeWidget->SetIncreaseEventName(
-            TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, refine);
-        m_ui->brushSizeAdjustEdgeWidget->SetIncreaseEventName(
-            TirvaneInt::IObjectsConnectorID::BRUSH_SIZE_CHANGED, !refine);
-    }
 }
 
 void EraseBackgroundToolsWidget::OnAdjustEdgesRequested()
@@ -895,7 +709,7 @@ void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& eve
             } else if (lassos && m_impl->selectionButton != m_ui->lassoMinusButton) {
                 m_impl->selectionButton = m_ui->lassoPlusButton;
             }
-            HandleAutoSegmentationResult(event);
+            m_impl->select->HandleAutoSegmentationResult(event);
         }
         ActivateStep(step);
         if (m_ui->stackedWidget->currentIndex() != Select)
@@ -1097,33 +911,27 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
 
 // The background replacement
 
+// The selection page's and the edge page's work is their own parts'.
+
+void EraseBackgroundToolsWidget::OnBeforeSelectionTabIndexChanged(int index,
+                                                                  RejectableTabWidget::ChangeEvent& event)
+{
+    m_impl->select->OnBeforeSelectionTabIndexChanged(index, event);
+}
+
+void EraseBackgroundToolsWidget::OnResetSelectionButtonClicked()
+{
+    m_impl->select->OnResetSelectionButtonClicked();
+}
+
 void EraseBackgroundToolsWidget::OnAutoSegmentationClicked()
 {
-    Guarded("The automatic segmentation could not start", [this] {
-        m_impl->autoSegmentationPending = true;
-        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-        if (!drawer) {
-            m_impl->autoSegmentationPending = false;
-            return;
-        }
-        m_selectStepSettings = SelectStepSettings::Take(*drawer);
+    m_impl->select->OnAutoSegmentationClicked();
+}
 
-        DovizIded::EffectsSettings package;
-        package.GetPackage().SetName(
-            DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-        package.GetEffects().push_back(SP<DovizIded::SegmentationSettings>(
-            new DovizIded::SegmentationSettings(AutoSegmentationSettings())));
-        try {
-            drawer->ApplyEffectsSettings(package, {});
-        } catch (...) {
-            m_impl->autoSegmentationPending = false;
-            throw;
-        }
-        if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
-            statistics->TrackOnceEventString(
-                DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_AUTO_SELECTION, {});
-    });
+void EraseBackgroundToolsWidget::OnAdjustEdgeButtonClicked()
+{
+    m_impl->edge->Choose(qobject_cast<QAbstractButton*>(sender()));
 }
 
 // The removal page's work is its own part's.
@@ -1204,29 +1012,6 @@ EraseBackgroundToolsWidget::DrawerEventFrame EraseBackgroundToolsWidget::MadeUpF
 bool EraseBackgroundToolsWidget::IsMadeUpFrameEvent(const DrawerEventFrame& event)
 {
     return event.file == MADE_UP_FRAME_SOURCE;
-}
-
-void EraseBackgroundToolsWidget::HandleAutoSegmentationResult(const DrawerEventFrame& event)
-{
-    if (!m_impl->autoSegmentationPending || IsMadeUpFrameEvent(event))
-        return;
-    // A new step while the segmentation is pending is its answer: FrameNewStep means it found nothing.
-    if (event.kind == DovizIded::IDrawerEventHandler::FrameNewStep) {
-        Util::AlertBox box(Util::AlertBox::Information, tr("Attention"),
-                           tr("AutoSegmentation did not find objects."), QMessageBox::Ok, this,
-                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        const auto run = StyleAlertBox(box, {QMessageBox::Ok}, QMessageBox::Ok);
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-            ok->setText(tr("Ok"));
-        run();
-    }
-    m_impl->autoSegmentationPending = false;
-    // A selection found is complete: object and background marks everywhere.
-    if (event.kind == DovizIded::IDrawerEventHandler::FrameMaskChanged &&
-        m_ui->stackedWidget->currentIndex() == Select) {
-        m_ui->adjustEdgesBtn->setEnabled(true);
-        emit updateContours();
-    }
 }
 
 void EraseBackgroundToolsWidget::AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document)

@@ -17,7 +17,9 @@ namespace Tirvane {
 class ToolActivator;
 namespace TirvaneBackgroundRemove {
 
+class EdgeStep;
 class RemoveStep;
+class SelectStep;
 
 // The panel's state that its pages share.
 class EraseBackgroundToolsWidget::Impl
@@ -46,6 +48,8 @@ public:
     std::weak_ptr<IWorkspaceController> registeredDocument;
 
     // The pages.
+    std::unique_ptr<SelectStep> select;
+    std::unique_ptr<EdgeStep> edge;
     std::unique_ptr<RemoveStep> remove;
 };
 

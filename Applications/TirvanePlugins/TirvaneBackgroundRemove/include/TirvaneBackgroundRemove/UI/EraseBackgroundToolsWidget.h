@@ -41,7 +41,9 @@ namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
 class Ui_EraseBackgroundToolsWidget;
+class EdgeStep;
 class RemoveStep;
+class SelectStep;
 
 // The background-removal tool's panel. It leads the user through three pages: "1. Select the object"
 // (object and background brushes, selection eraser, magnetic lasso, automatic segmentation), "2. Adjust
@@ -182,14 +184,13 @@ protected:
 
 private:
     class Impl;
-    // The removal page's part.
+    // The parts of the three pages.
+    friend class SelectStep;
+    friend class EdgeStep;
     friend class RemoveStep;
 
     void BuildPaintModes();
-    void ConnectSelectStep();
-    void ConnectEdgeStep();
     void RegisterBus();
-    void UpdateResetSelectionState();
     void CleanUpInUseItem();
     // Shows the guide overlay over the document's view; without force only while the user has not
     // seen it yet.
@@ -212,9 +213,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 
     // Automatic segmentation, project state, statistics and tips.
-    // The segmentation's part of a frame event on page 0: the not-found message and the end of the
-    // pending state. The panel's own made-up event never counts as a result.
-    void HandleAutoSegmentationResult(const DrawerEventFrame& event);
     // The document's project state and statistics handler become the panel's.
     void AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document);
     // A frame event that makes the panel read the document again; never a segmentation result.
