@@ -41,6 +41,9 @@ namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
 class Ui_EraseBackgroundToolsWidget;
+class EdgeStep;
+class RemoveStep;
+class SelectStep;
 
 // The background-removal tool's panel. It leads the user through three pages: "1. Select the object"
 // (object and background brushes, selection eraser, magnetic lasso, automatic segmentation), "2. Adjust
@@ -181,14 +184,13 @@ protected:
 
 private:
     class Impl;
+    // The parts of the three pages.
+    friend class SelectStep;
+    friend class EdgeStep;
+    friend class RemoveStep;
 
     void BuildPaintModes();
-    void ConnectSelectStep();
-    void ConnectEdgeStep();
-    void ConnectRemoveStep();
     void RegisterBus();
-    void UpdateCustomColorButton();
-    void UpdateResetSelectionState();
     void CleanUpInUseItem();
     // Shows the guide overlay over the document's view; without force only while the user has not
     // seen it yet.
@@ -199,18 +201,11 @@ private:
     void Guarded(const char* during, const std::function<void()>& work);
 
     // The step machine and the background replacement.
-    void ConnectReplacement();
     void OnAdjustEdgesRequested();
     void OnRemoveBackgroundRequested();
     void ResetWithSaveMask(bool keepMask);
     void RestoreSelection();
     void UnregisterFromDocument();
-    void ReplaceBackground(const Proc::Color& color);
-    void ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color, const QString& path);
-    // The chosen background image on its button (false, and the button hidden, when it cannot be read),
-    // and the background button of the chosen colour or image checked.
-    bool SetBackgroundImageOnButton();
-    void CheckColorButton();
     // Sends an event through the document's once-only statistics road.
     void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;
 
@@ -218,9 +213,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 
     // Automatic segmentation, project state, statistics and tips.
-    // The segmentation's part of a frame event on page 0: the not-found message and the end of the
-    // pending state. The panel's own made-up event never counts as a result.
-    void HandleAutoSegmentationResult(const DrawerEventFrame& event);
     // The document's project state and statistics handler become the panel's.
     void AttachDocumentState(const std::shared_ptr<IWorkspaceController>& document);
     // A frame event that makes the panel read the document again; never a segmentation result.

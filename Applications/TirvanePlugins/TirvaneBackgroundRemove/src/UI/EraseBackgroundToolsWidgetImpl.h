@@ -1,0 +1,58 @@
+#pragma once
+
+#include "UI/BackgroundChoice.h"
+
+#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Zelbor {
+namespace Tirvane {
+class ToolActivator;
+namespace TirvaneBackgroundRemove {
+
+class EdgeStep;
+class RemoveStep;
+class SelectStep;
+
+// The panel's state that its pages share.
+class EraseBackgroundToolsWidget::Impl
+{
+public:
+    explicit Impl(QWidget* panel);
+    ~Impl();
+
+    QPointer<ToolActivator> dragImageActivator;
+    QPointer<ToolActivator> lassoActivator;
+    QPointer<QAbstractButton> selectionButton;
+    QPointer<QAbstractButton> edgeButton;
+    QPointer<QAbstractButton> lassoButton;
+    QButtonGroup backgroundGroup;
+    // The background chosen on the removal page.
+    BackgroundChoice background;
+    bool stepChangeHandled = true;
+    int previousStep = 0;
+    bool effectEditing = false;
+    std::map<std::string, QPointer<QWidget>> guideAnchors;
+    QPointer<QAction> helpAction;
+    bool anchorDisabledByGuide = false;
+    bool autoSegmentationPending = false;
+
+    // The document the panel listens to for drawer events.
+    std::weak_ptr<IWorkspaceController> registeredDocument;
+
+    // The pages.
+    std::unique_ptr<SelectStep> select;
+    std::unique_ptr<EdgeStep> edge;
+    std::unique_ptr<RemoveStep> remove;
+};
+
+}  // namespace TirvaneBackgroundRemove
+}  // namespace Tirvane
+}  // namespace Zelbor
