@@ -1791,6 +1791,9 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
                                    shot.At(0.5, 0.5)};
     };
     std::vector<QColor> shownRemoved;
+    // The removed result is remembered once the view has settled on it: a busy machine may still show
+    // the marks of step 1 around the disc when the document already holds the result.
+    SettledView removedSettled(clearOfTheObject);
 
     run.AddStepsToTheTool(scenario);
     scenario.Add(
@@ -1843,10 +1846,10 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] {
             return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
                    qAlpha(run.Frame().pixel(20, 20)) == 0 && qAlpha(run.Frame().pixel(400, 300)) == 255 &&
-                   NearColour(at(0.5, 0.5), red);
+                   NearColour(at(0.5, 0.5), red) && removedSettled();
         },
         [&] {
-            shownRemoved = clearOfTheObject();
+            shownRemoved = removedSettled.last;
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
