@@ -32,9 +32,10 @@ namespace Tirvane {
 namespace TirvaneText {
 namespace {
 
-const char* const s_groupName[] = {QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "LastUse"),
-                                   QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "Popular"),
-                                   QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "Other")};
+const char* const s_groupName[] = {
+    QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "LastUse"),
+    QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "Popular"),
+    QT_TRANSLATE_NOOP("Zelbor::Tirvane::TirvaneText::FontFamilyCombobox", "Other")};
 const QString COMBOBOX_CAPTION_FONT_COLOR = QStringLiteral("#FFFFFF");
 const QString COMBOBOX_CAPTION_FONT_FAMILY = QStringLiteral("Cantarell");
 const QString COMBOBOX_SEPARATOR_COLOR = QStringLiteral("#DCECFF");
@@ -64,8 +65,8 @@ public:
             QFont sample(text);
             sample.setPointSizeF(painter->font().pointSizeF());
             painter->setFont(sample);
-            const QRect area(option.rect.left() + m_maxFamilyWidth + 15, option.rect.top(), m_maxSampleWidth + 20,
-                             option.rect.height());
+            const QRect area(option.rect.left() + m_maxFamilyWidth + 15, option.rect.top(),
+                             m_maxSampleWidth + 20, option.rect.height());
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, ABCD);
             painter->restore();
             return;
@@ -79,8 +80,8 @@ public:
             painter->setFont(caption);
             painter->setPen(QColor(COMBOBOX_CAPTION_FONT_COLOR));
             const int lower = index.data(Qt::DecorationRole).toBool() ? 4 : 0;
-            painter->drawText(QRect(option.rect.left() + 5, option.rect.top() + 8 + lower, option.rect.width(),
-                                    option.rect.height()),
+            painter->drawText(QRect(option.rect.left() + 5, option.rect.top() + 8 + lower,
+                                    option.rect.width(), option.rect.height()),
                               text, QTextOption());
         } else {
             painter->setPen(QColor(COMBOBOX_SEPARATOR_COLOR));
@@ -149,10 +150,10 @@ const QStringList& FontFamilyCombobox::DefaultRecentFamilies()
 
 const QStringList& FontFamilyCombobox::PopularFamilies()
 {
-    static const QStringList families = {
-        QStringLiteral("League Spartan"),  QStringLiteral("Bebas Neue"),  QStringLiteral("Comfortaa"),
-        QStringLiteral("Quicksand"),       QStringLiteral("Quicksand Light"), QStringLiteral("Lobster Two"),
-        QStringLiteral("Leckerli One"),    QStringLiteral("Cantarell")};
+    static const QStringList families = {QStringLiteral("League Spartan"),  QStringLiteral("Bebas Neue"),
+                                         QStringLiteral("Comfortaa"),       QStringLiteral("Quicksand"),
+                                         QStringLiteral("Quicksand Light"), QStringLiteral("Lobster Two"),
+                                         QStringLiteral("Leckerli One"),    QStringLiteral("Cantarell")};
     return families;
 }
 
@@ -235,7 +236,8 @@ void FontFamilyCombobox::Loaded(const InitData& data, const std::function<void()
             recent.append(family);
     }
     if (recent.isEmpty()) {
-        auto other = std::find_if(m_items.begin(), m_items.end(), [](const FontFamily& entry) { return entry.group == 1; });
+        auto other = std::find_if(m_items.begin(), m_items.end(),
+                                  [](const FontFamily& entry) { return entry.group == 1; });
         if (other != m_items.end())
             recent.append(other->family);
     }
@@ -361,29 +363,29 @@ void FontFamilyCombobox::SelectNeighbour(const QString& family)
 bool FontFamilyCombobox::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Wheel: {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta == 0)
-            break;
-        SelectNeighbour(delta > 0 ? m_previousFamily : m_nextFamily);
-        return true;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            SelectNeighbour(key == Qt::Key_Up ? m_previousFamily : m_nextFamily);
+        case QEvent::Wheel: {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta == 0)
+                break;
+            SelectNeighbour(delta > 0 ? m_previousFamily : m_nextFamily);
             return true;
         }
-        if (key == Qt::Key_Escape && isEditable())
-            emit exitSearchMode();
-        break;
-    }
-    case QEvent::FocusOut:
-        if (isEditable())
-            emit exitSearchMode();
-        break;
-    default:
-        break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                SelectNeighbour(key == Qt::Key_Up ? m_previousFamily : m_nextFamily);
+                return true;
+            }
+            if (key == Qt::Key_Escape && isEditable())
+                emit exitSearchMode();
+            break;
+        }
+        case QEvent::FocusOut:
+            if (isEditable())
+                emit exitSearchMode();
+            break;
+        default:
+            break;
     }
     return QComboBox::event(event);
 }
@@ -410,7 +412,8 @@ void FontFamilyCombobox::OnSearchModeChanged(bool on)
         m_validator->SetFallback(currentText());
         edit->setValidator(m_validator);
     }
-    connect(edit, &QLineEdit::editingFinished, this, &FontFamilyCombobox::OnExitSearchMode, Qt::UniqueConnection);
+    connect(edit, &QLineEdit::editingFinished, this, &FontFamilyCombobox::OnExitSearchMode,
+            Qt::UniqueConnection);
     if (m_clearButton) {
         m_clearButton->show();
         m_clearButton->raise();
@@ -441,8 +444,8 @@ void FontFamilyCombobox::OnExitSearchMode()
 
 void FontFamilyCombobox::LoadSettings()
 {
-    const std::string key = RudidUtil::Settings::Name(SERIALIZE_FONT_LAST_USED_NAME, IRestorable::VALUE,
-                                                      className(this));
+    const std::string key =
+        RudidUtil::Settings::Name(SERIALIZE_FONT_LAST_USED_NAME, IRestorable::VALUE, className(this));
     const QString stored = QString::fromStdString(m_settingsManager->GetString(key, std::string()));
     if (!stored.isEmpty())
         m_recent = stored.split(QLatin1Char(';'), Qt::KeepEmptyParts);
@@ -450,8 +453,8 @@ void FontFamilyCombobox::LoadSettings()
 
 void FontFamilyCombobox::SaveSettings() const
 {
-    const std::string key = RudidUtil::Settings::Name(SERIALIZE_FONT_LAST_USED_NAME, IRestorable::VALUE,
-                                                      className(this));
+    const std::string key =
+        RudidUtil::Settings::Name(SERIALIZE_FONT_LAST_USED_NAME, IRestorable::VALUE, className(this));
     m_settingsManager->SetString(key, m_recent.join(QLatin1Char(';')).toStdString());
 }
 

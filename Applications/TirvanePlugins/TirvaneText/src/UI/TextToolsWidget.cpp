@@ -45,7 +45,9 @@ namespace {
 
 TextToolsWidget::OptionReader& Options()
 {
-    static TextToolsWidget::OptionReader reader = [](const std::string& name) { return StyleProvider::Option(name); };
+    static TextToolsWidget::OptionReader reader = [](const std::string& name) {
+        return StyleProvider::Option(name);
+    };
     return reader;
 }
 
@@ -105,8 +107,9 @@ void TextToolsWidget::Init()
         popup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
         auto* gallery = new BalloonsWidget(this);
         layout->addWidget(gallery);
-        connect(gallery, &BalloonsWidget::balloonChanged, this,
-                [this](const QString& preset) { LoggedCall("Text panel: Add Balloon", [&] { OnAddBalloon(preset); }); });
+        connect(gallery, &BalloonsWidget::balloonChanged, this, [this](const QString& preset) {
+            LoggedCall("Text panel: Add Balloon", [&] { OnAddBalloon(preset); });
+        });
     }
     connect(ui.toolButtonAddBalloon, &QToolButton::toggled, this, [this](bool checked) {
         if (!checked)
@@ -128,7 +131,8 @@ void TextToolsWidget::Init()
     Setup(*m_balloonTemplate);
     ui.comboBoxFontFamily->Init([this] {
         if (m_textTemplate->RenderingSettings().fontFamily.empty())
-            m_textTemplate->RenderingSettings().fontFamily = m_ui->comboBoxFontFamily->currentText().toStdString();
+            m_textTemplate->RenderingSettings().fontFamily =
+                m_ui->comboBoxFontFamily->currentText().toStdString();
         Setup(*m_textTemplate);
     });
 
@@ -142,20 +146,22 @@ void TextToolsWidget::Init()
     ObjectsConnector::registerEmitter(Int::RESET_MODE_ACTIVATED, this,
                                       "2resetModeActivated(Tirvane::ResetMode, bool)", false);
     ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
-    ObjectsConnector::registerEmitter(Int::TRACK_EVENT_STRING, this,
-                                      "2trackEventString(const std::string&, const DovizIded::ParamListString&)",
-                                      false);
+    ObjectsConnector::registerEmitter(
+        Int::TRACK_EVENT_STRING, this,
+        "2trackEventString(const std::string&, const DovizIded::ParamListString&)", false);
     ObjectsConnector::registerEmitter(Shapes::SHAPE_ITEM_STATE_CHANGED, this,
                                       "2itemStateChanged(DovizIded::ShapeInfo)", false);
-    ObjectsConnector::registerEmitter(Shapes::SHAPE_ITEM_STATE_PREVIEW, this, "2itemPreview(DovizIded::ShapeInfo)",
+    ObjectsConnector::registerEmitter(Shapes::SHAPE_ITEM_STATE_PREVIEW, this,
+                                      "2itemPreview(DovizIded::ShapeInfo)", false);
+    ObjectsConnector::registerEmitter(Shapes::SHAPE_ITEM_STATE_PREVIEW_START, this, "2itemPreviewStart()",
                                       false);
-    ObjectsConnector::registerEmitter(Shapes::SHAPE_ITEM_STATE_PREVIEW_START, this, "2itemPreviewStart()", false);
     ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_ADD, this,
                                       "2addTextItem(const DovizIded::ShapeInfo&)", false);
     ObjectsConnector::registerEmitter(
         TirvaneDrawingTools::IObjectsConnectorID::DRAWING_TOOLS_SET_SHAPE_ALIGNMENT, this,
         "2setShapeAlignment(DovizIded::AlignmentDirection, DovizIded::AlignmentValue)", false);
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::RESET_ITEM_SELECTION, this, "2resetSelection()", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::RESET_ITEM_SELECTION, this, "2resetSelection()",
+                                      false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_PREVIEW_TO_TAB, this,
                                        "1OnShapeItemPreview(const DovizIded::ShapeInfo&)", false);
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
@@ -173,16 +179,20 @@ void TextToolsWidget::ConnectControls()
     const auto logged = [this](const char* context, void (TextToolsWidget::*handler)()) {
         return [this, context, handler] { LoggedCall(context, [&] { (this->*handler)(); }); };
     };
-    connect(ui.toolButtonAddText, &QToolButton::clicked, this, logged("Text panel: Add Text", &TextToolsWidget::OnAddText));
+    connect(ui.toolButtonAddText, &QToolButton::clicked, this,
+            logged("Text panel: Add Text", &TextToolsWidget::OnAddText));
     connect(ui.toolButtonRemoveAll, &QToolButton::clicked, this,
             logged("Text panel: Remove All", &TextToolsWidget::OnRemoveAllClicked));
-    connect(ui.comboBoxFontFamily, &FontFamilyCombobox::updateFontSizes, this, &TextToolsWidget::UpdateFontSizeCombobox);
+    connect(ui.comboBoxFontFamily, &FontFamilyCombobox::updateFontSizes, this,
+            &TextToolsWidget::UpdateFontSizeCombobox);
     connect(ui.comboBoxFontFamily, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
             &TextToolsWidget::OnFontFamilyChanged);
     connect(ui.comboBoxFontSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { OnFontSizeEditFinished(); });
-    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::textChanged, this, &TextToolsWidget::OnFontSizeTextChanged);
-    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::editingFinished, this, &TextToolsWidget::OnItemStateChanged);
+    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::textChanged, this,
+            &TextToolsWidget::OnFontSizeTextChanged);
+    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::editingFinished, this,
+            &TextToolsWidget::OnItemStateChanged);
     for (QToolButton* button :
          {ui.toolButtonFontStyleBold, ui.toolButtonFontStyleItalic, ui.toolButtonFontStyleUnderline})
         connect(button, &QToolButton::toggled, this, [this] { OnFontStyleChanged(); });
@@ -194,10 +204,11 @@ void TextToolsWidget::ConnectControls()
             [this](int) { OnBorderWidthChanged(); });
 
     const auto colour = [this](ColorPickerWidgetLabeled* picker, Proc::Color* field) {
-        connect(picker->GetColorPicker(), &ColorPickerWidget::colorChanged, this, [this, field](const QColor& value) {
-            *field = Color::fromQColor(value);
-            OnItemStateChanged();
-        });
+        connect(picker->GetColorPicker(), &ColorPickerWidget::colorChanged, this,
+                [this, field](const QColor& value) {
+                    *field = Color::fromQColor(value);
+                    OnItemStateChanged();
+                });
         connect(picker->GetColorPicker(), &ColorPickerWidget::pipetteClicked, this,
                 [this] { LoggedCall("Text panel: pipette", [this] { TrackPipetteClicked(); }); });
     };
@@ -230,7 +241,8 @@ void TextToolsWidget::ConnectControls()
     connect(
         m_horizontalGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
         [this](int id) {
-            emit setShapeAlignment(DovizIded::AlignmentHorizontal, static_cast<DovizIded::AlignmentValue>(id));
+            emit setShapeAlignment(DovizIded::AlignmentHorizontal,
+                                   static_cast<DovizIded::AlignmentValue>(id));
         },
         Qt::DirectConnection);
     connect(
@@ -241,7 +253,8 @@ void TextToolsWidget::ConnectControls()
         Qt::DirectConnection);
 
     for (AbstractSliderWidget* slider : findChildren<AbstractSliderWidget*>())
-        connect(slider, &AbstractSliderWidget::valueChangeFinished, this, &TextToolsWidget::OnItemStateChanged);
+        connect(slider, &AbstractSliderWidget::valueChangeFinished, this,
+                &TextToolsWidget::OnItemStateChanged);
     connect(ui.textTransformationFrame, &TextTransformationFrame::sliderValueChanging, this,
             &TextToolsWidget::EmitTextItemPreview);
     connect(ui.textTransformationFrame, &TextTransformationFrame::sliderValueChangeFinished, this,
@@ -273,30 +286,31 @@ bool TextToolsWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui->comboBoxFontSize) {
         switch (event->type()) {
-        case QEvent::Wheel:
-            SetNeighbourFontSize(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0);
-            return true;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                SetNeighbourFontSize(key == Qt::Key_Up);
+            case QEvent::Wheel:
+                SetNeighbourFontSize(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0);
                 return true;
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                    SetNeighbourFontSize(key == Qt::Key_Up);
+                    return true;
+                }
+                break;
             }
-            break;
-        }
-        case QEvent::FocusOut: {
-            QLineEdit* edit = m_ui->comboBoxFontSize->lineEdit();
-            QString text = edit->text();
-            int position = 0;
-            if (edit->validator() && edit->validator()->validate(text, position) != QValidator::Acceptable)
-                OnFontSizePreview();
-            const std::set<int>& sizes = m_ui->comboBoxFontFamily->CurrentFontSizes();
-            if (!sizes.empty() && edit->text().toInt() < *sizes.begin())
-                edit->setText(QString::number(m_lastFontSize));
-            break;
-        }
-        default:
-            break;
+            case QEvent::FocusOut: {
+                QLineEdit* edit = m_ui->comboBoxFontSize->lineEdit();
+                QString text = edit->text();
+                int position = 0;
+                if (edit->validator() &&
+                    edit->validator()->validate(text, position) != QValidator::Acceptable)
+                    OnFontSizePreview();
+                const std::set<int>& sizes = m_ui->comboBoxFontFamily->CurrentFontSizes();
+                if (!sizes.empty() && edit->text().toInt() < *sizes.begin())
+                    edit->setText(QString::number(m_lastFontSize));
+                break;
+            }
+            default:
+                break;
         }
     } else if (watched == m_ui->tabWidget->tabBar()) {
         if (event->type() == QEvent::Wheel)
@@ -361,7 +375,8 @@ std::vector<DovizIded::ShapeInfo> TextToolsWidget::RemovableShapes() const
     std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return removable;
-    for (const DovizIded::ShapeInfo& record : document->GetTirvaneDrawer()->GetShapes(DovizIded::ShapeTypeMask::TEXT_TOOL)) {
+    for (const DovizIded::ShapeInfo& record :
+         document->GetTirvaneDrawer()->GetShapes(DovizIded::ShapeTypeMask::TEXT_TOOL)) {
         if (record->GetCurrentToolID() == GetId())
             removable.push_back(record);
     }

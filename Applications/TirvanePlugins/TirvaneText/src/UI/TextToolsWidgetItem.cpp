@@ -11,17 +11,17 @@
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
+#include <EditCore/Document/IDovizIdedTrackerEngine.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
-#include <EditCore/Document/IDovizIdedTrackerEngine.h>
 
 #include <BaseRuntime/Exceptions/Exception.h>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -256,7 +256,8 @@ void TextToolsWidget::UpdateFontSizeCombobox()
         m_lastFontSize = remembered.toInt();
         auto below = sizes.lower_bound(m_lastFontSize);
         const int shown = below == sizes.begin() ? *sizes.begin() : *std::prev(below);
-        box->setCurrentIndex(box->findText(QString::number(shown), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        box->setCurrentIndex(
+            box->findText(QString::number(shown), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     if (box->currentText() != remembered)
         box->lineEdit()->setText(remembered);

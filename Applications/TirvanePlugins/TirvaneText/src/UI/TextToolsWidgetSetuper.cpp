@@ -18,8 +18,8 @@
 
 #include <BaseRuntime/Exceptions/Exception.h>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
 
 #include <QSignalBlocker>
 
@@ -53,10 +53,11 @@ void TextToolsWidget::Setup(const DovizIded::TextInfo& record)
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(16);
     for (QObject* control : std::initializer_list<QObject*>{
-             ui.comboBoxFontFamily, ui.textColorPicker->GetColorPicker(), ui.outlineColorPicker->GetColorPicker(),
-             ui.outlineThicknessSlider, ui.bgColorPicker->GetColorPicker(), ui.borderColorPicker->GetColorPicker(),
-             ui.borderThicknessSlider, &m_alignmentGroup, ui.toolButtonFontStyleBold, ui.toolButtonFontStyleItalic,
-             ui.toolButtonFontStyleUnderline})
+             ui.comboBoxFontFamily, ui.textColorPicker->GetColorPicker(),
+             ui.outlineColorPicker->GetColorPicker(), ui.outlineThicknessSlider,
+             ui.bgColorPicker->GetColorPicker(), ui.borderColorPicker->GetColorPicker(),
+             ui.borderThicknessSlider, &m_alignmentGroup, ui.toolButtonFontStyleBold,
+             ui.toolButtonFontStyleItalic, ui.toolButtonFontStyleUnderline})
         blockers.emplace_back(control);
 
     *m_textTemplate = record;
@@ -84,7 +85,8 @@ void TextToolsWidget::Setup(const DovizIded::BalloonInfo& record)
 {
     const QSignalBlocker blocker(m_ui->figureColorPicker->GetColorPicker());
     *m_balloonTemplate = record;
-    m_ui->figureColorPicker->GetColorPicker()->TrySetColor(Color::toQColor(m_balloonTemplate->RenderingSettings().color));
+    m_ui->figureColorPicker->GetColorPicker()->TrySetColor(
+        Color::toQColor(m_balloonTemplate->RenderingSettings().color));
     if (m_currentShapeType == DovizIded::ShapeTypeText && m_balloonBeingAdded) {
         try {
             if (std::shared_ptr<IWorkspaceController> document = Document("fitting a new balloon")) {
@@ -116,14 +118,16 @@ void TextToolsWidget::LoadSettings()
     const std::string name = className(this);
     auto& text = m_textTemplate->RenderingSettings();
     const auto colour = [&](const char* control, const Proc::Color& fallback) {
-        const int stored = m_settingsManager->GetInt(RudidUtil::Settings::Name(control, IRestorable::VALUE, name), static_cast<int>(fallback.rgba()));
+        const int stored = m_settingsManager->GetInt(
+            RudidUtil::Settings::Name(control, IRestorable::VALUE, name), static_cast<int>(fallback.rgba()));
         return Proc::Color::FromRGBA(static_cast<std::uint32_t>(stored));
     };
     text.textColor = colour("textColorPicker", Proc::Color::White(1.0));
     text.outlineColor = colour("outlineColorPicker", Proc::Color::Black(1.0));
     text.backgroundColor = colour("bgColorPicker", Proc::Color(0, 0, 0, 0));
     text.borderColor = colour("borderColorPicker", Proc::Color::Black(1.0));
-    text.fontSize = m_settingsManager->GetInt(RudidUtil::Settings::Name("comboBoxFontSize", IRestorable::VALUE, name), text.fontSize);
+    text.fontSize = m_settingsManager->GetInt(
+        RudidUtil::Settings::Name("comboBoxFontSize", IRestorable::VALUE, name), text.fontSize);
     m_balloonTemplate->RenderingSettings().color = colour("figureColorPicker", Proc::Color::White(1.0));
 }
 
@@ -132,13 +136,15 @@ void TextToolsWidget::SaveSettings() const
     const std::string name = className(this);
     const auto& text = m_textTemplate->RenderingSettings();
     const auto colour = [&](const char* control, const Proc::Color& value) {
-        m_settingsManager->SetInt(RudidUtil::Settings::Name(control, IRestorable::VALUE, name), static_cast<int>(value.rgba()));
+        m_settingsManager->SetInt(RudidUtil::Settings::Name(control, IRestorable::VALUE, name),
+                                  static_cast<int>(value.rgba()));
     };
     colour("textColorPicker", text.textColor);
     colour("outlineColorPicker", text.outlineColor);
     colour("bgColorPicker", text.backgroundColor);
     colour("borderColorPicker", text.borderColor);
-    m_settingsManager->SetInt(RudidUtil::Settings::Name("comboBoxFontSize", IRestorable::VALUE, name), text.fontSize);
+    m_settingsManager->SetInt(RudidUtil::Settings::Name("comboBoxFontSize", IRestorable::VALUE, name),
+                              text.fontSize);
     colour("figureColorPicker", m_balloonTemplate->RenderingSettings().color);
 }
 

@@ -65,12 +65,12 @@ const std::vector<std::vector<SliderDescriptor>>& SliderTable()
 const char* WaveSliderName(int waveType)
 {
     switch (waveType) {
-    case WaveSelectionWidget::Wave:
-        return "waveSliderName";
-    case WaveSelectionWidget::Circle:
-        return "arcSliderName";
-    default:
-        return "fishEyeSliderName";
+        case WaveSelectionWidget::Wave:
+            return "waveSliderName";
+        case WaveSelectionWidget::Circle:
+            return "arcSliderName";
+        default:
+            return "fishEyeSliderName";
     }
 }
 
@@ -165,20 +165,20 @@ struct TextTransformationFrame::Impl
             return 0.0;
         const auto& values = record->RenderingSettings();
         switch (field) {
-        case Field::Rotation:
-            return record->position.angle;
-        case Field::LetterAngle:
-            return values.letterAngle;
-        case Field::Strength:
-            return values.deformationStrength;
-        case Field::ShearX:
-            return values.shear.X;
-        case Field::ShearY:
-            return values.shear.Y;
-        case Field::ProjectionX:
-            return values.projection.X;
-        case Field::ProjectionY:
-            return values.projection.Y;
+            case Field::Rotation:
+                return record->position.angle;
+            case Field::LetterAngle:
+                return values.letterAngle;
+            case Field::Strength:
+                return values.deformationStrength;
+            case Field::ShearX:
+                return values.shear.X;
+            case Field::ShearY:
+                return values.shear.Y;
+            case Field::ProjectionX:
+                return values.projection.X;
+            case Field::ProjectionY:
+                return values.projection.Y;
         }
         return 0.0;
     }
@@ -189,29 +189,29 @@ struct TextTransformationFrame::Impl
             return;
         auto& values = record->RenderingSettings();
         switch (field) {
-        case Field::Rotation:
-            record->position.angle = value;
-            break;
-        case Field::LetterAngle:
-            values.letterAngle = value;
-            break;
-        case Field::Strength:
-            if (values.deformationType != deformation)
-                values.deformationType = deformation;
-            values.deformationStrength = value;
-            break;
-        case Field::ShearX:
-            values.shear.X = value;
-            break;
-        case Field::ShearY:
-            values.shear.Y = value;
-            break;
-        case Field::ProjectionX:
-            values.projection.X = value;
-            break;
-        case Field::ProjectionY:
-            values.projection.Y = value;
-            break;
+            case Field::Rotation:
+                record->position.angle = value;
+                break;
+            case Field::LetterAngle:
+                values.letterAngle = value;
+                break;
+            case Field::Strength:
+                if (values.deformationType != deformation)
+                    values.deformationType = deformation;
+                values.deformationStrength = value;
+                break;
+            case Field::ShearX:
+                values.shear.X = value;
+                break;
+            case Field::ShearY:
+                values.shear.Y = value;
+                break;
+            case Field::ProjectionX:
+                values.projection.X = value;
+                break;
+            case Field::ProjectionY:
+                values.projection.Y = value;
+                break;
         }
     }
 
@@ -281,8 +281,8 @@ void TextTransformationFrame::UpdateSliders(int type)
             slider->setAccessibleName(Translated(name));
             {
                 const QSignalBlocker blocker(slider);
-                slider->Initialize(descriptor.sliderMinimum, descriptor.valueMinimum, descriptor.sliderMaximum,
-                                   descriptor.valueMaximum, 0);
+                slider->Initialize(descriptor.sliderMinimum, descriptor.valueMinimum,
+                                   descriptor.sliderMaximum, descriptor.valueMaximum, 0);
                 slider->SetValue(m_impl->reset ? 0.0 : m_impl->Read(descriptor.field));
             }
             const Field field = descriptor.field;

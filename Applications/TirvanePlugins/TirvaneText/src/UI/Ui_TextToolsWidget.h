@@ -153,7 +153,8 @@ public:
         toolButtonFontStyleBold = Button(page, "toolButtonFontStyleBold", true);
         toolButtonFontStyleItalic = Button(page, "toolButtonFontStyleItalic", true);
         toolButtonFontStyleUnderline = Button(page, "toolButtonFontStyleUnderline", true);
-        for (QToolButton* button : {toolButtonFontStyleBold, toolButtonFontStyleItalic, toolButtonFontStyleUnderline})
+        for (QToolButton* button :
+             {toolButtonFontStyleBold, toolButtonFontStyleItalic, toolButtonFontStyleUnderline})
             fontStyleLayout->addWidget(button);
         addTextLayout->setLayout(2, QFormLayout::LabelRole, fontStyleLayout);
         textAlignmentLayout = Row("textAlignmentLayout", 1);
@@ -161,7 +162,8 @@ public:
         toolButtonAlignmentCenter = Button(page, "toolButtonAlignmentCenter", true);
         toolButtonAlignmentCenter->setChecked(true);
         toolButtonAlignmentRight = Button(page, "toolButtonAlignmentRight", true);
-        for (QToolButton* button : {toolButtonAlignmentLeft, toolButtonAlignmentCenter, toolButtonAlignmentRight})
+        for (QToolButton* button :
+             {toolButtonAlignmentLeft, toolButtonAlignmentCenter, toolButtonAlignmentRight})
             textAlignmentLayout->addWidget(button);
         addTextLayout->setLayout(2, QFormLayout::FieldRole, textAlignmentLayout);
         textColorPicker = Picker(page, "textColorPicker", true);
@@ -258,15 +260,18 @@ public:
         figurePositionLayout->addWidget(figureAlignLabel);
         figureAlignLayout = Row("figureAlignLayout", 40);
         figureHorizontalAlignLayout = Row("figureHorizontalAlignLayout", 1);
-        btnAlignFigureLeft = Position(mainBaloonsTab, "btnAlignFigureLeft", nullptr, figureHorizontalAlignLayout);
+        btnAlignFigureLeft =
+            Position(mainBaloonsTab, "btnAlignFigureLeft", nullptr, figureHorizontalAlignLayout);
         btnAlignFigureHorizontal =
             Position(mainBaloonsTab, "btnAlignFigureHorizontal", nullptr, figureHorizontalAlignLayout);
-        btnAlignFigureRight = Position(mainBaloonsTab, "btnAlignFigureRight", nullptr, figureHorizontalAlignLayout);
+        btnAlignFigureRight =
+            Position(mainBaloonsTab, "btnAlignFigureRight", nullptr, figureHorizontalAlignLayout);
         figureVerticalAlignLayout = Row("figureVerticalAlignLayout", 1);
         btnAlignFigureTop = Position(mainBaloonsTab, "btnAlignFigureTop", nullptr, figureVerticalAlignLayout);
         btnAlignFigureVertical =
             Position(mainBaloonsTab, "btnAlignFigureVertical", nullptr, figureVerticalAlignLayout);
-        btnAlignFigureBottom = Position(mainBaloonsTab, "btnAlignFigureBottom", nullptr, figureVerticalAlignLayout);
+        btnAlignFigureBottom =
+            Position(mainBaloonsTab, "btnAlignFigureBottom", nullptr, figureVerticalAlignLayout);
         figureAlignLayout->addLayout(figureHorizontalAlignLayout);
         figureAlignLayout->addLayout(figureVerticalAlignLayout);
         figureAlignLayout->addStretch();
@@ -309,8 +314,9 @@ public:
         Texts(toolButtonAlignmentLeft, tr("Left"), tr("Align Left"));
         Texts(toolButtonAlignmentCenter, tr("Center"), tr("Align Center"));
         Texts(toolButtonAlignmentRight, tr("Right"), tr("Align Right"));
-        for (QToolButton* button : {toolButtonFontStyleBold, toolButtonFontStyleItalic, toolButtonFontStyleUnderline,
-                                    toolButtonAlignmentLeft, toolButtonAlignmentCenter, toolButtonAlignmentRight})
+        for (QToolButton* button :
+             {toolButtonFontStyleBold, toolButtonFontStyleItalic, toolButtonFontStyleUnderline,
+              toolButtonAlignmentLeft, toolButtonAlignmentCenter, toolButtonAlignmentRight})
             button->setProperty("styleTag", tr(textTool));
         textColorPicker->setAccessibleName(tr("Text:"));
         textColorPicker->setToolTip(tr("Fill Color"));

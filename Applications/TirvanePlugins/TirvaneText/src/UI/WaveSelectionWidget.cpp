@@ -16,14 +16,14 @@ int WaveSelectionWidget::DeformationOf(int waveType)
 {
     using Rendering = DovizIded::TextInfoDetails::RenderingType;
     switch (waveType) {
-    case Wave:
-        return Rendering::DeformationWave;
-    case Circle:
-        return Rendering::DeformationArc;
-    case FishEye:
-        return Rendering::DeformationFishEye;
-    default:
-        return Rendering::DeformationNone;
+        case Wave:
+            return Rendering::DeformationWave;
+        case Circle:
+            return Rendering::DeformationArc;
+        case FishEye:
+            return Rendering::DeformationFishEye;
+        default:
+            return Rendering::DeformationNone;
     }
 }
 
