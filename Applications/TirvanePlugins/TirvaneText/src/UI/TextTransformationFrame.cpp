@@ -292,6 +292,7 @@ void TextTransformationFrame::UpdateSliders(int type)
             });
             connect(slider, &AbstractSliderWidget::valueChangeFinished, this,
                     &TextTransformationFrame::sliderValueChangeFinished);
+            slider->setMinimumHeight(slider->sizeHint().height());
             m_impl->verticalLayout->addWidget(slider);
         }
     }

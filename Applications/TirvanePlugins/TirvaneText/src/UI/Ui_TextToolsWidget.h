@@ -127,7 +127,6 @@ public:
         QWidget* page = scrollAreaWidgetContents;
 
         addTextLayout = Form("addTextLayout", 32, 10);
-        addTextLayout->setSizeConstraint(QLayout::SetFixedSize);
         toolButtonAddText = Button(page, "toolButtonAddText", false);
         toolButtonAddText->setAutoRepeat(false);
         toolButtonAddText->setAutoExclusive(false);
@@ -140,6 +139,9 @@ public:
         comboBoxFontFamily->setFocusPolicy(Qt::WheelFocus);
         comboBoxFontFamily->setEditable(false);
         comboBoxFontFamily->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Long family names must not widen the panel: the list shows them whole.
+        comboBoxFontFamily->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        comboBoxFontFamily->setMinimumContentsLength(8);
         comboBoxFontSize = new QComboBox(page);
         Name(comboBoxFontSize, "comboBoxFontSize");
         comboBoxFontSize->setEditable(true);
@@ -295,6 +297,11 @@ public:
 
         retranslateUi(form);
         tabWidget->setCurrentIndex(0);
+        // The Text tab scrolls rather than squeezing its pickers and sliders below their height.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 textColorPicker, outlineColorPicker, outlineThicknessSlider, bgColorPicker,
+                 borderColorPicker, borderThicknessSlider, figureColorPicker})
+            control->setMinimumHeight(control->sizeHint().height());
     }
 
     void retranslateUi(QWidget*)
