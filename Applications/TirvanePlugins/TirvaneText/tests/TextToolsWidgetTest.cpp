@@ -34,6 +34,8 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include "TextDialogWatch.h"
+
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -143,24 +145,6 @@ public slots:
 
 private:
     std::shared_ptr<PaintDrawingTools> m_registry;
-};
-
-// Rejects every text edit dialog that opens.
-struct DialogWatch
-{
-    DialogWatch()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<TextEditDialog*>(QApplication::activeModalWidget())) {
-                ++opened;
-                dialog->reject();
-            }
-        });
-        timer.start();
-    }
-    QTimer timer;
-    int opened = 0;
 };
 
 class TextToolsWidgetTest : public ::testing::Test
