@@ -191,8 +191,15 @@ void TextToolsWidget::ConnectControls()
             [this](int) { OnFontSizeEditFinished(); });
     connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::textChanged, this,
             &TextToolsWidget::OnFontSizeTextChanged);
-    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::editingFinished, this,
-            &TextToolsWidget::OnItemStateChanged);
+    // A state change only after the user typed a size: the line edit also ends its editing on every
+    // loss of focus, when the panel's record may not be the document's latest.
+    connect(ui.comboBoxFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QLineEdit* edit = m_ui->comboBoxFontSize->lineEdit();
+        if (!edit->isModified())
+            return;
+        edit->setModified(false);
+        OnItemStateChanged();
+    });
     for (QToolButton* button :
          {ui.toolButtonFontStyleBold, ui.toolButtonFontStyleItalic, ui.toolButtonFontStyleUnderline})
         connect(button, &QToolButton::toggled, this, [this] { OnFontStyleChanged(); });
