@@ -52,6 +52,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,6 +93,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -3831,6 +3833,145 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// The colour of the test photo at an upright pixel, or nothing within a few pixels of a colour's edge.
+std::optional<QColor> PhotoColourAt(int x, int y)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const int w = QuadrantPhoto::uprightWidth;
+    const int h = QuadrantPhoto::uprightHeight;
+    constexpr int margin = 12;
+    for (const int edge : {w / 2, w * 2 / 5, w * 3 / 5})
+        if (std::abs(x - edge) < margin)
+            return std::nullopt;
+    for (const int edge : {h / 2, h * 2 / 5, h * 3 / 5})
+        if (std::abs(y - edge) < margin)
+            return std::nullopt;
+    if (x >= w * 2 / 5 && x < w * 3 / 5 && y >= h * 2 / 5 && y < h * 3 / 5)
+        return colours[4];
+    return colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+}
+
+// How many samples outside the rectangle (grown by a margin) differ from the photo.
+int ForeignOutside(const QImage& image, const QRectF& area)
+{
+    const QRectF kept = area.adjusted(-40, -40, 40, 40);
+    int foreign = 0;
+    for (int y = 5; y < image.height(); y += 25) {
+        for (int x = 5; x < image.width(); x += 25) {
+            const std::optional<QColor> expected = PhotoColourAt(x, y);
+            if (expected && !kept.contains(x, y))
+                foreign += !NearColour(image.pixelColor(x, y), *expected);
+        }
+    }
+    return foreign;
+}
+
+// The text tool from its panel, as a new user works it: the text button, a font, Add Text, "ABC" typed
+// in the dialog, saved; Remove All, undone and redone, saved again.
+TEST_F(EndToEnd, AddsATextFromThePanelInAChosenFontRemovesAllAndSaves)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto texts = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        return drawer ? drawer->GetShapes(DovizIded::ShapeTypeText) : std::vector<DovizIded::ShapeInfo>();
+    };
+    const auto panel = [&] { return window->findChild<QWidget*>(QStringLiteral("TextToolsWidget")); };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* shown = panel();
+        return shown ? shown->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto fonts = [&]() -> QComboBox* {
+        QWidget* shown = panel();
+        return shown ? shown->findChild<QComboBox*>(QStringLiteral("comboBoxFontFamily")) : nullptr;
+    };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    // The text's rectangle on the photo, in its pixels, as the document holds it.
+    QRectF area;
+    // Samples of the text's rectangle in the first saved file that are near white.
+    const auto whiteInside = [&](const QImage& image) {
+        int white = 0;
+        const QRect inside = area.toRect();
+        for (int y = inside.top(); y <= inside.bottom(); y += 2)
+            for (int x = inside.left(); x <= inside.right(); x += 2)
+                white += std::min({image.pixelColor(x, y).red(), image.pixelColor(x, y).green(),
+                                   image.pixelColor(x, y).blue()}) > 225;
+        return white;
+    };
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows its fonts",
+        [&] {
+            QComboBox* box = fonts();
+            return panel() && panel()->isVisible() && box && box->findText(QStringLiteral("Comfortaa")) >= 0;
+        },
+        [&] {
+            QComboBox* box = fonts();
+            box->setCurrentIndex(box->findText(QStringLiteral("Comfortaa")));
+            EXPECT_EQ(box->currentText(), QStringLiteral("Comfortaa"));
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                TypeKeys(edit, QStringLiteral("ABC"));
+                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+            });
+            Click(panelButton("toolButtonAddText"), "Add Text");
+        });
+    scenario.Add(
+        "the typed text is on the photo in the chosen font",
+        [&] {
+            const std::vector<DovizIded::ShapeInfo> shapes = texts();
+            return noModal() && shapes.size() == 1 &&
+                   shapes[0]->ToTextInfo().RenderingSettings().text == "ABC" &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            const DovizIded::ShapeInfo text = texts().front();
+            const auto& values = text->ToTextInfo().RenderingSettings();
+            EXPECT_EQ(values.fontFamily, "Comfortaa");
+            area = QRectF(text->position.x * QuadrantPhoto::uprightWidth - values.width / 2,
+                          text->position.y * QuadrantPhoto::uprightHeight - values.height / 2, values.width,
+                          values.height);
+            SaveOverTheFile(scenario, *window);
+        });
+    scenario.Add(
+        "the text is saved", [&] { return Saved(*window) && panelButton("toolButtonRemoveAll"); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            EXPECT_GT(whiteInside(image), 100);
+            EXPECT_EQ(ForeignOutside(image, area), 0);
+            QAbstractButton* removeAll = panelButton("toolButtonRemoveAll");
+            EXPECT_TRUE(removeAll->isEnabled());
+            Click(removeAll, "Remove All");
+        });
+    scenario.Add(
+        "every text is removed",
+        [&] { return texts().empty() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the removal undone",
+        [&] { return texts().size() == 1 && EditEnabled(*window, QStringLiteral("Redo changes")); },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "the removal redone", [&] { return texts().empty() && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the photo is saved without the text", [&] { return Saved(*window); },
+        [&] {
+            const QImage image = SavedPhoto();
+            EXPECT_EQ(whiteInside(image), 0);
+            EXPECT_EQ(ForeignOutside(image, QRectF()), 0);
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 8u);
 }
 
 // A preset gallery's cell clicked with the mouse at a point of the cell's rectangle.

@@ -22,6 +22,8 @@
 
 #include "ShapeGroupTestSupport.h"
 
+#include "TextDialogWatch.h"
+
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -114,24 +116,6 @@ protected:
 
     std::unique_ptr<Zelbor::Testing::ToolPanelDocument> m_document;
     std::unique_ptr<TextToolsWidget> m_panel;
-};
-
-// Counts the edit dialogs that open and rejects each.
-struct DialogWatch
-{
-    DialogWatch()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<TextEditDialog*>(QApplication::activeModalWidget())) {
-                ++opened;
-                dialog->reject();
-            }
-        });
-        timer.start();
-    }
-    QTimer timer;
-    int opened = 0;
 };
 
 TEST_F(DrawingToolTextTest, ANewTextIsSizedStoredAsOneStepThatUndoTakesBackAndItsDialogOpensLater)

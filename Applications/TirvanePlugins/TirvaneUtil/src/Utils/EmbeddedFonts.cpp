@@ -10,7 +10,9 @@
 
 #include <glog/logging.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -58,7 +60,7 @@ public:
     }
 };
 
-// The one load of the process: a broken list is logged and not tried again.
+// One load: a broken list is logged.
 bool LoadFonts()
 {
     FontsLoader loader;
@@ -74,8 +76,14 @@ bool LoadFonts()
 
 void LoadPathForFonts()
 {
-    static const bool loaded = LoadFonts();
-    (void)loaded;
+    // Once per application object: the font database forgets the fonts with the application that
+    // registered them, and a process may make another one (the tests do).
+    static QPointer<QCoreApplication> loadedFor;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && loadedFor == application)
+        return;
+    loadedFor = application;
+    LoadFonts();
 }
 
 }  // namespace Tirvane
