@@ -4258,6 +4258,12 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
                 }
             EXPECT_EQ(changed, 0) << "elsewhere";
             window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
+
 // The collage and border panels together, only through their galleries: the two-cell layout, a flat photo
 // dropped on the second cell; the border tool's button, Yes to applying the collage; the simple border and
 // its apply area. Undo gives the collage back, Redo the frame; the saved file is the collage framed by
