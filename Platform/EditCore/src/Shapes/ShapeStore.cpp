@@ -702,10 +702,9 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
             int x = 0;
             int y = 0;
             // A renderer that hands back the image it was given, where it was, changes nothing.
-            if (!ShapePictures::IsInPlace(*image, result)) {
+            if (!ShapePictures::IsInPlace(*image, result))
                 image = ShapePictures::Place(*image, result, x, y);
-                m_working = image;
-            }
+            m_working = image;
             dx += x;
             dy += y;
             rendered.insert(entry.record->id);

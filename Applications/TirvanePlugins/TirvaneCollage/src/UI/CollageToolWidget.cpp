@@ -45,6 +45,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -283,7 +284,20 @@ void CollageToolWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem
     LoggedCall("Collage panel: following the document's collage", [&] {
         const DovizIded::CollageInfo& info = shape->ToCollageInfo();
         if (!info.IsSaved()) {
-            OnResetSelectionClicked();
+            // The record is hidden already: only the selection follows it. The event may come after the
+            // user chose a layout again (an applied collage's record is hidden once its rendering ends):
+            // a selected layout the document shows stays.
+            const QString selected =
+                ui->listView->selectionModel()->hasSelection()
+                    ? ui->listView->currentIndex().data(PresetGalleryModel::PresetIdRole).toString()
+                    : QString();
+            const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
+            const bool shown = std::any_of(
+                collages.begin(), collages.end(), [&selected](const DovizIded::ShapeInfo& collage) {
+                    return collage->IsSaved() && QString::fromUtf8(collage->name.c_str()) == selected;
+                });
+            if (!shown)
+                ResetSelection(false);
             return;
         }
         const QModelIndex current = ui->listView->currentIndex();
