@@ -344,6 +344,12 @@ void CollageToolWidget::OnListClicked(const QModelIndex& index)
         DovizIded::CollageInfo chosen = preset;
         ReadRememberedPreset(*m_settingsManager, PresetKey(preset.name), chosen);
         SetCollage(chosen, true);
+        // The usage report starts from the layout as chosen, also when the tool is left before the
+        // document's event about it arrives.
+        if (!impl->referenced) {
+            impl->referenced = true;
+            impl->initialRecord = DovizIded::ShapeInfo(chosen);
+        }
         ui->btnReset->setEnabled(true);
     });
 }
