@@ -20,10 +20,13 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -603,6 +606,51 @@ TEST(ShapeRendererTest, SavingFlattensTheShapesTheSceneDraws)
     ASSERT_FALSE(flattened.empty());
     EXPECT_NE(cv::norm(plain, flattened, cv::NORM_INF), 0.0);
     d.Drawer().SetDrawable(nullptr);
+}
+
+// A scene learns of the document's changes by its events, which come later: a flattening waits until every
+// change made before it has been delivered, so the scene draws the document as it is.
+TEST(ShapeRendererTest, FlatteningComesAfterTheEventsOfEveryChangeBefore)
+{
+    // A listener slow to take the events, as an interface thread under load is.
+    struct SlowListener : ShapeEventRecorder
+    {
+        void HandleChangeShapeItem(const DrawerEventShapeItem& event) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ++heard;
+            ShapeEventRecorder::HandleChangeShapeItem(event);
+        }
+        std::atomic<int> heard{0};
+    };
+    struct CountingScene : FakeScene
+    {
+        CountingScene(IDovizIdedDrawer& drawer, const SlowListener& listener)
+            : FakeScene(drawer, true), m_listener(listener)
+        {
+        }
+        SP<Proc::IDataVideo> GetVideo(const Proc::CropInfo& crop) override
+        {
+            heardBefore = m_listener.heard;
+            return FakeScene::GetVideo(crop);
+        }
+        int heardBefore = -1;
+
+    private:
+        const SlowListener& m_listener;
+    };
+    SlowListener listener;
+    RecordedDocument d(MakePicture(40, 30));
+    d.fixture.Document().GetEventRegistration().RegisterDrawerEventHandler(&listener);
+    CountingScene scene(d.Drawer(), listener);
+    d.Drawer().SetDrawable(&scene);
+    ShapeInfoBase::Ptr stored;
+    for (const double x : {0.2, 0.4, 0.6})
+        d.Drawer().StoreShape(Text(x, 0.5), stored);
+    d.Drawer().GetFlattenedFrame();
+    EXPECT_EQ(scene.heardBefore, 3);
+    d.Drawer().SetDrawable(nullptr);
+    d.fixture.Document().GetEventRegistration().UnregisterDrawerEventHandler(&listener);
 }
 
 // A drawable that ends withdraws itself only while it is still the document's one.

@@ -78,6 +78,30 @@ TEST(FunctorExecutionForwarderTest, CallsFromTheOwningThreadAreQueued)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
+TEST(FunctorExecutionForwarderTest, QueuedCallsOfEveryForwarderRunOnDemandInOrderButNotInsideACall)
+{
+    FunctorExecutionForwarder first;
+    FunctorExecutionForwarder second;
+    std::vector<int> order;
+    bool ranInside = true;
+    // Queued from another thread, as the editing core's events are.
+    std::thread([&] {
+        first.Forward([&] { order.push_back(1); });
+        second.Forward([&] { order.push_back(2); });
+        first.Forward([&] {
+            order.push_back(3);
+            ranInside = FunctorExecutionForwarder::RunQueuedCalls();
+        });
+        second.Forward([&] { order.push_back(4); });
+    }).join();
+    EXPECT_TRUE(FunctorExecutionForwarder::RunQueuedCalls());
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(ranInside);
+    order.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(order.empty());
+}
+
 TEST(FunctorExecutionForwarderTest, PendingCallsAreDroppedWhenTheForwarderGoes)
 {
     int ran = 0;

@@ -1084,6 +1084,11 @@ void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delive
     m_events.Post([this, delivery] { delivery(m_drawerEvents); });
 }
 
+void DovizIdedImpl::FlushEvents()
+{
+    m_events.Flush();
+}
+
 void DovizIdedImpl::PostWait(bool busy)
 {
     m_events.Post([this, busy] { m_coreEvents.Wait(busy); });

@@ -250,6 +250,7 @@ public:
                       const PaintedStep* paint) override;
     void Post(const std::function<void(IDrawerEventHandler&)>& delivery) override;
     void PostWait(bool busy) override;
+    void FlushEvents() override;
     // Queues the events of a position change: the tool of the step crossed (when it changes the current
     // tool), the frame of the given kind, the undo event and the change to save.
     void QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved) override;

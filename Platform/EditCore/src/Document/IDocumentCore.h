@@ -84,6 +84,8 @@ public:
     // Events, delivered on the event thread in the order queued.
     virtual void Post(const std::function<void(IDrawerEventHandler&)>& delivery) = 0;
     virtual void PostWait(bool busy) = 0;
+    // Waits until every event queued before has been delivered (at once on the event thread).
+    virtual void FlushEvents() = 0;
     // The exception being handled as a throw event, a memory shortage as NotEnoughMemory. Only inside a
     // catch block.
     virtual void PostCurrentError() = 0;

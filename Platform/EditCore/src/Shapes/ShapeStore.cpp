@@ -832,6 +832,15 @@ SP<Proc::IDataVideo> ShapeStore::GetFrameToFlatten() const
 
 SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
 {
+    bool hasDrawable = false;
+    {
+        Lock lock(m_document.Mutex());
+        hasDrawable = m_drawable != nullptr;
+    }
+    // The drawable shows the shapes as the events delivered so far told it: every change made before this
+    // flattening is delivered first, so that the drawable draws the document as it is now.
+    if (hasDrawable)
+        m_document.FlushEvents();
     IDrawable* drawable = nullptr;
     SP<Proc::IDataVideo> frame;
     {

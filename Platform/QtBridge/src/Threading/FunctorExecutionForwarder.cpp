@@ -13,6 +13,8 @@ namespace Util {
 namespace {
 
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// How many forwarded calls run on this thread now (nested ones included).
+thread_local int t_runningCalls = 0;
 
 class CallEvent : public QEvent
 {
@@ -31,7 +33,7 @@ class Receiver;
 // Shared by the forwarder, its receiver and every Forward in progress, so it outlives all of them.
 struct FunctorExecutionForwarder::State
 {
-    std::mutex mutex;              // held while posting and while closing
+    std::mutex mutex;                               // held while posting and while closing
     ForwarderDetail::Receiver* receiver = nullptr;  // null once closed
     std::atomic<bool> open{true};
 };
@@ -56,10 +58,15 @@ public:
         if (!m_state->open.load(std::memory_order_acquire))
             return true;
         ++m_running;
+        ++t_runningCalls;
         struct Leave
         {
             int& running;
-            ~Leave() { --running; }
+            ~Leave()
+            {
+                --running;
+                --t_runningCalls;
+            }
         } leave{m_running};
         static_cast<CallEvent*>(event)->m_call();
         return true;
@@ -96,6 +103,14 @@ FunctorExecutionForwarder::~FunctorExecutionForwarder()
         delete receiver;
     else
         receiver->deleteLater();
+}
+
+bool FunctorExecutionForwarder::RunQueuedCalls()
+{
+    if (t_runningCalls > 0)
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, kCallEvent);
+    return true;
 }
 
 void FunctorExecutionForwarder::Forward(std::function<void()> call) const

@@ -17,6 +17,7 @@
 #include <ImageQt/Images/ImageUtils.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Threading/FunctorExecutionForwarder.h>
 
 #include <FormatInfo/Serialization/ISerializerCollection.h>
 #include <FormatInfo/Serialization/SerializerString.h>
@@ -258,6 +259,9 @@ SP<Proc::IDataVideo> WorkspaceScene::GetVideo(const Proc::CropInfo& crop)
         LOG(ERROR) << "The workspace scene is flattened on the interface thread only";
         return nullptr;
     }
+    // The document's events that are already on their way change the items first (the last undo, say),
+    // so the picture is the document as it is, not as the scene last heard of it.
+    Util::FunctorExecutionForwarder::RunQueuedCalls();
     return Render(crop);
 }
 

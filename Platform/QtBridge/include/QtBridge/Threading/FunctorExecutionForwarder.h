@@ -23,6 +23,11 @@ public:
     // Queues the call and returns at once. Safe from any thread.
     void Forward(std::function<void()> call) const;
 
+    // Runs, before returning, the calls queued so far for the calling thread by every forwarder of that
+    // thread, in their order: for a reader that must see what the queued calls bring first. Inside a
+    // forwarded call it runs none (that call's successors wait for it) and returns false.
+    static bool RunQueuedCalls();
+
     struct State;
 
 private:
