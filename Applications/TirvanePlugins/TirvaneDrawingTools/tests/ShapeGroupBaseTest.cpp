@@ -131,6 +131,39 @@ TEST(ShapeGroupBaseTest, DragCommitsOneRecordAtTheNewCentre)
     }
 }
 
+// The document's events reach a group later than the document changes: a drag commits its position over
+// what the document holds now, not over the group's older copy.
+TEST(ShapeGroupBaseTest, DragMovesWhatTheDocumentHoldsNow)
+{
+    struct Case
+    {
+        const char* name;
+        bool documentHoldsIt;
+        double committedOrder;  // the stacking order the commit carries
+    };
+    for (const Case& c :
+         {Case{"changed in the document since", true, 35.0}, Case{"gone from it", false, 20.0}}) {
+        SCOPED_TRACE(c.name);
+        GroupStage stage;
+        TestGroup& group = stage.AddAt(7, QPointF(300, 200));
+        group.SetActive(true);
+        group.SetEnabled(true);
+        if (c.documentHoldsIt)
+            stage.store->Keep(*MakeRecord(7, QPointF(350, 250), QSizeF(1000, 500), 0.0, 35.0));
+        else
+            stage.store->stored.clear();
+        stage.Drag({QPointF(350, 250), QPointF(380, 260), QPointF(400, 270)});
+        ASSERT_EQ(stage.store->commits.size(), 1u);
+        ASSERT_EQ(stage.store->commits[0].records.size(), 1u);
+        const DovizIded::ShapeInfo& committed = stage.store->commits[0].records[0];
+        EXPECT_DOUBLE_EQ(committed->stackOrder, c.committedOrder);
+        EXPECT_NEAR(committed->position.x, 0.4, 1e-9);
+        EXPECT_NEAR(committed->position.y, 0.54, 1e-9);
+        EXPECT_FALSE(committed->position.flag);
+        EXPECT_NEAR(group.GetSettings().position.x, 0.4, 1e-9);
+    }
+}
+
 TEST(ShapeGroupBaseTest, PressOutsideTheShapeStartsNoDrag)
 {
     GroupStage stage;

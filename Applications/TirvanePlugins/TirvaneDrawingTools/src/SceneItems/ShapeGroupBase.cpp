@@ -323,9 +323,14 @@ MenuActionType ShapeGroupBase::GetMenuActionType() const
 
 void ShapeGroupBase::Apply()
 {
+    Commit(DovizIded::ShapeInfo(GetSettings()));
+}
+
+void ShapeGroupBase::Commit(const DovizIded::ShapeInfo& record)
+{
     try {
         DovizIded::ShapeInfoBase::Ptr stored;
-        shapes.ApplyShape(DovizIded::ShapeInfo(GetSettings()), stored);
+        shapes.ApplyShape(record, stored);
     } catch (const Exception& error) {
         RestoreAfterFailure(boost::current_exception(), error.what(), DescriptionOf(error), {this});
     }
@@ -500,10 +505,28 @@ void ShapeGroupBase::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         // The transform origin is the centre of the bounds, and stays in place as the group turns.
         const QPointF centre = mapToScene(transformOriginPoint());
         const QRectF sceneRect = scene()->sceneRect();
+        const Proc::Geometry::Point<double> to{centre.x() / sceneRect.width(),
+                                               centre.y() / sceneRect.height()};
         DovizIded::ShapeInfoBase& record = GetSettings();
-        record.MoveTo({centre.x() / sceneRect.width(), centre.y() / sceneRect.height()});
+        record.MoveTo(to);
         record.position.flag = false;
-        Apply();
+        // The document's events reach the group later, through the interface thread's queue, so the document
+        // may hold changes of this shape the group does not show yet (the last keys typed into a text, say).
+        // A move changes only the position of what the document holds, and those changes stay.
+        DovizIded::ShapeInfo latest;
+        try {
+            latest = shapes.GetShape(record.id, -1);
+        } catch (const Exception& error) {
+            LOG(WARNING) << "The moved shape is committed as the group holds it: " << error.what();
+        }
+        if (!latest.IsEmpty() && latest->GetClassId() == record.GetClassId()) {
+            latest->MoveTo(to);
+            latest->position.flag = false;
+            latest->changeRole = 0;
+            Commit(latest);
+        } else {
+            Apply();
+        }
     }
     magnet->Reset();
     moved = false;

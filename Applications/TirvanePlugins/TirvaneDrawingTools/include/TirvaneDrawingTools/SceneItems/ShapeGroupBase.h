@@ -168,6 +168,8 @@ private:
     void BuildMenu();
     void ClingToEdge(const QRectF& before);
     QRectF SceneBounds() const;
+    // Hands the record to the document; a failure shows again what the document holds.
+    void Commit(const DovizIded::ShapeInfo& record);
     // A failed commit: reports it and shows again what the document holds for each record.
     void RestoreAfterFailure(const boost::exception_ptr& error, const std::string& text,
                              const std::string& description, const std::vector<ShapeGroupBase*>& groups);
