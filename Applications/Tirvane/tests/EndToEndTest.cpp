@@ -2800,13 +2800,15 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
         };
         int inMore = 0;
         for (QToolButton* button : window->findChildren<QToolButton*>(QRegularExpression("TabButton$"))) {
-            if (button->window() != window)
+            if (button->window() != window) {
                 ++inMore;
-            else
+            } else {
                 EXPECT_TRUE(whole(button)) << where << ": " << button->objectName().toStdString();
+            }
         }
-        if (inMore > 0)
+        if (inMore > 0) {
             EXPECT_TRUE(whole(window->findChild<QWidget*>(QStringLiteral("moreInstrumentsButton")))) << where;
+        }
         for (const char* name : {"compareSideBySideBtn", "compareOverlayBtn"})
             EXPECT_TRUE(whole(window->findChild<QWidget*>(QString::fromLatin1(name))))
                 << where << ": " << name;
