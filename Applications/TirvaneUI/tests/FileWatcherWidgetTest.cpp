@@ -2,6 +2,7 @@
 
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +39,15 @@ protected:
     }
     // Lets the animated click of a key end.
     static void Settle() { QTest::qWait(160); }
+    // Lets the button's animated click end: a tenth of a second, longer on a busy machine.
+    static void SettleUntilUp(const QAbstractButton* button)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (button->isDown() && waited.elapsed() < 30000)
+            QTest::qWait(10);
+        Settle();
+    }
 
     std::unique_ptr<FileWatcherWidget> widget;
 };
@@ -90,7 +100,7 @@ TEST_F(FileWatcherWidgetTest, KeysOpenTheNeighbourOnceWithTheFileAfterItAsFallba
         emit(bus.*c.key)();
         EXPECT_EQ(bus.Take(), c.expected);
         EXPECT_TRUE(Button(c.button)->isDown());
-        Settle();
+        SettleUntilUp(Button(c.button));
         EXPECT_FALSE(Button(c.button)->isDown());
         EXPECT_EQ(bus.Take(), Log{}) << "the animated click moves a second time";
         EXPECT_EQ(statistics.events, std::vector<std::string>{Statistics::NAME_LIST_IMAGE + " " + c.source});

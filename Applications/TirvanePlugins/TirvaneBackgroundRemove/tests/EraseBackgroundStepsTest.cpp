@@ -302,7 +302,7 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     const unsigned before = d.drawer->GetStepCount();
     registry->activated.clear();
     Ui().removeBackgroundBtn->click();
-    Settle();
+    SettleUntil([&] { return Page() == 2 && d.Pixel(2, 2)[3] == 0; });
     EXPECT_EQ(Page(), 2);
     EXPECT_EQ(Ui().captionLabel->text(), QStringLiteral("3. Remove background"));
     EXPECT_EQ(registry->activated, std::vector<std::string>{PaintTools::DRAG_IMAGE});
@@ -318,7 +318,7 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     // White: the package's next step (it takes the place of the transparent one); the document's colour
     // checks its button.
     Ui().toolButtonColor1->click();
-    Settle();
+    SettleUntil([&] { return d.Pixel(2, 2) == std::vector<int>{255, 255, 255, 255}; });
     EXPECT_EQ(d.drawer->GetStepCount(), before + 1);
     EXPECT_EQ(d.Pixel(2, 2), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_TRUE(Ui().toolButtonColor1->isChecked());
@@ -326,43 +326,43 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
 
     // Undo moves the panel to the edge step without applying anything again; redo back to step 3.
     d.controller->GetUndoEngine()->Undo();
-    Settle();
+    SettleUntil([&] { return Page() == 1; });
     EXPECT_EQ(Page(), 1) << "the edge step";
     ASSERT_TRUE(d.controller->GetUndoEngine()->CanRedo()) << "nothing was re-applied";
     d.controller->GetUndoEngine()->Redo();
-    Settle();
+    SettleUntil([&] { return Page() == 2; });
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(Ui().toolButtonColor1->isChecked());
 
     // Apply: the document leaves the removal and its marks, the panel returns to step 1. The user's one
     // undo takes the whole removal back, to the photo as it was at the edge step; one redo brings it again.
     Ui().applyToolButton->click();
-    Settle();
+    SettleUntil([&] { return Page() == 0 && !panel.IsBackgroundRemoved(); });
     EXPECT_EQ(Page(), 0);
     EXPECT_FALSE(panel.IsBackgroundRemoved());
     EXPECT_FALSE(d.drawer->HasMarks({})) << "the old marks go with the apply";
     EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM_STEP3 + Stats::SUFFIX_APPLIED), 1);
     const std::vector<int> applied = d.Pixel(2, 2);
     d.controller->GetUndoEngine()->Undo();
-    Settle();
+    SettleUntil([&] { return Page() == 1 && d.Pixel(2, 2) == photo; });
     EXPECT_EQ(Page(), 1) << "undo takes the removal back to the edge step";
     EXPECT_FALSE(panel.IsBackgroundRemoved());
     EXPECT_TRUE(d.drawer->HasMarks({})) << "with the selection it was made with";
     EXPECT_NE(d.Pixel(2, 2), applied);
     EXPECT_EQ(d.Pixel(2, 2), photo) << "the photo as it was";
     d.controller->GetUndoEngine()->Redo();
-    Settle();
+    SettleUntil([&] { return Page() == 0 && d.Pixel(2, 2) == applied; });
     EXPECT_EQ(Page(), 0) << "redo brings the applied result";
     EXPECT_EQ(d.Pixel(2, 2), applied);
     EXPECT_FALSE(d.controller->GetUndoEngine()->CanRedo());
     d.controller->GetUndoEngine()->Undo();
     Ui().removeBackgroundBtn->click();
-    Settle();
+    SettleUntil([&] { return Page() == 2; });
     ASSERT_EQ(Page(), 2) << "removed again";
 
     // Reset: back to before the removal, the reset event with the step on the panel's handlers.
     Ui().resetToolButton->click();
-    Settle();
+    SettleUntil([&] { return !panel.IsBackgroundRemoved() && Page() != 2; });
     EXPECT_FALSE(panel.IsBackgroundRemoved());
     EXPECT_NE(Page(), 2);
     EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM + Stats::SUFFIX_RESETED), 1);
