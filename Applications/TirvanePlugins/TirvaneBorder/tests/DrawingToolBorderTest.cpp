@@ -7,6 +7,7 @@
 #include <TirvaneBorder/SceneItems/BorderItem.h>
 
 #include <TirvaneUtil/UI/WorkspaceScene.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
@@ -326,6 +327,61 @@ TEST_F(DrawingToolBorderTest, AppliesThePreviewOnApplyAndBeforeASave)
     ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
     bus.applyBorder();
     ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(650, 450); }));
+}
+
+// A fitted view shows the previewed border whole: the image in the middle with the border's room around
+// it; once applied, the larger image alone is fitted, and an undo brings back the preview's fit.
+TEST_F(DrawingToolBorderTest, AFittedViewShowsThePreviewedBorderWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    WorkspaceView& view = *document->view;
+    auto* scene = dynamic_cast<WorkspaceScene*>(view.scene());
+    ASSERT_NE(scene, nullptr);
+    view.SetRestrictionForScale(IScalableView::ScalePolicy(2), 1);
+    view.SetRestrictionForScale(IScalableView::ScalePolicy(1), 1000);
+    view.ScaleToFit(true);
+    const auto fitted = [&view](double width, double height) {
+        const QSize port = view.viewport()->size();
+        return std::min(port.width() / width, port.height() / height) * 100;
+    };
+    const auto scale = [&view] { return view.GetCurrentScalePercent(); };
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
+
+    // W = 12 on every side; then margins of the test's own, the larger of each pair counting twice.
+    bus.setBorder(Border(BorderSimple), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(12, 12, 12, 12));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    g_margins = {10, 30, 5, 50};
+    bus.setBorder(Border(MARGIN_SHAPE), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(10, 5, 30, 50));
+    EXPECT_NEAR(scale(), fitted(660, 500), 1e-9);
+    // A border inside the picture needs no room.
+    bus.setBorder(Border(Rect), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF());
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
+
+    bus.setBorder(Border(BorderSimple), true);
+    ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    bus.applyBorder();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(624, 424) && !tool->GetItem(); }));
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF());
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+
+    document->document->GetUndoEngine()->Undo();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(600, 400) && tool->GetItem(); }));
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(12, 12, 12, 12));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    const QPoint middle = view.mapFromScene(QPointF(300, 200));
+    EXPECT_NEAR(middle.x(), view.viewport()->width() / 2.0, 1.0);
+    EXPECT_NEAR(middle.y(), view.viewport()->height() / 2.0, 1.0);
+
+    // Taken away: the image alone is fitted.
+    DovizIded::BorderInfo hidden = Border(BorderSimple);
+    hidden.SetSaved(false);
+    bus.setBorder(hidden, true);
+    ASSERT_TRUE(WaitFor([&] { return tool->GetItem() == nullptr; }));
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
 }
 
 TEST_F(DrawingToolBorderTest, LeavesTheDocumentUnchangedWhenTheFrameWouldBeTooLarge)

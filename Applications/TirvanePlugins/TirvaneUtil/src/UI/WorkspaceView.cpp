@@ -300,7 +300,14 @@ void WorkspaceView::ScaleToFit(bool fit)
         m_fitMode = false;
         return;
     }
-    const QRectF rect = sceneRect();
+    QRectF rect = sceneRect();
+    if (const auto* workspace = dynamic_cast<const WorkspaceScene*>(scene())) {
+        // The image stays in the middle of the view: the larger of two opposite margins counts twice.
+        const QMarginsF room = workspace->GetFitMargins();
+        const double x = std::max({room.left(), room.right(), 0.0});
+        const double y = std::max({room.top(), room.bottom(), 0.0});
+        rect.adjust(-x, -y, x, y);
+    }
     if (rect.width() <= 0 || rect.height() <= 0 || viewport()->width() <= 0 || viewport()->height() <= 0)
         return;  // Nothing to fit, or nowhere to fit it.
     m_scrollBarLock = true;

@@ -76,8 +76,10 @@ public:
     double ConvertPercentToScaleFactor(double percent) const;
     void ResetCurrentSelection();
 
-    // IScalableView
+    // IScalableView. A fit takes in the room the workspace scene asks for around the image.
     void ScaleToFit(bool fit) override;
+    // Whether the view keeps the image fitted (until a zoom of another kind).
+    bool IsFitting() const { return m_fitMode; }
     void ScaleToPercent(double percent) override;
     double GetCurrentScalePercent() const override;
     int CanScale() const override;
