@@ -384,6 +384,60 @@ TEST_F(DrawingToolBorderTest, AFittedViewShowsThePreviewedBorderWhole)
     EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
 }
 
+// What the view shows after each undo and redo of choosing and applying a border: the preview around the
+// photo, the photo alone, the burnt-in frame.
+TEST_F(DrawingToolBorderTest, UndoAndRedoShowTheFrameAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    WorkspaceView& view = *document->view;
+    view.ScaleToFit(true);
+    const QColor frame(255, 0, 255);
+    // The colour the view shows at a scene point; outside the photo's left edge, and on its first columns.
+    const auto shown = [&view](const QPointF& at) {
+        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(at));
+    };
+    const QPointF outside(-6, 200);
+    const QPointF inside(6, 200);
+    const QColor photo = shown(inside);
+    ASSERT_NE(photo, frame);
+    const QColor around = shown(outside);
+
+    bus.setBorder(Border(BorderSimple), true);
+    ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
+    EXPECT_EQ(shown(outside), frame);
+    bus.applyBorder();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(624, 424) && !tool->GetItem(); }));
+    EXPECT_EQ(shown(inside), frame);
+    EXPECT_EQ(shown(outside), around);
+
+    const struct
+    {
+        const char* step;
+        bool undo;
+        QSize size;
+        bool previewed;
+        QColor outside;
+        QColor inside;
+    } steps[] = {
+        {"undo the apply", true, QSize(600, 400), true, frame, photo},
+        {"undo the choice", true, QSize(600, 400), false, around, photo},
+        {"redo the choice", false, QSize(600, 400), true, frame, photo},
+        {"redo the apply", false, QSize(624, 424), false, around, frame},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        if (step.undo)
+            document->document->GetUndoEngine()->Undo();
+        else
+            document->document->GetUndoEngine()->Redo();
+        ASSERT_TRUE(WaitFor([&] {
+            return document->ImageSize() == step.size && (tool->GetItem() != nullptr) == step.previewed;
+        }));
+        EXPECT_EQ(shown(outside), step.outside);
+        EXPECT_EQ(shown(inside), step.inside);
+    }
+}
+
 TEST_F(DrawingToolBorderTest, LeavesTheDocumentUnchangedWhenTheFrameWouldBeTooLarge)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
