@@ -763,12 +763,24 @@ TEST_F(WorkspaceViewDocumentTest, AFitTakesInTheRoomTheSceneAsksForAroundTheImag
     scene->setSceneRect(larger);
     EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(larger.size() + QSizeF(60, 60)), 1e-9);
 
-    // In free zoom the room changes nothing.
-    view->ScaleToPercent(50);
-    scene->SetFitMargins(QMarginsF(80, 80, 80, 80));
+    // Zoomed in on the image, the room changes nothing.
     scene->setSceneRect(QRectF(QPointF(0, 0), image));
-    EXPECT_NEAR(view->GetCurrentScalePercent(), 50, 1e-9);
+    scene->SetFitMargins(QMarginsF());
+    const double zoomedIn = fitted(image) * 1.5;
+    view->ScaleToPercent(zoomedIn);
+    scene->SetFitMargins(QMarginsF(10, 10, 10, 10));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), zoomedIn, 1e-9);
     EXPECT_FALSE(view->IsFitting());
+    // The whole image shown without the room: the view zooms out to show both, and fits from then on.
+    scene->SetFitMargins(QMarginsF());
+    view->ScaleToPercent(fitted(image) * 0.9);
+    scene->SetFitMargins(QMarginsF(40, 40, 40, 40));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(image + QSizeF(80, 80)), 1e-9);
+    EXPECT_TRUE(view->IsFitting());
+    // The whole image and its room shown: nothing to do.
+    view->ScaleToPercent(fitted(image + QSizeF(80, 80)) * 0.5);
+    scene->SetFitMargins(QMarginsF(20, 20, 20, 20));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(image + QSizeF(80, 80)) * 0.5, 1e-9);
 }
 
 // The early picture of an opening file covers the whole image's size in scene coordinates, fitted and

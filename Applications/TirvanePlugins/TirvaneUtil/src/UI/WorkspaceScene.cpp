@@ -223,9 +223,8 @@ void WorkspaceScene::SetFitMargins(const QMarginsF& margins)
 void WorkspaceScene::FitViews()
 {
     for (QGraphicsView* view : views()) {
-        auto* workspace = dynamic_cast<WorkspaceView*>(view);
-        if (workspace && workspace->IsFitting())
-            workspace->ScaleToFit(true);
+        if (auto* workspace = dynamic_cast<WorkspaceView*>(view))
+            workspace->FollowFitMargins();
     }
 }
 

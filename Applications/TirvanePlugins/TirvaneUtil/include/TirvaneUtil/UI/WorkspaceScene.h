@@ -66,8 +66,8 @@ public:
     QColor GetBackgroundColor() const { return m_sceneColor; }
     SceneBackgroundMode GetBackgroundMode() const { return m_mode; }
     // The room an item needs around the image to be seen whole (a border previewed around it): a view
-    // fitting the image fits it with that room, and fits again when the room or the image changes while
-    // some room is asked for.
+    // fitting the image fits it with that room, and the views follow when the room changes, or the image
+    // while some room is asked for (WorkspaceView::FollowFitMargins).
     void SetFitMargins(const QMarginsF& margins);
     QMarginsF GetFitMargins() const { return m_fitMargins; }
 
@@ -104,7 +104,7 @@ protected:
 
 private:
     QRectF SourceRect() const;
-    // Fits the views that keep the image fitted once more.
+    // Has the views follow the room asked for around the image.
     void FitViews();
     QGraphicsItem* DropTargetAt(const QPointF& position) const;
     SP<Proc::IDataVideo> Render(const Proc::CropInfo& crop);
