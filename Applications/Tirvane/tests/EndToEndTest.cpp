@@ -966,6 +966,24 @@ void AddSimpleBorder(EndToEndScenario& scenario, MainWindow* const& window)
         });
 }
 
+// Once the border shows as `shown` tells, applies it as its panel's apply area does; once the photo is
+// framed, undoes the apply.
+void AddApplyAndUndoBorder(EndToEndScenario& scenario, MainWindow* const& window,
+                           const std::function<bool()>& shown)
+{
+    scenario.Add("the border is shown", shown, [&window] {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(panel, "applyBorder", Qt::DirectConnection));
+    });
+    scenario.Add(
+        "framed",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3120, 2120) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&window] { Undo(*window); });
+}
+
 // The saved photo: 60 pixels of the border's colour around the four quadrants.
 void ExpectFramedPhoto(const QImage& image)
 {
@@ -988,19 +1006,7 @@ TEST_F(EndToEnd, FramesThePhotoWithABorderUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
     AddSimpleBorder(scenario, window);
-    scenario.Add(
-        "the border is shown", [&] { return BorderShown(*window); },
-        [&] {
-            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
-            ASSERT_TRUE(QMetaObject::invokeMethod(panel, "applyBorder", Qt::DirectConnection));
-        });
-    scenario.Add(
-        "framed",
-        [&] {
-            return ImageSizeOf(*window) == QSize(3120, 2120) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Undo(*window); });
+    AddApplyAndUndoBorder(scenario, window, [&] { return BorderShown(*window); });
     scenario.Add(
         "the frame undone",
         [&] {
@@ -4399,6 +4405,54 @@ TEST_F(EndToEnd, MakesACollageFramesItWithABorderAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// The fitted view shows a previewed border whole, around the photo in the middle; undoing the apply
+// brings the preview back, and undoing the choice leaves the photo alone, each shown at once.
+TEST_F(EndToEnd, ShowsAPreviewedBorderWholeAndUndoesItStepByStep)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    // The border's reach (W = 60 around the 3000 x 2000 photo) lies in the viewport.
+    const auto wholeFrameShown = [&] {
+        const QRect reach = view()->mapFromScene(QRectF(-60, -60, 3120, 2120)).boundingRect();
+        return view()->viewport()->rect().adjusted(-1, -1, 1, 1).contains(reach);
+    };
+    // The colour the view shows left of the photo, in the border's band.
+    const auto leftOfThePhoto = [&] {
+        const QPoint at = view()->mapFromScene(QPointF(-30, 1000));
+        return view()->viewport()->grab().toImage().pixelColor(at);
+    };
+    AddSimpleBorder(scenario, window);
+    AddApplyAndUndoBorder(scenario, window, [&] {
+        return BorderShown(*window) && wholeFrameShown() && NearColour(leftOfThePhoto(), BORDER_COLOUR);
+    });
+    scenario.Add(
+        "the preview is back",
+        [&] {
+            return ImageSizeOf(*window) == QSize(3000, 2000) && BorderShown(*window) && wholeFrameShown() &&
+                   NearColour(leftOfThePhoto(), BORDER_COLOUR);
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the photo alone",
+        [&] {
+            return ImageSizeOf(*window) == QSize(3000, 2000) && !BorderShown(*window) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] {
+            EXPECT_FALSE(NearColour(leftOfThePhoto(), BORDER_COLOUR)) << Describe(leftOfThePhoto());
+            const std::vector<QColor> seen = ViewShot(*view()).Quadrants();
+            const auto colours = QuadrantPhoto::Colours();
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+                EXPECT_TRUE(NearColour(seen[quadrant], colours[quadrant]))
+                    << quadrant << ": " << Describe(seen[quadrant]);
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 }  // namespace

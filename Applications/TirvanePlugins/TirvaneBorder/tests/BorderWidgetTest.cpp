@@ -299,6 +299,31 @@ TEST_F(BorderPanelTest, ApplyAreaBurnsTheBorderInAndThePresetCanComeAgain)
     EXPECT_EQ(document->ImageSize(), framed);
 }
 
+TEST_F(BorderPanelTest, AHiddenRecordArrivingAfterANewChoiceKeepsTheNewBorder)
+{
+    ClickPreset("BorderSimple");
+    ASSERT_TRUE(WaitForPreset("BorderSimple"));
+    ASSERT_TRUE(WaitFor([&] { return ItemsOnScene() == 1; }));
+    // Applied, and another preset chosen before the document's event about the hidden record comes in.
+    panel->OnApply();
+    const QModelIndex corner = Row("Corner");
+    List()->setCurrentIndex(corner);
+    panel->OnListClicked(corner);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<DovizIded::ShapeInfo> borders = Borders();
+        return !borders.empty() && borders.front()->name == "Corner" &&
+               document->ImageSize() != QSize(600, 400);
+    }));
+    for (int i = 0; i < 5; ++i)
+        Settle();
+    const std::vector<DovizIded::ShapeInfo> borders = Borders();
+    ASSERT_EQ(borders.size(), 1u);
+    EXPECT_EQ(borders.front()->name, "Corner");
+    EXPECT_TRUE(borders.front()->IsSaved());
+    EXPECT_EQ(SelectedPreset(), "Corner");
+    EXPECT_EQ(ItemsOnScene(), 1);
+}
+
 TEST_F(BorderPanelTest, CancelAreaDropsTheBorder)
 {
     ClickPreset("Rect");

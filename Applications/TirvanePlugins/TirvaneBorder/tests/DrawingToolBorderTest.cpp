@@ -7,6 +7,7 @@
 #include <TirvaneBorder/SceneItems/BorderItem.h>
 
 #include <TirvaneUtil/UI/WorkspaceScene.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
@@ -326,6 +327,115 @@ TEST_F(DrawingToolBorderTest, AppliesThePreviewOnApplyAndBeforeASave)
     ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
     bus.applyBorder();
     ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(650, 450); }));
+}
+
+// A fitted view shows the previewed border whole: the image in the middle with the border's room around
+// it; once applied, the larger image alone is fitted, and an undo brings back the preview's fit.
+TEST_F(DrawingToolBorderTest, AFittedViewShowsThePreviewedBorderWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    WorkspaceView& view = *document->view;
+    auto* scene = dynamic_cast<WorkspaceScene*>(view.scene());
+    ASSERT_NE(scene, nullptr);
+    view.SetRestrictionForScale(IScalableView::ScalePolicy(2), 1);
+    view.SetRestrictionForScale(IScalableView::ScalePolicy(1), 1000);
+    view.ScaleToFit(true);
+    const auto fitted = [&view](double width, double height) {
+        const QSize port = view.viewport()->size();
+        return std::min(port.width() / width, port.height() / height) * 100;
+    };
+    const auto scale = [&view] { return view.GetCurrentScalePercent(); };
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
+
+    // W = 12 on every side; then margins of the test's own, the larger of each pair counting twice.
+    bus.setBorder(Border(BorderSimple), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(12, 12, 12, 12));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    g_margins = {10, 30, 5, 50};
+    bus.setBorder(Border(MARGIN_SHAPE), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(10, 5, 30, 50));
+    EXPECT_NEAR(scale(), fitted(660, 500), 1e-9);
+    // A border inside the picture needs no room.
+    bus.setBorder(Border(Rect), false);
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF());
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
+
+    bus.setBorder(Border(BorderSimple), true);
+    ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    bus.applyBorder();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(624, 424) && !tool->GetItem(); }));
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF());
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+
+    document->document->GetUndoEngine()->Undo();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(600, 400) && tool->GetItem(); }));
+    EXPECT_EQ(scene->GetFitMargins(), QMarginsF(12, 12, 12, 12));
+    EXPECT_NEAR(scale(), fitted(624, 424), 1e-9);
+    const QPoint middle = view.mapFromScene(QPointF(300, 200));
+    EXPECT_NEAR(middle.x(), view.viewport()->width() / 2.0, 1.0);
+    EXPECT_NEAR(middle.y(), view.viewport()->height() / 2.0, 1.0);
+
+    // Taken away: the image alone is fitted.
+    DovizIded::BorderInfo hidden = Border(BorderSimple);
+    hidden.SetSaved(false);
+    bus.setBorder(hidden, true);
+    ASSERT_TRUE(WaitFor([&] { return tool->GetItem() == nullptr; }));
+    EXPECT_NEAR(scale(), fitted(600, 400), 1e-9);
+}
+
+// What the view shows after each undo and redo of choosing and applying a border: the preview around the
+// photo, the photo alone, the burnt-in frame.
+TEST_F(DrawingToolBorderTest, UndoAndRedoShowTheFrameAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    WorkspaceView& view = *document->view;
+    view.ScaleToFit(true);
+    const QColor frame(255, 0, 255);
+    // The colour the view shows at a scene point; outside the photo's left edge, and on its first columns.
+    const auto shown = [&view](const QPointF& at) {
+        return view.viewport()->grab().toImage().pixelColor(view.mapFromScene(at));
+    };
+    const QPointF outside(-6, 200);
+    const QPointF inside(6, 200);
+    const QColor photo = shown(inside);
+    ASSERT_NE(photo, frame);
+    const QColor around = shown(outside);
+
+    bus.setBorder(Border(BorderSimple), true);
+    ASSERT_TRUE(WaitFor([&] { return Borders().size() == 1 && tool->GetItem(); }));
+    EXPECT_EQ(shown(outside), frame);
+    bus.applyBorder();
+    ASSERT_TRUE(WaitFor([&] { return document->ImageSize() == QSize(624, 424) && !tool->GetItem(); }));
+    EXPECT_EQ(shown(inside), frame);
+    EXPECT_EQ(shown(outside), around);
+
+    const struct
+    {
+        const char* step;
+        bool undo;
+        QSize size;
+        bool previewed;
+        QColor outside;
+        QColor inside;
+    } steps[] = {
+        {"undo the apply", true, QSize(600, 400), true, frame, photo},
+        {"undo the choice", true, QSize(600, 400), false, around, photo},
+        {"redo the choice", false, QSize(600, 400), true, frame, photo},
+        {"redo the apply", false, QSize(624, 424), false, around, frame},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        if (step.undo)
+            document->document->GetUndoEngine()->Undo();
+        else
+            document->document->GetUndoEngine()->Redo();
+        ASSERT_TRUE(WaitFor([&] {
+            return document->ImageSize() == step.size && (tool->GetItem() != nullptr) == step.previewed;
+        }));
+        EXPECT_EQ(shown(outside), step.outside);
+        EXPECT_EQ(shown(inside), step.inside);
+    }
 }
 
 TEST_F(DrawingToolBorderTest, LeavesTheDocumentUnchangedWhenTheFrameWouldBeTooLarge)

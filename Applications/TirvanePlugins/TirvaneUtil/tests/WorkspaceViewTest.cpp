@@ -9,6 +9,7 @@
 #include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Utils/ToolTipManager.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
@@ -712,6 +713,74 @@ TEST_F(WorkspaceViewDocumentTest, ANewDocumentEndsHandModeBeforeItsToolExistsAnd
     view.reset();
     AnnounceShape(*first);
     AnnounceShape(*second);
+}
+
+// A fit takes in the room the scene asks for around the image (the larger of two opposite margins on
+// both sides, the image in the middle), and a fitted view fits again when the room changes, or the image
+// while some room is asked for; a view in free zoom keeps its zoom.
+TEST_F(WorkspaceViewDocumentTest, AFitTakesInTheRoomTheSceneAsksForAroundTheImage)
+{
+    auto view = std::make_unique<WorkspaceView>();
+    view->resize(400, 300);
+    view->show();
+    const std::shared_ptr<IWorkspaceController> document = Open("document");
+    auto* scene = dynamic_cast<WorkspaceScene*>(document->GetScene());
+    ASSERT_NE(scene, nullptr);
+    view->setScene(scene);
+    view->SetWorkspaceController(document);
+    view->SetRestrictionForScale(IScalableView::ScalePolicy(2), 1);
+    view->SetRestrictionForScale(IScalableView::ScalePolicy(1), 1000);
+    view->ScaleToFit(true);
+    const QSizeF image = scene->sceneRect().size();
+    ASSERT_FALSE(image.isEmpty());
+    const auto fitted = [&view](const QSizeF& size) {
+        const QSize port = view->viewport()->size();
+        return std::min(port.width() / size.width(), port.height() / size.height()) * 100;
+    };
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(image), 1e-9);
+
+    const struct
+    {
+        QMarginsF room;
+        QSizeF fitted;
+    } cases[] = {
+        {QMarginsF(20, 10, 20, 10), image + QSizeF(40, 20)},
+        {QMarginsF(5, 0, 60, 30), image + QSizeF(120, 60)},
+        {QMarginsF(), image},
+    };
+    for (const auto& c : cases) {
+        scene->SetFitMargins(c.room);
+        EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(c.fitted), 1e-9) << c.room.left();
+        EXPECT_TRUE(view->IsFitting());
+        const QPoint middle = view->mapFromScene(scene->sceneRect().center());
+        EXPECT_NEAR(middle.x(), view->viewport()->width() / 2.0, 1.0);
+        EXPECT_NEAR(middle.y(), view->viewport()->height() / 2.0, 1.0);
+    }
+
+    // Another image while room is asked for: fitted with the room.
+    scene->SetFitMargins(QMarginsF(30, 30, 30, 30));
+    const QRectF larger(0, 0, image.width() * 2, image.height() * 2);
+    scene->setSceneRect(larger);
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(larger.size() + QSizeF(60, 60)), 1e-9);
+
+    // Zoomed in on the image, the room changes nothing.
+    scene->setSceneRect(QRectF(QPointF(0, 0), image));
+    scene->SetFitMargins(QMarginsF());
+    const double zoomedIn = fitted(image) * 1.5;
+    view->ScaleToPercent(zoomedIn);
+    scene->SetFitMargins(QMarginsF(10, 10, 10, 10));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), zoomedIn, 1e-9);
+    EXPECT_FALSE(view->IsFitting());
+    // The whole image shown without the room: the view zooms out to show both, and fits from then on.
+    scene->SetFitMargins(QMarginsF());
+    view->ScaleToPercent(fitted(image) * 0.9);
+    scene->SetFitMargins(QMarginsF(40, 40, 40, 40));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(image + QSizeF(80, 80)), 1e-9);
+    EXPECT_TRUE(view->IsFitting());
+    // The whole image and its room shown: nothing to do.
+    view->ScaleToPercent(fitted(image + QSizeF(80, 80)) * 0.5);
+    scene->SetFitMargins(QMarginsF(20, 20, 20, 20));
+    EXPECT_NEAR(view->GetCurrentScalePercent(), fitted(image + QSizeF(80, 80)) * 0.5, 1e-9);
 }
 
 // The early picture of an opening file covers the whole image's size in scene coordinates, fitted and

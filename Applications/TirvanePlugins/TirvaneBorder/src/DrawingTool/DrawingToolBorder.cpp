@@ -4,6 +4,8 @@
 #include <TirvaneBorder/Painters/BorderPainter.h>
 #include <TirvaneBorder/SceneItems/BorderItem.h>
 
+#include <TirvaneUtil/UI/WorkspaceScene.h>
+
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
@@ -180,10 +182,21 @@ void DrawingToolBorder::Cleanup()
 {
     if (!item)
         return;
-    if (QGraphicsScene* scene = item->scene())
+    QGraphicsScene* scene = item->scene();
+    if (scene)
         scene->removeItem(item);
     delete item;
     item = nullptr;
+    if (auto* workspace = dynamic_cast<WorkspaceScene*>(scene))
+        workspace->SetFitMargins(QMarginsF());
+}
+
+void DrawingToolBorder::UpdateFit()
+{
+    if (!item)
+        return;
+    if (auto* workspace = dynamic_cast<WorkspaceScene*>(item->scene()))
+        workspace->SetFitMargins(item->GetReach());
 }
 
 void DrawingToolBorder::HandleResetWorkspaceController()
@@ -198,6 +211,7 @@ void DrawingToolBorder::CreateItem(const DovizIded::BorderInfo& info)
     item = BorderItem::Create(info, *m_view.scene());
     if (m_drawer)
         item->SetBoundingRect(m_drawer->GetFrameInfoAt(-1));
+    UpdateFit();
 }
 
 void DrawingToolBorder::OnSetBorder(const DovizIded::BorderInfo& info, bool changeFinished)
@@ -213,6 +227,7 @@ void DrawingToolBorder::OnSetBorder(const DovizIded::BorderInfo& info, bool chan
         m_drawer->StoreShape(shape, stored);
     } else if (item) {
         item->ToShapeItem()->Setup(*shape);
+        UpdateFit();
     } else {
         CreateItem(shape->ToBorderInfo());
     }
@@ -232,15 +247,19 @@ void DrawingToolBorder::OnRenderingStarted(bool isStarted)
 
 void DrawingToolBorder::HandleFrameInternal(const DrawerEventFrame&)
 {
-    if (item && m_drawer)
+    if (item && m_drawer) {
         item->SetBoundingRect(m_drawer->GetFrameInfoAt(-1));
+        UpdateFit();
+    }
 }
 
 void DrawingToolBorder::HandleFrameTemporaryInternal(const DrawerEventFrameTemporary& event)
 {
     // A scaled-down preview is shown stretched over the whole picture: the border keeps the image's size.
-    if (item && event.frame && !event.scaled)
+    if (item && event.frame && !event.scaled) {
         item->SetBoundingRect(*event.frame->GetFrameInfo());
+        UpdateFit();
+    }
 }
 
 void DrawingToolBorder::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
@@ -249,10 +268,12 @@ void DrawingToolBorder::HandleChangeShapeItemInternal(const DrawerEventShapeItem
         return;
     const DovizIded::BorderInfo& info = event.shapeInfo->ToBorderInfo();
     if (info.IsSaved()) {
-        if (item)
+        if (item) {
             item->ToShapeItem()->Setup(info);
-        else
+            UpdateFit();
+        } else {
             CreateItem(info);
+        }
     } else {
         Cleanup();
     }

@@ -115,6 +115,14 @@ bool BorderItem::IsInside() const
     return !impl->painter || impl->painter->IsInside();
 }
 
+QMarginsF BorderItem::GetReach() const
+{
+    if (IsInside())
+        return QMarginsF();
+    const Proc::CropInfoF m = impl->painter->GetTransBounds(impl->rect);
+    return QMarginsF(m.left, m.top, m.right, m.bottom);
+}
+
 QRectF BorderItem::GetTransBoundRect() const
 {
     const QRectF& rect = impl->rect;

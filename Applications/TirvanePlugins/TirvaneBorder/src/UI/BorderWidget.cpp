@@ -44,6 +44,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -228,6 +229,18 @@ std::vector<DovizIded::ShapeInfo> BorderWidget::DocumentBorders() const
     return document->GetTirvaneDrawer()->GetShapes(DovizIded::ShapeTypeBorder);
 }
 
+bool BorderWidget::SelectedPresetShown() const
+{
+    if (!ui->listView->selectionModel()->hasSelection())
+        return false;
+    const std::string selected =
+        ui->listView->currentIndex().data(PresetGalleryModel::PresetIdRole).toString().toStdString();
+    const std::vector<DovizIded::ShapeInfo> borders = DocumentBorders();
+    return std::any_of(borders.begin(), borders.end(), [&selected](const DovizIded::ShapeInfo& border) {
+        return border->IsSaved() && border->name == selected;
+    });
+}
+
 void BorderWidget::UnregisterFromDocument()
 {
     if (const std::shared_ptr<IWorkspaceController> document = impl->listenedDocument.lock())
@@ -278,6 +291,16 @@ void BorderWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& eve
         return;
     LoggedCall("Border panel: following the document's border", [&] {
         const DovizIded::BorderInfo& info = shape->ToBorderInfo();
+        if (!info.IsSaved()) {
+            // The record is hidden already: only the selection follows it. The event may come after the
+            // user chose a preset again (an applied border's record is hidden once its rendering ends):
+            // a selected preset the document shows stays, and nothing is sent to the document.
+            if (!SelectedPresetShown()) {
+                ResetSelection(false);
+                ShowPage(0);
+            }
+            return;
+        }
         const QModelIndex current = ui->listView->currentIndex();
         if (!current.isValid() || !ui->listView->selectionModel()->hasSelection() ||
             current.data(PresetGalleryModel::PresetIdRole).toString() !=
@@ -288,8 +311,6 @@ void BorderWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& eve
             else
                 LOG(WARNING) << "The border \"" << info.name << "\" has no row in the gallery";
         }
-        if (!info.IsSaved())
-            OnResetSelectionClicked();
         RecreateControls();
         SetupControls(info);
     });

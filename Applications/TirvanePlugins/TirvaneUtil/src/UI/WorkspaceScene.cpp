@@ -6,6 +6,7 @@
 #include <TirvaneUtil/UI/SceneItems/ISceneItem.h>
 #include <TirvaneUtil/UI/SceneItems/ISelectable.h>
 #include <TirvaneUtil/UI/SceneItems/ITransBoundable.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -114,6 +115,11 @@ WorkspaceScene::WorkspaceScene(const Util::ImageUtils& imageUtils, IWorkspaceCon
     }
     addItem(m_canvas);
     addItem(m_borderDash);
+    // An image of another size with room around it (undoing an applied border) is fitted with the room.
+    connect(this, &QGraphicsScene::sceneRectChanged, this, [this] {
+        if (!m_fitMargins.isNull())
+            FitViews();
+    });
 
     using namespace Workspace;
     Util::ObjectsConnector::registerEmitter(IObjectsConnectorID::COPY_SCENE_ITEMS, this,
@@ -205,6 +211,22 @@ QColor WorkspaceScene::RecalculateBackground(QRectF rect)
         update(QRectF());
     }
     return pad;
+}
+
+void WorkspaceScene::SetFitMargins(const QMarginsF& margins)
+{
+    if (margins == m_fitMargins)
+        return;
+    m_fitMargins = margins;
+    FitViews();
+}
+
+void WorkspaceScene::FitViews()
+{
+    for (QGraphicsView* view : views()) {
+        if (auto* workspace = dynamic_cast<WorkspaceView*>(view))
+            workspace->FollowFitMargins();
+    }
 }
 
 void WorkspaceScene::SetBackgroungColor(const QColor& color)

@@ -300,7 +300,7 @@ void WorkspaceView::ScaleToFit(bool fit)
         m_fitMode = false;
         return;
     }
-    const QRectF rect = sceneRect();
+    const QRectF rect = FitRect();
     if (rect.width() <= 0 || rect.height() <= 0 || viewport()->width() <= 0 || viewport()->height() <= 0)
         return;  // Nothing to fit, or nowhere to fit it.
     m_scrollBarLock = true;
@@ -314,6 +314,30 @@ void WorkspaceView::ScaleToFit(bool fit)
     if (m_emitter)
         emit m_emitter->enableDragMode(false);
     m_scrollBarLock = false;
+}
+
+QRectF WorkspaceView::FitRect() const
+{
+    QRectF rect = sceneRect();
+    if (const auto* workspace = dynamic_cast<const WorkspaceScene*>(scene())) {
+        // The image stays in the middle of the view: the larger of two opposite margins counts twice.
+        const QMarginsF room = workspace->GetFitMargins();
+        const double x = std::max({room.left(), room.right(), 0.0});
+        const double y = std::max({room.top(), room.bottom(), 0.0});
+        rect.adjust(-x, -y, x, y);
+    }
+    return rect;
+}
+
+void WorkspaceView::FollowFitMargins()
+{
+    if (!scene())
+        return;
+    const QRect port = viewport()->rect().adjusted(-1, -1, 1, 1);
+    const auto shown = [&](const QRectF& rect) { return port.contains(mapFromScene(rect).boundingRect()); };
+    // Fitted, or the whole image shown but not the room around it: the view zooms out to show both.
+    if (m_fitMode || (shown(sceneRect()) && !shown(FitRect())))
+        ScaleToFit(true);
 }
 
 bool WorkspaceView::SetRestrictionForScale(ScalePolicy policy, double percent)

@@ -51,6 +51,10 @@ protected:
     void HandleChangeShapeItemInternal(const DrawerEventShapeItem& event) override;
 
 private:
+    // Asks the scene for the room the previewed border needs around the image, so that a fitted view
+    // shows it whole; none without a border.
+    void UpdateFit();
+
     BorderItem* item = nullptr;
 };
 

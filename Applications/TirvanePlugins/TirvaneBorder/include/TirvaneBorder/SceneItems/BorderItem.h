@@ -11,6 +11,7 @@
 #include <MediaCore/Frames/FrameInfo.h>
 
 #include <QGraphicsItem>
+#include <QMarginsF>
 
 #include <memory>
 
@@ -44,6 +45,8 @@ public:
     double GetGripField() const { return 0.0; }
     // The painter drawing the record; null for a shape without one.
     const BorderPainter* GetPainter() const;
+    // The room the border takes outside the image rectangle; none for a border inside it.
+    QMarginsF GetReach() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

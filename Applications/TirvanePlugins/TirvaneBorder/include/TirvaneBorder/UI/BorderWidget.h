@@ -93,6 +93,8 @@ protected:
 private:
     // The document's border records; none without a document.
     std::vector<DovizIded::ShapeInfo> DocumentBorders() const;
+    // Whether the document shows a border of the gallery's selected preset.
+    bool SelectedPresetShown() const;
     // The preferences key of a preset's remembered settings.
     std::string PresetKey(const std::string& presetId) const;
     void ShowPage(int page);

@@ -11,6 +11,7 @@
 #include <EditCore/Shapes/ShapeInfo.h>
 
 #include <QColor>
+#include <QMarginsF>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -64,6 +65,11 @@ public:
     void SetBackgroungColor(const QColor& color);
     QColor GetBackgroundColor() const { return m_sceneColor; }
     SceneBackgroundMode GetBackgroundMode() const { return m_mode; }
+    // The room an item needs around the image to be seen whole (a border previewed around it): a view
+    // fitting the image fits it with that room, and the views follow when the room changes, or the image
+    // while some room is asked for (WorkspaceView::FollowFitMargins).
+    void SetFitMargins(const QMarginsF& margins);
+    QMarginsF GetFitMargins() const { return m_fitMargins; }
 
     // The scene flattened into a frame, less the margins of crop. Interface thread only (elsewhere the
     // result is empty). Null when the image cannot be made or nothing is left after the margins.
@@ -98,6 +104,8 @@ protected:
 
 private:
     QRectF SourceRect() const;
+    // Has the views follow the room asked for around the image.
+    void FitViews();
     QGraphicsItem* DropTargetAt(const QPointF& position) const;
     SP<Proc::IDataVideo> Render(const Proc::CropInfo& crop);
 
@@ -107,6 +115,7 @@ private:
     BorderDashItem* m_borderDash;
     SceneBackgroundMode m_mode = SceneBgDefault;
     QRectF m_backgroundRect;
+    QMarginsF m_fitMargins;
     bool m_rendering = false;
     QColor m_sceneColor;
 };

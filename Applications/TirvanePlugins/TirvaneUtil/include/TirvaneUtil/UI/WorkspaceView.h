@@ -76,8 +76,13 @@ public:
     double ConvertPercentToScaleFactor(double percent) const;
     void ResetCurrentSelection();
 
-    // IScalableView
+    // IScalableView. A fit takes in the room the workspace scene asks for around the image.
     void ScaleToFit(bool fit) override;
+    // Whether the view keeps the image fitted (until a zoom of another kind).
+    bool IsFitting() const { return m_fitMode; }
+    // The scene's room around the image changed: a fitted view fits again, and a view that shows the
+    // whole image but not the room zooms out to fit both.
+    void FollowFitMargins();
     void ScaleToPercent(double percent) override;
     double GetCurrentScalePercent() const override;
     int CanScale() const override;
@@ -143,6 +148,8 @@ protected:
     void gestureEvent(QGestureEvent* event);
 
 private:
+    // The image with the room the workspace scene asks for around it.
+    QRectF FitRect() const;
     bool InHandMode() const;
     bool HasToolAndScene() const;
     bool IsLeftButtonDown() const;
