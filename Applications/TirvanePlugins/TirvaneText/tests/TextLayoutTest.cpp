@@ -5,12 +5,12 @@
 #include <TirvaneText/SceneItems/TextRenderHelper.h>
 
 #include <AppFrame/Application/Application.h>
-#include <AppFrame/LookAndFeel/LookAndFeelManager.h>
 
 #include <EditCore/Shapes/TextInfo.h>
 
+#include <Testing/InterfaceLocale.h>
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTranslator>
@@ -273,20 +273,6 @@ TEST(TextLayoutTest, AnEmptyTextIsLaidOutAsThePlaceholderWhichTheRecordDoesNotKe
     EXPECT_DOUBLE_EQ(empty.height, placeholder.height);
 }
 
-// A look and feel whose only interest is the interface locale.
-class InterfaceLocale : public App::LookAndFeelManager
-{
-public:
-    explicit InterfaceLocale(const std::string& locale)
-        : LookAndFeelManager(ioPath(QDir::tempPath().toStdString()), std::string(), {}, {}), m_locale(locale)
-    {
-    }
-    std::string GetCurrentLocale() const override { return m_locale; }
-
-private:
-    std::string m_locale;
-};
-
 // A language whose placeholder is longer than the English one.
 class LongPlaceholder : public QTranslator
 {
@@ -304,7 +290,7 @@ TEST(TextLayoutTest, AnEmptyTextIsMeasuredAgainOnlyWhenTheLanguageChanges)
 {
     auto& application = *qobject_cast<App::Application*>(QCoreApplication::instance());
     const std::shared_ptr<App::ILookAndFeelManager> previous = application.GetLookAndFeel();
-    application.SetLookAndFeel(std::make_shared<InterfaceLocale>("en_US"));
+    application.SetLookAndFeel(std::make_shared<Zelbor::Testing::InterfaceLocale>("en_US"));
     const RenderingType empty = Values("");
     const RenderingType written = Values("Words");
     TextMetrics emptyMetrics(empty);
@@ -317,7 +303,7 @@ TEST(TextLayoutTest, AnEmptyTextIsMeasuredAgainOnlyWhenTheLanguageChanges)
     LongPlaceholder translator;
     QCoreApplication::installTranslator(&translator);
     EXPECT_DOUBLE_EQ(emptyMetrics.DiagonalAt(96), english) << "the language is the same: the measures stay";
-    application.SetLookAndFeel(std::make_shared<InterfaceLocale>("fr_FR"));
+    application.SetLookAndFeel(std::make_shared<Zelbor::Testing::InterfaceLocale>("fr_FR"));
     const double french = emptyMetrics.DiagonalAt(96);
     EXPECT_GT(french, english * 1.3);
     RenderingType placeholder = empty;
