@@ -17,6 +17,9 @@ void Off(const QList<QAction*>& actions)
 {
     for (QAction* action : actions) {
         const bool on = action->isEnabled();
+        // A second overlay over the first keeps what a held action comes back as.
+        if (IsHeld(action) && !on)
+            continue;
         action->setProperty(TEMPORARILY_DISABLED, on);
         if (on)
             action->setEnabled(false);

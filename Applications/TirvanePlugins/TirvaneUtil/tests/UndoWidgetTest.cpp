@@ -143,6 +143,13 @@ TEST_F(UndoWidgetTest, AfterTheMenuWasHeldOffTheActionsComeBackAsTheEngineSaysNo
     ASSERT_TRUE(Settled(true, false));
     const QList<QAction*> actions = {m_panel->UndoAction(), m_panel->RedoAction()};
 
+    // A second overlay over the first changes nothing of what comes back.
+    MenuHold::Off(actions);
+    MenuHold::Off(actions);
+    MenuHold::On(actions);
+    EXPECT_TRUE(m_panel->UndoAction()->isEnabled());
+    EXPECT_FALSE(m_panel->RedoAction()->isEnabled());
+
     MenuHold::Off(actions);
     EXPECT_FALSE(m_panel->UndoAction()->isEnabled());
     m_panel->OnUndoButtonClicked();
