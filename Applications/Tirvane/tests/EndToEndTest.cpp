@@ -3565,6 +3565,8 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
             auto* undo = editing()->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
             ASSERT_NE(undo, nullptr);
             EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
+            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes"))) << "nor in the Edit menu";
+            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Redo changes")));
             EXPECT_FALSE(document()->HasChanged());
             EXPECT_FALSE(editing()->HasUnsavedChanges());
             Trigger(window->Form().actionExit, "Exit");

@@ -31,6 +31,7 @@
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Progress/IProgressObserver.h>
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/AutoEnhanceSettings.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Settings/ImageSource.h>
@@ -1001,10 +1002,90 @@ TEST_F(WorkspaceWindowDemoTest, TheSecondStepEnhancesTheDemoPhotoOnce)
     PanelButton("nextButton")->click();
     EXPECT_EQ(drawer->GetCurrentPosition(), start + 1);
     EXPECT_NE(drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE), -1);
+    // The enhancement at full amount, alone in its package.
+    const DovizIded::EffectsSettings applied = drawer->GetSettingsCore(-1).GetEffectsSettings();
+    ASSERT_EQ(applied.GetEffects().size(), 1u);
+    const auto* enhance = dynamic_cast<const DovizIded::AutoEnhanceSettings*>(applied.GetEffects()[0].get());
+    ASSERT_NE(enhance, nullptr);
+    EXPECT_DOUBLE_EQ(enhance->GetSettings().Strength, 100.0);
     PanelButton("backButton")->click();
     PanelButton("nextButton")->click();
     EXPECT_EQ(drawer->GetCurrentPosition(), start + 1) << "back and forth applies nothing more";
     demo.reset();
+    m_window->OnDemoMode(false);
+}
+
+TEST_F(WorkspaceWindowDemoTest, SkipBeforeTheLastStepEndsEarlyAndTheLastStepsButtonEndsTheDemo)
+{
+    AddMissingAnchors();
+    FlowsModals modals;
+    // The steps alone: no photo opens, so no document comes and goes between the cases.
+    const QString noPhoto = m_folder.filePath(QStringLiteral("missing.jpg"));
+    struct Case
+    {
+        int nexts;
+        const char* button;
+        bool early;
+    };
+    for (const Case& c :
+         {Case{0, "skipButton", true}, Case{6, "skipButton", true}, Case{7, "finishButton", false}}) {
+        SCOPED_TRACE(std::string(c.button) + " after " + std::to_string(c.nexts));
+        auto demo =
+            std::make_unique<DemoModeController>(m_window->GetGraphicsView(), m_window.get(), noPhoto);
+        QSignalSpy ended(demo.get(), &DemoModeController::deactivateDemoMode);
+        for (int next = 0; next < c.nexts; ++next)
+            PanelButton("nextButton")->click();
+        ASSERT_NE(PanelButton(c.button), nullptr);
+        PanelButton(c.button)->click();
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended[0][0].toBool(), c.early);
+        demo.reset();
+        EXPECT_EQ(Panel(), nullptr);
+    }
+}
+
+TEST_F(WorkspaceWindowDemoTest, TheOverlayDimsAroundTheViewAndFillsAndFramesTheStepsControl)
+{
+    AddMissingAnchors();
+    m_window->resize(1280, 685);
+    m_window->show();
+    m_window->OnDemoMode(true);
+    auto* overlay = m_window->findChild<WindowDimmerFrame*>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->geometry(), m_window->rect());
+    // The overlay's own painting, without the window under it and without the step panel.
+    QImage painted(overlay->size(), QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    overlay->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto rectOf = [this](QWidget* widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const auto near = [](const QColor& seen, const QColor& expected) {
+        return std::abs(seen.red() - expected.red()) <= 3 && std::abs(seen.green() - expected.green()) <= 3 &&
+               std::abs(seen.blue() - expected.blue()) <= 3 && std::abs(seen.alpha() - expected.alpha()) <= 1;
+    };
+    const QColor fill(0, 196, 255, 38);
+    QWidget* highlighted = m_window->findChild<QWidget*>(QStringLiteral("centerContainer"));
+    ASSERT_NE(highlighted, nullptr);
+    const QRect frame = rectOf(highlighted);
+    const QRect view = rectOf(m_window->GetGraphicsView());
+    EXPECT_EQ(painted.pixelColor(frame.topLeft()), QColor(QStringLiteral("#00C4FF")));
+    EXPECT_TRUE(near(painted.pixelColor(frame.topLeft() + QPoint(2, 2)), fill))
+        << "a one-pixel frame around the tinted control";
+    QPoint dimmed;
+    for (int y = 2; y < painted.height() - 2 && dimmed.isNull(); y += 3) {
+        for (int x = 2; x < painted.width() - 2 && dimmed.isNull(); x += 3) {
+            const QPoint at(x, y);
+            if (!frame.adjusted(-2, -2, 2, 2).contains(at) && !view.adjusted(-2, -2, 2, 2).contains(at))
+                dimmed = at;
+        }
+    }
+    ASSERT_FALSE(dimmed.isNull());
+    EXPECT_TRUE(near(painted.pixelColor(dimmed), QColor(22, 40, 63, 200)))
+        << dimmed.x() << ", " << dimmed.y();
+    // The view is cut out of the dimming: at most the control's tint lies over it.
+    const QColor middle = painted.pixelColor(view.center());
+    EXPECT_TRUE(frame.contains(view.center()) ? near(middle, fill) : middle.alpha() == 0);
     m_window->OnDemoMode(false);
 }
 

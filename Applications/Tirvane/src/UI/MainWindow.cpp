@@ -19,6 +19,7 @@
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/MenuHold.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <AppFrame/About/AboutWindow.h>
@@ -68,9 +69,6 @@ const std::string RESOURCE_SUBFOLDER = "Tirvane";
 // The first show of the window has been handled; the user has agreed to quit. Both hold for the process.
 bool wasShown = false;
 bool quitApproved = false;
-
-// The mark of an action the menu overlay disabled and gives back when it goes.
-const char* const TEMPORARILY_DISABLED = "TemporarilyDisabled";
 
 std::shared_ptr<App::ISettingsManager> MainStore()
 {
@@ -754,7 +752,7 @@ void MainWindow::SetActionEnabled(QAction* action, bool enabled)
     // While an overlay keeps the menu off, the window's own change waits for the menu to come back:
     // an action the current document no longer allows must not return with the menu.
     if (m_menuOff) {
-        action->setProperty(MainWindowDetail::TEMPORARILY_DISABLED, enabled);
+        action->setProperty(PropertyConstants::TEMPORARILY_DISABLED, enabled);
         if (enabled)
             return;
     }
@@ -763,26 +761,19 @@ void MainWindow::SetActionEnabled(QAction* action, bool enabled)
 
 bool MainWindow::IsActionEnabled(const QAction* action) const
 {
-    return m_menuOff ? action->property(MainWindowDetail::TEMPORARILY_DISABLED).toBool()
+    return m_menuOff ? action->property(PropertyConstants::TEMPORARILY_DISABLED).toBool()
                      : action->isEnabled();
 }
 
 void MainWindow::OnWindowEnabled(bool enabled)
 {
-    const char* const mark = MainWindowDetail::TEMPORARILY_DISABLED;
     m_menuOff = !enabled;
     m_ui->menubar->setEnabled(enabled);
-    for (QAction* action : findChildren<QAction*>()) {
-        if (!enabled) {
-            if (action->isEnabled()) {
-                action->setProperty(mark, true);
-                action->setEnabled(false);
-            }
-        } else if (action->property(mark).toBool()) {
-            action->setEnabled(true);
-            action->setProperty(mark, QString());
-        }
-    }
+    const QList<QAction*> actions = findChildren<QAction*>();
+    if (enabled)
+        MenuHold::On(actions);
+    else
+        MenuHold::Off(actions);
 }
 
 void MainWindow::OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event)

@@ -16,6 +16,7 @@ const char* const MAIN_CANVAS = "mainCanvas";
 const char* const ORDER = "order";
 const char* const TYPE = "type";
 const char* const DYNAMIC_MENU_ACTION_PRIORITY = "dynamicMenuActionPriority";
+const char* const TEMPORARILY_DISABLED = "TemporarilyDisabled";
 
 }  // namespace PropertyConstants
 }  // namespace Tirvane

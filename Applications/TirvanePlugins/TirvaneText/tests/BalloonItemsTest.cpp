@@ -132,6 +132,37 @@ TEST(BalloonGroupItemTest, FittingATextScalesThePictureSoItsTextAreaHoldsTheText
     }
 }
 
+TEST(BalloonGroupItemTest, ARecordSizedBeforeStoringIsWhatTheGroupMakesOfItAndTheGroupSendsNothing)
+{
+    const struct
+    {
+        const char* label;
+        DovizIded::BalloonInfo record;
+        bool sized;
+    } rows[] = {
+        {"unsized", Balloon("ellipse"), true},
+        {"around a text", Balloon("ellipse", 800 / W, 150 / H, true), true},
+        {"around a text, no picture", Balloon("../circle", 400 / W, 150 / H, true), true},
+        {"sized", Balloon("heart", 0.1, 0.2), false},
+    };
+    Conf::FrameInfo frame;
+    frame.width = static_cast<std::uint32_t>(W);
+    frame.height = static_cast<std::uint32_t>(H);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        BalloonStage byGroup;
+        const DovizIded::BalloonInfo& grown = byGroup.Make(row.record).GetSettingsTyped();
+        DovizIded::BalloonInfo record = row.record;
+        EXPECT_EQ(BalloonGroupItem::SizeBeforeStoring(record, frame), row.sized);
+        EXPECT_TRUE(record.RenderingSettings() == grown.RenderingSettings());
+        EXPECT_DOUBLE_EQ(record.position.x, grown.position.x);
+        EXPECT_DOUBLE_EQ(record.position.y, grown.position.y);
+        BalloonStage stored;
+        stored.Make(record);
+        EXPECT_TRUE(stored.store->commits.empty());
+    }
+}
+
 TEST(BalloonGroupItemTest, TurningWrapsOnlyOutsideTheHalfTurnAndResizingByZeroOnlyPlacesAgain)
 {
     BalloonStage stage;

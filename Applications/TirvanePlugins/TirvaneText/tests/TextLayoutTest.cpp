@@ -4,15 +4,23 @@
 #include <TirvaneText/SceneItems/TextMetrics.h>
 #include <TirvaneText/SceneItems/TextRenderHelper.h>
 
+#include <AppFrame/Application/Application.h>
+
 #include <EditCore/Shapes/TextInfo.h>
 
+#include <Testing/InterfaceLocale.h>
+
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -263,6 +271,48 @@ TEST(TextLayoutTest, AnEmptyTextIsLaidOutAsThePlaceholderWhichTheRecordDoesNotKe
     EXPECT_GT(empty.width, 0);
     EXPECT_DOUBLE_EQ(empty.width, placeholder.width);
     EXPECT_DOUBLE_EQ(empty.height, placeholder.height);
+}
+
+// A language whose placeholder is longer than the English one.
+class LongPlaceholder : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QByteArray(source) == "Double click to edit"
+                   ? QStringLiteral("Double click here to edit the text")
+                   : QString();
+    }
+};
+
+TEST(TextLayoutTest, AnEmptyTextIsMeasuredAgainOnlyWhenTheLanguageChanges)
+{
+    auto& application = *qobject_cast<App::Application*>(QCoreApplication::instance());
+    const std::shared_ptr<App::ILookAndFeelManager> previous = application.GetLookAndFeel();
+    application.SetLookAndFeel(std::make_shared<Zelbor::Testing::InterfaceLocale>("en_US"));
+    const RenderingType empty = Values("");
+    const RenderingType written = Values("Words");
+    TextMetrics emptyMetrics(empty);
+    TextMetrics writtenMetrics(written);
+    emptyMetrics.init();
+    writtenMetrics.init();
+    const double english = emptyMetrics.DiagonalAt(96);
+    const double words = writtenMetrics.DiagonalAt(96);
+
+    LongPlaceholder translator;
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_DOUBLE_EQ(emptyMetrics.DiagonalAt(96), english) << "the language is the same: the measures stay";
+    application.SetLookAndFeel(std::make_shared<Zelbor::Testing::InterfaceLocale>("fr_FR"));
+    const double french = emptyMetrics.DiagonalAt(96);
+    EXPECT_GT(french, english * 1.3);
+    RenderingType placeholder = empty;
+    TextItem::UpdateRendering(placeholder);
+    EXPECT_NEAR(french, std::hypot(placeholder.width, placeholder.height), 1e-9);
+    EXPECT_DOUBLE_EQ(writtenMetrics.DiagonalAt(96), words);
+
+    QCoreApplication::removeTranslator(&translator);
+    application.SetLookAndFeel(previous);
 }
 
 }  // namespace

@@ -506,6 +506,38 @@ TEST_F(TextToolsWidgetTest, APresetOverASelectedTextWrapsItAndAnotherPresetRefit
     EXPECT_NEAR(balloons.front()->stackOrder, textOrder - 1.0, 1e-6);
 }
 
+TEST_F(TextToolsWidgetTest, ANewBalloonAloneOrAroundATextIsOneStepThatOneUndoTakesBack)
+{
+    Open();
+    const int text = Store(Text(0.3, 0.4));
+    const SP<DovizIded::IDovizIdedUndoBase> undo = m_document->document->GetUndoEngine();
+    for (const bool aroundText : {false, true}) {
+        SCOPED_TRACE(aroundText ? "around a text" : "alone");
+        if (aroundText)
+            Select(text);
+        const size_t before = Shapes(DovizIded::ShapeTypeBalloon).size();
+        const int position = Drawer()->GetCurrentPosition();
+        m_panel->OnAddBalloon(QStringLiteral("ellipse"));
+        Settle();
+        ASSERT_EQ(Shapes(DovizIded::ShapeTypeBalloon).size(), before + 1);
+        EXPECT_EQ(Drawer()->GetCurrentPosition(), position + 1);
+        const DovizIded::BalloonInfo added = Shapes(DovizIded::ShapeTypeBalloon).back()->ToBalloonInfo();
+        EXPECT_GT(added.RenderingSettings().relativeWidth, 0.0);
+        EXPECT_FALSE(added.RenderingSettings().fitToText);
+
+        undo->Undo();
+        Settle();
+        EXPECT_EQ(Shapes(DovizIded::ShapeTypeBalloon).size(), before);
+        EXPECT_TRUE(undo->CanRedo());
+        undo->Redo();
+        Settle();
+        ASSERT_EQ(Shapes(DovizIded::ShapeTypeBalloon).size(), before + 1);
+        EXPECT_TRUE(Shapes(DovizIded::ShapeTypeBalloon).back()->ToBalloonInfo().RenderingSettings() ==
+                    added.RenderingSettings());
+        EXPECT_FALSE(undo->CanRedo());
+    }
+}
+
 TEST_F(TextToolsWidgetTest, TheFigureColourWhileATextIsSelectedSendsTheText)
 {
     Open();

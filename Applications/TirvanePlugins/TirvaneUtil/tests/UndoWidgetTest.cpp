@@ -8,6 +8,7 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
+#include <TirvanePluginsInt/MenuHold.h>
 
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
@@ -16,6 +17,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,38 @@ TEST_F(UndoWidgetTest, TemporaryFramesAndTheRedoSwitchDisableRedoUntilTheEngineI
 
     // Without a document nothing can be undone or redone.
     m_panel->SetUndoEngine(nullptr);
+    EXPECT_TRUE(Settled(false, false));
+}
+
+// The demo's overlay holds the whole menu off while it edits its own photo; the document that comes back
+// has nothing to undo, and the menu must not bring Undo back on.
+TEST_F(UndoWidgetTest, AfterTheMenuWasHeldOffTheActionsComeBackAsTheEngineSaysNow)
+{
+    m_drawer->ApplyEffectsSettings(Vibrance(30), {});
+    ASSERT_TRUE(Settled(true, false));
+    const QList<QAction*> actions = {m_panel->UndoAction(), m_panel->RedoAction()};
+
+    // A second overlay over the first changes nothing of what comes back.
+    MenuHold::Off(actions);
+    MenuHold::Off(actions);
+    MenuHold::On(actions);
+    EXPECT_TRUE(m_panel->UndoAction()->isEnabled());
+    EXPECT_FALSE(m_panel->RedoAction()->isEnabled());
+
+    MenuHold::Off(actions);
+    EXPECT_FALSE(m_panel->UndoAction()->isEnabled());
+    m_panel->OnUndoButtonClicked();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return m_panel->RedoButton()->isEnabled(); }));
+    EXPECT_FALSE(m_panel->UndoButton()->isEnabled());
+    EXPECT_FALSE(m_panel->RedoAction()->isEnabled()) << "held off with the menu";
+    MenuHold::On(actions);
+    EXPECT_FALSE(m_panel->UndoAction()->isEnabled()) << "nothing to undo";
+    EXPECT_TRUE(m_panel->RedoAction()->isEnabled());
+
+    // Without a document behind the overlay nothing comes back.
+    MenuHold::Off(actions);
+    m_panel->SetUndoEngine(nullptr);
+    MenuHold::On(actions);
     EXPECT_TRUE(Settled(false, false));
 }
 

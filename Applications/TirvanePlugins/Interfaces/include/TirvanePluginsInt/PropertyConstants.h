@@ -31,6 +31,8 @@ TIRVANEPLUGINSINT_EXPORT extern const char* const ORDER;
 TIRVANEPLUGINSINT_EXPORT extern const char* const TYPE;
 // The priority by which actions that panels add to the Help menu are ordered.
 TIRVANEPLUGINSINT_EXPORT extern const char* const DYNAMIC_MENU_ACTION_PRIORITY;
+// Whether an action switched off with the whole menu comes back with it (MenuHold).
+TIRVANEPLUGINSINT_EXPORT extern const char* const TEMPORARILY_DISABLED;
 
 }  // namespace PropertyConstants
 }  // namespace Tirvane

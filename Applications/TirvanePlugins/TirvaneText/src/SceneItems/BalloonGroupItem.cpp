@@ -115,30 +115,29 @@ void BalloonGroupItem::Setup(const DovizIded::ShapeInfoBase& record)
     SetPosition();
 }
 
-void BalloonGroupItem::AdjustInitialSize()
+bool BalloonGroupItem::FitSize(const BalloonItem& balloon, DovizIded::BalloonInfo& record,
+                               const Conf::FrameInfo& frame)
 {
-    DovizIded::BalloonInfo& record = m_balloon->SettingsTyped();
     auto& values = record.RenderingSettings();
-    const Conf::FrameInfo frame = GetFrameInfo();
     const double W = static_cast<std::uint32_t>(frame.width);
     const double H = static_cast<std::uint32_t>(frame.height);
     if (values.relativeWidth > 0 && values.relativeHeight > 0) {
         if (!values.fitToText)
-            return;
-        if (m_balloon->GetAdjustablePointCount() < 2) {
+            return false;
+        if (balloon.GetAdjustablePointCount() < 2) {
             values.relativeWidth *= 1.1;
             values.relativeHeight *= 1.1;
         } else {
-            const QRectF source = m_balloon->GetSourceBoundingRect();
-            const QPointF p0 = m_balloon->GetAdjustablePointPos(0);
-            const QPointF p1 = m_balloon->GetAdjustablePointPos(1);
+            const QRectF source = balloon.GetSourceBoundingRect();
+            const QPointF p0 = balloon.GetAdjustablePointPos(0);
+            const QPointF p1 = balloon.GetAdjustablePointPos(1);
             const QPointF d = p1 - p0;
             const QSizeF text(W * values.relativeWidth, H * values.relativeHeight);
             const QSizeF k(text.width() / d.x(), text.height() / d.y());
             QSizeF size(text.width() + (source.width() - d.x()) * k.width(),
                         text.height() + (source.height() - d.y()) * k.height());
-            if (m_balloon->GetAdjustablePointCount() >= 3) {
-                const QPointF limits = m_balloon->GetAspectLimits();
+            if (balloon.GetAdjustablePointCount() >= 3) {
+                const QPointF limits = balloon.GetAspectLimits();
                 const double ratio = size.height() / size.width();
                 if (limits.x() > ratio)
                     size.setHeight(limits.x() * size.width());
@@ -153,7 +152,8 @@ void BalloonGroupItem::AdjustInitialSize()
             record.position.y -= k.height() * offset.y() / H;
         }
     } else {
-        const QRectF own = m_balloon->boundingRect();
+        // Unsized: the picture's own size.
+        const QRectF own = balloon.GetSourceBoundingRect();
         values.relativeWidth = own.width() / W;
         values.relativeHeight = own.height() / H;
         const double larger = std::max(values.relativeWidth, values.relativeHeight);
@@ -163,6 +163,22 @@ void BalloonGroupItem::AdjustInitialSize()
         }
     }
     values.fitToText = false;
+    return true;
+}
+
+bool BalloonGroupItem::SizeBeforeStoring(DovizIded::BalloonInfo& record, const Conf::FrameInfo& frame)
+{
+    if (frame.width == 0 || frame.height == 0)
+        return false;
+    const BalloonItem picture(record, nullptr);
+    return FitSize(picture, record, frame);
+}
+
+void BalloonGroupItem::AdjustInitialSize()
+{
+    DovizIded::BalloonInfo& record = m_balloon->SettingsTyped();
+    if (!FitSize(*m_balloon, record, GetFrameInfo()))
+        return;
     m_balloon->Resize(0.0);
     try {
         DovizIded::ShapeInfoBase::Ptr stored;

@@ -5,6 +5,7 @@
 #include "Ui_TextToolsWidget.h"
 
 #include <TirvaneText/DrawingTool/DrawingToolText.h>
+#include <TirvaneText/SceneItems/BalloonGroupItem.h>
 #include <TirvaneText/SceneItems/TextGroupItem.h>
 #include <TirvaneText/SceneItems/TextItem.h>
 
@@ -163,6 +164,8 @@ void TextToolsWidget::OnAddBalloon(const QString& preset)
         }
         record.name = name;
         m_balloonTemplate->name = name;
+        // Sized before it is stored: a new balloon, or a new picture around a text, is one step.
+        BalloonGroupItem::SizeBeforeStoring(record, drawer->GetFrameInfoAt(-1));
         DovizIded::ShapeInfoBase::Ptr stored;
         drawer->StoreShape(DovizIded::ShapeInfo(record), stored);
     } catch (const Exception& error) {

@@ -5,6 +5,7 @@
 #include <TirvanePluginsInt/IAppMenuProvider.h>
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
+#include <TirvanePluginsInt/MenuHold.h>
 
 #include <AppFrame/Actions/HotkeyContext.h>
 
@@ -103,7 +104,7 @@ void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine)
     m_engine = engine;
     if (!m_engine) {
         // Nothing to undo or redo without a document.
-        m_undoAction->setEnabled(false);
+        MenuHold::SetEnabled(m_undoAction.data(), false);
         m_ui->undoButton->setEnabled(false);
         SetRedoEnabled(false);
         return;
@@ -122,7 +123,8 @@ void UndoWidget::UpdateState()
 void UndoWidget::UpdateStateUndo()
 {
     const bool canUndo = m_engine && m_engine->CanUndo();
-    m_undoAction->setEnabled(canUndo);
+    // While an overlay holds the menu off, the action comes back as the engine says when the menu does.
+    MenuHold::SetEnabled(m_undoAction.data(), canUndo);
     m_ui->undoButton->setEnabled(canUndo);
 }
 
@@ -133,7 +135,7 @@ void UndoWidget::UpdateStateRedo()
 
 void UndoWidget::SetRedoEnabled(bool enabled)
 {
-    m_redoAction->setEnabled(enabled);
+    MenuHold::SetEnabled(m_redoAction.data(), enabled);
     m_ui->redoButton->setEnabled(enabled);
 }
 

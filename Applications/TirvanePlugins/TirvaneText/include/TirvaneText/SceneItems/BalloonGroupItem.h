@@ -52,12 +52,21 @@ public:
 
     BalloonItem* GetBalloonItem() const { return m_balloon; }
 
+    // Gives a balloon record about to be stored its size on the frame: the default size when unsized, the
+    // size around its text when asked to fit one (fitToText, then cleared). So the new balloon is stored
+    // as one step, which one undo takes back. False when the record needs no size.
+    static bool SizeBeforeStoring(DovizIded::BalloonInfo& record, const Conf::FrameInfo& frame);
+
 private:
     class Metrics;
 
     // Sizes an unsized balloon from its picture, or fits a sized one around its text; then hands the
     // record to the document.
     void AdjustInitialSize();
+    // The sizing of AdjustInitialSize on a record, with the picture of the given balloon; false when the
+    // record is sized and fits no text.
+    static bool FitSize(const BalloonItem& balloon, DovizIded::BalloonInfo& record,
+                        const Conf::FrameInfo& frame);
 
     std::unique_ptr<Metrics> m_metrics;
     BalloonItem* m_balloon = nullptr;
