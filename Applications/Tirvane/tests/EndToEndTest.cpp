@@ -2510,7 +2510,10 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 });
             scenario.Add(
                 "adjusted",
-                [&] { return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60; },
+                [&] {
+                    return drawer()->GetFrameCount() > frames && brightness()->GetValue() == -60 &&
+                           window->Form().actionSave->isEnabled();
+                },
                 [&] { SaveOverTheFile(scenario, *window); });
         } else {
             scenario.Add(
