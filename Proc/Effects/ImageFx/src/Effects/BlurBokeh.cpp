@@ -21,10 +21,11 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <glog/logging.h>
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,9 +45,62 @@ int BokehOpacity(double strength)
 // The blender's weights are opacity times mask, 0 to 255 * 255.
 constexpr unsigned FULL_WEIGHT = 255u * 255u;
 
-// Output rows enlarged, turned gray and blended at a time: a few rows of the photo's width stay in the
-// second-level cache between the steps.
-constexpr int CHUNK_ROWS = 8;
+// The runtime's gray of packed pixels (BT.601 luma in 256ths, as its colour-space converter makes it) of n
+// pixels of bytes bytes each, the red byte at red and the blue at 2 - red.
+void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, int n)
+{
+    const unsigned redWeight = 77;
+    const unsigned blueWeight = 29;
+    const unsigned first = red == 0 ? redWeight : blueWeight;
+    const unsigned third = red == 0 ? blueWeight : redWeight;
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(first));
+    const cv::v_uint16x8 w1 = cv::v_setall_u16(150);
+    const cv::v_uint16x8 w2 = cv::v_setall_u16(static_cast<std::uint16_t>(third));
+    const cv::v_uint16x8 half = cv::v_setall_u16(128);
+    const auto luma = [&](const cv::v_uint8x16& c0, const cv::v_uint8x16& c1, const cv::v_uint8x16& c2) {
+        cv::v_uint16x8 a0, a1, b0, b1, d0, d1;
+        cv::v_expand(c0, a0, a1);
+        cv::v_expand(c1, b0, b1);
+        cv::v_expand(c2, d0, d1);
+        const cv::v_uint16x8 low =
+            (cv::v_mul_wrap(a0, w0) + cv::v_mul_wrap(b0, w1) + cv::v_mul_wrap(d0, w2) + half) >> 8;
+        const cv::v_uint16x8 high =
+            (cv::v_mul_wrap(a1, w0) + cv::v_mul_wrap(b1, w1) + cv::v_mul_wrap(d1, w2) + half) >> 8;
+        return cv::v_pack(low, high);
+    };
+    for (; x + 16 <= n; x += 16) {
+        cv::v_uint8x16 c0, c1, c2, c3;
+        if (bytes == 3)
+            cv::v_load_deinterleave(row + 3 * x, c0, c1, c2);
+        else
+            cv::v_load_deinterleave(row + 4 * x, c0, c1, c2, c3);
+        cv::v_store(gray + x, luma(c0, c1, c2));
+    }
+#endif
+    for (; x < n; ++x) {
+        const std::uint8_t* p = row + bytes * x;
+        gray[x] = static_cast<std::uint8_t>((first * p[0] + 150u * p[1] + third * p[2] + 128u) >> 8);
+    }
+}
+
+// The first three bytes of each pixel of from into to, of the same size, the fourth (where to has four)
+// opaque.
+void RepackPixels(const cv::Mat& from, const cv::Mat& to)
+{
+    const int fromBytes = from.channels();
+    const int toBytes = to.channels();
+    for (int y = 0; y < from.rows; ++y) {
+        const std::uint8_t* in = from.ptr<std::uint8_t>(y);
+        std::uint8_t* out = const_cast<std::uint8_t*>(to.ptr<std::uint8_t>(y));
+        for (int x = 0; x < from.cols; ++x) {
+            std::memcpy(out + toBytes * x, in + fromBytes * x, 3);
+            if (toBytes == 4)
+                out[4 * x + 3] = 255;
+        }
+    }
+}
 
 // Adds the bytes of a row to four interleaved counts, so that runs of one value do not wait on one
 // counter; eight bytes are read at once and taken apart in registers.
@@ -204,6 +258,74 @@ void BlendRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8
     }
 }
 
+#if IMAGEFX_AVX2_DISPATCH
+// BlendOpaqueRow sixteen pixels at a time; returns the pixels done, or n + 1 at a pixel not opaque.
+IMAGEFX_TARGET_AVX2 std::uint32_t BlendOpaqueRowAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                                     const std::uint8_t* mask, std::uint32_t n,
+                                                     unsigned opacity)
+{
+    // Byte i of the 64 takes the mask of pixel i / 4.
+    const __m128i spread[4] = {_mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3),
+                               _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7),
+                               _mm_setr_epi8(8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11),
+                               _mm_setr_epi8(12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15)};
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(opacity));
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        __m128i sources[4];
+        __m128i seen = alphas;
+        for (std::uint32_t part = 0; part < 4; ++part) {
+            sources[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16 * part));
+            seen = _mm_and_si128(seen, sources[part]);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(seen, alphas)) != 0xFFFF)
+            return n + 1;
+        for (std::uint32_t part = 0; part < 4; ++part) {
+            auto* t = reinterpret_cast<__m128i*>(target + 4 * i + 16 * part);
+            const __m128i partMasks = _mm_shuffle_epi8(m, spread[part]);
+            const __m256 low = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(partMasks)), scale);
+            const __m256 high =
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(partMasks, 8))), scale);
+            const __m128i tv = _mm_loadu_si128(t);
+            const __m128i sv = sources[part];
+            const __m256i lowBytes = LerpEightAvx2(tv, sv, low);
+            const __m256i highBytes = LerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
+            // Packing works within 128-bit halves: the words put back in order before the bytes.
+            const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lowBytes, highBytes), 0xD8);
+            const __m128i blended =
+                _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+            _mm_storeu_si128(t, _mm_or_si128(blended, alphas));
+        }
+    }
+    return i;
+}
+#endif
+
+// n four-byte pixels (alpha last) of target moved toward those of source as BlendRow moves them, the
+// alpha of each made opaque. False, with the row partly done, when a pixel of source is not opaque.
+bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* mask,
+                    std::uint32_t n, unsigned opacity)
+{
+    std::uint32_t i = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        i = BlendOpaqueRowAvx2(target, source, mask, n, opacity);
+#endif
+    if (i > n)
+        return false;
+    for (; i < n; ++i) {
+        if (source[4 * i + 3] != 255)
+            return false;
+        const unsigned w = opacity * mask[i];
+        for (std::uint32_t c = 0; c < 3; ++c)
+            target[4 * i + c] = Lerp(target[4 * i + c], source[4 * i + c], w);
+        target[4 * i + 3] = 255;
+    }
+    return true;
+}
+
 class BlurBokeh : public EffectBaseCSCOneInput<SettingsEffectBlurBokeh>
 {
 public:
@@ -236,7 +358,53 @@ public:
     std::vector<int> GetAllowedPixelFormats() const override { return {PIX_FMT_RGB24, PIX_FMT_BGR24}; }
 
 protected:
+    // Frames of four-byte pixels with alpha are worked on as they are while they are opaque, without
+    // their conversion to three bytes and back: converted, an opaque frame keeps its colours and comes
+    // back opaque. A frame found not to be opaque goes the converting way.
+    void ProcessInternalImpl(SP<IDataVideo>& frame) override
+    {
+        const int format = frame->GetPixelFormat();
+        if (format == PIX_FMT_BGRA || format == PIX_FMT_RGBA) {
+            const SP<IDataVideo> work = Reduce(frame);
+            if (work == nullptr)
+                return;
+            // The working frame in three bytes, as converted (the frame's colours where it is opaque),
+            // blurred, and given opaque alpha again.
+            const SP<IDataVideo> small = GetFrameFactory()->CreateDataVideo(
+                format == PIX_FMT_BGRA ? PIX_FMT_BGR24 : PIX_FMT_RGB24, work->GetFrameInfo());
+            RepackPixels(PlaneMat(static_cast<const IDataVideo&>(*work).GetPlane(0), 4),
+                         PlaneMat(small->GetPlane(0), 3));
+            cv::Mat blurred(static_cast<int>(small->GetFrameInfo()->height),
+                            static_cast<int>(small->GetFrameInfo()->width), CV_8UC4);
+            RepackPixels(PlaneMat(static_cast<const IDataVideo&>(*Blur(*small)).GetPlane(0), 3), blurred);
+            SP<IDataVideo> result = Compose(*frame, blurred);
+            if (result != nullptr) {
+                frame = result;
+                return;
+            }
+        }
+        EffectBaseCSCOneInput::ProcessInternalImpl(frame);
+    }
+
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    {
+        const SP<IDataVideo> work = Reduce(frame);
+        if (work != nullptr)
+            frame = Compose(*frame, PlaneMat(static_cast<const IDataVideo&>(*Blur(*work)).GetPlane(0), 3));
+    }
+
+private:
+    // A view of a plane of packed pixels of bytes bytes each.
+    static cv::Mat PlaneMat(const ConstPlane& plane, int bytes)
+    {
+        return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes) / bytes,
+                       CV_8UC(bytes), const_cast<std::uint8_t*>(plane.data),
+                       static_cast<std::size_t>(plane.stride));
+    }
+
+    // The working frame: the frame reduced to fit 512 x 512, with the kernel made for its size. Null when
+    // the kernel sums to zero (frames pass unchanged); a working frame not larger than the kernel throws.
+    SP<IDataVideo> Reduce(const SP<IDataVideo>& frame)
     {
         const Conf::FrameInfo info = *frame->GetFrameInfo();
         if (info != m_info) {
@@ -260,15 +428,14 @@ protected:
         if (!m_kernelReady || w != m_kernelFrameWidth || h != m_kernelFrameHeight)
             BuildKernel(w, h);
         if (m_kernelSum == 0.0f)
-            return;
+            return nullptr;
         if (w <= m_kernelWidth || h <= m_kernelHeight) {
             BOOST_THROW_EXCEPTION(AddStack(EffectException("Source frame is smaller than the bokeh shape"))
                                   << TagTranscodingErrorCode(SourceFrameTooSmall));
         }
-        frame = Compose(*frame, *Blur(*work));
+        return work;
     }
 
-private:
     // The shape picture scaled to the working frame, in gray, its highlights amplified, turned by 180
     // degrees; a kernel of zero sum (an all-black shape) is noted once and leaves frames as they are.
     void BuildKernel(std::uint32_t w, std::uint32_t h)
@@ -359,52 +526,44 @@ private:
 
     // The blurred working frame enlarged bicubically to the frame's size, laid under the frame through
     // the mask of its gray brightness (MaskTable): each pixel moves from the blurred one toward the
-    // frame's by opacity times the mask. Two passes over the frame's rows, a few rows at a time, each
-    // enlarging the rows anew: the first counts the gray levels, the second blends. Neither the enlarged
-    // frame nor its gray or mask is ever stored whole.
-    SP<IDataVideo> Compose(const IDataVideo& sharp, const IDataVideo& blurred) const
+    // frame's by opacity times the mask. Two passes over the frame's rows: the first enlarges each row,
+    // makes its gray and counts the gray levels, the second blends each row through its mask. small has the
+    // frame's pixels, of three bytes, or of four with alpha: then the result is opaque, and null when the
+    // frame is found not to be.
+    SP<IDataVideo> Compose(const IDataVideo& sharp, const cv::Mat& small) const
     {
         const Conf::FrameInfo& info = *sharp.GetFrameInfo();
         const int width = static_cast<int>(info.width);
         const int height = static_cast<int>(info.height);
-        const ConstPlane small = blurred.GetPlane(0);
-        const cv::Mat smallMat(static_cast<int>(small.rows), static_cast<int>(small.widthBytes / 3), CV_8UC3,
-                               const_cast<std::uint8_t*>(small.data), static_cast<std::size_t>(small.stride));
+        const int bytes = small.channels();
         // The enlargement of an odd side goes one pixel beyond the frame, as the resizer's even sizes do.
         const cv::Size size(width + width % 2, height + height % 2);
-        const CubicEnlarger enlarger(smallMat, size);
-        const int grayCode =
-            sharp.GetPixelFormat() == PIX_FMT_RGB24 ? cv::COLOR_RGB2GRAY : cv::COLOR_BGR2GRAY;
-        // Rows y to y + n of the enlarged frame into colour (CHUNK_ROWS rows of the enlarged width) and,
-        // in the frame's width, their gray into gray.
-        const auto enlarge = [&](CubicEnlarger::Rows& rows, int y, int n, cv::Mat& colour, cv::Mat& gray) {
-            for (int r = 0; r < n; ++r)
-                rows.Make(y + r, colour.ptr<std::uint8_t>(r));
-            cv::Mat grayRows = gray.rowRange(0, n);
-            cv::cvtColor(colour.rowRange(0, n).colRange(0, width), grayRows, grayCode);
-        };
-        // The chunk's buffers, kept by each thread: of this size each would take fresh pages.
-        const auto buffers = [&](cv::Mat& colour, cv::Mat& gray) {
-            thread_local std::vector<std::uint8_t> colourBytes;
-            thread_local std::vector<std::uint8_t> grayBytes;
-            colourBytes.resize(std::max(colourBytes.size(), std::size_t{CHUNK_ROWS} * size.width * 3));
-            grayBytes.resize(std::max(grayBytes.size(), std::size_t{CHUNK_ROWS} * size.width));
-            colour = cv::Mat(CHUNK_ROWS, size.width, CV_8UC3, colourBytes.data());
-            gray = cv::Mat(CHUNK_ROWS, width, CV_8UC1, grayBytes.data());
-        };
-
+        const CubicEnlarger enlarger(small, size);
+        const int red =
+            sharp.GetPixelFormat() == PIX_FMT_RGB24 || sharp.GetPixelFormat() == PIX_FMT_RGBA ? 0 : 2;
+        // The enlarged rows go into the result, their gray into a frame of its own, in the first pass; the
+        // second blends them in place. Each enlarged row is made in a buffer the thread keeps (of this size
+        // each would take fresh pages), as it may go one pixel beyond the frame's width.
+        SP<IDataVideo> result =
+            GetFrameFactory()->CreateDataVideo(sharp.GetPixelFormat(), sharp.GetFrameInfo());
+        const Plane target = result->GetPlane(0);
+        const SP<IDataVideo> grayFrame =
+            GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, sharp.GetFrameInfo());
+        const Plane gray = grayFrame->GetPlane(0);
         std::array<std::uint64_t, 256> histogram{};
         std::mutex merging;
         ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
-            cv::Mat colour, gray;
-            buffers(colour, gray);
+            thread_local std::vector<std::uint8_t> enlarged;
+            enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
             CubicEnlarger::Rows rows(enlarger);
             std::array<std::array<std::uint32_t, 256>, 4> counts{};
-            for (int y = band.start; y < band.end; y += CHUNK_ROWS) {
-                const int n = std::min(CHUNK_ROWS, band.end - y);
-                enlarge(rows, y, n, colour, gray);
-                for (int r = 0; r < n; ++r)
-                    CountBytes(gray.ptr<std::uint8_t>(r), static_cast<std::uint32_t>(width), counts);
+            for (int y = band.start; y < band.end; ++y) {
+                const auto row = static_cast<std::uint32_t>(y);
+                rows.Make(y, enlarged.data());
+                std::memcpy(target.GetOffsetPtr(0, row), enlarged.data(),
+                            static_cast<std::size_t>(width) * bytes);
+                GrayRow(enlarged.data(), bytes, red, gray.GetOffsetPtr(0, row), width);
+                CountBytes(gray.GetOffsetPtr(0, row), static_cast<std::uint32_t>(width), counts);
             }
             const std::lock_guard<std::mutex> lock(merging);
             for (std::size_t v = 0; v < 256; ++v)
@@ -415,28 +574,23 @@ private:
 
         const auto opacity = static_cast<unsigned>(BokehOpacity(GetCurrentSettings().Value4));
         const ConstPlane source = sharp.GetPlane(0);
-        SP<IDataVideo> result =
-            GetFrameFactory()->CreateDataVideo(sharp.GetPixelFormat(), sharp.GetFrameInfo());
-        const Plane target = result->GetPlane(0);
+        std::atomic<bool> opaque{true};
         ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
-            cv::Mat colour, gray;
-            buffers(colour, gray);
-            CubicEnlarger::Rows rows(enlarger);
-            for (int y = band.start; y < band.end; y += CHUNK_ROWS) {
-                const int n = std::min(CHUNK_ROWS, band.end - y);
-                enlarge(rows, y, n, colour, gray);
-                for (int r = 0; r < n; ++r) {
-                    const auto row = static_cast<std::uint32_t>(y + r);
-                    std::uint8_t* blended = colour.ptr<std::uint8_t>(r);
-                    std::uint8_t* mask = gray.ptr<std::uint8_t>(r);
-                    MapBytes(table.data(), mask, static_cast<std::uint32_t>(width));
-                    BlendRow(blended, source.GetOffsetPtr(0, row), mask, static_cast<std::uint32_t>(width),
-                             opacity);
-                    std::memcpy(target.GetOffsetPtr(0, row), blended, static_cast<std::size_t>(width) * 3);
+            for (int y = band.start; y < band.end; ++y) {
+                const auto row = static_cast<std::uint32_t>(y);
+                std::uint8_t* mask = gray.GetOffsetPtr(0, row);
+                MapBytes(table.data(), mask, static_cast<std::uint32_t>(width));
+                if (bytes == 3) {
+                    BlendRow(target.GetOffsetPtr(0, row), source.GetOffsetPtr(0, row), mask,
+                             static_cast<std::uint32_t>(width), opacity);
+                } else if (!BlendOpaqueRow(target.GetOffsetPtr(0, row), source.GetOffsetPtr(0, row), mask,
+                                           static_cast<std::uint32_t>(width), opacity)) {
+                    opaque = false;
+                    return;
                 }
             }
         });
-        return result;
+        return opaque ? result : nullptr;
     }
 
     RefCountImpl m_refCount;
