@@ -31,8 +31,12 @@
 // non-integer factors take its slow general path (BGRA to 1024x683: 140-210 ms, bilinear 4-5 ms; BGR24
 // to 512x341: 75-112 ms), and the enlargers' method into bicubic (BGRA up to the photo: about 100 ms,
 // bilinear 20-30 ms; BGR24 43-55 ms). The radial blurs are these two resizes between the colour-space
-// conversions to and from BGR24; the bokeh blur adds a gray conversion, the mask levels and a blend at
-// partial opacity (floating point over every pixel). The vignette is a copy of the photo (the baseline
+// conversions to and from BGR24. The bokeh blur takes an opaque BGRA photo as it is (no conversions) and
+// after the convolution of its 512-pixel copy makes two passes over the rows: the bicubic enlargement
+// written into the result with its gray and the gray's histogram, then each row's mask and the blend at
+// partial opacity in place (exact floating point over every byte). On one thread, beside a Gaussian of
+// 41-48 ms, the blend is about a third of the effect, the enlargement a fifth, the convolution of the small
+// copy, the gray and the histogram about a tenth each. The vignette is a copy of the photo (the baseline
 // itself) and a blend over the ellipse's falloff band; the sketch is the gray conversion and compose's
 // per-byte table; the shape mask the gray bilinear enlargement of its grid.
 //
