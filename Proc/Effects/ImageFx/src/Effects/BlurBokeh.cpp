@@ -10,6 +10,7 @@
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
+#include <MediaCore/Frames/ByteLerp.h>
 #include <MediaCore/Frames/CubicEnlarge.h>
 #include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -41,9 +42,6 @@ int BokehOpacity(double strength)
 {
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
 }
-
-// The blender's weights are opacity times mask, 0 to 255 * 255.
-constexpr unsigned FULL_WEIGHT = 255u * 255u;
 
 // The runtime's gray of packed pixels (BT.601 luma in 256ths, as its colour-space converter makes it) of n
 // pixels of bytes bytes each, the red byte at red and the blue at 2 - red.
@@ -158,34 +156,7 @@ void MapBytes(const std::uint8_t* table, std::uint8_t* row, std::uint32_t n)
         row[x] = table[row[x]];
 }
 
-// The blender's step: a moved toward b by weight / FULL_WEIGHT, rounded.
-inline std::uint8_t Lerp(unsigned a, unsigned b, unsigned weight)
-{
-    return static_cast<std::uint8_t>((a * (FULL_WEIGHT - weight) + b * weight + FULL_WEIGHT / 2) /
-                                     FULL_WEIGHT);
-}
-
 #if IMAGEFX_AVX2_DISPATCH
-// Lerp of the eight low bytes of t toward those of s by eight weights: with d = s - t, Lerp is
-// t + floor((d weight + FULL_WEIGHT / 2) / FULL_WEIGHT), whose numerator is an integer below 2^24 in
-// magnitude and so exact in floats; the quotient, off by at most one after the multiplication by the
-// inverse, is set right from its remainder.
-IMAGEFX_TARGET_AVX2 inline __m256i LerpEightAvx2(const __m128i& t, const __m128i& s, const __m256& w)
-{
-    const __m256 full = _mm256_set1_ps(static_cast<float>(FULL_WEIGHT));
-    const __m256i a = _mm256_cvtepu8_epi32(t);
-    const __m256i b = _mm256_cvtepu8_epi32(s);
-    const __m256 x = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(b, a)), w),
-                                   _mm256_set1_ps(static_cast<float>(FULL_WEIGHT / 2)));
-    const __m256 quotient =
-        _mm256_floor_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.0f / static_cast<float>(FULL_WEIGHT))));
-    const __m256 rest = _mm256_sub_ps(x, _mm256_mul_ps(quotient, full));
-    __m256i q = _mm256_cvtps_epi32(quotient);
-    q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, full, _CMP_GE_OQ)));
-    q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_setzero_ps(), _CMP_LT_OQ)));
-    return _mm256_add_epi32(a, q);
-}
-
 // BlendRow sixteen three-byte pixels at a time, each pixel's mask spread over its three bytes; returns
 // the pixels done.
 IMAGEFX_TARGET_AVX2 std::uint32_t BlendRowAvx2(std::uint8_t* target, const std::uint8_t* source,
@@ -229,8 +200,8 @@ IMAGEFX_TARGET_AVX2 std::uint32_t BlendRowAvx2(std::uint8_t* target, const std::
             const auto* s = reinterpret_cast<const __m128i*>(source + 3 * i + 16 * part);
             const __m128i tv = _mm_loadu_si128(t);
             const __m128i sv = _mm_loadu_si128(s);
-            const __m256i lowBytes = LerpEightAvx2(tv, sv, low);
-            const __m256i highBytes = LerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
+            const __m256i lowBytes = ByteLerpEightAvx2(tv, sv, low);
+            const __m256i highBytes = ByteLerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
             // Packing works within 128-bit halves: the words put back in order before the bytes.
             const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lowBytes, highBytes), 0xD8);
             _mm_storeu_si128(
@@ -254,7 +225,7 @@ void BlendRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8
     for (; i < n; ++i) {
         const unsigned w = opacity * mask[i];
         for (std::uint32_t c = 0; c < 3; ++c)
-            target[3 * i + c] = Lerp(target[3 * i + c], source[3 * i + c], w);
+            target[3 * i + c] = ByteLerp(target[3 * i + c], source[3 * i + c], w);
     }
 }
 
@@ -290,8 +261,8 @@ IMAGEFX_TARGET_AVX2 std::uint32_t BlendOpaqueRowAvx2(std::uint8_t* target, const
                 _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(partMasks, 8))), scale);
             const __m128i tv = _mm_loadu_si128(t);
             const __m128i sv = sources[part];
-            const __m256i lowBytes = LerpEightAvx2(tv, sv, low);
-            const __m256i highBytes = LerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
+            const __m256i lowBytes = ByteLerpEightAvx2(tv, sv, low);
+            const __m256i highBytes = ByteLerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
             // Packing works within 128-bit halves: the words put back in order before the bytes.
             const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lowBytes, highBytes), 0xD8);
             const __m128i blended =
@@ -320,7 +291,7 @@ bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std:
             return false;
         const unsigned w = opacity * mask[i];
         for (std::uint32_t c = 0; c < 3; ++c)
-            target[4 * i + c] = Lerp(target[4 * i + c], source[4 * i + c], w);
+            target[4 * i + c] = ByteLerp(target[4 * i + c], source[4 * i + c], w);
         target[4 * i + 3] = 255;
     }
     return true;
