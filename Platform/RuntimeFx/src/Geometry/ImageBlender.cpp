@@ -6,6 +6,8 @@
 #include "BlendOwnAlpha.h"
 #include "MatFrames.h"
 
+#include <MediaCore/Frames/ByteLerp.h>
+
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
 
@@ -101,24 +103,6 @@ inline void BlendSixteen(std::uint8_t* target, const std::uint8_t* source, const
 #endif
 
 #if RUNTIMEFX_AVX2
-// Lerp of the eight low bytes of t toward those of s by eight weights, in 32-bit lanes.
-RUNTIMEFX_TARGET_AVX2 inline __m256i LerpEightAvx2(const __m128i& t, const __m128i& s, const float* w)
-{
-    const __m256 full = _mm256_set1_ps(static_cast<float>(FULL_WEIGHT));
-    const __m256i a = _mm256_cvtepu8_epi32(t);
-    const __m256i b = _mm256_cvtepu8_epi32(s);
-    const __m256 x =
-        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(b, a)), _mm256_loadu_ps(w)),
-                      _mm256_set1_ps(static_cast<float>(FULL_WEIGHT / 2)));
-    const __m256 quotient =
-        _mm256_floor_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.0f / static_cast<float>(FULL_WEIGHT))));
-    const __m256 rest = _mm256_sub_ps(x, _mm256_mul_ps(quotient, full));
-    __m256i q = _mm256_cvtps_epi32(quotient);
-    q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, full, _CMP_GE_OQ)));
-    q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_setzero_ps(), _CMP_LT_OQ)));
-    return _mm256_add_epi32(a, q);
-}
-
 // Bytes of target moved toward those of source by per-byte weights, sixteen at a time with AVX2, as Lerp:
 // with d = source - target, Lerp is target + floor((d weight + FULL_WEIGHT / 2) / FULL_WEIGHT), whose
 // numerator is an integer below 2^24 in magnitude and so exact in floats; the quotient, off by at most
@@ -130,8 +114,9 @@ RUNTIMEFX_TARGET_AVX2 int BlendWeightedAvx2(std::uint8_t* target, const std::uin
     for (; k + 16 <= count; k += 16) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k));
-        const __m256i low = LerpEightAvx2(t, s, weights + k);
-        const __m256i high = LerpEightAvx2(_mm_srli_si128(t, 8), _mm_srli_si128(s, 8), weights + k + 8);
+        const __m256i low = Proc::ByteLerpEightAvx2(t, s, _mm256_loadu_ps(weights + k));
+        const __m256i high = Proc::ByteLerpEightAvx2(_mm_srli_si128(t, 8), _mm_srli_si128(s, 8),
+                                                     _mm256_loadu_ps(weights + k + 8));
         // Packing works within 128-bit halves: the words put back in order before the bytes.
         const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
         const __m128i bytes =

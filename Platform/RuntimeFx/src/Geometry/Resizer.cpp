@@ -1,10 +1,10 @@
 #include "Resizer.h"
 
-#include "CubicEnlarge.h"
 #include "Interpolation.h"
 #include "MatFrames.h"
 
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
+#include <MediaCore/Frames/CubicEnlarge.h>
 
 #include <glog/logging.h>
 #include <opencv2/imgproc.hpp>
@@ -34,7 +34,7 @@ void Resizer::Process(SP<Proc::IDataVideo>& frame)
     // Bicubic enlargement of packed colour planes has its own 16-bit path, several times faster than
     // OpenCV's (which filters 8-bit pixels in 32-bit integers), to within 1 of each of its bytes.
     WritePlanes(*frame, *result, description, [&](const cv::Mat& source, cv::Mat& target, int) {
-        if (interpolation == cv::INTER_CUBIC && EnlargeCubic(source, target))
+        if (interpolation == cv::INTER_CUBIC && Proc::EnlargeCubic(source, target))
             return;
         cv::resize(source, target, target.size(), 0.0, 0.0, interpolation);
     });

@@ -25,19 +25,26 @@
 // pool's parallel speed-up.
 //
 // Where the time goes (one thread, machine at load 25-32, beside a 5x5 Gaussian of the photo of 50-68
-// ms): the tilt-shift copies the photo (10 ms), reduces it (105 ms), smooths (22), enlarges (85), inserts
-// the mask (16) and blends (32): its two resizes alone are near 4 Gaussians. The runtime's resizer turns
+// ms): the tilt-shift copied the photo (10 ms), reduced it (105 ms), smoothed (22), enlarged (85), inserted
+// the mask (16) and blended (32): its two resizes alone were near 4 Gaussians. It now enlarges its smoothed
+// copy a row at a time and lays the photo over each row through the mask at once, in 16-bit integers at
+// full opacity: no copy of the photo, no enlarged copy or alpha stored. The runtime's resizer turns
 // the reducers' fast-bilinear method into OpenCV's area resize when shrinking below half, whose
 // non-integer factors take its slow general path (BGRA to 1024x683: 140-210 ms, bilinear 4-5 ms; BGR24
 // to 512x341: 75-112 ms), and the enlargers' method into bicubic (BGRA up to the photo: about 100 ms,
 // bilinear 20-30 ms; BGR24 43-55 ms). The radial blurs are these two resizes between the colour-space
-// conversions to and from BGR24; the bokeh blur adds a gray conversion, the mask levels and a blend at
-// partial opacity (floating point over every pixel). The vignette is a copy of the photo (the baseline
-// itself) and a blend over the ellipse's falloff band; the sketch is the gray conversion and compose's
+// conversions to and from BGR24. The bokeh blur takes an opaque BGRA photo as it is (no conversions) and
+// after the convolution of its 512-pixel copy makes two passes over the rows: the bicubic enlargement
+// written into the result with its gray and the gray's histogram, then each row's mask and the blend at
+// partial opacity in place (exact floating point over every byte). On one thread, beside a Gaussian of
+// 41-48 ms, the blend is about a third of the effect, the enlargement a fifth, the convolution of the small
+// copy, the gray and the histogram about a tenth each. The vignette is one pass over the rows that copies
+// the photo where the mask is clear and blends it with the colour elsewhere; the sketch is the gray conversion and compose's
 // per-byte table; the shape mask the gray bilinear enlargement of its grid.
 //
 // The vignette and the sketch on all (3) cores, each step timed inside the effect at load 14-28, minimum
-// and median of about 40 calls: the vignette's steps are the copy of the photo and the blend. The copy,
+// and median of about 40 calls, before the vignette's copy and blend became one pass: its steps were the
+// copy of the photo and the blend. The copy,
 // the baseline's own work, took 7-13 ms on one thread and takes 1.8-2.5 on the pool; the blend, 5.8-6.2 ms
 // (6.4-7 in 16-byte vectors with the alphas read one by one), reads the whole colour frame, whose alpha
 // is the mask, and reads and writes the photo wherever the mask is not clear (59 % of the pixels): some

@@ -3,11 +3,14 @@
 #include "SubEffectSpy.h"
 
 #include <ImageFx/Effects/BlurBokeh.h>
+#include <ImageFx/Kernels/BokehConvolution.h>
 
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
+#include <MediaCore/Settings/ImplNames.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
+#include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/TranscodingErrors.h>
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 
 namespace Zelbor {
@@ -26,8 +31,7 @@ namespace {
 
 // Recorded sub-effects in the order the effect makes them (the shape generator is a stand-in, not
 // recorded; the colour-space base's back converter comes first, its forward converter with the first frame).
-constexpr int BLENDER = 5;
-constexpr int FORWARD_CONVERTER = 7;
+constexpr int FORWARD_CONVERTER = 4;
 
 // A gray shape picture of the size whose pixel (x, y) is value(x, y).
 SP<IDataVideo> ShapePicture(std::uint32_t width, std::uint32_t height,
@@ -56,13 +60,6 @@ struct BokehFixture
         effect->Process(frame);
         return frame;
     }
-
-    // The mask the blurred frame was blended with, row by row.
-    std::vector<std::vector<std::uint8_t>> LastMask() const
-    {
-        const std::vector<SpiedRun> blends = spy->log->Of(SettingsEffectImageBlender::CLASS_ID);
-        return blends.empty() ? std::vector<std::vector<std::uint8_t>>() : blends.back().secondMask;
-    }
 };
 
 SettingsEffectBlurBokeh Bokeh(double size, double strength, const std::string& name = "shape")
@@ -79,14 +76,6 @@ SP<IDataVideo> Varied(std::uint32_t width, std::uint32_t height, int format = PI
     return MakeFrame(format, width, height, [](int, std::uint32_t x, std::uint32_t y) {
         return static_cast<int>((x * 29 + y * 53 + (x * y) % 7) % 256);
     });
-}
-
-std::set<int> MaskLevels(const std::vector<std::vector<std::uint8_t>>& mask)
-{
-    std::set<int> levels;
-    for (const auto& row : mask)
-        levels.insert(row.begin(), row.end());
-    return levels;
 }
 
 TEST(BlurBokehTest, EmptySettingsLeaveTheFrame)
@@ -139,9 +128,6 @@ TEST(BlurBokehTest, KernelIsTheShapeTurned)
     EXPECT_EQ(PixelAt(*out, 19, 11), (std::vector<int>{150, 100, 50}));
     EXPECT_EQ(PixelAt(*out, 20, 12), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(PixelAt(*out, 21, 13), (std::vector<int>{0, 0, 0}));
-    const auto blend = f.journal.SettingsOf<SettingsEffectImageBlender>(BLENDER);
-    ASSERT_FALSE(blend.empty());
-    EXPECT_EQ(blend.back()->Opacity, 0);
 }
 
 // A one-pixel shape blurs nothing: the result is the brightened frame, values above the threshold
@@ -160,24 +146,44 @@ TEST(BlurBokehTest, OnePixelShapeGivesTheBrightenedFrame)
     }
 }
 
-// A flat blurred frame gives a mask of 255 everywhere; on a varied frame with strength 1 the mask runs
-// down to 0 at the bright end.
+// The blend weight is the opacity (255 - 255 strength, here 127) times the mask: 255 for a flat blurred
+// frame; on a ramp 255 at the dark end, 0 at the bright end. Strength 1 (opacity 0) gives the blurred frame.
 TEST(BlurBokehTest, MaskFollowsTheBlurredBrightness)
 {
+    const auto lerp = [](int blurred, int sharp, int weight) {
+        return (blurred * (65025 - weight) + sharp * weight + 65025 / 2) / 65025;
+    };
     BokehFixture f(ShapePicture(5, 5, [](std::uint32_t, std::uint32_t) { return 200; }));
-    f.effect->SetSettings(Bokeh(0.1, 1.0));
-    f.Run(MakeFrame(PIX_FMT_BGR24, 80, 60, [](int, std::uint32_t, std::uint32_t) { return 90; }));
-    EXPECT_EQ(MaskLevels(f.LastMask()), std::set<int>{255});
+    f.effect->SetSettings(Bokeh(0.1, 0.5));
+    const SP<IDataVideo> flat =
+        f.Run(MakeFrame(PIX_FMT_BGR24, 80, 60, [](int, std::uint32_t, std::uint32_t) { return 90; }));
+    for (const std::uint8_t v : Samples(*flat, 0))
+        ASSERT_EQ(v, 90);
 
     const SP<IDataVideo> ramp = MakeFrame(
         PIX_FMT_BGR24, 80, 60, [](int, std::uint32_t x, std::uint32_t) { return static_cast<int>(x * 3); });
-    f.Run(ramp);
-    const std::vector<std::vector<std::uint8_t>> mask = f.LastMask();
-    ASSERT_EQ(mask.size(), 60u);
-    EXPECT_EQ(mask[30][2], 255);
-    EXPECT_EQ(mask[30][78], 0);
-    const std::set<int> levels = MaskLevels(mask);
-    EXPECT_GT(levels.size(), 5u);
+    BokehFixture blurOnly(ShapePicture(5, 5, [](std::uint32_t, std::uint32_t) { return 200; }));
+    blurOnly.effect->SetSettings(Bokeh(0.1, 1.0));
+    const SP<IDataVideo> blurred = blurOnly.Run(ramp);
+    const SP<IDataVideo> out = f.Run(ramp);
+    for (int c = 0; c < 3; ++c) {
+        const std::uint32_t dark = 2 * 3 + static_cast<std::uint32_t>(c);
+        const std::uint32_t bright = 78 * 3 + static_cast<std::uint32_t>(c);
+        EXPECT_EQ(Sample(*out, 0, dark, 30),
+                  lerp(Sample(*blurred, 0, dark, 30), Sample(*ramp, 0, dark, 30), 127 * 255));
+        // At the bright end the mask is at most the opacity: the weight at most half the dark end's.
+        bool bright_weight = false;
+        for (int m = 0; m <= 127; ++m)
+            bright_weight = bright_weight ||
+                            Sample(*out, 0, bright, 30) ==
+                                lerp(Sample(*blurred, 0, bright, 30), Sample(*ramp, 0, bright, 30), 127 * m);
+        EXPECT_TRUE(bright_weight);
+    }
+    // Between them the weight takes many levels.
+    std::set<int> differences;
+    for (std::uint32_t x = 0; x < 80 * 3; ++x)
+        differences.insert(Sample(*out, 0, x, 30) - Sample(*blurred, 0, x, 30));
+    EXPECT_GT(differences.size(), 5u);
 }
 
 // Frames of other formats are worked on in RGB24 or BGR24 and come back in their own; odd sizes come back
@@ -251,6 +257,161 @@ TEST(BlurBokehTest, StockShapes)
         EXPECT_NE(AllSamples(*frame), AllSamples(*original));
         // The highlight spreads into its neighbourhood.
         EXPECT_GT(PixelAt(*frame, 22, 22)[0], 30);
+    }
+}
+
+// The blur step by step with the runtime's own effects: the frame reduced to fit 512 x 512 (fast bilinear),
+// convolved, enlarged back (bicubic luma, bilinear chroma), turned gray, its levels made into the mask and
+// the frame blended over the blurred copy through the mask at the opacity. The effect, which does the steps
+// after the convolution a few rows at a time, gives the same bytes.
+SP<IDataVideo> BokehStepByStep(const SP<IDataVideo>& frame, const std::vector<float>& shape,
+                               std::uint32_t side, double strength)
+{
+    const Conf::FrameInfo info = *frame->GetFrameInfo();
+    const auto make = [](const std::string& id) {
+        return Effects()->CreateOneInputEffect(id, ImplNames::DEFAULT, nullptr);
+    };
+    SettingsResizer resize;
+    resize.Mode = SettingsResizer::MODE_SIZE;
+    resize.Fit = SettingsResizer::FIT_INSIDE_SHRINK;
+    resize.Width = 512;
+    resize.Height = 512;
+    resize.AspectNum = info.aspectNum;
+    resize.AspectDen = info.aspectDen;
+    resize.Method = SettingsResizer::METHOD_FAST_BILINEAR;
+    SP<IOneInputEffectVideo> reducer = make(SettingsResizer::CLASS_ID);
+    reducer->SetSettings(resize);
+    SP<IDataVideo> small = frame;
+    reducer->Process(small);
+
+    // The kernel: the shape's values, those above 0.75 times 5, turned by 180 degrees.
+    std::vector<float> kernel(shape.size());
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const float v = shape[i] > 0.75f ? shape[i] * 5.0f : shape[i];
+        kernel[shape.size() - 1 - i] = v;
+        sum += v;
+    }
+    SP<IDataVideo> blurred = Frames()->CreateDataVideo(small->GetPixelFormat(), small->GetFrameInfo());
+    BokehConvolve(static_cast<const IDataVideo&>(*small).GetPlane(0), small->GetFrameInfo()->width,
+                  small->GetFrameInfo()->height, kernel, side, side, sum, 0.75f, 5.0f, blurred->GetPlane(0));
+
+    resize.Fit = SettingsResizer::FIT_EXACT;
+    resize.Width = static_cast<int>(info.width + info.width % 2);
+    resize.Height = static_cast<int>(info.height + info.height % 2);
+    resize.Method = SettingsResizer::METHOD_BICUBLIN;
+    SP<IOneInputEffectVideo> enlarger = make(SettingsResizer::CLASS_ID);
+    enlarger->SetSettings(resize);
+    enlarger->Process(blurred);
+    blurred->SetRegion(0, 0, info.width, info.height);
+
+    const SP<IDataVideo> gray = Convert(blurred, {PIX_FMT_GRAY8});
+    const std::vector<std::uint8_t> levels = Samples(*gray, 0);
+    std::array<std::uint64_t, 256> histogram{};
+    for (const std::uint8_t v : levels)
+        ++histogram[v];
+    const auto tail = static_cast<std::uint64_t>(static_cast<double>(levels.size()) * 0.05);
+    int lo = 0;
+    for (std::uint64_t running = 0; (running += histogram[static_cast<std::size_t>(lo)]) < tail;)
+        ++lo;
+    int hi = 255;
+    for (std::uint64_t running = 0; (running += histogram[static_cast<std::size_t>(hi)]) < tail;)
+        --hi;
+    const int level = lo + static_cast<int>(std::lround((hi - lo) * 0.5));
+    const int opacity = static_cast<int>(255.0 - 255.0 * strength);
+    const Plane mask = gray->GetPlane(0);
+    for (std::uint32_t y = 0; y < mask.rows; ++y) {
+        for (std::uint32_t x = 0; x < mask.widthBytes; ++x) {
+            std::uint8_t& v = *mask.GetOffsetPtr(x, y);
+            if (v >= level && level < hi)
+                v = static_cast<std::uint8_t>(
+                    std::clamp(255 + (v - level) * (opacity - 255) / (hi - level), 0, 255));
+            else
+                v = 255;
+        }
+    }
+
+    SP<IDataVideo> sharp = frame->Clone(IDataVideo::ShareData);
+    sharp->SetExtraPlane(0, static_cast<const IDataVideo&>(*gray).GetPlane(0));
+    SP<ITwoInputEffectVideo> blender =
+        Effects()->CreateTwoInputEffect(SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, nullptr);
+    blender->SetSettings(
+        SettingsEffectImageBlender(0, 0, opacity, SettingsEffectImageBlender::BLEND_ALPHA_OVER));
+    blender->Process(blurred, sharp);
+    return blurred;
+}
+
+// A photo-like frame: smooth gradients with fine texture and a few highlights, packed pixels of the format
+// (alpha, where there is one, opaque or from alpha(x, y)).
+SP<IDataVideo> Photo(int format, std::uint32_t width, std::uint32_t height,
+                     const std::function<int(std::uint32_t, std::uint32_t)>& alpha = nullptr)
+{
+    return MakePacked(format, width, height, [&](std::uint32_t x, std::uint32_t y) {
+        const int base = static_cast<int>((x * 200) / width + (y * 40) / height);
+        const int texture = static_cast<int>((x * 13 + y * 7) % 23);
+        const int spot = (x % 97 < 4 && y % 89 < 4) ? 255 : -1;
+        std::vector<int> pixel{spot >= 0 ? spot : base + texture,
+                               spot >= 0 ? spot : (base * 3 / 4 + texture * 2) % 256,
+                               spot >= 0 ? spot : 255 - base};
+        if (PixFmtDescription::Find(format)->bytesPerPixel[0] == 4)
+            pixel.push_back(alpha ? alpha(x, y) : 255);
+        return pixel;
+    });
+}
+
+// A 5 x 5 shape at size 5 / 384 of a frame whose working copy is 512 x 384: the shape keeps its size.
+struct ScaledShape
+{
+    std::vector<float> values;
+    SP<IDataVideo> picture = ShapePicture(5, 5, [](std::uint32_t x, std::uint32_t y) {
+        return (x == 2 || y == 2) ? 255 : ((x + y) % 2 == 0 ? 120 : 40);
+    });
+    ScaledShape()
+    {
+        for (const std::uint8_t v : Samples(*picture, 0))
+            values.push_back(static_cast<float>(v) / 255.0f);
+    }
+};
+
+TEST(BlurBokehTest, EnlargesMeasuresAndBlendsAsTheRuntimesEffectsDo)
+{
+    for (const std::uint32_t width : {1200u, 1199u}) {
+        SCOPED_TRACE(width);
+        const std::uint32_t height = width == 1200 ? 900 : 899;
+        const ScaledShape shape;
+        BokehFixture f(shape.picture);
+        f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+        for (const int format : {PIX_FMT_BGR24, PIX_FMT_RGB24}) {
+            const SP<IDataVideo> frame = Photo(format, width, height);
+            const SP<IDataVideo> out = f.Run(frame);
+            const SP<IDataVideo> expected = BokehStepByStep(frame, shape.values, 5, 0.5);
+            ASSERT_EQ(out->GetFrameInfo()->width, width);
+            EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
+        }
+    }
+}
+
+// Opaque frames of four-byte pixels are blurred as they are: the bytes are those of the frame converted to
+// three bytes, blurred and converted back. Frames that are not opaque are converted (laid over black).
+TEST(BlurBokehTest, FourBytePixelsAsConvertedFrames)
+{
+    const ScaledShape shape;
+    for (const int format : {PIX_FMT_BGRA, PIX_FMT_RGBA}) {
+        for (const bool opaque : {true, false}) {
+            SCOPED_TRACE(std::to_string(format) + (opaque ? " opaque" : " translucent"));
+            const SP<IDataVideo> frame = Photo(format, 1200, 900, [&](std::uint32_t x, std::uint32_t y) {
+                return opaque || (x + y) % 500 != 7 ? 255 : 100;
+            });
+            BokehFixture f(shape.picture);
+            f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+            const SP<IDataVideo> out = f.Run(frame);
+            ASSERT_EQ(out->GetPixelFormat(), format);
+            BokehFixture three(shape.picture);
+            three.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+            const SP<IDataVideo> expected =
+                Convert(three.Run(Convert(frame, {PIX_FMT_RGB24, PIX_FMT_BGR24})), {format});
+            EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 
 #include <PictureParams/SettingsEffectTiltShift.h>
 
+#include <PictureParams/SettingsEffectShapeMask.h>
+
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
 #include <MediaCore/Settings/SettingsResizer.h>
@@ -178,6 +182,98 @@ TEST(TiltShiftTest, NarrowFramesAreNotResized)
     EXPECT_EQ(f.Runs(ENLARGER), 0u);
     EXPECT_EQ(f.Runs(SMOOTHER), 1u);
     EXPECT_EQ(f.Runs(CONVERTER), 1u);
+}
+
+// The tilt-shift step by step with the runtime's own effects: the frame reduced towards 1024 x 768 (fast
+// bilinear), smoothed, enlarged back to its size rounded up to even (bicubic), given the shape mask as its
+// alpha and laid over a copy of the frame at full opacity, the frame's alpha kept.
+SP<IDataVideo> TiltShiftStepByStep(const SP<IDataVideo>& frame, const SettingsEffectTiltShift& s)
+{
+    const Conf::FrameInfo info = *frame->GetFrameInfo();
+    const auto make = [](const std::string& id) {
+        return Effects()->CreateOneInputEffect(id, ImplNames::DEFAULT, nullptr);
+    };
+    SettingsResizer resize;
+    resize.Mode = SettingsResizer::MODE_SIZE;
+    resize.Fit = SettingsResizer::FIT_INSIDE_SHRINK;
+    resize.Width = 1024;
+    resize.Height = 768;
+    resize.AspectNum = 1;
+    resize.AspectDen = 1;
+    resize.Method = SettingsResizer::METHOD_FAST_BILINEAR;
+    SP<IOneInputEffectVideo> reducer = make(SettingsResizer::CLASS_ID);
+    reducer->SetSettings(resize);
+    SP<IDataVideo> work = frame;
+    reducer->Process(work);
+    if (work == frame)
+        work = frame->Clone(IDataVideo::CopyDataCompact);
+
+    SettingsEffectSmartBlur smoothing;
+    smoothing.LumaRadius = 100;
+    smoothing.ChromaRadius = 100;
+    smoothing.SetLumaBlur(s.BLUR);
+    smoothing.SetChromaBlur(s.BLUR);
+    smoothing.LumaSharpen = s.SHARPEN;
+    smoothing.ChromaSharpen = s.SHARPEN;
+    smoothing.LumaThreshold = 0;
+    smoothing.ChromaThreshold = 0;
+    SP<IOneInputEffectVideo> smoother = make(SettingsEffectSmartBlur::CLASS_ID);
+    smoother->SetSettings(smoothing);
+    smoother->Process(work);
+
+    resize.Fit = 0;
+    resize.Width = static_cast<int>(info.width + info.width % 2);
+    resize.Height = static_cast<int>(info.height + info.height % 2);
+    resize.AspectNum = info.aspectNum;
+    resize.AspectDen = info.aspectDen;
+    resize.Method = SettingsResizer::METHOD_BICUBLIN;
+    SP<IOneInputEffectVideo> enlarger = make(SettingsResizer::CLASS_ID);
+    enlarger->SetSettings(resize);
+    enlarger->Process(work);
+    work->SetRegion(0, 0, info.width, info.height);
+
+    SP<IOneInputEffectVideo> masker = make(SettingsEffectShapeMask::CLASS_ID);
+    masker->SetSettings(s.Mask);
+    SP<IDataVideo> mask = work;
+    masker->Process(mask);
+    SP<ITwoInputEffectVideo> inserter =
+        Effects()->CreateTwoInputEffect(SettingsEffectAlphaInserter::CLASS_ID, ImplNames::DEFAULT, nullptr);
+    inserter->SetSettings(SettingsEffectAlphaInserter());
+    inserter->Process(work, mask);
+    work->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+
+    SP<IDataVideo> copy = frame->Clone(IDataVideo::CopyDataCompact);
+    SP<ITwoInputEffectVideo> blender =
+        Effects()->CreateTwoInputEffect(SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, nullptr);
+    blender->SetSettings(SettingsEffectImageBlender(0, 0, 255, SettingsEffectImageBlender::BLEND_ALPHA_KEEP));
+    blender->Process(copy, work);
+    return copy;
+}
+
+// Frames of packed colour pixels are enlarged and laid over a row at a time: the same bytes as the steps
+// one by one, for three- and four-byte pixels, frames the reducer shrinks and frames it keeps (odd sizes
+// enlarged by one pixel), alpha kept.
+TEST(TiltShiftTest, RowByRowGivesTheStepsBytes)
+{
+    SettingsEffectTiltShift s;
+    s.Mask.X = 0.4;
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_RGB24, PIX_FMT_BGRA, PIX_FMT_RGBA}) {
+        for (const auto& size : {std::make_pair(1600u, 1200u), std::make_pair(401u, 299u)}) {
+            SCOPED_TRACE(std::to_string(format) + " " + std::to_string(size.first));
+            const SP<IDataVideo> frame =
+                MakeFrame(format, size.first, size.second, [](int, std::uint32_t x, std::uint32_t y) {
+                    return static_cast<int>((x * 7 + y * 3 + (x / 17) * (y / 13)) % 256);
+                });
+            const std::vector<std::vector<std::uint8_t>> before = AllSamples(*frame);
+            TiltShiftFixture f;
+            f.effect->SetSettings(s);
+            SP<IDataVideo> out = frame;
+            f.effect->Process(out);
+            EXPECT_EQ(AllSamples(*frame), before);
+            ASSERT_EQ(out->GetPixelFormat(), format);
+            EXPECT_TRUE(AllSamples(*out) == AllSamples(*TiltShiftStepByStep(frame, s)));
+        }
+    }
 }
 
 }  // namespace

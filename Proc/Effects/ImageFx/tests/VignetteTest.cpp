@@ -3,7 +3,12 @@
 
 #include <ImageFx/Effects/Vignette.h>
 
+#include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectVignette.h>
+
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
+#include <MediaCore/Settings/SettingsEffectImageBlender.h>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +123,8 @@ TEST(VignetteTest, ColourChangeKeepsTheMask)
     EXPECT_EQ(f.Runs(MASK), 1u);
     EXPECT_EQ(f.Runs(EXTRACTOR), 1u);
     EXPECT_EQ(f.Runs(INSERTER), 2u);
-    EXPECT_EQ(f.Runs(BLENDER), 2u);
+    // Packed colour pixels are laid over a row at a time, without the blender.
+    EXPECT_EQ(f.Runs(BLENDER), 0u);
     EXPECT_EQ(PixelAt(*frame, 0, 0), (std::vector<int>{0, 0, 255}));  // blue, green, red
     EXPECT_EQ(PixelAt(*frame, 60, 40), (std::vector<int>{128, 128, 128}));
 
@@ -128,6 +134,46 @@ TEST(VignetteTest, ColourChangeKeepsTheMask)
     f.effect->Process(frame);
     EXPECT_EQ(f.Runs(MASK), 2u);
     EXPECT_EQ(f.Runs(EXTRACTOR), 2u);
+}
+
+// Packed colour pixels of three bytes, or four with alpha last, are laid over in one pass over the rows:
+// the bytes of the runtime's blender laying the colour frame, with the shape mask for its alpha, over a copy
+// of the frame at full opacity and keeping the frame's alpha.
+TEST(VignetteTest, RowByRowGivesTheBlendersBytes)
+{
+    SettingsEffectVignette s;
+    s.Color = Color(200, 40, 90, 255);
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_RGB24, PIX_FMT_BGRA, PIX_FMT_RGBA}) {
+        SCOPED_TRACE(format);
+        const SP<IDataVideo> frame = MakeFrame(format, 333, 211, [](int, std::uint32_t x, std::uint32_t y) {
+            return static_cast<int>((x * 5 + y * 11) % 256);
+        });
+        VignetteFixture f;
+        f.effect->SetSettings(s);
+        SP<IDataVideo> out = frame;
+        f.effect->Process(out);
+        ASSERT_EQ(out->GetPixelFormat(), format);
+
+        SP<IOneInputEffectVideo> masker =
+            Effects()->CreateOneInputEffect(SettingsEffectShapeMask::CLASS_ID, ImplNames::DEFAULT, nullptr);
+        masker->SetSettings(s.Mask);
+        SP<IDataVideo> mask = frame;
+        masker->Process(mask);
+        SP<IDataVideo> colours = Frames()->CreateDataVideo(format, frame->GetFrameInfo());
+        colours->Fill(s.Color);
+        SP<ITwoInputEffectVideo> inserter = Effects()->CreateTwoInputEffect(
+            SettingsEffectAlphaInserter::CLASS_ID, ImplNames::DEFAULT, nullptr);
+        inserter->SetSettings(SettingsEffectAlphaInserter());
+        inserter->Process(colours, mask);
+        colours->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
+        SP<IDataVideo> expected = frame->Clone(IDataVideo::CopyDataCompact);
+        SP<ITwoInputEffectVideo> blender = Effects()->CreateTwoInputEffect(
+            SettingsEffectImageBlender::CLASS_ID, ImplNames::DEFAULT, nullptr);
+        blender->SetSettings(
+            SettingsEffectImageBlender(0, 0, 255, SettingsEffectImageBlender::BLEND_ALPHA_KEEP));
+        blender->Process(expected, colours);
+        EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/TiltShift.h>
 
+#include "Composite/LayOverRows.h"
 #include "Composite/SubEffects.h"
 
 #include <ImageFx/Framework/EffectBaseOneInput.h>
@@ -7,6 +8,8 @@
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectTiltShift.h>
 
+#include <MediaCore/Frames/CubicEnlarge.h>
+#include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
@@ -15,6 +18,10 @@
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Zelbor {
 namespace Proc {
@@ -77,6 +84,9 @@ public:
 protected:
     void ProcessInternalImpl(SP<IDataVideo>& frame) override
     {
+        const int bytes = RowBlendBytes(frame->GetPixelFormat());
+        if (bytes != 0 && frame->GetFrameInfo()->width >= 5 && LayOverSmoothed(frame, bytes))
+            return;
         // The caller's frame is never written: the blend goes into a copy.
         SP<IDataVideo> copy = frame->Clone(IDataVideo::CopyDataCompact);
         const Conf::FrameInfo info = *copy->GetFrameInfo();
@@ -86,26 +96,7 @@ protected:
 
         const bool reduce = width >= 5;
         if (reduce) {
-            if (!m_maskFrame || *m_maskFrame->GetFrameInfo() != info) {
-                SettingsResizer reducer;
-                reducer.Mode = SettingsResizer::MODE_SIZE;
-                reducer.Fit = SettingsResizer::FIT_INSIDE_SHRINK;
-                reducer.Width = 1024;
-                reducer.Height = 768;
-                reducer.AspectNum = 1;
-                reducer.AspectDen = 1;
-                reducer.Method = SettingsResizer::METHOD_FAST_BILINEAR;
-                m_reducer->SetSettings(reducer);
-                SettingsResizer enlarger;
-                enlarger.Mode = SettingsResizer::MODE_SIZE;
-                enlarger.Fit = 0;
-                enlarger.Width = static_cast<int>(width + width % 2);
-                enlarger.Height = static_cast<int>(height + height % 2);
-                enlarger.AspectNum = info.aspectNum;
-                enlarger.AspectDen = info.aspectDen;
-                enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
-                m_enlarger->SetSettings(enlarger);
-            }
+            PrepareResizers(info);
             m_reducer->Process(work);
         }
         // A frame the reducer leaves as it is gets a copy of its own for the smoothing.
@@ -149,6 +140,84 @@ protected:
     }
 
 private:
+    // The reducer's and the enlarger's settings for frames of the description, set with the first frame
+    // of a description (as the mask is made).
+    void PrepareResizers(const Conf::FrameInfo& info)
+    {
+        if (m_maskFrame && *m_maskFrame->GetFrameInfo() == info)
+            return;
+        SettingsResizer reducer;
+        reducer.Mode = SettingsResizer::MODE_SIZE;
+        reducer.Fit = SettingsResizer::FIT_INSIDE_SHRINK;
+        reducer.Width = 1024;
+        reducer.Height = 768;
+        reducer.AspectNum = 1;
+        reducer.AspectDen = 1;
+        reducer.Method = SettingsResizer::METHOD_FAST_BILINEAR;
+        m_reducer->SetSettings(reducer);
+        SettingsResizer enlarger;
+        enlarger.Mode = SettingsResizer::MODE_SIZE;
+        enlarger.Fit = 0;
+        enlarger.Width = static_cast<int>(info.width + info.width % 2);
+        enlarger.Height = static_cast<int>(info.height + info.height % 2);
+        enlarger.AspectNum = info.aspectNum;
+        enlarger.AspectDen = info.aspectDen;
+        enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
+        m_enlarger->SetSettings(enlarger);
+    }
+
+    // Frames of RowBlendBytes formats: the smoothed copy is enlarged a row at a time and the frame laid
+    // over it through the mask at once, into a new frame: the bytes of the steps below, without the copy
+    // of the frame, the enlarged copy or its alpha. False, with nothing done that lasts, when the smoother
+    // gives another format.
+    bool LayOverSmoothed(SP<IDataVideo>& frame, int bytes)
+    {
+        const Conf::FrameInfo info = *frame->GetFrameInfo();
+        PrepareResizers(info);
+        SP<IDataVideo> work = frame;
+        m_reducer->Process(work);
+        if (work == frame)
+            work = frame->Clone(IDataVideo::CopyDataCompact);
+        m_smoother->Process(work);
+        if (work->GetPixelFormat() != frame->GetPixelFormat())
+            return false;
+        if (!m_maskFrame || *m_maskFrame->GetFrameInfo() != info) {
+            m_extraAlpha = nullptr;
+            m_mask->SetSettings(GetCurrentSettings().Mask);
+            // The shape mask reads only the frame's description.
+            SP<IDataVideo> mask = frame;
+            m_mask->Process(mask);
+            m_maskFrame = mask;
+        }
+
+        const ConstPlane small = static_cast<const IDataVideo&>(*work).GetPlane(0);
+        const cv::Mat smallMat(static_cast<int>(small.rows), static_cast<int>(small.widthBytes) / bytes,
+                               CV_8UC(bytes), const_cast<std::uint8_t*>(small.data),
+                               static_cast<std::size_t>(small.stride));
+        const int width = static_cast<int>(info.width);
+        const CubicEnlarger enlarger(
+            smallMat, cv::Size(width + width % 2, static_cast<int>(info.height + info.height % 2)));
+        SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(frame->GetPixelFormat(), &info);
+        const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
+        const ConstPlane mask = static_cast<const IDataVideo&>(*m_maskFrame).GetPlane(0);
+        const Plane target = result->GetPlane(0);
+        ForStripes(cv::Range(0, static_cast<int>(info.height)), width, [&](const cv::Range& band) {
+            // The enlarged row, one pixel wider than the frame where it is odd, in a buffer the thread
+            // keeps (of this size each would take fresh pages).
+            thread_local std::vector<std::uint8_t> smoothed;
+            smoothed.resize(std::max(smoothed.size(), static_cast<std::size_t>(width + 1) * bytes));
+            CubicEnlarger::Rows rows(enlarger);
+            for (int y = band.start; y < band.end; ++y) {
+                const auto row = static_cast<std::uint32_t>(y);
+                rows.Make(y, smoothed.data());
+                LayOverRow(source.GetOffsetPtr(0, row), smoothed.data(), mask.GetOffsetPtr(0, row),
+                           target.GetOffsetPtr(0, row), width, bytes);
+            }
+        });
+        frame = result;
+        return true;
+    }
+
     RefCountImpl m_refCount;
     SP<IOneInputEffectVideo> m_converter;
     SP<IOneInputEffectVideo> m_smoother;

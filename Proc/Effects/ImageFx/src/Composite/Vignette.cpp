@@ -1,5 +1,6 @@
 #include <ImageFx/Effects/Vignette.h>
 
+#include "Composite/LayOverRows.h"
 #include "Composite/SubEffects.h"
 
 #include <ImageFx/Framework/EffectBaseOneInput.h>
@@ -7,6 +8,7 @@
 #include <PictureParams/SettingsEffectShapeMask.h>
 #include <PictureParams/SettingsEffectVignette.h>
 
+#include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/SettingsEffectAlphaInserter.h>
 #include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
@@ -96,10 +98,30 @@ protected:
             m_colourFrame = colourFrame;
         }
 
-        // The caller's frame is never written: the blend goes into a copy.
-        picture = picture->Clone(IDataVideo::CopyDataCompact);
-        m_blender->Process(picture, m_colourFrame);
-        frame = picture;
+        // The caller's frame is never written: the blend goes into a new frame, in one pass over the rows
+        // for packed colour pixels, else into a copy by the blender.
+        const int bytes = RowBlendBytes(format);
+        if (bytes == 0) {
+            picture = picture->Clone(IDataVideo::CopyDataCompact);
+            m_blender->Process(picture, m_colourFrame);
+            frame = picture;
+            return;
+        }
+        SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(format, picture->GetFrameInfo());
+        const ConstPlane source = static_cast<const IDataVideo&>(*picture).GetPlane(0);
+        const ConstPlane colours = static_cast<const IDataVideo&>(*m_colourFrame).GetPlane(0);
+        const ConstPlane mask = static_cast<const IDataVideo&>(*m_maskFrame).GetPlane(0);
+        const Plane target = result->GetPlane(0);
+        const auto width = static_cast<int>(picture->GetFrameInfo()->width);
+        ForStripes(cv::Range(0, static_cast<int>(picture->GetFrameInfo()->height)), width,
+                   [&](const cv::Range& band) {
+                       for (int y = band.start; y < band.end; ++y) {
+                           const auto row = static_cast<std::uint32_t>(y);
+                           LayOverRow(source.GetOffsetPtr(0, row), colours.GetOffsetPtr(0, row),
+                                      mask.GetOffsetPtr(0, row), target.GetOffsetPtr(0, row), width, bytes);
+                       }
+                   });
+        frame = result;
     }
 
 private:

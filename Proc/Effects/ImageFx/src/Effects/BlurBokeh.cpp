@@ -10,10 +10,10 @@
 #include <PictureParams/SettingsEffectBlurBokeh.h>
 #include <PictureParams/SettingsEffectVideoGenerator.h>
 
+#include <MediaCore/Frames/ByteLerp.h>
+#include <MediaCore/Frames/CubicEnlarge.h>
 #include <MediaCore/Frames/ForStripes.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
-#include <MediaCore/Settings/SettingsEffectExtraAlphaExtractor.h>
-#include <MediaCore/Settings/SettingsEffectImageBlender.h>
 #include <MediaCore/Settings/SettingsResizer.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
@@ -22,9 +22,11 @@
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
 #include <glog/logging.h>
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +41,85 @@ namespace {
 int BokehOpacity(double strength)
 {
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
+}
+
+// The runtime's gray of packed pixels (BT.601 luma in 256ths, as its colour-space converter makes it) of n
+// pixels of bytes bytes each, the red byte at red and the blue at 2 - red.
+void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, int n)
+{
+    const unsigned redWeight = 77;
+    const unsigned blueWeight = 29;
+    const unsigned first = red == 0 ? redWeight : blueWeight;
+    const unsigned third = red == 0 ? blueWeight : redWeight;
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(first));
+    const cv::v_uint16x8 w1 = cv::v_setall_u16(150);
+    const cv::v_uint16x8 w2 = cv::v_setall_u16(static_cast<std::uint16_t>(third));
+    const cv::v_uint16x8 half = cv::v_setall_u16(128);
+    const auto luma = [&](const cv::v_uint8x16& c0, const cv::v_uint8x16& c1, const cv::v_uint8x16& c2) {
+        cv::v_uint16x8 a0, a1, b0, b1, d0, d1;
+        cv::v_expand(c0, a0, a1);
+        cv::v_expand(c1, b0, b1);
+        cv::v_expand(c2, d0, d1);
+        const cv::v_uint16x8 low =
+            (cv::v_mul_wrap(a0, w0) + cv::v_mul_wrap(b0, w1) + cv::v_mul_wrap(d0, w2) + half) >> 8;
+        const cv::v_uint16x8 high =
+            (cv::v_mul_wrap(a1, w0) + cv::v_mul_wrap(b1, w1) + cv::v_mul_wrap(d1, w2) + half) >> 8;
+        return cv::v_pack(low, high);
+    };
+    for (; x + 16 <= n; x += 16) {
+        cv::v_uint8x16 c0, c1, c2, c3;
+        if (bytes == 3)
+            cv::v_load_deinterleave(row + 3 * x, c0, c1, c2);
+        else
+            cv::v_load_deinterleave(row + 4 * x, c0, c1, c2, c3);
+        cv::v_store(gray + x, luma(c0, c1, c2));
+    }
+#endif
+    for (; x < n; ++x) {
+        const std::uint8_t* p = row + bytes * x;
+        gray[x] = static_cast<std::uint8_t>((first * p[0] + 150u * p[1] + third * p[2] + 128u) >> 8);
+    }
+}
+
+// The first three bytes of each pixel of from into to, of the same size, the fourth (where to has four)
+// opaque.
+void RepackPixels(const cv::Mat& from, const cv::Mat& to)
+{
+    const int fromBytes = from.channels();
+    const int toBytes = to.channels();
+    for (int y = 0; y < from.rows; ++y) {
+        const std::uint8_t* in = from.ptr<std::uint8_t>(y);
+        std::uint8_t* out = const_cast<std::uint8_t*>(to.ptr<std::uint8_t>(y));
+        for (int x = 0; x < from.cols; ++x) {
+            std::memcpy(out + toBytes * x, in + fromBytes * x, 3);
+            if (toBytes == 4)
+                out[4 * x + 3] = 255;
+        }
+    }
+}
+
+// Adds the bytes of a row to four interleaved counts, so that runs of one value do not wait on one
+// counter; eight bytes are read at once and taken apart in registers.
+void CountBytes(const std::uint8_t* row, std::uint32_t n,
+                std::array<std::array<std::uint32_t, 256>, 4>& counts)
+{
+    std::uint32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, row + x, sizeof(bytes));
+        ++counts[0][bytes & 0xFF];
+        ++counts[1][(bytes >> 8) & 0xFF];
+        ++counts[2][(bytes >> 16) & 0xFF];
+        ++counts[3][(bytes >> 24) & 0xFF];
+        ++counts[0][(bytes >> 32) & 0xFF];
+        ++counts[1][(bytes >> 40) & 0xFF];
+        ++counts[2][(bytes >> 48) & 0xFF];
+        ++counts[3][bytes >> 56];
+    }
+    for (; x < n; ++x)
+        ++counts[0][row[x]];
 }
 
 // The bytes of a row through a 256-entry table, 64 at a time with byte permutes (two 128-entry halves,
@@ -63,6 +144,159 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t MapBytesAvx
 }
 #endif
 
+// The bytes of a row through a 256-entry table, in place.
+void MapBytes(const std::uint8_t* table, std::uint8_t* row, std::uint32_t n)
+{
+    std::uint32_t x = 0;
+#if IMAGEFX_AVX512_DISPATCH
+    if (CpuDispatch::HasAvx512Vbmi())
+        x = MapBytesAvx512(table, row, n);
+#endif
+    for (; x < n; ++x)
+        row[x] = table[row[x]];
+}
+
+#if IMAGEFX_AVX2_DISPATCH
+// BlendRow sixteen three-byte pixels at a time, each pixel's mask spread over its three bytes; returns
+// the pixels done.
+IMAGEFX_TARGET_AVX2 std::uint32_t BlendRowAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                               const std::uint8_t* mask, std::uint32_t n, unsigned opacity)
+{
+    // Byte i of the 48 takes the mask of pixel i / 3.
+    const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                               _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                               _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(opacity));
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) == 0xFFFF)
+            continue;  // weight 0 keeps the blurred pixels
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
+            // Weight 255 * opacity: Lerp is (t (255 - opacity) + s opacity + 127) / 255 rounded down, whose
+            // numerator x stays below 65535, where x / 255 rounded down is (x + 1 + x / 256) / 256.
+            const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - opacity));
+            const __m256i take = _mm256_set1_epi16(static_cast<short>(opacity));
+            for (std::uint32_t part = 0; part < 3; ++part) {
+                auto* t = reinterpret_cast<__m128i*>(target + 3 * i + 16 * part);
+                const auto* s = reinterpret_cast<const __m128i*>(source + 3 * i + 16 * part);
+                const __m256i x = _mm256_add_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(t)), keep),
+                                     _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(s)), take)),
+                    _mm256_set1_epi16(127));
+                const __m256i q = _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+                _mm_storeu_si128(
+                    t, _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8)));
+            }
+            continue;
+        }
+        for (std::uint32_t part = 0; part < 3; ++part) {
+            const __m128i partMasks = _mm_shuffle_epi8(m, spread[part]);
+            const __m256 low = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(partMasks)), scale);
+            const __m256 high =
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(partMasks, 8))), scale);
+            auto* t = reinterpret_cast<__m128i*>(target + 3 * i + 16 * part);
+            const auto* s = reinterpret_cast<const __m128i*>(source + 3 * i + 16 * part);
+            const __m128i tv = _mm_loadu_si128(t);
+            const __m128i sv = _mm_loadu_si128(s);
+            const __m256i lowBytes = ByteLerpEightAvx2(tv, sv, low);
+            const __m256i highBytes = ByteLerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
+            // Packing works within 128-bit halves: the words put back in order before the bytes.
+            const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lowBytes, highBytes), 0xD8);
+            _mm_storeu_si128(
+                t, _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+        }
+    }
+    return i;
+}
+#endif
+
+// n three-byte pixels of target (the blurred row) moved toward those of source (the frame's) by the
+// weight opacity * mask, as the blender moves them.
+void BlendRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* mask, std::uint32_t n,
+              unsigned opacity)
+{
+    std::uint32_t i = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        i = BlendRowAvx2(target, source, mask, n, opacity);
+#endif
+    for (; i < n; ++i) {
+        const unsigned w = opacity * mask[i];
+        for (std::uint32_t c = 0; c < 3; ++c)
+            target[3 * i + c] = ByteLerp(target[3 * i + c], source[3 * i + c], w);
+    }
+}
+
+#if IMAGEFX_AVX2_DISPATCH
+// BlendOpaqueRow sixteen pixels at a time; returns the pixels done, or n + 1 at a pixel not opaque.
+IMAGEFX_TARGET_AVX2 std::uint32_t BlendOpaqueRowAvx2(std::uint8_t* target, const std::uint8_t* source,
+                                                     const std::uint8_t* mask, std::uint32_t n,
+                                                     unsigned opacity)
+{
+    // Byte i of the 64 takes the mask of pixel i / 4.
+    const __m128i spread[4] = {_mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3),
+                               _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7),
+                               _mm_setr_epi8(8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11),
+                               _mm_setr_epi8(12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15)};
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(opacity));
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        __m128i sources[4];
+        __m128i seen = alphas;
+        for (std::uint32_t part = 0; part < 4; ++part) {
+            sources[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16 * part));
+            seen = _mm_and_si128(seen, sources[part]);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(seen, alphas)) != 0xFFFF)
+            return n + 1;
+        for (std::uint32_t part = 0; part < 4; ++part) {
+            auto* t = reinterpret_cast<__m128i*>(target + 4 * i + 16 * part);
+            const __m128i partMasks = _mm_shuffle_epi8(m, spread[part]);
+            const __m256 low = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(partMasks)), scale);
+            const __m256 high =
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(partMasks, 8))), scale);
+            const __m128i tv = _mm_loadu_si128(t);
+            const __m128i sv = sources[part];
+            const __m256i lowBytes = ByteLerpEightAvx2(tv, sv, low);
+            const __m256i highBytes = ByteLerpEightAvx2(_mm_srli_si128(tv, 8), _mm_srli_si128(sv, 8), high);
+            // Packing works within 128-bit halves: the words put back in order before the bytes.
+            const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lowBytes, highBytes), 0xD8);
+            const __m128i blended =
+                _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+            _mm_storeu_si128(t, _mm_or_si128(blended, alphas));
+        }
+    }
+    return i;
+}
+#endif
+
+// n four-byte pixels (alpha last) of target moved toward those of source as BlendRow moves them, the
+// alpha of each made opaque. False, with the row partly done, when a pixel of source is not opaque.
+bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* mask,
+                    std::uint32_t n, unsigned opacity)
+{
+    std::uint32_t i = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        i = BlendOpaqueRowAvx2(target, source, mask, n, opacity);
+#endif
+    if (i > n)
+        return false;
+    for (; i < n; ++i) {
+        if (source[4 * i + 3] != 255)
+            return false;
+        const unsigned w = opacity * mask[i];
+        for (std::uint32_t c = 0; c < 3; ++c)
+            target[4 * i + c] = ByteLerp(target[4 * i + c], source[4 * i + c], w);
+        target[4 * i + 3] = 255;
+    }
+    return true;
+}
+
 class BlurBokeh : public EffectBaseCSCOneInput<SettingsEffectBlurBokeh>
 {
 public:
@@ -70,14 +304,10 @@ public:
         : EffectBaseCSCOneInput(std::move(effectFactory), std::move(frameFactory)),
           m_generator(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectVideoGenerator::CLASS_ID)),
           m_converter(SubEffects::MakeOne(*GetEffectFactory(), SettingsColorspaceConverter::CLASS_ID)),
-          m_enlarger(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
           m_reducer(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
-          m_shapeScaler(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID)),
-          m_blender(SubEffects::MakeTwo(*GetEffectFactory(), SettingsEffectImageBlender::CLASS_ID)),
-          m_extractor(SubEffects::MakeOne(*GetEffectFactory(), SettingsEffectExtraAlphaExtractor::CLASS_ID))
+          m_shapeScaler(SubEffects::MakeOne(*GetEffectFactory(), SettingsResizer::CLASS_ID))
     {
         m_converter->SetSettings(SubEffects::ConverterTo({PIX_FMT_GRAY8}));
-        m_extractor->SetSettings(SettingsEffectExtraAlphaExtractor(PIX_FMT_RGB24));
     }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
@@ -93,15 +323,59 @@ public:
         EffectBaseCSCOneInput::SetSettings(settings);
         const SettingsEffectBlurBokeh& s = GetCurrentSettings();
         m_generator->SetSettings(s.Shape);
-        m_blender->SetSettings(SettingsEffectImageBlender(0, 0, BokehOpacity(s.Value4),
-                                                          SettingsEffectImageBlender::BLEND_ALPHA_OVER));
     }
     using EffectBaseCSCOneInput::SetSettings;
 
     std::vector<int> GetAllowedPixelFormats() const override { return {PIX_FMT_RGB24, PIX_FMT_BGR24}; }
 
 protected:
+    // Frames of four-byte pixels with alpha are worked on as they are while they are opaque, without
+    // their conversion to three bytes and back: converted, an opaque frame keeps its colours and comes
+    // back opaque. A frame found not to be opaque goes the converting way.
+    void ProcessInternalImpl(SP<IDataVideo>& frame) override
+    {
+        const int format = frame->GetPixelFormat();
+        if (format == PIX_FMT_BGRA || format == PIX_FMT_RGBA) {
+            const SP<IDataVideo> work = Reduce(frame);
+            if (work == nullptr)
+                return;
+            // The working frame in three bytes, as converted (the frame's colours where it is opaque),
+            // blurred, and given opaque alpha again.
+            const SP<IDataVideo> small = GetFrameFactory()->CreateDataVideo(
+                format == PIX_FMT_BGRA ? PIX_FMT_BGR24 : PIX_FMT_RGB24, work->GetFrameInfo());
+            RepackPixels(PlaneMat(static_cast<const IDataVideo&>(*work).GetPlane(0), 4),
+                         PlaneMat(small->GetPlane(0), 3));
+            cv::Mat blurred(static_cast<int>(small->GetFrameInfo()->height),
+                            static_cast<int>(small->GetFrameInfo()->width), CV_8UC4);
+            RepackPixels(PlaneMat(static_cast<const IDataVideo&>(*Blur(*small)).GetPlane(0), 3), blurred);
+            SP<IDataVideo> result = Compose(*frame, blurred);
+            if (result != nullptr) {
+                frame = result;
+                return;
+            }
+        }
+        EffectBaseCSCOneInput::ProcessInternalImpl(frame);
+    }
+
     void ProcessInternalCSC(SP<IDataVideo>& frame, const SP<const IDataVideo>&) override
+    {
+        const SP<IDataVideo> work = Reduce(frame);
+        if (work != nullptr)
+            frame = Compose(*frame, PlaneMat(static_cast<const IDataVideo&>(*Blur(*work)).GetPlane(0), 3));
+    }
+
+private:
+    // A view of a plane of packed pixels of bytes bytes each.
+    static cv::Mat PlaneMat(const ConstPlane& plane, int bytes)
+    {
+        return cv::Mat(static_cast<int>(plane.rows), static_cast<int>(plane.widthBytes) / bytes,
+                       CV_8UC(bytes), const_cast<std::uint8_t*>(plane.data),
+                       static_cast<std::size_t>(plane.stride));
+    }
+
+    // The working frame: the frame reduced to fit 512 x 512, with the kernel made for its size. Null when
+    // the kernel sums to zero (frames pass unchanged); a working frame not larger than the kernel throws.
+    SP<IDataVideo> Reduce(const SP<IDataVideo>& frame)
     {
         const Conf::FrameInfo info = *frame->GetFrameInfo();
         if (info != m_info) {
@@ -115,12 +389,6 @@ protected:
             reducer.AspectDen = info.aspectDen;
             reducer.Method = SettingsResizer::METHOD_FAST_BILINEAR;
             m_reducer->SetSettings(reducer);
-            SettingsResizer enlarger = reducer;
-            enlarger.Fit = SettingsResizer::FIT_EXACT;
-            enlarger.Width = static_cast<int>(info.width + info.width % 2);
-            enlarger.Height = static_cast<int>(info.height + info.height % 2);
-            enlarger.Method = SettingsResizer::METHOD_BICUBLIN;
-            m_enlarger->SetSettings(enlarger);
         }
 
         SP<IDataVideo> work = frame;
@@ -131,31 +399,14 @@ protected:
         if (!m_kernelReady || w != m_kernelFrameWidth || h != m_kernelFrameHeight)
             BuildKernel(w, h);
         if (m_kernelSum == 0.0f)
-            return;
+            return nullptr;
         if (w <= m_kernelWidth || h <= m_kernelHeight) {
             BOOST_THROW_EXCEPTION(AddStack(EffectException("Source frame is smaller than the bokeh shape"))
                                   << TagTranscodingErrorCode(SourceFrameTooSmall));
         }
-
-        SP<IDataVideo> blurred = Blur(*work);
-        m_enlarger->Process(blurred);
-        blurred->SetRegion(0, 0, info.width, info.height);
-
-        SP<IDataVideo> mask = blurred;
-        m_converter->Process(mask);
-        ShapeMaskLevels(*mask);
-        SP<IDataVideo> extra = mask;
-        m_extractor->Process(extra);
-
-        // The mask goes with a view of the frame: the frame handed in is never written.
-        SP<IDataVideo> sharp = frame->Clone(IDataVideo::ShareData);
-        sharp->SetExtraPlane(0, static_cast<const IDataVideo&>(*mask).GetPlane(0));
-        sharp->SetExtraPlane(1, static_cast<const IDataVideo&>(*extra).GetPlane(0));
-        m_blender->Process(blurred, sharp);
-        frame = blurred;
+        return work;
     }
 
-private:
     // The shape picture scaled to the working frame, in gray, its highlights amplified, turned by 180
     // degrees; a kernel of zero sum (an all-black shape) is noted once and leaves frames as they are.
     void BuildKernel(std::uint32_t w, std::uint32_t h)
@@ -211,43 +462,13 @@ private:
         return blurred;
     }
 
-    // Turns the gray blurred frame into the mask: 255 up to a threshold between its 5th and 95th percentile
-    // brightness, falling linearly to the opacity at the 95th percentile and on beyond it.
-    void ShapeMaskLevels(IDataVideo& gray) const
+    // The mask's levels from the histogram of the gray blurred frame: 255 up to a threshold between its
+    // 5th and 95th percentile brightness, falling linearly to the opacity at the 95th percentile and on
+    // beyond it.
+    std::array<std::uint8_t, 256> MaskTable(const std::array<std::uint64_t, 256>& histogram,
+                                            std::uint64_t pixels) const
     {
-        const Plane plane = gray.GetPlane(0);
-        const int rows = static_cast<int>(plane.rows);
-        // The histogram in bands of rows, each counted on its own and added up under a lock.
-        std::array<std::uint64_t, 256> histogram{};
-        std::mutex merging;
-        ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
-            // Four interleaved counts, so that runs of one value do not wait on one counter.
-            std::array<std::array<std::uint32_t, 256>, 4> counts{};
-            for (int y = band.start; y < band.end; ++y) {
-                const std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                std::uint32_t x = 0;
-                // Eight bytes read at once and taken apart in registers.
-                for (; x + 8 <= plane.widthBytes; x += 8) {
-                    std::uint64_t bytes;
-                    std::memcpy(&bytes, row + x, sizeof(bytes));
-                    ++counts[0][bytes & 0xFF];
-                    ++counts[1][(bytes >> 8) & 0xFF];
-                    ++counts[2][(bytes >> 16) & 0xFF];
-                    ++counts[3][(bytes >> 24) & 0xFF];
-                    ++counts[0][(bytes >> 32) & 0xFF];
-                    ++counts[1][(bytes >> 40) & 0xFF];
-                    ++counts[2][(bytes >> 48) & 0xFF];
-                    ++counts[3][bytes >> 56];
-                }
-                for (; x < plane.widthBytes; ++x)
-                    ++counts[0][row[x]];
-            }
-            const std::lock_guard<std::mutex> lock(merging);
-            for (std::size_t v = 0; v < 256; ++v)
-                histogram[v] += std::uint64_t{counts[0][v]} + counts[1][v] + counts[2][v] + counts[3][v];
-        });
-        const auto tail =
-            static_cast<std::uint64_t>(static_cast<double>(plane.widthBytes) * plane.rows * 0.05);
+        const auto tail = static_cast<std::uint64_t>(static_cast<double>(pixels) * 0.05);
         int lo = 0;
         for (std::uint64_t running = 0; lo < 256; ++lo) {
             running += histogram[static_cast<std::size_t>(lo)];
@@ -271,29 +492,83 @@ private:
                 table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(255 + q, 0, 255));
             }
         }
-        const bool wide = CpuDispatch::HasAvx512Vbmi();
-        ForStripes(cv::Range(0, rows), plane.widthBytes, [&](const cv::Range& band) {
+        return table;
+    }
+
+    // The blurred working frame enlarged bicubically to the frame's size, laid under the frame through
+    // the mask of its gray brightness (MaskTable): each pixel moves from the blurred one toward the
+    // frame's by opacity times the mask. Two passes over the frame's rows: the first enlarges each row,
+    // makes its gray and counts the gray levels, the second blends each row through its mask. small has the
+    // frame's pixels, of three bytes, or of four with alpha: then the result is opaque, and null when the
+    // frame is found not to be.
+    SP<IDataVideo> Compose(const IDataVideo& sharp, const cv::Mat& small) const
+    {
+        const Conf::FrameInfo& info = *sharp.GetFrameInfo();
+        const int width = static_cast<int>(info.width);
+        const int height = static_cast<int>(info.height);
+        const int bytes = small.channels();
+        // The enlargement of an odd side goes one pixel beyond the frame, as the resizer's even sizes do.
+        const cv::Size size(width + width % 2, height + height % 2);
+        const CubicEnlarger enlarger(small, size);
+        const int red =
+            sharp.GetPixelFormat() == PIX_FMT_RGB24 || sharp.GetPixelFormat() == PIX_FMT_RGBA ? 0 : 2;
+        // The enlarged rows go into the result, their gray into a frame of its own, in the first pass; the
+        // second blends them in place. Each enlarged row is made in a buffer the thread keeps (of this size
+        // each would take fresh pages), as it may go one pixel beyond the frame's width.
+        SP<IDataVideo> result =
+            GetFrameFactory()->CreateDataVideo(sharp.GetPixelFormat(), sharp.GetFrameInfo());
+        const Plane target = result->GetPlane(0);
+        const SP<IDataVideo> grayFrame =
+            GetFrameFactory()->CreateDataVideo(PIX_FMT_GRAY8, sharp.GetFrameInfo());
+        const Plane gray = grayFrame->GetPlane(0);
+        std::array<std::uint64_t, 256> histogram{};
+        std::mutex merging;
+        ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
+            thread_local std::vector<std::uint8_t> enlarged;
+            enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
+            CubicEnlarger::Rows rows(enlarger);
+            std::array<std::array<std::uint32_t, 256>, 4> counts{};
             for (int y = band.start; y < band.end; ++y) {
-                std::uint8_t* row = plane.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
-                std::uint32_t x = 0;
-#if IMAGEFX_AVX512_DISPATCH
-                if (wide)
-                    x = MapBytesAvx512(table.data(), row, plane.widthBytes);
-#endif
-                for (; x < plane.widthBytes; ++x)
-                    row[x] = table[row[x]];
+                const auto row = static_cast<std::uint32_t>(y);
+                rows.Make(y, enlarged.data());
+                std::memcpy(target.GetOffsetPtr(0, row), enlarged.data(),
+                            static_cast<std::size_t>(width) * bytes);
+                GrayRow(enlarged.data(), bytes, red, gray.GetOffsetPtr(0, row), width);
+                CountBytes(gray.GetOffsetPtr(0, row), static_cast<std::uint32_t>(width), counts);
+            }
+            const std::lock_guard<std::mutex> lock(merging);
+            for (std::size_t v = 0; v < 256; ++v)
+                histogram[v] += std::uint64_t{counts[0][v]} + counts[1][v] + counts[2][v] + counts[3][v];
+        });
+        const std::array<std::uint8_t, 256> table =
+            MaskTable(histogram, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+
+        const auto opacity = static_cast<unsigned>(BokehOpacity(GetCurrentSettings().Value4));
+        const ConstPlane source = sharp.GetPlane(0);
+        std::atomic<bool> opaque{true};
+        ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
+            for (int y = band.start; y < band.end; ++y) {
+                const auto row = static_cast<std::uint32_t>(y);
+                std::uint8_t* mask = gray.GetOffsetPtr(0, row);
+                MapBytes(table.data(), mask, static_cast<std::uint32_t>(width));
+                if (bytes == 3) {
+                    BlendRow(target.GetOffsetPtr(0, row), source.GetOffsetPtr(0, row), mask,
+                             static_cast<std::uint32_t>(width), opacity);
+                } else if (!BlendOpaqueRow(target.GetOffsetPtr(0, row), source.GetOffsetPtr(0, row), mask,
+                                           static_cast<std::uint32_t>(width), opacity)) {
+                    opaque = false;
+                    return;
+                }
             }
         });
+        return opaque ? result : nullptr;
     }
 
     RefCountImpl m_refCount;
     SP<IOneInputEffectVideo> m_generator;
     SP<IOneInputEffectVideo> m_converter;
-    SP<IOneInputEffectVideo> m_enlarger;
     SP<IOneInputEffectVideo> m_reducer;
     SP<IOneInputEffectVideo> m_shapeScaler;
-    SP<ITwoInputEffectVideo> m_blender;
-    SP<IOneInputEffectVideo> m_extractor;
     Conf::FrameInfo m_info{0, 0, 0, 0};
     bool m_kernelReady = false;
     std::uint32_t m_kernelFrameWidth = 0;

@@ -1,7 +1,17 @@
-#include "CubicEnlarge.h"
-#include "CpuFeatures.h"
+#include <MediaCore/Frames/CubicEnlarge.h>
+
+#include <BaseRuntime/Util/CpuFeatures.h>
 
 #include <opencv2/core/hal/intrin.hpp>
+
+// The vertical step has an AVX2 form, compiled for it inside the baseline build and called only where
+// the processor runs it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CUBIC_ENLARGE_AVX2 1
+#include <immintrin.h>
+#else
+#define CUBIC_ENLARGE_AVX2 0
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,9 +21,10 @@
 #include <vector>
 
 namespace Zelbor {
-namespace RuntimeFx {
-namespace Geometry {
+namespace Proc {
 namespace {
+
+using Taps = CubicEnlarger::Taps;
 
 // Kernel weights in Q14 (16384 is 1.0); filtered rows in Q6; the vertical products' high halves in Q4.
 constexpr int WEIGHT_BITS = 14;
@@ -26,13 +37,6 @@ constexpr int SUM_ROUNDING = (1 << (SUM_BITS - 1)) + 2;
 
 // Output rows per stripe at least: stripes share the source rows at their edges, which each filters anew.
 constexpr int MIN_STRIPE_ROWS = 64;
-
-struct Taps
-{
-    std::array<int, 4> index;           // source pixel of each tap, edges replicated
-    std::array<int, 4> weights;         // Q14, summing to WEIGHT_ONE
-    std::array<std::int32_t, 2> pairs;  // the weights of taps 0 and 1, and of 2 and 3, as WeightPair
-};
 
 // Two Q14 weights as the 16-bit pair (low, high) of a 32-bit word, for pairwise multiply-adds.
 std::int32_t WeightPair(int low, int high)
@@ -121,11 +125,12 @@ void FilterRow(const std::uint8_t* source, const std::vector<Taps>& columns, std
     }
 }
 
-#if RUNTIMEFX_AVX2
+#if CUBIC_ENLARGE_AVX2
 // The vertical step sixteen values at a time, the same operations as the 128-bit loop below; returns
 // where it stopped.
-RUNTIMEFX_TARGET_AVX2 int WeighRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
-                                        const std::array<int, 4>& weights, int length, std::uint8_t* target)
+__attribute__((target("avx2"))) int WeighRowsAvx2(const std::array<const std::int16_t*, 4>& rows,
+                                                  const std::array<int, 4>& weights, int length,
+                                                  std::uint8_t* target)
 {
     const std::int16_t* r0 = rows[0];
     const std::int16_t* r1 = rows[1];
@@ -160,8 +165,8 @@ void WeighRows(const std::array<const std::int16_t*, 4>& rows, const std::array<
                std::uint8_t* target)
 {
     int i = 0;
-#if RUNTIMEFX_AVX2
-    if (HasAvx2())
+#if CUBIC_ENLARGE_AVX2
+    if (Core::HasAvx2())
         i = WeighRowsAvx2(rows, weights, length, target);
 #endif
 #if CV_SIMD128
@@ -186,76 +191,98 @@ void WeighRows(const std::array<const std::int16_t*, 4>& rows, const std::array<
     }
 }
 
-template <int CN>
-void Enlarge(const cv::Mat& source, cv::Mat& target)
+// The row buffers of the calling thread: four filtered rows of rowRoom values and a source row with
+// bytes to spare. Kept from one use to the next: allocations of this size would each take fresh pages
+// from the system.
+std::int16_t* FilteredRows(std::size_t rowRoom)
 {
-    // Kept by the calling thread from one call to the next, as the stripes' rows are.
-    // The stripes, on other threads, see it through this reference.
-    thread_local std::vector<Taps> keptColumns;
-    keptColumns.resize(static_cast<std::size_t>(target.cols));
-    std::vector<Taps>& columns = keptColumns;
-    for (int x = 0; x < target.cols; ++x)
-        columns[static_cast<std::size_t>(x)] = TapsAt(x, target.cols, source.cols);
-    const int length = target.cols * CN;
+    thread_local std::vector<std::int16_t> cache;
+    cache.resize(std::max(cache.size(), rowRoom * 4));
+    return cache.data();
+}
+
+std::uint8_t* PaddedRow(std::size_t bytes)
+{
+    thread_local std::vector<std::uint8_t> padded;
+    padded.resize(std::max(padded.size(), bytes + 16));
+    return padded.data();
+}
+
+}  // namespace
+
+bool CubicEnlarger::Fits(const cv::Mat& source, const cv::Size& size)
+{
+    return source.depth() == CV_8U && !source.empty() && (source.channels() == 3 || source.channels() == 4) &&
+           size.width >= source.cols && size.height >= source.rows;
+}
+
+CubicEnlarger::CubicEnlarger(const cv::Mat& source, const cv::Size& size)
+    : m_source(source), m_size(size), m_columns(static_cast<std::size_t>(size.width))
+{
+    for (int x = 0; x < size.width; ++x)
+        m_columns[static_cast<std::size_t>(x)] = TapsAt(x, size.width, source.cols);
+}
+
+CubicEnlarger::Rows::Rows(const CubicEnlarger& enlarger)
+    : m_enlarger(enlarger),
+      m_filtered(
+          FilteredRows(static_cast<std::size_t>(enlarger.m_size.width) * enlarger.m_source.channels() + 1)),
+      m_padded(PaddedRow(static_cast<std::size_t>(enlarger.m_source.cols) * enlarger.m_source.channels()))
+{
+}
+
+void CubicEnlarger::Rows::Make(int y, std::uint8_t* target)
+{
+    // The four filtered rows last made, each in the slot of its source row's index modulo 4: the rows one
+    // output row needs are consecutive, so never two in one slot. Each filtered row has one value of room
+    // beyond its own; the source row is read from a copy with bytes to spare after it.
+    const cv::Mat& source = m_enlarger.m_source;
+    const int cn = source.channels();
+    const int length = m_enlarger.m_size.width * cn;
+    const std::size_t rowRoom = static_cast<std::size_t>(length) + 1;
+    const std::size_t sourceBytes = static_cast<std::size_t>(source.cols) * cn;
+    const Taps t = TapsAt(y, m_enlarger.m_size.height, source.rows);
+    std::array<const std::int16_t*, 4> rows;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int r = t.index[k];
+        const auto slot = static_cast<std::size_t>(r & 3);
+        std::int16_t* row = m_filtered + slot * rowRoom;
+        if (m_cached[slot] != r) {
+            std::memcpy(m_padded, source.ptr<std::uint8_t>(r), sourceBytes);
+            if (cn == 3)
+                FilterRow<3>(m_padded, m_enlarger.m_columns, row);
+            else
+                FilterRow<4>(m_padded, m_enlarger.m_columns, row);
+            m_cached[slot] = r;
+        }
+        rows[k] = row;
+    }
+    WeighRows(rows, t.weights, length, target);
+}
+
+void CubicEnlarger::Enlarge(cv::Mat& target) const
+{
     const int stripes =
         std::max(1, std::min(target.rows / MIN_STRIPE_ROWS, 4 * std::max(1, cv::getNumThreads())));
     cv::parallel_for_(
         cv::Range(0, target.rows),
         [&](const cv::Range& range) {
-            // The four filtered rows last made, each in the slot of its source row's index modulo 4: the
-            // rows one output row needs are consecutive, so never two in one slot.
-            // Each filtered row has one value of room beyond its own; the source row is read from a copy
-            // with bytes to spare after it.
-            // Both are kept by the thread from one stripe to the next: allocations of this size would each
-            // take fresh pages from the system.
-            const std::size_t rowRoom = static_cast<std::size_t>(length) + 1;
-            thread_local std::vector<std::int16_t> cache;
-            thread_local std::vector<std::uint8_t> padded;
-            cache.resize(std::max(cache.size(), rowRoom * 4));
-            const std::size_t sourceBytes = static_cast<std::size_t>(source.cols) * CN;
-            padded.resize(std::max(padded.size(), sourceBytes + 16));
-            std::array<int, 4> cached = {-1, -1, -1, -1};
-            for (int y = range.start; y < range.end; ++y) {
-                const Taps t = TapsAt(y, target.rows, source.rows);
-                std::array<const std::int16_t*, 4> rows;
-                for (std::size_t k = 0; k < 4; ++k) {
-                    const int r = t.index[k];
-                    const auto slot = static_cast<std::size_t>(r & 3);
-                    std::int16_t* row = cache.data() + slot * rowRoom;
-                    if (cached[slot] != r) {
-                        std::memcpy(padded.data(), source.ptr<std::uint8_t>(r), sourceBytes);
-                        FilterRow<CN>(padded.data(), columns, row);
-                        cached[slot] = r;
-                    }
-                    rows[k] = row;
-                }
-                WeighRows(rows, t.weights, length, target.ptr<std::uint8_t>(y));
-            }
+            Rows rows(*this);
+            for (int y = range.start; y < range.end; ++y)
+                rows.Make(y, target.ptr<std::uint8_t>(y));
         },
         stripes);
 }
-
-}  // namespace
 
 bool EnlargeCubic(const cv::Mat& source, cv::Mat& target)
 {
     // Planes of one or two bytes a pixel (masks, planar YUV) keep OpenCV's own bytes, which the effects
     // that scale masks themselves reproduce exactly.
-    if (source.depth() != CV_8U || source.type() != target.type() || source.empty() ||
-        source.channels() < 3 || target.cols < source.cols || target.rows < source.rows)
+    if (source.type() != target.type() || !CubicEnlarger::Fits(source, target.size()))
         return false;
-    switch (source.channels()) {
-        case 3:
-            Enlarge<3>(source, target);
-            return true;
-        case 4:
-            Enlarge<4>(source, target);
-            return true;
-        default:
-            return false;
-    }
+    CubicEnlarger(source, target.size()).Enlarge(target);
+    return true;
 }
 
-}  // namespace Geometry
-}  // namespace RuntimeFx
+}  // namespace Proc
 }  // namespace Zelbor

@@ -1,0 +1,112 @@
+#include "Composite/LayOverRows.h"
+
+#include "Kernels/CpuDispatch.h"
+
+#include <MediaCore/PixelFormats/PixFmtDescription.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace Zelbor {
+namespace Proc {
+namespace {
+
+// The blender's step at full opacity: a moved toward b by m / 255, (a (255 - m) + b m + 127) / 255
+// rounded down.
+inline std::uint8_t Toward(unsigned a, unsigned b, unsigned m)
+{
+    const unsigned x = a * (255u - m) + b * m + 127u;
+    return static_cast<std::uint8_t>((x + 1u + (x >> 8)) >> 8);
+}
+
+#if IMAGEFX_AVX2_DISPATCH
+// Toward for sixteen bytes, each by its own m; x stays below 65535, where x / 255 rounded down is
+// (x + 1 + x / 256) / 256.
+IMAGEFX_TARGET_AVX2 inline __m128i TowardSixteenAvx2(const __m128i& a, const __m128i& b, const __m128i& m)
+{
+    const __m256i weights = _mm256_cvtepu8_epi16(m);
+    const __m256i x = _mm256_add_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_cvtepu8_epi16(a), _mm256_sub_epi16(_mm256_set1_epi16(255), weights)),
+            _mm256_mullo_epi16(_mm256_cvtepu8_epi16(b), weights)),
+        _mm256_set1_epi16(127));
+    const __m256i q = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8));
+}
+
+// LayOverRow sixteen pixels at a time; returns the pixels done.
+IMAGEFX_TARGET_AVX2 int LayOverRowAvx2(const std::uint8_t* frame, const std::uint8_t* over,
+                                       const std::uint8_t* mask, std::uint8_t* target, int n, int bytes)
+{
+    // Byte i of a pixel run takes the mask of pixel i / bytes.
+    const __m128i spread3[3] = {
+        _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+        _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+        _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    const __m128i spread4[4] = {
+        _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3),
+        _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7),
+        _mm_setr_epi8(8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11),
+        _mm_setr_epi8(12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15)};
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) == 0xFFFF) {
+            // Mask 0 keeps the frame's pixels.
+            std::memcpy(target + static_cast<std::size_t>(bytes) * i,
+                        frame + static_cast<std::size_t>(bytes) * i, static_cast<std::size_t>(bytes) * 16);
+            continue;
+        }
+        for (int part = 0; part < bytes; ++part) {
+            const std::size_t offset =
+                static_cast<std::size_t>(bytes) * i + 16 * static_cast<std::size_t>(part);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + offset));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + offset));
+            __m128i r =
+                TowardSixteenAvx2(a, b, _mm_shuffle_epi8(m, bytes == 3 ? spread3[part] : spread4[part]));
+            if (bytes == 4)
+                r = _mm_blendv_epi8(r, a, alphas);  // the frame's alpha stays
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + offset), r);
+        }
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+int RowBlendBytes(int format)
+{
+    switch (format) {
+        case PIX_FMT_BGR24:
+        case PIX_FMT_RGB24:
+            return 3;
+        case PIX_FMT_BGRA:
+        case PIX_FMT_RGBA:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+void LayOverRow(const std::uint8_t* frame, const std::uint8_t* over, const std::uint8_t* mask,
+                std::uint8_t* target, int n, int bytes)
+{
+    int i = 0;
+#if IMAGEFX_AVX2_DISPATCH
+    if (CpuDispatch::HasAvx2())
+        i = LayOverRowAvx2(frame, over, mask, target, n, bytes);
+#endif
+    for (; i < n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(bytes) * i;
+        for (int c = 0; c < 3; ++c)
+            target[at + c] = Toward(frame[at + c], over[at + c], mask[i]);
+        if (bytes == 4)
+            target[at + 3] = frame[at + 3];
+    }
+}
+
+}  // namespace Proc
+}  // namespace Zelbor
