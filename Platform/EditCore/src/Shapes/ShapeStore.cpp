@@ -5,14 +5,12 @@
 #include "History/FrameCache.h"
 #include "History/History.h"
 #include "Paint/MaskOps.h"
+#include "Render/BackgroundRemovalStage.h"
 #include "Render/FrameTools.h"
-#include "Render/ImageLoader.h"
 #include "Render/RenderCancelled.h"
 #include "Shapes/ShapePictures.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
-#include <EditCore/Drawer/DrawerConstants.h>
-#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 #include <EditCore/Shapes/CollageInfo.h>
@@ -36,7 +34,6 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-constexpr double NEAR = 1e-5;
 constexpr std::int64_t MAX_CUSTOM_FRAME_SIDE = 32767;
 // The kinds the scene does not draw over the picture: the lasso selection and the cut-out object (which
 // lies in the image).
@@ -53,35 +50,12 @@ IDrawerEventHandler::DrawerEventShapeItem ShapeEvent(const char* function, int l
     return event;
 }
 
-bool IsKind(const ShapeInfoBase& record, std::int32_t mask)
-{
-    return (static_cast<std::int32_t>(record.GetShapeType()) & mask) != 0;
-}
-
-bool Near(double a, double b)
-{
-    return std::fabs(a - b) <= NEAR;
-}
-
-// The background removal of an effects set (not empty); null without one.
-IEffectSettings::Ptr FindRemoval(const EffectsSettings& effects)
-{
-    for (const IEffectSettings::Ptr& effect : effects.GetEffects()) {
-        if (effect && !effect->IsEmpty() && dynamic_cast<const RemoveBackgroundSettings*>(effect.get()))
-            return effect;
-    }
-    return nullptr;
-}
-
-const Proc::SettingsEffectRemoveBackground& ValuesOf(const IEffectSettings& removal)
-{
-    return dynamic_cast<const RemoveBackgroundSettings&>(removal).GetSettings();
-}
-
 }  // namespace
 
 ShapeStore::ShapeStore(IDocumentCore& document)
-    : m_document(document), m_reported(std::make_shared<const Table>())
+    : m_document(document),
+      m_reported(std::make_shared<const Table>()),
+      m_removal(std::make_unique<BackgroundRemovalStage>(document))
 {
 }
 
@@ -141,7 +115,7 @@ bool ShapeStore::SameLassos(const Table& a, const Table& b)
     const auto lassos = [](const Table& table) {
         std::vector<ShapeInfoBase::ConstPtr> records;
         for (const Entry& entry : table) {
-            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeLasso))
+            if (entry.record->IsSaved() && IsShapeKind(*entry.record, ShapeTypeLasso))
                 records.push_back(entry.record);
         }
         return records;
@@ -160,7 +134,7 @@ std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo)
     Lock lock(m_document.Mutex());
     std::vector<ShapeInfo> shapes;
     for (const Entry& entry : *CurrentTable()) {
-        if (IsKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
+        if (IsShapeKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
             shapes.emplace_back(entry.record->Clone());
     }
     return shapes;
@@ -171,7 +145,7 @@ int ShapeStore::GetShapeCount(std::int32_t mask) const
     Lock lock(m_document.Mutex());
     const TablePtr table = CurrentTable();
     return static_cast<int>(std::count_if(table->begin(), table->end(), [mask](const Entry& entry) {
-        return entry.record->IsSaved() && IsKind(*entry.record, mask);
+        return entry.record->IsSaved() && IsShapeKind(*entry.record, mask);
     }));
 }
 
@@ -179,7 +153,7 @@ ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
 {
     Lock lock(m_document.Mutex());
     for (const Entry& entry : *CurrentTable()) {
-        if (entry.record->IsSaved() && IsKind(*entry.record, mask))
+        if (entry.record->IsSaved() && IsShapeKind(*entry.record, mask))
             return entry.record->Clone();
     }
     return nullptr;
@@ -357,7 +331,7 @@ SP<Proc::IDataVideo> ShapeStore::LassoSelection(const Table& table) const
     SP<Proc::IDataVideo> mask;
     for (const Entry& entry : table) {
         const ShapeInfoBase::ConstPtr& record = entry.record;
-        if (!record->IsSaved() || !IsKind(*record, ShapeTypeLasso))
+        if (!record->IsSaved() || !IsShapeKind(*record, ShapeTypeLasso))
             continue;
         if (!mask)
             mask = MaskOps::CreateMask(info.width, info.height);
@@ -385,7 +359,7 @@ ShapeInfoBase::Ptr ShapeStore::Apply(const ShapeInfo& shape)
 {
     if (shape.IsEmpty())
         return nullptr;
-    if (ApplyRemovalOf(*shape)) {
+    if (m_removal->ApplyRemovalOf(*shape)) {
         Lock lock(m_document.Mutex());
         const TablePtr table = CurrentTable();
         const int at = Find(*table, shape->id);
@@ -421,7 +395,7 @@ void ShapeStore::RemoveShapes(std::int32_t mask)
     Lock lock(m_document.Mutex());
     std::vector<Change> changes;
     for (const Entry& entry : *CurrentTable()) {
-        if (!entry.record->IsSaved() || !IsKind(*entry.record, mask))
+        if (!entry.record->IsSaved() || !IsShapeKind(*entry.record, mask))
             continue;
         ShapeInfoBase::Ptr removed = entry.record->Clone();
         removed->SetSaved(false);
@@ -450,7 +424,7 @@ void ShapeStore::RemoveShapeImage(const ShapeInfo& shape)
 
 void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<SP<Proc::IDataVideo>>& frames)
 {
-    if (shape.IsEmpty() || ApplyRemovalOf(*shape))
+    if (shape.IsEmpty() || m_removal->ApplyRemovalOf(*shape))
         return;
     if (frames.empty() || !frames.front())
         return;
@@ -508,18 +482,10 @@ void ShapeStore::QueueDifferences(const Table& before, const Table& after, std::
 
 void ShapeStore::CompleteStep(HistoryStep& step, std::int32_t frameKind) const
 {
-    if (m_pending || step.settings.GetBackgroundSettings() || step.kind == HistoryStep::Kind::Opened ||
-        step.kind == HistoryStep::Kind::Reset)
+    // A step the store appends itself carries what the store gives it.
+    if (m_pending)
         return;
-    if (frameKind != IDrawerEventHandler::FrameNewStep && frameKind != IDrawerEventHandler::FrameMaskChanged)
-        return;
-    if (!FindRemoval(step.settings.GetEffectsSettings()))
-        return;
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    const bool ownRemoval = m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id();
-    const RemovalScene& scene = ownRemoval ? m_pendingRemoval->scene : m_currentScene;
-    if (scene.background)
-        step.settings.SetBackgroundSettings(scene.background);
+    m_removal->CompleteStep(step, frameKind);
 }
 
 void ShapeStore::OnFrameQueued(std::int32_t frameKind)
@@ -541,7 +507,7 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
             if (frameKind == IDrawerEventHandler::FrameNewStep ||
                 frameKind == IDrawerEventHandler::FrameMaskChanged) {
                 try {
-                    state.table = SettleRemoval(current, state.table);
+                    state.table = m_removal->Settle(current, state.table, m_nextId, m_nextRevision);
                 } catch (const std::exception& e) {
                     LOG(WARNING) << "The cut-out object of step " << history.Current()
                                  << " could not be made: " << e.what();
@@ -573,7 +539,7 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
     QueueDifferences(*m_reported, *after, code, added);
     m_reported = after;
     m_roles.clear();
-    UpdateCurrentScene(current, *after);
+    m_removal->UpdateCurrentScene(current, *after);
 }
 
 void ShapeStore::Prune()
@@ -584,11 +550,7 @@ void ShapeStore::Prune()
         alive.insert(history.At(i).id);
     for (auto step = m_steps.begin(); step != m_steps.end();)
         step = alive.count(step->first) != 0 ? std::next(step) : m_steps.erase(step);
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    m_scenes.erase(
-        std::remove_if(m_scenes.begin(), m_scenes.end(),
-                       [&alive](const SceneOfEffect& scene) { return alive.count(scene.step) == 0; }),
-        m_scenes.end());
+    m_removal->Prune(alive);
 }
 
 std::uint64_t ShapeStore::MemorySize() const
@@ -650,24 +612,20 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& e
         Lock lock(m_document.Mutex());
         table = CurrentTable();
     }
-    const IEffectSettings::Ptr removal = FindRemoval(effects);
+    const IEffectSettings::Ptr removal = BackgroundRemovalStage::FindRemoval(effects);
     if (removal) {
-        SP<Proc::IDataVideo> cut;
-        {
-            std::lock_guard<std::mutex> lock(m_removalMutex);
-            if (m_lastCutEffect == removal.get())
-                cut = m_lastCut;
-        }
+        const SP<Proc::IDataVideo> cut = m_removal->LastCut(removal.get());
         ShapeInfoBase::Ptr record;
         for (const Entry& entry : *table) {
-            if (IsKind(*entry.record, ShapeTypeForeground)) {
+            if (IsShapeKind(*entry.record, ShapeTypeForeground)) {
                 record = entry.record->Clone();
                 break;
             }
         }
         if (!record)
             record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
-        SetRemovalValues(*record, ValuesOf(*removal), record->position.angle);
+        BackgroundRemovalStage::SetRemovalValues(*record, BackgroundRemovalStage::ValuesOf(*removal),
+                                                 record->position.angle);
         shapes.emplace_back(ShapeInfo(record), m_document.HandOut(cut));
     }
     if (withShapes) {
@@ -708,7 +666,7 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
             dx += x;
             dy += y;
             rendered.insert(entry.record->id);
-            collage = collage || IsKind(*entry.record, ShapeTypeCollage);
+            collage = collage || IsShapeKind(*entry.record, ShapeTypeCollage);
         }
         m_working = nullptr;
         if (rendered.empty())
@@ -723,7 +681,7 @@ void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
             if (!entry.record->IsSaved())
                 continue;
             const bool gone = rendered.count(entry.record->id) != 0 ||
-                              (collage && IsKind(*entry.record, ShapeTypeTranscalableImage));
+                              (collage && IsShapeKind(*entry.record, ShapeTypeTranscalableImage));
             if (!gone && !moved)
                 continue;
             ShapeInfoBase::Ptr record = entry.record->Clone();
@@ -745,9 +703,9 @@ SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
     for (const Entry& entry : table) {
         if (!entry.record->IsSaved())
             continue;
-        if (collage == nullptr && IsKind(*entry.record, ShapeTypeCollage))
+        if (collage == nullptr && IsShapeKind(*entry.record, ShapeTypeCollage))
             collage = &entry;
-        else if (entry.frame && IsKind(*entry.record, ShapeTypeTranscalableImage))
+        else if (entry.frame && IsShapeKind(*entry.record, ShapeTypeTranscalableImage))
             cells.push_back({&entry.record->ToTranscalableImageInfo().RenderingSettings(), entry.frame});
     }
     if (collage == nullptr)
@@ -842,7 +800,7 @@ SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
         if (!force) {
             const TablePtr table = CurrentTable();
             const bool drawn = std::any_of(table->begin(), table->end(), [](const Entry& entry) {
-                return entry.record->IsSaved() && !IsKind(*entry.record, NOT_DRAWN);
+                return entry.record->IsSaved() && !IsShapeKind(*entry.record, NOT_DRAWN);
             });
             if (!drawn)
                 return frame;
@@ -867,304 +825,16 @@ SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
     return flat ? flat : frame;
 }
 
-// The cut-out object
+// The removal of the background
 
-void ShapeStore::SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEffectRemoveBackground& values,
-                                  double angle)
+void ShapeStore::ApplySettingsCore(const SettingsCore& settings, const Finisher& finish)
 {
-    record.position.x = values.PositionX;
-    record.position.y = values.PositionY;
-    record.position.angle = angle;
-    record.scale.X = values.ScaleX;
-    record.scale.Y = values.ScaleY;
-    ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
-    rendering.edgeBlur = values.Value1;
-    rendering.edgeShift = values.Value2;
-    rendering.adaptation = values.Value3;
-    // The document rendered the object for the record.
-    rendering.renderByDrawer = false;
-}
-
-ShapeStore::TablePtr ShapeStore::SettleRemoval(const HistoryStep& step, const TablePtr& table)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
-    const auto foreground = std::find_if(table->begin(), table->end(), [](const Entry& entry) {
-        return IsKind(*entry.record, ShapeTypeForeground);
-    });
-    if (!removal) {
-        if (step.settings.GetEffectsSettings().GetPackage().GetName() ==
-            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND)
-            return table;
-        // The removal package ended: the object now lies in the image.
-        auto changed = std::make_shared<Table>(*table);
-        bool any = false;
-        for (Entry& entry : *changed) {
-            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeForeground)) {
-                ShapeInfoBase::Ptr record = entry.record->Clone();
-                record->SetSaved(false);
-                entry.record = record;
-                any = true;
-            }
-        }
-        return any ? changed : table;
-    }
-
-    RemovalScene scene;
-    ShapeInfoBase::ConstPtr wanted;
-    SP<Proc::IDataVideo> cut;
-    bool haveCut = false;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
-            scene = m_pendingRemoval->scene;
-            wanted = m_pendingRemoval->foreground;
-        } else {
-            scene = m_currentScene;
-            if (foreground != table->end())
-                scene.angle = foreground->record->position.angle;
-        }
-        if (step.settings.GetBackgroundSettings())
-            scene.background = step.settings.GetBackgroundSettings();
-        m_scenes.push_back({removal, step.id, scene});
-        if (m_lastCutEffect == removal.get()) {
-            cut = m_lastCut;
-            haveCut = true;
-        }
-    }
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
-    if (!haveCut) {
-        SP<Proc::IDataVideo> basic;
-        {
-            StepTransaction reading(m_document);
-            basic = reading.FrameAt(step.source);
-        }
-        const SP<Proc::IDataVideo> photo = FrameTools::ToWorkingFormat(basic);
-        cut = ShapePictures::CutOut(photo, step.selectionMask, values, Canvas(scene, *photo->GetFrameInfo()));
-    }
-
-    auto changed = std::make_shared<Table>(*table);
-    ShapeInfoBase::Ptr record;
-    if (wanted)
-        record = wanted->Clone();
-    else if (foreground != table->end())
-        record = foreground->record->Clone();
-    else
-        record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
-    const int at = foreground == table->end() ? -1 : static_cast<int>(foreground - table->begin());
-    for (const Entry& entry : *changed)
-        m_nextId = std::max(m_nextId, entry.record->id + 1);
-    record->id = at < 0 ? m_nextId++ : (*table)[static_cast<std::size_t>(at)].record->id;
-    record->imageId = record->id;
-    record->changeRole = 0;
-    record->SetSaved(true);
-    SetRemovalValues(*record, values, scene.angle);
-    if (at < 0) {
-        changed->emplace_back();
-    }
-    Entry& entry = at < 0 ? changed->back() : (*changed)[static_cast<std::size_t>(at)];
-    entry.record = record;
-    entry.frame = cut;
-    entry.revision = cut ? m_nextRevision++ : 0;
-    return changed;
-}
-
-void ShapeStore::UpdateCurrentScene(const HistoryStep& step, const Table& table)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    if (removal) {
-        for (const SceneOfEffect& scene : m_scenes) {
-            if (scene.effect.get() == removal.get()) {
-                m_currentScene = scene.scene;
-                return;
-            }
-        }
-    }
-    m_currentScene.background = step.settings.GetBackgroundSettings();
-    m_currentScene.angle = 0.0;
-    for (const Entry& entry : table) {
-        if (IsKind(*entry.record, ShapeTypeForeground)) {
-            m_currentScene.angle = entry.record->position.angle;
-            break;
-        }
-    }
+    m_removal->ApplySettingsCore(settings, finish);
 }
 
 EffectRunner::CoreStage ShapeStore::RemovalStage()
 {
-    return [this](IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool,
-                  const EffectRunner::Context& context) { return RenderRemoval(effect, frame, context); };
-}
-
-SP<Proc::IDataVideo> ShapeStore::RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
-                                               const EffectRunner::Context& context)
-{
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(effect);
-    RemovalScene scene;
-    bool replay = false;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        const auto known =
-            std::find_if(m_scenes.begin(), m_scenes.end(),
-                         [&effect](const SceneOfEffect& scene) { return scene.effect.get() == &effect; });
-        if (known != m_scenes.end()) {
-            scene = known->scene;
-            replay = true;
-        } else if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
-            scene = m_pendingRemoval->scene;
-        } else {
-            scene = m_currentScene;
-        }
-    }
-    const SP<Proc::IDataVideo> source = FrameTools::ToWorkingFormat(frame);
-    const Conf::FrameInfo& size = *source->GetFrameInfo();
-    SP<Proc::IDataVideo> result = Canvas(scene, size);
-    SP<Proc::IDataVideo> cut = ShapePictures::CutOut(source, context.selectionMask, values, result);
-    if (cut)
-        ShapePictures::LayOver(*result, *cut, values, scene.angle);
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_lastCutEffect = &effect;
-        m_lastCut = cut;
-    }
-    if (!replay && cut) {
-        IDrawerEventHandler::DrawerEventForeground event;
-        event.file = __FILE__;
-        event.function = __func__;
-        event.line = __LINE__;
-        event.frame = cut;
-        m_document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleForeground(event); });
-    }
-    return result;
-}
-
-SP<Proc::IDataVideo> ShapeStore::Canvas(const RemovalScene& scene, const Conf::FrameInfo& size)
-{
-    const SP<Proc::IDataVideo> image = scene.background ? BackgroundImage(*scene.background) : nullptr;
-    return ShapePictures::Background(
-        size, scene.background ? scene.background->GetColor() : Proc::Color(0, 0, 0, 0), image);
-}
-
-SP<Proc::IDataVideo> ShapeStore::BackgroundImage(const BackgroundSettings& background)
-{
-    const std::string& path = background.GetImagePath();
-    if (path.empty())
-        return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        if (path == m_backgroundPath && m_backgroundImage)
-            return m_backgroundImage;
-    }
-    SP<Proc::IDataVideo> image;
-    try {
-        image = FrameTools::ToWorkingFormat(ImageLoader::Load(ioPath(path)).frame);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::exception& e) {
-        BOOST_THROW_EXCEPTION(
-            AddStack(OpenExceptionTirvane(std::string("Cannot read the background image: ") + e.what()))
-            << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path));
-    }
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    m_backgroundPath = path;
-    m_backgroundImage = image;
-    return image;
-}
-
-void ShapeStore::ApplySettingsCore(const SettingsCore& settings, const Finisher& finish)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(settings.GetEffectsSettings());
-    if (!removal) {
-        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
-        return;
-    }
-    // A background image that cannot be read fails the call before anything changes.
-    if (settings.GetBackgroundSettings())
-        BackgroundImage(*settings.GetBackgroundSettings());
-    // The full-size render of a large photo takes a large part of a second: it runs where finish puts it,
-    // from the scene the document shows once the changes handed over before it are made.
-    finish([this, settings] {
-        try {
-            RemovalScene scene;
-            {
-                Lock lock(m_document.Mutex());
-                std::lock_guard<std::mutex> removalLock(m_removalMutex);
-                scene = m_currentScene;
-            }
-            scene.background = settings.GetBackgroundSettings();
-            ApplyRemoval(settings, scene, nullptr);
-        } catch (...) {
-            m_document.PostCurrentError();
-        }
-    });
-}
-
-void ShapeStore::ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,
-                              const ShapeInfoBase::ConstPtr& foreground)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_pendingRemoval.reset(new PendingRemoval{std::this_thread::get_id(), scene, foreground});
-    }
-    const auto finish = [this] {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_pendingRemoval.reset();
-    };
-    try {
-        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-bool ShapeStore::ApplyRemovalOf(const ShapeInfoBase& record)
-{
-    if (!IsKind(record, ShapeTypeForeground) || !record.IsSaved())
-        return false;
-    Lock lock(m_document.Mutex());
-    const HistoryStep& current = m_document.GetHistory().At(m_document.GetHistory().Current());
-    const IEffectSettings::Ptr removal = FindRemoval(current.settings.GetEffectsSettings());
-    if (!removal)
-        return false;
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
-    const ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
-    RemovalScene scene;
-    {
-        std::lock_guard<std::mutex> removalLock(m_removalMutex);
-        scene = m_currentScene;
-    }
-    const bool same = Near(record.position.x, values.PositionX) &&
-                      Near(record.position.y, values.PositionY) && Near(record.scale.X, values.ScaleX) &&
-                      Near(record.scale.Y, values.ScaleY) && Near(record.position.angle, scene.angle) &&
-                      rendering.edgeBlur == values.Value1 && rendering.edgeShift == values.Value2 &&
-                      rendering.adaptation == values.Value3 && !rendering.renderByDrawer;
-    if (same)
-        return false;
-
-    SettingsCore settings = m_document.GetSettingsCore(-1);
-    for (IEffectSettings::Ptr& effect : settings.GetEffectsSettings().GetEffects()) {
-        if (!effect || !dynamic_cast<RemoveBackgroundSettings*>(effect.get()))
-            continue;
-        Proc::SettingsEffectRemoveBackground& moved =
-            dynamic_cast<RemoveBackgroundSettings&>(*effect).GetSettings();
-        moved.Value1 = rendering.edgeBlur;
-        moved.Value2 = rendering.edgeShift;
-        moved.Value3 = rendering.adaptation;
-        moved.PositionX = record.position.x;
-        moved.PositionY = record.position.y;
-        moved.ScaleX = record.scale.X;
-        moved.ScaleY = record.scale.Y;
-        break;
-    }
-    if (!settings.GetBackgroundSettings())
-        settings.SetBackgroundSettings(scene.background);
-    scene.background = settings.GetBackgroundSettings();
-    scene.angle = record.position.angle;
-    lock.unlock();
-    ApplyRemoval(settings, scene, record.Clone());
-    return true;
+    return m_removal->Stage();
 }
 
 // Saved documents
