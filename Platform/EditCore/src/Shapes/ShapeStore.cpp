@@ -9,6 +9,7 @@
 #include "Render/FrameTools.h"
 #include "Render/RenderCancelled.h"
 #include "Shapes/ShapePictures.h"
+#include "Shapes/ShapeRendering.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
@@ -55,7 +56,8 @@ IDrawerEventHandler::DrawerEventShapeItem ShapeEvent(const char* function, int l
 ShapeStore::ShapeStore(IDocumentCore& document)
     : m_document(document),
       m_reported(std::make_shared<const Table>()),
-      m_removal(std::make_unique<BackgroundRemovalStage>(document))
+      m_removal(std::make_unique<BackgroundRemovalStage>(document)),
+      m_rendering(std::make_unique<ShapeRendering>(document, *m_removal, [this] { return CurrentTable(); }))
 {
 }
 
@@ -578,142 +580,30 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
                         "Rendering frames");
 }
 
-IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
-                                                      const EffectsSettings& effects, bool withShapes,
-                                                      const char* what)
-{
-    IDocumentCore& document = m_document;
-    EffectRunner::Context context;
-    {
-        Lock lock(document.Mutex());
-        context = document.RenderContext();
-    }
-    context.writeBack = true;
-    ShapeFrames shapes;
-    StepTransaction transaction(document, StepTransaction::OutsideHistory());
-    transaction.Run(what, [&] {
-        std::vector<SP<Proc::IDataVideo>> results;
-        results.reserve(frames.size());
-        for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(frame ? document.ProcessRunner().Run(effects, frame, context) : frame);
-        shapes = RenderedShapes(effects, withShapes, document.ProcessRunner(), context);
-        frames.swap(results);
-    });
-    return shapes;
-}
-
-IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
-                                                        EffectRunner& runner,
-                                                        const EffectRunner::Context& context)
-{
-    ShapeFrames shapes;
-    TablePtr table;
-    {
-        Lock lock(m_document.Mutex());
-        table = CurrentTable();
-    }
-    const IEffectSettings::Ptr removal = BackgroundRemovalStage::FindRemoval(effects);
-    if (removal) {
-        const SP<Proc::IDataVideo> cut = m_removal->LastCut(removal.get());
-        ShapeInfoBase::Ptr record;
-        for (const Entry& entry : *table) {
-            if (IsShapeKind(*entry.record, ShapeTypeForeground)) {
-                record = entry.record->Clone();
-                break;
-            }
-        }
-        if (!record)
-            record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
-        BackgroundRemovalStage::SetRemovalValues(*record, BackgroundRemovalStage::ValuesOf(*removal),
-                                                 record->position.angle);
-        shapes.emplace_back(ShapeInfo(record), m_document.HandOut(cut));
-    }
-    if (withShapes) {
-        for (const Entry& entry : *table) {
-            if (entry.record->IsSaved() && entry.frame)
-                shapes.emplace_back(ShapeInfo(entry.record->Clone()),
-                                    m_document.HandOut(runner.Run(effects, entry.frame, context)));
-        }
-    }
-    return shapes;
-}
-
 void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
 {
     Lock lock(m_document.Mutex());
     Transact("Rendering shapes", [&](StepTransaction& transaction) {
         const TablePtr table = CurrentTable();
-        SP<Proc::IDataVideo> image = FinishedFrame(*table);
-        const Conf::FrameInfo original = *image->GetFrameInfo();
-        m_working = image;
-        std::set<std::int32_t> rendered;
-        bool collage = false;
-        int dx = 0;
-        int dy = 0;
-        for (const Entry& entry : *table) {
-            if (!entry.record->IsSaved())
-                continue;
-            const IShapeRenderer::Result result =
-                renderer.Render(SP<const Proc::IDataVideo>(image), ShapeInfo(entry.record->Clone()));
-            if (!result.IsHandled())
-                continue;
-            int x = 0;
-            int y = 0;
-            // A renderer that hands back the image it was given, where it was, changes nothing.
-            if (!ShapePictures::IsInPlace(*image, result))
-                image = ShapePictures::Place(*image, result, x, y);
-            m_working = image;
-            dx += x;
-            dy += y;
-            rendered.insert(entry.record->id);
-            collage = collage || IsShapeKind(*entry.record, ShapeTypeCollage);
-        }
-        m_working = nullptr;
-        if (rendered.empty())
-            return;
-
-        const Conf::FrameInfo& now = *image->GetFrameInfo();
-        const bool moved = dx != 0 || dy != 0 || now.width != original.width || now.height != original.height;
-        const ROI region{-dx, -dy, static_cast<std::int32_t>(now.width),
-                         static_cast<std::int32_t>(now.height)};
-        auto changed = std::make_shared<Table>(*table);
-        for (Entry& entry : *changed) {
-            if (!entry.record->IsSaved())
-                continue;
-            const bool gone = rendered.count(entry.record->id) != 0 ||
-                              (collage && IsShapeKind(*entry.record, ShapeTypeTranscalableImage));
-            if (!gone && !moved)
-                continue;
-            ShapeInfoBase::Ptr record = entry.record->Clone();
-            if (gone)
-                record->SetSaved(false);
-            else
-                record->Crop(original, region);
-            entry.record = record;
-        }
-        AppendFrameStepWith(transaction, image, SettingsCore(), changed, collage);
+        const ShapeRendering::Applied applied = ShapeRendering::Apply(
+            renderer, *table, ShapeRendering::FinishedFrame(m_document.CurrentFrameLocked(), *table),
+            m_working);
+        if (applied.table)
+            AppendFrameStepWith(transaction, applied.image, SettingsCore(), applied.table, applied.collage);
     });
 }
 
-SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
+ShapeStore::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                 const EffectsSettings& effects, bool withShapes,
+                                                 const char* what)
 {
-    SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
-    const Entry* collage = nullptr;
-    std::vector<ShapePictures::CellPicture> cells;
-    for (const Entry& entry : table) {
-        if (!entry.record->IsSaved())
-            continue;
-        if (collage == nullptr && IsShapeKind(*entry.record, ShapeTypeCollage))
-            collage = &entry;
-        else if (entry.frame && IsShapeKind(*entry.record, ShapeTypeTranscalableImage))
-            cells.push_back({&entry.record->ToTranscalableImageInfo().RenderingSettings(), entry.frame});
-    }
-    if (collage == nullptr)
-        return frame;
-    // The collage fills all of its canvas: the frame gives only its size.
-    SP<Proc::IDataVideo> canvas = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, *frame->GetFrameInfo());
-    ShapePictures::ComposeCollage(*canvas, collage->record->ToCollageInfo().RenderingSettings(), cells);
-    return canvas;
+    return m_rendering->RenderFrames(frames, effects, withShapes, what);
+}
+
+ShapeStore::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
+                                                   EffectRunner& runner, const EffectRunner::Context& context)
+{
+    return m_rendering->RenderedShapes(effects, withShapes, runner, context);
 }
 
 // Custom frames

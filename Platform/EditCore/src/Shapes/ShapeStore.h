@@ -27,6 +27,7 @@ namespace DovizIded {
 
 class BackgroundRemovalStage;
 class IDocumentCore;
+class ShapeRendering;
 class StepTransaction;
 struct HistoryStep;
 
@@ -190,9 +191,6 @@ private:
     void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);
     void QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed);
     void Prune();
-    // The current frame with the collage of table composed over its canvas; the current frame without a
-    // collage.
-    SP<Proc::IDataVideo> FinishedFrame(const Table& table) const;
 
     IDocumentCore& m_document;
     std::map<std::uint64_t, StepShapes> m_steps;
@@ -212,6 +210,8 @@ private:
 
     // The cut-out object of the background removal: its stage, scenes and cut cache.
     std::unique_ptr<BackgroundRemovalStage> m_removal;
+    // Renders the shapes: effects over frames outside the history, the scene's renderers.
+    std::unique_ptr<ShapeRendering> m_rendering;
 };
 
 }  // namespace DovizIded
