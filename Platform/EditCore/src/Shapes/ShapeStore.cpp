@@ -8,26 +8,19 @@
 #include "Render/BackgroundRemovalStage.h"
 #include "Render/FrameTools.h"
 #include "Render/RenderCancelled.h"
+#include "Shapes/ShapeArchive.h"
 #include "Shapes/ShapePictures.h"
 #include "Shapes/ShapeRendering.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Exceptions/OpenExceptionTirvane.h>
-#include <EditCore/Shapes/CollageInfo.h>
-#include <EditCore/Shapes/ForegroundInfo.h>
 #include <EditCore/Shapes/LassoInfo.h>
-#include <EditCore/Shapes/TranscalableImageInfo.h>
-
-#include <FormatInfo/Serialization/ISerializerCollection.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
-#include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <utility>
 
@@ -729,110 +722,25 @@ EffectRunner::CoreStage ShapeStore::RemovalStage()
 
 // Saved documents
 
-namespace {
-
-const std::string KEY_RECORDS = "records";
-const std::string KEY_RECORD = "record";
-const std::string KEY_TABLES = "tables";
-const std::string KEY_ENTRIES = "entries";
-const std::string KEY_PICTURE = "picture";
-const std::string KEY_REVISION = "revision";
-const std::string KEY_STEPS = "steps";
-const std::string KEY_STEP = "step";
-const std::string KEY_TABLE = "table";
-const std::string KEY_CLEARS = "clearsCustomFrames";
-const std::string KEY_NEXT_ID = "nextId";
-const std::string KEY_NEXT_REVISION = "nextRevision";
-
-[[noreturn]] void FailShapes(const std::string& description)
+std::vector<std::uint64_t> ShapeStore::StepIds() const
 {
-    BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("The saved shapes are damaged: " + description))
-                          << TagDovizIdedErrorCode(OpenFileError));
+    const History& history = m_document.GetHistory();
+    std::vector<std::uint64_t> ids;
+    for (int index = 0; index <= history.Last(); ++index)
+        ids.push_back(history.At(index).id);
+    return ids;
 }
-
-}  // namespace
 
 std::vector<ShapeStore::Picture> ShapeStore::Pictures() const
 {
-    std::vector<Picture> pictures;
-    std::set<const Proc::IDataVideo*> seen;
-    // A stamp names one picture only, whatever a restored store says of its revisions.
-    std::map<std::string, const Proc::IDataVideo*> stamped;
-    std::set<const Table*> tables;
-    const History& history = m_document.GetHistory();
-    for (int index = 0; index <= history.Last(); ++index) {
-        const auto own = m_steps.find(history.At(index).id);
-        if (own == m_steps.end() || !own->second.table || !tables.insert(own->second.table.get()).second)
-            continue;
-        for (const Entry& entry : *own->second.table) {
-            if (!entry.frame || !seen.insert(entry.frame.get()).second)
-                continue;
-            std::string stamp = entry.revision > 0 ? "shape" + std::to_string(entry.revision) : std::string();
-            if (!stamp.empty() && !stamped.emplace(stamp, entry.frame.get()).second)
-                stamp.clear();
-            pictures.push_back({entry.frame, stamp});
-        }
-    }
-    return pictures;
+    return ShapeArchive::Pictures(StepIds(), m_steps);
 }
 
 void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
                       std::map<std::string, SP<Proc::IDataVideo>>& frames,
                       std::map<std::string, std::string>& stamps) const
 {
-    std::map<const Proc::IDataVideo*, std::string> pictureStamps;
-    for (const Picture& picture : Pictures()) {
-        if (!picture.stamp.empty())
-            pictureStamps[picture.frame.get()] = picture.stamp;
-    }
-    std::map<const ShapeInfoBase*, int> records;
-    std::map<const Proc::IDataVideo*, std::string> pictures;
-    std::map<const Table*, int> tables;
-    const SP<RudidUtil::ISerializerCollection> recordList = node->CreateCollection(KEY_RECORDS);
-    const SP<RudidUtil::ISerializerCollection> tableList = node->CreateCollection(KEY_TABLES);
-    const SP<RudidUtil::ISerializerCollection> stepList = node->CreateCollection(KEY_STEPS);
-    const History& history = m_document.GetHistory();
-    for (int index = 0; index <= history.Last(); ++index) {
-        const auto own = m_steps.find(history.At(index).id);
-        if (own == m_steps.end() || !own->second.table)
-            continue;
-        const Table& table = *own->second.table;
-        auto known = tables.find(&table);
-        if (known == tables.end()) {
-            known = tables.emplace(&table, static_cast<int>(tables.size())).first;
-            const SP<RudidUtil::ISerializerCollection> entries =
-                tableList->AddElement()->CreateCollection(KEY_ENTRIES);
-            for (const Entry& entry : table) {
-                const SP<RudidUtil::ISerializer> element = entries->AddElement();
-                auto record = records.find(entry.record.get());
-                if (record == records.end()) {
-                    record = records.emplace(entry.record.get(), static_cast<int>(records.size())).first;
-                    recordList->AddElement()->WriteObject(KEY_RECORD, ShapeInfo(*entry.record));
-                }
-                element->WriteInt(KEY_RECORD, record->second);
-                element->WriteInt(KEY_REVISION, entry.revision);
-                if (entry.frame) {
-                    auto picture = pictures.find(entry.frame.get());
-                    if (picture == pictures.end()) {
-                        picture =
-                            pictures.emplace(entry.frame.get(), "shape-" + std::to_string(pictures.size()))
-                                .first;
-                        frames[picture->second] = entry.frame;
-                        const auto stamp = pictureStamps.find(entry.frame.get());
-                        if (stamp != pictureStamps.end())
-                            stamps[picture->second] = stamp->second;
-                    }
-                    element->WriteString(KEY_PICTURE, picture->second);
-                }
-            }
-        }
-        const SP<RudidUtil::ISerializer> step = stepList->AddElement();
-        step->WriteInt(KEY_STEP, index);
-        step->WriteInt(KEY_TABLE, known->second);
-        step->WriteBool(KEY_CLEARS, own->second.clearsCustomFrames);
-    }
-    node->WriteInt(KEY_NEXT_ID, m_nextId);
-    node->WriteInt(KEY_NEXT_REVISION, m_nextRevision);
+    ShapeArchive::Save(node, frames, stamps, StepIds(), m_steps, m_nextId, m_nextRevision);
 }
 
 void ShapeStore::Load(const SP<const RudidUtil::ISerializer>& node,
@@ -840,64 +748,10 @@ void ShapeStore::Load(const SP<const RudidUtil::ISerializer>& node,
 {
     if (!node)
         return;
-    const SP<const RudidUtil::ISerializerCollection> recordList = node->GetCollection(KEY_RECORDS);
-    const SP<const RudidUtil::ISerializerCollection> tableList = node->GetCollection(KEY_TABLES);
-    const SP<const RudidUtil::ISerializerCollection> stepList = node->GetCollection(KEY_STEPS);
-    const std::size_t limit = 1u << 16;
-    if ((recordList && recordList->Count() > limit) || (tableList && tableList->Count() > limit) ||
-        (stepList && stepList->Count() > limit))
-        FailShapes("too many records");
-
-    std::vector<ShapeInfoBase::ConstPtr> records;
-    for (std::size_t i = 0; recordList && i < recordList->Count(); ++i) {
-        ShapeInfo record;
-        if (!recordList->At(i)->ReadObject(KEY_RECORD, record) || record.IsEmpty())
-            FailShapes("record " + std::to_string(i) + " is missing");
-        records.push_back(record.GetImpl());
-    }
-    std::vector<TablePtr> tables;
-    for (std::size_t i = 0; tableList && i < tableList->Count(); ++i) {
-        auto table = std::make_shared<Table>();
-        const SP<const RudidUtil::ISerializerCollection> entries =
-            tableList->At(i)->GetCollection(KEY_ENTRIES);
-        if (entries && entries->Count() > limit)
-            FailShapes("a table is too long");
-        for (std::size_t e = 0; entries && e < entries->Count(); ++e) {
-            const SP<const RudidUtil::ISerializer> element = entries->At(e);
-            const int record = element->ReadInt(KEY_RECORD, -1);
-            if (record < 0 || record >= static_cast<int>(records.size()))
-                FailShapes("a table names a record it does not have");
-            Entry entry;
-            entry.record = records[static_cast<std::size_t>(record)];
-            entry.revision = element->ReadInt(KEY_REVISION, 0);
-            if (element->Has(KEY_PICTURE)) {
-                const auto picture = frames.find(element->ReadString(KEY_PICTURE, std::string()));
-                if (picture == frames.end())
-                    FailShapes("a picture is missing");
-                entry.frame = FrameTools::ToWorkingFormat(picture->second);
-            }
-            table->push_back(entry);
-        }
-        tables.push_back(table);
-    }
-    const History& history = m_document.GetHistory();
-    std::map<std::uint64_t, StepShapes> steps;
-    for (std::size_t i = 0; stepList && i < stepList->Count(); ++i) {
-        const SP<const RudidUtil::ISerializer> element = stepList->At(i);
-        const int step = element->ReadInt(KEY_STEP, -1);
-        const int table = element->ReadInt(KEY_TABLE, -1);
-        if (step < 0 || step > history.Last() || table < 0 || table >= static_cast<int>(tables.size()))
-            FailShapes("a table belongs to no step");
-        StepShapes shapes;
-        shapes.table = tables[static_cast<std::size_t>(table)];
-        shapes.clearsCustomFrames = element->ReadBool(KEY_CLEARS, false);
-        steps[history.At(step).id] = shapes;
-    }
-    const int nextId = node->ReadInt(KEY_NEXT_ID, 0);
-    const int nextRevision = node->ReadInt(KEY_NEXT_REVISION, 1);
-    m_steps = std::move(steps);
-    m_nextId = std::max(m_nextId, nextId);
-    m_nextRevision = std::max(m_nextRevision, nextRevision);
+    ShapeArchive::Loaded loaded = ShapeArchive::Load(node, frames, StepIds());
+    m_steps = std::move(loaded.steps);
+    m_nextId = std::max(m_nextId, loaded.nextId);
+    m_nextRevision = std::max(m_nextRevision, loaded.nextRevision);
     // What the document shows as opened is what was reported.
     m_reported = CurrentTable();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Render/EffectRunner.h"
+#include "Shapes/ShapeArchive.h"
 #include "Shapes/ShapeTable.h"
 
 #include <EditCore/Drawer/IDovizIdedShape.h>
@@ -119,11 +120,7 @@ public:
 
     // A picture of the shapes with its stamp: a plain name that stands for those very pixels as long as the
     // store lives (empty when the picture has none).
-    struct Picture
-    {
-        SP<Proc::IDataVideo> frame;
-        std::string stamp;
-    };
+    using Picture = ShapeArchive::Picture;
     // The pictures of the shapes the history's steps hold, each once, in the order Save names them.
     std::vector<Picture> Pictures() const;
     // The shapes of a saved document: node gets every record once, every table once (entries naming
@@ -142,12 +139,7 @@ private:
     using Table = ShapeTable;
     using TablePtr = ShapeTablePtr;
 
-    struct StepShapes
-    {
-        TablePtr table;
-        // The step renders the custom frames of the image into it: they can no longer be returned from.
-        bool clearsCustomFrames = false;
-    };
+    using StepShapes = ShapeStep;
 
     // One record to store, with or without a new picture.
     struct Change
@@ -165,6 +157,8 @@ private:
     static bool SameLassos(const Table& a, const Table& b);
 
     TablePtr CurrentTable() const;
+    // The id of each step of the history, by index.
+    std::vector<std::uint64_t> StepIds() const;
     // The table of the step at a history index (a step the store has not seen shares the table it was
     // made on).
     TablePtr TableAt(int index) const;

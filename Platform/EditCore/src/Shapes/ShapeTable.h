@@ -27,6 +27,14 @@ struct ShapeEntry
 using ShapeTable = std::vector<ShapeEntry>;
 using ShapeTablePtr = std::shared_ptr<const ShapeTable>;
 
+// The shapes of a step of the history.
+struct ShapeStep
+{
+    ShapeTablePtr table;
+    // The step renders the custom frames of the image into it: they can no longer be returned from.
+    bool clearsCustomFrames = false;
+};
+
 // The record is of one of the kinds of mask (ShapeType values or'ed together).
 inline bool IsShapeKind(const ShapeInfoBase& record, std::int32_t mask)
 {
