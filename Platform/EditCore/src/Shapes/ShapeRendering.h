@@ -29,8 +29,7 @@ class EDITCORE_EXPORT ShapeRendering
 {
 public:
     using ShapeFrames = IDovizIdedShape::ShapeFrames;
-    // The table of the current step; called with the document's lock held.
-    using CurrentTable = std::function<ShapeTablePtr()>;
+    using CurrentTable = CurrentShapeTable;
 
     ShapeRendering(IDocumentCore& document, const BackgroundRemovalStage& removal, CurrentTable currentTable);
 

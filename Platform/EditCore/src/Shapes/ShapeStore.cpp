@@ -9,6 +9,7 @@
 #include "Render/FrameTools.h"
 #include "Render/RenderCancelled.h"
 #include "Shapes/ShapeArchive.h"
+#include "Shapes/ShapeFlattening.h"
 #include "Shapes/ShapePictures.h"
 #include "Shapes/ShapeRendering.h"
 
@@ -29,9 +30,6 @@ namespace DovizIded {
 namespace {
 
 constexpr std::int64_t MAX_CUSTOM_FRAME_SIDE = 32767;
-// The kinds the scene does not draw over the picture: the lasso selection and the cut-out object (which
-// lies in the image).
-constexpr std::int32_t NOT_DRAWN = ShapeTypeLasso | ShapeTypeForeground;
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 
@@ -50,7 +48,8 @@ ShapeStore::ShapeStore(IDocumentCore& document)
     : m_document(document),
       m_reported(std::make_shared<const Table>()),
       m_removal(std::make_unique<BackgroundRemovalStage>(document)),
-      m_rendering(std::make_unique<ShapeRendering>(document, *m_removal, [this] { return CurrentTable(); }))
+      m_rendering(std::make_unique<ShapeRendering>(document, *m_removal, [this] { return CurrentTable(); })),
+      m_flattening(std::make_unique<ShapeFlattening>(document, [this] { return CurrentTable(); }))
 {
 }
 
@@ -648,64 +647,27 @@ int ShapeStore::GetCustomFrameIndex(const std::string& name) const
 
 void ShapeStore::SetDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.Mutex());
-    m_drawable = drawable;
+    m_flattening->SetDrawable(drawable);
 }
 
 void ShapeStore::ReleaseDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.Mutex());
-    if (m_drawable == drawable)
-        m_drawable = nullptr;
+    m_flattening->ReleaseDrawable(drawable);
 }
 
 bool ShapeStore::IsShownFrameToFlatten() const
 {
-    Lock lock(m_document.Mutex());
-    return !m_flattening;
+    return m_flattening->IsShownFrameToFlatten();
 }
 
 SP<Proc::IDataVideo> ShapeStore::GetFrameToFlatten() const
 {
-    Lock lock(m_document.Mutex());
-    return m_flattening ? m_flattenFrame : m_document.HandOut(m_document.CurrentFrameLocked());
+    return m_flattening->GetFrameToFlatten();
 }
 
 SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
 {
-    IDrawable* drawable = nullptr;
-    SP<Proc::IDataVideo> frame;
-    {
-        Lock lock(m_document.Mutex());
-        frame = m_document.HandOut(m_document.CurrentFrameLocked());
-        if (m_drawable == nullptr)
-            return frame;
-        if (!force) {
-            const TablePtr table = CurrentTable();
-            const bool drawn = std::any_of(table->begin(), table->end(), [](const Entry& entry) {
-                return entry.record->IsSaved() && !IsShapeKind(*entry.record, NOT_DRAWN);
-            });
-            if (!drawn)
-                return frame;
-        }
-        drawable = m_drawable;
-        m_flattening = true;
-        m_flattenFrame = frame;
-    }
-    const auto finish = [this] {
-        Lock lock(m_document.Mutex());
-        m_flattening = false;
-        m_flattenFrame = nullptr;
-    };
-    SP<Proc::IDataVideo> flat;
-    try {
-        flat = drawable->GetVideo(Proc::CropInfo());
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return flat ? flat : frame;
+    return m_flattening->Flatten(force);
 }
 
 // The removal of the background

@@ -28,13 +28,15 @@ namespace DovizIded {
 
 class BackgroundRemovalStage;
 class IDocumentCore;
+class ShapeFlattening;
 class ShapeRendering;
 class StepTransaction;
 struct HistoryStep;
 
 // The shapes of a document (IDovizIdedShape describes what callers see): a table of records and their
-// pictures for every history step, the shape steps, the renderers, the custom frames, the cut-out object
-// of the background removal and the flattening through the scene.
+// pictures for every history step, the shape steps and the custom frames. Its parts do the rest: the
+// cut-out object of the background removal (BackgroundRemovalStage), the renders (ShapeRendering), the
+// flattening through the scene (ShapeFlattening) and the saved shapes (ShapeArchive).
 //
 // Tables are immutable and shared: a step that changes no shape shares the table of the step it was
 // made on, a changed table is a copy that shares the unchanged records and pictures. The document tells
@@ -198,14 +200,12 @@ private:
     int m_nextRevision = 1;
     SP<Proc::IDataVideo> m_working;
 
-    IDrawable* m_drawable = nullptr;
-    bool m_flattening = false;
-    SP<Proc::IDataVideo> m_flattenFrame;
-
     // The cut-out object of the background removal: its stage, scenes and cut cache.
     std::unique_ptr<BackgroundRemovalStage> m_removal;
     // Renders the shapes: effects over frames outside the history, the scene's renderers.
     std::unique_ptr<ShapeRendering> m_rendering;
+    // Flattens the image through the scene's drawable.
+    std::unique_ptr<ShapeFlattening> m_flattening;
 };
 
 }  // namespace DovizIded

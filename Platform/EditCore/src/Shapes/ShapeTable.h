@@ -7,6 +7,7 @@
 #include <BaseRuntime/RefCount/SP.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ShapeEntry
 // shares the unchanged records and pictures.
 using ShapeTable = std::vector<ShapeEntry>;
 using ShapeTablePtr = std::shared_ptr<const ShapeTable>;
+// Gives the table of the current step; called with the document's lock held.
+using CurrentShapeTable = std::function<ShapeTablePtr()>;
 
 // The shapes of a step of the history.
 struct ShapeStep
