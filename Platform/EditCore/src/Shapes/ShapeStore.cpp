@@ -538,10 +538,8 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
 
 void ShapeStore::Prune()
 {
-    const History& history = m_document.GetHistory();
-    std::set<std::uint64_t> alive;
-    for (int i = 0; i <= history.Last(); ++i)
-        alive.insert(history.At(i).id);
+    const std::vector<std::uint64_t> ids = StepIds();
+    const std::set<std::uint64_t> alive(ids.begin(), ids.end());
     for (auto step = m_steps.begin(); step != m_steps.end();)
         step = alive.count(step->first) != 0 ? std::next(step) : m_steps.erase(step);
     m_removal->Prune(alive);
