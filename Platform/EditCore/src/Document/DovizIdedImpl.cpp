@@ -1,5 +1,6 @@
 #include "Document/DovizIdedImpl.h"
 
+#include "Document/ApplyDispatcher.h"
 #include "Document/DebugEngineImpl.h"
 #include "Document/DocumentSession.h"
 #include "Document/FrameOutput.h"
@@ -25,7 +26,6 @@
 #include <EditCore/Painters/SettingsPainterFactory.h>
 #include <EditCore/Settings/SettingsKeys.h>
 
-#include <PictureParams/SettingsEffectEmpty.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
@@ -62,26 +62,6 @@ Event Stamped(const char* function, int line)
 }
 
 #define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
-
-// An effects set that clears the current step's package: nothing but EmptySettings under its name.
-bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current)
-{
-    if (settings.GetEffects().empty() || !current.CarriesPackage(settings.GetPackage().GetName()))
-        return false;
-    return std::all_of(settings.GetEffects().begin(), settings.GetEffects().end(),
-                       [](const IEffectSettings::Ptr& effect) {
-                           return effect && effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID;
-                       });
-}
-
-// An effects set that finds a selection rather than a new image: it holds a segmentation.
-bool FindsSelection(const EffectsSettings& settings)
-{
-    return std::any_of(
-        settings.GetEffects().begin(), settings.GetEffects().end(), [](const IEffectSettings::Ptr& effect) {
-            return effect && effect->GetClassId() == Proc::SettingsEffectSegmentation::CLASS_ID;
-        });
-}
 
 // The current exception as the document reports it: memory shortages as NotEnoughMemory.
 boost::exception_ptr CurrentError()
@@ -137,6 +117,7 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
                                                     initializer.statisticsHandler);
     m_serializer = RudidUtil::SerializerProperty::Create(Core::Property("project"));
     m_paint = std::make_unique<PaintEngine>(*this);
+    m_apply = std::make_unique<ApplyDispatcher>(*this, *m_editor, *m_paint);
     // The removal sliders preview through the same stage, over the background the removal shows.
     m_paint->SetCoreStage(Proc::SettingsEffectRemoveBackground::CLASS_ID, m_shapes->RemovalStage());
     m_session = std::make_unique<DocumentSession>(
@@ -400,39 +381,7 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
 {
-    bool clearsPackage = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        clearsPackage = ClearsPackage(settings, m_history.At(m_history.Current()));
-    }
-    // A segmentation changes the selection instead of the image: it runs on the current image with the
-    // current selection as hints, the object it finds becomes object marks (INDEX_SELECT_FOREGROUND) and
-    // the rest background marks (INDEX_SELECT_BACKGROUND), one step reported FrameMaskChanged; when it finds
-    // no object nothing changes and a frame event FrameNewStep goes out.
-    if (FindsSelection(settings)) {
-        PaintRecord paint;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_mutex);
-            paint.toolsId = m_tool;
-            paint.painter = m_paint->GetSettingsPainter();
-        }
-        m_editor->ApplySelectionEffects(settings, paint);
-        return;
-    }
-    if (!clearsPackage) {
-        m_editor->Apply(settings, nullptr, nullptr);
-        return;
-    }
-    // The package's effects go, and the selection they were limited to with them: one undoable change.
-    m_editor->BeginGroup();
-    try {
-        if (m_editor->Apply(settings, nullptr, nullptr))
-            m_paint->ClearMask(false);
-    } catch (...) {
-        m_editor->EndGroup();
-        throw;
-    }
-    m_editor->EndGroup();
+    m_apply->Apply(settings);
 }
 
 void DovizIdedImpl::ApplyEffectsSettings()

@@ -29,6 +29,7 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class ApplyDispatcher;
 class DocumentSession;
 class FrameOutput;
 class HistoryEditor;
@@ -301,6 +302,8 @@ private:
     std::unique_ptr<DocumentSession> m_session;
     std::unique_ptr<FrameOutput> m_output;
     mutable EventDispatcher m_events;
+    // Sends an apply of effects to the history or, for a segmentation, to the selection.
+    std::unique_ptr<ApplyDispatcher> m_apply;
     // Declared last: its preview worker ends before the rest of the document goes.
     std::unique_ptr<PaintEngine> m_paint;
 };

@@ -5,30 +5,23 @@
 #include "History/FrameCache.h"
 #include "History/History.h"
 #include "Paint/MaskOps.h"
+#include "Render/BackgroundRemovalStage.h"
 #include "Render/FrameTools.h"
-#include "Render/ImageLoader.h"
 #include "Render/RenderCancelled.h"
+#include "Shapes/ShapeArchive.h"
+#include "Shapes/ShapeFlattening.h"
 #include "Shapes/ShapePictures.h"
+#include "Shapes/ShapeRendering.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
-#include <EditCore/Drawer/DrawerConstants.h>
-#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Exceptions/OpenExceptionTirvane.h>
-#include <EditCore/Shapes/CollageInfo.h>
-#include <EditCore/Shapes/ForegroundInfo.h>
 #include <EditCore/Shapes/LassoInfo.h>
-#include <EditCore/Shapes/TranscalableImageInfo.h>
-
-#include <FormatInfo/Serialization/ISerializerCollection.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
-#include <BaseRuntime/Exceptions/MemoryException.h>
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <utility>
 
@@ -36,11 +29,7 @@ namespace Zelbor {
 namespace DovizIded {
 namespace {
 
-constexpr double NEAR = 1e-5;
 constexpr std::int64_t MAX_CUSTOM_FRAME_SIDE = 32767;
-// The kinds the scene does not draw over the picture: the lasso selection and the cut-out object (which
-// lies in the image).
-constexpr std::int32_t NOT_DRAWN = ShapeTypeLasso | ShapeTypeForeground;
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 
@@ -53,35 +42,14 @@ IDrawerEventHandler::DrawerEventShapeItem ShapeEvent(const char* function, int l
     return event;
 }
 
-bool IsKind(const ShapeInfoBase& record, std::int32_t mask)
-{
-    return (static_cast<std::int32_t>(record.GetShapeType()) & mask) != 0;
-}
-
-bool Near(double a, double b)
-{
-    return std::fabs(a - b) <= NEAR;
-}
-
-// The background removal of an effects set (not empty); null without one.
-IEffectSettings::Ptr FindRemoval(const EffectsSettings& effects)
-{
-    for (const IEffectSettings::Ptr& effect : effects.GetEffects()) {
-        if (effect && !effect->IsEmpty() && dynamic_cast<const RemoveBackgroundSettings*>(effect.get()))
-            return effect;
-    }
-    return nullptr;
-}
-
-const Proc::SettingsEffectRemoveBackground& ValuesOf(const IEffectSettings& removal)
-{
-    return dynamic_cast<const RemoveBackgroundSettings&>(removal).GetSettings();
-}
-
 }  // namespace
 
 ShapeStore::ShapeStore(IDocumentCore& document)
-    : m_document(document), m_reported(std::make_shared<const Table>())
+    : m_document(document),
+      m_reported(std::make_shared<const Table>()),
+      m_removal(std::make_unique<BackgroundRemovalStage>(document)),
+      m_rendering(std::make_unique<ShapeRendering>(document, *m_removal, [this] { return CurrentTable(); })),
+      m_flattening(std::make_unique<ShapeFlattening>(document, [this] { return CurrentTable(); }))
 {
 }
 
@@ -141,7 +109,7 @@ bool ShapeStore::SameLassos(const Table& a, const Table& b)
     const auto lassos = [](const Table& table) {
         std::vector<ShapeInfoBase::ConstPtr> records;
         for (const Entry& entry : table) {
-            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeLasso))
+            if (entry.record->IsSaved() && IsShapeKind(*entry.record, ShapeTypeLasso))
                 records.push_back(entry.record);
         }
         return records;
@@ -160,7 +128,7 @@ std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo)
     Lock lock(m_document.Mutex());
     std::vector<ShapeInfo> shapes;
     for (const Entry& entry : *CurrentTable()) {
-        if (IsKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
+        if (IsShapeKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
             shapes.emplace_back(entry.record->Clone());
     }
     return shapes;
@@ -171,7 +139,7 @@ int ShapeStore::GetShapeCount(std::int32_t mask) const
     Lock lock(m_document.Mutex());
     const TablePtr table = CurrentTable();
     return static_cast<int>(std::count_if(table->begin(), table->end(), [mask](const Entry& entry) {
-        return entry.record->IsSaved() && IsKind(*entry.record, mask);
+        return entry.record->IsSaved() && IsShapeKind(*entry.record, mask);
     }));
 }
 
@@ -179,7 +147,7 @@ ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
 {
     Lock lock(m_document.Mutex());
     for (const Entry& entry : *CurrentTable()) {
-        if (entry.record->IsSaved() && IsKind(*entry.record, mask))
+        if (entry.record->IsSaved() && IsShapeKind(*entry.record, mask))
             return entry.record->Clone();
     }
     return nullptr;
@@ -357,7 +325,7 @@ SP<Proc::IDataVideo> ShapeStore::LassoSelection(const Table& table) const
     SP<Proc::IDataVideo> mask;
     for (const Entry& entry : table) {
         const ShapeInfoBase::ConstPtr& record = entry.record;
-        if (!record->IsSaved() || !IsKind(*record, ShapeTypeLasso))
+        if (!record->IsSaved() || !IsShapeKind(*record, ShapeTypeLasso))
             continue;
         if (!mask)
             mask = MaskOps::CreateMask(info.width, info.height);
@@ -385,7 +353,7 @@ ShapeInfoBase::Ptr ShapeStore::Apply(const ShapeInfo& shape)
 {
     if (shape.IsEmpty())
         return nullptr;
-    if (ApplyRemovalOf(*shape)) {
+    if (m_removal->ApplyRemovalOf(*shape)) {
         Lock lock(m_document.Mutex());
         const TablePtr table = CurrentTable();
         const int at = Find(*table, shape->id);
@@ -421,7 +389,7 @@ void ShapeStore::RemoveShapes(std::int32_t mask)
     Lock lock(m_document.Mutex());
     std::vector<Change> changes;
     for (const Entry& entry : *CurrentTable()) {
-        if (!entry.record->IsSaved() || !IsKind(*entry.record, mask))
+        if (!entry.record->IsSaved() || !IsShapeKind(*entry.record, mask))
             continue;
         ShapeInfoBase::Ptr removed = entry.record->Clone();
         removed->SetSaved(false);
@@ -450,7 +418,7 @@ void ShapeStore::RemoveShapeImage(const ShapeInfo& shape)
 
 void ShapeStore::ApplyShapeWithFrames(const ShapeInfo& shape, const std::vector<SP<Proc::IDataVideo>>& frames)
 {
-    if (shape.IsEmpty() || ApplyRemovalOf(*shape))
+    if (shape.IsEmpty() || m_removal->ApplyRemovalOf(*shape))
         return;
     if (frames.empty() || !frames.front())
         return;
@@ -508,18 +476,10 @@ void ShapeStore::QueueDifferences(const Table& before, const Table& after, std::
 
 void ShapeStore::CompleteStep(HistoryStep& step, std::int32_t frameKind) const
 {
-    if (m_pending || step.settings.GetBackgroundSettings() || step.kind == HistoryStep::Kind::Opened ||
-        step.kind == HistoryStep::Kind::Reset)
+    // A step the store appends itself carries what the store gives it.
+    if (m_pending)
         return;
-    if (frameKind != IDrawerEventHandler::FrameNewStep && frameKind != IDrawerEventHandler::FrameMaskChanged)
-        return;
-    if (!FindRemoval(step.settings.GetEffectsSettings()))
-        return;
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    const bool ownRemoval = m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id();
-    const RemovalScene& scene = ownRemoval ? m_pendingRemoval->scene : m_currentScene;
-    if (scene.background)
-        step.settings.SetBackgroundSettings(scene.background);
+    m_removal->CompleteStep(step, frameKind);
 }
 
 void ShapeStore::OnFrameQueued(std::int32_t frameKind)
@@ -541,7 +501,7 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
             if (frameKind == IDrawerEventHandler::FrameNewStep ||
                 frameKind == IDrawerEventHandler::FrameMaskChanged) {
                 try {
-                    state.table = SettleRemoval(current, state.table);
+                    state.table = m_removal->Settle(current, state.table, m_nextId, m_nextRevision);
                 } catch (const std::exception& e) {
                     LOG(WARNING) << "The cut-out object of step " << history.Current()
                                  << " could not be made: " << e.what();
@@ -573,22 +533,16 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
     QueueDifferences(*m_reported, *after, code, added);
     m_reported = after;
     m_roles.clear();
-    UpdateCurrentScene(current, *after);
+    m_removal->UpdateCurrentScene(current, *after);
 }
 
 void ShapeStore::Prune()
 {
-    const History& history = m_document.GetHistory();
-    std::set<std::uint64_t> alive;
-    for (int i = 0; i <= history.Last(); ++i)
-        alive.insert(history.At(i).id);
+    const std::vector<std::uint64_t> ids = StepIds();
+    const std::set<std::uint64_t> alive(ids.begin(), ids.end());
     for (auto step = m_steps.begin(); step != m_steps.end();)
         step = alive.count(step->first) != 0 ? std::next(step) : m_steps.erase(step);
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    m_scenes.erase(
-        std::remove_if(m_scenes.begin(), m_scenes.end(),
-                       [&alive](const SceneOfEffect& scene) { return alive.count(scene.step) == 0; }),
-        m_scenes.end());
+    m_removal->Prune(alive);
 }
 
 std::uint64_t ShapeStore::MemorySize() const
@@ -616,146 +570,30 @@ IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IData
                         "Rendering frames");
 }
 
-IDovizIdedShape::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
-                                                      const EffectsSettings& effects, bool withShapes,
-                                                      const char* what)
-{
-    IDocumentCore& document = m_document;
-    EffectRunner::Context context;
-    {
-        Lock lock(document.Mutex());
-        context = document.RenderContext();
-    }
-    context.writeBack = true;
-    ShapeFrames shapes;
-    StepTransaction transaction(document, StepTransaction::OutsideHistory());
-    transaction.Run(what, [&] {
-        std::vector<SP<Proc::IDataVideo>> results;
-        results.reserve(frames.size());
-        for (const SP<Proc::IDataVideo>& frame : frames)
-            results.push_back(frame ? document.ProcessRunner().Run(effects, frame, context) : frame);
-        shapes = RenderedShapes(effects, withShapes, document.ProcessRunner(), context);
-        frames.swap(results);
-    });
-    return shapes;
-}
-
-IDovizIdedShape::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
-                                                        EffectRunner& runner,
-                                                        const EffectRunner::Context& context)
-{
-    ShapeFrames shapes;
-    TablePtr table;
-    {
-        Lock lock(m_document.Mutex());
-        table = CurrentTable();
-    }
-    const IEffectSettings::Ptr removal = FindRemoval(effects);
-    if (removal) {
-        SP<Proc::IDataVideo> cut;
-        {
-            std::lock_guard<std::mutex> lock(m_removalMutex);
-            if (m_lastCutEffect == removal.get())
-                cut = m_lastCut;
-        }
-        ShapeInfoBase::Ptr record;
-        for (const Entry& entry : *table) {
-            if (IsKind(*entry.record, ShapeTypeForeground)) {
-                record = entry.record->Clone();
-                break;
-            }
-        }
-        if (!record)
-            record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
-        SetRemovalValues(*record, ValuesOf(*removal), record->position.angle);
-        shapes.emplace_back(ShapeInfo(record), m_document.HandOut(cut));
-    }
-    if (withShapes) {
-        for (const Entry& entry : *table) {
-            if (entry.record->IsSaved() && entry.frame)
-                shapes.emplace_back(ShapeInfo(entry.record->Clone()),
-                                    m_document.HandOut(runner.Run(effects, entry.frame, context)));
-        }
-    }
-    return shapes;
-}
-
 void ShapeStore::ApplyShapeRenderer(const IShapeRenderer& renderer)
 {
     Lock lock(m_document.Mutex());
     Transact("Rendering shapes", [&](StepTransaction& transaction) {
         const TablePtr table = CurrentTable();
-        SP<Proc::IDataVideo> image = FinishedFrame(*table);
-        const Conf::FrameInfo original = *image->GetFrameInfo();
-        m_working = image;
-        std::set<std::int32_t> rendered;
-        bool collage = false;
-        int dx = 0;
-        int dy = 0;
-        for (const Entry& entry : *table) {
-            if (!entry.record->IsSaved())
-                continue;
-            const IShapeRenderer::Result result =
-                renderer.Render(SP<const Proc::IDataVideo>(image), ShapeInfo(entry.record->Clone()));
-            if (!result.IsHandled())
-                continue;
-            int x = 0;
-            int y = 0;
-            // A renderer that hands back the image it was given, where it was, changes nothing.
-            if (!ShapePictures::IsInPlace(*image, result))
-                image = ShapePictures::Place(*image, result, x, y);
-            m_working = image;
-            dx += x;
-            dy += y;
-            rendered.insert(entry.record->id);
-            collage = collage || IsKind(*entry.record, ShapeTypeCollage);
-        }
-        m_working = nullptr;
-        if (rendered.empty())
-            return;
-
-        const Conf::FrameInfo& now = *image->GetFrameInfo();
-        const bool moved = dx != 0 || dy != 0 || now.width != original.width || now.height != original.height;
-        const ROI region{-dx, -dy, static_cast<std::int32_t>(now.width),
-                         static_cast<std::int32_t>(now.height)};
-        auto changed = std::make_shared<Table>(*table);
-        for (Entry& entry : *changed) {
-            if (!entry.record->IsSaved())
-                continue;
-            const bool gone = rendered.count(entry.record->id) != 0 ||
-                              (collage && IsKind(*entry.record, ShapeTypeTranscalableImage));
-            if (!gone && !moved)
-                continue;
-            ShapeInfoBase::Ptr record = entry.record->Clone();
-            if (gone)
-                record->SetSaved(false);
-            else
-                record->Crop(original, region);
-            entry.record = record;
-        }
-        AppendFrameStepWith(transaction, image, SettingsCore(), changed, collage);
+        const ShapeRendering::Applied applied = ShapeRendering::Apply(
+            renderer, *table, ShapeRendering::FinishedFrame(m_document.CurrentFrameLocked(), *table),
+            m_working);
+        if (applied.table)
+            AppendFrameStepWith(transaction, applied.image, SettingsCore(), applied.table, applied.collage);
     });
 }
 
-SP<Proc::IDataVideo> ShapeStore::FinishedFrame(const Table& table) const
+ShapeStore::ShapeFrames ShapeStore::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
+                                                 const EffectsSettings& effects, bool withShapes,
+                                                 const char* what)
 {
-    SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
-    const Entry* collage = nullptr;
-    std::vector<ShapePictures::CellPicture> cells;
-    for (const Entry& entry : table) {
-        if (!entry.record->IsSaved())
-            continue;
-        if (collage == nullptr && IsKind(*entry.record, ShapeTypeCollage))
-            collage = &entry;
-        else if (entry.frame && IsKind(*entry.record, ShapeTypeTranscalableImage))
-            cells.push_back({&entry.record->ToTranscalableImageInfo().RenderingSettings(), entry.frame});
-    }
-    if (collage == nullptr)
-        return frame;
-    // The collage fills all of its canvas: the frame gives only its size.
-    SP<Proc::IDataVideo> canvas = FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, *frame->GetFrameInfo());
-    ShapePictures::ComposeCollage(*canvas, collage->record->ToCollageInfo().RenderingSettings(), cells);
-    return canvas;
+    return m_rendering->RenderFrames(frames, effects, withShapes, what);
+}
+
+ShapeStore::ShapeFrames ShapeStore::RenderedShapes(const EffectsSettings& effects, bool withShapes,
+                                                   EffectRunner& runner, const EffectRunner::Context& context)
+{
+    return m_rendering->RenderedShapes(effects, withShapes, runner, context);
 }
 
 // Custom frames
@@ -807,481 +645,62 @@ int ShapeStore::GetCustomFrameIndex(const std::string& name) const
 
 void ShapeStore::SetDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.Mutex());
-    m_drawable = drawable;
+    m_flattening->SetDrawable(drawable);
 }
 
 void ShapeStore::ReleaseDrawable(IDrawable* drawable)
 {
-    Lock lock(m_document.Mutex());
-    if (m_drawable == drawable)
-        m_drawable = nullptr;
+    m_flattening->ReleaseDrawable(drawable);
 }
 
 bool ShapeStore::IsShownFrameToFlatten() const
 {
-    Lock lock(m_document.Mutex());
-    return !m_flattening;
+    return m_flattening->IsShownFrameToFlatten();
 }
 
 SP<Proc::IDataVideo> ShapeStore::GetFrameToFlatten() const
 {
-    Lock lock(m_document.Mutex());
-    return m_flattening ? m_flattenFrame : m_document.HandOut(m_document.CurrentFrameLocked());
+    return m_flattening->GetFrameToFlatten();
 }
 
 SP<Proc::IDataVideo> ShapeStore::Flatten(bool force)
 {
-    bool hasDrawable = false;
-    {
-        Lock lock(m_document.Mutex());
-        hasDrawable = m_drawable != nullptr;
-    }
-    // The drawable shows the shapes as the events delivered so far told it: every change made before this
-    // flattening is delivered first, so that the drawable draws the document as it is now.
-    if (hasDrawable)
-        m_document.FlushEvents();
-    IDrawable* drawable = nullptr;
-    SP<Proc::IDataVideo> frame;
-    {
-        Lock lock(m_document.Mutex());
-        frame = m_document.HandOut(m_document.CurrentFrameLocked());
-        if (m_drawable == nullptr)
-            return frame;
-        if (!force) {
-            const TablePtr table = CurrentTable();
-            const bool drawn = std::any_of(table->begin(), table->end(), [](const Entry& entry) {
-                return entry.record->IsSaved() && !IsKind(*entry.record, NOT_DRAWN);
-            });
-            if (!drawn)
-                return frame;
-        }
-        drawable = m_drawable;
-        m_flattening = true;
-        m_flattenFrame = frame;
-    }
-    const auto finish = [this] {
-        Lock lock(m_document.Mutex());
-        m_flattening = false;
-        m_flattenFrame = nullptr;
-    };
-    SP<Proc::IDataVideo> flat;
-    try {
-        flat = drawable->GetVideo(Proc::CropInfo());
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return flat ? flat : frame;
+    return m_flattening->Flatten(force);
 }
 
-// The cut-out object
+// The removal of the background
 
-void ShapeStore::SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEffectRemoveBackground& values,
-                                  double angle)
+void ShapeStore::ApplySettingsCore(const SettingsCore& settings, const Finisher& finish)
 {
-    record.position.x = values.PositionX;
-    record.position.y = values.PositionY;
-    record.position.angle = angle;
-    record.scale.X = values.ScaleX;
-    record.scale.Y = values.ScaleY;
-    ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
-    rendering.edgeBlur = values.Value1;
-    rendering.edgeShift = values.Value2;
-    rendering.adaptation = values.Value3;
-    // The document rendered the object for the record.
-    rendering.renderByDrawer = false;
-}
-
-ShapeStore::TablePtr ShapeStore::SettleRemoval(const HistoryStep& step, const TablePtr& table)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
-    const auto foreground = std::find_if(table->begin(), table->end(), [](const Entry& entry) {
-        return IsKind(*entry.record, ShapeTypeForeground);
-    });
-    if (!removal) {
-        if (step.settings.GetEffectsSettings().GetPackage().GetName() ==
-            DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND)
-            return table;
-        // The removal package ended: the object now lies in the image.
-        auto changed = std::make_shared<Table>(*table);
-        bool any = false;
-        for (Entry& entry : *changed) {
-            if (entry.record->IsSaved() && IsKind(*entry.record, ShapeTypeForeground)) {
-                ShapeInfoBase::Ptr record = entry.record->Clone();
-                record->SetSaved(false);
-                entry.record = record;
-                any = true;
-            }
-        }
-        return any ? changed : table;
-    }
-
-    RemovalScene scene;
-    ShapeInfoBase::ConstPtr wanted;
-    SP<Proc::IDataVideo> cut;
-    bool haveCut = false;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
-            scene = m_pendingRemoval->scene;
-            wanted = m_pendingRemoval->foreground;
-        } else {
-            scene = m_currentScene;
-            if (foreground != table->end())
-                scene.angle = foreground->record->position.angle;
-        }
-        if (step.settings.GetBackgroundSettings())
-            scene.background = step.settings.GetBackgroundSettings();
-        m_scenes.push_back({removal, step.id, scene});
-        if (m_lastCutEffect == removal.get()) {
-            cut = m_lastCut;
-            haveCut = true;
-        }
-    }
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
-    if (!haveCut) {
-        SP<Proc::IDataVideo> basic;
-        {
-            StepTransaction reading(m_document);
-            basic = reading.FrameAt(step.source);
-        }
-        const SP<Proc::IDataVideo> photo = FrameTools::ToWorkingFormat(basic);
-        cut = ShapePictures::CutOut(photo, step.selectionMask, values, Canvas(scene, *photo->GetFrameInfo()));
-    }
-
-    auto changed = std::make_shared<Table>(*table);
-    ShapeInfoBase::Ptr record;
-    if (wanted)
-        record = wanted->Clone();
-    else if (foreground != table->end())
-        record = foreground->record->Clone();
-    else
-        record = ShapeInfoBase::Ptr(new ForegroundInfo(IToolsId::BackgroundRemove));
-    const int at = foreground == table->end() ? -1 : static_cast<int>(foreground - table->begin());
-    for (const Entry& entry : *changed)
-        m_nextId = std::max(m_nextId, entry.record->id + 1);
-    record->id = at < 0 ? m_nextId++ : (*table)[static_cast<std::size_t>(at)].record->id;
-    record->imageId = record->id;
-    record->changeRole = 0;
-    record->SetSaved(true);
-    SetRemovalValues(*record, values, scene.angle);
-    if (at < 0) {
-        changed->emplace_back();
-    }
-    Entry& entry = at < 0 ? changed->back() : (*changed)[static_cast<std::size_t>(at)];
-    entry.record = record;
-    entry.frame = cut;
-    entry.revision = cut ? m_nextRevision++ : 0;
-    return changed;
-}
-
-void ShapeStore::UpdateCurrentScene(const HistoryStep& step, const Table& table)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(step.settings.GetEffectsSettings());
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    if (removal) {
-        for (const SceneOfEffect& scene : m_scenes) {
-            if (scene.effect.get() == removal.get()) {
-                m_currentScene = scene.scene;
-                return;
-            }
-        }
-    }
-    m_currentScene.background = step.settings.GetBackgroundSettings();
-    m_currentScene.angle = 0.0;
-    for (const Entry& entry : table) {
-        if (IsKind(*entry.record, ShapeTypeForeground)) {
-            m_currentScene.angle = entry.record->position.angle;
-            break;
-        }
-    }
+    m_removal->ApplySettingsCore(settings, finish);
 }
 
 EffectRunner::CoreStage ShapeStore::RemovalStage()
 {
-    return [this](IEffectSettings& effect, const SP<Proc::IDataVideo>& frame, bool,
-                  const EffectRunner::Context& context) { return RenderRemoval(effect, frame, context); };
-}
-
-SP<Proc::IDataVideo> ShapeStore::RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
-                                               const EffectRunner::Context& context)
-{
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(effect);
-    RemovalScene scene;
-    bool replay = false;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        const auto known =
-            std::find_if(m_scenes.begin(), m_scenes.end(),
-                         [&effect](const SceneOfEffect& scene) { return scene.effect.get() == &effect; });
-        if (known != m_scenes.end()) {
-            scene = known->scene;
-            replay = true;
-        } else if (m_pendingRemoval && m_pendingRemoval->thread == std::this_thread::get_id()) {
-            scene = m_pendingRemoval->scene;
-        } else {
-            scene = m_currentScene;
-        }
-    }
-    const SP<Proc::IDataVideo> source = FrameTools::ToWorkingFormat(frame);
-    const Conf::FrameInfo& size = *source->GetFrameInfo();
-    SP<Proc::IDataVideo> result = Canvas(scene, size);
-    SP<Proc::IDataVideo> cut = ShapePictures::CutOut(source, context.selectionMask, values, result);
-    if (cut)
-        ShapePictures::LayOver(*result, *cut, values, scene.angle);
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_lastCutEffect = &effect;
-        m_lastCut = cut;
-    }
-    if (!replay && cut) {
-        IDrawerEventHandler::DrawerEventForeground event;
-        event.file = __FILE__;
-        event.function = __func__;
-        event.line = __LINE__;
-        event.frame = cut;
-        m_document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleForeground(event); });
-    }
-    return result;
-}
-
-SP<Proc::IDataVideo> ShapeStore::Canvas(const RemovalScene& scene, const Conf::FrameInfo& size)
-{
-    const SP<Proc::IDataVideo> image = scene.background ? BackgroundImage(*scene.background) : nullptr;
-    return ShapePictures::Background(
-        size, scene.background ? scene.background->GetColor() : Proc::Color(0, 0, 0, 0), image);
-}
-
-SP<Proc::IDataVideo> ShapeStore::BackgroundImage(const BackgroundSettings& background)
-{
-    const std::string& path = background.GetImagePath();
-    if (path.empty())
-        return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        if (path == m_backgroundPath && m_backgroundImage)
-            return m_backgroundImage;
-    }
-    SP<Proc::IDataVideo> image;
-    try {
-        image = FrameTools::ToWorkingFormat(ImageLoader::Load(ioPath(path)).frame);
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::exception& e) {
-        BOOST_THROW_EXCEPTION(
-            AddStack(OpenExceptionTirvane(std::string("Cannot read the background image: ") + e.what()))
-            << TagDovizIdedErrorCode(OpenFileError) << TagFilename(path));
-    }
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    m_backgroundPath = path;
-    m_backgroundImage = image;
-    return image;
-}
-
-void ShapeStore::ApplySettingsCore(const SettingsCore& settings, const Finisher& finish)
-{
-    const IEffectSettings::Ptr removal = FindRemoval(settings.GetEffectsSettings());
-    if (!removal) {
-        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
-        return;
-    }
-    // A background image that cannot be read fails the call before anything changes.
-    if (settings.GetBackgroundSettings())
-        BackgroundImage(*settings.GetBackgroundSettings());
-    // The full-size render of a large photo takes a large part of a second: it runs where finish puts it,
-    // from the scene the document shows once the changes handed over before it are made.
-    finish([this, settings] {
-        try {
-            RemovalScene scene;
-            {
-                Lock lock(m_document.Mutex());
-                std::lock_guard<std::mutex> removalLock(m_removalMutex);
-                scene = m_currentScene;
-            }
-            scene.background = settings.GetBackgroundSettings();
-            ApplyRemoval(settings, scene, nullptr);
-        } catch (...) {
-            m_document.PostCurrentError();
-        }
-    });
-}
-
-void ShapeStore::ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,
-                              const ShapeInfoBase::ConstPtr& foreground)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_pendingRemoval.reset(new PendingRemoval{std::this_thread::get_id(), scene, foreground});
-    }
-    const auto finish = [this] {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_pendingRemoval.reset();
-    };
-    try {
-        m_document.ApplyPainted(settings.GetEffectsSettings(), &settings, nullptr);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-bool ShapeStore::ApplyRemovalOf(const ShapeInfoBase& record)
-{
-    if (!IsKind(record, ShapeTypeForeground) || !record.IsSaved())
-        return false;
-    Lock lock(m_document.Mutex());
-    const HistoryStep& current = m_document.GetHistory().At(m_document.GetHistory().Current());
-    const IEffectSettings::Ptr removal = FindRemoval(current.settings.GetEffectsSettings());
-    if (!removal)
-        return false;
-    const Proc::SettingsEffectRemoveBackground& values = ValuesOf(*removal);
-    const ForegroundInfoDetails::RenderingType& rendering = record.ToForegroundInfo().RenderingSettings();
-    RemovalScene scene;
-    {
-        std::lock_guard<std::mutex> removalLock(m_removalMutex);
-        scene = m_currentScene;
-    }
-    const bool same = Near(record.position.x, values.PositionX) &&
-                      Near(record.position.y, values.PositionY) && Near(record.scale.X, values.ScaleX) &&
-                      Near(record.scale.Y, values.ScaleY) && Near(record.position.angle, scene.angle) &&
-                      rendering.edgeBlur == values.Value1 && rendering.edgeShift == values.Value2 &&
-                      rendering.adaptation == values.Value3 && !rendering.renderByDrawer;
-    if (same)
-        return false;
-
-    SettingsCore settings = m_document.GetSettingsCore(-1);
-    for (IEffectSettings::Ptr& effect : settings.GetEffectsSettings().GetEffects()) {
-        if (!effect || !dynamic_cast<RemoveBackgroundSettings*>(effect.get()))
-            continue;
-        Proc::SettingsEffectRemoveBackground& moved =
-            dynamic_cast<RemoveBackgroundSettings&>(*effect).GetSettings();
-        moved.Value1 = rendering.edgeBlur;
-        moved.Value2 = rendering.edgeShift;
-        moved.Value3 = rendering.adaptation;
-        moved.PositionX = record.position.x;
-        moved.PositionY = record.position.y;
-        moved.ScaleX = record.scale.X;
-        moved.ScaleY = record.scale.Y;
-        break;
-    }
-    if (!settings.GetBackgroundSettings())
-        settings.SetBackgroundSettings(scene.background);
-    scene.background = settings.GetBackgroundSettings();
-    scene.angle = record.position.angle;
-    lock.unlock();
-    ApplyRemoval(settings, scene, record.Clone());
-    return true;
+    return m_removal->Stage();
 }
 
 // Saved documents
 
-namespace {
-
-const std::string KEY_RECORDS = "records";
-const std::string KEY_RECORD = "record";
-const std::string KEY_TABLES = "tables";
-const std::string KEY_ENTRIES = "entries";
-const std::string KEY_PICTURE = "picture";
-const std::string KEY_REVISION = "revision";
-const std::string KEY_STEPS = "steps";
-const std::string KEY_STEP = "step";
-const std::string KEY_TABLE = "table";
-const std::string KEY_CLEARS = "clearsCustomFrames";
-const std::string KEY_NEXT_ID = "nextId";
-const std::string KEY_NEXT_REVISION = "nextRevision";
-
-[[noreturn]] void FailShapes(const std::string& description)
+std::vector<std::uint64_t> ShapeStore::StepIds() const
 {
-    BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("The saved shapes are damaged: " + description))
-                          << TagDovizIdedErrorCode(OpenFileError));
+    const History& history = m_document.GetHistory();
+    std::vector<std::uint64_t> ids;
+    for (int index = 0; index <= history.Last(); ++index)
+        ids.push_back(history.At(index).id);
+    return ids;
 }
-
-}  // namespace
 
 std::vector<ShapeStore::Picture> ShapeStore::Pictures() const
 {
-    std::vector<Picture> pictures;
-    std::set<const Proc::IDataVideo*> seen;
-    // A stamp names one picture only, whatever a restored store says of its revisions.
-    std::map<std::string, const Proc::IDataVideo*> stamped;
-    std::set<const Table*> tables;
-    const History& history = m_document.GetHistory();
-    for (int index = 0; index <= history.Last(); ++index) {
-        const auto own = m_steps.find(history.At(index).id);
-        if (own == m_steps.end() || !own->second.table || !tables.insert(own->second.table.get()).second)
-            continue;
-        for (const Entry& entry : *own->second.table) {
-            if (!entry.frame || !seen.insert(entry.frame.get()).second)
-                continue;
-            std::string stamp = entry.revision > 0 ? "shape" + std::to_string(entry.revision) : std::string();
-            if (!stamp.empty() && !stamped.emplace(stamp, entry.frame.get()).second)
-                stamp.clear();
-            pictures.push_back({entry.frame, stamp});
-        }
-    }
-    return pictures;
+    return ShapeArchive::Pictures(StepIds(), m_steps);
 }
 
 void ShapeStore::Save(const SP<RudidUtil::ISerializer>& node,
                       std::map<std::string, SP<Proc::IDataVideo>>& frames,
                       std::map<std::string, std::string>& stamps) const
 {
-    std::map<const Proc::IDataVideo*, std::string> pictureStamps;
-    for (const Picture& picture : Pictures()) {
-        if (!picture.stamp.empty())
-            pictureStamps[picture.frame.get()] = picture.stamp;
-    }
-    std::map<const ShapeInfoBase*, int> records;
-    std::map<const Proc::IDataVideo*, std::string> pictures;
-    std::map<const Table*, int> tables;
-    const SP<RudidUtil::ISerializerCollection> recordList = node->CreateCollection(KEY_RECORDS);
-    const SP<RudidUtil::ISerializerCollection> tableList = node->CreateCollection(KEY_TABLES);
-    const SP<RudidUtil::ISerializerCollection> stepList = node->CreateCollection(KEY_STEPS);
-    const History& history = m_document.GetHistory();
-    for (int index = 0; index <= history.Last(); ++index) {
-        const auto own = m_steps.find(history.At(index).id);
-        if (own == m_steps.end() || !own->second.table)
-            continue;
-        const Table& table = *own->second.table;
-        auto known = tables.find(&table);
-        if (known == tables.end()) {
-            known = tables.emplace(&table, static_cast<int>(tables.size())).first;
-            const SP<RudidUtil::ISerializerCollection> entries =
-                tableList->AddElement()->CreateCollection(KEY_ENTRIES);
-            for (const Entry& entry : table) {
-                const SP<RudidUtil::ISerializer> element = entries->AddElement();
-                auto record = records.find(entry.record.get());
-                if (record == records.end()) {
-                    record = records.emplace(entry.record.get(), static_cast<int>(records.size())).first;
-                    recordList->AddElement()->WriteObject(KEY_RECORD, ShapeInfo(*entry.record));
-                }
-                element->WriteInt(KEY_RECORD, record->second);
-                element->WriteInt(KEY_REVISION, entry.revision);
-                if (entry.frame) {
-                    auto picture = pictures.find(entry.frame.get());
-                    if (picture == pictures.end()) {
-                        picture =
-                            pictures.emplace(entry.frame.get(), "shape-" + std::to_string(pictures.size()))
-                                .first;
-                        frames[picture->second] = entry.frame;
-                        const auto stamp = pictureStamps.find(entry.frame.get());
-                        if (stamp != pictureStamps.end())
-                            stamps[picture->second] = stamp->second;
-                    }
-                    element->WriteString(KEY_PICTURE, picture->second);
-                }
-            }
-        }
-        const SP<RudidUtil::ISerializer> step = stepList->AddElement();
-        step->WriteInt(KEY_STEP, index);
-        step->WriteInt(KEY_TABLE, known->second);
-        step->WriteBool(KEY_CLEARS, own->second.clearsCustomFrames);
-    }
-    node->WriteInt(KEY_NEXT_ID, m_nextId);
-    node->WriteInt(KEY_NEXT_REVISION, m_nextRevision);
+    ShapeArchive::Save(node, frames, stamps, StepIds(), m_steps, m_nextId, m_nextRevision);
 }
 
 void ShapeStore::Load(const SP<const RudidUtil::ISerializer>& node,
@@ -1289,64 +708,10 @@ void ShapeStore::Load(const SP<const RudidUtil::ISerializer>& node,
 {
     if (!node)
         return;
-    const SP<const RudidUtil::ISerializerCollection> recordList = node->GetCollection(KEY_RECORDS);
-    const SP<const RudidUtil::ISerializerCollection> tableList = node->GetCollection(KEY_TABLES);
-    const SP<const RudidUtil::ISerializerCollection> stepList = node->GetCollection(KEY_STEPS);
-    const std::size_t limit = 1u << 16;
-    if ((recordList && recordList->Count() > limit) || (tableList && tableList->Count() > limit) ||
-        (stepList && stepList->Count() > limit))
-        FailShapes("too many records");
-
-    std::vector<ShapeInfoBase::ConstPtr> records;
-    for (std::size_t i = 0; recordList && i < recordList->Count(); ++i) {
-        ShapeInfo record;
-        if (!recordList->At(i)->ReadObject(KEY_RECORD, record) || record.IsEmpty())
-            FailShapes("record " + std::to_string(i) + " is missing");
-        records.push_back(record.GetImpl());
-    }
-    std::vector<TablePtr> tables;
-    for (std::size_t i = 0; tableList && i < tableList->Count(); ++i) {
-        auto table = std::make_shared<Table>();
-        const SP<const RudidUtil::ISerializerCollection> entries =
-            tableList->At(i)->GetCollection(KEY_ENTRIES);
-        if (entries && entries->Count() > limit)
-            FailShapes("a table is too long");
-        for (std::size_t e = 0; entries && e < entries->Count(); ++e) {
-            const SP<const RudidUtil::ISerializer> element = entries->At(e);
-            const int record = element->ReadInt(KEY_RECORD, -1);
-            if (record < 0 || record >= static_cast<int>(records.size()))
-                FailShapes("a table names a record it does not have");
-            Entry entry;
-            entry.record = records[static_cast<std::size_t>(record)];
-            entry.revision = element->ReadInt(KEY_REVISION, 0);
-            if (element->Has(KEY_PICTURE)) {
-                const auto picture = frames.find(element->ReadString(KEY_PICTURE, std::string()));
-                if (picture == frames.end())
-                    FailShapes("a picture is missing");
-                entry.frame = FrameTools::ToWorkingFormat(picture->second);
-            }
-            table->push_back(entry);
-        }
-        tables.push_back(table);
-    }
-    const History& history = m_document.GetHistory();
-    std::map<std::uint64_t, StepShapes> steps;
-    for (std::size_t i = 0; stepList && i < stepList->Count(); ++i) {
-        const SP<const RudidUtil::ISerializer> element = stepList->At(i);
-        const int step = element->ReadInt(KEY_STEP, -1);
-        const int table = element->ReadInt(KEY_TABLE, -1);
-        if (step < 0 || step > history.Last() || table < 0 || table >= static_cast<int>(tables.size()))
-            FailShapes("a table belongs to no step");
-        StepShapes shapes;
-        shapes.table = tables[static_cast<std::size_t>(table)];
-        shapes.clearsCustomFrames = element->ReadBool(KEY_CLEARS, false);
-        steps[history.At(step).id] = shapes;
-    }
-    const int nextId = node->ReadInt(KEY_NEXT_ID, 0);
-    const int nextRevision = node->ReadInt(KEY_NEXT_REVISION, 1);
-    m_steps = std::move(steps);
-    m_nextId = std::max(m_nextId, nextId);
-    m_nextRevision = std::max(m_nextRevision, nextRevision);
+    ShapeArchive::Loaded loaded = ShapeArchive::Load(node, frames, StepIds());
+    m_steps = std::move(loaded.steps);
+    m_nextId = std::max(m_nextId, loaded.nextId);
+    m_nextRevision = std::max(m_nextRevision, loaded.nextRevision);
     // What the document shows as opened is what was reported.
     m_reported = CurrentTable();
 }

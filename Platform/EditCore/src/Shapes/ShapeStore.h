@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Render/EffectRunner.h"
+#include "Shapes/ShapeArchive.h"
+#include "Shapes/ShapeTable.h"
 
 #include <EditCore/Drawer/IDovizIdedShape.h>
 #include <EditCore/Packages/BackgroundSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
-
-#include <PictureParams/SettingsEffectRemoveBackground.h>
 
 #include <MediaCore/Frames/IDataVideo.h>
 
@@ -21,27 +21,30 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Zelbor {
 namespace DovizIded {
 
+class BackgroundRemovalStage;
 class IDocumentCore;
+class ShapeFlattening;
+class ShapeRendering;
 class StepTransaction;
 struct HistoryStep;
 
 // The shapes of a document (IDovizIdedShape describes what callers see): a table of records and their
-// pictures for every history step, the shape steps, the renderers, the custom frames, the cut-out object
-// of the background removal and the flattening through the scene.
+// pictures for every history step, the shape steps and the custom frames. Its parts do the rest: the
+// cut-out object of the background removal (BackgroundRemovalStage), the renders (ShapeRendering), the
+// flattening through the scene (ShapeFlattening) and the saved shapes (ShapeArchive).
 //
 // Tables are immutable and shared: a step that changes no shape shares the table of the step it was
 // made on, a changed table is a copy that shares the unchanged records and pictures. The document tells
 // the store of every new position (OnFrameQueued, from the place every step and every move is reported);
 // the store then gives a new step its table and reports the shapes that differ from those reported last.
 //
-// Works under the document's lock, except the cut-out stage, which the effect runners call on any thread
-// (the preview worker too) and which only takes the store's own lock for the removal scenes.
+// Works under the document's lock, except the cut-out stage (BackgroundRemovalStage), which the effect
+// runners call on any thread (the preview worker too) and which only takes its own lock.
 class ShapeStore
 {
 public:
@@ -119,11 +122,7 @@ public:
 
     // A picture of the shapes with its stamp: a plain name that stands for those very pixels as long as the
     // store lives (empty when the picture has none).
-    struct Picture
-    {
-        SP<Proc::IDataVideo> frame;
-        std::string stamp;
-    };
+    using Picture = ShapeArchive::Picture;
     // The pictures of the shapes the history's steps hold, each once, in the order Save names them.
     std::vector<Picture> Pictures() const;
     // The shapes of a saved document: node gets every record once, every table once (entries naming
@@ -138,22 +137,11 @@ public:
               const std::map<std::string, SP<Proc::IDataVideo>>& frames);
 
 private:
-    struct Entry
-    {
-        ShapeInfoBase::ConstPtr record;
-        SP<Proc::IDataVideo> frame;
-        // Changes whenever the picture does; 0 without one.
-        int revision = 0;
-    };
-    using Table = std::vector<Entry>;
-    using TablePtr = std::shared_ptr<const Table>;
+    using Entry = ShapeEntry;
+    using Table = ShapeTable;
+    using TablePtr = ShapeTablePtr;
 
-    struct StepShapes
-    {
-        TablePtr table;
-        // The step renders the custom frames of the image into it: they can no longer be returned from.
-        bool clearsCustomFrames = false;
-    };
+    using StepShapes = ShapeStep;
 
     // One record to store, with or without a new picture.
     struct Change
@@ -164,35 +152,15 @@ private:
         bool forceNew = false;
     };
 
-    // What the cut-out object is laid over: the background and the object's rotation.
-    struct RemovalScene
-    {
-        SP<BackgroundSettings> background;
-        double angle = 0.0;
-    };
-    struct SceneOfEffect
-    {
-        IEffectSettings::ConstPtr effect;
-        std::uint64_t step = 0;
-        RemovalScene scene;
-    };
-    struct PendingRemoval
-    {
-        std::thread::id thread;
-        RemovalScene scene;
-        ShapeInfoBase::ConstPtr foreground;
-    };
-
     static int Find(const Table& table, std::int32_t id);
     static bool SameEntry(const Entry& a, const Entry& b);
     static bool SameTable(const Table& a, const Table& b);
     // The saved lasso records of the two tables are equal, in order.
     static bool SameLassos(const Table& a, const Table& b);
-    // Sets the values of a removal (and the rotation) on a cut-out object record.
-    static void SetRemovalValues(ShapeInfoBase& record, const Proc::SettingsEffectRemoveBackground& values,
-                                 double angle);
 
     TablePtr CurrentTable() const;
+    // The id of each step of the history, by index.
+    std::vector<std::uint64_t> StepIds() const;
     // The table of the step at a history index (a step the store has not seen shares the table it was
     // made on).
     TablePtr TableAt(int index) const;
@@ -218,28 +186,7 @@ private:
     SP<Proc::IDataVideo> LassoSelection(const Table& table) const;
     void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);
     void QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed);
-    // The table of a new step made by others: with its cut-out object when the step removes the
-    // background, without it outside the removal package.
-    TablePtr SettleRemoval(const HistoryStep& step, const TablePtr& table);
-    void UpdateCurrentScene(const HistoryStep& step, const Table& table);
     void Prune();
-    // The current frame with the collage of table composed over its canvas; the current frame without a
-    // collage.
-    SP<Proc::IDataVideo> FinishedFrame(const Table& table) const;
-    // Renders the removal again for a changed object record; false when the record is not one to render.
-    bool ApplyRemovalOf(const ShapeInfoBase& record);
-    void ApplyRemoval(const SettingsCore& settings, const RemovalScene& scene,
-                      const ShapeInfoBase::ConstPtr& foreground);
-    // The background image of a scene (read once, then kept); null without one. OpenExceptionTirvane
-    // when it cannot be read.
-    SP<Proc::IDataVideo> BackgroundImage(const BackgroundSettings& background);
-    // The canvas of a scene at the size: its background image scaled to cover it, or its colour
-    // (transparent without a background).
-    SP<Proc::IDataVideo> Canvas(const RemovalScene& scene, const Conf::FrameInfo& size);
-    // The cut-out stage: the object of frame, cut out by the runtime's background removal, laid over the
-    // scene of effect.
-    SP<Proc::IDataVideo> RenderRemoval(IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
-                                       const EffectRunner::Context& context);
 
     IDocumentCore& m_document;
     std::map<std::uint64_t, StepShapes> m_steps;
@@ -253,21 +200,12 @@ private:
     int m_nextRevision = 1;
     SP<Proc::IDataVideo> m_working;
 
-    IDrawable* m_drawable = nullptr;
-    bool m_flattening = false;
-    SP<Proc::IDataVideo> m_flattenFrame;
-
-    // Guards what the cut-out stage reads.
-    mutable std::mutex m_removalMutex;
-    std::vector<SceneOfEffect> m_scenes;
-    RemovalScene m_currentScene;
-    std::unique_ptr<PendingRemoval> m_pendingRemoval;
-    // The last object the stage cut out, for the effect it rendered.
-    const IEffectSettings* m_lastCutEffect = nullptr;
-    SP<Proc::IDataVideo> m_lastCut;
-    // The last background image read.
-    std::string m_backgroundPath;
-    SP<Proc::IDataVideo> m_backgroundImage;
+    // The cut-out object of the background removal: its stage, scenes and cut cache.
+    std::unique_ptr<BackgroundRemovalStage> m_removal;
+    // Renders the shapes: effects over frames outside the history, the scene's renderers.
+    std::unique_ptr<ShapeRendering> m_rendering;
+    // Flattens the image through the scene's drawable.
+    std::unique_ptr<ShapeFlattening> m_flattening;
 };
 
 }  // namespace DovizIded
