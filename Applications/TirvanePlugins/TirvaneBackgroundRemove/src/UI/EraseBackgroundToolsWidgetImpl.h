@@ -18,8 +18,10 @@ class ToolActivator;
 namespace TirvaneBackgroundRemove {
 
 class EdgeStep;
+class PanelGuide;
 class RemoveStep;
 class SelectStep;
+class StepMachine;
 
 // The panel's state that its pages share.
 class EraseBackgroundToolsWidget::Impl
@@ -51,6 +53,9 @@ public:
     std::unique_ptr<SelectStep> select;
     std::unique_ptr<EdgeStep> edge;
     std::unique_ptr<RemoveStep> remove;
+    // Which page is shown, as the user and the document move it.
+    std::unique_ptr<StepMachine> steps;
+    std::unique_ptr<PanelGuide> guide;
 };
 
 }  // namespace TirvaneBackgroundRemove

@@ -1,6 +1,7 @@
 #include "UI/SelectStep.h"
 
 #include "UI/EraseBackgroundToolsWidgetImpl.h"
+#include "UI/StepMachine.h"
 #include "Ui_EraseBackgroundToolsWidget.h"
 
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
@@ -137,7 +138,7 @@ void SelectStep::OnResetSelectionButtonClicked()
             m_panel.GetWorkspaceController(true)->GetTirvaneDrawer();
         if (drawer)
             drawer->Restore(0);
-        m_panel.CleanUpInUseItem();
+        m_state.steps->CleanUpInUseItem();
     });
 }
 
