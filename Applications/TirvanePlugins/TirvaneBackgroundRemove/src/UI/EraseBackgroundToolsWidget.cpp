@@ -346,7 +346,7 @@ void EraseBackgroundToolsWidget::SaveSettings() const
         PanelPreferences::Save(*m_settingsManager, *m_ui);
 }
 
-// The step machine is its own part's.
+// The step read back from the document; the step machine is its own part's.
 
 const EraseBackgroundToolsWidget::SelectStepSettings* EraseBackgroundToolsWidget::GetSelectStepSettings()
     const
@@ -522,8 +522,6 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
     Guarded("The tool change could not be prepared",
             [this, &response] { m_impl->steps->RequestToolChange(response); });
 }
-
-// The background replacement
 
 // The selection page's and the edge page's work is their own parts'.
 

@@ -35,12 +35,6 @@ std::shared_ptr<App::ISettingsManager> Preferences()
 
 }  // namespace
 
-PanelGuide::PanelGuide(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                       EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
-
 std::string PanelGuide::DontShowKey()
 {
     return RudidUtil::Settings::Name(SERIALIZE_GUIDE_WIDGET, DovizIded::Settings::VALUE,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include "UI/PanelPart.h"
 
 #include <string>
 
@@ -11,11 +11,10 @@ namespace TirvaneBackgroundRemove {
 // The guide overlay of the background-removal panel: shown over the document's view by itself the first
 // time the tool is shown, and whenever the user asks for it from the help action. While it is open the
 // panel, its tip anchors and the help action are disabled.
-class PanelGuide
+class PanelGuide : public PanelPart
 {
 public:
-    PanelGuide(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-               EraseBackgroundToolsWidget::Impl& state);
+    using PanelPart::PanelPart;
 
     // Without force only while the user has not seen the guide yet; with force the help action's hint
     // event is sent.
@@ -27,10 +26,6 @@ private:
     // The guide closed: the panel enabled again; a guide that opened by itself stands for the tip of the
     // page shown, which then stays quiet until its button is used.
     void OnClosed(bool force);
-
-    EraseBackgroundToolsWidget& m_panel;
-    Ui_EraseBackgroundToolsWidget& m_ui;
-    EraseBackgroundToolsWidget::Impl& m_state;
 };
 
 }  // namespace TirvaneBackgroundRemove

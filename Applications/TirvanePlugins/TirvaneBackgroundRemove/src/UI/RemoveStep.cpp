@@ -59,12 +59,6 @@ std::string DescriptionOf(const std::exception& error)
 
 }  // namespace
 
-RemoveStep::RemoveStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                       EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
-
 void RemoveStep::Connect()
 {
     Ui_EraseBackgroundToolsWidget* ui = &m_ui;

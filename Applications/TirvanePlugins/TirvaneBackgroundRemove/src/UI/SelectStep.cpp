@@ -30,12 +30,6 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
-SelectStep::SelectStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                       EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
-
 void SelectStep::Connect()
 {
     Ui_EraseBackgroundToolsWidget* ui = &m_ui;

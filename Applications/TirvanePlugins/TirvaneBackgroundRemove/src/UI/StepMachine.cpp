@@ -36,12 +36,6 @@ namespace TirvaneBackgroundRemove {
 
 using StepMode = EraseBackgroundToolsWidget::StepMode;
 
-StepMachine::StepMachine(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                         EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
-
 void StepMachine::OnStepChanged(int step)
 {
     m_panel.UpdateState();

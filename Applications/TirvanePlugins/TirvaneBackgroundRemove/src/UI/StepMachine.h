@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include "UI/PanelPart.h"
 
 namespace Zelbor {
 namespace DovizIded {
@@ -13,11 +13,10 @@ namespace TirvaneBackgroundRemove {
 // document's events and the tool's activation call for, leaving the tool with unfinished work, and the
 // reset of a removal back to its edge mask. The document is the source of truth: the step is read back
 // from it, never remembered apart from it.
-class StepMachine
+class StepMachine : public PanelPart
 {
 public:
-    StepMachine(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                EraseBackgroundToolsWidget::Impl& state);
+    using PanelPart::PanelPart;
 
     // The page the user moved to: step 3 replaces the background at once, step 2 keeps the step-1
     // selection and undoes a removal, step 1 brings the step-1 selection back.
@@ -44,10 +43,6 @@ private:
     void RestoreSelection();
     // The edge sliders at the cut-out object's values, without reporting a change.
     void ShowEdges(const DovizIded::ForegroundInfo& object);
-
-    EraseBackgroundToolsWidget& m_panel;
-    Ui_EraseBackgroundToolsWidget& m_ui;
-    EraseBackgroundToolsWidget::Impl& m_state;
 };
 
 }  // namespace TirvaneBackgroundRemove

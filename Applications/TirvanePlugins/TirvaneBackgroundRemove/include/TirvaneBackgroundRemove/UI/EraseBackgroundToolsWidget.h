@@ -44,6 +44,7 @@ class Ui_EraseBackgroundToolsWidget;
 class EdgeStep;
 class PanelGuide;
 class PanelPaintModes;
+class PanelPart;
 class RemoveStep;
 class SelectStep;
 class StepMachine;
@@ -194,6 +195,7 @@ private:
     friend class StepMachine;
     friend class PanelGuide;
     friend class PanelPaintModes;
+    friend class PanelPart;
 
     void BuildPaintModes();
     void RegisterBus();
