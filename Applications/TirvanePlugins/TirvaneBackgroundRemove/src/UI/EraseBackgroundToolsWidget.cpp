@@ -675,6 +675,10 @@ std::string EraseBackgroundToolsWidget::GetStatisticID(const std::string& tip)
 void EraseBackgroundToolsWidget::BuildTips()
 {
     m_tooltipController = StepTips::Build(*this, m_impl->anchorDisabledByGuide);
+    // A guide that opens by itself stands for the tip of the page it covers: closing it silences that
+    // tip's anchor until the tip's button is used.
+    for (const auto& [name, tip] : m_tooltipController->GetTooltips())
+        m_impl->guideAnchors[name] = tip.anchor;
 }
 
 }  // namespace TirvaneBackgroundRemove

@@ -41,6 +41,7 @@ public:
     bool stepChangeHandled = true;
     int previousStep = 0;
     bool effectEditing = false;
+    // The anchor of each tip by its name; a guide that opened by itself silences the one of its page.
     std::map<std::string, QPointer<QWidget>> guideAnchors;
     QPointer<QAction> helpAction;
     bool anchorDisabledByGuide = false;
