@@ -1,17 +1,21 @@
 // The background-removal panel as it is built and wired: its first page, the brush caption, the lasso
 // buttons and the lasso mode, the guarded tab switch, reset selection, the brush-size keys, the tip
 // buttons, what it hands the paint-mode registry and the ranges of its sliders; the keyboard way into the
-// step-3 sliders, the dimmed background buttons, its bus registrations and the guide behind the help action.
+// step-3 sliders, the dimmed background buttons, its bus registrations, the guide behind the help action
+// and the tip that a guide shown by itself stands for.
 #include <TirvaneBackgroundRemove/IObjectsConnectorID.h>
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 #include <TirvaneBackgroundRemove/UI/GuideWidget.h>
+#include <TirvaneBackgroundRemove/UI/TooltipController.h>
 
 #include "../src/UI/Ui_EraseBackgroundToolsWidget.h"
 #include "BackgroundRemoveTestSupport.h"
 
 #include <TirvaneUtil/DrawingTools/IBasePaintBrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/SettingsName.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IScene.h>
@@ -22,6 +26,10 @@
 #include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
 #include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundErase.h>
 #include <EditCore/Painters/SettingsPainterSelSmoothRemoveBackgroundSelect.h>
+#include <EditCore/Settings/SettingsKeys.h>
+
+#include <AppFrame/Application/Application.h>
+#include <AppFrame/Settings/ISettingsManager.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
@@ -523,6 +531,45 @@ TEST_F(EraseBackgroundToolsWidgetTest, TheHelpActionOpensTheGuideOverTheDocument
     EXPECT_TRUE(panel.isEnabled());
     EXPECT_TRUE(panel.HelpAction()->isEnabled());
     EXPECT_TRUE(Ui().ancorsWidget->isEnabled());
+    panel.SetWorkspaceController({});
+}
+
+TEST_F(EraseBackgroundToolsWidgetTest, AGuideThatOpenedByItselfKeepsThePagesTipQuietUntilItsButtonIsUsed)
+{
+    ScalableDocumentStage stage;
+    QGraphicsView view(stage.document.controller->GetScene());
+    view.resize(900, 500);
+    view.show();
+    auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    // The guide has not been seen yet.
+    application->GetSettingsManager()->SetBool(
+        RudidUtil::Settings::Name("bgGuideWidget", DovizIded::Settings::VALUE, "bgGuideDontShowAnymore"),
+        false);
+    const auto& tips = panel.Tips().GetTooltips();
+    QPointer<InfoTipWidget> brushTip = tips.at("0_0").popup;
+    ASSERT_TRUE(brushTip);
+    // Whether or not the tip has shown before in this process, it may show itself again.
+    brushTip->alwaysCheckParent = true;
+    panel.SetWorkspaceController(stage.document.controller);
+    panel.show();
+
+    panel.OnCurrentToolsChanged(DovizIded::IToolsId::BackgroundRemove);
+    const QList<GuideWidget*> guides = view.findChildren<GuideWidget*>();
+    ASSERT_EQ(guides.size(), 1) << "the first showing of the tool brings the guide";
+    guides.front()->close();
+    // Long enough for a tip whose anchor came back to show itself.
+    QTest::qWait(500);
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_FALSE(tips.at("0_0").anchor->isEnabled()) << "the guide stood for the brush tip";
+    EXPECT_TRUE(tips.at("auto").anchor->isEnabled());
+    EXPECT_FALSE(brushTip->isVisible());
+
+    // The tip's button brings it, and its anchor is armed again.
+    Ui().helpButton->click();
+    EXPECT_TRUE(tips.at("0_0").anchor->isEnabled());
+    EXPECT_TRUE(brushTip->isVisible());
+    brushTip->hide();
     panel.SetWorkspaceController({});
 }
 

@@ -6,6 +6,7 @@
 #include <TirvaneAdjust/UI/WhiteBalanceWidget.h>
 
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 
 #include <QtBridge/Widgets/WidgetHelpers.h>
@@ -28,15 +29,6 @@ namespace TirvaneAdjust {
 namespace {
 
 constexpr const char* FORM_CONTEXT = "AdjustToolsWidget";
-
-QFrame* HorizontalLine(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 }  // namespace
 

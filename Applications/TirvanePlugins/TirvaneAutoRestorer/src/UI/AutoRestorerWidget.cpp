@@ -185,15 +185,14 @@ public:
     ModelsDownloader downloader;
     QPointer<InfoTipWidget> tip;
     // The document whose drawer events the panel receives, and the statistics handler taken from it.
-    std::weak_ptr<IWorkspaceController> listened;
-    DovizIded::IStatisticsEventHandler* statistics = nullptr;
 };
 
 AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
                                        Qt::WindowFlags flags)
     : QWidget(parent, flags),
       ToolWidget(DovizIded::IToolsId::AutoRestorer, paintTool),
-      m_impl(std::make_unique<Impl>())
+      m_impl(std::make_unique<Impl>()),
+      m_binding(*this, *this)
 {
     Impl& impl = *m_impl;
     impl.activator = new ToolActivator(this);
@@ -232,7 +231,7 @@ AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintToo
 AutoRestorerWidget::~AutoRestorerWidget()
 {
     LoggedCall("Restoration panel: saving the boxes", [this] { SaveSettings(); });
-    UnregisterFromDocument();
+    m_binding.Leave();
 }
 
 std::string AutoRestorerWidget::CheckBoxKey(const char* objectName) const
@@ -298,31 +297,12 @@ const std::string& AutoRestorerWidget::GetModelsFolder() const
     return m_impl->effects.modelsFolder;
 }
 
-void AutoRestorerWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = m_impl->listened.lock())
-        document->UnregisterDrawerEventHandler(this);
-    m_impl->listened.reset();
-}
-
 void AutoRestorerWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    UnregisterFromDocument();
+    m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->effects.SetWorkspaceController(controller);
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    // A closed document's statistics handler goes with it.
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (m_impl->statistics && m_impl->statistics != statistics)
-        UnregisterEventHandler(m_impl->statistics);
-    m_impl->statistics = statistics;
-    if (!document)
-        return;
-    document->RegisterDrawerEventHandler(this);
-    m_impl->listened = document;
-    if (statistics)
-        RegisterEventHandler(statistics);
+    m_binding.Join(GetWorkspaceController(false));
 }
 
 void AutoRestorerWidget::OnRequestToolChange()

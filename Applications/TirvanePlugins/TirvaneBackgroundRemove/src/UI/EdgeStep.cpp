@@ -9,12 +9,6 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneBackgroundRemove {
 
-EdgeStep::EdgeStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                   EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
-
 void EdgeStep::Connect()
 {
     Ui_EraseBackgroundToolsWidget* ui = &m_ui;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include "UI/PanelPart.h"
 
 class QAbstractButton;
 
@@ -10,20 +10,14 @@ namespace TirvaneBackgroundRemove {
 
 // The background-removal panel's second page, "2. Adjust edges": the two mask brushes with their size
 // and smoothness, the refine-edge brush with its size, and the step to the removal.
-class EdgeStep
+class EdgeStep : public PanelPart
 {
 public:
-    EdgeStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-             EraseBackgroundToolsWidget::Impl& state);
+    using PanelPart::PanelPart;
 
     void Connect();
     // The brush chosen: its sliders enabled, and the size keys handed to its size slider.
     void Choose(QAbstractButton* button);
-
-private:
-    EraseBackgroundToolsWidget& m_panel;
-    Ui_EraseBackgroundToolsWidget& m_ui;
-    EraseBackgroundToolsWidget::Impl& m_state;
 };
 
 }  // namespace TirvaneBackgroundRemove

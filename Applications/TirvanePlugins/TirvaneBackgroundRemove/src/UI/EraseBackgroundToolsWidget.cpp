@@ -5,95 +5,55 @@
 
 #include <TirvaneBackgroundRemove/UI/BackgroundRemoveTipProviders.h>
 #include <TirvaneBackgroundRemove/UI/BackgroundRemoveTranslator.h>
-#include <TirvaneBackgroundRemove/UI/GuideWidget.h>
-#include <TirvaneBackgroundRemove/UI/ProjectBackgroundFile.h>
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
 #include <TirvaneBackgroundRemove/UI/TooltipController.h>
 
 #include "UI/BackgroundChoice.h"
-#include "UI/BusyCursor.h"
 #include "UI/EdgeStep.h"
 #include "UI/EraseBackgroundToolsWidgetImpl.h"
+#include "UI/PanelGuide.h"
+#include "UI/PanelPaintModes.h"
 #include "UI/PanelPreferences.h"
 #include "UI/RemovalStatistics.h"
 #include "UI/RemovalStepReader.h"
 #include "UI/RemoveStep.h"
 #include "UI/SelectStep.h"
+#include "UI/StepMachine.h"
 #include "UI/StepTips.h"
 
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 
-#include <TirvaneUtil/DrawingTools/BrushSettings.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
-#include <TirvaneUtil/UI/ExceptionBackgroundFileOpen.h>
-#include <TirvaneUtil/UI/Sliders/FocusForwarder.h>
-#include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
-#include <TirvaneUtil/Utils/SettingsName.h>
-#include <TirvaneUtil/Utils/StyleFix.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
-#include <TirvanePluginsInt/IScene.h>
-#include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
-#include <EditCore/Document/IDovizIdedTrackerEngine.h>
-#include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
-#include <EditCore/Effects/RemoveBackgroundSettings.h>
 #include <EditCore/Effects/SegmentationSettings.h>
-#include <EditCore/History/IDovizIdedUndoBase.h>
-#include <EditCore/History/ResetPackageRequest.h>
-#include <EditCore/Packages/BackgroundSettings.h>
-#include <EditCore/Painters/SettingsPainterEffectsPackageTwoInput.h>
-#include <EditCore/Painters/SettingsPainterSelBrushForegroundRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelBrushRefineRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
-#include <EditCore/Painters/SettingsPainterSelSmooth.h>
-#include <EditCore/Settings/SettingsKeys.h>
-#include <EditCore/Shapes/ForegroundInfo.h>
 #include <EditCore/Shapes/IMaskContours.h>
-#include <EditCore/Shapes/LassoInfo.h>
-#include <EditCore/Shapes/ShapeType.h>
 
 #include <AppFrame/Application/Application.h>
-#include <AppFrame/Settings/ISettingsManager.h>
-
-#include <ImageQt/Images/ImageUtils.h>
 
 #include <MediaCore/Settings/Color.h>
 
-#include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <PathHelper/ResourcePaths.h>
 #include <PathHelper/URLKeys.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Dialogs/AlertBox.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEvent>
-#include <QFileInfo>
-#include <QGraphicsView>
-#include <QPointer>
-#include <QSignalBlocker>
-#include <QTimer>
 
 #include <glog/logging.h>
 
 #include <boost/exception/all.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -105,27 +65,10 @@ const QString AUTOSEGMENTATION_GIF_PATH =
     QStringLiteral(":/TirvaneBackgroundRemove/Background/autoSegmentation/autoSegmentationGif/download.gif");
 const std::vector<DownloadableItem> g_AutoSegmentatioinModels = {
     {QStringLiteral("DeepSegmentor512"), QStringLiteral("dat.zip"), QStringLiteral("libraries")}};
-const Proc::Color NO_COLOR = BackgroundChoice::None();
-// The colour of the edge painters' mask: white, fully transparent.
-const Proc::Color TRANSPARENT_WHITE = BackgroundChoice::TransparentWhite();
 constexpr int MENU_ACTION_PRIORITY = 2147483646;
-const std::string SERIALIZE_GUIDE_DONT_SHOW = "bgGuideDontShowAnymore";
-const std::string SERIALIZE_GUIDE_WIDGET = "bgGuideWidget";
 
 // Where the panel's made-up frame event says it comes from.
 const char* const MADE_UP_FRAME_SOURCE = "EraseBackgroundToolsWidget::SetWorkspaceController";
-
-std::shared_ptr<App::ISettingsManager> Preferences()
-{
-    const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
-    return application ? application->GetSettingsManager() : nullptr;
-}
-
-std::string GuideDontShowKey()
-{
-    return RudidUtil::Settings::Name(SERIALIZE_GUIDE_WIDGET, DovizIded::Settings::VALUE,
-                                     SERIALIZE_GUIDE_DONT_SHOW);
-}
 
 }  // namespace
 
@@ -151,6 +94,8 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     m_impl->select = std::make_unique<SelectStep>(*this, *m_ui, *m_impl);
     m_impl->edge = std::make_unique<EdgeStep>(*this, *m_ui, *m_impl);
     m_impl->remove = std::make_unique<RemoveStep>(*this, *m_ui, *m_impl);
+    m_impl->steps = std::make_unique<StepMachine>(*this, *m_ui, *m_impl);
+    m_impl->guide = std::make_unique<PanelGuide>(*this, *m_ui, *m_impl);
     connect(m_ui->brushForegroundButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnBrushButtonClicked);
     connect(m_ui->eraseBrushButton, &QAbstractButton::clicked, this,
@@ -226,56 +171,7 @@ EraseBackgroundToolsWidget::~EraseBackgroundToolsWidget()
 
 void EraseBackgroundToolsWidget::BuildPaintModes()
 {
-    Ui_EraseBackgroundToolsWidget* ui = m_ui.get();
-    using Configurator = IPaintTool::PainterConfigurator;
-    // A: the selection brushes carry the contour-smoothing level of the moment.
-    const Configurator selection = [ui](const SP<DovizIded::ISettingsPainter>& painter) {
-        dynamic_cast<DovizIded::SettingsPainterSelCommonRemoveBackground&>(*painter).SetSmoothingLevel(
-            ui->smoothContourSlider->GetValue());
-    };
-    // B: the mask brushes paint a transparent white mask that adds (erase false) or removes.
-    const auto mask = [](bool erase) -> Configurator {
-        return [erase](const SP<DovizIded::ISettingsPainter>& painter) {
-            auto& smooth = dynamic_cast<DovizIded::SettingsPainterSelSmooth&>(*painter);
-            smooth.SetSmoothLevel(int(
-                qRgba(TRANSPARENT_WHITE.r, TRANSPARENT_WHITE.g, TRANSPARENT_WHITE.b, TRANSPARENT_WHITE.a)));
-            smooth.SetErase(erase);
-            DovizIded::Blender::IBlender::Initializer initializer(1, TRANSPARENT_WHITE, false);
-            initializer.SetOpacity(166);
-            initializer.SetRangeMin(255);
-            initializer.SetRangeMax(0);
-            smooth.SetBlenderInitializer(initializer);
-        };
-    };
-    const auto brush = [ui](int index) -> IPaintTool::BrushSettingsFactory {
-        return [ui, index] { return new BrushSettings(ui->brushWidget->GetValue(), 0, index); };
-    };
-    const IPaintTool::BrushSettingsFactory edge = [ui] {
-        return new BrushSettings(ui->brushSizeAdjustEdgeWidget->GetValue(),
-                                 ui->brushSmoothAdjustEdgeWidget->GetValue(), 255);
-    };
-    const IPaintTool::BrushSettingsFactory refine = [ui] {
-        return new BrushSettings(ui->brushSizeRefineEdgeWidget->GetValue(), 0,
-                                 DovizIded::IDovizIdedBrush::INDEX_SELECT_REFINE_EDGE);
-    };
-    using Button = QPointer<QAbstractButton>;
-    GetPaintTool()->AddControlToGroup(Button(m_impl->dragImageActivator.data()), PaintTools::DRAG_IMAGE);
-    GetPaintTool()->AddControlToGroup(Button(m_impl->lassoActivator.data()), PaintTools::MAGNETIC_LASSO);
-    GetPaintTool()->AddControlWithPainterSettingsToGroup(
-        Button(ui->brushForegroundButton), PaintTools::BRUSH_FOREGROUND,
-        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND), selection);
-    GetPaintTool()->AddControlWithPainterSettingsToGroup(
-        Button(ui->brushBackgroundButton), PaintTools::BRUSH_BACKGROUND,
-        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND), selection);
-    GetPaintTool()->AddControlWithPainterSettingsToGroup(
-        Button(ui->eraseBrushButton), PaintTools::ERASE_BACKGROUND,
-        brush(DovizIded::IDovizIdedBrush::INDEX_SELECT_FOUND), selection);
-    GetPaintTool()->AddControlWithPainterSettingsToGroup(
-        Button(ui->maskForegroundButton), PaintTools::MASK_BRUSH_FOREGROUND, edge, mask(false));
-    GetPaintTool()->AddControlWithPainterSettingsToGroup(Button(ui->maskBackgroundButton),
-                                                         PaintTools::MASK_BRUSH_BACKGROUND, edge, mask(true));
-    GetPaintTool()->AddControlWithSettingsToGroup(Button(ui->refineEdgeButton), PaintTools::BRUSH_REFINE_EDGE,
-                                                  refine);
+    PanelPaintModes::Register(*GetPaintTool(), *m_ui, *m_impl);
 }
 
 void EraseBackgroundToolsWidget::RegisterBus()
@@ -428,46 +324,9 @@ void EraseBackgroundToolsWidget::Deserialize(const SP<const RudidUtil::ISerializ
     m_impl->remove->CheckColorButton();
 }
 
-std::string EraseBackgroundToolsWidget::CurrentTipIndex() const
-{
-    return GetTooltipIndex();
-}
-
 void EraseBackgroundToolsWidget::ShowGuideWidget(bool force)
 {
-    const std::shared_ptr<App::ISettingsManager> preferences = Preferences();
-    if (!force && preferences && preferences->GetBool(GuideDontShowKey(), false))
-        return;
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    IScene* scene = document ? document->GetScene() : nullptr;
-    if (!scene || scene->views().isEmpty())
-        return;
-    QGraphicsView* view = scene->views().first();
-    auto* guide = new GuideWidget(view);
-    connect(guide, &GuideWidget::closed, this, [this, force] {
-        m_ui->ancorsWidget->setEnabled(true);
-        m_impl->helpAction->setEnabled(true);
-        // A guide that opened by itself stands for the page's tip: that tip stays quiet for now.
-        if (!force) {
-            const auto anchor = m_impl->guideAnchors.find(CurrentTipIndex());
-            if (anchor != m_impl->guideAnchors.end() && anchor->second) {
-                anchor->second->setEnabled(false);
-                m_impl->anchorDisabledByGuide = true;
-            }
-        }
-        setEnabled(true);
-    });
-    m_impl->helpAction->setEnabled(false);
-    m_ui->ancorsWidget->setEnabled(false);
-    guide->show(m_ui->stackedWidget->currentIndex(), force);
-    view->update();
-    setEnabled(false);
-    if (preferences)
-        preferences->SetBool(GuideDontShowKey(), true);
-    if (force)
-        TrackOnce(DovizIded::IStatisticsEventHandler::NAME_HINT_CLICK,
-                  {{DovizIded::IStatisticsEventHandler::KEY_HINT_NAME,
-                    DovizIded::IStatisticsEventHandler::VAL_HINT_NAME_BACKGROUND_RM_GUIDE}});
+    m_impl->guide->Show(force);
 }
 
 std::string EraseBackgroundToolsWidget::PreferenceKey(const QObject* widget) const
@@ -487,11 +346,7 @@ void EraseBackgroundToolsWidget::SaveSettings() const
         PanelPreferences::Save(*m_settingsManager, *m_ui);
 }
 
-// The step machine
-
-namespace {
-
-}  // namespace
+// The step read back from the document; the step machine is its own part's.
 
 const EraseBackgroundToolsWidget::SelectStepSettings* EraseBackgroundToolsWidget::GetSelectStepSettings()
     const
@@ -536,134 +391,12 @@ int EraseBackgroundToolsWidget::SelectionType() const
 
 void EraseBackgroundToolsWidget::OnStepChanged(int step)
 {
-    UpdateState();
-    Guarded("The step could not be changed", [this, step] {
-        if (step == RemoveBackground) {
-            m_impl->dragImageActivator->click();
-            if (m_impl->stepChangeHandled)
-                m_impl->remove->ReplaceBackgroundImpl(
-                    m_impl->background.isImageMode,
-                    m_impl->background.color == NO_COLOR ? TRANSPARENT_WHITE : m_impl->background.color,
-                    m_impl->background.file);
-        } else if (step == AdjustEdges) {
-            if (m_impl->previousStep == Select && m_impl->stepChangeHandled) {
-                if (const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false))
-                    m_selectStepSettings = SelectStepSettings::Take(*document);
-            }
-            if (m_impl->edgeButton)
-                m_impl->edgeButton->click();
-            if (IsBackgroundRemoved()) {
-                BusyCursor busy;
-                ResetWithSaveMask(true);
-            }
-        } else if (step == Select) {
-            if (m_impl->selectionButton)
-                m_impl->selectionButton->click();
-            if (IsEdgeAdjusted())
-                RestoreSelection();
-            m_impl->autoSegmentationPending = false;
-        }
-    });
-    m_impl->stepChangeHandled = true;
-    m_impl->previousStep = step;
-}
-
-void EraseBackgroundToolsWidget::RestoreSelection()
-{
-    if (!m_selectStepSettings) {
-        // A project stored without the step-1 selection: the selection stays as it is, as a step-1
-        // selection again (else the next frame event would show the edges again).
-        LOG(WARNING) << "No step-1 selection to return to; the selection is kept";
-        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
-        if (!mask)
-            return;
-        DovizIded::MaskInfo::MaskInfoEx record = drawer->GetMaskInfo(-1);
-        SP<DovizIded::ISettingsPainter> painter =
-            DovizIded::SettingsPainterSelBrushForegroundRemoveBackground::Create();
-        painter->SetCurrentTool(GetId());
-        record.SetSettingsPainter(painter);
-        DovizIded::Blender::IBlender::Initializer initializer = record.GetBlenderInitializer();
-        initializer.SetMaskType(0);
-        record.SetBlenderInitializer(initializer);
-        drawer->SetSelectionMask(mask, record);
-        return;
-    }
-    m_selectStepSettings->RestoreSelectSettings(GetWorkspaceController(true));
+    m_impl->steps->OnStepChanged(step);
 }
 
 void EraseBackgroundToolsWidget::ActivateStep(StepMode mode)
 {
-    if (m_ui->stackedWidget->currentIndex() != mode) {
-        m_impl->stepChangeHandled = false;
-        m_ui->stackedWidget->setCurrentIndex(mode);
-    }
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    if (!document)
-        return;
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-    if (mode == RemoveBackground && drawer) {
-        emit setWorkspaceFocus(true);
-        const DovizIded::SettingsCore settings = drawer->GetSettingsCore(-1);
-        const std::vector<DovizIded::ShapeInfo> objects =
-            drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
-        if (objects.empty()) {
-            LOG(WARNING) << "The removal has no cut-out object; the edge sliders keep their values";
-        } else if (const DovizIded::ForegroundInfo* object =
-                       RemovalStepReader::AsForeground(objects.back())) {
-            const auto& rendering = object->RenderingSettings();
-            for (const auto& [slider, value] : {std::make_pair(m_ui->smoothSlider, rendering.edgeBlur),
-                                                std::make_pair(m_ui->morphSlider, rendering.edgeShift),
-                                                std::make_pair(m_ui->adaptSlider, rendering.adaptation)}) {
-                const QSignalBlocker blocker(slider);
-                slider->SetValue(value);
-            }
-        }
-        const SP<DovizIded::BackgroundSettings>& background = settings.GetBackgroundSettings();
-        const QString path = background ? QString::fromStdString(background->GetImagePath()) : QString();
-        m_impl->background.isImageMode = !path.isEmpty();
-        m_ui->adaptSlider->setEnabled(m_impl->background.isImageMode);
-        if (m_impl->background.isImageMode) {
-            m_impl->background.file = path;
-            m_impl->remove->SetBackgroundImageOnButton();
-            emit setPadColor(Qt::transparent);
-        } else {
-            m_impl->background.color = background ? background->GetColor() : NO_COLOR;
-            const Proc::Color& c = m_impl->background.color;
-            emit setPadColor(QColor(c.r, c.g, c.b, c.a));
-        }
-        m_impl->remove->CheckColorButton();
-    } else if (mode == Select) {
-        m_impl->select->UpdateResetSelectionState();
-        const bool copy = m_ui->adjustEdgesBtn->isEnabled() && !m_impl->autoSegmentationPending &&
-                          m_ui->selectionTabWidget->currentIndex() == 0;
-        emit copyEnabled(MenuActionType(copy ? 2 : 0));
-        emit updateContours();
-    }
-    Serialize(document->GetSerializeEngine());
-}
-
-void EraseBackgroundToolsWidget::ResetWithSaveMask(bool keepMask)
-{
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    const int basic =
-        document->GetTirvaneDrawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetIndex();
-    document->GetUndoEngine()->ResetEffectsPackage(
-        DovizIded::ResetPackageRequest(basic, keepMask, false, DovizIded::ToolsId(-1)));
-}
-
-void EraseBackgroundToolsWidget::CleanUpInUseItem()
-{
-    const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-    const std::vector<DovizIded::ShapeInfo> objects = drawer->GetAllShapes(DovizIded::ShapeTypeForeground);
-    if (objects.empty() || !RemovalStepReader::AsForeground(objects.back()))
-        return;
-    DovizIded::ShapeInfo clone = objects.back().Clone();
-    auto& rendering = clone->ToForegroundInfo().RenderingSettings();
-    if (!rendering.renderByDrawer)
-        return;
-    rendering.renderByDrawer = false;
-    drawer->ChangeShape(clone, nullptr);
+    m_impl->steps->ActivateStep(mode);
 }
 
 void EraseBackgroundToolsWidget::OnBrushButtonClicked()
@@ -694,34 +427,9 @@ void EraseBackgroundToolsWidget::TrackOnce(const std::string& name,
 
 void EraseBackgroundToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
-    if (!isVisible())
-        return;
-    Guarded("The panel could not follow the document", [this, &event] {
-        const StepMode step = GetCurrentStepMode();
-        const QPointer<QAbstractButton> previous = m_impl->selectionButton;
-        if (step == Select) {
-            const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-            const bool lassos = !drawer->GetShapes(DovizIded::ShapeTypeLasso).empty();
-            if (!lassos && drawer->GetSelectionMask(-1)) {
-                if (m_impl->selectionButton != m_ui->brushBackgroundButton &&
-                    m_impl->selectionButton != m_ui->eraseBrushButton)
-                    m_impl->selectionButton = m_ui->brushForegroundButton;
-            } else if (lassos && m_impl->selectionButton != m_ui->lassoMinusButton) {
-                m_impl->selectionButton = m_ui->lassoPlusButton;
-            }
-            m_impl->select->HandleAutoSegmentationResult(event);
-        }
-        ActivateStep(step);
-        if (m_ui->stackedWidget->currentIndex() != Select)
-            return;
-        if (event.kind == DovizIded::IDrawerEventHandler::FrameRefresh)
-            m_impl->selectionButton =
-                !m_impl->autoSegmentationPending && m_ui->selectionTabWidget->currentIndex() == 1
-                    ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
-                    : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
-        if (m_impl->selectionButton && m_impl->selectionButton != previous)
-            m_impl->selectionButton->click();
-    });
+    if (isVisible())
+        Guarded("The panel could not follow the document",
+                [this, &event] { m_impl->steps->FollowFrame(event); });
 }
 
 void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
@@ -729,48 +437,7 @@ void EraseBackgroundToolsWidget::HandleChangeShapeItemInternal(const DrawerEvent
     const DovizIded::ShapeInfo& shape = event.shapeInfo;
     if (!isVisible() || !shape || shape->GetCurrentToolID() != GetId())
         return;
-    Guarded("The panel could not follow a shape", [this, &event, &shape] {
-        if (shape->GetShapeType() == DovizIded::ShapeTypeForeground) {
-            const auto& rendering = shape->ToForegroundInfo().RenderingSettings();
-            for (const auto& [slider, value] : {std::make_pair(m_ui->smoothSlider, rendering.edgeBlur),
-                                                std::make_pair(m_ui->morphSlider, rendering.edgeShift),
-                                                std::make_pair(m_ui->adaptSlider, rendering.adaptation)}) {
-                const QSignalBlocker blocker(slider);
-                slider->SetValue(value);
-            }
-            return;
-        }
-        if (shape->GetShapeType() != DovizIded::ShapeTypeLasso || m_impl->autoSegmentationPending)
-            return;
-        using Handler = DovizIded::IDrawerEventHandler;
-        if (event.changeKind == Handler::ShapeAdded || event.changeKind == Handler::ShapeChanged ||
-            event.changeKind == Handler::ShapeRemoved) {
-            ActivateStep(Select);
-            return;
-        }
-        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        if (!shape->IsSaved() && drawer->GetSelectionMask(-1))
-            return;
-        const int count = drawer->GetShapeRevisionCount(shape->imageId);
-        const DovizIded::ShapeInfo revision = drawer->GetShapeRevision(
-            shape->imageId, event.changeKind == Handler::ShapeUndo ? count + 1 : count);
-        if (revision && revision->GetShapeType() == DovizIded::ShapeTypeLasso) {
-            const auto& lasso = revision->ToLassoInfo().RenderingSettings();
-            if (lasso.lassos.empty()) {
-                m_impl->selectionButton = m_impl->lassoButton;
-            } else {
-                const int current = lasso.currentLasso >= 0 && lasso.currentLasso < int(lasso.lassos.size())
-                                        ? lasso.currentLasso
-                                        : int(lasso.lassos.size()) - 1;
-                m_impl->selectionButton = lasso.lassos[std::size_t(current)].minus
-                                              ? static_cast<QAbstractButton*>(m_ui->lassoMinusButton)
-                                              : static_cast<QAbstractButton*>(m_ui->lassoPlusButton);
-            }
-        }
-        ActivateStep(Select);
-        if (m_impl->selectionButton)
-            m_impl->selectionButton->click();
-    });
+    Guarded("The panel could not follow a shape", [this, &event] { m_impl->steps->FollowShape(event); });
 }
 
 void EraseBackgroundToolsWidget::UnregisterFromDocument()
@@ -810,18 +477,7 @@ void EraseBackgroundToolsWidget::OnCurrentToolsChanged(int index)
         return;
     }
     emit addAction(m_impl->helpAction);
-    Guarded("The tool could not be activated", [this] {
-        const StepMode step = GetCurrentStepMode();
-        ActivateStep(step);
-        m_impl->selectionButton =
-            !m_impl->autoSegmentationPending && m_ui->selectionTabWidget->currentIndex() == 1
-                ? static_cast<QAbstractButton*>(m_ui->lassoPlusButton)
-                : static_cast<QAbstractButton*>(m_ui->brushForegroundButton);
-        if (step == AdjustEdges && m_impl->edgeButton)
-            m_impl->edgeButton->click();
-        else if (step == Select)
-            m_impl->selectionButton->click();
-    });
+    Guarded("The tool could not be activated", [this] { m_impl->steps->Activate(); });
     ShowGuideWidget(false);
 }
 
@@ -863,53 +519,9 @@ void EraseBackgroundToolsWidget::OnRequestToolChange(RequestResponse& response)
     // Without a document there is nothing to lose.
     if (!document || !isVisible())
         return;
-    Guarded("The tool change could not be prepared", [this, &response, &document] {
-        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-        const int step = m_ui->stackedWidget->currentIndex();
-        bool loses = true;
-        if (step == Select) {
-            const bool marks = drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND,
-                                                 DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}) &&
-                               drawer->GetPaintRecord(-1).toolsId.GetCurrentToolID() == GetId();
-            loses = marks || !drawer->GetShapes(DovizIded::ShapeTypeLasso).empty();
-        }
-        if (!loses) {
-            CleanUpInUseItem();
-            if (response.accepted)
-                emit removeAction(m_impl->helpAction);
-            return;
-        }
-        const bool paste = response.reason == 2;
-        const QString text = step == RemoveBackground
-                                 ? (paste ? tr("Pasting the image will discard all changes.")
-                                          : tr("Leaving the tab will discard all changes."))
-                                 : (paste ? tr("Pasting the image leads to loss of selection.")
-                                          : tr("Leaving the tab leads to loss of selection."));
-        Util::AlertBox box(Util::AlertBox::Information, tr("Attention"), text,
-                           QMessageBox::Ok | QMessageBox::Cancel, this,
-                           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-            ok->setText(tr("Continue"));
-        if (run() == QMessageBox::Cancel) {
-            response.accepted = false;
-            return;
-        }
-        SendResetStatistics();
-        if (step == RemoveBackground) {
-            ResetWithSaveMask(false);
-            ActivateStep(Select);
-        } else {
-            drawer->ClearMask(false);
-            emit resetLasso();
-        }
-        CleanUpInUseItem();
-        if (response.accepted)
-            emit removeAction(m_impl->helpAction);
-    });
+    Guarded("The tool change could not be prepared",
+            [this, &response] { m_impl->steps->RequestToolChange(response); });
 }
-
-// The background replacement
 
 // The selection page's and the edge page's work is their own parts'.
 
@@ -1063,6 +675,10 @@ std::string EraseBackgroundToolsWidget::GetStatisticID(const std::string& tip)
 void EraseBackgroundToolsWidget::BuildTips()
 {
     m_tooltipController = StepTips::Build(*this, m_impl->anchorDisabledByGuide);
+    // A guide that opens by itself stands for the tip of the page it covers: closing it silences that
+    // tip's anchor until the tip's button is used.
+    for (const auto& [name, tip] : m_tooltipController->GetTooltips())
+        m_impl->guideAnchors[name] = tip.anchor;
 }
 
 }  // namespace TirvaneBackgroundRemove

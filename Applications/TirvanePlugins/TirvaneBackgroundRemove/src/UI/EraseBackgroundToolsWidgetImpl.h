@@ -18,8 +18,10 @@ class ToolActivator;
 namespace TirvaneBackgroundRemove {
 
 class EdgeStep;
+class PanelGuide;
 class RemoveStep;
 class SelectStep;
+class StepMachine;
 
 // The panel's state that its pages share.
 class EraseBackgroundToolsWidget::Impl
@@ -39,6 +41,7 @@ public:
     bool stepChangeHandled = true;
     int previousStep = 0;
     bool effectEditing = false;
+    // The anchor of each tip by its name; a guide that opened by itself silences the one of its page.
     std::map<std::string, QPointer<QWidget>> guideAnchors;
     QPointer<QAction> helpAction;
     bool anchorDisabledByGuide = false;
@@ -51,6 +54,9 @@ public:
     std::unique_ptr<SelectStep> select;
     std::unique_ptr<EdgeStep> edge;
     std::unique_ptr<RemoveStep> remove;
+    // Which page is shown, as the user and the document move it.
+    std::unique_ptr<StepMachine> steps;
+    std::unique_ptr<PanelGuide> guide;
 };
 
 }  // namespace TirvaneBackgroundRemove

@@ -4,6 +4,7 @@
 #include "UI/EraseBackgroundToolsWidgetImpl.h"
 #include "UI/PanelPreferences.h"
 #include "UI/RemovalStepReader.h"
+#include "UI/StepMachine.h"
 #include "Ui_EraseBackgroundToolsWidget.h"
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
@@ -57,12 +58,6 @@ std::string DescriptionOf(const std::exception& error)
 }
 
 }  // namespace
-
-RemoveStep::RemoveStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                       EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
 
 void RemoveStep::Connect()
 {
@@ -448,7 +443,7 @@ void RemoveStep::OnReset()
     m_panel.Guarded("The removal could not be reset", [this] {
         // The event names the step the user reset from.
         const DovizIded::ParamListString parameters = m_panel.GetParamStatisticForStep();
-        m_panel.ResetWithSaveMask(false);
+        m_state.steps->ResetWithSaveMask(false);
         m_state.autoSegmentationPending = false;
         m_panel.SendResetStatistics(parameters);
         if (m_state.selectionButton)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include "UI/PanelPart.h"
 
 #include <QString>
 
@@ -14,11 +14,10 @@ namespace TirvaneBackgroundRemove {
 // The background-removal panel's third page, "3. Remove background": the background buttons (transparent,
 // three colours, the custom colour, an image file or a library image) that replace the background at
 // once, the edge sliders that preview and then change the object's edges, Apply and Reset.
-class RemoveStep
+class RemoveStep : public PanelPart
 {
 public:
-    RemoveStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-               EraseBackgroundToolsWidget::Impl& state);
+    using PanelPart::PanelPart;
 
     // The page's controls and their connections.
     void Connect();
@@ -43,11 +42,6 @@ public:
     void OnEffectStop();
     void OnApply();
     void OnReset();
-
-private:
-    EraseBackgroundToolsWidget& m_panel;
-    Ui_EraseBackgroundToolsWidget& m_ui;
-    EraseBackgroundToolsWidget::Impl& m_state;
 };
 
 }  // namespace TirvaneBackgroundRemove

@@ -1,6 +1,7 @@
 #include "UI/SelectStep.h"
 
 #include "UI/EraseBackgroundToolsWidgetImpl.h"
+#include "UI/StepMachine.h"
 #include "Ui_EraseBackgroundToolsWidget.h"
 
 #include <TirvaneBackgroundRemove/UI/SelectStepSettings.h>
@@ -28,12 +29,6 @@
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneBackgroundRemove {
-
-SelectStep::SelectStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-                       EraseBackgroundToolsWidget::Impl& state)
-    : m_panel(panel), m_ui(ui), m_state(state)
-{
-}
 
 void SelectStep::Connect()
 {
@@ -137,7 +132,7 @@ void SelectStep::OnResetSelectionButtonClicked()
             m_panel.GetWorkspaceController(true)->GetTirvaneDrawer();
         if (drawer)
             drawer->Restore(0);
-        m_panel.CleanUpInUseItem();
+        m_state.steps->CleanUpInUseItem();
     });
 }
 

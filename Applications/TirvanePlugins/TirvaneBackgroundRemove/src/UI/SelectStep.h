@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
+#include "UI/PanelPart.h"
 
 namespace Zelbor {
 namespace Tirvane {
@@ -9,11 +9,10 @@ namespace TirvaneBackgroundRemove {
 // The background-removal panel's first page, "1. Select the object": the brush and lasso tabs and their
 // buttons, the contour smoothing, Reset and the step to the edges, and the automatic segmentation with its
 // pending state and its answer.
-class SelectStep
+class SelectStep : public PanelPart
 {
 public:
-    SelectStep(EraseBackgroundToolsWidget& panel, Ui_EraseBackgroundToolsWidget& ui,
-               EraseBackgroundToolsWidget::Impl& state);
+    using PanelPart::PanelPart;
 
     // The page's controls and their connections; the lasso buttons drive the magnetic lasso over the bus.
     void Connect();
@@ -26,11 +25,6 @@ public:
     // The segmentation's part of a frame event on page 0: the not-found message and the end of the
     // pending state. The panel's own made-up event never counts as a result.
     void HandleAutoSegmentationResult(const EraseBackgroundToolsWidget::DrawerEventFrame& event);
-
-private:
-    EraseBackgroundToolsWidget& m_panel;
-    Ui_EraseBackgroundToolsWidget& m_ui;
-    EraseBackgroundToolsWidget::Impl& m_state;
 };
 
 }  // namespace TirvaneBackgroundRemove

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/IndicativeSliderWidget.h>
@@ -254,14 +255,6 @@ private:
         return button;
     }
 
-    static QFrame* Line(QWidget* parent, const char* name)
-    {
-        auto* line = Named(new QFrame(parent), name);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
-
     static QLabel* ToolLabel(QWidget* parent, const char* name)
     {
         auto* toolLabel = Named(new QLabel(parent), name);
@@ -282,7 +275,7 @@ private:
     {
         pageStep1 = Named(new QWidget(stackedWidget), "pageStep1");
         auto* layout = new QVBoxLayout(pageStep1);
-        lineBeforeTabs = Line(pageStep1, "lineBeforeTabs");
+        lineBeforeTabs = HorizontalLine(pageStep1, "lineBeforeTabs");
         layout->addWidget(lineBeforeTabs);
         selectionTabWidget = Named(new RejectableTabWidget(pageStep1), "selectionTabWidget");
 
@@ -332,7 +325,7 @@ private:
         resetRow->addWidget(resetSelectionButton);
         resetRow->addStretch();
         layout->addLayout(resetRow);
-        lineBeforeButtons = Line(pageStep1, "lineBeforeButtons");
+        lineBeforeButtons = HorizontalLine(pageStep1, "lineBeforeButtons");
         layout->addWidget(lineBeforeButtons);
         adjustEdgesBtn = Named(new QPushButton(pageStep1), "adjustEdgesBtn");
         layout->addLayout(Centred(adjustEdgesBtn));
@@ -359,7 +352,7 @@ private:
             Named(new AbstractSliderWidget(pageStep2), "brushSmoothAdjustEdgeWidget");
         layout->addWidget(brushSizeAdjustEdgeWidget);
         layout->addWidget(brushSmoothAdjustEdgeWidget);
-        lineBeforeButtons_4 = Line(pageStep2, "lineBeforeButtons_4");
+        lineBeforeButtons_4 = HorizontalLine(pageStep2, "lineBeforeButtons_4");
         layout->addWidget(lineBeforeButtons_4);
         auto* refine = new QGridLayout;
         helpInvisibleAncor3 = Anchor(pageStep2, "helpInvisibleAncor3");
@@ -373,7 +366,7 @@ private:
         brushSizeRefineEdgeWidget = Named(new IndicativeSliderWidget(pageStep2), "brushSizeRefineEdgeWidget");
         refine->addWidget(brushSizeRefineEdgeWidget, 2, 1, 1, 2);
         layout->addLayout(refine);
-        lineBeforeButtons_2 = Line(pageStep2, "lineBeforeButtons_2");
+        lineBeforeButtons_2 = HorizontalLine(pageStep2, "lineBeforeButtons_2");
         layout->addWidget(lineBeforeButtons_2);
         removeBackgroundBtn = Named(new QPushButton(pageStep2), "removeBackgroundBtn");
         layout->addLayout(Centred(removeBackgroundBtn));
@@ -419,7 +412,7 @@ private:
         adaptSlider = Named(new AbstractSliderWidget(pageStep3), "adaptSlider");
         for (QWidget* slider : {smoothSlider, morphSlider, adaptSlider})
             layout->addWidget(slider);
-        lineBeforeButtons_3 = Line(pageStep3, "lineBeforeButtons_3");
+        lineBeforeButtons_3 = HorizontalLine(pageStep3, "lineBeforeButtons_3");
         layout->addWidget(lineBeforeButtons_3);
         applyToolButton = Named(new QPushButton(pageStep3), "applyToolButton");
         resetToolButton = Named(new QPushButton(pageStep3), "resetToolButton");

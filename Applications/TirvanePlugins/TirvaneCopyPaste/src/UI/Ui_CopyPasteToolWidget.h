@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
 
 #include <QCheckBox>
@@ -144,15 +145,6 @@ public:
     }
 
 private:
-    static QFrame* Line(QWidget* parent, const char* name)
-    {
-        auto* line = new QFrame(parent);
-        line->setObjectName(QString::fromLatin1(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
-
     static QToolButton* DarkButton(QWidget* parent, const char* name)
     {
         auto* button = new QToolButton(parent);
@@ -228,7 +220,7 @@ private:
         selectLayout->addWidget(selectControlsWidget);
         pageLayout->addWidget(selectFrame);
 
-        line_0 = Line(mainPage, "line_0");
+        line_0 = HorizontalLine(mainPage, "line_0");
         pageLayout->addWidget(line_0);
 
         imageWidget = new QWidget(mainPage);
@@ -302,13 +294,13 @@ private:
         auto* roundLayout = new QVBoxLayout(roundinframe);
         roundLayout->setSpacing(0);
         roundLayout->setContentsMargins(0, 0, 0, 0);
-        line_5 = Line(roundinframe, "line_5");
+        line_5 = HorizontalLine(roundinframe, "line_5");
         roundingCornersSlider = new LinearConversionSlider(roundinframe);
         roundingCornersSlider->setObjectName(QStringLiteral("roundingCornersSlider"));
         roundLayout->addWidget(line_5);
         roundLayout->addWidget(roundingCornersSlider);
         settingsLayout->addWidget(roundinframe);
-        line_6 = Line(pasteSpecialSettingsFrame, "line_6");
+        line_6 = HorizontalLine(pasteSpecialSettingsFrame, "line_6");
         settingsLayout->addWidget(line_6);
 
         thicknessSliderFrame = new QFrame(pasteSpecialSettingsFrame);
@@ -327,7 +319,7 @@ private:
         colorRow->addStretch();
         thicknessLayout->addLayout(colorRow);
         settingsLayout->addWidget(thicknessSliderFrame);
-        line_1 = Line(pasteSpecialSettingsFrame, "line_1");
+        line_1 = HorizontalLine(pasteSpecialSettingsFrame, "line_1");
         settingsLayout->addWidget(line_1);
 
         shadowEnableFrame = new QFrame(pasteSpecialSettingsFrame);
@@ -343,7 +335,7 @@ private:
         shadowEnableLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         shadowEnableLayout->addWidget(shadowCheckBox);
         settingsLayout->addWidget(shadowEnableFrame);
-        lineBeforeShadowSettings = Line(pasteSpecialSettingsFrame, "lineBeforeShadowSettings");
+        lineBeforeShadowSettings = HorizontalLine(pasteSpecialSettingsFrame, "lineBeforeShadowSettings");
         settingsLayout->addWidget(lineBeforeShadowSettings);
 
         shadowFrame = new QFrame(pasteSpecialSettingsFrame);
@@ -392,7 +384,7 @@ private:
         shadowSlider = new LinearConversionSlider(shadowFrame);
         shadowSlider->setObjectName(QStringLiteral("shadowSlider"));
         gridLayout->addWidget(shadowSlider, 1, 0, 1, 2);
-        lineAfterShadowSettings = Line(shadowFrame, "lineAfterShadowSettings");
+        lineAfterShadowSettings = HorizontalLine(shadowFrame, "lineAfterShadowSettings");
         gridLayout->addWidget(lineAfterShadowSettings, 2, 0, 1, 2);
         settingsLayout->addWidget(shadowFrame);
         pageLayout->addWidget(pasteSpecialSettingsFrame);

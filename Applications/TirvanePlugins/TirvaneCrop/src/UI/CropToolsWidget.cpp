@@ -38,7 +38,8 @@ CropToolsWidget::CropToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWi
                                  Qt::WindowFlags flags)
     : QWidget(parent, flags),
       ToolWidget(DovizIded::IToolsId::Crop, paintTool),
-      m_ui(std::make_unique<Ui_CropToolsWidget>())
+      m_ui(std::make_unique<Ui_CropToolsWidget>()),
+      m_binding(*this, *this)
 {
     qRegisterMetaType<Preset>("Preset");
     m_modeActivator = new ToolActivator(this);
@@ -114,15 +115,8 @@ CropToolsWidget::CropToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWi
 
 CropToolsWidget::~CropToolsWidget()
 {
-    UnregisterFromDocument();
+    m_binding.Leave();
     m_saved.reset();
-}
-
-void CropToolsWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = m_listenedDocument.lock())
-        document->UnregisterDrawerEventHandler(this);
-    m_listenedDocument.reset();
 }
 
 // Document and frame events
@@ -130,20 +124,12 @@ void CropToolsWidget::UnregisterFromDocument()
 void CropToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     m_saved.reset();
-    UnregisterFromDocument();
+    m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    // A closed document's statistics handler goes with it.
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (m_documentStatistics && m_documentStatistics != statistics)
-        UnregisterEventHandler(m_documentStatistics);
-    m_documentStatistics = statistics;
+    m_binding.Join(document);
     if (!document)
         return;
-    document->RegisterDrawerEventHandler(this);
-    m_listenedDocument = document;
-    RegisterEventHandler(statistics);
     ReadGeometry(m_geometry);
     if (isVisible())
         OnCurrentToolsChanged(DovizIded::IToolsId::Crop);

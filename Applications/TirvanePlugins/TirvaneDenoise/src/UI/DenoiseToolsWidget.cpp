@@ -77,15 +77,14 @@ public:
     // The neural denoise package while it waits for the frame of the return from a classic denoise.
     std::string pending;
     // The document whose drawer events the panel receives, and the statistics handler taken from it.
-    std::weak_ptr<IWorkspaceController> listened;
-    DovizIded::IStatisticsEventHandler* statistics = nullptr;
 };
 
 DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
                                        Qt::WindowFlags flags)
     : QWidget(parent, flags),
       ToolWidget(DovizIded::IToolsId::Denoise, paintTool),
-      m_impl(std::make_unique<Impl>())
+      m_impl(std::make_unique<Impl>()),
+      m_binding(*this, *this)
 {
     m_impl->ui.setupUi(this);
     LoadPresets();
@@ -105,7 +104,7 @@ DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
 DenoiseToolsWidget::~DenoiseToolsWidget()
 {
     LoggedCall("Denoise panel: saving the user presets", [this] { SavePresets(); });
-    UnregisterFromDocument();
+    m_binding.Leave();
     m_impl->ui.presetList->disconnect();
 }
 
@@ -143,32 +142,17 @@ void DenoiseToolsWidget::InitializeDownloadButton()
     m_impl->ui.autoDenoise->Initialize(std::move(initializer));
 }
 
-void DenoiseToolsWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = m_impl->listened.lock())
-        document->UnregisterDrawerEventHandler(this);
-    m_impl->listened.reset();
-}
-
 void DenoiseToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     // A neural denoise asked for on the old document does not follow to the new one.
     m_impl->pending.clear();
-    UnregisterFromDocument();
+    m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->model->SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (m_impl->statistics && m_impl->statistics != statistics)
-        UnregisterEventHandler(m_impl->statistics);
-    m_impl->statistics = statistics;
+    m_binding.Join(document);
     if (!document)
         return;
-    document->RegisterDrawerEventHandler(this);
-    m_impl->listened = document;
-    if (statistics)
-        RegisterEventHandler(statistics);
     DrawerEventFrame event;
     event.line = -1;
     event.kind = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
 #include <TirvaneUtil/UI/LassoSelectionWidget.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
@@ -108,12 +109,12 @@ public:
         selectionLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout->addLayout(selectionLayout);
 
-        line_1 = Line(widget, "line_1");
+        line_1 = HorizontalLine(widget, "line_1");
         verticalLayout->addWidget(line_1);
         sensitivityWidget = new NamedSliderWidget(widget);
         sensitivityWidget->setObjectName(QStringLiteral("sensitivityWidget"));
         verticalLayout->addWidget(sensitivityWidget);
-        line_2 = Line(widget, "line_2");
+        line_2 = HorizontalLine(widget, "line_2");
         verticalLayout->addWidget(line_2);
 
         startButton = new QToolButton(widget);
@@ -161,15 +162,6 @@ private:
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         layout->addWidget(button);
         return button;
-    }
-
-    static QFrame* Line(QWidget* widget, const char* name)
-    {
-        auto* line = new QFrame(widget);
-        line->setObjectName(QString::fromLatin1(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
     }
 };
 

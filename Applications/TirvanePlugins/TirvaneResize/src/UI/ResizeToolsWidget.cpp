@@ -147,7 +147,8 @@ ResizeToolsWidget::ResizeToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
                                      Qt::WindowFlags flags)
     : QWidget(parent, flags),
       ToolWidget(DovizIded::IToolsId::Resize, paintTool),
-      m_ui(std::make_unique<Ui_ResizeToolsWidget>())
+      m_ui(std::make_unique<Ui_ResizeToolsWidget>()),
+      m_binding(*this, *this)
 {
     qRegisterMetaType<SizeUOM>("ResizeSettings::SizeUOM");
     m_ui->setupUi(this);
@@ -201,7 +202,7 @@ ResizeToolsWidget::ResizeToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
 ResizeToolsWidget::~ResizeToolsWidget()
 {
     m_zoomKeeper.reset();
-    UnregisterFromDocument();
+    m_binding.Leave();
 }
 
 void ResizeToolsWidget::InitGUI()
@@ -217,29 +218,11 @@ void ResizeToolsWidget::InitGUI()
     m_ui->presetsWidget->UpdateState(m_uom, GetCurrentOrientation(), false);
 }
 
-void ResizeToolsWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = m_listenedDocument.lock())
-        document->UnregisterDrawerEventHandler(this);
-    m_listenedDocument.reset();
-}
-
 void ResizeToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    UnregisterFromDocument();
+    m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    // A closed document's statistics handler goes with it.
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (m_documentStatistics && m_documentStatistics != statistics)
-        UnregisterEventHandler(m_documentStatistics);
-    m_documentStatistics = statistics;
-    if (!document)
-        return;
-    document->RegisterDrawerEventHandler(this);
-    m_listenedDocument = document;
-    RegisterEventHandler(statistics);
+    m_binding.Join(GetWorkspaceController(false));
 }
 
 // Sizes

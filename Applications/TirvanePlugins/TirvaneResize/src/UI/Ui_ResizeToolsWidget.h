@@ -3,6 +3,7 @@
 #include <TirvaneResize/UI/ResizePresetsWidget.h>
 
 #include <TirvaneUtil/UI/Controls/SpinBoxes.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ public:
         labelCurrentSize->setWordWrap(true);
         labelCurrentSize->setIndent(0);
         verticalLayout->addWidget(labelCurrentSize);
-        lineAfterTitle = Line(form, "lineAfterTitle");
+        lineAfterTitle = HorizontalLine(form, "lineAfterTitle");
         verticalLayout->addWidget(lineAfterTitle);
         labelFitInto = new QLabel(form);
         labelFitInto->setObjectName(QStringLiteral("labelFitInto"));
@@ -93,7 +94,7 @@ public:
         gridLayout_2->addWidget(comboBoxUOM, 1, 4);
         verticalLayout->addLayout(gridLayout_2);
 
-        lineAfterSettings = Line(form, "lineAfterSettings");
+        lineAfterSettings = HorizontalLine(form, "lineAfterSettings");
         verticalLayout->addWidget(lineAfterSettings);
         presetsWidget = new ResizePresetsWidget(form);
         presetsWidget->setObjectName(QStringLiteral("presetsWidget"));
@@ -132,14 +133,6 @@ public:
     }
 
 private:
-    static QFrame* Line(QWidget* form, const char* name)
-    {
-        auto* line = new QFrame(form);
-        line->setObjectName(QString::fromLatin1(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
     static AutoApplySpinBox<DoubleSpinBox>* SizeBox(QWidget* form, const char* name)
     {
         auto* box = new AutoApplySpinBox<DoubleSpinBox>(form);

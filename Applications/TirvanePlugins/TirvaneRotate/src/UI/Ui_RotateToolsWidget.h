@@ -3,6 +3,7 @@
 #include <TirvaneRotate/UI/AngleSliderWidget.h>
 
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceButton.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -76,7 +77,7 @@ public:
         horizontalFlipButton = AddButton(widget, "horizontalFlipButton", "flipHorizontal");
         verticalLayout_4->addLayout(horizontalLayout);
 
-        lineAfterButton = Line(widget, "lineAfterButton");
+        lineAfterButton = HorizontalLine(widget, "lineAfterButton");
         verticalLayout_4->addWidget(lineAfterButton);
 
         verticalLayout = new QVBoxLayout();
@@ -102,7 +103,7 @@ public:
         autoAlignLayout->addWidget(autoAlignButton);
         verticalLayout_4->addLayout(autoAlignLayout);
 
-        lineAfterButton_2 = Line(widget, "lineAfterButton_2");
+        lineAfterButton_2 = HorizontalLine(widget, "lineAfterButton_2");
         verticalLayout_4->addWidget(lineAfterButton_2);
 
         verticalLayout_3 = new QVBoxLayout();
@@ -159,15 +160,6 @@ private:
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         horizontalLayout->addWidget(button);
         return button;
-    }
-
-    static QFrame* Line(QWidget* widget, const char* name)
-    {
-        auto* line = new QFrame(widget);
-        line->setObjectName(QString::fromLatin1(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
     }
 };
 

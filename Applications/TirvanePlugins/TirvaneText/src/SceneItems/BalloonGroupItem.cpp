@@ -52,11 +52,11 @@ ISceneItem* BalloonGroupItem::Create(QGraphicsView& view, DovizIded::IDovizIdedD
 
 BalloonGroupItem::BalloonGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDrawer& shapes,
                                    const DovizIded::BalloonInfo& record, QGraphicsItem* parent)
-    : ShapeGroupBase(view, shapes, parent), m_metrics(std::make_unique<Metrics>())
+    : ItemRecordGroup(view, shapes, parent), m_metrics(std::make_unique<Metrics>())
 {
     SetClingToEdges(false);
-    m_balloon = new BalloonItem(record, this, parent);
-    AddItem(SceneItemType::MainItem, m_balloon);
+    m_item = new BalloonItem(record, this, parent);
+    AddItem(SceneItemType::MainItem, m_item);
     AddItem(SceneItemType::ResizeRotateGrip,
             new TirvaneDrawingTools::ResizeRotate(this, this, ResizerRotaterType::ResizeRotate,
                                                   {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -67,33 +67,13 @@ BalloonGroupItem::BalloonGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDra
     TirvaneDrawingTools::BorderResizer::AddSideResizers(this);
     setFlag(QGraphicsItem::ItemIsMovable);
     Setup(record);
-    m_balloon->Resize(0.0);
+    m_item->Resize(0.0);
     AdjustInitialSize();
 }
 
 BalloonGroupItem::~BalloonGroupItem()
 {
     m_metrics.reset();
-}
-
-const DovizIded::ShapeInfoBase& BalloonGroupItem::GetSettings() const
-{
-    return m_balloon->Settings();
-}
-
-DovizIded::ShapeInfoBase& BalloonGroupItem::GetSettings()
-{
-    return m_balloon->Settings();
-}
-
-const DovizIded::BalloonInfo& BalloonGroupItem::GetSettingsTyped() const
-{
-    return m_balloon->SettingsTyped();
-}
-
-DovizIded::BalloonInfo& BalloonGroupItem::GetSettingsTyped()
-{
-    return m_balloon->SettingsTyped();
 }
 
 const IMetrics& BalloonGroupItem::GetMetrics() const
@@ -103,12 +83,12 @@ const IMetrics& BalloonGroupItem::GetMetrics() const
 
 void BalloonGroupItem::Setup(const DovizIded::ShapeInfoBase& record)
 {
-    const std::string before = m_balloon->SettingsTyped().name;
-    m_balloon->SettingsTyped() = record.ToBalloonInfo();
+    const std::string before = m_item->SettingsTyped().name;
+    m_item->SettingsTyped() = record.ToBalloonInfo();
     setVisible(record.saved);
     if (!isVisible())
         return;
-    m_balloon->Setup(record);
+    m_item->Setup(record);
     if (before != record.name)
         AdjustInitialSize();
     SetStackOrder(record.stackOrder);
@@ -176,10 +156,10 @@ bool BalloonGroupItem::SizeBeforeStoring(DovizIded::BalloonInfo& record, const C
 
 void BalloonGroupItem::AdjustInitialSize()
 {
-    DovizIded::BalloonInfo& record = m_balloon->SettingsTyped();
-    if (!FitSize(*m_balloon, record, GetFrameInfo()))
+    DovizIded::BalloonInfo& record = m_item->SettingsTyped();
+    if (!FitSize(*m_item, record, GetFrameInfo()))
         return;
-    m_balloon->Resize(0.0);
+    m_item->Resize(0.0);
     try {
         DovizIded::ShapeInfoBase::Ptr stored;
         shapes.ApplyShape(DovizIded::ShapeInfo(record), stored);
@@ -193,7 +173,7 @@ void BalloonGroupItem::AdjustInitialSize()
 
 QRectF BalloonGroupItem::boundingRect() const
 {
-    return m_balloon->boundingRect();
+    return m_item->boundingRect();
 }
 
 QPainterPath BalloonGroupItem::shape() const
@@ -205,7 +185,7 @@ QPainterPath BalloonGroupItem::shape() const
 
 void BalloonGroupItem::SetPosition(const Conf::FrameInfo& frame)
 {
-    m_balloon->Resize(0.0);
+    m_item->Resize(0.0);
     ShapeGroupBase::SetPosition(frame);
     const QPointF centre = boundingRect().center();
     m_metrics->SetSize(QSizeF(centre.x() * 2.0, centre.y() * 2.0));
@@ -214,15 +194,15 @@ void BalloonGroupItem::SetPosition(const Conf::FrameInfo& frame)
 void BalloonGroupItem::Resize(double delta, const QPointF&)
 {
     prepareGeometryChange();
-    m_balloon->Resize(delta);
+    m_item->Resize(delta);
     SetPosition();
 }
 
 void BalloonGroupItem::Resize(const QSizeF& delta, const QPointF& shift)
 {
     prepareGeometryChange();
-    m_balloon->Resize(delta.width(), delta.height());
-    DovizIded::BalloonInfo& record = m_balloon->SettingsTyped();
+    m_item->Resize(delta.width(), delta.height());
+    DovizIded::BalloonInfo& record = m_item->SettingsTyped();
     const double angle = record.position.angle;
     const QPointF centre = scenePos() + Rotated(shift, angle);
     const QPointF half(boundingRect().width() / 2.0, boundingRect().height() / 2.0);
@@ -237,36 +217,36 @@ void BalloonGroupItem::Resize(const QSizeF& delta, const QPointF& shift)
 
 void BalloonGroupItem::Rotate(double delta)
 {
-    auto& position = m_balloon->Settings().position;
+    auto& position = m_item->Settings().position;
     const double angle = TirvaneDrawingTools::WrappedGroupAngle(position.angle + delta);
     position.angle = angle;
     RotateGroup(angle);
-    emit shapeItemPreview(DovizIded::ShapeInfo(m_balloon->Settings()));
+    emit shapeItemPreview(DovizIded::ShapeInfo(m_item->Settings()));
 }
 
 void BalloonGroupItem::SetRotation(int angle)
 {
-    m_balloon->Settings().position.angle = angle;
+    m_item->Settings().position.angle = angle;
     SetPosition();
 }
 
 void BalloonGroupItem::SetOpacity(int value)
 {
-    m_balloon->SetOpacity(value);
+    m_item->SetOpacity(value);
 }
 
 void BalloonGroupItem::SetEnabled(bool on)
 {
     ShapeGroupBase::SetEnabled(on);
     if (IsEnabled())
-        m_balloon->setCursor(Qt::SizeAllCursor);
+        m_item->setCursor(Qt::SizeAllCursor);
     else
-        m_balloon->unsetCursor();
+        m_item->unsetCursor();
 }
 
 void BalloonGroupItem::Close()
 {
-    m_balloon->Settings().saved = false;
+    m_item->Settings().saved = false;
     hide();
     Apply();
     emit itemClosed();

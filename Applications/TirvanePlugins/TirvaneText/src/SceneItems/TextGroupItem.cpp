@@ -38,11 +38,11 @@ ISceneItem* TextGroupItem::Create(QGraphicsView& view, DovizIded::IDovizIdedDraw
 
 TextGroupItem::TextGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDrawer& shapes,
                              const DovizIded::TextInfo& record, QGraphicsItem* parent)
-    : ShapeGroupBase(view, shapes, parent)
+    : ItemRecordGroup(view, shapes, parent)
 {
     const bool unsized = Unsized(record.RenderingSettings());
-    m_text = new TextItem(record, this);
-    AddItem(SceneItemType::MainItem, m_text);
+    m_item = new TextItem(record, this);
+    AddItem(SceneItemType::MainItem, m_item);
     AddItem(SceneItemType::ResizeRotateGrip,
             new TirvaneDrawingTools::ResizeRotate(this, this, ResizerRotaterType::ResizeRotate,
                                                   {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -68,56 +68,36 @@ TextGroupItem::TextGroupItem(QGraphicsView& view, DovizIded::IDovizIdedDrawer& s
 
 TextGroupItem::~TextGroupItem() = default;
 
-const DovizIded::ShapeInfoBase& TextGroupItem::GetSettings() const
-{
-    return m_text->Settings();
-}
-
-DovizIded::ShapeInfoBase& TextGroupItem::GetSettings()
-{
-    return m_text->Settings();
-}
-
-const DovizIded::TextInfo& TextGroupItem::GetSettingsTyped() const
-{
-    return m_text->SettingsTyped();
-}
-
-DovizIded::TextInfo& TextGroupItem::GetSettingsTyped()
-{
-    return m_text->SettingsTyped();
-}
-
 const IMetrics& TextGroupItem::GetMetrics() const
 {
-    return m_text->GetMetrics();
+    return m_item->GetMetrics();
 }
 
 void TextGroupItem::Setup(const DovizIded::ShapeInfoBase& record)
 {
     const auto& typed = dynamic_cast<const DovizIded::TextInfo&>(record);
-    m_text->SettingsTyped() = typed;
+    m_item->SettingsTyped() = typed;
     setVisible(typed.saved);
     if (!isVisible())
         return;
-    m_text->Setup(typed);
+    m_item->Setup(typed);
     SetStackOrder(typed.stackOrder);
     SetPosition();
 }
 
 QRectF TextGroupItem::boundingRect() const
 {
-    const auto& values = m_text->SettingsTyped().RenderingSettings();
+    const auto& values = m_item->SettingsTyped().RenderingSettings();
     return QRectF(0, 0, values.width, values.height);
 }
 
 void TextGroupItem::SetChildrenPosition()
 {
     ForeachItem([this](SceneItemType type, ISceneItem* item) {
-        if (type == SceneItemType::MainItem && item == m_text) {
+        if (type == SceneItemType::MainItem && item == m_item) {
             const QRectF group = boundingRect();
-            const QRectF text = m_text->boundingRect();
-            m_text->setPos((group.width() - text.width()) * 0.5, (group.height() - text.height()) * 0.5);
+            const QRectF text = m_item->boundingRect();
+            m_item->setPos((group.width() - text.width()) * 0.5, (group.height() - text.height()) * 0.5);
         }
         if (IPositionable* positionable = item->ToPositionable())
             positionable->SetPosition();
@@ -127,15 +107,15 @@ void TextGroupItem::SetChildrenPosition()
 void TextGroupItem::Resize(double amount, const QPointF&)
 {
     prepareGeometryChange();
-    auto& values = m_text->SettingsTyped().RenderingSettings();
+    auto& values = m_item->SettingsTyped().RenderingSettings();
     const double ratio = values.height / values.width;
     values.width += 2.0 * amount / std::sqrt(ratio * ratio + 1.0);
     values.height = ratio * values.width;
     const double requested = std::atan2(values.height, values.width);
     const int before = values.fontSize;
-    m_text->UpdateFontSize();
+    m_item->UpdateFontSize();
     if (values.fontSize != before)
-        emit shapeItemPreview(DovizIded::ShapeInfo(m_text->Settings()));
+        emit shapeItemPreview(DovizIded::ShapeInfo(m_item->Settings()));
     const QRectF bounds = boundingRect();
     const double laidOut = std::atan2(bounds.height(), bounds.width());
     values.width = bounds.width();
@@ -146,39 +126,39 @@ void TextGroupItem::Resize(double amount, const QPointF&)
 
 void TextGroupItem::Rotate(double delta)
 {
-    auto& position = m_text->Settings().position;
+    auto& position = m_item->Settings().position;
     const double angle = TirvaneDrawingTools::WrappedGroupAngle(position.angle + delta);
     if (std::abs(position.angle - angle) <= 1e-5)
         return;
     position.angle = angle;
     RotateGroup(angle);
-    emit shapeItemPreview(DovizIded::ShapeInfo(m_text->Settings()));
+    emit shapeItemPreview(DovizIded::ShapeInfo(m_item->Settings()));
 }
 
 void TextGroupItem::SetRotation(int angle)
 {
-    m_text->Settings().position.angle = angle;
+    m_item->Settings().position.angle = angle;
     SetPosition();
 }
 
 void TextGroupItem::SetOpacity(int value)
 {
-    m_text->SetOpacity(value);
+    m_item->SetOpacity(value);
 }
 
 void TextGroupItem::SetEnabled(bool on)
 {
     ShapeGroupBase::SetEnabled(on);
-    m_text->SetEnabled(IsEnabled());
+    m_item->SetEnabled(IsEnabled());
     if (IsEnabled())
-        m_text->setCursor(Qt::SizeAllCursor);
+        m_item->setCursor(Qt::SizeAllCursor);
     else
-        m_text->unsetCursor();
+        m_item->unsetCursor();
 }
 
 void TextGroupItem::Close()
 {
-    m_text->Settings().saved = false;
+    m_item->Settings().saved = false;
     hide();
     Apply();
     emit itemClosed();
@@ -189,7 +169,7 @@ void TextGroupItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     if (IsActive() && event->button() == Qt::LeftButton) {
         // The dialog's loop may see the group deleted (a document reset).
         const QPointer<QObject> alive(this);
-        m_text->StartEdit();
+        m_item->StartEdit();
         if (!alive)
             return;
     }
@@ -198,7 +178,7 @@ void TextGroupItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 
 void TextGroupItem::StartEdit() const
 {
-    m_text->StartEdit();
+    m_item->StartEdit();
 }
 
 }  // namespace TirvaneText

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 #include <TirvaneUtil/UI/Controls/ButtonWithPopup.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
 
 #include <QComboBox>
@@ -179,7 +180,7 @@ public:
         outlineThicknessSlider->setMinimumHeight(20);
         addTextLayout->setWidget(4, QFormLayout::SpanningRole, outlineThicknessSlider);
         verticalLayout_4->addLayout(addTextLayout);
-        line_6 = Line(page, "line_6");
+        line_6 = HorizontalLine(page, "line_6");
         verticalLayout_4->addWidget(line_6);
 
         backgroundColorsLayout = Form("backgroundColorsLayout", 32, 10);
@@ -194,7 +195,7 @@ public:
         borderThicknessSlider->setMinimumSize(20, 20);
         backgroundColorsLayout->setWidget(1, QFormLayout::SpanningRole, borderThicknessSlider);
         verticalLayout_4->addLayout(backgroundColorsLayout);
-        line_4 = Line(page, "line_4");
+        line_4 = HorizontalLine(page, "line_4");
         verticalLayout_4->addWidget(line_4);
 
         textPositionLayout = Form("textPositionLayout", 32, 6);
@@ -213,7 +214,7 @@ public:
         btnAlignBottom = Position(page, "btnAlignBottom", "B", groupVerticalAlignLayout);
         textPositionLayout->setLayout(1, QFormLayout::FieldRole, groupVerticalAlignLayout);
         verticalLayout_4->addLayout(textPositionLayout);
-        line_1 = Line(page, "line_1");
+        line_1 = HorizontalLine(page, "line_1");
         verticalLayout_4->addWidget(line_1);
 
         textDeformLayout = new QVBoxLayout();
@@ -251,7 +252,7 @@ public:
         figureColorPicker = Picker(mainBaloonsTab, "figureColorPicker", false);
         verticalLayout->addWidget(figureColorPicker);
         verticalLayout_3->addLayout(verticalLayout);
-        line_2 = Line(mainBaloonsTab, "line_2");
+        line_2 = HorizontalLine(mainBaloonsTab, "line_2");
         verticalLayout_3->addWidget(line_2);
         figurePositionLayout = new QVBoxLayout();
         Name(figurePositionLayout, "figurePositionLayout");
@@ -283,7 +284,7 @@ public:
         tabWidget->addTab(mainBaloonsTab, QString());
         verticalLayout_10->addWidget(tabWidget);
 
-        line_3 = Line(form, "line_3");
+        line_3 = HorizontalLine(form, "line_3");
         verticalLayout_10->addWidget(line_3);
         horizontalLayout = new QHBoxLayout();
         Name(horizontalLayout, "horizontalLayout");
@@ -407,14 +408,6 @@ private:
         if (opacity)
             picker->setProperty("opacityEnabled", true);
         return picker;
-    }
-    static QFrame* Line(QWidget* parent, const char* name)
-    {
-        auto* line = new QFrame(parent);
-        Name(line, name);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
     }
 };
 

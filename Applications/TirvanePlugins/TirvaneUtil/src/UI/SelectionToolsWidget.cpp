@@ -1,5 +1,6 @@
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/InfoTip/WidgetWithTooltipButton.h>
 #include <TirvaneUtil/UI/LassoSelectionWidget.h>
 #include <TirvaneUtil/UI/Sliders/IndicativeSliderWidget.h>
@@ -49,15 +50,6 @@ QFrame* PlainFrame(QWidget* parent, const char* name)
     return frame;
 }
 
-QFrame* Line(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 }  // namespace SelectionToolsDetail
 
 class SelectionToolsWidget::Impl
@@ -105,7 +97,7 @@ public:
         auto* verticalLayout = new QVBoxLayout(frameToolsAdditional);
         verticalLayout->setSpacing(12);
         verticalLayout->setContentsMargins(0, 0, 0, 0);
-        verticalLayout->addWidget(Line(frameToolsAdditional, "line_1"));
+        verticalLayout->addWidget(HorizontalLine(frameToolsAdditional, "line_1"));
         auto* frameReset = PlainFrame(frameToolsAdditional, "frameReset");
         auto* horizontalLayout_2 = new QHBoxLayout(frameReset);
         horizontalLayout_2->setSpacing(4);
@@ -118,7 +110,7 @@ public:
         clearButton->setObjectName(QStringLiteral("clearButton"));
         horizontalLayout_2->addWidget(clearButton);
         verticalLayout->addWidget(frameReset);
-        verticalLayout->addWidget(Line(frameToolsAdditional, "line_2"));
+        verticalLayout->addWidget(HorizontalLine(frameToolsAdditional, "line_2"));
         frameSettings = PlainFrame(frameToolsAdditional, "frameSettings");
         settingsLayout = new QVBoxLayout(frameSettings);
         settingsLayout->setObjectName(QStringLiteral("settingsLayout"));

@@ -5,6 +5,7 @@
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
 #include <TirvaneUtil/Utils/Restorable.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -100,10 +101,10 @@ protected:
 
 private:
     std::string CheckBoxKey(const char* objectName) const;
-    void UnregisterFromDocument();
 
     class Impl;
     std::unique_ptr<Impl> m_impl;
+    DocumentBinding m_binding;
 };
 
 }  // namespace TirvaneAutoRestorer

@@ -42,8 +42,12 @@ namespace TirvaneBackgroundRemove {
 
 class Ui_EraseBackgroundToolsWidget;
 class EdgeStep;
+class PanelGuide;
+class PanelPaintModes;
+class PanelPart;
 class RemoveStep;
 class SelectStep;
+class StepMachine;
 
 // The background-removal tool's panel. It leads the user through three pages: "1. Select the object"
 // (object and background brushes, selection eraser, magnetic lasso, automatic segmentation), "2. Adjust
@@ -184,27 +188,26 @@ protected:
 
 private:
     class Impl;
-    // The parts of the three pages.
+    // The parts of the three pages, the step machine, the guide and the paint modes.
     friend class SelectStep;
     friend class EdgeStep;
     friend class RemoveStep;
+    friend class StepMachine;
+    friend class PanelGuide;
+    friend class PanelPaintModes;
+    friend class PanelPart;
 
     void BuildPaintModes();
     void RegisterBus();
-    void CleanUpInUseItem();
     // Shows the guide overlay over the document's view; without force only while the user has not
     // seen it yet.
     void ShowGuideWidget(bool force);
-    // The tip of the page and tab shown: "<page>_<tab>".
-    std::string CurrentTipIndex() const;
     // Runs a slot's work; an error goes out over THROW instead of into Qt.
     void Guarded(const char* during, const std::function<void()>& work);
 
-    // The step machine and the background replacement.
+    // The statistics of the steps the user finished.
     void OnAdjustEdgesRequested();
     void OnRemoveBackgroundRequested();
-    void ResetWithSaveMask(bool keepMask);
-    void RestoreSelection();
     void UnregisterFromDocument();
     // Sends an event through the document's once-only statistics road.
     void TrackOnce(const std::string& name, const DovizIded::ParamListString& parameters) const;

@@ -4,6 +4,7 @@
 #include <TirvaneCrop/TirvaneCropExport.h>
 
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -83,7 +84,6 @@ private:
     void SendResetStatistics();
     // The drawer's image geometry of the current frame; false without a document.
     bool ReadGeometry(std::array<std::int32_t, 4>& geometry) const;
-    void UnregisterFromDocument();
 
     std::unique_ptr<Ui_CropToolsWidget> m_ui;
     QPointer<ToolActivator> m_modeActivator;
@@ -97,9 +97,8 @@ private:
     int m_frameX = 0;
     int m_frameY = 0;
     std::unique_ptr<SavedCropState> m_saved;
-    // The document this panel listens to and the statistics handler it took from it.
-    std::weak_ptr<IWorkspaceController> m_listenedDocument;
-    DovizIded::IStatisticsEventHandler* m_documentStatistics = nullptr;
+    // The document this panel listens to, with its statistics handler.
+    DocumentBinding m_binding;
 };
 
 }  // namespace TirvaneCrop

@@ -3,6 +3,7 @@
 #include <TirvaneDenoise/TirvaneDenoiseExport.h>
 
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -77,10 +78,10 @@ protected:
 private:
     void InitializeDownloadButton();
     void ApplyNeuralPackage();
-    void UnregisterFromDocument();
 
     class Impl;
     std::unique_ptr<Impl> m_impl;
+    DocumentBinding m_binding;
 };
 
 }  // namespace TirvaneDenoise

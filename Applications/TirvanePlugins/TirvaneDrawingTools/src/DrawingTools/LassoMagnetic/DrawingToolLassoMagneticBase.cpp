@@ -3,19 +3,17 @@
 #include "DrawingTools/LassoMagnetic/CurrentOutline.h"
 #include "DrawingTools/LassoMagnetic/EdgeSnap.h"
 #include "DrawingTools/LassoMagnetic/LassoContextMenu.h"
+#include "DrawingTools/LassoMagnetic/LassoCursor.h"
 #include "DrawingTools/LassoMagnetic/LassoFrames.h"
 #include "DrawingTools/LassoMagnetic/LassoRecord.h"
+#include "DrawingTools/LassoMagnetic/LassoSceneItems.h"
 #include "DrawingTools/LassoMagnetic/OutlineCombiner.h"
 #include "DrawingTools/LassoMagnetic/OutlineHit.h"
 #include "DrawingTools/LassoMagnetic/ScopeExit.h"
 #include "DrawingTools/LassoMagnetic/ViewEdgeScroll.h"
 
 #include <TirvaneDrawingTools/DrawingTools/LassoFinishArea.h>
-#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/Helper.h>
-#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/LassoInfoToolTipWidget.h>
 #include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PointButtonItem.h>
-#include <TirvaneDrawingTools/DrawingTools/LassoMagnetic/PolygonSection.h>
-#include <TirvaneDrawingTools/SceneItems/GreyRegionItem.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
@@ -40,7 +38,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,9 +45,6 @@
 #include <QTimer>
 #include <QVector2D>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,8 +54,6 @@ namespace Tirvane {
 namespace TirvaneDrawingTools {
 namespace {
 
-const QString CURSOR_LASSO_PLUS = QStringLiteral(":/TirvaneUtil/Cursors/lassoMagneticPlus.png");
-const QString CURSOR_LASSO_MINUS = QStringLiteral(":/TirvaneUtil/Cursors/lassoMagneticMinus.png");
 constexpr int SCROLL_INTERVAL_MS = 50;
 constexpr double MAGNET_VIEW_PIXELS = 20.0;
 const std::string SOURCE_PATH =
@@ -84,19 +76,12 @@ DrawingToolLassoMagneticBase::DrawingToolLassoMagneticBase(QGraphicsView& view,
     : DrawingToolEmpty(view, drawer), m_impl(std::make_unique<Impl>(&m_polygons, &m_state))
 {
     m_scrollTimer = new QTimer(this);
-    m_fakePoint = new PointButtonItem(nullptr);
-    m_greyRegion = new GreyRegionItem();
+    m_items = std::make_unique<LassoSceneItems>(view);
     m_contextMenu = new QMenu(&view);
-    m_infoTip = new LassoInfoToolTipWidget(&view);
     m_finishArea = std::make_unique<LassoFinishArea>(view);
 
     InitFrames();
     SetMouseTracking(true);
-    if (QGraphicsScene* scene = view.scene()) {
-        scene->addItem(m_fakePoint);
-        scene->addItem(m_greyRegion);
-    }
-    m_fakePoint->hide();
 
     if (m_drawer) {
         for (const DovizIded::ShapeInfo& shape : m_drawer->GetShapes(DovizIded::ShapeTypeLasso)) {
@@ -142,10 +127,7 @@ DrawingToolLassoMagneticBase::~DrawingToolLassoMagneticBase()
 {
     HandleResetWorkspaceControllerImpl();
     m_finishArea.reset();
-    m_infoTip.clear();
     delete m_contextMenu;
-    delete m_greyRegion;
-    delete m_fakePoint;
     m_scrollTimer.clear();
     m_impl.reset();
 }
@@ -162,12 +144,22 @@ int DrawingToolLassoMagneticBase::GetCurrentIndex() const
 
 QPointF DrawingToolLassoMagneticBase::GetFakePointCenter() const
 {
-    return m_fakePoint ? m_fakePoint->mapToScene(m_fakePoint->transformOriginPoint()) : QPointF();
+    return m_items ? m_items->FakePointCenter() : QPointF();
 }
 
 bool DrawingToolLassoMagneticBase::IsFakePointShown() const
 {
-    return m_fakePoint && m_fakePoint->isVisible();
+    return m_items && m_items->IsFakePointShown();
+}
+
+const GreyRegionItem* DrawingToolLassoMagneticBase::GetGreyRegion() const
+{
+    return m_items ? m_items->GetGreyRegion() : nullptr;
+}
+
+LassoInfoToolTipWidget* DrawingToolLassoMagneticBase::GetInfoTip() const
+{
+    return m_items ? m_items->GetInfoTip() : nullptr;
 }
 
 QPoint DrawingToolLassoMagneticBase::EventScenePoint(const QPoint& viewportPosition) const
@@ -211,8 +203,7 @@ void DrawingToolLassoMagneticBase::HandleChangeShapeItemInternal(const DrawerEve
 
     const DovizIded::LassoInfo record = shape->ToLassoInfo();
     m_state = Idle;
-    if (m_fakePoint)
-        m_fakePoint->hide();
+    m_items->HideFakePoint();
     m_polygons.ClearKeepingButtons();
     ScopeExit dropKept([this] { m_polygons.DropKeptButtons(); });
     LassoRecord::Show(record, m_polygons, m_view, *this, *m_impl);
@@ -237,8 +228,7 @@ void DrawingToolLassoMagneticBase::RebuildFromDocument()
     const bool enabled = m_polygons.IsNotificationsEnabled();
     m_polygons.EnableNotifications(false);
     m_state = Idle;
-    if (m_fakePoint)
-        m_fakePoint->hide();
+    m_items->HideFakePoint();
     m_polygons.Clear(true);
     m_polygons.EnableNotifications(enabled);
     UpdateGreyRegion();
@@ -319,14 +309,12 @@ bool DrawingToolLassoMagneticBase::HandleMouseMoveEvent(QMouseEvent* event)
 
 bool DrawingToolLassoMagneticBase::ProcessPaintMode()
 {
-    if (m_fakePoint)
-        m_fakePoint->hide();
+    m_items->HideFakePoint();
     if (m_state != Drawing) {
         updateCursor();
         return false;
     }
-    if (m_infoTip)
-        m_infoTip->show();
+    m_items->ShowInfoTip();
     m_finishReached = m_finishArea->CheckPoint(m_cursorPoint);
     UpdateGreyRegion();
     Magnetize();
@@ -385,14 +373,12 @@ void DrawingToolLassoMagneticBase::OnFinishPaint()
     const bool locked = m_polygons.IsNotificationsLocked();
     m_polygons.LockNotifications(true);
     m_impl->Close();
-    if (m_infoTip)
-        m_infoTip->hide();
+    m_items->HideInfoTip();
     const int n = m_impl->current ? m_impl->current->GetCount() : 0;
     const bool enabled = m_polygons.IsNotificationsEnabled();
     if (n <= 3)
         m_polygons.EnableNotifications(false);
-    if (m_fakePoint)
-        m_fakePoint->hide();
+    m_items->HideFakePoint();
     Reset(n < 4);
     m_impl->UpdateSelectedButton();
     m_finishReached = false;
@@ -430,10 +416,8 @@ void DrawingToolLassoMagneticBase::Reset(bool removeCurrent)
         m_polygons.Remove(t, true);
         m_impl->Set(polygons.empty() ? nullptr : polygons.back().data());
         if (byEnabling) {
-            if (m_fakePoint)
-                m_fakePoint->hide();
-            if (m_infoTip)
-                m_infoTip->hide();
+            m_items->HideFakePoint();
+            m_items->HideInfoTip();
         }
         if (nested)
             CheckIntersection();
@@ -611,20 +595,7 @@ void DrawingToolLassoMagneticBase::HandleResetWorkspaceController()
 
 void DrawingToolLassoMagneticBase::HandleResetWorkspaceControllerImpl()
 {
-    if (m_fakePoint) {
-        if (m_fakePoint->scene())
-            m_fakePoint->scene()->removeItem(m_fakePoint);
-        delete m_fakePoint;
-        m_fakePoint = nullptr;
-    }
-    if (m_greyRegion) {
-        if (m_greyRegion->scene())
-            m_greyRegion->scene()->removeItem(m_greyRegion);
-        delete m_greyRegion;
-        m_greyRegion = nullptr;
-    }
-    if (m_infoTip)
-        m_infoTip->hide();
+    m_items->Remove();
     const bool enabled = m_polygons.IsNotificationsEnabled();
     m_polygons.EnableNotifications(false);
     m_polygons.Clear(true);
@@ -633,23 +604,12 @@ void DrawingToolLassoMagneticBase::HandleResetWorkspaceControllerImpl()
 
 void DrawingToolLassoMagneticBase::updateCursor()
 {
-    switch (m_state) {
-        case Idle:
-            UpdateCursorImpl(CheckForCorrect(false) ? QCursor(Qt::PointingHandCursor)
-                                                    : GetLassoMagneticCursor());
-            break;
-        case Drawing:
-            UpdateCursorImpl(GetLassoMagneticCursor());
-            break;
-        case MovingPoint:
-            UpdateCursorImpl(QCursor(Qt::SizeAllCursor));
-            break;
-    }
+    UpdateCursorImpl(LassoCursor::ForState(m_state, m_minus, m_state == Idle && CheckForCorrect(false)));
 }
 
 QCursor DrawingToolLassoMagneticBase::GetLassoMagneticCursor() const
 {
-    return QCursor(QPixmap(m_minus ? CURSOR_LASSO_MINUS : CURSOR_LASSO_PLUS), 1, 1);
+    return LassoCursor::Lasso(m_minus);
 }
 
 bool DrawingToolLassoMagneticBase::ButtonUnderMouse() const
@@ -662,33 +622,13 @@ bool DrawingToolLassoMagneticBase::ButtonUnderMouse() const
 
 void DrawingToolLassoMagneticBase::UpdateFakePoint(bool show)
 {
-    if (!m_fakePoint)
-        return;
-    m_fakePoint->setVisible(show);
-    if (show && m_fakePoint->scene()) {
-        QPoint p = CursorScenePoint();
-        ClampIntoScene(p);
-        Helper::FixPositionBtn(p, m_fakePoint);
-    }
+    QPoint p = CursorScenePoint();
+    m_items->ShowFakePoint(show, ClampIntoScene(p));
 }
 
 void DrawingToolLassoMagneticBase::UpdateGreyRegion()
 {
-    if (!m_greyRegion)
-        return;
-    if (m_state == Drawing || m_polygons.Polygons().empty()) {
-        m_greyRegion->hide();
-        return;
-    }
-    GreyRegionItem::Sections sections;
-    for (const auto& polygon : m_polygons.Polygons()) {
-        QPolygon outline = polygon->ToPolygon(false);
-        const bool label = polygon->GetOrientation();
-        for (auto& [section, sectionLabel] : PolygonSection(outline, label).second)
-            sections.emplace_back(std::move(section), polygon->isMinus() == (!label != sectionLabel));
-    }
-    m_greyRegion->Update(std::move(sections));
-    m_greyRegion->show();
+    m_items->UpdateGreyRegion(m_state == Drawing, m_polygons.Polygons());
 }
 
 bool DrawingToolLassoMagneticBase::NeedScroll(int& position) const
@@ -723,27 +663,23 @@ void DrawingToolLassoMagneticBase::OnResetSelection()
         return;
     if (m_state == Drawing) {
         m_state = Idle;
-        if (m_fakePoint)
-            m_fakePoint->hide();
+        m_items->HideFakePoint();
     }
     m_polygons.Clear(true);
     m_view.viewport()->update();
     UpdateGreyRegion();
-    if (m_infoTip)
-        m_infoTip->hide();
+    m_items->HideInfoTip();
 }
 
 void DrawingToolLassoMagneticBase::OnUpdateButtonsPosition()
 {
-    if (m_fakePoint)
-        UpdateFakePoint(m_fakePoint->isVisible());
+    UpdateFakePoint(m_items->IsFakePointShown());
     m_polygons.ForEach([](LassoPolygon& polygon) { polygon.UpdateButtonsPosition(); });
 }
 
 void DrawingToolLassoMagneticBase::OnCloseInfoTip()
 {
-    if (m_infoTip)
-        m_infoTip->hide();
+    m_items->HideInfoTip();
 }
 
 void DrawingToolLassoMagneticBase::OnLocaleChanged()

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/UI/Orientation.h>
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -104,7 +105,6 @@ private:
     void PrepareStatisticSettingsForApply(DovizIded::StatisticSettings& record);
     void SendStatisticsCancel(const std::string& suffix);
     void ShowTargets();
-    void UnregisterFromDocument();
 
     std::unique_ptr<Ui_ResizeToolsWidget> m_ui;
     int m_imageWidth = 0;
@@ -115,8 +115,7 @@ private:
     double m_imageResolution = 72;
     double m_resolution = 72;
     std::unique_ptr<ZoomKeeper> m_zoomKeeper;
-    std::weak_ptr<IWorkspaceController> m_listenedDocument;
-    DovizIded::IStatisticsEventHandler* m_documentStatistics = nullptr;
+    DocumentBinding m_binding;
 };
 
 }  // namespace TirvaneResize

@@ -2,7 +2,8 @@
 
 #include <TirvaneText/TirvaneTextExport.h>
 
-#include <TirvaneDrawingTools/SceneItems/ShapeGroupBase.h>
+#include <TirvaneText/SceneItems/BalloonItem.h>
+#include <TirvaneText/SceneItems/ItemRecordGroup.h>
 
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/ShapeInfo.h>
@@ -13,13 +14,11 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneText {
 
-class BalloonItem;
-
 // The scene group of a speech balloon: the balloon drawing, a grip at the bottom-right corner that
 // resizes and turns, side resizers, and a close button at the top-left corner that stays upright. An
 // unsized balloon takes a default size from its picture; a balloon asked to fit a text (fitToText) grows
 // until the text fits its picture's text area. Dragged balloons do not cling to the picture's edges.
-class TIRVANETEXT_EXPORT BalloonGroupItem : public TirvaneDrawingTools::ShapeGroupBase
+class TIRVANETEXT_EXPORT BalloonGroupItem : public ItemRecordGroup<BalloonItem, DovizIded::BalloonInfo>
 {
     Q_OBJECT
 
@@ -41,16 +40,12 @@ public:
     void SetOpacity(int value) override;
     void SetRotation(int angle) override;
     void Close() override;
-    const DovizIded::ShapeInfoBase& GetSettings() const override;
-    DovizIded::ShapeInfoBase& GetSettings() override;
-    const DovizIded::BalloonInfo& GetSettingsTyped() const;
-    DovizIded::BalloonInfo& GetSettingsTyped();
     const IMetrics& GetMetrics() const override;
     void Resize(double delta, const QPointF& anchor) override;
     void Resize(const QSizeF& delta, const QPointF& shift) override;
     void Rotate(double delta) override;
 
-    BalloonItem* GetBalloonItem() const { return m_balloon; }
+    BalloonItem* GetBalloonItem() const { return m_item; }
 
     // Gives a balloon record about to be stored its size on the frame: the default size when unsized, the
     // size around its text when asked to fit one (fitToText, then cleared). So the new balloon is stored
@@ -69,7 +64,6 @@ private:
                         const Conf::FrameInfo& frame);
 
     std::unique_ptr<Metrics> m_metrics;
-    BalloonItem* m_balloon = nullptr;
 };
 
 }  // namespace TirvaneText

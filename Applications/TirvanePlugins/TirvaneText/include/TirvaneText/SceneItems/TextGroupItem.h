@@ -2,7 +2,8 @@
 
 #include <TirvaneText/TirvaneTextExport.h>
 
-#include <TirvaneDrawingTools/SceneItems/ShapeGroupBase.h>
+#include <TirvaneText/SceneItems/ItemRecordGroup.h>
+#include <TirvaneText/SceneItems/TextItem.h>
 
 #include <EditCore/Shapes/ShapeInfo.h>
 #include <EditCore/Shapes/TextInfo.h>
@@ -11,11 +12,9 @@ namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneText {
 
-class TextItem;
-
 // The scene group of a text shape: the text item in the middle, a grip at the bottom-right corner that
 // resizes (through the font size) and turns, and a close button at the top-left corner that stays upright.
-class TIRVANETEXT_EXPORT TextGroupItem : public TirvaneDrawingTools::ShapeGroupBase
+class TIRVANETEXT_EXPORT TextGroupItem : public ItemRecordGroup<TextItem, DovizIded::TextInfo>
 {
     Q_OBJECT
 
@@ -32,10 +31,6 @@ public:
     QRectF boundingRect() const override;
     void SetChildrenPosition() override;
     void Setup(const DovizIded::ShapeInfoBase& record) override;
-    const DovizIded::ShapeInfoBase& GetSettings() const override;
-    DovizIded::ShapeInfoBase& GetSettings() override;
-    const DovizIded::TextInfo& GetSettingsTyped() const;
-    DovizIded::TextInfo& GetSettingsTyped();
     void SetOpacity(int value) override;
     void SetRotation(int angle) override;
     void Close() override;
@@ -45,13 +40,12 @@ public:
     void Rotate(double delta) override;
 
     void StartEdit() const;
-    TextItem* GetTextItem() const { return m_text; }
+    TextItem* GetTextItem() const { return m_item; }
 
 protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    TextItem* m_text = nullptr;
 };
 
 }  // namespace TirvaneText

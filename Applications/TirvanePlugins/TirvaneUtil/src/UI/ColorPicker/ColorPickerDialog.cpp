@@ -4,6 +4,7 @@
 #include <TirvaneUtil/UI/ColorPicker/PickerColorSelectPlane.h>
 #include <TirvaneUtil/UI/ColorPicker/SwatchesColorSelectPlane.h>
 #include <TirvaneUtil/UI/ColorPicker/ViewColorWidget.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/Utils/Drawing/ColorConversion.h>
 
@@ -26,15 +27,6 @@ namespace {
 const QString SWATCHES_PICTURE = QStringLiteral(":/TirvaneUtil/Background/ColorDialog/swatches.png");
 const QString SWATCH_MARKER = QStringLiteral(":/TirvaneUtil/Background/ColorDialog/selectedSwatch.png");
 const QString PICKER_MARKER = QStringLiteral(":/TirvaneUtil/Background/ColorDialog/selectedColor.png");
-
-QFrame* MakeLine(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 }  // namespace
 
@@ -125,7 +117,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* parent) : QFrame(parent), m_ui(std
     columns->addLayout(right);
     outer->addLayout(columns);
 
-    ui.lastColorsLine = MakeLine(this, "lastColorsLine");
+    ui.lastColorsLine = HorizontalLine(this, "lastColorsLine");
     outer->addWidget(ui.lastColorsLine);
     auto* lastColorsLayout = new QHBoxLayout();
     lastColorsLayout->setObjectName(QStringLiteral("lastColorsLayout"));
@@ -135,7 +127,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* parent) : QFrame(parent), m_ui(std
     ui.lastColors->setFrameShape(QFrame::NoFrame);
     lastColorsLayout->addWidget(ui.lastColors);
     outer->addLayout(lastColorsLayout);
-    ui.opacityLine = MakeLine(this, "opacityLine");
+    ui.opacityLine = HorizontalLine(this, "opacityLine");
     outer->addWidget(ui.opacityLine);
     auto* opacityLayout = new QHBoxLayout();
     opacityLayout->setObjectName(QStringLiteral("opacityLayout"));

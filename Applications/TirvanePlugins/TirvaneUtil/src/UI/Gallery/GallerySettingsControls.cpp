@@ -2,6 +2,7 @@
 
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 #include <TirvaneUtil/UI/Gallery/GalleryControlItem.h>
+#include <TirvaneUtil/UI/HorizontalLine.h>
 #include <TirvaneUtil/UI/Sliders/IWidgetNameAccessible.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
 #include <TirvaneUtil/Utils/Drawing/ColorConversion.h>
@@ -162,10 +163,7 @@ bool GallerySettingsControls::GetColor(const std::string& name, Proc::Color& col
 
 QWidget* GallerySettingsControls::CreateLine()
 {
-    auto* line = new QFrame(&m_parent);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    QFrame* line = HorizontalLine(&m_parent, "line");
     m_layout.addWidget(line);
     return line;
 }

@@ -39,6 +39,7 @@ namespace TirvaneDrawingTools {
 
 class GreyRegionItem;
 class LassoFinishArea;
+class LassoSceneItems;
 class PointButtonItem;
 
 // The magnetic lasso: outlines that cling to the strongest colour edges while drawn, closed by returning
@@ -94,13 +95,13 @@ public:
     int GetCurrentIndex() const;
     QPointF GetFakePointCenter() const;
     bool IsFakePointShown() const;
-    const GreyRegionItem* GetGreyRegion() const { return m_greyRegion; }
+    const GreyRegionItem* GetGreyRegion() const;
     QMenu* GetContextMenu() const { return m_contextMenu; }
     QAction* FindAction(ContextAction action) const;
     const SP<Proc::IDataVideo>& GetImageFrame() const { return m_imageFrame; }
     const SP<Proc::IDataVideo>& GetAlphaFrame() const { return m_alphaFrame; }
     QTimer* GetScrollTimer() const { return m_scrollTimer.data(); }
-    LassoInfoToolTipWidget* GetInfoTip() const { return m_infoTip.data(); }
+    LassoInfoToolTipWidget* GetInfoTip() const;
     // The cursor's scene point as a move would set it (for stepping without events).
     void SetCursorPoint(const QPoint& point) { m_cursorPoint = point; }
 
@@ -154,6 +155,8 @@ private:
 
     SP<Proc::IDataVideo> m_imageFrame;
     SP<Proc::IDataVideo> m_alphaFrame;
+    // The point under the cursor, the grey and the tip; they outlive the outlines.
+    std::unique_ptr<LassoSceneItems> m_items;
     LassoPolygonsHelper m_polygons;
     std::unique_ptr<Impl> m_impl;
     QPoint m_lastPoint;
@@ -162,10 +165,7 @@ private:
     bool m_finishReached = false;
     bool m_minus = false;
     QPointer<QTimer> m_scrollTimer;
-    PointButtonItem* m_fakePoint = nullptr;
-    GreyRegionItem* m_greyRegion = nullptr;
     QMenu* m_contextMenu = nullptr;
-    QPointer<LassoInfoToolTipWidget> m_infoTip;
     std::unique_ptr<LassoFinishArea> m_finishArea;
 };
 
