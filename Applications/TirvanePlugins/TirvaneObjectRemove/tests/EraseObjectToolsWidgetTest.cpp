@@ -24,6 +24,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Testing/PanelDocumentSwitch.h>
 #include <Testing/QuestionAnswer.h>
 
 #include <QKeyEvent>
@@ -399,6 +400,13 @@ TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnSt
     m_panel->HandleKeyEvent(&enter);
     QTest::qWait(150);
     EXPECT_EQ(started.count(), 1);
+}
+
+// A panel given another document no longer hears the first one's steps, nor any once it is gone.
+TEST(EraseObjectToolsWidgetDocuments, APanelHearsItsLastDocumentOnly)
+{
+    RudidPlugin::Create({}, {});
+    Testing::ExpectThePanelHearsItsLastDocumentOnly<EraseObjectToolsWidget>();
 }
 
 }  // namespace
