@@ -117,6 +117,20 @@ protected:
     {
         return Testing::WaitForCondition([&] { return Steps() == steps; }, 30000);
     }
+    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order.
+    void ApplyWithPopup(const QModelIndex& preset, EffectPresetSettingsWidget*& popup,
+                        QList<AbstractSliderWidget*>& sliders) const
+    {
+        const unsigned steps = Steps();
+        Button(preset)->click();
+        ASSERT_TRUE(WaitForSteps(steps + 1));
+        ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(preset)->IsApplied(); }, 5000));
+        popup = Button(preset)->GetSettingsWidget();
+        ASSERT_NE(popup, nullptr);
+        popup->SetPersistentIndex(QPersistentModelIndex(preset));
+        sliders = popup->findChildren<AbstractSliderWidget*>();
+        ASSERT_EQ(sliders.size(), 5);
+    }
 
     std::unique_ptr<Testing::ToolPanelDocument> m_document;
     boost::intrusive_ptr<IRudidPlugin> m_plugin;
@@ -409,14 +423,9 @@ TEST_F(DenoiseToolsWidgetTest, TheSharpenSliderMovesBothAmounts)
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
-    Button(room)->click();
-    ASSERT_TRUE(WaitForSteps(1));
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
-    EffectPresetSettingsWidget* popup = Button(room)->GetSettingsWidget();
-    ASSERT_NE(popup, nullptr);
-    popup->SetPersistentIndex(QPersistentModelIndex(room));
-    auto sliders = popup->findChildren<AbstractSliderWidget*>();
-    ASSERT_EQ(sliders.size(), 5);
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    ASSERT_NO_FATAL_FAILURE(ApplyWithPopup(room, popup, sliders));
     emit sliders[4]->valueChanging(50);
     emit sliders[4]->valueChangeFinished();
     const auto sharpened = [this] {
@@ -440,14 +449,9 @@ TEST_F(DenoiseToolsWidgetTest, ReturnInThePopupAddsAPresetAndARenderingKeepsItOp
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
-    Button(room)->click();
-    ASSERT_TRUE(WaitForSteps(1));
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
-    EffectPresetSettingsWidget* popup = Button(room)->GetSettingsWidget();
-    ASSERT_NE(popup, nullptr);
-    popup->SetPersistentIndex(QPersistentModelIndex(room));
-    auto sliders = popup->findChildren<AbstractSliderWidget*>();
-    ASSERT_EQ(sliders.size(), 5);
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    ASSERT_NO_FATAL_FAILURE(ApplyWithPopup(room, popup, sliders));
     emit sliders[0]->valueChanging(37);
     ASSERT_TRUE(PresetModel().HasUnsavedChanges());
 
