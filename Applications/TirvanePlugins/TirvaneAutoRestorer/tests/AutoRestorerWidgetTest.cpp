@@ -16,6 +16,7 @@
 #include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Helpers/HelperSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -36,6 +37,7 @@
 #include <PathHelper/ResourcePaths.h>
 
 #include <Testing/EffectLibraries.h>
+#include <Testing/PanelDocumentSwitch.h>
 #include <Testing/StandInModels.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
@@ -396,6 +398,32 @@ TEST_F(AutoRestorerWidgetTest, TheDownloadPageFollowsTheStatus)
     info.status = 9;
     page.HandleStatus(info);
     EXPECT_EQ(finished.count(), 1);
+}
+
+// A reset of everything turns both boxes off, without running a switch of the optional steps.
+TEST_F(AutoRestorerWidgetTest, AResetOfEverythingTurnsBothBoxesOff)
+{
+    Preferences()->SetBool(COLORIZE_KEY, true);
+    Open();
+    auto* improve = Find<QCheckBox>("improveCheckBox");
+    auto* colorize = Find<QCheckBox>("colorizeCheckBox");
+    ASSERT_TRUE(improve->isChecked());
+    ASSERT_TRUE(colorize->isChecked());
+    Testing::CropToTheCorner(*m_document);
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 1; }, 30000));
+    m_document->document->GetUndoEngine()->ResetEffectsPackage(
+        DovizIded::ResetPackageRequest(-1, false, false, DovizIded::ToolsId(-1)));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !improve->isChecked(); }, 30000));
+    EXPECT_FALSE(colorize->isChecked());
+    EXPECT_TRUE(Current().IsResetAll());
+    Testing::WaitForCondition([] { return false; }, 200);
+    EXPECT_TRUE(Current().IsResetAll()) << "no switch ran after the reset";
+}
+
+// A panel given another document no longer hears the first one's steps, nor any once it is gone.
+TEST_F(AutoRestorerWidgetTest, APanelHearsItsLastDocumentOnly)
+{
+    Testing::ExpectThePanelHearsItsLastDocumentOnly<AutoRestorerWidget>();
 }
 
 }  // namespace

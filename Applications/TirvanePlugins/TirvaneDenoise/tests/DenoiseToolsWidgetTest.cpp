@@ -9,8 +9,10 @@
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/Utils/InvokeEffectHelper.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
+#include <TirvanePresetsUtil/EffectPresets/NewPresetDialog.h>
 #include <TirvanePresetsUtil/EffectPresets/TuneSettingType.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
@@ -20,11 +22,30 @@
 #include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
-#include <Testing/ToolPanelDocument.h>
+#include <PictureParams/SettingsEffectDeepDenoiser.h>
 
+#include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+
+#include <PathHelper/ResourcePaths.h>
+
+#include <Testing/EffectLibraries.h>
+#include <Testing/PanelDocumentSwitch.h>
+#include <Testing/QuestionAnswer.h>
+#include <Testing/StandInModels.h>
+#include <Testing/ToolPanelDocument.h>
+#include <Testing/WaitForCondition.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -95,6 +116,20 @@ protected:
     bool WaitForSteps(unsigned steps) const
     {
         return Testing::WaitForCondition([&] { return Steps() == steps; }, 30000);
+    }
+    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order.
+    void ApplyWithPopup(const QModelIndex& preset, EffectPresetSettingsWidget*& popup,
+                        QList<AbstractSliderWidget*>& sliders) const
+    {
+        const unsigned steps = Steps();
+        Button(preset)->click();
+        ASSERT_TRUE(WaitForSteps(steps + 1));
+        ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(preset)->IsApplied(); }, 5000));
+        popup = Button(preset)->GetSettingsWidget();
+        ASSERT_NE(popup, nullptr);
+        popup->SetPersistentIndex(QPersistentModelIndex(preset));
+        sliders = popup->findChildren<AbstractSliderWidget*>();
+        ASSERT_EQ(sliders.size(), 5);
     }
 
     std::unique_ptr<Testing::ToolPanelDocument> m_document;
@@ -321,6 +356,201 @@ TEST_F(DenoiseToolsWidgetTest, WithoutADocumentNothingHappens)
     EXPECT_FALSE(m_panel->IsNeuralDenoisePending());
     m_panel->OnCurrentToolsChanged(DovizIded::IToolsId::Denoise);
     EXPECT_NO_THROW(m_panel->ActivatePreset(DenoiseToolsWidget::NO_PRESET));
+}
+
+// User presets: a new one opens the user's tab with its button in view and the stub text gone; applying
+// it is counted without the preset's name; deleting asks first, and the last one gone brings the stub back.
+TEST_F(DenoiseToolsWidgetTest, UserPresetsComeAndGoOnTheirOwnTab)
+{
+    Open();
+    EffectPresetTabWidget* list = m_panel->GetPresetList();
+    auto* stub = list->widget(1)->findChild<QFrame*>(QStringLiteral("stubLabelFrame"));
+    auto* area = qobject_cast<QScrollArea*>(list->widget(1));
+    ASSERT_NE(stub, nullptr);
+    ASSERT_NE(area, nullptr);
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const QModelIndex user = PresetModel().index(1, 0);
+    for (int i = 0; i < 6; ++i) {
+        list->setCurrentIndex(0);
+        const QString name = QStringLiteral("Mine %1").arg(i);
+        PresetModel().setData(room, name, Model::AddUserPresetRole);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(PresetModel().rowCount(user), i + 1);
+        EXPECT_EQ(list->currentIndex(), 1) << name.toStdString();
+        EXPECT_TRUE(stub->isHidden());
+        // The new button lies within the tab's visible part.
+        const QModelIndex added = PresetModel().index(i, 0, user);
+        EXPECT_EQ(added.data(Model::NameRole).toString(), name);
+        EffectPresetItemWidget* button = Button(added);
+        const auto shown = [&] {
+            return area->viewport()->rect().contains(
+                QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << name.toStdString();
+    }
+
+    Button(PresetModel().index(0, 0, user))->click();
+    ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_EQ(m_document->statistics.Count(Statistics::NAME_DENOISE_APPLIED), 1u);
+    for (const auto& event : m_document->statistics.events) {
+        if (event.first == Statistics::NAME_DENOISE_APPLIED) {
+            EXPECT_TRUE(event.second.empty()) << "a user preset is counted without its name";
+        }
+    }
+
+    for (const QString press : {QStringLiteral("No"), QStringLiteral("Yes")}) {
+        const int rows = PresetModel().rowCount(user);
+        Testing::Answer answer;
+        answer.press = press;
+        Testing::AnswerNextBox(answer);
+        Button(PresetModel().index(0, 0, user))->OnDeleteTrigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answer.asked);
+        EXPECT_EQ(answer.title, QStringLiteral("Preset deletion"));
+        EXPECT_EQ(answer.text, QStringLiteral("Are you sure to delete this preset?"));
+        EXPECT_EQ(PresetModel().rowCount(user), press == QStringLiteral("No") ? rows : rows - 1);
+    }
+    while (PresetModel().rowCount(user) > 0) {
+        EXPECT_TRUE(stub->isHidden());
+        PresetModel().removeRows(0, 1, user);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(stub->isHidden()) << "no user presets: the stub text again";
+}
+
+// The "Sharpen" slider moves both sharpen amounts of the smart blur together and holds both radii at 100.
+TEST_F(DenoiseToolsWidgetTest, TheSharpenSliderMovesBothAmounts)
+{
+    Open();
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    ASSERT_NO_FATAL_FAILURE(ApplyWithPopup(room, popup, sliders));
+    emit sliders[4]->valueChanging(50);
+    emit sliders[4]->valueChangeFinished();
+    const auto sharpened = [this] {
+        const DovizIded::EffectsSettings current =
+            m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings();
+        const auto found =
+            DovizIded::IEffectSettings::Find(current.GetEffects(), Proc::SettingsEffectSmartBlur::CLASS_ID);
+        return found ? dynamic_cast<const Proc::SettingsEffectSmartBlur&>(found->GetEffectSettingsRef())
+                     : Proc::SettingsEffectSmartBlur();
+    };
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return sharpened().LumaSharpen == 50; }, 30000));
+    const Proc::SettingsEffectSmartBlur smart = sharpened();
+    EXPECT_EQ(smart.ChromaSharpen, 50);
+    EXPECT_EQ(smart.LumaRadius, 100);
+    EXPECT_EQ(smart.ChromaRadius, 100);
+}
+
+// Return in the slider popup acts as Add new preset: the tuned values become a user preset under the name
+// given, and the creation is counted. While a rendering runs the popup refuses to close.
+TEST_F(DenoiseToolsWidgetTest, ReturnInThePopupAddsAPresetAndARenderingKeepsItOpen)
+{
+    Open();
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    ASSERT_NO_FATAL_FAILURE(ApplyWithPopup(room, popup, sliders));
+    emit sliders[0]->valueChanging(37);
+    ASSERT_TRUE(PresetModel().HasUnsavedChanges());
+
+    std::vector<std::string> tracked;
+    QObject::connect(popup, &EffectPresetSettingsWidget::trackEventString,
+                     [&tracked](const std::string& name, const DovizIded::ParamListString& parameters) {
+                         EXPECT_TRUE(parameters.empty());
+                         tracked.push_back(name);
+                     });
+    bool named = false;
+    QTimer::singleShot(20, [&named] {
+        auto* dialog = qobject_cast<TirvanePresets::NewPresetDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Tuned room"));
+        named = true;
+        dialog->accept();
+    });
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(named) << "Return opened the create dialog";
+    const QModelIndex user = PresetModel().index(1, 0);
+    ASSERT_EQ(PresetModel().rowCount(user), 1);
+    const QModelIndex tuned = PresetModel().index(0, 0, user);
+    EXPECT_EQ(tuned.data(Model::NameRole).toString(), QStringLiteral("Tuned room"));
+    EXPECT_EQ(tuned.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>()[0].Value(), 37);
+    EXPECT_EQ(tracked, std::vector<std::string>{Statistics::NAME_DENOISE_PRESET_CREATED});
+
+    QWidget* holder = popup->parentWidget();
+    ASSERT_NE(holder, nullptr);
+    holder->show();
+    QCoreApplication::processEvents();
+    emit sliders[0]->valueChangeFinished();
+    ASSERT_TRUE(popup->IsRunning());
+    holder->close();
+    EXPECT_TRUE(holder->isVisible()) << "closed during a rendering";
+    popup->OnFinished(Core::NotifyFinished);
+    holder->close();
+    EXPECT_FALSE(holder->isVisible());
+}
+
+// The neural denoise's package: the denoiser alone with the downloaded libraries folder, three channels and
+// at most 3072 x 3072, under the neural package's name, with the trailing flag cleared.
+TEST_F(DenoiseToolsWidgetTest, TheNeuralDenoisePackageCarriesTheLibrariesFolder)
+{
+    Open();
+    // The neural effects, and stand-ins for the two models the denoiser reads.
+    std::string unavailable = Testing::LoadEffectLibraries({"StockFx", "NetFx", "ImageFx"});
+    if (unavailable.empty())
+        unavailable =
+            Testing::InstallStandInModels(QStringLiteral(":/testmodels/make_wrapper_models.py"),
+                                          {{"half_3", "DeepDenoiser"}, {"plus_quarter_3", "DeepDeblurer"}});
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    m_panel->ApplyDeepDenoise();
+    ASSERT_TRUE(WaitForSteps(1));
+    const DovizIded::EffectsSettings applied = m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings();
+    EXPECT_EQ(applied.GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_DENOISE);
+    EXPECT_FALSE(applied.IsEnabled());
+    ASSERT_EQ(applied.GetEffects().size(), 1u);
+    const auto& neural = dynamic_cast<const Proc::SettingsEffectDeepDenoiser&>(
+        applied.GetEffects()[0]->GetEffectSettingsRef());
+    EXPECT_EQ(neural.modelPath, RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+    EXPECT_EQ(neural.channels, 3);
+    EXPECT_EQ(neural.maxWidth, 3072);
+    EXPECT_EQ(neural.maxHeight, 3072);
+}
+
+// Every slider variable of the configuration reaches a parameter of its effect.
+TEST_F(DenoiseToolsWidgetTest, EveryEditorVariableReachesItsEffect)
+{
+    QFile file(QStringLiteral(":/TirvaneDenoise/configs/Denoise-utf8-rudid.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject editors = QJsonDocument::fromJson(file.readAll())
+                                    .object()
+                                    .value(QStringLiteral("config"))
+                                    .toObject()
+                                    .value(QStringLiteral("settingsEditors"))
+                                    .toObject();
+    ASSERT_EQ(editors.size(), 8);
+    int variables = 0;
+    for (const QJsonValue& editor : editors) {
+        const QJsonObject slider = editor.toObject().value(QStringLiteral("sliderSetting")).toObject();
+        const std::string effect = slider.value(QStringLiteral("name")).toString().toStdString();
+        const QJsonObject data = slider.value(QStringLiteral("data")).toObject();
+        for (const QJsonValue& variable : data.value(QStringLiteral("variables")).toObject()) {
+            const std::string setting =
+                variable.toObject().value(QStringLiteral("setting")).toString().toStdString();
+            EXPECT_TRUE(InvokeEffectHelper::MethodExists(setting, effect)) << effect << " " << setting;
+            ++variables;
+        }
+    }
+    EXPECT_EQ(variables, 11);
+}
+
+// A panel given another document no longer hears the first one's steps, nor any once it is gone.
+TEST_F(DenoiseToolsWidgetTest, APanelHearsItsLastDocumentOnly)
+{
+    Testing::ExpectThePanelHearsItsLastDocumentOnly<DenoiseToolsWidget>();
 }
 
 }  // namespace

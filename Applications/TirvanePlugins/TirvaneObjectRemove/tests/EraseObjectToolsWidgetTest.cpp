@@ -24,7 +24,9 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Testing/PanelDocumentSwitch.h>
 #include <Testing/QuestionAnswer.h>
+#include <Testing/QuietPaintTool.h>
 
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -399,6 +401,41 @@ TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnSt
     m_panel->HandleKeyEvent(&enter);
     QTest::qWait(150);
     EXPECT_EQ(started.count(), 1);
+}
+
+// Without a document the panel's buttons, keys and bus slots do nothing and let nothing out.
+TEST(EraseObjectToolsWidgetWithoutDocument, TheActionsAndSlotsDoNothing)
+{
+    RudidPlugin::Create({}, {});
+    const auto paintTool = std::make_shared<Testing::QuietPaintTool>();
+    EraseObjectToolsWidget panel{std::weak_ptr<IPaintTool>(paintTool)};
+    panel.show();
+    int tracked = 0;
+    QObject::connect(&panel, &EraseObjectToolsWidget::trackEventString,
+                     [&tracked](const std::string&, const DovizIded::ParamListString&) { ++tracked; });
+    for (const char* name : {"startButton", "clearSelectionButton"}) {
+        auto* button = panel.findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+        QMetaObject::invokeMethod(button, "clicked", Q_ARG(bool, false));
+    }
+    RequestResponse response;
+    panel.OnRequestToolChange(response);
+    EXPECT_TRUE(response.accepted);
+    panel.OnEditMenuActionTriggered(MenuActionType(2));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    panel.HandleKeyEvent(&enter);
+    panel.OnCurrentToolsChanged(DovizIded::IToolsId::ObjectRemove);
+    panel.SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    QTest::qWait(150);
+    EXPECT_EQ(tracked, 0);
+}
+
+// A panel given another document no longer hears the first one's steps, nor any once it is gone.
+TEST(EraseObjectToolsWidgetDocuments, APanelHearsItsLastDocumentOnly)
+{
+    RudidPlugin::Create({}, {});
+    Testing::ExpectThePanelHearsItsLastDocumentOnly<EraseObjectToolsWidget>();
 }
 
 }  // namespace

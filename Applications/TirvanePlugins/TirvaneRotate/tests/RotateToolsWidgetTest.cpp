@@ -24,14 +24,17 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <Testing/PanelDocumentSwitch.h>
 #include <Testing/QuietPaintTool.h>
 #include <Testing/TestModels.h>
 #include <Testing/ToolPanelFixture.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,30 @@ TEST(RotateToolsWidgetWithoutDocument, TheButtonsTheSliderAndTheRequestsDoNothin
     panel.OnAutoAlignButtonClicked();
     EXPECT_EQ(panel.GetCurrentAngle(), 0.0);
     EXPECT_EQ(panel.GetMessageTip(), nullptr);
+}
+
+// The automatic levelling button names itself and tells what it does in words, not by its keys.
+TEST_F(RotateToolsWidgetTest, TheAutomaticLevellingButtonSpeaksInWords)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/resources/locales/TirvaneRotate_en_US.qm")));
+    QApplication::installTranslator(&english);
+    Open(200, 150);
+    // The button's set-up runs from the event loop.
+    QCoreApplication::processEvents();
+    auto* button = Find<QToolButton>("autoAlignButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Auto leveling"));
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Level the photo automatically")))
+        << button->toolTip().toStdString();
+    QApplication::removeTranslator(&english);
+}
+
+// A panel given another document no longer hears the first one's steps, nor any once it is gone.
+TEST(RotateToolsWidgetDocuments, APanelHearsItsLastDocumentOnly)
+{
+    RudidPlugin::Create({}, {});
+    Testing::ExpectThePanelHearsItsLastDocumentOnly<RotateToolsWidget>();
 }
 
 // The generated horizon detector and aligner in the downloaded libraries of the running edition.

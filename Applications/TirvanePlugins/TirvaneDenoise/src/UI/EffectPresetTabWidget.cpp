@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Zelbor {
@@ -145,8 +147,14 @@ void EffectPresetTabWidget::LoadPresets(const QModelIndex& indexFirst, const QMo
     }
     if (remembered != nullptr &&
         (roles.contains(Model::AppliedRole) || roles.contains(Model::AddUserPresetRole))) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(currentWidget()))
-            scroll->ensureWidgetVisible(remembered, SCROLL_MARGIN, SCROLL_MARGIN);
+        // A button made just now has no place yet: its tab's layout and scroll area settle in the event
+        // loop, and the scroll waits for them.
+        if (auto* scroll = qobject_cast<QScrollArea*>(currentWidget())) {
+            QTimer::singleShot(0, scroll, [scroll, button = QPointer<EffectPresetItemWidget>(remembered)] {
+                if (button)
+                    scroll->ensureWidgetVisible(button, SCROLL_MARGIN, SCROLL_MARGIN);
+            });
+        }
     }
 }
 
