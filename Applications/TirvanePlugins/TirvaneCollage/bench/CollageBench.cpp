@@ -189,34 +189,33 @@ void BM_OpenCvResizeIntoCells(benchmark::State& state)
 }
 BENCHMARK(BM_OpenCvResizeIntoCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first apply after the collage was set up, in a new document each time.
-void BM_DocumentFirstApplyCollageToFrameEvent(benchmark::State& state)
+// Times the body right after a collage was set up, in a new document each time. The document is still
+// writing the new photographs ahead for its session on a thread of its own then, beside either body.
+void TimeAfterSetUp(benchmark::State& state, const std::function<void(CollageSession&)>& body)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<CollageSession>();
         state.ResumeTiming();
-        session->Apply();
+        body(*session);
         state.PauseTiming();
         session.reset();
         state.ResumeTiming();
     }
 }
+
+// The first apply after the collage was set up.
+void BM_DocumentFirstApplyCollageToFrameEvent(benchmark::State& state)
+{
+    TimeAfterSetUp(state, [](CollageSession& session) { session.Apply(); });
+}
 BENCHMARK(BM_DocumentFirstApplyCollageToFrameEvent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline of the first apply: the same setting up, then OpenCV's resize into the cells.
+// The baseline of the first apply: OpenCV's resize into the cells right after the same setting up.
 void BM_OpenCvResizeIntoCellsAfterSetup(benchmark::State& state)
 {
     const CollageHelper layout(NineCells());
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<CollageSession>();
-        state.ResumeTiming();
-        ResizeIntoCells(SharedPhotographs(), layout);
-        state.PauseTiming();
-        session.reset();
-        state.ResumeTiming();
-    }
+    TimeAfterSetUp(state, [&layout](CollageSession&) { ResizeIntoCells(SharedPhotographs(), layout); });
 }
 BENCHMARK(BM_OpenCvResizeIntoCellsAfterSetup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
