@@ -334,15 +334,7 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
                                    const std::vector<CellPicture>& cells)
 {
     cv::Mat target = FrameTools::PixelView(canvas);
-    const cv::Scalar background(collage.Color.b, collage.Color.g, collage.Color.r, collage.Color.a);
-    // Band by band on the pool's threads: a new canvas's pages are cleared by the system as they are first
-    // written, which costs about as much as the filling itself.
-    const auto rows = static_cast<std::uint32_t>(target.rows);
-    FrameTools::ForEachBand(
-        rows, FrameTools::GetBandRows(static_cast<std::uint64_t>(target.cols) * 4, rows),
-        [&](std::uint32_t first, std::uint32_t count) {
-            target.rowRange(static_cast<int>(first), static_cast<int>(first + count)).setTo(background);
-        });
+    target.setTo(cv::Scalar(collage.Color.b, collage.Color.g, collage.Color.r, collage.Color.a));
     const std::vector<cv::Rect> rects = CollageCells(collage, target.cols, target.rows);
     for (const CellPicture& cell : cells) {
         if (cell.placement == nullptr || !cell.picture || cell.placement->CellIndex >= rects.size())
@@ -359,22 +351,12 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
         const bool placed = cell.placement->IsPlaced();
         const double cx = placed ? cell.placement->CenterX : photo.cols * scale / 2.0;
         const double cy = placed ? cell.placement->CenterY : photo.rows * scale / 2.0;
-        // A frame of the runtime's, so that its buffer is one kept from an earlier cell or collage.
-        const SP<Proc::IDataVideo> shownFrame =
-            FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, SizeOf(rect.width, rect.height));
-        cv::Mat shown = FrameTools::PixelView(*shownFrame);
+        cv::Mat shown(rect.size(), CV_8UC4);
         PlaceInCell(photo, scale, rect.width / 2.0 - cx, rect.height / 2.0 - cy, shown);
-        const cv::Mat area = target(rect);
-        const cv::Mat weights =
-            RoundedMask(rect.width, rect.height, std::min(rect.width, rect.height) * collage.Radius * 0.5);
-        const auto cellRows = static_cast<std::uint32_t>(rect.height);
-        FrameTools::ForEachBand(
-            cellRows, FrameTools::GetBandRows(static_cast<std::uint64_t>(rect.width) * 4, cellRows),
-            [&](std::uint32_t first, std::uint32_t count) {
-                const cv::Range band(static_cast<int>(first), static_cast<int>(first + count));
-                cv::Mat part = area.rowRange(band);
-                BlendOver(part, shown.rowRange(band), weights.rowRange(band));
-            });
+        cv::Mat area = target(rect);
+        BlendOver(
+            area, shown,
+            RoundedMask(rect.width, rect.height, std::min(rect.width, rect.height) * collage.Radius * 0.5));
     }
 }
 
