@@ -396,6 +396,46 @@ TEST(ShapeRendererTest, AShrinkByAWholeFactorGivesEachCellPixelTheMeanOfItsBlock
     }
 }
 
+// Photographs of other pixel formats are converted for the canvas and stay readable while they are drawn,
+// however many cells share the work frames.
+TEST(ShapeRendererTest, PhotographsOfOtherFormatsFillTheirCells)
+{
+    const cv::Rect cells[] = {cv::Rect(1, 1, 29, 28), cv::Rect(31, 1, 28, 28)};
+    RecordedDocument d(MakePicture(40, 30));
+    d.Drawer().PutCustomFrame(CollageCanvas(60, 30), {ShapeInfo(TwoCells()), Cell(0), Cell(1)});
+    struct Photo
+    {
+        int format;
+        cv::Scalar pixel;
+        cv::Vec4b shown;
+    };
+    const Photo photos[] = {{Proc::PIX_FMT_BGR24, cv::Scalar(200, 40, 10), cv::Vec4b(200, 40, 10, 255)},
+                            {Proc::PIX_FMT_GRAY8, cv::Scalar(90), cv::Vec4b(90, 90, 90, 255)}};
+    const std::vector<ShapeInfo> shapes = d.Drawer().GetShapes(ShapeTypeTranscalableImage);
+    ASSERT_EQ(shapes.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Conf::FrameInfo info;
+        info.width = static_cast<std::uint32_t>(cells[i].width);
+        info.height = static_cast<std::uint32_t>(cells[i].height);
+        SP<Proc::IDataVideo> photo =
+            Core::CoreManager::Instance().GetDataVideoFFFactory()->CreateDataVideo(photos[i].format, &info);
+        const Proc::Plane plane = photo->GetPlane(0);
+        cv::Mat(static_cast<int>(plane.rows), cells[i].width,
+                CV_8UC(static_cast<int>(plane.widthBytes) / cells[i].width), plane.data,
+                static_cast<std::size_t>(plane.stride))
+            .setTo(photos[i].pixel);
+        d.Drawer().ChangeShape(shapes[i], photo);
+    }
+
+    d.Drawer().ApplyShapeRenderer(CollageLikeRenderer(d.Drawer()));
+
+    const SP<Proc::IDataVideo> frame = d.Drawer().GetCurrentFrame();
+    for (std::size_t i = 0; i < 2; ++i)
+        for (const cv::Point& inside : {cv::Point(8, 8), cv::Point(14, 14), cv::Point(20, 20)})
+            EXPECT_EQ(PixelAt(*frame, cells[i].x + inside.x, cells[i].y + inside.y), photos[i].shown)
+                << "cell " << i << " at " << inside;
+}
+
 // Selects the 16 x 16 square at (16, 12) of a 64 x 48 document with the value.
 void MarkSquare(IDovizIdedDrawer& drawer, std::uint8_t value)
 {

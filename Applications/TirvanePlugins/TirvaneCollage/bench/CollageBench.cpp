@@ -1,6 +1,8 @@
 // The collage applied through a document: a 3 x 3 layout (3264 x 3264, cells of 1000 x 1000) of nine
 // generated 6000 x 4000 photographs, APPLY_COLLAGE to the frame event on the interface thread; beside
 // OpenCV resizing the same nine photographs into their cells by area and copying them into one frame.
+// Measured twice: applied again and again after undoing it, and the first apply in a new document right
+// after the collage was set up (its baseline timed right after the same setting up).
 #include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
 #include <TirvaneCollage/Geometry/CollageHelper.h>
 #include <TirvaneCollage/IObjectsConnectorID.h>
@@ -20,6 +22,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,70 +83,141 @@ void Settle(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void BM_DocumentApplyCollageToFrameEvent(benchmark::State& state)
+// Nine photographs, made once for the whole run.
+const std::vector<SP<Proc::IDataVideo>>& SharedPhotographs()
 {
-    RudidPlugin::RegisterPaintModes();
-    Testing::BenchDocument bench;
-    bench.document->registry->ConfigurePainter(Tirvane::PaintTools::COLLAGE);
-    auto* tool = dynamic_cast<DrawingToolCollage*>(
-        bench.document->registry->GetDrawingToolForCurrentPaintMode(true).get());
-    const SP<DovizIded::IDovizIdedDrawer> drawer = bench.document->Drawer();
-    Panel panel;
-    emit panel.setCollage(NineCells(), true);
-    Settle([&] { return tool->GetImageItems().size() == 9; });
-    const std::vector<SP<Proc::IDataVideo>> photos = Photographs();
-    for (CollageImageGroupItem* cell : tool->GetImageItems()) {
-        const SP<Proc::IDataVideo>& photo = photos[cell->GetIndex()];
-        drawer->ChangeShape(DovizIded::ShapeInfo(cell->GetPlacement().GetSettingsForFrame(photo)), photo);
+    static const std::vector<SP<Proc::IDataVideo>> photos = Photographs();
+    return photos;
+}
+
+// A document of its own with the collage set up: the layout chosen, a photograph put in each cell, the cells'
+// pictures for the view made.
+class CollageSession
+{
+public:
+    CollageSession()
+    {
+        RudidPlugin::RegisterPaintModes();
+        bench.document->registry->ConfigurePainter(Tirvane::PaintTools::COLLAGE);
+        tool = dynamic_cast<DrawingToolCollage*>(
+            bench.document->registry->GetDrawingToolForCurrentPaintMode(true).get());
+        drawer = bench.document->Drawer();
+        emit panel.setCollage(NineCells(), true);
+        Settle([&] { return tool->GetImageItems().size() == 9; });
+        const std::vector<SP<Proc::IDataVideo>>& photos = SharedPhotographs();
+        for (CollageImageGroupItem* cell : tool->GetImageItems()) {
+            const SP<Proc::IDataVideo>& photo = photos[cell->GetIndex()];
+            drawer->ChangeShape(DovizIded::ShapeInfo(cell->GetPlacement().GetSettingsForFrame(photo)), photo);
+        }
+        // The cells' pictures for the view are made off the interface thread: they are waited for, so that
+        // their making does not run into the timed apply.
+        Settle([&] { return PicturesReady(); });
     }
-    // The cells' pictures for the view are made off the interface thread: they are waited for, so that
-    // their making does not run into the timed apply.
-    const auto picturesReady = [&] {
+
+    bool PicturesReady() const
+    {
         for (CollageImageGroupItem* cell : tool->GetImageItems())
             if (!cell->GetPlacement().HasImage() || !cell->GetPlacement().IsPictureReady())
                 return false;
-        return tool->GetImageItems().size() == photos.size();
-    };
-    Settle(picturesReady);
-    for (auto _ : state) {
+        return tool->GetImageItems().size() == SharedPhotographs().size();
+    }
+
+    // APPLY_COLLAGE, until the document reports the collage as its frame.
+    void Apply()
+    {
         const int before = bench.counter.frames;
         emit panel.applyCollage();
         bench.WaitForFrame(before);
-        state.PauseTiming();
+    }
+
+    // Back to the collage before the apply, its cells' pictures shown.
+    void Undo()
+    {
         const int undone = bench.counter.frames;
         bench.document->document->GetUndoEngine()->Undo();
         bench.WaitForFrame(undone);
-        Settle([&] { return drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 1 && picturesReady(); });
+        Settle([&] { return drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 1 && PicturesReady(); });
+    }
+
+private:
+    Testing::BenchDocument bench;
+    DrawingToolCollage* tool = nullptr;
+    SP<DovizIded::IDovizIdedDrawer> drawer;
+    Panel panel;
+};
+
+// Each photograph resized by area into its cell and copied into one new canvas.
+void ResizeIntoCells(const std::vector<SP<Proc::IDataVideo>>& photos, const CollageHelper& layout)
+{
+    Conf::FrameInfo info;
+    info.width = 3264;
+    info.height = 3264;
+    const SP<Proc::IDataVideo> frame =
+        Testing::GetRuntimeEffects().frames->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
+    cv::Mat canvas = Testing::AsMat(frame);
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const QRectF& cell = layout.GetCellRects()[i];
+        const cv::Rect rect(qRound(cell.x()), qRound(cell.y()), qRound(cell.width()), qRound(cell.height()));
+        cv::Mat shrunk;
+        cv::resize(Testing::AsMat(photos[i]), shrunk, rect.size(), 0, 0, cv::INTER_AREA);
+        shrunk.copyTo(canvas(rect));
+    }
+    benchmark::DoNotOptimize(canvas.data);
+    benchmark::ClobberMemory();
+}
+
+// Steady applies: the same collage applied and undone again and again.
+void BM_DocumentApplyCollageToFrameEvent(benchmark::State& state)
+{
+    CollageSession session;
+    for (auto _ : state) {
+        session.Apply();
+        state.PauseTiming();
+        session.Undo();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_DocumentApplyCollageToFrameEvent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline: each photograph resized by area into its cell and copied into one canvas.
+// The baseline of the steady applies.
 void BM_OpenCvResizeIntoCells(benchmark::State& state)
 {
-    const std::vector<SP<Proc::IDataVideo>> photos = Photographs();
+    const std::vector<SP<Proc::IDataVideo>>& photos = SharedPhotographs();
     const CollageHelper layout(NineCells());
-    Conf::FrameInfo info;
-    info.width = 3264;
-    info.height = 3264;
-    for (auto _ : state) {
-        const SP<Proc::IDataVideo> frame =
-            Testing::GetRuntimeEffects().frames->CreateDataVideo(Proc::PIX_FMT_BGRA, &info);
-        cv::Mat canvas = Testing::AsMat(frame);
-        for (std::size_t i = 0; i < photos.size(); ++i) {
-            const QRectF& cell = layout.GetCellRects()[i];
-            const cv::Rect rect(qRound(cell.x()), qRound(cell.y()), qRound(cell.width()),
-                                qRound(cell.height()));
-            cv::Mat shrunk;
-            cv::resize(Testing::AsMat(photos[i]), shrunk, rect.size(), 0, 0, cv::INTER_AREA);
-            shrunk.copyTo(canvas(rect));
-        }
-        benchmark::DoNotOptimize(canvas.data);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        ResizeIntoCells(photos, layout);
 }
 BENCHMARK(BM_OpenCvResizeIntoCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Times the body right after a collage was set up, in a new document each time. The document is still
+// writing the new photographs ahead for its session on a thread of its own then, beside either body.
+void TimeAfterSetUp(benchmark::State& state, const std::function<void(CollageSession&)>& body)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<CollageSession>();
+        state.ResumeTiming();
+        body(*session);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The first apply after the collage was set up.
+void BM_DocumentFirstApplyCollageToFrameEvent(benchmark::State& state)
+{
+    TimeAfterSetUp(state, [](CollageSession& session) { session.Apply(); });
+}
+BENCHMARK(BM_DocumentFirstApplyCollageToFrameEvent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline of the first apply: OpenCV's resize into the cells right after the same setting up.
+void BM_OpenCvResizeIntoCellsAfterSetup(benchmark::State& state)
+{
+    const CollageHelper layout(NineCells());
+    TimeAfterSetUp(state, [&layout](CollageSession&) { ResizeIntoCells(SharedPhotographs(), layout); });
+}
+BENCHMARK(BM_OpenCvResizeIntoCellsAfterSetup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

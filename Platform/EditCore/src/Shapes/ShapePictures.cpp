@@ -340,7 +340,9 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
         if (cell.placement == nullptr || !cell.picture || cell.placement->CellIndex >= rects.size())
             continue;
         const cv::Rect& rect = rects[cell.placement->CellIndex];
-        const cv::Mat photo = FrameTools::PixelView(*FrameTools::ToWorkingFormat(cell.picture));
+        // Held while its pixels are read: a photograph of another format is a new frame.
+        const SP<Proc::IDataVideo> working = FrameTools::ToWorkingFormat(cell.picture);
+        const cv::Mat photo = FrameTools::PixelView(*working);
         if (rect.empty() || photo.empty())
             continue;
         const double cover = std::max(static_cast<double>(rect.width) / photo.cols,

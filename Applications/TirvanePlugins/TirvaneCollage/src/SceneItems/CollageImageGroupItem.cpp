@@ -93,6 +93,8 @@ struct CollageImageGroupItem::Impl
     std::unique_ptr<QTimer> zoomTimer = std::make_unique<QTimer>();
     double pendingZoom = 0.0;
     int revision = -1;
+    // The picture the pixmap item shows (QImage::cacheKey), made into a pixmap only when it changes.
+    qint64 shownPicture = 0;
     bool editEnabled = true;
     bool rendering = false;
 };
@@ -216,7 +218,11 @@ unsigned CollageImageGroupItem::GetIndex() const
 
 void CollageImageGroupItem::ShowPicture()
 {
-    impl->image->SetPixmap(QPixmap::fromImage(impl->placement->GetImage()));
+    const QImage picture = impl->placement->GetImage();
+    if (picture.cacheKey() == impl->shownPicture)
+        return;
+    impl->shownPicture = picture.cacheKey();
+    impl->image->SetPixmap(QPixmap::fromImage(picture));
     impl->image->update();
 }
 
