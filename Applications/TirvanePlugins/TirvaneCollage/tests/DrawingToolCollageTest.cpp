@@ -267,6 +267,19 @@ TEST_F(DrawingToolCollageTest, ApplyWithoutACollageDoesNothing)
     EXPECT_EQ(document->ImageSize(), QSize(600, 400));
 }
 
+// The tool hears of a chosen layout through the document's events, a little later: an Apply before they came
+// still applies the layout the document holds.
+TEST_F(DrawingToolCollageTest, ApplyRightAfterALayoutIsChosenAppliesIt)
+{
+    const unsigned steps = Drawer()->GetStepCount();
+    bus.setCollage(TwoCellsLayout(), true);
+    ASSERT_EQ(Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage), 1);
+    bus.applyCollage();
+    ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
+    EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
+    EXPECT_GT(Drawer()->GetStepCount(), steps);
+}
+
 // Two photographs of four flat blocks each: resampling differs from the reference only near block edges.
 QImage Blocks(int width, int height, const QColor (&colours)[4])
 {

@@ -438,7 +438,9 @@ void DrawingToolCollage::ResetCustomFrame()
 
 void DrawingToolCollage::OnApplyCollage()
 {
-    if (!impl->collageItem)
+    // The document decides: the tool's items follow its events, which may not have come yet when the user
+    // applies a layout just chosen.
+    if (!impl->collageItem && (!m_drawer || m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0))
         return;
     const CollageRenderer renderer(*m_drawer);
     m_drawer->ApplyShapeRenderer(renderer);
