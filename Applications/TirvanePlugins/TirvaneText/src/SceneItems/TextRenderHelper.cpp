@@ -136,28 +136,42 @@ TextLine GetDataSimple(const QString& line, const QFont& font, const QFontMetric
     return result;
 }
 
+// A letter turned by angle (radians) about its centre, its left edge at x 0; empty for white space.
+QPainterPath TurnedGlyph(QChar character, const QFont& font, double angle)
+{
+    QPainterPath glyph;
+    glyph.setFillRule(Qt::WindingFill);
+    glyph.addText(0, 0, font, QString(character));
+    if (glyph.isEmpty())
+        return glyph;
+    const QRectF bounds = glyph.boundingRect();
+    const QPointF centre = bounds.center();
+    const QTransform turn =
+        QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
+    glyph = turn.map(glyph);
+    glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * std::cos(angle));
+    return glyph;
+}
+
+// The turned letters of one layout, each laid out once however often the text holds it.
+using TurnedGlyphs = std::map<QChar, QPainterPath>;
+
 // A line whose letters are each turned by angle (radians) about their centres and set side by side.
 TextLine GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
-                          double dashWidth, double gap)
+                          double dashWidth, double gap, TurnedGlyphs& glyphs)
 {
     TextLine result;
     result.path.setFillRule(Qt::WindingFill);
     QRectF united(0, 0, 0, 0);
-    const double cosA = std::cos(angle);
     for (const QChar character : line) {
-        QPainterPath glyph;
-        glyph.setFillRule(Qt::WindingFill);
-        glyph.addText(0, 0, font, QString(character));
+        auto found = glyphs.find(character);
+        if (found == glyphs.end())
+            found = glyphs.emplace(character, TurnedGlyph(character, font, angle)).first;
+        QPainterPath glyph = found->second;
         if (glyph.isEmpty()) {
             united.setWidth(united.width() + spaceAdvance);
             continue;
         }
-        const QRectF bounds = glyph.boundingRect();
-        const QPointF centre = bounds.center();
-        const QTransform turn =
-            QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
-        glyph = turn.map(glyph);
-        glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * cosA);
         if (united.width() > 0)
             united.setWidth(united.width() + gap);
         glyph.translate(united.width(), 0);
@@ -375,8 +389,9 @@ std::vector<TextLine> GetData(const RenderingType& values, const QFont& font, co
     const double spaceAdvance =
         std::abs(dash.width() * std::cos(angle)) + std::abs(dash.height() * std::sin(angle));
     const double gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
+    TurnedGlyphs glyphs;
     for (const QString& line : lines)
-        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap));
+        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap, glyphs));
     return result;
 }
 
