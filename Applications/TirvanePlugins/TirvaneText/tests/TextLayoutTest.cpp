@@ -168,13 +168,14 @@ TEST(TextLayoutTest, NearZeroStrengthShearAndProjectionLeaveThePathExactlyAsItWa
     EXPECT_FALSE(TextItem::UpdateSettings(values).path == undeformed);
 }
 
-// A long text of lines of forty characters, as the text tool's benchmark lays it out.
-std::string LongText(int characters)
+// Lines of 39 characters of a sentence, each begun one character further on, so their widths differ.
+std::string LongText(int lineCount)
 {
     const std::string sentence = "The quick brown fox jumps over the lazy dog. ";
+    const std::string twice = sentence + sentence;
     std::string text;
-    for (int i = 0; i < characters; ++i)
-        text += (i % 40 == 39) ? '\n' : sentence[static_cast<size_t>(i) % sentence.size()];
+    for (int i = 0; i < lineCount; ++i)
+        text += (i > 0 ? "\n" : "") + twice.substr(static_cast<size_t>(i) % sentence.size(), 39);
     return text;
 }
 
@@ -214,7 +215,7 @@ TEST(TextLayoutTest, ALongTextIsItsLinesPlacedUnderEachOtherAlignedAndSheared)
     for (const int alignment :
          {RenderingType::AlignLeft, RenderingType::AlignCenter, RenderingType::AlignRight}) {
         SCOPED_TRACE(alignment);
-        RenderingType values = Values(LongText(1000));
+        RenderingType values = Values(LongText(25));
         values.alignment = alignment;
         values.shear.X = 0.3;
         // A size the font offers, so that the outline is not scaled to the request.
