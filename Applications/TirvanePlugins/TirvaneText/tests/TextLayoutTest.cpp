@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QTransform>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -164,6 +166,92 @@ TEST(TextLayoutTest, NearZeroStrengthShearAndProjectionLeaveThePathExactlyAsItWa
     values.shear.X = 0;
     values.projection.X = 20;
     EXPECT_FALSE(TextItem::UpdateSettings(values).path == undeformed);
+}
+
+// Lines of 39 characters of a sentence, each begun one character further on, so their widths differ.
+std::string LongText(int lineCount)
+{
+    const std::string sentence = "The quick brown fox jumps over the lazy dog. ";
+    const std::string twice = sentence + sentence;
+    std::string text;
+    for (int i = 0; i < lineCount; ++i)
+        text += (i > 0 ? "\n" : "") + twice.substr(static_cast<size_t>(i) % sentence.size(), 39);
+    return text;
+}
+
+TEST(TextLayoutTest, AnAffineMapInPlaceGivesExactlyWhatQtMapsThePathTo)
+{
+    const QPainterPath text = [] {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addText(3, 70, LayoutFont(Values("Shear me")), QStringLiteral("Shear me"));
+        return path;
+    }();
+    const QTransform transforms[] = {
+        QTransform(),
+        QTransform::fromTranslate(12.5, -3.25),
+        QTransform::fromScale(1.37, 1.37),
+        QTransform().shear(0.3, -0.1),
+        QTransform().rotateRadians(0.4),
+        QTransform().rotate(30, Qt::YAxis),
+    };
+    for (const QTransform& transform : transforms) {
+        SCOPED_TRACE(transform.type());
+        const QPainterPath expected = transform.map(text);
+        QPainterPath mapped = text;
+        TextRenderHelper::MapAffine(transform, mapped);
+        ASSERT_EQ(mapped.elementCount(), expected.elementCount());
+        for (int i = 0; i < mapped.elementCount(); ++i) {
+            const QPainterPath::Element a = mapped.elementAt(i);
+            const QPainterPath::Element b = expected.elementAt(i);
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.type == b.type) << i;
+        }
+        EXPECT_EQ(mapped.boundingRect(), expected.boundingRect());
+    }
+}
+
+TEST(TextLayoutTest, ALongTextIsItsLinesPlacedUnderEachOtherAlignedAndSheared)
+{
+    for (const int alignment :
+         {RenderingType::AlignLeft, RenderingType::AlignCenter, RenderingType::AlignRight}) {
+        SCOPED_TRACE(alignment);
+        RenderingType values = Values(LongText(25));
+        values.alignment = alignment;
+        values.shear.X = 0.3;
+        // A size the font offers, so that the outline is not scaled to the request.
+        values.fontSize = TextRenderHelper::LayoutPointSize(values, values.fontSize);
+        const QFont font = LayoutFont(values);
+        const QFontMetricsF metrics(font);
+        const std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
+        QRectF united;
+        for (const TextLine& line : lines)
+            united = united | line.rect;
+        // Each line on its own, shifted by its alignment and its row, added to the whole.
+        QPainterPath expected;
+        expected.setFillRule(Qt::WindingFill);
+        for (size_t t = 0; t < lines.size(); ++t) {
+            const double spare = united.width() - lines[t].rect.width();
+            const double dx = alignment == RenderingType::AlignRight    ? spare
+                              : alignment == RenderingType::AlignCenter ? spare * 0.5
+                                                                        : 0.0;
+            QPainterPath line = lines[t].path;
+            line.translate(dx, static_cast<double>(t) * metrics.lineSpacing());
+            expected.addPath(line);
+        }
+        expected = QTransform().shear(0.3, 0).map(expected);
+
+        const QPainterPath laid = TextItem::UpdateSettings(values).path;
+        EXPECT_EQ(laid.fillRule(), Qt::WindingFill);
+        ASSERT_EQ(laid.elementCount(), expected.elementCount());
+        const QPointF offset = QPointF(laid.elementAt(0)) - QPointF(expected.elementAt(0));
+        for (int i = 0; i < laid.elementCount(); ++i) {
+            const QPainterPath::Element a = laid.elementAt(i);
+            const QPainterPath::Element b = expected.elementAt(i);
+            ASSERT_EQ(a.type, b.type) << i;
+            ASSERT_NEAR(a.x, b.x + offset.x(), 1e-9) << i;
+            ASSERT_NEAR(a.y, b.y + offset.y(), 1e-9) << i;
+        }
+    }
 }
 
 TEST(TextLayoutTest, HalfStrengthArcBendsALineOverAHalfCircle)

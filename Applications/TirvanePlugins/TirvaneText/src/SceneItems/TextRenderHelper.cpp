@@ -136,28 +136,42 @@ TextLine GetDataSimple(const QString& line, const QFont& font, const QFontMetric
     return result;
 }
 
+// A letter turned by angle (radians) about its centre, its left edge at x 0; empty for white space.
+QPainterPath TurnedGlyph(QChar character, const QFont& font, double angle)
+{
+    QPainterPath glyph;
+    glyph.setFillRule(Qt::WindingFill);
+    glyph.addText(0, 0, font, QString(character));
+    if (glyph.isEmpty())
+        return glyph;
+    const QRectF bounds = glyph.boundingRect();
+    const QPointF centre = bounds.center();
+    const QTransform turn =
+        QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
+    glyph = turn.map(glyph);
+    glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * std::cos(angle));
+    return glyph;
+}
+
+// The turned letters of one layout, each laid out once however often the text holds it.
+using TurnedGlyphs = std::map<QChar, QPainterPath>;
+
 // A line whose letters are each turned by angle (radians) about their centres and set side by side.
 TextLine GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
-                          double dashWidth, double gap)
+                          double dashWidth, double gap, TurnedGlyphs& glyphs)
 {
     TextLine result;
     result.path.setFillRule(Qt::WindingFill);
     QRectF united(0, 0, 0, 0);
-    const double cosA = std::cos(angle);
     for (const QChar character : line) {
-        QPainterPath glyph;
-        glyph.setFillRule(Qt::WindingFill);
-        glyph.addText(0, 0, font, QString(character));
+        auto found = glyphs.find(character);
+        if (found == glyphs.end())
+            found = glyphs.emplace(character, TurnedGlyph(character, font, angle)).first;
+        QPainterPath glyph = found->second;
         if (glyph.isEmpty()) {
             united.setWidth(united.width() + spaceAdvance);
             continue;
         }
-        const QRectF bounds = glyph.boundingRect();
-        const QPointF centre = bounds.center();
-        const QTransform turn =
-            QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
-        glyph = turn.map(glyph);
-        glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * cosA);
         if (united.width() > 0)
             united.setWidth(united.width() + gap);
         glyph.translate(united.width(), 0);
@@ -178,6 +192,27 @@ TextLine GetDataDirection(const QString& line, const QFont& font, double angle, 
     return result;
 }
 
+// The number of pieces a straight segment from before to target is cut into for step.
+int Pieces(const QPointF& before, const QPointF& target, double step)
+{
+    const QPointF delta = target - before;
+    return step > 0 ? static_cast<int>(std::hypot(delta.x(), delta.y()) / step) : 0;
+}
+
+// How many elements the rebuilt path of Deform holds, so that it is allocated once: a long text's outline
+// runs to megabytes, and every regrowth copies it into freshly faulted pages.
+int DeformedElementCount(const QPainterPath& path, double step)
+{
+    int count = 1;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isLineTo())
+            count += Pieces(path.elementAt(i - 1), element, step);
+        ++count;
+    }
+    return count;
+}
+
 // Rebuilds the path with its straight segments cut into pieces of about step, then moves every point
 // through map.
 void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& map, double step)
@@ -186,6 +221,7 @@ void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& ma
         return;
     QPainterPath rebuilt;
     rebuilt.setFillRule(Qt::WindingFill);
+    rebuilt.reserve(DeformedElementCount(path, step));
     rebuilt.moveTo(path.elementAt(0));
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
@@ -195,7 +231,7 @@ void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& ma
         } else if (element.isLineTo()) {
             const QPointF target = element;
             const QPointF delta = target - before;
-            const int pieces = step > 0 ? static_cast<int>(std::hypot(delta.x(), delta.y()) / step) : 0;
+            const int pieces = Pieces(before, target, step);
             for (int j = 0; j < pieces; ++j)
                 rebuilt.lineTo(before + delta * (static_cast<double>(j) / pieces));
             rebuilt.lineTo(target);
@@ -285,7 +321,8 @@ void DeformationWaveCircle(QPainterPath& path, const RenderingType& values, cons
             return bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]);
         },
         metrics.averageCharWidth());
-    path = QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0).map(path);
+    TextRenderHelper::MapAffine(QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0),
+                                path);
 }
 
 // The middle swollen by 1 + strength, the corners of the rectangle kept.
@@ -352,8 +389,9 @@ std::vector<TextLine> GetData(const RenderingType& values, const QFont& font, co
     const double spaceAdvance =
         std::abs(dash.width() * std::cos(angle)) + std::abs(dash.height() * std::sin(angle));
     const double gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
+    TurnedGlyphs glyphs;
     for (const QString& line : lines)
-        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap));
+        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap, glyphs));
     return result;
 }
 
@@ -361,7 +399,25 @@ void ApplyShear(const RenderingType& values, QPainterPath& path)
 {
     if (NearZero(values.shear.X) && NearZero(values.shear.Y))
         return;
-    path = QTransform().shear(values.shear.X, values.shear.Y).map(path);
+    MapAffine(QTransform().shear(values.shear.X, values.shear.Y), path);
+}
+
+void MapAffine(const QTransform& transform, QPainterPath& path)
+{
+    if (transform.type() >= QTransform::TxProject) {
+        path = transform.map(path);
+        return;
+    }
+    if (transform.type() == QTransform::TxNone)
+        return;
+    // The same arithmetic as QTransform::map of the path, in the path's own storage.
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        qreal x = 0;
+        qreal y = 0;
+        transform.map(element.x, element.y, &x, &y);
+        path.setElementPositionAt(i, x, y);
+    }
 }
 
 void ApplyPerspective(const RenderingType& values, QPainterPath& path)
@@ -390,7 +446,7 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
     QFont font = TextRenderHelper::FontAt(values, pointSize);
     font.setUnderline(false);
     const QFontMetricsF metrics(font);
-    const std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
+    std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
 
     QRectF united;
     for (const TextLine& line : lines)
@@ -400,6 +456,12 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
     Layout layout;
     layout.path.setFillRule(Qt::WindingFill);
     const double spacing = metrics.lineSpacing();
+    // The whole outline is allocated once, when its first line is in: the path then adopts that line's
+    // storage, so a reservation made before would be dropped.
+    int elements = 1;
+    for (const TextLine& line : lines)
+        elements += line.path.elementCount();
+    bool reserved = false;
     for (size_t t = 0; t < lines.size(); ++t) {
         const double lineWidth = lines[t].rect.width();
         double dx = 0;
@@ -407,9 +469,14 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
             dx = width - lineWidth;
         else if (values.alignment == RenderingType::AlignCenter)
             dx = (width - lineWidth) * 0.5;
-        QPainterPath line = lines[t].path;
+        QPainterPath& line = lines[t].path;
         line.translate(dx, static_cast<double>(t) * spacing);
         layout.path.addPath(line);
+        line = QPainterPath();
+        if (!reserved && !layout.path.isEmpty()) {
+            layout.path.reserve(elements);
+            reserved = true;
+        }
     }
     TextRenderHelper::ApplyShear(values, layout.path);
     TextRenderHelper::ApplyPerspective(values, layout.path);
@@ -425,7 +492,7 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
     rect.moveTopLeft(QPointF(0, 0));
     if (fontSize != pointSize) {
         const double k = static_cast<double>(fontSize) / pointSize;
-        layout.path = QTransform::fromScale(k, k).map(layout.path);
+        TextRenderHelper::MapAffine(QTransform::fromScale(k, k), layout.path);
         rect = QRectF(0, 0, rect.width() * k, rect.height() * k);
     }
     layout.rect = rect;

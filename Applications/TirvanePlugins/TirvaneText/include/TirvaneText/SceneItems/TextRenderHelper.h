@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 
 #include <vector>
 
@@ -34,6 +35,9 @@ TIRVANETEXT_EXPORT std::vector<TextLine> GetData(const RenderingType& values, co
                                                  const QFontMetricsF& metrics);
 // Nothing while both values lie within 1e-5 of 0.
 TIRVANETEXT_EXPORT void ApplyShear(const RenderingType& values, QPainterPath& path);
+// The path moved through the transform as QTransform::map moves it; an affine transform works in the
+// path's own storage rather than in a copy.
+TIRVANETEXT_EXPORT void MapAffine(const QTransform& transform, QPainterPath& path);
 TIRVANETEXT_EXPORT void ApplyPerspective(const RenderingType& values, QPainterPath& path);
 // The deformation of deformationType at deformationStrength; none while the strength lies within 1e-5 of
 // 0 or for a type without a deformation.
