@@ -45,6 +45,29 @@ __attribute__((target("avx2"))) inline __m256i ByteLerpEightAvx2(const __m128i& 
     q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_setzero_ps(), _CMP_LT_OQ)));
     return _mm256_add_epi32(a, q);
 }
+
+// ByteLerp of 48 bytes (sixteen three-byte pixels) of target toward source at weight 255 * opacity, in
+// 16-bit lanes: the numerator x = t (255 - opacity) + s opacity + 127 stays below 65535, where x / 255
+// rounded down is (x + 1 + x / 256) / 256.
+__attribute__((target("avx2"))) inline void ByteLerpFortyEightAtOpacityAvx2(std::uint8_t* target,
+                                                                            const std::uint8_t* source,
+                                                                            unsigned opacity)
+{
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - opacity));
+    const __m256i take = _mm256_set1_epi16(static_cast<short>(opacity));
+    for (int part = 0; part < 3; ++part) {
+        auto* t = reinterpret_cast<__m128i*>(target + 16 * part);
+        const auto* s = reinterpret_cast<const __m128i*>(source + 16 * part);
+        const __m256i x = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(t)), keep),
+                             _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(s)), take)),
+            _mm256_set1_epi16(127));
+        const __m256i q = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+        _mm_storeu_si128(t,
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8)));
+    }
+}
 #endif
 
 }  // namespace Proc

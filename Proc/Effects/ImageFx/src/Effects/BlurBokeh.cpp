@@ -173,22 +173,7 @@ IMAGEFX_TARGET_AVX2 std::uint32_t BlendRowAvx2(std::uint8_t* target, const std::
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) == 0xFFFF)
             continue;  // weight 0 keeps the blurred pixels
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
-            // Weight 255 * opacity: Lerp is (t (255 - opacity) + s opacity + 127) / 255 rounded down, whose
-            // numerator x stays below 65535, where x / 255 rounded down is (x + 1 + x / 256) / 256.
-            const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - opacity));
-            const __m256i take = _mm256_set1_epi16(static_cast<short>(opacity));
-            for (std::uint32_t part = 0; part < 3; ++part) {
-                auto* t = reinterpret_cast<__m128i*>(target + 3 * i + 16 * part);
-                const auto* s = reinterpret_cast<const __m128i*>(source + 3 * i + 16 * part);
-                const __m256i x = _mm256_add_epi16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(t)), keep),
-                                     _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(s)), take)),
-                    _mm256_set1_epi16(127));
-                const __m256i q = _mm256_srli_epi16(
-                    _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
-                _mm_storeu_si128(
-                    t, _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8)));
-            }
+            ByteLerpFortyEightAtOpacityAvx2(target + 3 * i, source + 3 * i, opacity);
             continue;
         }
         for (std::uint32_t part = 0; part < 3; ++part) {
