@@ -4,7 +4,8 @@
 #include <TirvaneBackgroundRemove/UI/BackgroundRemoveTranslator.h>
 
 #include <AppFrame/Application/Application.h>
-#include <AppFrame/LookAndFeel/LookAndFeelManager.h>
+
+#include <Testing/InterfaceLocale.h>
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,7 @@ App::Application& Frame()
     return *qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-// A look and feel whose only interest is the interface locale.
-class InterfaceLocale : public App::LookAndFeelManager
-{
-public:
-    explicit InterfaceLocale(const std::string& locale)
-        : LookAndFeelManager(ioPath(QDir::tempPath().toStdString()), std::string(), {}, {}), m_locale(locale)
-    {
-    }
-    std::string GetCurrentLocale() const override { return m_locale; }
-
-private:
-    std::string m_locale;
-};
+using Zelbor::Testing::InterfaceLocale;
 
 // Another tool's translator without a meta-object of its own, as the adjust tool has.
 class OtherToolTranslator : public QTranslator

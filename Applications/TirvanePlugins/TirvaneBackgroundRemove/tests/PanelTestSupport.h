@@ -199,7 +199,7 @@ template <class Ready>
 void SettleUntil(Ready ready)
 {
     Settle();
-    QTest::qWaitFor(ready, 10000);
+    (void)QTest::qWaitFor(ready, 10000);
 }
 
 }  // namespace Testing
