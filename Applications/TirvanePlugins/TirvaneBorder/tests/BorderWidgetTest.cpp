@@ -321,7 +321,8 @@ TEST_F(BorderPanelTest, AHiddenRecordArrivingAfterANewChoiceKeepsTheNewBorder)
     EXPECT_EQ(borders.front()->name, "Corner");
     EXPECT_TRUE(borders.front()->IsSaved());
     EXPECT_EQ(SelectedPreset(), "Corner");
-    EXPECT_EQ(ItemsOnScene(), 1);
+    // The scene follows the document's events, later on a busy machine.
+    EXPECT_TRUE(WaitFor([&] { return ItemsOnScene() == 1; })) << ItemsOnScene();
 }
 
 TEST_F(BorderPanelTest, CancelAreaDropsTheBorder)
