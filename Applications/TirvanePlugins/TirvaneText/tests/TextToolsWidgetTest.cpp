@@ -195,11 +195,31 @@ protected:
         return dynamic_cast<DrawingToolText*>(
             m_document->registry->GetDrawingToolForCurrentPaintMode(true).get());
     }
-    // Selects a shape on the scene as a click does: the tool makes it current and tells the panel.
+    // Waits until the drawing tool shows the shape, or no longer shows it.
+    bool OnScene(int id, bool shown) const
+    {
+        // An undone shape keeps its item on the scene, hidden, until a redo shows it again.
+        const bool followed = Zelbor::Testing::WaitForCondition(
+            [&] {
+                ISceneItem* item = Tool() ? Tool()->GetItem(id) : nullptr;
+                return (item && item->ToShapeGroup()->GetSettings().saved) == shown;
+            },
+            5000);
+        Settle();
+        return followed;
+    }
+    // Selects a shape as a click on it from another tool does: the tool makes it current, and the window,
+    // asked to activate the tool, activates it, which tells the panel.
     void Select(int id)
     {
+        // The document's event that shows a new shape reaches the tool on a later turn of the event loop.
+        ASSERT_TRUE(OnScene(id, true));
         emit m_probe->changeCurrentItem(DovizIded::IToolsId::Text, id);
+        if (Tool())
+            Tool()->setActive(true);
         Settle();
+        EXPECT_EQ(m_panel->SelectedTextId() == id,
+                  Drawer()->GetShape(id, -1)->GetShapeType() == DovizIded::ShapeTypeText);
     }
 
     // Stores a record as the tools do and returns its id.
@@ -524,14 +544,19 @@ TEST_F(TextToolsWidgetTest, ANewBalloonAloneOrAroundATextIsOneStepThatOneUndoTak
         const DovizIded::BalloonInfo added = Shapes(DovizIded::ShapeTypeBalloon).back()->ToBalloonInfo();
         EXPECT_GT(added.RenderingSettings().relativeWidth, 0.0);
         EXPECT_FALSE(added.RenderingSettings().fitToText);
+        // Each step waits for the scene to follow the document: a late event would otherwise select the
+        // balloon again after the text was selected below.
+        ASSERT_TRUE(OnScene(added.id, true));
 
         undo->Undo();
         Settle();
         EXPECT_EQ(Shapes(DovizIded::ShapeTypeBalloon).size(), before);
         EXPECT_TRUE(undo->CanRedo());
+        ASSERT_TRUE(OnScene(added.id, false));
         undo->Redo();
         Settle();
         ASSERT_EQ(Shapes(DovizIded::ShapeTypeBalloon).size(), before + 1);
+        ASSERT_TRUE(OnScene(added.id, true));
         EXPECT_TRUE(Shapes(DovizIded::ShapeTypeBalloon).back()->ToBalloonInfo().RenderingSettings() ==
                     added.RenderingSettings());
         EXPECT_FALSE(undo->CanRedo());
