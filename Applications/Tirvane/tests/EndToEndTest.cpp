@@ -286,11 +286,14 @@ public:
         std::string name;
         std::function<bool()> ready;
         std::function<void()> act;
+        // What the step's condition looks at, told when the step gives up.
+        std::function<std::string()> state;
     };
 
-    void Add(std::string name, std::function<bool()> ready, std::function<void()> act)
+    void Add(std::string name, std::function<bool()> ready, std::function<void()> act,
+             std::function<std::string()> state = {})
     {
-        m_steps.push_back({std::move(name), std::move(ready), std::move(act)});
+        m_steps.push_back({std::move(name), std::move(ready), std::move(act), std::move(state)});
     }
 
     // The button of the next question box.
@@ -331,8 +334,10 @@ private:
             return;
         }
         if (m_waiting.elapsed() > STEP_PATIENCE_MS) {
+            const Step* waited = m_acting ? nullptr : &m_steps[m_next];
             ADD_FAILURE() << "Gave up " << (m_acting ? "in the action after: " : "waiting for: ")
-                          << (m_acting ? done.back() : m_steps[m_next].name);
+                          << (m_acting ? done.back() : waited->name)
+                          << (waited && waited->state ? "; " + waited->state() : std::string());
             m_next = m_steps.size();
             m_acting = false;
             QCoreApplication::exit(GAVE_UP_STATUS);
@@ -1870,6 +1875,22 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] {
             EXPECT_EQ(qAlpha(run.Frame().pixel(20, 20)), 0) << "the result stays in the document";
             DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
+        },
+        [&] {
+            std::string text =
+                "page " + std::to_string(run.Page()) +
+                (RemovesBackground(run.Drawer()) ? ", removal pending" : "") + (marked({}) ? ", marks" : "") +
+                (outlineShown() ? ", outline" : "") +
+                (run.Button("brushForegroundButton") && run.Button("brushForegroundButton")->isChecked()
+                     ? ""
+                     : ", object brush not chosen") +
+                "; shown";
+            for (const QColor& colour : clearOfTheObject())
+                text += " " + Describe(colour);
+            text += ", at step 3";
+            for (const QColor& colour : shownRemoved)
+                text += " " + Describe(colour);
+            return text;
         });
     scenario.Add(
         "a new object stroke on the result shows at once",
@@ -4154,7 +4175,6 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
 }
-
 
 // The copy-and-paste tool as a new user drives it: the tool's button, a rectangle dragged inside the top
 // left quadrant, the Edit menu's Copy and Paste (the copy lies at the visible centre), the copy dragged

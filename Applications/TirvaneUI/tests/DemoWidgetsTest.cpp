@@ -85,8 +85,9 @@ TEST_F(DemoWidgetTest, ThePanelIsTallEnoughForItsTextsWhateverItsMargins)
             QCoreApplication::processEvents();
             for (const char* name : {"descriptionLabel", "gifDescription"}) {
                 auto* label = Child<QLabel>(name);
-                if (label->isVisible())
+                if (label->isVisible()) {
                     EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+                }
             }
         }
     }

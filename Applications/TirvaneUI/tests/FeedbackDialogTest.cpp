@@ -89,8 +89,9 @@ TEST_F(FeedbackDialogTest, OpensCentredOverItsParentAndHalfTheDifferenceUpAndLef
         const QPoint expected = parent.mapToGlobal(QPoint(parentSize.width() / 2 - geometry.width() / 2,
                                                           parentSize.height() / 2 - geometry.height() / 2));
         EXPECT_EQ(geometry.topLeft(), expected) << parentSize.width();
-        if (parentSize.width() < geometry.width())
+        if (parentSize.width() < geometry.width()) {
             EXPECT_LT(geometry.left(), parent.mapToGlobal(QPoint(0, 0)).x());
+        }
     }
 }
 

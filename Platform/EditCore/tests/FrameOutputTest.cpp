@@ -86,12 +86,14 @@ TEST(FrameOutputTest, OnlyAPlainSelectionGreysTheFrame)
         const SP<Proc::IDataVideo> plain = d.Drawer().GetVideo();
         const SP<Proc::IDataVideo> shown = d.Drawer().GetVideoWithMask();
         ASSERT_TRUE(plain && shown);
-        if (c.greyed)
+        if (c.greyed) {
             EXPECT_NE(PixelAt(*shown, 50, 40), PixelAt(*plain, 50, 40)) << "a pixel left out is greyed";
-        else
+        } else {
             EXPECT_EQ(Checksum(*shown), Checksum(*plain)) << "the frame as it is";
-        if (objectMarked)
+        }
+        if (objectMarked) {
             EXPECT_EQ(PixelAt(*shown, 20, 20), PixelAt(*plain, 20, 20));
+        }
     }
 }
 

@@ -234,8 +234,9 @@ TEST(ObjectsConnectorTest, ManyReceiversComeAndGoIndependently)
         if (i % 7 == 0)
             expected.push_back(other);
         EXPECT_EQ(channels, expected) << i;
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             EXPECT_EQ(registrations.front().flag, i % 2 == 0) << i;
+        }
     }
 
     // Registered again after leaving, a receiver is connected once more.

@@ -1,7 +1,7 @@
 # Sourced by the real-window scripts: the editor on a virtual X server, in a fresh temporary home.
 
 # Makes a fresh home with a generated photo of the given name in it and runs the calling script again on a
-# virtual X server as: <script> --on-display <editor> <folder of the session> [arguments...]. The folder
+# virtual X server of its own as: <script> --on-display <editor> <folder of the session> [arguments...]. The folder
 # goes when the script ends. <editor> runs the given glimmora (same process, same arguments after) with a
 # testing customization whose media address is a closed port on 127.0.0.1: what the editor would fetch
 # fails at once and nothing leaves the machine.
@@ -9,7 +9,7 @@ e2e_run_on_display() {
   local glimmora="$1" maker="$2" photo="$3"
   shift 3
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  trap 'kill "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
   e2e_offline_editor "$glimmora" "$work"
   export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
          XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
@@ -17,7 +17,33 @@ e2e_run_on_display() {
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
   "$maker" "$work/$photo"
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display "$work/glimmora" "$work" "$@"
+  e2e_start_display "$work"
+  local status=0
+  bash "$0" --on-display "$work/glimmora" "$work" "$@" || status=$?
+  kill "$xserver" 2>/dev/null || true
+  wait "$xserver" 2>/dev/null || true
+  return "$status"
+}
+
+# Starts a virtual X server on a display number the server picks itself (so that sessions started at the
+# same moment never share one), exports DISPLAY and sets $xserver to its process.
+e2e_start_display() {
+  local folder="$1"
+  : >"$folder/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  xserver=$!
+  # The server writes its display number once it accepts connections.
+  for _ in $(seq 1 300); do
+    if [ -s "$folder/display" ] && grep -q '^[0-9][0-9]*$' "$folder/display"; then
+      export DISPLAY=":$(cat "$folder/display")"
+      return 0
+    fi
+    kill -0 "$xserver" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "The virtual X server did not start:" >&2
+  cat "$folder/xvfb.log" >&2
+  return 1
 }
 
 # A port on 127.0.0.1 that nobody listens on (taken from the system, then let go).

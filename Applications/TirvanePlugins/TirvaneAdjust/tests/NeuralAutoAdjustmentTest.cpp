@@ -238,8 +238,9 @@ TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoTa
             },
             30000));
         EXPECT_EQ(m_document->statistics.Count(AUTO_ADJUST_APPLIED), ++runs);
-        if (c.values != Values{})
+        if (c.values != Values{}) {
             EXPECT_NE(Picture(), original);
+        }
     }
     EXPECT_TRUE(m_bus.thrown.empty());
 

@@ -118,8 +118,9 @@ TEST_F(CopyPasteToolWidgetTest, APastedPictureIsCutToItsVisiblePixels)
         EXPECT_EQ(trimmed.get() == frame.get(), c.same);
         EXPECT_EQ(QSize(int(trimmed->GetFrameInfo()->width), int(trimmed->GetFrameInfo()->height)),
                   c.expected);
-        if (c.picture.hasAlphaChannel())
+        if (c.picture.hasAlphaChannel()) {
             EXPECT_EQ(Util::ImageUtils::FrameToImage(trimmed).pixelColor(0, 0), QColor(Qt::red));
+        }
     }
 
     // A fully transparent paste adds nothing.

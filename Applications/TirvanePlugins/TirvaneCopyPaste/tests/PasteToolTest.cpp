@@ -132,8 +132,9 @@ TEST_F(PasteToolTest, DroppingKeysAndActionsRemoveTheItemOnce)
         EXPECT_TRUE(WaitFor([&] { return Pasted().size() == (c.dropped ? 0u : 1u); }));
         // One removal, one step.
         EXPECT_EQ(Drawer()->GetStepCount(), steps + (c.dropped ? 1u : 0u));
-        if (!c.dropped)
+        if (!c.dropped) {
             EXPECT_TRUE(Key(Qt::Key_Escape));
+        }
         ASSERT_TRUE(WaitFor([&] { return Pasted().empty(); }));
     }
 }

@@ -149,8 +149,9 @@ TEST_F(SelectionToolsTest, CopyCutAndDeleteOverTheBus)
         EXPECT_EQ(ImagePixel(30, 20).alpha(), c.cut ? 0 : 255);
         EXPECT_EQ(ImagePixel(100, 60).alpha(), 255);
         EXPECT_EQ(bool(tool.GetContours()), !c.cut);
-        if (c.cut)
+        if (c.cut) {
             EXPECT_EQ(bus.copyEnabled.back(), 0);
+        }
         EXPECT_EQ(bus.Tracked(Statistics::NAME_COPYPASTE_APPLIED, c.tracked ? *c.tracked : std::string()),
                   c.tracked ? 1 : 0);
         if (c.cut) {

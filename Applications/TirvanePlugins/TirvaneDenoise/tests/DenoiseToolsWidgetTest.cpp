@@ -398,7 +398,7 @@ TEST_F(DenoiseToolsWidgetTest, UserPresetsComeAndGoOnTheirOwnTab)
         }
     }
 
-    for (const QString press : {QStringLiteral("No"), QStringLiteral("Yes")}) {
+    for (const QString& press : {QStringLiteral("No"), QStringLiteral("Yes")}) {
         const int rows = PresetModel().rowCount(user);
         Testing::Answer answer;
         answer.press = press;

@@ -229,9 +229,10 @@ protected:
         Drawer()->StoreShape(DovizIded::ShapeInfo(record), stored);
         const int id = stored->id;
         // The document's event reaches the drawing tool on a later turn of the event loop.
-        if (record.GetShapeType() != DovizIded::ShapeTypeGroup)
+        if (record.GetShapeType() != DovizIded::ShapeTypeGroup) {
             EXPECT_TRUE(
                 Zelbor::Testing::WaitForCondition([&] { return Tool() && Tool()->GetItem(id); }, 5000));
+        }
         Settle();
         return id;
     }

@@ -137,7 +137,7 @@ TEST_F(DownloadableResourceTest, AForcedFetchThatFailsKeepsTheLocalCopy)
 // is: the failure is reported and nothing is lost.
 TEST_F(DownloadableResourceTest, ALocalCopyThatFailsItsCheckOfflineIsKept)
 {
-    MediaScope media(QString());
+    MediaScope media{QString()};
     ASSERT_TRUE(WriteFile(MediaScope::Folder("configs") + "/libraries.json", Config({{"X", Crc("model")}})));
     ASSERT_TRUE(WriteFile(Library("X.dat"), "other"));
     DownloadableResource resource;

@@ -108,8 +108,9 @@ TEST_F(GallerySettingsControlsTest, NamesChooseTheControlAndUnknownOnesAreSkippe
         EXPECT_EQ(dynamic_cast<ColorPickerWidgetLabeled*>(control) != nullptr, expected.picker)
             << expected.name;
         EXPECT_EQ(controls.GetLines(expected.name).size(), expected.lines) << expected.name;
-        if (control)
+        if (control) {
             EXPECT_EQ(control->GetWidget()->objectName().toStdString(), expected.name);
+        }
     }
     // In the layout, in description order, lines where asked.
     std::vector<std::string> order;

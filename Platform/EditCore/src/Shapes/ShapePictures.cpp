@@ -37,14 +37,6 @@ Conf::FrameInfo SizeOf(int width, int height)
     return info;
 }
 
-SP<Proc::IDataVideo> FromMat(const cv::Mat& pixels)
-{
-    SP<Proc::IDataVideo> frame =
-        FrameTools::CreateFrame(FrameTools::WORKING_FORMAT, SizeOf(pixels.cols, pixels.rows));
-    pixels.copyTo(FrameTools::PixelView(*frame));
-    return frame;
-}
-
 // The object's coverage for each selection value.
 cv::Mat CoverageTable()
 {
