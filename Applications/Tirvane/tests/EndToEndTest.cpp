@@ -1805,8 +1805,14 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     };
     std::vector<QColor> shownRemoved;
     // The removed result is remembered once the view has settled on it: a busy machine may still show
-    // the marks of step 1 around the disc when the document already holds the result.
+    // the marks of step 1 around the disc when the document already holds the result, or the removed
+    // background in grey before the view shows it transparent, over its own backdrop.
     SettledView removedSettled(clearOfTheObject);
+    const auto transparentShown = [&] {
+        const QColor backdrop = run.View()->palette().color(run.View()->backgroundRole());
+        const std::vector<QColor> shown = clearOfTheObject();
+        return std::all_of(shown.begin(), shown.end() - 1, [&](const QColor& c) { return c == backdrop; });
+    };
 
     run.AddStepsToTheTool(scenario);
     scenario.Add(
@@ -1859,7 +1865,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         [&] {
             return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
                    qAlpha(run.Frame().pixel(20, 20)) == 0 && qAlpha(run.Frame().pixel(400, 300)) == 255 &&
-                   NearColour(at(0.5, 0.5), red) && removedSettled();
+                   NearColour(at(0.5, 0.5), red) && transparentShown() && removedSettled();
         },
         [&] {
             shownRemoved = removedSettled.last;
