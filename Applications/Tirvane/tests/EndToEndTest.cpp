@@ -1805,8 +1805,8 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     };
     std::vector<QColor> shownRemoved;
     // The removed result is remembered once the view has settled on it: a busy machine may still show
-    // the marks of step 1 around the disc when the document already holds the result, or the removed
-    // background in grey before the view shows it transparent, over its own backdrop.
+    // the marks of step 1 around the disc, or the photo's grey without them, when the document already
+    // holds the result: the removed background shows the view's backdrop through it.
     SettledView removedSettled(clearOfTheObject);
     const auto transparentShown = [&] {
         const QColor backdrop = run.View()->palette().color(run.View()->backgroundRole());
