@@ -56,6 +56,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -471,15 +472,31 @@ bool EditEnabled(MainWindow& window, const QString& text)
     return action && action->isEnabled();
 }
 
-// The Edit menu's Undo and Redo, triggered.
+// The Edit menu's Undo and Redo, triggered as a user does once the menu offers them: the menu follows
+// the document through its events, so on a busy machine it may offer a step a moment after the document
+// has it.
+void TriggerEditAction(MainWindow& window, const QString& text, const char* what)
+{
+    QAction* action = MenuAction(*window.Form().menuEdit, text);
+    ASSERT_NE(action, nullptr) << what;
+    QElapsedTimer waited;
+    waited.start();
+    while (!action->isEnabled() && waited.elapsed() < 10000) {
+        QEventLoop pause;
+        QTimer::singleShot(20, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    Trigger(action, what);
+}
+
 void Undo(MainWindow& window)
 {
-    Trigger(MenuAction(*window.Form().menuEdit, QStringLiteral("Undo changes")), "Undo");
+    TriggerEditAction(window, QStringLiteral("Undo changes"), "Undo");
 }
 
 void Redo(MainWindow& window)
 {
-    Trigger(MenuAction(*window.Form().menuEdit, QStringLiteral("Redo changes")), "Redo");
+    TriggerEditAction(window, QStringLiteral("Redo changes"), "Redo");
 }
 
 // Ctrl+S over the opened file, answering its question with Yes; and whether the document is saved.
@@ -1425,6 +1442,9 @@ public:
         return {shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.25)};
     }
 
+    // What the view shows where the photo is transparent.
+    QColor Backdrop() const { return View()->palette().color(View()->backgroundRole()); }
+
     // What the view showed at step 2, the edges adjusted, before the background was removed.
     std::vector<QColor> shownWithEdges;
 
@@ -1639,8 +1659,10 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
     scenario.Add(
         "the grey is transparent",
         [&] {
+            // A busy machine may still show the photo's grey when the document holds the result.
             return run.Page() == 2 && RemovesBackground(run.Drawer()) &&
-                   qAlpha(run.Frame().pixel(20, 20)) == 0 && settled();
+                   qAlpha(run.Frame().pixel(20, 20)) == 0 && run.Shown().front() == run.Backdrop() &&
+                   settled();
         },
         [&] {
             shownInStepThree = settled.last;
@@ -1648,7 +1670,11 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Click(run.Button("applyToolButton"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()) && settled(); },
+        "applied",
+        [&] {
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) &&
+                   run.Shown().front() == run.Backdrop() && settled();
+        },
         [&] {
             applied = run.Frame();
             EXPECT_EQ(qAlpha(applied.pixel(20, 20)), 0);
@@ -1809,9 +1835,9 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
     // holds the result: the removed background shows the view's backdrop through it.
     SettledView removedSettled(clearOfTheObject);
     const auto transparentShown = [&] {
-        const QColor backdrop = run.View()->palette().color(run.View()->backgroundRole());
         const std::vector<QColor> shown = clearOfTheObject();
-        return std::all_of(shown.begin(), shown.end() - 1, [&](const QColor& c) { return c == backdrop; });
+        return std::all_of(shown.begin(), shown.end() - 1,
+                           [&](const QColor& c) { return c == run.Backdrop(); });
     };
 
     run.AddStepsToTheTool(scenario);
