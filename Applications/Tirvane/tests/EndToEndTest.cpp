@@ -108,8 +108,9 @@ using Testing::QuadrantPhoto;
 
 // How far a shown or saved colour may lie from the expected one, in each channel.
 constexpr int COLOUR_TOLERANCE = 6;
-// The longest a step waits for what it expects; the status the loop ends with when one gives up.
-constexpr qint64 STEP_PATIENCE_MS = 60000;
+// The longest a step waits for what it expects (a neural step on a busy two-core machine takes a good
+// part of a minute); the status the loop ends with when one gives up.
+constexpr qint64 STEP_PATIENCE_MS = 120000;
 constexpr int GAVE_UP_STATUS = 99;
 
 bool NearColour(const QColor& seen, const QColor& expected)
