@@ -147,6 +147,8 @@ std::vector<DiscPoint> Disc(int radius)
             point.towardsX = static_cast<float>(-dx);
             point.towardsY = static_cast<float>(-dy);
             const float squared = point.towardsX * point.towardsX + point.towardsY * point.towardsY;
+            // Colour pixels take the root in double precision, single samples in single precision: the
+            // terms differ in the last bit for many offsets, and each kind must match its own.
             if (CHANNELS == 3)
                 point.distanceTerm =
                     static_cast<float>(1.0 / (squared * std::sqrt(static_cast<double>(squared))));
@@ -193,7 +195,7 @@ void MarkHole(const cv::Mat& mask, Grid& grid, std::vector<int>& front)
     }
 }
 
-// Marches outwards from the front over the known pixels within radius (in both directions) of the hole
+// Marches outwards from the front over the known pixels within radius rows and columns of the hole
 // and gives them negative times, so that the filling weighs neighbours by how far from the front they
 // lie on either side of it.
 void MarchOutwards(Grid& grid, const std::vector<int>& front, int radius)
@@ -265,6 +267,7 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
             const int centre = Neighbour(current, width, q);
             const int i = centre / width;
             const int j = centre % width;
+            // The image's first row and column are filled too; the grid's border is never unknown.
             if (i <= 0 || j <= 0 || i > height - 1 || j > width - 1)
                 continue;
             if (state[centre] != UNKNOWN)
