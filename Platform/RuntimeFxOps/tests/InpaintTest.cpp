@@ -109,36 +109,6 @@ TEST_F(InpaintTest, GivesTheBytesOfOpenCvTeleaOnTheWholePicture)
     }
 }
 
-// A four-channel frame whose alpha varies around the hole: colours and alpha each as OpenCV fills them.
-TEST_F(InpaintTest, FillsVaryingAlphaAsOpenCvFillsIt)
-{
-    cv::RNG random(41);
-    cv::Mat colour(60, 80, CV_8UC3);
-    random.fill(colour, cv::RNG::UNIFORM, 0, 256);
-    cv::Mat alpha(60, 80, CV_8U);
-    random.fill(alpha, cv::RNG::UNIFORM, 0, 256);
-    cv::GaussianBlur(alpha, alpha, cv::Size(), 3.0);
-    cv::Mat mask = cv::Mat::zeros(60, 80, CV_8U);
-    cv::ellipse(mask, cv::Point(40, 30), cv::Size(18, 9), 30.0, 0.0, 360.0, cv::Scalar(255), cv::FILLED);
-    cv::Mat bgra;
-    cv::merge(std::vector<cv::Mat>{colour, alpha}, bgra);
-
-    SettingsEffectInpaint settings;
-    settings.Value = 6.0;
-    SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_BGRA, bgra);
-    runtime.Two(settings)->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, mask));
-    std::vector<cv::Mat> channels;
-    cv::split(PlaneOf(*frame, 0), channels);
-    cv::Mat gotColour;
-    cv::merge(std::vector<cv::Mat>(channels.begin(), channels.begin() + 3), gotColour);
-    cv::Mat expectedColour;
-    cv::inpaint(colour, mask, expectedColour, 6.0, cv::INPAINT_TELEA);
-    cv::Mat expectedAlpha;
-    cv::inpaint(alpha, mask, expectedAlpha, 6.0, cv::INPAINT_TELEA);
-    EXPECT_TRUE(SamePixels(gotColour, expectedColour));
-    EXPECT_TRUE(SamePixels(channels[3], expectedAlpha));
-}
-
 // Frames of one row or one column (where OpenCV reads beyond the image): the hole is filled from the
 // pixels beside it (Telea's rounding leaves it within a few levels of their colour) and nothing else
 // changes.

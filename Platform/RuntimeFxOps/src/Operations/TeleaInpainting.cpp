@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +131,9 @@ struct DiscPoint
     float towardsX;
     float towardsY;
     float distanceTerm;
+    // Offsets in the grid and in the image's bytes, once the sizes are known.
+    int cell = 0;
+    std::ptrdiff_t bytes = 0;
 };
 
 // The pixels within radius of the centre (the centre left out) in row order, as the filling visits them.
@@ -250,9 +254,14 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
     const int height = grid.height;
     std::uint8_t* const state = grid.state.data();
     float* const time = grid.time.data();
-    const std::vector<DiscPoint> disc = Disc<CHANNELS>(radius);
+    std::vector<DiscPoint> disc = Disc<CHANNELS>(radius);
     uchar* const pixels = image.ptr<uchar>(0);
     const std::size_t step = image.step[0];
+    const auto rowBytes = static_cast<std::ptrdiff_t>(step);
+    for (DiscPoint& point : disc) {
+        point.cell = point.dy * width + point.dx;
+        point.bytes = point.dy * rowBytes + point.dx * CHANNELS;
+    }
     auto at = [pixels, step](int row, int column) {
         return pixels + static_cast<std::size_t>(row) * step + static_cast<std::size_t>(column) * CHANNELS;
     };
@@ -298,76 +307,82 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
             float sumX[CHANNELS] = {};
             float sumY[CHANNELS] = {};
             float weights = 1.0e-20f;
-            // Away from the image's edges every disc pixel and its neighbours lie inside; near them the
-            // disc is clipped to the image and the rows and columns next to an edge read as the filling
-            // has always read them there.
-            const bool inner =
-                i - radius >= 2 && j - radius >= 2 && i + radius <= height - 3 && j + radius <= width - 3;
-            for (const DiscPoint& point : disc) {
-                const int k = i + point.dy;
-                const int l = j + point.dx;
-                if (!inner && !(k > 0 && l > 0 && k < height - 1 && l < width - 1))
-                    continue;
-                const int index = centre + point.dy * width + point.dx;
-                if (state[index] == UNKNOWN)
-                    continue;
-                // One division in single precision: the quotient rounded to double and then to float is
-                // the quotient rounded to float.
+            // The weight of a known disc pixel: its direction from the front, its distance and how close its
+            // arrival is. One division in single precision: the quotient rounded to double and then to
+            // float is the quotient rounded to float.
+            const auto weigh = [&](const DiscPoint& point, int index) {
                 const float level = 1.0f / (1.0f + std::fabs(time[index] - arrival));
                 float direction = point.towardsX * slopeX + point.towardsY * slopeY;
                 if (std::fabs(direction) <= 0.01)
                     direction = 0.000001f;
-                const float weight = std::fabs(point.distanceTerm * level * direction);
-
-                const bool knownRight = state[index + 1] != UNKNOWN;
-                const bool knownLeft = state[index - 1] != UNKNOWN;
-                const bool knownBelow = state[index + width] != UNKNOWN;
-                const bool knownAbove = state[index - width] != UNKNOWN;
-                // Rows and columns of the image (the grid's less one) of the pixel and of the neighbours
-                // its gradient is taken from. Next to an edge the pixel is read one row or column further
-                // in and the far neighbour one short, as the filling has always read them there; an image
-                // of one row or column is not read beyond.
-                int row = k - 1;
-                int below = row;
-                int column = l - 1;
-                int right = column;
-                if (!inner) {
-                    row += k == 1 ? 1 : 0;
-                    below -= k == height - 2 ? 1 : 0;
-                    column += l == 1 ? 1 : 0;
-                    right -= l == width - 2 ? 1 : 0;
-                }
-                int rowBelow = knownBelow ? below + 1 : below;
-                int rowAbove = knownAbove ? row - 1 : row;
-                int columnRight = knownRight ? right + 1 : right;
-                int columnLeft = knownLeft ? column - 1 : column;
-                if (!inner) {
-                    const auto clampRow = [height](int& r) { r = std::min(std::max(r, 0), height - 3); };
-                    const auto clampColumn = [width](int& c) { c = std::min(std::max(c, 0), width - 3); };
-                    clampRow(row);
-                    clampRow(rowBelow);
-                    clampRow(rowAbove);
-                    clampColumn(column);
-                    clampColumn(columnRight);
-                    clampColumn(columnLeft);
-                }
-                const uchar* own = at(row, column);
-                const uchar* rightPixel = at(row, columnRight);
-                const uchar* leftPixel = at(row, columnLeft);
-                const uchar* belowPixel = at(rowBelow, column);
-                const uchar* abovePixel = at(rowAbove, column);
-                const float scaleX = knownRight && knownLeft ? 2.0f : (knownRight || knownLeft ? 1.0f : 0.0f);
-                const float scaleY =
-                    knownBelow && knownAbove ? 2.0f : (knownBelow || knownAbove ? 1.0f : 0.0f);
+                return std::fabs(point.distanceTerm * level * direction);
+            };
+            // Adds a known disc pixel's samples and its gradient (from the samples beside it, counted twice
+            // across both neighbours, once from the pixel to one, not at all without any), in disc order.
+            const auto add = [&](const DiscPoint& point, float weight, const uchar* own, const uchar* right,
+                                 const uchar* left, const uchar* below, const uchar* above, float scaleX,
+                                 float scaleY) {
 #pragma GCC unroll 3
                 for (int c = 0; c < CHANNELS; ++c) {
-                    const float gradX = static_cast<float>(rightPixel[c] - leftPixel[c]) * scaleX;
-                    const float gradY = static_cast<float>(belowPixel[c] - abovePixel[c]) * scaleY;
+                    const float gradX = static_cast<float>(right[c] - left[c]) * scaleX;
+                    const float gradY = static_cast<float>(below[c] - above[c]) * scaleY;
                     sumI[c] += weight * static_cast<float>(own[c]);
                     sumX[c] -= weight * (gradX * point.towardsX);
                     sumY[c] -= weight * (gradY * point.towardsY);
                 }
                 weights += weight;
+            };
+            const auto scale = [](bool first, bool second) {
+                return first && second ? 2.0f : (first || second ? 1.0f : 0.0f);
+            };
+
+            if (i - radius >= 2 && j - radius >= 2 && i + radius <= height - 3 && j + radius <= width - 3) {
+                // Away from the image's edges every disc pixel and its neighbours lie inside.
+                const uchar* const middle = at(i - 1, j - 1);
+                for (const DiscPoint& point : disc) {
+                    const int index = centre + point.cell;
+                    if (state[index] == UNKNOWN)
+                        continue;
+                    const bool right = state[index + 1] != UNKNOWN;
+                    const bool left = state[index - 1] != UNKNOWN;
+                    const bool below = state[index + width] != UNKNOWN;
+                    const bool above = state[index - width] != UNKNOWN;
+                    const uchar* own = middle + point.bytes;
+                    add(point, weigh(point, index), own, right ? own + CHANNELS : own,
+                        left ? own - CHANNELS : own, below ? own + rowBytes : own,
+                        above ? own - rowBytes : own, scale(right, left), scale(below, above));
+                }
+            } else {
+                // Near them the disc is clipped to the image. The pixels of the rows and columns next to an
+                // edge are read one row or column further in and their far neighbours one short, as the
+                // filling has always read them there; an image of one row or column is not read beyond.
+                const auto clampRow = [height](int r) { return std::min(std::max(r, 0), height - 3); };
+                const auto clampColumn = [width](int c) { return std::min(std::max(c, 0), width - 3); };
+                for (const DiscPoint& point : disc) {
+                    const int k = i + point.dy;
+                    const int l = j + point.dx;
+                    if (k <= 0 || l <= 0 || k >= height - 1 || l >= width - 1)
+                        continue;
+                    const int index = centre + point.cell;
+                    if (state[index] == UNKNOWN)
+                        continue;
+                    const bool right = state[index + 1] != UNKNOWN;
+                    const bool left = state[index - 1] != UNKNOWN;
+                    const bool below = state[index + width] != UNKNOWN;
+                    const bool above = state[index - width] != UNKNOWN;
+                    const int row = k - 1 + (k == 1 ? 1 : 0);
+                    const int nearRow = k - 1 - (k == height - 2 ? 1 : 0);
+                    const int column = l - 1 + (l == 1 ? 1 : 0);
+                    const int nearColumn = l - 1 - (l == width - 2 ? 1 : 0);
+                    const int ownRow = clampRow(row);
+                    const int ownColumn = clampColumn(column);
+                    add(point, weigh(point, index), at(ownRow, ownColumn),
+                        at(ownRow, clampColumn(right ? nearColumn + 1 : nearColumn)),
+                        at(ownRow, clampColumn(left ? column - 1 : column)),
+                        at(clampRow(below ? nearRow + 1 : nearRow), ownColumn),
+                        at(clampRow(above ? row - 1 : row), ownColumn), scale(right, left),
+                        scale(below, above));
+                }
             }
             uchar* target = at(i - 1, j - 1);
             for (int c = 0; c < CHANNELS; ++c) {
