@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -332,6 +333,11 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
                 }
                 weights += weight;
             };
+            // Which of a pixel's neighbours are known: right, left, below, above.
+            const auto knownAround = [state, width](int index) {
+                return std::array<bool, 4>{state[index + 1] != UNKNOWN, state[index - 1] != UNKNOWN,
+                                           state[index + width] != UNKNOWN, state[index - width] != UNKNOWN};
+            };
             const auto scale = [](bool first, bool second) {
                 return first && second ? 2.0f : (first || second ? 1.0f : 0.0f);
             };
@@ -343,10 +349,7 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
                     const int index = centre + point.cell;
                     if (state[index] == UNKNOWN)
                         continue;
-                    const bool right = state[index + 1] != UNKNOWN;
-                    const bool left = state[index - 1] != UNKNOWN;
-                    const bool below = state[index + width] != UNKNOWN;
-                    const bool above = state[index - width] != UNKNOWN;
+                    const auto [right, left, below, above] = knownAround(index);
                     const uchar* own = middle + point.bytes;
                     add(point, weigh(point, index), own, right ? own + CHANNELS : own,
                         left ? own - CHANNELS : own, below ? own + rowBytes : own,
@@ -366,10 +369,7 @@ void FillInwards(cv::Mat& image, Grid& grid, const std::vector<int>& front, int 
                     const int index = centre + point.cell;
                     if (state[index] == UNKNOWN)
                         continue;
-                    const bool right = state[index + 1] != UNKNOWN;
-                    const bool left = state[index - 1] != UNKNOWN;
-                    const bool below = state[index + width] != UNKNOWN;
-                    const bool above = state[index - width] != UNKNOWN;
+                    const auto [right, left, below, above] = knownAround(index);
                     const int row = k - 1 + (k == 1 ? 1 : 0);
                     const int nearRow = k - 1 - (k == height - 2 ? 1 : 0);
                     const int column = l - 1 + (l == 1 ? 1 : 0);
