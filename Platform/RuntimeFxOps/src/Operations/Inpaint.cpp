@@ -1,11 +1,11 @@
 #include "OperationTable.h"
 #include "OperationTwoInput.h"
 #include "PlaneMats.h"
+#include "TeleaInpainting.h"
 
 #include <PictureParams/SettingsEffectInpaint.h>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/photo.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +21,11 @@ using Proc::SettingsEffectInpaint;
 // Pixels around the masked area that inpainting reads besides the radius itself.
 constexpr int MARGIN = 2;
 
-// Inpaints the samples of one image (one or three channels) under the mask, in place.
+// Inpaints the samples of one image (one or three channels) under the mask, in place: the bytes of
+// cv::inpaint by Telea's method.
 void InpaintImage(cv::Mat& image, const cv::Mat& mask, double radius)
 {
-    cv::inpaint(image, mask, image, radius, cv::INPAINT_TELEA);
+    InpaintTelea(image, mask, radius);
 }
 
 // Fills a further channel (alpha) under the mask: with its one value when every pixel around the hole has
