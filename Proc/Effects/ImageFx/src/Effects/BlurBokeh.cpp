@@ -259,14 +259,47 @@ IMAGEFX_TARGET_AVX2 std::uint32_t BlendOpaqueRowAvx2(std::uint8_t* target, const
 }
 #endif
 
+#if IMAGEFX_AVX512_DISPATCH && MEDIACORE_BYTE_LERP_AVX512
+// BlendOpaqueRow sixteen pixels at a time in integers, the alpha bytes left out of the blend; returns the
+// pixels done, or n + 1 at a pixel not opaque. (GCC 12 warns of its intrinsics' undefined starting values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+MEDIACORE_TARGET_AVX512 std::uint32_t BlendOpaqueRowAvx512(std::uint8_t* target, const std::uint8_t* source,
+                                                           const std::uint8_t* mask, std::uint32_t n,
+                                                           unsigned opacity)
+{
+    const __m512i opaque = _mm512_set1_epi8(-1);
+    const __mmask64 alphas = 0x8888888888888888ull;
+    const __m512i scale = _mm512_set1_epi32(static_cast<int>(opacity));
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(source + 4 * i);
+        if (_mm512_mask_cmpneq_epi8_mask(alphas, s, opaque) != 0)
+            return n + 1;
+        const __m512i weights = _mm512_mullo_epi32(
+            _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i))), scale);
+        std::uint8_t* t = target + 4 * i;
+        _mm512_storeu_si512(t, ByteLerpSixteenColoursAvx512(_mm512_loadu_si512(t), s, weights, opaque));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+#endif
+
 // n four-byte pixels (alpha last) of target moved toward those of source as BlendRow moves them, the
 // alpha of each made opaque. False, with the row partly done, when a pixel of source is not opaque.
 bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* mask,
                     std::uint32_t n, unsigned opacity)
 {
     std::uint32_t i = 0;
+#if IMAGEFX_AVX512_DISPATCH && MEDIACORE_BYTE_LERP_AVX512
+    if (CpuDispatch::HasAvx512Vbmi())
+        i = BlendOpaqueRowAvx512(target, source, mask, n, opacity);
+    else
+#endif
 #if IMAGEFX_AVX2_DISPATCH
-    if (CpuDispatch::HasAvx2())
+        if (CpuDispatch::HasAvx2())
         i = BlendOpaqueRowAvx2(target, source, mask, n, opacity);
 #endif
     if (i > n)
@@ -498,8 +531,9 @@ private:
         const int red =
             sharp.GetPixelFormat() == PIX_FMT_RGB24 || sharp.GetPixelFormat() == PIX_FMT_RGBA ? 0 : 2;
         // The enlarged rows go into the result, their gray into a frame of its own, in the first pass; the
-        // second blends them in place. Each enlarged row is made in a buffer the thread keeps (of this size
-        // each would take fresh pages), as it may go one pixel beyond the frame's width.
+        // second blends them in place. An enlarged row one pixel wider than the frame is made in a buffer
+        // the thread keeps (of this size each would take fresh pages) and copied; others straight into the
+        // result.
         SP<IDataVideo> result =
             GetFrameFactory()->CreateDataVideo(sharp.GetPixelFormat(), sharp.GetFrameInfo());
         const Plane target = result->GetPlane(0);
@@ -510,15 +544,20 @@ private:
         std::mutex merging;
         ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
             thread_local std::vector<std::uint8_t> enlarged;
-            enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
+            if (size.width != width)
+                enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
             CubicEnlarger::Rows rows(enlarger);
             std::array<std::array<std::uint32_t, 256>, 4> counts{};
             for (int y = band.start; y < band.end; ++y) {
                 const auto row = static_cast<std::uint32_t>(y);
-                rows.Make(y, enlarged.data());
-                std::memcpy(target.GetOffsetPtr(0, row), enlarged.data(),
-                            static_cast<std::size_t>(width) * bytes);
-                GrayRow(enlarged.data(), bytes, red, gray.GetOffsetPtr(0, row), width);
+                std::uint8_t* const into = target.GetOffsetPtr(0, row);
+                if (size.width == width) {
+                    rows.Make(y, into);
+                } else {
+                    rows.Make(y, enlarged.data());
+                    std::memcpy(into, enlarged.data(), static_cast<std::size_t>(width) * bytes);
+                }
+                GrayRow(into, bytes, red, gray.GetOffsetPtr(0, row), width);
                 CountBytes(gray.GetOffsetPtr(0, row), static_cast<std::uint32_t>(width), counts);
             }
             const std::lock_guard<std::mutex> lock(merging);
