@@ -396,22 +396,30 @@ TEST(BlurBokehTest, EnlargesMeasuresAndBlendsAsTheRuntimesEffectsDo)
 TEST(BlurBokehTest, FourBytePixelsAsConvertedFrames)
 {
     const ScaledShape shape;
-    for (const int format : {PIX_FMT_BGRA, PIX_FMT_RGBA}) {
-        for (const bool opaque : {true, false}) {
-            SCOPED_TRACE(std::to_string(format) + (opaque ? " opaque" : " translucent"));
-            const SP<IDataVideo> frame = Photo(format, 1200, 900, [&](std::uint32_t x, std::uint32_t y) {
-                return opaque || (x + y) % 500 != 7 ? 255 : 100;
-            });
-            BokehFixture f(shape.picture);
-            f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
-            const SP<IDataVideo> out = f.Run(frame);
-            ASSERT_EQ(out->GetPixelFormat(), format);
-            BokehFixture three(shape.picture);
-            three.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
-            const SP<IDataVideo> expected =
-                Convert(three.Run(Convert(frame, {PIX_FMT_RGB24, PIX_FMT_BGR24})), {format});
-            EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
-        }
+    struct Case
+    {
+        int format;
+        std::uint32_t width;  // odd: a tail on each row beyond the vector steps
+        bool opaque;
+    };
+    for (const Case& c :
+         {Case{PIX_FMT_BGRA, 1200, true}, Case{PIX_FMT_BGRA, 1200, false}, Case{PIX_FMT_RGBA, 1200, true},
+          Case{PIX_FMT_RGBA, 1200, false}, Case{PIX_FMT_BGRA, 1199, true}, Case{PIX_FMT_RGBA, 1199, true}}) {
+        const int format = c.format;
+        SCOPED_TRACE(std::to_string(format) + " " + std::to_string(c.width) +
+                     (c.opaque ? " opaque" : " translucent"));
+        const SP<IDataVideo> frame = Photo(format, c.width, 900, [&](std::uint32_t x, std::uint32_t y) {
+            return c.opaque || (x + y) % 500 != 7 ? 255 : 100;
+        });
+        BokehFixture f(shape.picture);
+        f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+        const SP<IDataVideo> out = f.Run(frame);
+        ASSERT_EQ(out->GetPixelFormat(), format);
+        BokehFixture three(shape.picture);
+        three.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+        const SP<IDataVideo> expected =
+            Convert(three.Run(Convert(frame, {PIX_FMT_RGB24, PIX_FMT_BGR24})), {format});
+        EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
     }
 }
 

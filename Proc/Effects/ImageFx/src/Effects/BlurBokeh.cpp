@@ -43,18 +43,63 @@ int BokehOpacity(double strength)
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
 }
 
+constexpr unsigned GRAY_RED = 77;
+constexpr unsigned GRAY_GREEN = 150;
+constexpr unsigned GRAY_BLUE = 29;
+
+#if IMAGEFX_AVX512_DISPATCH
+// GrayRow of four-byte pixels, 64 at a time, with the weights of the first and third bytes given; returns
+// the pixels done. Each pixel's 32-bit lane holds its first and third bytes as 16-bit halves, weighed and
+// summed by one multiply-add, and its second byte by another.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw"))) inline __m512i GraySixteenAvx512(const std::uint8_t* pixels,
+                                                                             const __m512i& outer)
+{
+    const __m512i v = _mm512_loadu_si512(pixels);
+    const __m512i sum =
+        _mm512_add_epi32(_mm512_madd_epi16(_mm512_and_si512(v, _mm512_set1_epi32(0x00FF00FF)), outer),
+                         _mm512_madd_epi16(_mm512_and_si512(_mm512_srli_epi32(v, 8), _mm512_set1_epi32(0xFF)),
+                                           _mm512_set1_epi32(static_cast<int>(GRAY_GREEN))));
+    return _mm512_srli_epi32(_mm512_add_epi32(sum, _mm512_set1_epi32(128)), 8);
+}
+
+__attribute__((target("avx512f,avx512bw"))) int GrayFourByteRowAvx512(const std::uint8_t* row, unsigned first,
+                                                                      unsigned third, std::uint8_t* gray,
+                                                                      int n)
+{
+    const __m512i outer = _mm512_set1_epi32(static_cast<int>(first | third << 16));
+    // Packing works within 128-bit quarters: the quarters put back in order after it.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    int x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const std::uint8_t* p = row + 4 * x;
+        const __m512i words0 =
+            _mm512_packus_epi32(GraySixteenAvx512(p, outer), GraySixteenAvx512(p + 64, outer));
+        const __m512i words1 =
+            _mm512_packus_epi32(GraySixteenAvx512(p + 128, outer), GraySixteenAvx512(p + 192, outer));
+        _mm512_storeu_si512(gray + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(words0, words1)));
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The runtime's gray of packed pixels (BT.601 luma in 256ths, as its colour-space converter makes it) of n
 // pixels of bytes bytes each, the red byte at red and the blue at 2 - red.
 void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, int n)
 {
-    const unsigned redWeight = 77;
-    const unsigned blueWeight = 29;
-    const unsigned first = red == 0 ? redWeight : blueWeight;
-    const unsigned third = red == 0 ? blueWeight : redWeight;
+    const unsigned first = red == 0 ? GRAY_RED : GRAY_BLUE;
+    const unsigned third = red == 0 ? GRAY_BLUE : GRAY_RED;
     int x = 0;
+#if IMAGEFX_AVX512_DISPATCH
+    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
+        x = GrayFourByteRowAvx512(row, first, third, gray, n);
+#endif
 #if CV_SIMD128
     const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(first));
-    const cv::v_uint16x8 w1 = cv::v_setall_u16(150);
+    const cv::v_uint16x8 w1 = cv::v_setall_u16(static_cast<std::uint16_t>(GRAY_GREEN));
     const cv::v_uint16x8 w2 = cv::v_setall_u16(static_cast<std::uint16_t>(third));
     const cv::v_uint16x8 half = cv::v_setall_u16(128);
     const auto luma = [&](const cv::v_uint8x16& c0, const cv::v_uint8x16& c1, const cv::v_uint8x16& c2) {
@@ -79,7 +124,7 @@ void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, in
 #endif
     for (; x < n; ++x) {
         const std::uint8_t* p = row + bytes * x;
-        gray[x] = static_cast<std::uint8_t>((first * p[0] + 150u * p[1] + third * p[2] + 128u) >> 8);
+        gray[x] = static_cast<std::uint8_t>((first * p[0] + GRAY_GREEN * p[1] + third * p[2] + 128u) >> 8);
     }
 }
 
