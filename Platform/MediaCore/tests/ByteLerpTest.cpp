@@ -27,6 +27,12 @@ MEDIACORE_TARGET_AVX512 void LerpSixteenColours(const std::uint8_t* t, const std
                                           _mm512_loadu_si512(weights), _mm512_loadu_si512(fourth)));
 }
 
+MEDIACORE_TARGET_AVX512 void LerpSixtyFourAtOpacity(std::uint8_t* target, const std::uint8_t* source,
+                                                    unsigned opacity)
+{
+    ByteLerpSixtyFourAtOpacityAvx512(target, _mm512_loadu_si512(source), opacity);
+}
+
 // Every weight from 0 to full, each with pixels of varied bytes (the extremes among them), against the
 // scalar step: each colour byte lands on its own pixel and channel, and the fourth bytes come from fourth.
 TEST(ByteLerpTest, SixteenColoursMatchTheScalarStepAtEveryWeight)
@@ -58,6 +64,27 @@ TEST(ByteLerpTest, SixteenColoursMatchTheScalarStepAtEveryWeight)
             const std::uint8_t expected = i % 4 == 3 ? fourth[i] : ByteLerp(t[i], s[i], weights[i / 4]);
             ASSERT_EQ(out[i], expected) << "byte " << i << " at weight " << weights[i / 4];
         }
+    }
+}
+
+// Every opacity, with the extremes and varied bytes, against the scalar step at weight 255 * opacity.
+TEST(ByteLerpTest, SixtyFourAtOpacityMatchTheScalarStep)
+{
+    if (!RunsAvx512Vbmi())
+        GTEST_SKIP() << "the processor has no AVX-512 byte permutes";
+    std::uint32_t state = 777;
+    std::array<std::uint8_t, 64> t{}, s{}, out{};
+    for (unsigned opacity = 0; opacity <= 255; ++opacity) {
+        for (std::size_t i = 0; i < 64; ++i) {
+            state = state * 1103515245u + 12345u;
+            t[i] = static_cast<std::uint8_t>(i < 2 ? 255 * i : state >> 16);
+            s[i] = static_cast<std::uint8_t>(i < 2 ? 255 * (1 - i) : state >> 24);
+        }
+        out = t;
+        LerpSixtyFourAtOpacity(out.data(), s.data(), opacity);
+        for (std::size_t i = 0; i < 64; ++i)
+            ASSERT_EQ(out[i], ByteLerp(t[i], s[i], 255 * opacity))
+                << "byte " << i << " at opacity " << opacity;
     }
 }
 #endif

@@ -322,9 +322,14 @@ MEDIACORE_TARGET_AVX512 std::uint32_t BlendOpaqueRowAvx512(std::uint8_t* target,
         const __m512i s = _mm512_loadu_si512(source + 4 * i);
         if (_mm512_mask_cmpneq_epi8_mask(alphas, s, opaque) != 0)
             return n + 1;
-        const __m512i weights = _mm512_mullo_epi32(
-            _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i))), scale);
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
         std::uint8_t* t = target + 4 * i;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
+            // The full mask, at the opacity alone (the opaque alphas of both stay opaque).
+            ByteLerpSixtyFourAtOpacityAvx512(t, s, opacity);
+            continue;
+        }
+        const __m512i weights = _mm512_mullo_epi32(_mm512_cvtepu8_epi32(m), scale);
         _mm512_storeu_si512(t, ByteLerpSixteenColoursAvx512(_mm512_loadu_si512(t), s, weights, opaque));
     }
     return i;
