@@ -39,8 +39,8 @@
 // partial opacity in place (exact floating point over every byte). On one thread, beside a Gaussian of
 // 41-48 ms, the blend is about a third of the effect, the enlargement a fifth, the convolution of the small
 // copy, the gray and the histogram about a tenth each. The vignette is one pass over the rows that copies
-// the photo where the mask is clear and blends it with the colour elsewhere; the sketch is the gray conversion and compose's
-// per-byte table; the shape mask the gray bilinear enlargement of its grid.
+// the photo where the mask is clear and blends it with the colour elsewhere; the sketch is the gray
+// conversion and compose's per-byte table; the shape mask the gray bilinear enlargement of its grid.
 //
 // The vignette and the sketch on all (3) cores, each step timed inside the effect at load 14-28, minimum
 // and median of about 40 calls, before the vignette's copy and blend became one pass: its steps were the
@@ -201,6 +201,32 @@ private:
     std::vector<std::uint8_t> m_to;
 };
 
+// The baseline of the vignette: a copy of the photo into a frame the runtime's frame factory hands out,
+// as the effect writes its result into one: both take a buffer from the frame pool, its pages touched by
+// the frames before. (A copy between buffers of its own, outside the pool and off its huge pages, swung
+// from 8.7 to 220 ms under load while the effect did not.)
+class FrameCopyBaseline
+{
+public:
+    FrameCopyBaseline() { Run(); }
+
+    void Run()
+    {
+        const IDataVideo& photo = *MaskFxPhoto();
+        SP<IDataVideo> copy = MaskFxFrames()->CreateDataVideo(photo.GetPixelFormat(), photo.GetFrameInfo());
+        const ConstPlane from = photo.GetPlane(0);
+        const Plane to = copy->GetPlane(0);
+        if (from.stride == to.stride) {
+            std::memcpy(to.data, from.data, static_cast<std::size_t>(from.stride) * from.rows);
+        } else {
+            for (std::uint32_t y = 0; y < from.rows; ++y)
+                std::memcpy(to.GetOffsetPtr(0, y), from.GetOffsetPtr(0, y), from.widthBytes);
+        }
+        benchmark::DoNotOptimize(to.data);
+        benchmark::ClobberMemory();
+    }
+};
+
 // OpenCV's thread count for one benchmark, from its first argument (0: the pool as it is), restored after.
 class ThreadCount
 {
@@ -319,7 +345,9 @@ BENCHMARK(BM_ShapeMask)->Apply(MaskFxThreads);
 // The mask, its extra alpha and the colour frame are made with the first frame and kept after it.
 void BM_Vignette(benchmark::State& state)
 {
-    RunBesideCopy(state, &CreateVignette, SettingsEffectVignette(), 4);
+    const ThreadCount threads(state);
+    FrameCopyBaseline baseline;
+    RunMaskFx(state, &CreateVignette, SettingsEffectVignette(), baseline);
 }
 BENCHMARK(BM_Vignette)->Apply(MaskFxThreads);
 

@@ -15,5 +15,11 @@ int RowBlendBytes(int format);
 void LayOverRow(const std::uint8_t* frame, const std::uint8_t* over, const std::uint8_t* mask,
                 std::uint8_t* target, int n, int bytes);
 
+// LayOverRow with over all of one colour, its first three bytes at colour. stream writes target past the
+// caches (for frames well beyond their size, as a copy of such frames writes), the writes made visible to
+// other threads before the call returns.
+void LayColourOverRow(const std::uint8_t* frame, const std::uint8_t* colour, const std::uint8_t* mask,
+                      std::uint8_t* target, int n, int bytes, bool stream);
+
 }  // namespace Proc
 }  // namespace Zelbor
