@@ -148,14 +148,18 @@ LAY_OVER_TARGET_AVX512 inline __m512i TowardThirtyTwoWordsAvx512(const __m256i& 
         _mm512_add_epi16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_srli_epi16(x, 8)), 8);
 }
 
-// LayColourOverRow of four-byte pixels, sixteen at a time in 512-bit vectors; returns the pixels done.
-LAY_OVER_TARGET_AVX512 int LayColourOverFourByteRowAvx512(const std::uint8_t* frame,
-                                                          const std::uint8_t* colour,
-                                                          const std::uint8_t* mask, std::uint8_t* target,
-                                                          int n, bool stream)
+// LayOverRow of four-byte pixels, sixteen at a time in 512-bit vectors, over all of one colour (its first
+// three bytes at over) or a row; returns the pixels done.
+template <bool ONE_COLOUR>
+LAY_OVER_TARGET_AVX512 int LayOverFourByteRowAvx512(const std::uint8_t* frame, const std::uint8_t* over,
+                                                    const std::uint8_t* mask, std::uint8_t* target, int n,
+                                                    bool stream)
 {
-    const __m512i over = _mm512_cvtepu8_epi16(_mm256_set1_epi32(static_cast<int>(
-        colour[0] | static_cast<unsigned>(colour[1]) << 8 | static_cast<unsigned>(colour[2]) << 16)));
+    const __m512i colour =
+        ONE_COLOUR
+            ? _mm512_cvtepu8_epi16(_mm256_set1_epi32(static_cast<int>(
+                  over[0] | static_cast<unsigned>(over[1]) << 8 | static_cast<unsigned>(over[2]) << 16)))
+            : _mm512_setzero_si512();
     // Byte b of the sixteen pixels takes the mask of pixel b / 4.
     alignas(64) std::uint8_t spread[64];
     for (int b = 0; b < 64; ++b)
@@ -173,9 +177,16 @@ LAY_OVER_TARGET_AVX512 int LayColourOverFourByteRowAvx512(const std::uint8_t* fr
         __m512i r = a;  // mask 0 keeps the frame's pixels
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0xFFFF) {
             const __m512i weights = _mm512_permutexvar_epi8(spreadIndex, _mm512_zextsi128_si512(m));
-            const __m512i low =
-                TowardThirtyTwoWordsAvx512(_mm512_castsi512_si256(a), over, _mm512_castsi512_si256(weights));
-            const __m512i high = TowardThirtyTwoWordsAvx512(_mm512_extracti64x4_epi64(a, 1), over,
+            __m512i overLow = colour;
+            __m512i overHigh = colour;
+            if (!ONE_COLOUR) {
+                const __m512i o = _mm512_loadu_si512(over + 4 * static_cast<std::size_t>(i));
+                overLow = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(o));
+                overHigh = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(o, 1));
+            }
+            const __m512i low = TowardThirtyTwoWordsAvx512(_mm512_castsi512_si256(a), overLow,
+                                                           _mm512_castsi512_si256(weights));
+            const __m512i high = TowardThirtyTwoWordsAvx512(_mm512_extracti64x4_epi64(a, 1), overHigh,
                                                             _mm512_extracti64x4_epi64(weights, 1));
             // The frame's alpha stays.
             r = _mm512_mask_blend_epi8(alphas,
@@ -213,11 +224,16 @@ int RowBlendBytes(int format)
 }
 
 void LayOverRow(const std::uint8_t* frame, const std::uint8_t* over, const std::uint8_t* mask,
-                std::uint8_t* target, int n, int bytes)
+                std::uint8_t* target, int n, int bytes, bool stream)
 {
     int i = 0;
+#if IMAGEFX_AVX512_DISPATCH
+    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
+        i = LayOverFourByteRowAvx512<false>(frame, over, mask, target, n, stream);
+    else
+#endif
 #if IMAGEFX_AVX2_DISPATCH
-    if (CpuDispatch::HasAvx2())
+        if (CpuDispatch::HasAvx2())
         i = LayOverRowAvx2(frame, over, mask, target, n, bytes);
 #endif
     for (; i < n; ++i) {
@@ -235,7 +251,7 @@ void LayColourOverRow(const std::uint8_t* frame, const std::uint8_t* colour, con
     int i = 0;
 #if IMAGEFX_AVX512_DISPATCH
     if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
-        i = LayColourOverFourByteRowAvx512(frame, colour, mask, target, n, stream);
+        i = LayOverFourByteRowAvx512<true>(frame, colour, mask, target, n, stream);
     else
 #endif
 #if IMAGEFX_AVX2_DISPATCH

@@ -115,8 +115,7 @@ protected:
         const ConstPlane mask = static_cast<const IDataVideo&>(*m_maskFrame).GetPlane(0);
         const Plane target = result->GetPlane(0);
         const auto width = static_cast<int>(picture->GetFrameInfo()->width);
-        constexpr std::size_t STREAMED_BYTES = std::size_t{16} << 20;
-        const bool stream = std::size_t{target.widthBytes} * target.rows >= STREAMED_BYTES;
+        const bool stream = std::size_t{target.widthBytes} * target.rows >= STREAMED_FRAME_BYTES;
         ForStripes(cv::Range(0, static_cast<int>(picture->GetFrameInfo()->height)), width,
                    [&](const cv::Range& band) {
                        for (int y = band.start; y < band.end; ++y) {
