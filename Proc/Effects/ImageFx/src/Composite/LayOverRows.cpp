@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace Zelbor {
 namespace Proc {
@@ -36,9 +35,12 @@ IMAGEFX_TARGET_AVX2 inline __m128i TowardSixteenAvx2(const __m128i& a, const __m
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(q, q), 0xD8));
 }
 
-// LayOverRow sixteen pixels at a time; returns the pixels done.
+// LayOverRow sixteen pixels at a time, over all of one colour (its first three bytes at over) or a row;
+// returns the pixels done.
+template <bool ONE_COLOUR>
 IMAGEFX_TARGET_AVX2 int LayOverRowAvx2(const std::uint8_t* frame, const std::uint8_t* over,
-                                       const std::uint8_t* mask, std::uint8_t* target, int n, int bytes)
+                                       const std::uint8_t* mask, std::uint8_t* target, int n, int bytes,
+                                       bool stream)
 {
     // Byte i of a pixel run takes the mask of pixel i / bytes.
     const __m128i spread3[3] = {
@@ -50,52 +52,15 @@ IMAGEFX_TARGET_AVX2 int LayOverRowAvx2(const std::uint8_t* frame, const std::uin
         _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7),
         _mm_setr_epi8(8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11),
         _mm_setr_epi8(12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15)};
-    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) == 0xFFFF) {
-            // Mask 0 keeps the frame's pixels.
-            std::memcpy(target + static_cast<std::size_t>(bytes) * i,
-                        frame + static_cast<std::size_t>(bytes) * i, static_cast<std::size_t>(bytes) * 16);
-            continue;
-        }
-        for (int part = 0; part < bytes; ++part) {
-            const std::size_t offset =
-                static_cast<std::size_t>(bytes) * i + 16 * static_cast<std::size_t>(part);
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + offset));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + offset));
-            __m128i r =
-                TowardSixteenAvx2(a, b, _mm_shuffle_epi8(m, bytes == 3 ? spread3[part] : spread4[part]));
-            if (bytes == 4)
-                r = _mm_blendv_epi8(r, a, alphas);  // the frame's alpha stays
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + offset), r);
-        }
+    // The one colour over each byte of a run of sixteen pixels (three-byte pixels repeat every 48 bytes).
+    __m128i colours[4] = {};
+    if (ONE_COLOUR) {
+        std::uint8_t pattern[64];
+        for (int b = 0; b < 64; ++b)
+            pattern[b] = over[b % bytes < 3 ? b % bytes : 0];
+        for (int part = 0; part < 4; ++part)
+            colours[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16 * part));
     }
-    return i;
-}
-
-// LayColourOverRow sixteen pixels at a time; returns the pixels done.
-IMAGEFX_TARGET_AVX2 int LayColourOverRowAvx2(const std::uint8_t* frame, const std::uint8_t* colour,
-                                             const std::uint8_t* mask, std::uint8_t* target, int n, int bytes,
-                                             bool stream)
-{
-    const __m128i spread3[3] = {
-        _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
-        _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
-        _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
-    const __m128i spread4[4] = {
-        _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3),
-        _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7),
-        _mm_setr_epi8(8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11),
-        _mm_setr_epi8(12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15)};
-    // The colour over each byte of a run of sixteen pixels (three-byte pixels repeat every 48 bytes).
-    std::uint8_t pattern[64];
-    for (int b = 0; b < 64; ++b)
-        pattern[b] = colour[b % bytes < 3 ? b % bytes : 0];
-    __m128i colours[4];
-    for (int part = 0; part < 4; ++part)
-        colours[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16 * part));
     const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     // Runs of sixteen pixels start at multiples of 16 bytes from the row's start.
     stream = stream && reinterpret_cast<std::uintptr_t>(target) % 16 == 0;
@@ -109,8 +74,10 @@ IMAGEFX_TARGET_AVX2 int LayColourOverRowAvx2(const std::uint8_t* frame, const st
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + offset));
             __m128i r = a;  // mask 0 keeps the frame's pixels
             if (!clear) {
-                r = TowardSixteenAvx2(a, colours[part],
-                                      _mm_shuffle_epi8(m, bytes == 3 ? spread3[part] : spread4[part]));
+                const __m128i b = ONE_COLOUR
+                                      ? colours[part]
+                                      : _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + offset));
+                r = TowardSixteenAvx2(a, b, _mm_shuffle_epi8(m, bytes == 3 ? spread3[part] : spread4[part]));
                 if (bytes == 4)
                     r = _mm_blendv_epi8(r, a, alphas);  // the frame's alpha stays
             }
@@ -207,6 +174,30 @@ LAY_OVER_TARGET_AVX512 int LayOverFourByteRowAvx512(const std::uint8_t* frame, c
 #pragma GCC diagnostic pop
 #endif
 
+// LayOverRow over all of one colour (its first three bytes at over) or a row.
+template <bool ONE_COLOUR>
+void LayRow(const std::uint8_t* frame, const std::uint8_t* over, const std::uint8_t* mask,
+            std::uint8_t* target, int n, int bytes, bool stream)
+{
+    int i = 0;
+#if IMAGEFX_AVX512_DISPATCH
+    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
+        i = LayOverFourByteRowAvx512<ONE_COLOUR>(frame, over, mask, target, n, stream);
+#endif
+#if IMAGEFX_AVX2_DISPATCH
+    if (i == 0 && CpuDispatch::HasAvx2())
+        i = LayOverRowAvx2<ONE_COLOUR>(frame, over, mask, target, n, bytes, stream);
+#endif
+    for (; i < n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(bytes) * i;
+        const std::uint8_t* o = ONE_COLOUR ? over : over + at;
+        for (int c = 0; c < 3; ++c)
+            target[at + c] = Toward(frame[at + c], o[c], mask[i]);
+        if (bytes == 4)
+            target[at + 3] = frame[at + 3];
+    }
+}
+
 }  // namespace
 
 int RowBlendBytes(int format)
@@ -226,45 +217,13 @@ int RowBlendBytes(int format)
 void LayOverRow(const std::uint8_t* frame, const std::uint8_t* over, const std::uint8_t* mask,
                 std::uint8_t* target, int n, int bytes, bool stream)
 {
-    int i = 0;
-#if IMAGEFX_AVX512_DISPATCH
-    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
-        i = LayOverFourByteRowAvx512<false>(frame, over, mask, target, n, stream);
-    else
-#endif
-#if IMAGEFX_AVX2_DISPATCH
-        if (CpuDispatch::HasAvx2())
-        i = LayOverRowAvx2(frame, over, mask, target, n, bytes);
-#endif
-    for (; i < n; ++i) {
-        const std::size_t at = static_cast<std::size_t>(bytes) * i;
-        for (int c = 0; c < 3; ++c)
-            target[at + c] = Toward(frame[at + c], over[at + c], mask[i]);
-        if (bytes == 4)
-            target[at + 3] = frame[at + 3];
-    }
+    LayRow<false>(frame, over, mask, target, n, bytes, stream);
 }
 
 void LayColourOverRow(const std::uint8_t* frame, const std::uint8_t* colour, const std::uint8_t* mask,
                       std::uint8_t* target, int n, int bytes, bool stream)
 {
-    int i = 0;
-#if IMAGEFX_AVX512_DISPATCH
-    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
-        i = LayOverFourByteRowAvx512<true>(frame, colour, mask, target, n, stream);
-    else
-#endif
-#if IMAGEFX_AVX2_DISPATCH
-        if (CpuDispatch::HasAvx2())
-        i = LayColourOverRowAvx2(frame, colour, mask, target, n, bytes, stream);
-#endif
-    for (; i < n; ++i) {
-        const std::size_t at = static_cast<std::size_t>(bytes) * i;
-        for (int c = 0; c < 3; ++c)
-            target[at + c] = Toward(frame[at + c], colour[c], mask[i]);
-        if (bytes == 4)
-            target[at + 3] = frame[at + 3];
-    }
+    LayRow<true>(frame, colour, mask, target, n, bytes, stream);
 }
 
 }  // namespace Proc

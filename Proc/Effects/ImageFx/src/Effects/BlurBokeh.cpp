@@ -346,10 +346,9 @@ bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std:
 #if IMAGEFX_AVX512_DISPATCH && MEDIACORE_BYTE_LERP_AVX512
     if (CpuDispatch::HasAvx512Vbmi())
         i = BlendOpaqueRowAvx512(target, source, mask, n, opacity);
-    else
 #endif
 #if IMAGEFX_AVX2_DISPATCH
-        if (CpuDispatch::HasAvx2())
+    if (i == 0 && CpuDispatch::HasAvx2())
         i = BlendOpaqueRowAvx2(target, source, mask, n, opacity);
 #endif
     if (i > n)
