@@ -30,7 +30,8 @@ MEDIACORE_TARGET_AVX512 void LerpSixteenColours(const std::uint8_t* t, const std
 MEDIACORE_TARGET_AVX512 void LerpSixtyFourAtOpacity(std::uint8_t* target, const std::uint8_t* source,
                                                     unsigned opacity)
 {
-    ByteLerpSixtyFourAtOpacityAvx512(target, _mm512_loadu_si512(source), opacity);
+    _mm512_storeu_si512(target, ByteLerpSixtyFourAtOpacityAvx512(_mm512_loadu_si512(target),
+                                                                 _mm512_loadu_si512(source), opacity));
 }
 
 // Every weight from 0 to full, each with pixels of varied bytes (the extremes among them), against the

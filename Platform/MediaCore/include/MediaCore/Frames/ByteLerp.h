@@ -147,16 +147,15 @@ MEDIACORE_TARGET_AVX512 inline __m512i ByteLerpSixteenColoursAvx512(const __m512
                                         _mm512_loadu_si512(ByteLerpLanes::TABLE.back), colours);
 }
 
-// ByteLerp of the 64 bytes at target toward those of source at weight 255 * opacity, in 16-bit lanes as
+// ByteLerp of the 64 bytes of t toward those of s at weight 255 * opacity, in 16-bit lanes as
 // ByteLerpFortyEightAtOpacityAvx2.
-MEDIACORE_TARGET_AVX512 inline void ByteLerpSixtyFourAtOpacityAvx512(std::uint8_t* target,
-                                                                     const __m512i& source, unsigned opacity)
+MEDIACORE_TARGET_AVX512 inline __m512i ByteLerpSixtyFourAtOpacityAvx512(const __m512i& t, const __m512i& s,
+                                                                        unsigned opacity)
 {
     const __m512i keep = _mm512_set1_epi16(static_cast<short>(255 - opacity));
     const __m512i take = _mm512_set1_epi16(static_cast<short>(opacity));
-    const __m512i t = _mm512_loadu_si512(target);
     const __m256i halves[2][2] = {{_mm512_castsi512_si256(t), _mm512_extracti64x4_epi64(t, 1)},
-                                  {_mm512_castsi512_si256(source), _mm512_extracti64x4_epi64(source, 1)}};
+                                  {_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1)}};
     __m512i quotients[2];
     for (int part = 0; part < 2; ++part) {
         const __m512i x = _mm512_add_epi16(
@@ -167,8 +166,8 @@ MEDIACORE_TARGET_AVX512 inline void ByteLerpSixtyFourAtOpacityAvx512(std::uint8_
             _mm512_add_epi16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_srli_epi16(x, 8)), 8);
     }
     // Packing works within 128-bit quarters: the quarters put back in order after it.
-    _mm512_storeu_si512(target, _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
-                                                         _mm512_packus_epi16(quotients[0], quotients[1])));
+    return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                    _mm512_packus_epi16(quotients[0], quotients[1]));
 }
 #pragma GCC diagnostic pop
 #endif

@@ -325,8 +325,10 @@ MEDIACORE_TARGET_AVX512 std::uint32_t BlendOpaqueRowAvx512(std::uint8_t* target,
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
         std::uint8_t* t = target + 4 * i;
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
-            // The full mask, at the opacity alone (the opaque alphas of both stay opaque).
-            ByteLerpSixtyFourAtOpacityAvx512(t, s, opacity);
+            // The full mask, at the opacity alone.
+            _mm512_storeu_si512(
+                t, _mm512_mask_mov_epi8(ByteLerpSixtyFourAtOpacityAvx512(_mm512_loadu_si512(t), s, opacity),
+                                        alphas, opaque));
             continue;
         }
         const __m512i weights = _mm512_mullo_epi32(_mm512_cvtepu8_epi32(m), scale);
