@@ -3,7 +3,8 @@
 // wall clock): the counters baseline_ms and ratio (effect over baseline) read the effect against the
 // baseline under the same load. Baselines: a 5x5 Gaussian blur of the photo (cv::GaussianBlur, OpenCV's
 // threads) for the bokeh blur, the radial blurs, the tilt-shift and the sketch; a memcpy of the frame the
-// effect writes for the shape mask (one gray plane of the photo's size) and the vignette (the whole photo).
+// effect writes for the shape mask (one gray plane of the photo's size) and, into a frame from the frame
+// pool as the effect's result is, for the vignette (the whole photo).
 // The baselines alone run as BM_MaskFxGaussian5x5 and BM_MaskFxCopyMask. The counter faults is the
 // number of fresh pages the effect took per call (each cleared by the system before use).
 //
@@ -20,7 +21,10 @@
 //   memory, compacted first: 471 per bokeh call, 342 ms of the calling thread's processor time against
 //   121 ms once the pool keeps eight; a vignette could be timed over one iteration of a second. The counter
 //   faults shows fresh pages per call (0 in a steady run);
-// - the blender's vector paths and the frame pool landed after the shape-mask and vignette figures.
+// - the blender's vector paths and the frame pool landed after the shape-mask and vignette figures;
+// - the vignette's copy went between two vectors of its own, outside the frame pool: off huge pages, it
+//   swung from 8.7 to 220 ms under load while the effect, writing into pooled frames, did not (on one
+//   core it took 8.2-8.4 ms against 5.7-7.2 for the same copy into a pooled frame).
 // Compare ratios only between runs of this benchmark; the threads:1 rows show the ratios without the
 // pool's parallel speed-up.
 //
@@ -36,20 +40,25 @@
 // conversions to and from BGR24. The bokeh blur takes an opaque BGRA photo as it is (no conversions) and
 // after the convolution of its 512-pixel copy makes two passes over the rows: the bicubic enlargement
 // written into the result with its gray and the gray's histogram, then each row's mask and the blend at
-// partial opacity in place (exact floating point over every byte). On one thread, beside a Gaussian of
-// 41-48 ms, the blend is about a third of the effect, the enlargement a fifth, the convolution of the small
-// copy, the gray and the histogram about a tenth each. The vignette is one pass over the rows that copies
-// the photo where the mask is clear and blends it with the colour elsewhere; the sketch is the gray conversion and compose's
-// per-byte table; the shape mask the gray bilinear enlargement of its grid.
+// partial opacity in place (exact integers over the colour bytes). Where its time went on one thread
+// (share of the effect's samples; the effect 102 ms beside a Gaussian of 43 ms, then 57-76 ms beside 44-55
+// at load 20): the blend 41 % then 28 % (floats over all four bytes, then integers over three in 512-bit
+// vectors), the gray and its histogram 23 % then 34 % (the histogram alone, one count per byte, is most of
+// it now; the gray went to 512-bit multiply-adds), the enlargement 13 % then 26 % (with the copy of each
+// enlarged row, 6 %, gone: rows are made in the result where the width is even), the convolution 15 %
+// then 7 % (512-bit registers holding 128 sums over all the kernel's weights). The mask needs the 5th and
+// 95th percentile of the gray of the whole enlarged photo before any pixel is blended, hence two passes.
+// The vignette is one pass over the rows that copies the photo where the mask is clear and blends it with
+// its colour elsewhere; the sketch is the gray conversion and compose's per-byte table; the shape mask the
+// gray bilinear enlargement of its grid.
 //
 // The vignette and the sketch on all (3) cores, each step timed inside the effect at load 14-28, minimum
 // and median of about 40 calls, before the vignette's copy and blend became one pass: its steps were the
-// copy of the photo and the blend. The copy,
-// the baseline's own work, took 7-13 ms on one thread and takes 1.8-2.5 on the pool; the blend, 5.8-6.2 ms
-// (6.4-7 in 16-byte vectors with the alphas read one by one), reads the whole colour frame, whose alpha
-// is the mask, and reads and writes the photo wherever the mask is not clear (59 % of the pixels): some
-// 230 MB against the copy's 192, so the vignette cannot come below about twice a copy on one thread, and
-// comes near 1.5 only where the pool's bandwidth exceeds one thread's. The sketch: the motion blur of its
+// copy of the photo and the blend. The copy, the baseline's own work, took 7-13 ms on one thread and takes
+// 1.8-2.5 on the pool; the blend, 5.8-6.2 ms, read the whole colour frame, whose alpha is the mask, and
+// read and wrote the photo wherever the mask is not clear (59 % of the pixels). The pass now reads the
+// photo and the mask alone (the colour frame is one colour) and streams its result past the caches as a
+// copy of the photo does: 216 MB moved against the copy's 192. The sketch: the motion blur of its
 // 512x512 texture 6.3/9.4 ms (the radial blur, whose reduced copy and conversions cost the same at any
 // photo size), compose 4.6/5.4 ms (up to 21 before it kept its table and ran plain byte runs), the gray
 // conversion of the photo 4.2/4.9, the pad to the photo's size 2.1/2.8 (on one thread then; now on the
@@ -201,6 +210,32 @@ private:
     std::vector<std::uint8_t> m_to;
 };
 
+// The baseline of the vignette: a copy of the photo into a frame the runtime's frame factory hands out,
+// as the effect writes its result into one: both take a buffer from the frame pool, its pages touched by
+// the frames before. (A copy between buffers of its own, outside the pool and off its huge pages, swung
+// from 8.7 to 220 ms under load while the effect did not.)
+class FrameCopyBaseline
+{
+public:
+    FrameCopyBaseline() { Run(); }
+
+    void Run()
+    {
+        const IDataVideo& photo = *MaskFxPhoto();
+        SP<IDataVideo> copy = MaskFxFrames()->CreateDataVideo(photo.GetPixelFormat(), photo.GetFrameInfo());
+        const ConstPlane from = photo.GetPlane(0);
+        const Plane to = copy->GetPlane(0);
+        if (from.stride == to.stride) {
+            std::memcpy(to.data, from.data, static_cast<std::size_t>(from.stride) * from.rows);
+        } else {
+            for (std::uint32_t y = 0; y < from.rows; ++y)
+                std::memcpy(to.GetOffsetPtr(0, y), from.GetOffsetPtr(0, y), from.widthBytes);
+        }
+        benchmark::DoNotOptimize(to.data);
+        benchmark::ClobberMemory();
+    }
+};
+
 // OpenCV's thread count for one benchmark, from its first argument (0: the pool as it is), restored after.
 class ThreadCount
 {
@@ -319,7 +354,9 @@ BENCHMARK(BM_ShapeMask)->Apply(MaskFxThreads);
 // The mask, its extra alpha and the colour frame are made with the first frame and kept after it.
 void BM_Vignette(benchmark::State& state)
 {
-    RunBesideCopy(state, &CreateVignette, SettingsEffectVignette(), 4);
+    const ThreadCount threads(state);
+    FrameCopyBaseline baseline;
+    RunMaskFx(state, &CreateVignette, SettingsEffectVignette(), baseline);
 }
 BENCHMARK(BM_Vignette)->Apply(MaskFxThreads);
 

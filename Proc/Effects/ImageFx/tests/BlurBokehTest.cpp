@@ -130,6 +130,63 @@ TEST(BlurBokehTest, KernelIsTheShapeTurned)
     EXPECT_EQ(PixelAt(*out, 21, 13), (std::vector<int>{0, 0, 0}));
 }
 
+// The convolution is the direct sum, weight by weight in the kernel's order, over the brightened frame
+// mirrored at its edges, scaled back to bytes: for widths whose rows end beyond and within the vector
+// steps, and a kernel with gaps, of another width than height.
+TEST(BlurBokehTest, ConvolutionIsTheDirectSumOverTheMirroredFrame)
+{
+    const std::uint32_t kw = 7;
+    const std::uint32_t kh = 4;
+    std::vector<float> kernel(kw * kh);
+    float sum = 0.0f;
+    for (std::uint32_t i = 0; i < kernel.size(); ++i) {
+        kernel[i] = i % 5 == 2 ? 0.0f : 0.1f + static_cast<float>((i * 37) % 11) / 7.0f;
+        sum += kernel[i];
+    }
+    const float threshold = 0.6f;
+    const float gain = 3.0f;
+    for (const auto& [w, h] :
+         {std::pair(40u, 12u), std::pair(37u, 9u), std::pair(123u, 5u), std::pair(8u, 6u)}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<std::uint8_t> in(std::size_t{3} * w * h);
+        for (std::size_t i = 0; i < in.size(); ++i)
+            in[i] = static_cast<std::uint8_t>((i * 73 + i / 7) % 256);
+        std::vector<std::uint8_t> out(in.size());
+        BokehConvolve(ConstPlane(in.data(), static_cast<std::int32_t>(3 * w), 3 * w, h), w, h, kernel, kw, kh,
+                      sum, threshold, gain, Plane(out.data(), static_cast<std::int32_t>(3 * w), 3 * w, h));
+        const auto mirror = [](int v, int n) { return v < 0 ? -v : v >= n ? 2 * (n - 1) - v : v; };
+        for (std::uint32_t y = 0; y < h; ++y) {
+            for (std::uint32_t x = 0; x < w; ++x) {
+                for (std::uint32_t c = 0; c < 3; ++c) {
+                    float acc = 0.0f;
+                    for (std::uint32_t ky = 0; ky < kh; ++ky) {
+                        for (std::uint32_t kx = 0; kx < kw; ++kx) {
+                            const float k = kernel[ky * kw + kx];
+                            if (k == 0.0f)
+                                continue;
+                            const int sx = mirror(static_cast<int>(x + kx) - static_cast<int>(kw / 2),
+                                                  static_cast<int>(w));
+                            const int sy = mirror(static_cast<int>(y + ky) - static_cast<int>(kh / 2),
+                                                  static_cast<int>(h));
+                            float v =
+                                static_cast<float>(in[(static_cast<std::size_t>(sy) * w + sx) * 3 + c]) /
+                                255.0f;
+                            if (threshold < v)
+                                v *= gain;
+                            const float product = v * k;
+                            acc = acc + product;
+                        }
+                    }
+                    const double value = static_cast<double>(acc * 255.0f / sum) + 0.5;
+                    const int expected = std::clamp(static_cast<int>(value), 0, 255);
+                    ASSERT_EQ(out[(std::size_t{y} * w + x) * 3 + c], expected)
+                        << x << "," << y << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
 // A one-pixel shape blurs nothing: the result is the brightened frame, values above the threshold
 // amplified (and clipped), the others as they were.
 TEST(BlurBokehTest, OnePixelShapeGivesTheBrightenedFrame)
@@ -396,22 +453,30 @@ TEST(BlurBokehTest, EnlargesMeasuresAndBlendsAsTheRuntimesEffectsDo)
 TEST(BlurBokehTest, FourBytePixelsAsConvertedFrames)
 {
     const ScaledShape shape;
-    for (const int format : {PIX_FMT_BGRA, PIX_FMT_RGBA}) {
-        for (const bool opaque : {true, false}) {
-            SCOPED_TRACE(std::to_string(format) + (opaque ? " opaque" : " translucent"));
-            const SP<IDataVideo> frame = Photo(format, 1200, 900, [&](std::uint32_t x, std::uint32_t y) {
-                return opaque || (x + y) % 500 != 7 ? 255 : 100;
-            });
-            BokehFixture f(shape.picture);
-            f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
-            const SP<IDataVideo> out = f.Run(frame);
-            ASSERT_EQ(out->GetPixelFormat(), format);
-            BokehFixture three(shape.picture);
-            three.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
-            const SP<IDataVideo> expected =
-                Convert(three.Run(Convert(frame, {PIX_FMT_RGB24, PIX_FMT_BGR24})), {format});
-            EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
-        }
+    struct Case
+    {
+        int format;
+        std::uint32_t width;  // odd: a tail on each row beyond the vector steps
+        bool opaque;
+    };
+    for (const Case& c :
+         {Case{PIX_FMT_BGRA, 1200, true}, Case{PIX_FMT_BGRA, 1200, false}, Case{PIX_FMT_RGBA, 1200, true},
+          Case{PIX_FMT_RGBA, 1200, false}, Case{PIX_FMT_BGRA, 1199, true}, Case{PIX_FMT_RGBA, 1199, true}}) {
+        const int format = c.format;
+        SCOPED_TRACE(std::to_string(format) + " " + std::to_string(c.width) +
+                     (c.opaque ? " opaque" : " translucent"));
+        const SP<IDataVideo> frame = Photo(format, c.width, 900, [&](std::uint32_t x, std::uint32_t y) {
+            return c.opaque || (x + y) % 500 != 7 ? 255 : 100;
+        });
+        BokehFixture f(shape.picture);
+        f.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+        const SP<IDataVideo> out = f.Run(frame);
+        ASSERT_EQ(out->GetPixelFormat(), format);
+        BokehFixture three(shape.picture);
+        three.effect->SetSettings(Bokeh(5.0 / 384, 0.5));
+        const SP<IDataVideo> expected =
+            Convert(three.Run(Convert(frame, {PIX_FMT_RGB24, PIX_FMT_BGR24})), {format});
+        EXPECT_TRUE(AllSamples(*out) == AllSamples(*expected));
     }
 }
 

@@ -252,13 +252,14 @@ SP<IDataVideo> TiltShiftStepByStep(const SP<IDataVideo>& frame, const SettingsEf
 
 // Frames of packed colour pixels are enlarged and laid over a row at a time: the same bytes as the steps
 // one by one, for three- and four-byte pixels, frames the reducer shrinks and frames it keeps (odd sizes
-// enlarged by one pixel), alpha kept.
+// enlarged by one pixel), alpha kept; four-byte frames of the largest size are written past the caches.
 TEST(TiltShiftTest, RowByRowGivesTheStepsBytes)
 {
     SettingsEffectTiltShift s;
     s.Mask.X = 0.4;
     for (const int format : {PIX_FMT_BGR24, PIX_FMT_RGB24, PIX_FMT_BGRA, PIX_FMT_RGBA}) {
-        for (const auto& size : {std::make_pair(1600u, 1200u), std::make_pair(401u, 299u)}) {
+        for (const auto& size :
+             {std::make_pair(1600u, 1200u), std::make_pair(401u, 299u), std::make_pair(2401u, 1800u)}) {
             SCOPED_TRACE(std::to_string(format) + " " + std::to_string(size.first));
             const SP<IDataVideo> frame =
                 MakeFrame(format, size.first, size.second, [](int, std::uint32_t x, std::uint32_t y) {

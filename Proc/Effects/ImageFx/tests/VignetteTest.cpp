@@ -143,11 +143,21 @@ TEST(VignetteTest, RowByRowGivesTheBlendersBytes)
 {
     SettingsEffectVignette s;
     s.Color = Color(200, 40, 90, 255);
-    for (const int format : {PIX_FMT_BGR24, PIX_FMT_RGB24, PIX_FMT_BGRA, PIX_FMT_RGBA}) {
-        SCOPED_TRACE(format);
-        const SP<IDataVideo> frame = MakeFrame(format, 333, 211, [](int, std::uint32_t x, std::uint32_t y) {
-            return static_cast<int>((x * 5 + y * 11) % 256);
-        });
+    struct Case
+    {
+        int format;
+        std::uint32_t width;  // odd: a tail on each row beyond the vector steps
+        std::uint32_t height;
+    };
+    // The last two are large enough to be written past the caches.
+    for (const Case& c :
+         {Case{PIX_FMT_BGR24, 333, 211}, Case{PIX_FMT_RGB24, 333, 211}, Case{PIX_FMT_BGRA, 333, 211},
+          Case{PIX_FMT_RGBA, 333, 211}, Case{PIX_FMT_BGR24, 3001, 1900}, Case{PIX_FMT_BGRA, 2301, 1900}}) {
+        const int format = c.format;
+        SCOPED_TRACE(std::to_string(format) + " " + std::to_string(c.width));
+        const SP<IDataVideo> frame = MakeFrame(
+            format, c.width, c.height,
+            [](int, std::uint32_t x, std::uint32_t y) { return static_cast<int>((x * 5 + y * 11) % 256); });
         VignetteFixture f;
         f.effect->SetSettings(s);
         SP<IDataVideo> out = frame;

@@ -201,6 +201,7 @@ private:
         const ConstPlane source = static_cast<const IDataVideo&>(*frame).GetPlane(0);
         const ConstPlane mask = static_cast<const IDataVideo&>(*m_maskFrame).GetPlane(0);
         const Plane target = result->GetPlane(0);
+        const bool stream = std::size_t{target.widthBytes} * target.rows >= STREAMED_FRAME_BYTES;
         ForStripes(cv::Range(0, static_cast<int>(info.height)), width, [&](const cv::Range& band) {
             // The enlarged row, one pixel wider than the frame where it is odd, in a buffer the thread
             // keeps (of this size each would take fresh pages).
@@ -211,7 +212,7 @@ private:
                 const auto row = static_cast<std::uint32_t>(y);
                 rows.Make(y, smoothed.data());
                 LayOverRow(source.GetOffsetPtr(0, row), smoothed.data(), mask.GetOffsetPtr(0, row),
-                           target.GetOffsetPtr(0, row), width, bytes);
+                           target.GetOffsetPtr(0, row), width, bytes, stream);
             }
         });
         frame = result;

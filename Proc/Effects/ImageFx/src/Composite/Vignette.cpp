@@ -107,18 +107,21 @@ protected:
             frame = picture;
             return;
         }
+        // The colour frame is one colour: its first pixel's bytes stand for all its pixels. A result well
+        // beyond the caches is written past them, as a copy of it would be.
         SP<IDataVideo> result = GetFrameFactory()->CreateDataVideo(format, picture->GetFrameInfo());
         const ConstPlane source = static_cast<const IDataVideo&>(*picture).GetPlane(0);
-        const ConstPlane colours = static_cast<const IDataVideo&>(*m_colourFrame).GetPlane(0);
+        const std::uint8_t* over = static_cast<const IDataVideo&>(*m_colourFrame).GetPlane(0).data;
         const ConstPlane mask = static_cast<const IDataVideo&>(*m_maskFrame).GetPlane(0);
         const Plane target = result->GetPlane(0);
         const auto width = static_cast<int>(picture->GetFrameInfo()->width);
+        const bool stream = std::size_t{target.widthBytes} * target.rows >= STREAMED_FRAME_BYTES;
         ForStripes(cv::Range(0, static_cast<int>(picture->GetFrameInfo()->height)), width,
                    [&](const cv::Range& band) {
                        for (int y = band.start; y < band.end; ++y) {
                            const auto row = static_cast<std::uint32_t>(y);
-                           LayOverRow(source.GetOffsetPtr(0, row), colours.GetOffsetPtr(0, row),
-                                      mask.GetOffsetPtr(0, row), target.GetOffsetPtr(0, row), width, bytes);
+                           LayColourOverRow(source.GetOffsetPtr(0, row), over, mask.GetOffsetPtr(0, row),
+                                            target.GetOffsetPtr(0, row), width, bytes, stream);
                        }
                    });
         frame = result;

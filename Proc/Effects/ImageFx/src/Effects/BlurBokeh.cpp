@@ -43,18 +43,63 @@ int BokehOpacity(double strength)
     return static_cast<int>(static_cast<std::uint8_t>(static_cast<int>(255.0 - 255.0 * strength)));
 }
 
+constexpr unsigned GRAY_RED = 77;
+constexpr unsigned GRAY_GREEN = 150;
+constexpr unsigned GRAY_BLUE = 29;
+
+#if IMAGEFX_AVX512_DISPATCH
+// GrayRow of four-byte pixels, 64 at a time, with the weights of the first and third bytes given; returns
+// the pixels done. Each pixel's 32-bit lane holds its first and third bytes as 16-bit halves, weighed and
+// summed by one multiply-add, and its second byte by another.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw"))) inline __m512i GraySixteenAvx512(const std::uint8_t* pixels,
+                                                                             const __m512i& outer)
+{
+    const __m512i v = _mm512_loadu_si512(pixels);
+    const __m512i sum =
+        _mm512_add_epi32(_mm512_madd_epi16(_mm512_and_si512(v, _mm512_set1_epi32(0x00FF00FF)), outer),
+                         _mm512_madd_epi16(_mm512_and_si512(_mm512_srli_epi32(v, 8), _mm512_set1_epi32(0xFF)),
+                                           _mm512_set1_epi32(static_cast<int>(GRAY_GREEN))));
+    return _mm512_srli_epi32(_mm512_add_epi32(sum, _mm512_set1_epi32(128)), 8);
+}
+
+__attribute__((target("avx512f,avx512bw"))) int GrayFourByteRowAvx512(const std::uint8_t* row, unsigned first,
+                                                                      unsigned third, std::uint8_t* gray,
+                                                                      int n)
+{
+    const __m512i outer = _mm512_set1_epi32(static_cast<int>(first | third << 16));
+    // Packing works within 128-bit quarters: the quarters put back in order after it.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    int x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const std::uint8_t* p = row + 4 * x;
+        const __m512i words0 =
+            _mm512_packus_epi32(GraySixteenAvx512(p, outer), GraySixteenAvx512(p + 64, outer));
+        const __m512i words1 =
+            _mm512_packus_epi32(GraySixteenAvx512(p + 128, outer), GraySixteenAvx512(p + 192, outer));
+        _mm512_storeu_si512(gray + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(words0, words1)));
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The runtime's gray of packed pixels (BT.601 luma in 256ths, as its colour-space converter makes it) of n
 // pixels of bytes bytes each, the red byte at red and the blue at 2 - red.
 void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, int n)
 {
-    const unsigned redWeight = 77;
-    const unsigned blueWeight = 29;
-    const unsigned first = red == 0 ? redWeight : blueWeight;
-    const unsigned third = red == 0 ? blueWeight : redWeight;
+    const unsigned first = red == 0 ? GRAY_RED : GRAY_BLUE;
+    const unsigned third = red == 0 ? GRAY_BLUE : GRAY_RED;
     int x = 0;
+#if IMAGEFX_AVX512_DISPATCH
+    if (bytes == 4 && CpuDispatch::HasAvx512Vbmi())
+        x = GrayFourByteRowAvx512(row, first, third, gray, n);
+#endif
 #if CV_SIMD128
     const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(first));
-    const cv::v_uint16x8 w1 = cv::v_setall_u16(150);
+    const cv::v_uint16x8 w1 = cv::v_setall_u16(static_cast<std::uint16_t>(GRAY_GREEN));
     const cv::v_uint16x8 w2 = cv::v_setall_u16(static_cast<std::uint16_t>(third));
     const cv::v_uint16x8 half = cv::v_setall_u16(128);
     const auto luma = [&](const cv::v_uint8x16& c0, const cv::v_uint8x16& c1, const cv::v_uint8x16& c2) {
@@ -79,7 +124,7 @@ void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, in
 #endif
     for (; x < n; ++x) {
         const std::uint8_t* p = row + bytes * x;
-        gray[x] = static_cast<std::uint8_t>((first * p[0] + 150u * p[1] + third * p[2] + 128u) >> 8);
+        gray[x] = static_cast<std::uint8_t>((first * p[0] + GRAY_GREEN * p[1] + third * p[2] + 128u) >> 8);
     }
 }
 
@@ -259,14 +304,53 @@ IMAGEFX_TARGET_AVX2 std::uint32_t BlendOpaqueRowAvx2(std::uint8_t* target, const
 }
 #endif
 
+#if IMAGEFX_AVX512_DISPATCH && MEDIACORE_BYTE_LERP_AVX512
+// BlendOpaqueRow sixteen pixels at a time in integers, the alpha bytes left out of the blend; returns the
+// pixels done, or n + 1 at a pixel not opaque. (GCC 12 warns of its intrinsics' undefined starting values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+MEDIACORE_TARGET_AVX512 std::uint32_t BlendOpaqueRowAvx512(std::uint8_t* target, const std::uint8_t* source,
+                                                           const std::uint8_t* mask, std::uint32_t n,
+                                                           unsigned opacity)
+{
+    const __m512i opaque = _mm512_set1_epi8(-1);
+    const __mmask64 alphas = 0x8888888888888888ull;
+    const __m512i scale = _mm512_set1_epi32(static_cast<int>(opacity));
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(source + 4 * i);
+        if (_mm512_mask_cmpneq_epi8_mask(alphas, s, opaque) != 0)
+            return n + 1;
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        std::uint8_t* t = target + 4 * i;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
+            // The full mask, at the opacity alone.
+            _mm512_storeu_si512(
+                t, _mm512_mask_mov_epi8(ByteLerpSixtyFourAtOpacityAvx512(_mm512_loadu_si512(t), s, opacity),
+                                        alphas, opaque));
+            continue;
+        }
+        const __m512i weights = _mm512_mullo_epi32(_mm512_cvtepu8_epi32(m), scale);
+        _mm512_storeu_si512(t, ByteLerpSixteenColoursAvx512(_mm512_loadu_si512(t), s, weights, opaque));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+#endif
+
 // n four-byte pixels (alpha last) of target moved toward those of source as BlendRow moves them, the
 // alpha of each made opaque. False, with the row partly done, when a pixel of source is not opaque.
 bool BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* mask,
                     std::uint32_t n, unsigned opacity)
 {
     std::uint32_t i = 0;
+#if IMAGEFX_AVX512_DISPATCH && MEDIACORE_BYTE_LERP_AVX512
+    if (CpuDispatch::HasAvx512Vbmi())
+        i = BlendOpaqueRowAvx512(target, source, mask, n, opacity);
+#endif
 #if IMAGEFX_AVX2_DISPATCH
-    if (CpuDispatch::HasAvx2())
+    if (i == 0 && CpuDispatch::HasAvx2())
         i = BlendOpaqueRowAvx2(target, source, mask, n, opacity);
 #endif
     if (i > n)
@@ -498,8 +582,9 @@ private:
         const int red =
             sharp.GetPixelFormat() == PIX_FMT_RGB24 || sharp.GetPixelFormat() == PIX_FMT_RGBA ? 0 : 2;
         // The enlarged rows go into the result, their gray into a frame of its own, in the first pass; the
-        // second blends them in place. Each enlarged row is made in a buffer the thread keeps (of this size
-        // each would take fresh pages), as it may go one pixel beyond the frame's width.
+        // second blends them in place. An enlarged row one pixel wider than the frame is made in a buffer
+        // the thread keeps (of this size each would take fresh pages) and copied; others straight into the
+        // result.
         SP<IDataVideo> result =
             GetFrameFactory()->CreateDataVideo(sharp.GetPixelFormat(), sharp.GetFrameInfo());
         const Plane target = result->GetPlane(0);
@@ -510,15 +595,20 @@ private:
         std::mutex merging;
         ForStripes(cv::Range(0, height), width, [&](const cv::Range& band) {
             thread_local std::vector<std::uint8_t> enlarged;
-            enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
+            if (size.width != width)
+                enlarged.resize(std::max(enlarged.size(), static_cast<std::size_t>(size.width) * bytes));
             CubicEnlarger::Rows rows(enlarger);
             std::array<std::array<std::uint32_t, 256>, 4> counts{};
             for (int y = band.start; y < band.end; ++y) {
                 const auto row = static_cast<std::uint32_t>(y);
-                rows.Make(y, enlarged.data());
-                std::memcpy(target.GetOffsetPtr(0, row), enlarged.data(),
-                            static_cast<std::size_t>(width) * bytes);
-                GrayRow(enlarged.data(), bytes, red, gray.GetOffsetPtr(0, row), width);
+                std::uint8_t* const into = target.GetOffsetPtr(0, row);
+                if (size.width == width) {
+                    rows.Make(y, into);
+                } else {
+                    rows.Make(y, enlarged.data());
+                    std::memcpy(into, enlarged.data(), static_cast<std::size_t>(width) * bytes);
+                }
+                GrayRow(into, bytes, red, gray.GetOffsetPtr(0, row), width);
                 CountBytes(gray.GetOffsetPtr(0, row), static_cast<std::uint32_t>(width), counts);
             }
             const std::lock_guard<std::mutex> lock(merging);

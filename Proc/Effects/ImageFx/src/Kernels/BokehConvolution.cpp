@@ -1,5 +1,8 @@
 #include <ImageFx/Kernels/BokehConvolution.h>
 
+#include "Kernels/BokehRows.h"
+#include "Kernels/CpuDispatch.h"
+
 #include <MediaCore/Frames/ForStripes.h>
 
 #include <opencv2/core/hal/intrin.hpp>
@@ -62,27 +65,13 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
     const std::size_t rowFloats = std::size_t{3} * w;
     const std::size_t blockFloats = BokehRowFloats(rowFloats);
     const float* weights = kernel.data();
+    static const BokehRows::Kernel sumRow = BokehRows::Pick();
     ForStripes(cv::Range(0, static_cast<int>(h)), std::int64_t{w} * kw * kh, [&](const cv::Range& rows) {
         std::vector<float> acc(BokehRowFloats(rowFloats));
         for (int y = rows.start; y < rows.end; ++y) {
-            std::fill(acc.begin(), acc.end(), 0.0f);
             float* a = acc.data();
-            for (std::uint32_t ky = 0; ky < kh; ++ky) {
-                const float* paddedLine = padded.data() + (static_cast<std::size_t>(y) + ky) * paddedRow;
-                for (std::uint32_t kx = 0; kx < kw; ++kx) {
-                    const float k = weights[std::size_t{ky} * kw + kx];
-                    if (k == 0.0f)
-                        continue;
-                    const float* p = paddedLine + std::size_t{kx} * 3;
-                    const cv::v_float32x4 weight = cv::v_setall_f32(k);
-                    for (std::size_t i = 0; i < blockFloats; i += 8) {
-                        const cv::v_float32x4 low = cv::v_load(a + i) + cv::v_load(p + i) * weight;
-                        const cv::v_float32x4 high = cv::v_load(a + i + 4) + cv::v_load(p + i + 4) * weight;
-                        cv::v_store(a + i, low);
-                        cv::v_store(a + i + 4, high);
-                    }
-                }
-            }
+            sumRow(padded.data() + static_cast<std::size_t>(y) * paddedRow, paddedRow, weights, kw, kh, a,
+                   blockFloats);
             std::uint8_t* row = target.GetOffsetPtr(0, static_cast<std::uint32_t>(y));
             for (std::size_t i = 0; i < rowFloats; ++i) {
                 const double value = static_cast<double>(a[i] * 255.0f / sum) + 0.5;
@@ -92,5 +81,43 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
     });
 }
 
+namespace BokehRows {
+
+void Vector128(const float* line, std::size_t paddedRow, const float* weights, std::uint32_t kw,
+               std::uint32_t kh, float* sums, std::size_t blockFloats)
+{
+    std::fill(sums, sums + blockFloats, 0.0f);
+    for (std::uint32_t ky = 0; ky < kh; ++ky) {
+        const float* paddedLine = line + std::size_t{ky} * paddedRow;
+        for (std::uint32_t kx = 0; kx < kw; ++kx) {
+            const float k = weights[std::size_t{ky} * kw + kx];
+            if (k == 0.0f)
+                continue;
+            const float* p = paddedLine + std::size_t{kx} * 3;
+            const cv::v_float32x4 weight = cv::v_setall_f32(k);
+            for (std::size_t i = 0; i < blockFloats; i += 8) {
+                const cv::v_float32x4 low = cv::v_load(sums + i) + cv::v_load(p + i) * weight;
+                const cv::v_float32x4 high = cv::v_load(sums + i + 4) + cv::v_load(p + i + 4) * weight;
+                cv::v_store(sums + i, low);
+                cv::v_store(sums + i + 4, high);
+            }
+        }
+    }
+}
+
+Kernel Pick()
+{
+    return CpuDispatch::HasAvx512Vbmi() ? &Avx512 : &Vector128;
+}
+
+#if !IMAGEFX_AVX512_DISPATCH
+void Avx512(const float* line, std::size_t paddedRow, const float* weights, std::uint32_t kw,
+            std::uint32_t kh, float* sums, std::size_t blockFloats)
+{
+    Vector128(line, paddedRow, weights, kw, kh, sums, blockFloats);
+}
+#endif
+
+}  // namespace BokehRows
 }  // namespace Proc
 }  // namespace Zelbor
