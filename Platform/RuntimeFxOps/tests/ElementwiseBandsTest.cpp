@@ -1,12 +1,18 @@
 // The smoothing operations that mix in bands of rows over OpenCV's pool and keep their work images from
 // one run to the next give the bytes of the same OpenCV calls made once over the whole image, whatever
-// the pool's size; so does the equaliser, which works tiles and rows over the pool.
+// the pool's size; so do the equaliser, which works tiles and rows over the pool, and the DCT denoise.
 
 #include "OperationEffectsTestSupport.h"
 
 #include <MediaCore/Settings/SettingsEffectSmartBlur.h>
+#include <PictureParams/SettingsEffectBlurAdaptive.h>
 #include <PictureParams/SettingsEffectCLAHE.h>
+#include <PictureParams/SettingsEffectDenoiseChromaLuma.h>
+#include <PictureParams/SettingsEffectDenoiseDct.h>
 #include <PictureParams/SettingsEffectInverseDiffusion.h>
+
+#include <opencv2/photo.hpp>
+#include <opencv2/xphoto.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -250,6 +256,123 @@ TEST_P(ElementwiseBandsTest, EqualizerMatchesOpenCvClahe)
                     SP<IDataVideo> frame = FrameFrom(runtime, PIX_FMT_GRAY8, picture);
                     effect->Process(frame);
                     EXPECT_TRUE(SamePixels(PlaneOf(*frame, 0), expected)) << "run " << run;
+                }
+            }
+        }
+    }
+}
+
+// The classic noise reductions give the bytes of the OpenCV calls they are built on, for grey, colour and
+// colour-and-alpha frames (alpha kept): non-local means and the bilateral filter over the whole picture,
+// the DCT denoise everywhere but the last block of rows and columns, which OpenCV leaves black (it takes
+// no block there) and the denoise takes: there the noise drops too.
+TEST_P(ElementwiseBandsTest, DenoiseMatchesOpenCv)
+{
+    struct DenoiseCase
+    {
+        std::string name;
+        std::function<std::unique_ptr<Settings>()> settings;
+        std::function<cv::Mat(const cv::Mat&)> expected;
+        int edge;  // rows and columns at the bottom and right that differ from the OpenCV call
+    };
+    const std::vector<DenoiseCase> cases = {
+        {"non-local means 8 / 5",
+         [] {
+             auto s = std::make_unique<SettingsEffectDenoiseChromaLuma>();
+             s->LumaStrength = 8.0;
+             s->ChromaStrength = 5.0;
+             return s;
+         },
+         [](const cv::Mat& p) {
+             cv::Mat result;
+             if (p.channels() == 1)
+                 cv::fastNlMeansDenoising(p, result, 8.0f);
+             else
+                 cv::fastNlMeansDenoisingColored(p, result, 8.0f, 5.0f);
+             return result;
+         },
+         0},
+        {"bilateral 2.9 / 70",
+         [] {
+             auto s = std::make_unique<SettingsEffectBlurAdaptive>();
+             s->Radius = 2.9;
+             s->Sigma = 70.0;
+             return s;
+         },
+         [](const cv::Mat& p) {
+             cv::Mat result;
+             cv::bilateralFilter(p, result, 7, 70.0, 2.9);
+             return result;
+         },
+         0},
+        // Three times this deviation lies between two floats.
+        {"DCT 13.7",
+         [] {
+             auto s = std::make_unique<SettingsEffectDenoiseDct>();
+             s->Sigma = 13.7;
+             return s;
+         },
+         [](const cv::Mat& p) {
+             cv::Mat result;
+             cv::xphoto::dctDenoising(p, result, 13.7);
+             return result;
+         },
+         16},
+    };
+    // A gradient with seeded noise of deviation 12; sizes of one band and of several bands of rows, and of
+    // a single block.
+    const std::vector<cv::Size> sizes = {cv::Size(70, 270), cv::Size(61, 37), cv::Size(16, 16)};
+    const std::vector<int> formats = {PIX_FMT_BGR24, PIX_FMT_BGRA, PIX_FMT_GRAY8};
+    for (const cv::Size& size : sizes) {
+        cv::Mat clean(size, CV_8UC3);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                clean.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<std::uint8_t>(60 + x % 120),
+                                                      static_cast<std::uint8_t>(90 + y % 100), 140);
+        cv::Mat noise(size, CV_16SC3);
+        cv::RNG random(size.area());
+        random.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(12));
+        cv::Mat noisy;
+        clean.convertTo(noisy, CV_16SC3);
+        noisy += noise;
+        noisy.convertTo(noisy, CV_8UC3);
+        for (const int format : formats) {
+            cv::Mat picture = noisy;
+            cv::Mat cleanPicture = clean;
+            if (format == PIX_FMT_GRAY8) {
+                cv::cvtColor(noisy, picture, cv::COLOR_BGR2GRAY);
+                cv::cvtColor(clean, cleanPicture, cv::COLOR_BGR2GRAY);
+            } else if (format == PIX_FMT_BGRA) {
+                cv::Mat alpha(size, CV_8UC1);
+                cv::randu(alpha, cv::Scalar::all(0), cv::Scalar::all(256));
+                cv::merge(std::vector<cv::Mat>{noisy, alpha}, picture);
+            }
+            for (const DenoiseCase& c : cases) {
+                SCOPED_TRACE(c.name + " on " + PixFmtDescription::Find(format)->name + " " +
+                             std::to_string(size.width) + "x" + std::to_string(size.height));
+                SP<IDataVideo> frame = FrameFrom(runtime, format, picture);
+                runtime.One(*c.settings())->Process(frame);
+                cv::Mat result = PlaneOf(*frame, 0);
+                if (format == PIX_FMT_BGRA) {
+                    cv::Mat alpha;
+                    cv::Mat alphaBefore;
+                    cv::extractChannel(result, alpha, 3);
+                    cv::extractChannel(picture, alphaBefore, 3);
+                    EXPECT_TRUE(SamePixels(alpha, alphaBefore));
+                    cv::cvtColor(result, result, cv::COLOR_BGRA2BGR);
+                }
+                const cv::Mat expected = c.expected(format == PIX_FMT_BGRA ? noisy : picture);
+                const cv::Rect kept(0, 0, size.width - c.edge, size.height - c.edge);
+                EXPECT_TRUE(SamePixels(result(kept), expected(kept)));
+                if (c.edge == 0)
+                    continue;
+                // Along the last row and column the picture is nearer the clean one than the noisy input.
+                const cv::Rect edges[] = {cv::Rect(0, size.height - 1, size.width, 1),
+                                          cv::Rect(size.width - 1, 0, 1, size.height)};
+                for (const cv::Rect& edge : edges) {
+                    const cv::Mat noisyEdge = format == PIX_FMT_BGRA ? noisy(edge) : picture(edge);
+                    EXPECT_LT(cv::norm(result(edge), cleanPicture(edge), cv::NORM_L1),
+                              cv::norm(noisyEdge, cleanPicture(edge), cv::NORM_L1));
                 }
             }
         }

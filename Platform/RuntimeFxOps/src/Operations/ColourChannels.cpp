@@ -32,7 +32,20 @@ void StoreGrey(const cv::Mat& grey, cv::Mat& pixels)
 
 void StoreColoursKeepingFourth(const cv::Mat& colours, cv::Mat& pixels)
 {
-    CV_Assert(colours.type() == CV_8UC4 && pixels.type() == CV_8UC4 && colours.size() == pixels.size());
+    CV_Assert((colours.type() == CV_8UC3 || colours.type() == CV_8UC4) && pixels.type() == CV_8UC4 &&
+              colours.size() == pixels.size());
+    if (colours.channels() == 3) {
+        for (int y = 0; y < pixels.rows; ++y) {
+            const std::uint8_t* from = colours.ptr<std::uint8_t>(y);
+            std::uint8_t* to = pixels.ptr<std::uint8_t>(y);
+            for (int x = 0; x < pixels.cols; ++x, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
+        }
+        return;
+    }
     // The fourth byte of a pixel is its most significant on little-endian machines.
     constexpr std::uint32_t FOURTH = 0xFF000000u;
     const __m128i fourth = _mm_set1_epi32(static_cast<int>(FOURTH));

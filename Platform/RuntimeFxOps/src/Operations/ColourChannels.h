@@ -25,8 +25,8 @@ void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels);
 void YCrCbOf(const cv::Mat& pixels, cv::Mat& ycrcb, std::vector<cv::Mat>& channels);
 void StoreYCrCb(const std::vector<cv::Mat>& channels, cv::Mat& pixels, cv::Mat& ycrcb, cv::Mat& bgr);
 
-// Writes the colours of a four-channel image over those of another of its size, whose fourth channel
-// keeps its bytes: in one pass, where cv::mixChannels takes several times as long.
+// Writes the colours of a three- or four-channel image over those of a four-channel image of its size,
+// whose fourth channel keeps its bytes: in one pass, where cv::mixChannels takes several times as long.
 void StoreColoursKeepingFourth(const cv::Mat& colours, cv::Mat& pixels);
 
 // Applies operation to the whole image of ColourFrame's layout and then restores its fourth channel

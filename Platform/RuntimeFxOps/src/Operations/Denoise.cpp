@@ -1,5 +1,7 @@
 #include "ColourChannels.h"
 #include "ColourFrame.h"
+#include "DctShrinkage.h"
+#include "ElementwiseBands.h"
 #include "OperationOneInput.h"
 #include "OperationTable.h"
 #include "PlaneMats.h"
@@ -11,7 +13,6 @@
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
-#include <opencv2/xphoto.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -35,23 +36,29 @@ double LimitStrength(double value)
     return value > 0.0 ? std::min(value, 1000.0) : 0.0;
 }
 
-// Runs denoise on the colours of a frame (grey, or blue, green, red) in place; the size and format stay
-// and a fourth channel (alpha or unused) keeps its bytes.
-void DenoiseColours(Proc::IDataVideo& frame, const std::function<void(cv::Mat& colours)>& denoise)
+// Runs denoise on the colours of a frame (grey, or blue, green, red) and writes the result back; the
+// size and format stay and a fourth channel (alpha or unused) keeps its bytes. denoise(colours, result)
+// makes result of the colours' size and type; operations that may write over what they read are given
+// the colours as their result (inPlace), which saves a copy of the picture.
+void DenoiseColours(Proc::IDataVideo& frame, bool inPlace,
+                    const std::function<void(const cv::Mat& colours, cv::Mat& result)>& denoise)
 {
     ColourFrame colours(frame);
     cv::Mat& pixels = colours.Pixels();
     if (pixels.empty())
         return;
-    if (pixels.channels() != 4) {
-        denoise(pixels);
-    } else {
+    if (pixels.channels() == 4) {
         cv::Mat bgr;
         cv::cvtColor(pixels, bgr, cv::COLOR_BGRA2BGR);
-        denoise(bgr);
-        cv::Mat bgra;
-        cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-        StoreColoursKeepingFourth(bgra, pixels);
+        cv::Mat result;
+        denoise(bgr, inPlace ? bgr : result);
+        StoreColoursKeepingFourth(inPlace ? bgr : result, pixels);
+    } else if (inPlace) {
+        denoise(pixels, pixels);
+    } else {
+        cv::Mat result;
+        denoise(pixels, result);
+        result.copyTo(pixels);
     }
     colours.Store();
 }
@@ -74,19 +81,20 @@ protected:
         const float chroma = static_cast<float>(LimitStrength(s.ChromaStrength));
         if (luma <= 0.0f && chroma <= 0.0f)
             return;
-        DenoiseColours(*frame, [luma, chroma](cv::Mat& colours) {
-            cv::Mat denoised;
+        // Both read a copy of their input (the colour one its Lab image, the grey one a bordered copy)
+        // before they write.
+        DenoiseColours(*frame, true, [luma, chroma](const cv::Mat& colours, cv::Mat& result) {
             if (colours.channels() == 1)
-                cv::fastNlMeansDenoising(colours, denoised, luma);
+                cv::fastNlMeansDenoising(colours, result, luma);
             else
-                cv::fastNlMeansDenoisingColored(colours, denoised, luma, chroma);
-            denoised.copyTo(colours);
+                cv::fastNlMeansDenoisingColored(colours, result, luma, chroma);
         });
     }
 };
 
-// Shrinkage of the discrete cosine transform over sliding blocks (OpenCV's xphoto::dctDenoising); Sigma
-// is the expected noise deviation in 8-bit levels.
+// Shrinkage of the discrete cosine transform over sliding blocks (OpenCV's xphoto::dctDenoising, through
+// DctShrinkage, which needs a few copies of the picture where OpenCV needs a kilobyte a pixel); Sigma is
+// the expected noise deviation in 8-bit levels.
 class DenoiseDct : public OperationOneInput<SettingsEffectDenoiseDct>
 {
 public:
@@ -101,15 +109,16 @@ protected:
         const double sigma = LimitStrength(GetCurrentSettings().Sigma);
         if (sigma <= 0.0)
             return;
-        DenoiseColours(*frame, [sigma](cv::Mat& colours) {
-            // The transform works on blocks of 16 pixels: smaller images are left as they are.
-            if (colours.rows < 16 || colours.cols < 16)
-                return;
-            cv::Mat denoised;
-            cv::xphoto::dctDenoising(colours, denoised, sigma);
-            denoised.copyTo(colours);
+        // The transform works on blocks of 16 pixels: smaller images are left as they are.
+        DenoiseColours(*frame, true, [this, sigma](const cv::Mat& colours, cv::Mat& result) {
+            m_shrinkage.Apply(colours, result, sigma);
         });
+        if (FrameSize(*frame).area() > static_cast<int>(KEPT_WORK_PIXELS))
+            m_shrinkage.Release();
     }
+
+private:
+    DctShrinkage m_shrinkage;
 };
 
 // The deviation that unit white noise keeps in the detail plane of each level of the B3-spline
@@ -197,12 +206,12 @@ protected:
         const double chroma = LimitStrength(s.ChromaStrength);
         if (depth < 1 || (luma <= 0.0 && chroma <= 0.0))
             return;
-        DenoiseColours(*frame, [&](cv::Mat& colours) {
+        DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
             if (colours.channels() == 1) {
                 cv::Mat channel;
                 colours.convertTo(channel, CV_32F);
                 ShrinkChannel(channel, depth, luma);
-                channel.convertTo(colours, CV_8U);
+                channel.convertTo(result, CV_8U);
                 return;
             }
             cv::Mat ycrcb;
@@ -215,7 +224,7 @@ protected:
             ShrinkChannel(channels[2], depth, chroma);
             cv::merge(channels, ycrcb);
             ycrcb.convertTo(ycrcb, CV_8U);
-            cv::cvtColor(ycrcb, colours, cv::COLOR_YCrCb2BGR);
+            cv::cvtColor(ycrcb, result, cv::COLOR_YCrCb2BGR);
         });
     }
 };
@@ -238,14 +247,13 @@ protected:
         if (s.IsEmpty() || !(s.Radius > 0.0) || !(s.Sigma > 0.0))
             return;
         const double sigmaColour = LimitStrength(s.Sigma);
-        DenoiseColours(*frame, [&](cv::Mat& colours) {
-            const double radius = std::min(LimitToExtent(s.Radius, colours.size()), 50.0);
-            const int diameter = 2 * static_cast<int>(std::lround(radius)) + 1;
-            if (diameter < 3)
-                return;
-            cv::Mat blurred;
-            cv::bilateralFilter(colours, blurred, diameter, sigmaColour, radius);
-            blurred.copyTo(colours);
+        const double radius = std::min(LimitToExtent(s.Radius, FrameSize(*frame)), 50.0);
+        const int diameter = 2 * static_cast<int>(std::lround(radius)) + 1;
+        if (diameter < 3)
+            return;
+        // The filter reads its input while it writes: the result is a picture of its own.
+        DenoiseColours(*frame, false, [&](const cv::Mat& colours, cv::Mat& result) {
+            cv::bilateralFilter(colours, result, diameter, sigmaColour, radius);
         });
     }
 };
