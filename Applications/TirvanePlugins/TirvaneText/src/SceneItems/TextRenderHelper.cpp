@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -21,6 +22,10 @@ namespace {
 using RenderingType = DovizIded::TextInfoDetails::RenderingType;
 
 constexpr double LayoutEpsilon = 1e-5;
+
+// How far, in pixels of the laid-out record, a curve put in perspective may lie from its exact image: the
+// bound that is held to it, which the curves keep well inside.
+constexpr double PerspectiveTolerance = 0.2;
 
 bool NearZero(double value)
 {
@@ -343,6 +348,78 @@ void DeformationFishEye(QPainterPath& path, const RenderingType& values, const Q
         metrics.averageCharWidth());
 }
 
+// A point in homogeneous coordinates, (x / w, y / w) in the plane; w is how far in front of the eye it is.
+struct Homogeneous
+{
+    double x;
+    double y;
+    double w;
+    // Divided out as QTransform::map divides it.
+    QPointF Point() const
+    {
+        const double inverse = 1.0 / w;
+        return QPointF(x * inverse, y * inverse);
+    }
+};
+
+Homogeneous MapHomogeneous(const QTransform& t, const QPointF& p)
+{
+    return {t.m11() * p.x() + t.m21() * p.y() + t.m31(), t.m12() * p.x() + t.m22() * p.y() + t.m32(),
+            t.m13() * p.x() + t.m23() * p.y() + t.m33()};
+}
+
+// The nearest w to the eye a projective transform may give a point of the outline before Qt's own mapping,
+// which clips at the eye, takes over.
+constexpr double MinDepth = 0.1;
+
+// The most pieces a curve is cut into for its projective image.
+constexpr int MaxCurvePieces = 64;
+
+// How many pieces of equal parameter length the cubic of the control points a..d is cut into so that
+// each piece, its control points mapped through t, lies within tolerance of the piece's exact image.
+// The mapped polynomial curve is off the exact (rational) one by at most the spread of w over the control
+// points, relative to its smallest w, times the largest distance of a mapped control point from the
+// middle of their box; n pieces divide both factors by about n.
+int ProjectivePieces(const QTransform& t, const QPointF& a, const QPointF& b, const QPointF& c,
+                     const QPointF& d, double tolerance)
+{
+    const Homogeneous mapped[4] = {MapHomogeneous(t, a), MapHomogeneous(t, b), MapHomogeneous(t, c),
+                                   MapHomogeneous(t, d)};
+    QPointF points[4];
+    double wMin = mapped[0].w;
+    double wMax = mapped[0].w;
+    for (int i = 0; i < 4; ++i) {
+        points[i] = mapped[i].Point();
+        wMin = std::min(wMin, mapped[i].w);
+        wMax = std::max(wMax, mapped[i].w);
+    }
+    if (wMax == wMin)
+        return 1;
+    double left = points[0].x();
+    double right = left;
+    double top = points[0].y();
+    double bottom = top;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const QPointF middle((left + right) * 0.5, (top + bottom) * 0.5);
+    double reach = 0;
+    for (const QPointF& p : points)
+        reach = std::max(reach, std::hypot(p.x() - middle.x(), p.y() - middle.y()));
+    const double bound = (wMax - wMin) / wMin * reach;
+    if (bound <= tolerance)
+        return 1;
+    return static_cast<int>(std::min(std::ceil(std::sqrt(bound / tolerance)), double(MaxCurvePieces)));
+}
+
+QPointF Lerp(const QPointF& a, const QPointF& b, double t)
+{
+    return a + (b - a) * t;
+}
+
 using DeformFunction = void (*)(QPainterPath&, const RenderingType&, const QFontMetricsF&);
 
 const std::map<int, DeformFunction> g_deform = {
@@ -420,13 +497,100 @@ void MapAffine(const QTransform& transform, QPainterPath& path)
     }
 }
 
+bool MapProjective(const std::vector<QTransform>& steps, double tolerance, QPainterPath& path)
+{
+    const int count = path.elementCount();
+    if (count == 0)
+        return true;
+    // Every point of the outline lies in the box of its control points, where w, being linear, is least
+    // at a corner: while each step keeps the corners well in front of the eye, so does it the outline.
+    const QRectF box = path.controlPointRect();
+    const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    QTransform t;
+    for (const QTransform& step : steps) {
+        t = t * step;
+        for (const QPointF& corner : corners) {
+            if (!(MapHomogeneous(t, corner).w >= MinDepth))
+                return false;
+        }
+    }
+    // The pieces of each curve first, so that the new outline is allocated once.
+    std::vector<int> pieces;
+    int elements = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isCurveTo() && i > 0 && i + 2 < count) {
+            pieces.push_back(ProjectivePieces(t, path.elementAt(i - 1), element, path.elementAt(i + 1),
+                                              path.elementAt(i + 2), tolerance));
+            elements += 3 * pieces.back();
+            i += 2;
+        } else {
+            ++elements;
+        }
+    }
+    const bool whole = std::all_of(pieces.begin(), pieces.end(), [](int n) { return n == 1; });
+    if (whole) {
+        for (int i = 0; i < count; ++i) {
+            const QPointF mapped = MapHomogeneous(t, path.elementAt(i)).Point();
+            path.setElementPositionAt(i, mapped.x(), mapped.y());
+        }
+        return true;
+    }
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    result.reserve(elements);
+    auto curve = pieces.begin();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isCurveTo() && i > 0 && i + 2 < count) {
+            // Each piece cut off the front of what is left of the curve (de Casteljau).
+            QPointF p0 = path.elementAt(i - 1);
+            QPointF p1 = element;
+            QPointF p2 = path.elementAt(i + 1);
+            const QPointF p3 = path.elementAt(i + 2);
+            const int n = *curve++;
+            for (int j = 0; j < n - 1; ++j) {
+                const double at = 1.0 / (n - j);
+                const QPointF p01 = Lerp(p0, p1, at);
+                const QPointF p12 = Lerp(p1, p2, at);
+                const QPointF p23 = Lerp(p2, p3, at);
+                const QPointF p012 = Lerp(p01, p12, at);
+                const QPointF p123 = Lerp(p12, p23, at);
+                const QPointF p0123 = Lerp(p012, p123, at);
+                result.cubicTo(MapHomogeneous(t, p01).Point(), MapHomogeneous(t, p012).Point(),
+                               MapHomogeneous(t, p0123).Point());
+                p0 = p0123;
+                p1 = p123;
+                p2 = p23;
+            }
+            result.cubicTo(MapHomogeneous(t, p1).Point(), MapHomogeneous(t, p2).Point(),
+                           MapHomogeneous(t, p3).Point());
+            i += 2;
+        } else if (element.isMoveTo()) {
+            result.moveTo(MapHomogeneous(t, element).Point());
+        } else {
+            result.lineTo(MapHomogeneous(t, element).Point());
+        }
+    }
+    path = result;
+    return true;
+}
+
 void ApplyPerspective(const RenderingType& values, QPainterPath& path)
 {
     if (NearZero(values.projection.X) && NearZero(values.projection.Y))
         return;
     path.translate(-path.boundingRect().center());
-    path = QTransform().rotate(values.projection.X, Qt::YAxis).map(path);
-    path = QTransform().rotate(values.projection.Y, Qt::XAxis).map(path);
+    const std::vector<QTransform> steps = {QTransform().rotate(values.projection.X, Qt::YAxis),
+                                           QTransform().rotate(values.projection.Y, Qt::XAxis)};
+    // The outline is scaled to the record's size after the layout: the curves are kept as close in the
+    // record's pixels.
+    const int fontSize = ClampedFontSize(values.fontSize);
+    const double scale = std::max(1.0, static_cast<double>(fontSize) / LayoutPointSize(values, fontSize));
+    if (MapProjective(steps, PerspectiveTolerance / scale, path))
+        return;
+    for (const QTransform& step : steps)
+        path = step.map(path);
 }
 
 void ApplyDeformation(const RenderingType& values, QPainterPath& path, const QFontMetricsF& metrics)
