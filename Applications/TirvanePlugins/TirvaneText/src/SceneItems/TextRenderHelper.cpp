@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -114,31 +113,27 @@ FontCache& GetFont()
     return cache;
 }
 
-// A straight line: its outline and rectangle; leading and trailing white space count in the width by the
-// underline under them.
-TextLine GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF& metrics, bool underline)
+// A straight line: its outline added to the empty path, and its rectangle; leading and trailing white
+// space count in the width by the underline under them.
+QRectF GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF& metrics, QPainterPath& path)
 {
-    QFont underlined = font;
-    underlined.setUnderline(true);
-    TextLine result;
-    result.path.setFillRule(Qt::WindingFill);
-    result.path.addText(0, 0, underline ? underlined : font, line);
-    result.rect = result.path.boundingRect();
-    if (!underline && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
+    path.addText(0, 0, font, line);
+    QRectF rect = path.boundingRect();
+    if (!font.underline() && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
         // The underline of an outline laid out from x 0 runs under the whole advance of the line. What is
         // left of it beside the glyphs reaches as far as it does wherever the glyphs do not, and the
         // glyphs are in the rectangle already: its ends give the edges without laying the line out again.
         const QRectF stroke(0, 0, metrics.horizontalAdvance(line), 0);
-        if (result.rect.isNull()) {
-            result.rect = stroke;
+        if (rect.isNull()) {
+            rect = stroke;
         } else {
-            if (stroke.left() < result.rect.left())
-                result.rect.setLeft(stroke.left());
-            if (stroke.right() > result.rect.right())
-                result.rect.setRight(stroke.right());
+            if (stroke.left() < rect.left())
+                rect.setLeft(stroke.left());
+            if (stroke.right() > rect.right())
+                rect.setRight(stroke.right());
         }
     }
-    return result;
+    return rect;
 }
 
 // A letter turned by angle (radians) about its centre, its left edge at x 0; empty for white space.
@@ -161,12 +156,11 @@ QPainterPath TurnedGlyph(QChar character, const QFont& font, double angle)
 // The turned letters of one layout, each laid out once however often the text holds it.
 using TurnedGlyphs = std::map<QChar, QPainterPath>;
 
-// A line whose letters are each turned by angle (radians) about their centres and set side by side.
-TextLine GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
-                          double dashWidth, double gap, TurnedGlyphs& glyphs)
+// A line whose letters are each turned by angle (radians) about their centres and set side by side: its
+// outline added to the empty path, and its rectangle.
+QRectF GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
+                        double dashWidth, double gap, TurnedGlyphs& glyphs, QPainterPath& path)
 {
-    TextLine result;
-    result.path.setFillRule(Qt::WindingFill);
     QRectF united(0, 0, 0, 0);
     for (const QChar character : line) {
         auto found = glyphs.find(character);
@@ -180,22 +174,71 @@ TextLine GetDataDirection(const QString& line, const QFont& font, double angle, 
         if (united.width() > 0)
             united.setWidth(united.width() + gap);
         glyph.translate(united.width(), 0);
-        result.path.addPath(glyph);
+        path.addPath(glyph);
         united = united | glyph.boundingRect();
     }
-    result.rect = result.path.boundingRect();
+    QRectF rect = path.boundingRect();
     int leading = 0;
     while (leading < line.size() && line[leading] == QLatin1Char(' '))
         ++leading;
-    result.rect.setLeft(result.rect.left() - leading * dashWidth);
+    rect.setLeft(rect.left() - leading * dashWidth);
     if (leading < line.size()) {
         int trailing = 0;
         while (trailing < line.size() && line[line.size() - 1 - trailing] == QLatin1Char(' '))
             ++trailing;
-        result.rect.setWidth(result.rect.width() + trailing * dashWidth);
+        rect.setWidth(rect.width() + trailing * dashWidth);
     }
-    return result;
+    return rect;
 }
+
+// The lines of a text (the placeholder while it is empty), laid out one at a time into paths the caller
+// hands in: straight, or with every letter turned by letterAngle.
+class LineOutlines
+{
+public:
+    LineOutlines(const RenderingType& values, const QFont& font, const QFontMetricsF& metrics)
+        : m_font(font),
+          m_metrics(metrics),
+          m_lines((values.text.empty() ? TextItem::GetDefaultText() : QString::fromStdString(values.text))
+                      .split(QLatin1Char('\n'))),
+          m_straight(NearZero(values.letterAngle)),
+          m_angle(values.letterAngle * M_PI / 180.0)
+    {
+        if (m_straight) {
+            m_font.setUnderline(values.fontStyle & RenderingType::Underline);
+            return;
+        }
+        const QRectF dash = metrics.boundingRect(QStringLiteral("-"));
+        m_dashWidth = dash.width();
+        m_spaceAdvance =
+            std::abs(dash.width() * std::cos(m_angle)) + std::abs(dash.height() * std::sin(m_angle));
+        m_gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
+    }
+
+    const QStringList& Lines() const { return m_lines; }
+
+    // The outline of line i (from its base line at y 0, winding fill) added to the empty path; its
+    // rectangle.
+    QRectF Outline(int i, QPainterPath& path)
+    {
+        path.setFillRule(Qt::WindingFill);
+        if (m_straight)
+            return GetDataSimple(m_lines[i], m_font, m_metrics, path);
+        return GetDataDirection(m_lines[i], m_font, m_angle, m_spaceAdvance, m_dashWidth, m_gap, m_glyphs,
+                                path);
+    }
+
+private:
+    QFont m_font;
+    const QFontMetricsF& m_metrics;
+    const QStringList m_lines;
+    const bool m_straight;
+    const double m_angle;
+    double m_dashWidth = 0;
+    double m_spaceAdvance = 0;
+    double m_gap = 0;
+    TurnedGlyphs m_glyphs;
+};
 
 // The number of pieces a straight segment from before to target is cut into for step.
 int Pieces(const QPointF& before, const QPointF& target, double step)
@@ -204,52 +247,53 @@ int Pieces(const QPointF& before, const QPointF& target, double step)
     return step > 0 ? static_cast<int>(std::hypot(delta.x(), delta.y()) / step) : 0;
 }
 
-// How many elements the rebuilt path of Deform holds, so that it is allocated once: a long text's outline
-// runs to megabytes, and every regrowth copies it into freshly faulted pages.
-int DeformedElementCount(const QPainterPath& path, double step)
-{
-    int count = 1;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        if (element.isLineTo())
-            count += Pieces(path.elementAt(i - 1), element, step);
-        ++count;
-    }
-    return count;
-}
-
 // Rebuilds the path with its straight segments cut into pieces of about step, then moves every point
-// through map.
-void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& map, double step)
+// through map. With no segment to cut the points are moved in the path's own storage; otherwise the
+// rebuilt path is allocated once (a long text's outline runs to megabytes, and every regrowth copies it
+// into freshly faulted pages).
+template <typename Map>
+void Deform(QPainterPath& path, const Map& map, double step)
 {
     if (path.elementCount() == 0)
         return;
-    QPainterPath rebuilt;
-    rebuilt.setFillRule(Qt::WindingFill);
-    rebuilt.reserve(DeformedElementCount(path, step));
-    rebuilt.moveTo(path.elementAt(0));
+    // A segment of one piece adds only its end, its start being the point before it.
+    int count = 1;
+    bool cut = false;
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        const QPointF before = path.elementAt(i - 1);
-        if (element.isMoveTo()) {
-            rebuilt.moveTo(element);
-        } else if (element.isLineTo()) {
-            const QPointF target = element;
-            const QPointF delta = target - before;
-            const int pieces = Pieces(before, target, step);
-            for (int j = 0; j < pieces; ++j)
-                rebuilt.lineTo(before + delta * (static_cast<double>(j) / pieces));
-            rebuilt.lineTo(target);
-        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
-            rebuilt.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
-            i += 2;
+        const int pieces = element.isLineTo() ? Pieces(path.elementAt(i - 1), element, step) : 1;
+        cut = cut || pieces > 1;
+        count += std::max(pieces, 1);
+    }
+    if (cut) {
+        QPainterPath rebuilt;
+        rebuilt.setFillRule(Qt::WindingFill);
+        rebuilt.reserve(count);
+        rebuilt.moveTo(path.elementAt(0));
+        for (int i = 1; i < path.elementCount(); ++i) {
+            const QPainterPath::Element element = path.elementAt(i);
+            const QPointF before = path.elementAt(i - 1);
+            if (element.isMoveTo()) {
+                rebuilt.moveTo(element);
+            } else if (element.isLineTo()) {
+                const QPointF target = element;
+                const QPointF delta = target - before;
+                const int pieces = Pieces(before, target, step);
+                for (int j = 0; j < pieces; ++j)
+                    rebuilt.lineTo(before + delta * (static_cast<double>(j) / pieces));
+                rebuilt.lineTo(target);
+            } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+                rebuilt.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+                i += 2;
+            }
         }
+        path = rebuilt;
     }
-    for (int i = 0; i < rebuilt.elementCount(); ++i) {
-        const QPointF moved = map(rebuilt.elementAt(i));
-        rebuilt.setElementPositionAt(i, moved.x(), moved.y());
+    path.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF moved = map(path.elementAt(i));
+        path.setElementPositionAt(i, moved.x(), moved.y());
     }
-    path = rebuilt;
 }
 
 void DeformationNone(QPainterPath&, const RenderingType&, const QFontMetricsF&) {}
@@ -450,25 +494,10 @@ int LayoutPointSize(const RenderingType& values, int fontSize)
 
 std::vector<TextLine> GetData(const RenderingType& values, const QFont& font, const QFontMetricsF& metrics)
 {
-    const QRectF dash = metrics.boundingRect(QStringLiteral("-"));
-    const double angle = values.letterAngle * M_PI / 180.0;
-    const QString text =
-        values.text.empty() ? TextItem::GetDefaultText() : QString::fromStdString(values.text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    std::vector<TextLine> result;
-    result.reserve(static_cast<size_t>(lines.size()));
-    if (NearZero(values.letterAngle)) {
-        const bool underline = values.fontStyle & RenderingType::Underline;
-        for (const QString& line : lines)
-            result.push_back(GetDataSimple(line, font, metrics, underline));
-        return result;
-    }
-    const double spaceAdvance =
-        std::abs(dash.width() * std::cos(angle)) + std::abs(dash.height() * std::sin(angle));
-    const double gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
-    TurnedGlyphs glyphs;
-    for (const QString& line : lines)
-        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap, glyphs));
+    LineOutlines outlines(values, font, metrics);
+    std::vector<TextLine> result(static_cast<size_t>(outlines.Lines().size()));
+    for (int i = 0; i < outlines.Lines().size(); ++i)
+        result[static_cast<size_t>(i)].rect = outlines.Outline(i, result[static_cast<size_t>(i)].path);
     return result;
 }
 
@@ -610,36 +639,57 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
     QFont font = TextRenderHelper::FontAt(values, pointSize);
     font.setUnderline(false);
     const QFontMetricsF metrics(font);
-    std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
+    LineOutlines outlines(values, font, metrics);
+    const QStringList& lines = outlines.Lines();
+    int characters = 0;
+    for (const QString& line : lines)
+        characters += line.size();
 
-    QRectF united;
-    for (const TextLine& line : lines)
-        united = united | line.rect;
-    const double width = united.width();
-
+    // Each line is laid out into one scratch path and copied from there to its row of the whole outline,
+    // then moved sideways by its alignment once the widest line is known. The whole outline is allocated
+    // at the first line's elements per character with room to spare: a long text's outline runs to
+    // megabytes, and every copy of it on the way lands in freshly faulted pages.
     Layout layout;
     layout.path.setFillRule(Qt::WindingFill);
     const double spacing = metrics.lineSpacing();
-    // The whole outline is allocated once, when its first line is in: the path then adopts that line's
-    // storage, so a reservation made before would be dropped.
-    int elements = 1;
-    for (const TextLine& line : lines)
-        elements += line.path.elementCount();
+    struct Row
+    {
+        int begin;
+        int end;
+        double width;
+    };
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(lines.size()));
+    QRectF united;
+    QPainterPath scratch;
+    int laidOut = 0;
     bool reserved = false;
-    for (size_t t = 0; t < lines.size(); ++t) {
-        const double lineWidth = lines[t].rect.width();
+    for (int t = 0; t < lines.size(); ++t) {
+        scratch.clear();
+        const QRectF rect = outlines.Outline(t, scratch);
+        united = united | rect;
+        scratch.translate(0, t * spacing);
+        layout.path.addPath(scratch);
+        const int end = layout.path.elementCount();
+        rows.push_back({end - (scratch.isEmpty() ? 0 : scratch.elementCount()), end, rect.width()});
+        laidOut += lines[t].size();
+        if (!reserved && !layout.path.isEmpty()) {
+            layout.path.reserve(static_cast<int>(end * 1.25 * characters / std::max(laidOut, 1)) + 16);
+            reserved = true;
+        }
+    }
+    const double width = united.width();
+    for (const Row& row : rows) {
         double dx = 0;
         if (values.alignment == RenderingType::AlignRight)
-            dx = width - lineWidth;
+            dx = width - row.width;
         else if (values.alignment == RenderingType::AlignCenter)
-            dx = (width - lineWidth) * 0.5;
-        QPainterPath& line = lines[t].path;
-        line.translate(dx, static_cast<double>(t) * spacing);
-        layout.path.addPath(line);
-        line = QPainterPath();
-        if (!reserved && !layout.path.isEmpty()) {
-            layout.path.reserve(elements);
-            reserved = true;
+            dx = (width - row.width) * 0.5;
+        if (dx == 0)
+            continue;
+        for (int i = row.begin; i < row.end; ++i) {
+            const QPainterPath::Element element = layout.path.elementAt(i);
+            layout.path.setElementPositionAt(i, element.x + dx, element.y);
         }
     }
     TextRenderHelper::ApplyShear(values, layout.path);
