@@ -136,25 +136,31 @@ QRectF GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF
     return rect;
 }
 
-// A letter turned by angle (radians) about its centre, its left edge at x 0; empty for white space.
-QPainterPath TurnedGlyph(QChar character, const QFont& font, double angle)
+// A letter turned by angle (radians) about its centre, its left edge at x 0, and its bounding rectangle;
+// empty for white space.
+struct TurnedGlyph
 {
-    QPainterPath glyph;
-    glyph.setFillRule(Qt::WindingFill);
-    glyph.addText(0, 0, font, QString(character));
-    if (glyph.isEmpty())
-        return glyph;
-    const QRectF bounds = glyph.boundingRect();
-    const QPointF centre = bounds.center();
-    const QTransform turn =
-        QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
-    glyph = turn.map(glyph);
-    glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * std::cos(angle));
-    return glyph;
-}
+    TurnedGlyph(QChar character, const QFont& font, double angle)
+    {
+        path.setFillRule(Qt::WindingFill);
+        path.addText(0, 0, font, QString(character));
+        if (path.isEmpty())
+            return;
+        const QRectF before = path.boundingRect();
+        const QPointF centre = before.center();
+        const QTransform turn =
+            QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
+        path = turn.map(path);
+        path.translate(-path.boundingRect().left(), (before.y() + before.height() / 2.0) * std::cos(angle));
+        bounds = path.boundingRect();
+    }
+
+    QPainterPath path;
+    QRectF bounds;
+};
 
 // The turned letters of one layout, each laid out once however often the text holds it.
-using TurnedGlyphs = std::map<QChar, QPainterPath>;
+using TurnedGlyphs = std::map<QChar, TurnedGlyph>;
 
 // A line whose letters are each turned by angle (radians) about their centres and set side by side: its
 // outline added to the empty path, and its rectangle.
@@ -162,22 +168,26 @@ QRectF GetDataDirection(const QString& line, const QFont& font, double angle, do
                         double dashWidth, double gap, TurnedGlyphs& glyphs, QPainterPath& path)
 {
     QRectF united(0, 0, 0, 0);
+    // The outline's bounding rectangle, from the letters' own.
+    QRectF rect;
     for (const QChar character : line) {
         auto found = glyphs.find(character);
         if (found == glyphs.end())
             found = glyphs.emplace(character, TurnedGlyph(character, font, angle)).first;
-        QPainterPath glyph = found->second;
-        if (glyph.isEmpty()) {
+        const TurnedGlyph& turned = found->second;
+        if (turned.path.isEmpty()) {
             united.setWidth(united.width() + spaceAdvance);
             continue;
         }
         if (united.width() > 0)
             united.setWidth(united.width() + gap);
+        QPainterPath glyph = turned.path;
         glyph.translate(united.width(), 0);
         path.addPath(glyph);
-        united = united | glyph.boundingRect();
+        const QRectF placed = turned.bounds.translated(united.width(), 0);
+        united = united | placed;
+        rect = rect | placed;
     }
-    QRectF rect = path.boundingRect();
     int leading = 0;
     while (leading < line.size() && line[leading] == QLatin1Char(' '))
         ++leading;
@@ -361,17 +371,17 @@ void DeformationWaveCircle(QPainterPath& path, const RenderingType& values, cons
     const double angles[2][2] = {{3 * M_PI / 2 - bend.half, 3 * M_PI / 2 + bend.half},
                                  {M_PI / 2 + bend.half, M_PI / 2 - bend.half}};
     const double signs[2] = {1.0, -1.0};
+    // The whole then turned about the origin by half the half angle, in the same pass.
+    const QTransform turn = QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0);
     Deform(
         path,
         [&](const QPointF& p) {
             int i = p.x() < cx ? 1 : 0;
             if (bend.s > 0)
                 i = 1 - i;
-            return bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]);
+            return turn.map(bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]));
         },
         metrics.averageCharWidth());
-    TextRenderHelper::MapAffine(QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0),
-                                path);
 }
 
 // The middle swollen by 1 + strength, the corners of the rectangle kept.
@@ -702,11 +712,18 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
                            p * (values.borderThickness * 10.0)) *
                           0.5;
     rect.adjust(-margin, -margin, margin, margin);
-    layout.path.translate(-rect.topLeft());
+    const QPointF offset = -rect.topLeft();
     rect.moveTopLeft(QPointF(0, 0));
-    if (fontSize != pointSize) {
+    if (fontSize == pointSize) {
+        layout.path.translate(offset);
+    } else {
+        // Moved, then scaled about the origin, in one pass: the arithmetic of translate and of the
+        // scaling's QTransform::map.
         const double k = static_cast<double>(fontSize) / pointSize;
-        TextRenderHelper::MapAffine(QTransform::fromScale(k, k), layout.path);
+        for (int i = 0; i < layout.path.elementCount(); ++i) {
+            const QPainterPath::Element element = layout.path.elementAt(i);
+            layout.path.setElementPositionAt(i, (element.x + offset.x()) * k, (element.y + offset.y()) * k);
+        }
         rect = QRectF(0, 0, rect.width() * k, rect.height() * k);
     }
     layout.rect = rect;
