@@ -23,8 +23,8 @@ using RenderingType = DovizIded::TextInfoDetails::RenderingType;
 constexpr double LayoutEpsilon = 1e-5;
 
 // How far, in pixels of the laid-out record, a curve put in perspective may lie from its exact image: the
-// bound that is held to it, which the curves keep well inside.
-constexpr double PerspectiveTolerance = 0.2;
+// bound held to it, whose half the curves keep inside, about the tolerance of Qt's own flattening.
+constexpr double PerspectiveTolerance = 0.5;
 
 bool NearZero(double value)
 {
@@ -461,9 +461,11 @@ int ProjectivePieces(const QTransform& t, const QPointF& a, const QPointF& b, co
     }
     const QPointF middle((left + right) * 0.5, (top + bottom) * 0.5);
     double reach = 0;
-    for (const QPointF& p : points)
-        reach = std::max(reach, std::hypot(p.x() - middle.x(), p.y() - middle.y()));
-    const double bound = (wMax - wMin) / wMin * reach;
+    for (const QPointF& p : points) {
+        const QPointF d = p - middle;
+        reach = std::max(reach, d.x() * d.x() + d.y() * d.y());
+    }
+    const double bound = (wMax - wMin) / wMin * std::sqrt(reach);
     if (bound <= tolerance)
         return 1;
     return static_cast<int>(std::min(std::ceil(std::sqrt(bound / tolerance)), double(MaxCurvePieces)));
@@ -541,29 +543,29 @@ bool MapProjective(const std::vector<QTransform>& steps, double tolerance, QPain
     const int count = path.elementCount();
     if (count == 0)
         return true;
-    // Every point of the outline lies in the box of its control points, where w, being linear, is least
-    // at a corner: while each step keeps the corners well in front of the eye, so does it the outline.
-    const QRectF box = path.controlPointRect();
-    const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    // Every point of the outline lies in the hull of the control points, where w, being linear, is least
+    // at one of them: while each step keeps them well in front of the eye, so does it the outline.
+    std::vector<QTransform> chained;
+    chained.reserve(steps.size());
     QTransform t;
     for (const QTransform& step : steps) {
         t = t * step;
-        for (const QPointF& corner : corners) {
-            if (!(MapHomogeneous(t, corner).w >= MinDepth))
-                return false;
-        }
+        chained.push_back(t);
     }
     // The pieces of each curve first, so that the new outline is allocated once.
     std::vector<int> pieces;
     int elements = 0;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element element = path.elementAt(i);
+        for (const QTransform& upTo : chained) {
+            if (!(MapHomogeneous(upTo, element).w >= MinDepth))
+                return false;
+        }
         if (element.isCurveTo() && i > 0 && i + 2 < count) {
             pieces.push_back(ProjectivePieces(t, path.elementAt(i - 1), element, path.elementAt(i + 1),
                                               path.elementAt(i + 2), tolerance));
             elements += 3 * pieces.back();
-            i += 2;
-        } else {
+        } else if (!element.isCurveTo() && element.type != QPainterPath::CurveToDataElement) {
             ++elements;
         }
     }
