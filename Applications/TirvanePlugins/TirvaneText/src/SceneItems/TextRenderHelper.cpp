@@ -462,8 +462,8 @@ int ProjectivePieces(const QTransform& t, const QPointF& a, const QPointF& b, co
     const QPointF middle((left + right) * 0.5, (top + bottom) * 0.5);
     double reach = 0;
     for (const QPointF& p : points) {
-        const QPointF d = p - middle;
-        reach = std::max(reach, d.x() * d.x() + d.y() * d.y());
+        const QPointF away = p - middle;
+        reach = std::max(reach, away.x() * away.x() + away.y() * away.y());
     }
     const double bound = (wMax - wMin) / wMin * std::sqrt(reach);
     if (bound <= tolerance)
