@@ -421,6 +421,47 @@ TEST(TextLayoutTest, AFishEyeSwellsTheMiddleByOnePlusStrengthAndKeepsTheCorners)
     EXPECT_NEAR(polygons.back().boundingRect().width(), 1.5, 0.01);
 }
 
+TEST(TextLayoutTest, ADeformationMovesAnOutlineAlikeWhetherOrNotItHasSegmentsToCut)
+{
+    const struct
+    {
+        int type;
+        double strength;
+    } rows[] = {
+        {RenderingType::DeformationArc, 0.5},     {RenderingType::DeformationArc, -0.5},
+        {RenderingType::DeformationWave, 0.3},    {RenderingType::DeformationWave, -0.3},
+        {RenderingType::DeformationFishEye, 0.5}, {RenderingType::DeformationFishEye, -0.4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + " at " + std::to_string(row.strength));
+        RenderingType values = Values("Swirls");
+        values.deformationType = row.type;
+        values.deformationStrength = row.strength;
+        const QFont font = LayoutFont(values);
+        const QFontMetricsF metrics(font);
+        QPainterPath text;
+        text.setFillRule(Qt::WindingFill);
+        text.addText(0, 0, font, QStringLiteral("Swirls"));
+        // The same outline with a long segment along the bottom of its box, which is cut into pieces.
+        const QRectF bounds = text.boundingRect();
+        ASSERT_GT(bounds.width(), 3 * metrics.averageCharWidth());
+        QPainterPath withLong = text;
+        withLong.moveTo(bounds.bottomLeft());
+        withLong.lineTo(bounds.bottomRight());
+        const int count = text.elementCount();
+
+        TextRenderHelper::ApplyDeformation(values, text, metrics);
+        TextRenderHelper::ApplyDeformation(values, withLong, metrics);
+        ASSERT_EQ(text.elementCount(), count) << "the glyphs' own segments are too short to cut";
+        ASSERT_GT(withLong.elementCount(), count + 2);
+        for (int i = 0; i < count; ++i) {
+            const QPainterPath::Element a = text.elementAt(i);
+            const QPainterPath::Element b = withLong.elementAt(i);
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.type == b.type) << i;
+        }
+    }
+}
+
 TEST(TextLayoutTest, TheFontSizeOfADiagonalIsTheLargestWhoseDiagonalDoesNotExceedIt)
 {
     DovizIded::TextInfo record(DovizIded::IToolsId::Text);
