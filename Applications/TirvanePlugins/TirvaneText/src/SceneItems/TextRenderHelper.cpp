@@ -151,8 +151,10 @@ struct TurnedGlyph
         const QTransform turn =
             QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
         path = turn.map(path);
-        path.translate(-path.boundingRect().left(), (before.y() + before.height() / 2.0) * std::cos(angle));
-        bounds = path.boundingRect();
+        const QRectF turned = path.boundingRect();
+        const QPointF shift(-turned.left(), (before.y() + before.height() / 2.0) * std::cos(angle));
+        path.translate(shift);
+        bounds = turned.translated(shift);
     }
 
     QPainterPath path;
