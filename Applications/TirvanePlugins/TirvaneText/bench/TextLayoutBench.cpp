@@ -107,6 +107,7 @@ void QtOutline(benchmark::State& state)
     StartTextBench();
     const QFont font(QStringLiteral("Cantarell"), 96);
     const QStringList lines = QString::fromStdString(Text(static_cast<int>(state.range(0)))).split('\n');
+    int elements = 0;
     for (auto _ : state) {
         QPainterPath path;
         double y = 0;
@@ -115,8 +116,10 @@ void QtOutline(benchmark::State& state)
             y += 130;
         }
         path = QTransform::fromScale(1.01, 1.01).map(path);
+        elements = path.elementCount();
         benchmark::DoNotOptimize(path);
     }
+    state.counters["elements"] = elements;
 }
 BENCHMARK(QtOutline)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -124,10 +127,13 @@ void TextLayout(benchmark::State& state)
 {
     StartTextBench();
     const RenderingType values = Values(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int elements = 0;
     for (auto _ : state) {
         TextItem::Layout layout = TextItem::UpdateSettings(values);
+        elements = layout.path.elementCount();
         benchmark::DoNotOptimize(layout);
     }
+    state.counters["elements"] = elements;
 }
 BENCHMARK(TextLayout)
     ->ArgNames({"chars", "deformation"})

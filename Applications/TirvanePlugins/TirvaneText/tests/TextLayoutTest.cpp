@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTransform>
 #include <QTranslator>
 
@@ -254,6 +256,98 @@ TEST(TextLayoutTest, ALongTextIsItsLinesPlacedUnderEachOtherAlignedAndSheared)
     }
 }
 
+// The path filled white on black, antialiased, in an image of the given rectangle.
+QImage Filled(const QPainterPath& path, const QRect& area)
+{
+    QImage image(area.size(), QImage::Format_Grayscale8);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area.topLeft());
+    painter.fillPath(path, Qt::white);
+    return image;
+}
+
+// Pixels of a that no neighbour of the same pixel in b (itself included) comes near: zero when a is b with
+// its edges moved by a pixel at most.
+int PixelsFartherThanAPixel(const QImage& a, const QImage& b)
+{
+    const int slack = 24;
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            int low = 255;
+            int high = 0;
+            for (int v = std::max(y - 1, 0); v <= std::min(y + 1, b.height() - 1); ++v) {
+                for (int u = std::max(x - 1, 0); u <= std::min(x + 1, b.width() - 1); ++u) {
+                    low = std::min(low, qGray(b.pixel(u, v)));
+                    high = std::max(high, qGray(b.pixel(u, v)));
+                }
+            }
+            const int value = qGray(a.pixel(x, y));
+            far += value < low - slack || value > high + slack;
+        }
+    }
+    return far;
+}
+
+TEST(TextLayoutTest, PerspectiveKeepsCurvesAndRendersWithinAPixelOfQtsProjectiveMapping)
+{
+    const std::string line60 = "The quick brown fox jumps over the lazy dog, and on it runs.";
+    const struct
+    {
+        std::string text;
+        double x;
+        double y;
+        int fontSize;
+        bool nearTheEye;
+    } rows[] = {
+        {"Glimmora", 30, 10, 96, false},
+        {"Oo @&\nSwirls", -60, 0, 96, false},
+        {"Oo @&\nSwirls", 0, 45, 200, false},
+        {"Bg", 89, -89, 96, false},
+        {"Bg", -89, 60, 24, false},
+        {line60, 30, 10, 96, false},
+        {line60, 89, 0, 96, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text + " " + std::to_string(row.x) + ", " + std::to_string(row.y) + " at " +
+                     std::to_string(row.fontSize));
+        RenderingType values = Values(row.text, row.fontSize);
+        values.projection.X = row.x;
+        values.projection.Y = row.y;
+        const QFont font = LayoutFont(values);
+        QPainterPath text;
+        text.setFillRule(Qt::WindingFill);
+        const QStringList lines = QString::fromStdString(row.text).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            text.addText(0, i * QFontMetricsF(font).lineSpacing(), font, lines[i]);
+
+        QPainterPath qt = text;
+        qt.translate(-qt.boundingRect().center());
+        qt = QTransform().rotate(row.x, Qt::YAxis).map(qt);
+        qt = QTransform().rotate(row.y, Qt::XAxis).map(qt);
+        QPainterPath kept = text;
+        TextRenderHelper::ApplyPerspective(values, kept);
+        if (row.nearTheEye) {
+            // Part of the line reaches behind the eye: Qt's mapping, which clips there, is used as it is.
+            EXPECT_TRUE(kept == qt);
+            continue;
+        }
+        EXPECT_LT(kept.elementCount(), qt.elementCount()) << "the curves stay curves";
+        // Compared at the record's size, which the layout scales its outline to.
+        const double scale = static_cast<double>(row.fontSize) / font.pointSize();
+        const QTransform toRecord = QTransform::fromScale(scale, scale);
+        kept = toRecord.map(kept);
+        qt = toRecord.map(qt);
+        const QRect area = (kept.boundingRect() | qt.boundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+        const QImage keptImage = Filled(kept, area);
+        const QImage qtImage = Filled(qt, area);
+        EXPECT_EQ(PixelsFartherThanAPixel(keptImage, qtImage), 0);
+        EXPECT_EQ(PixelsFartherThanAPixel(qtImage, keptImage), 0);
+    }
+}
+
 TEST(TextLayoutTest, HalfStrengthArcBendsALineOverAHalfCircle)
 {
     RenderingType values = Values("x");
@@ -325,6 +419,47 @@ TEST(TextLayoutTest, AFishEyeSwellsTheMiddleByOnePlusStrengthAndKeepsTheCorners)
     // The middle of an edge moves out, less than the middle of the rectangle.
     EXPECT_LT(path.boundingRect().top(), -50);
     EXPECT_NEAR(polygons.back().boundingRect().width(), 1.5, 0.01);
+}
+
+TEST(TextLayoutTest, ADeformationMovesAnOutlineAlikeWhetherOrNotItHasSegmentsToCut)
+{
+    const struct
+    {
+        int type;
+        double strength;
+    } rows[] = {
+        {RenderingType::DeformationArc, 0.5},     {RenderingType::DeformationArc, -0.5},
+        {RenderingType::DeformationWave, 0.3},    {RenderingType::DeformationWave, -0.3},
+        {RenderingType::DeformationFishEye, 0.5}, {RenderingType::DeformationFishEye, -0.4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + " at " + std::to_string(row.strength));
+        RenderingType values = Values("Swirls");
+        values.deformationType = row.type;
+        values.deformationStrength = row.strength;
+        const QFont font = LayoutFont(values);
+        const QFontMetricsF metrics(font);
+        QPainterPath text;
+        text.setFillRule(Qt::WindingFill);
+        text.addText(0, 0, font, QStringLiteral("Swirls"));
+        // The same outline with a long segment along the bottom of its box, which is cut into pieces.
+        const QRectF bounds = text.boundingRect();
+        ASSERT_GT(bounds.width(), 3 * metrics.averageCharWidth());
+        QPainterPath withLong = text;
+        withLong.moveTo(bounds.bottomLeft());
+        withLong.lineTo(bounds.bottomRight());
+        const int count = text.elementCount();
+
+        TextRenderHelper::ApplyDeformation(values, text, metrics);
+        TextRenderHelper::ApplyDeformation(values, withLong, metrics);
+        ASSERT_EQ(text.elementCount(), count) << "the glyphs' own segments are too short to cut";
+        ASSERT_GT(withLong.elementCount(), count + 2);
+        for (int i = 0; i < count; ++i) {
+            const QPainterPath::Element a = text.elementAt(i);
+            const QPainterPath::Element b = withLong.elementAt(i);
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.type == b.type) << i;
+        }
+    }
 }
 
 TEST(TextLayoutTest, TheFontSizeOfADiagonalIsTheLargestWhoseDiagonalDoesNotExceedIt)

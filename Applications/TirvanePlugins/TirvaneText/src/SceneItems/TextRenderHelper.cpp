@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -21,6 +21,10 @@ namespace {
 using RenderingType = DovizIded::TextInfoDetails::RenderingType;
 
 constexpr double LayoutEpsilon = 1e-5;
+
+// How far, in pixels of the laid-out record, a curve put in perspective may lie from its exact image: the
+// bound held to it, whose half the curves keep inside, about the tolerance of Qt's own flattening.
+constexpr double PerspectiveTolerance = 0.5;
 
 bool NearZero(double value)
 {
@@ -109,88 +113,144 @@ FontCache& GetFont()
     return cache;
 }
 
-// A straight line: its outline and rectangle; leading and trailing white space count in the width by the
-// underline under them.
-TextLine GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF& metrics, bool underline)
+// A straight line: its outline added to the empty path, and its rectangle; leading and trailing white
+// space count in the width by the underline under them.
+QRectF GetDataSimple(const QString& line, const QFont& font, const QFontMetricsF& metrics, QPainterPath& path)
 {
-    QFont underlined = font;
-    underlined.setUnderline(true);
-    TextLine result;
-    result.path.setFillRule(Qt::WindingFill);
-    result.path.addText(0, 0, underline ? underlined : font, line);
-    result.rect = result.path.boundingRect();
-    if (!underline && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
+    path.addText(0, 0, font, line);
+    QRectF rect = path.boundingRect();
+    if (!font.underline() && !line.isEmpty() && (line.front().isSpace() || line.back().isSpace())) {
         // The underline of an outline laid out from x 0 runs under the whole advance of the line. What is
         // left of it beside the glyphs reaches as far as it does wherever the glyphs do not, and the
         // glyphs are in the rectangle already: its ends give the edges without laying the line out again.
         const QRectF stroke(0, 0, metrics.horizontalAdvance(line), 0);
-        if (result.rect.isNull()) {
-            result.rect = stroke;
+        if (rect.isNull()) {
+            rect = stroke;
         } else {
-            if (stroke.left() < result.rect.left())
-                result.rect.setLeft(stroke.left());
-            if (stroke.right() > result.rect.right())
-                result.rect.setRight(stroke.right());
+            if (stroke.left() < rect.left())
+                rect.setLeft(stroke.left());
+            if (stroke.right() > rect.right())
+                rect.setRight(stroke.right());
         }
     }
-    return result;
+    return rect;
 }
 
-// A letter turned by angle (radians) about its centre, its left edge at x 0; empty for white space.
-QPainterPath TurnedGlyph(QChar character, const QFont& font, double angle)
+// A letter turned by angle (radians) about its centre, its left edge at x 0, and its bounding rectangle;
+// empty for white space.
+struct TurnedGlyph
 {
-    QPainterPath glyph;
-    glyph.setFillRule(Qt::WindingFill);
-    glyph.addText(0, 0, font, QString(character));
-    if (glyph.isEmpty())
-        return glyph;
-    const QRectF bounds = glyph.boundingRect();
-    const QPointF centre = bounds.center();
-    const QTransform turn =
-        QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
-    glyph = turn.map(glyph);
-    glyph.translate(-glyph.boundingRect().left(), (bounds.y() + bounds.height() / 2.0) * std::cos(angle));
-    return glyph;
-}
+    TurnedGlyph(QChar character, const QFont& font, double angle)
+    {
+        path.setFillRule(Qt::WindingFill);
+        path.addText(0, 0, font, QString(character));
+        if (path.isEmpty())
+            return;
+        const QRectF before = path.boundingRect();
+        const QPointF centre = before.center();
+        const QTransform turn =
+            QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotateRadians(-angle);
+        path = turn.map(path);
+        const QRectF turned = path.boundingRect();
+        const QPointF shift(-turned.left(), (before.y() + before.height() / 2.0) * std::cos(angle));
+        path.translate(shift);
+        bounds = turned.translated(shift);
+    }
+
+    QPainterPath path;
+    QRectF bounds;
+};
 
 // The turned letters of one layout, each laid out once however often the text holds it.
-using TurnedGlyphs = std::map<QChar, QPainterPath>;
+using TurnedGlyphs = std::map<QChar, TurnedGlyph>;
 
-// A line whose letters are each turned by angle (radians) about their centres and set side by side.
-TextLine GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
-                          double dashWidth, double gap, TurnedGlyphs& glyphs)
+// A line whose letters are each turned by angle (radians) about their centres and set side by side: its
+// outline added to the empty path, and its rectangle.
+QRectF GetDataDirection(const QString& line, const QFont& font, double angle, double spaceAdvance,
+                        double dashWidth, double gap, TurnedGlyphs& glyphs, QPainterPath& path)
 {
-    TextLine result;
-    result.path.setFillRule(Qt::WindingFill);
     QRectF united(0, 0, 0, 0);
+    // The outline's bounding rectangle, from the letters' own.
+    QRectF rect;
     for (const QChar character : line) {
         auto found = glyphs.find(character);
         if (found == glyphs.end())
             found = glyphs.emplace(character, TurnedGlyph(character, font, angle)).first;
-        QPainterPath glyph = found->second;
-        if (glyph.isEmpty()) {
+        const TurnedGlyph& turned = found->second;
+        if (turned.path.isEmpty()) {
             united.setWidth(united.width() + spaceAdvance);
             continue;
         }
         if (united.width() > 0)
             united.setWidth(united.width() + gap);
+        QPainterPath glyph = turned.path;
         glyph.translate(united.width(), 0);
-        result.path.addPath(glyph);
-        united = united | glyph.boundingRect();
+        path.addPath(glyph);
+        const QRectF placed = turned.bounds.translated(united.width(), 0);
+        united = united | placed;
+        rect = rect | placed;
     }
-    result.rect = result.path.boundingRect();
     int leading = 0;
     while (leading < line.size() && line[leading] == QLatin1Char(' '))
         ++leading;
-    result.rect.setLeft(result.rect.left() - leading * dashWidth);
+    rect.setLeft(rect.left() - leading * dashWidth);
     if (leading < line.size()) {
         int trailing = 0;
         while (trailing < line.size() && line[line.size() - 1 - trailing] == QLatin1Char(' '))
             ++trailing;
-        result.rect.setWidth(result.rect.width() + trailing * dashWidth);
+        rect.setWidth(rect.width() + trailing * dashWidth);
     }
-    return result;
+    return rect;
 }
+
+// The lines of a text (the placeholder while it is empty), laid out one at a time into paths the caller
+// hands in: straight, or with every letter turned by letterAngle.
+class LineOutlines
+{
+public:
+    LineOutlines(const RenderingType& values, const QFont& font, const QFontMetricsF& metrics)
+        : m_font(font),
+          m_metrics(metrics),
+          m_lines((values.text.empty() ? TextItem::GetDefaultText() : QString::fromStdString(values.text))
+                      .split(QLatin1Char('\n'))),
+          m_straight(NearZero(values.letterAngle)),
+          m_angle(values.letterAngle * M_PI / 180.0)
+    {
+        if (m_straight) {
+            m_font.setUnderline(values.fontStyle & RenderingType::Underline);
+            return;
+        }
+        const QRectF dash = metrics.boundingRect(QStringLiteral("-"));
+        m_dashWidth = dash.width();
+        m_spaceAdvance =
+            std::abs(dash.width() * std::cos(m_angle)) + std::abs(dash.height() * std::sin(m_angle));
+        m_gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
+    }
+
+    const QStringList& Lines() const { return m_lines; }
+
+    // The outline of line i (from its base line at y 0, winding fill) added to the empty path; its
+    // rectangle.
+    QRectF Outline(int i, QPainterPath& path)
+    {
+        path.setFillRule(Qt::WindingFill);
+        if (m_straight)
+            return GetDataSimple(m_lines[i], m_font, m_metrics, path);
+        return GetDataDirection(m_lines[i], m_font, m_angle, m_spaceAdvance, m_dashWidth, m_gap, m_glyphs,
+                                path);
+    }
+
+private:
+    QFont m_font;
+    const QFontMetricsF& m_metrics;
+    const QStringList m_lines;
+    const bool m_straight;
+    const double m_angle;
+    double m_dashWidth = 0;
+    double m_spaceAdvance = 0;
+    double m_gap = 0;
+    TurnedGlyphs m_glyphs;
+};
 
 // The number of pieces a straight segment from before to target is cut into for step.
 int Pieces(const QPointF& before, const QPointF& target, double step)
@@ -199,52 +259,53 @@ int Pieces(const QPointF& before, const QPointF& target, double step)
     return step > 0 ? static_cast<int>(std::hypot(delta.x(), delta.y()) / step) : 0;
 }
 
-// How many elements the rebuilt path of Deform holds, so that it is allocated once: a long text's outline
-// runs to megabytes, and every regrowth copies it into freshly faulted pages.
-int DeformedElementCount(const QPainterPath& path, double step)
-{
-    int count = 1;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        if (element.isLineTo())
-            count += Pieces(path.elementAt(i - 1), element, step);
-        ++count;
-    }
-    return count;
-}
-
 // Rebuilds the path with its straight segments cut into pieces of about step, then moves every point
-// through map.
-void Deform(QPainterPath& path, const std::function<QPointF(const QPointF&)>& map, double step)
+// through map. With no segment to cut the points are moved in the path's own storage; otherwise the
+// rebuilt path is allocated once (a long text's outline runs to megabytes, and every regrowth copies it
+// into freshly faulted pages).
+template <typename Map>
+void Deform(QPainterPath& path, const Map& map, double step)
 {
     if (path.elementCount() == 0)
         return;
-    QPainterPath rebuilt;
-    rebuilt.setFillRule(Qt::WindingFill);
-    rebuilt.reserve(DeformedElementCount(path, step));
-    rebuilt.moveTo(path.elementAt(0));
+    // A segment of one piece adds only its end, its start being the point before it.
+    int count = 1;
+    bool cut = false;
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        const QPointF before = path.elementAt(i - 1);
-        if (element.isMoveTo()) {
-            rebuilt.moveTo(element);
-        } else if (element.isLineTo()) {
-            const QPointF target = element;
-            const QPointF delta = target - before;
-            const int pieces = Pieces(before, target, step);
-            for (int j = 0; j < pieces; ++j)
-                rebuilt.lineTo(before + delta * (static_cast<double>(j) / pieces));
-            rebuilt.lineTo(target);
-        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
-            rebuilt.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
-            i += 2;
+        const int pieces = element.isLineTo() ? Pieces(path.elementAt(i - 1), element, step) : 1;
+        cut = cut || pieces > 1;
+        count += std::max(pieces, 1);
+    }
+    if (cut) {
+        QPainterPath rebuilt;
+        rebuilt.setFillRule(Qt::WindingFill);
+        rebuilt.reserve(count);
+        rebuilt.moveTo(path.elementAt(0));
+        for (int i = 1; i < path.elementCount(); ++i) {
+            const QPainterPath::Element element = path.elementAt(i);
+            const QPointF before = path.elementAt(i - 1);
+            if (element.isMoveTo()) {
+                rebuilt.moveTo(element);
+            } else if (element.isLineTo()) {
+                const QPointF target = element;
+                const QPointF delta = target - before;
+                const int pieces = Pieces(before, target, step);
+                for (int j = 0; j < pieces; ++j)
+                    rebuilt.lineTo(before + delta * (static_cast<double>(j) / pieces));
+                rebuilt.lineTo(target);
+            } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+                rebuilt.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+                i += 2;
+            }
         }
+        path = rebuilt;
     }
-    for (int i = 0; i < rebuilt.elementCount(); ++i) {
-        const QPointF moved = map(rebuilt.elementAt(i));
-        rebuilt.setElementPositionAt(i, moved.x(), moved.y());
+    path.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF moved = map(path.elementAt(i));
+        path.setElementPositionAt(i, moved.x(), moved.y());
     }
-    path = rebuilt;
 }
 
 void DeformationNone(QPainterPath&, const RenderingType&, const QFontMetricsF&) {}
@@ -312,17 +373,17 @@ void DeformationWaveCircle(QPainterPath& path, const RenderingType& values, cons
     const double angles[2][2] = {{3 * M_PI / 2 - bend.half, 3 * M_PI / 2 + bend.half},
                                  {M_PI / 2 + bend.half, M_PI / 2 - bend.half}};
     const double signs[2] = {1.0, -1.0};
+    // The whole then turned about the origin by half the half angle, in the same pass.
+    const QTransform turn = QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0);
     Deform(
         path,
         [&](const QPointF& p) {
             int i = p.x() < cx ? 1 : 0;
             if (bend.s > 0)
                 i = 1 - i;
-            return bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]);
+            return turn.map(bend.Along(p, centres[i], bases[i], signs[i], angles[i][0], angles[i][1]));
         },
         metrics.averageCharWidth());
-    TextRenderHelper::MapAffine(QTransform().rotateRadians(bend.s > 0 ? bend.half / 2.0 : -bend.half / 2.0),
-                                path);
 }
 
 // The middle swollen by 1 + strength, the corners of the rectangle kept.
@@ -341,6 +402,80 @@ void DeformationFishEye(QPainterPath& path, const RenderingType& values, const Q
             return p * ((reach - d) * s / reach + 1.0);
         },
         metrics.averageCharWidth());
+}
+
+// A point in homogeneous coordinates, (x / w, y / w) in the plane; w is how far in front of the eye it is.
+struct Homogeneous
+{
+    double x;
+    double y;
+    double w;
+    // Divided out as QTransform::map divides it.
+    QPointF Point() const
+    {
+        const double inverse = 1.0 / w;
+        return QPointF(x * inverse, y * inverse);
+    }
+};
+
+Homogeneous MapHomogeneous(const QTransform& t, const QPointF& p)
+{
+    return {t.m11() * p.x() + t.m21() * p.y() + t.m31(), t.m12() * p.x() + t.m22() * p.y() + t.m32(),
+            t.m13() * p.x() + t.m23() * p.y() + t.m33()};
+}
+
+// The nearest w to the eye a projective transform may give a point of the outline before Qt's own mapping,
+// which clips at the eye, takes over.
+constexpr double MinDepth = 0.1;
+
+// The most pieces a curve is cut into for its projective image.
+constexpr int MaxCurvePieces = 64;
+
+// How many pieces of equal parameter length the cubic of the control points a..d is cut into so that
+// each piece, its control points mapped through t, lies within tolerance of the piece's exact image.
+// The mapped polynomial curve is off the exact (rational) one by at most the spread of w over the control
+// points, relative to its smallest w, times the largest distance of a mapped control point from the
+// middle of their box; n pieces divide both factors by about n.
+int ProjectivePieces(const QTransform& t, const QPointF& a, const QPointF& b, const QPointF& c,
+                     const QPointF& d, double tolerance)
+{
+    const Homogeneous mapped[4] = {MapHomogeneous(t, a), MapHomogeneous(t, b), MapHomogeneous(t, c),
+                                   MapHomogeneous(t, d)};
+    QPointF points[4];
+    double wMin = mapped[0].w;
+    double wMax = mapped[0].w;
+    for (int i = 0; i < 4; ++i) {
+        points[i] = mapped[i].Point();
+        wMin = std::min(wMin, mapped[i].w);
+        wMax = std::max(wMax, mapped[i].w);
+    }
+    if (wMax == wMin)
+        return 1;
+    double left = points[0].x();
+    double right = left;
+    double top = points[0].y();
+    double bottom = top;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const QPointF middle((left + right) * 0.5, (top + bottom) * 0.5);
+    double reach = 0;
+    for (const QPointF& p : points) {
+        const QPointF away = p - middle;
+        reach = std::max(reach, away.x() * away.x() + away.y() * away.y());
+    }
+    const double bound = (wMax - wMin) / wMin * std::sqrt(reach);
+    if (bound <= tolerance)
+        return 1;
+    return static_cast<int>(std::min(std::ceil(std::sqrt(bound / tolerance)), double(MaxCurvePieces)));
+}
+
+QPointF Lerp(const QPointF& a, const QPointF& b, double t)
+{
+    return a + (b - a) * t;
 }
 
 using DeformFunction = void (*)(QPainterPath&, const RenderingType&, const QFontMetricsF&);
@@ -373,25 +508,10 @@ int LayoutPointSize(const RenderingType& values, int fontSize)
 
 std::vector<TextLine> GetData(const RenderingType& values, const QFont& font, const QFontMetricsF& metrics)
 {
-    const QRectF dash = metrics.boundingRect(QStringLiteral("-"));
-    const double angle = values.letterAngle * M_PI / 180.0;
-    const QString text =
-        values.text.empty() ? TextItem::GetDefaultText() : QString::fromStdString(values.text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    std::vector<TextLine> result;
-    result.reserve(static_cast<size_t>(lines.size()));
-    if (NearZero(values.letterAngle)) {
-        const bool underline = values.fontStyle & RenderingType::Underline;
-        for (const QString& line : lines)
-            result.push_back(GetDataSimple(line, font, metrics, underline));
-        return result;
-    }
-    const double spaceAdvance =
-        std::abs(dash.width() * std::cos(angle)) + std::abs(dash.height() * std::sin(angle));
-    const double gap = std::max(metrics.averageCharWidth() / 7.0, 1.0);
-    TurnedGlyphs glyphs;
-    for (const QString& line : lines)
-        result.push_back(GetDataDirection(line, font, angle, spaceAdvance, dash.width(), gap, glyphs));
+    LineOutlines outlines(values, font, metrics);
+    std::vector<TextLine> result(static_cast<size_t>(outlines.Lines().size()));
+    for (int i = 0; i < outlines.Lines().size(); ++i)
+        result[static_cast<size_t>(i)].rect = outlines.Outline(i, result[static_cast<size_t>(i)].path);
     return result;
 }
 
@@ -420,13 +540,100 @@ void MapAffine(const QTransform& transform, QPainterPath& path)
     }
 }
 
+bool MapProjective(const std::vector<QTransform>& steps, double tolerance, QPainterPath& path)
+{
+    const int count = path.elementCount();
+    if (count == 0)
+        return true;
+    // Every point of the outline lies in the hull of the control points, where w, being linear, is least
+    // at one of them: while each step keeps them well in front of the eye, so does it the outline.
+    std::vector<QTransform> chained;
+    chained.reserve(steps.size());
+    QTransform t;
+    for (const QTransform& step : steps) {
+        t = t * step;
+        chained.push_back(t);
+    }
+    // The pieces of each curve first, so that the new outline is allocated once.
+    std::vector<int> pieces;
+    int elements = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        for (const QTransform& upTo : chained) {
+            if (!(MapHomogeneous(upTo, element).w >= MinDepth))
+                return false;
+        }
+        if (element.isCurveTo() && i > 0 && i + 2 < count) {
+            pieces.push_back(ProjectivePieces(t, path.elementAt(i - 1), element, path.elementAt(i + 1),
+                                              path.elementAt(i + 2), tolerance));
+            elements += 3 * pieces.back();
+        } else if (!element.isCurveTo() && element.type != QPainterPath::CurveToDataElement) {
+            ++elements;
+        }
+    }
+    const bool whole = std::all_of(pieces.begin(), pieces.end(), [](int n) { return n == 1; });
+    if (whole) {
+        for (int i = 0; i < count; ++i) {
+            const QPointF mapped = MapHomogeneous(t, path.elementAt(i)).Point();
+            path.setElementPositionAt(i, mapped.x(), mapped.y());
+        }
+        return true;
+    }
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    result.reserve(elements);
+    auto curve = pieces.begin();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isCurveTo() && i > 0 && i + 2 < count) {
+            // Each piece cut off the front of what is left of the curve (de Casteljau).
+            QPointF p0 = path.elementAt(i - 1);
+            QPointF p1 = element;
+            QPointF p2 = path.elementAt(i + 1);
+            const QPointF p3 = path.elementAt(i + 2);
+            const int n = *curve++;
+            for (int j = 0; j < n - 1; ++j) {
+                const double at = 1.0 / (n - j);
+                const QPointF p01 = Lerp(p0, p1, at);
+                const QPointF p12 = Lerp(p1, p2, at);
+                const QPointF p23 = Lerp(p2, p3, at);
+                const QPointF p012 = Lerp(p01, p12, at);
+                const QPointF p123 = Lerp(p12, p23, at);
+                const QPointF p0123 = Lerp(p012, p123, at);
+                result.cubicTo(MapHomogeneous(t, p01).Point(), MapHomogeneous(t, p012).Point(),
+                               MapHomogeneous(t, p0123).Point());
+                p0 = p0123;
+                p1 = p123;
+                p2 = p23;
+            }
+            result.cubicTo(MapHomogeneous(t, p1).Point(), MapHomogeneous(t, p2).Point(),
+                           MapHomogeneous(t, p3).Point());
+            i += 2;
+        } else if (element.isMoveTo()) {
+            result.moveTo(MapHomogeneous(t, element).Point());
+        } else {
+            result.lineTo(MapHomogeneous(t, element).Point());
+        }
+    }
+    path = result;
+    return true;
+}
+
 void ApplyPerspective(const RenderingType& values, QPainterPath& path)
 {
     if (NearZero(values.projection.X) && NearZero(values.projection.Y))
         return;
     path.translate(-path.boundingRect().center());
-    path = QTransform().rotate(values.projection.X, Qt::YAxis).map(path);
-    path = QTransform().rotate(values.projection.Y, Qt::XAxis).map(path);
+    const std::vector<QTransform> steps = {QTransform().rotate(values.projection.X, Qt::YAxis),
+                                           QTransform().rotate(values.projection.Y, Qt::XAxis)};
+    // The outline is scaled to the record's size after the layout: the curves are kept as close in the
+    // record's pixels.
+    const int fontSize = ClampedFontSize(values.fontSize);
+    const double scale = std::max(1.0, static_cast<double>(fontSize) / LayoutPointSize(values, fontSize));
+    if (MapProjective(steps, PerspectiveTolerance / scale, path))
+        return;
+    for (const QTransform& step : steps)
+        path = step.map(path);
 }
 
 void ApplyDeformation(const RenderingType& values, QPainterPath& path, const QFontMetricsF& metrics)
@@ -446,36 +653,57 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
     QFont font = TextRenderHelper::FontAt(values, pointSize);
     font.setUnderline(false);
     const QFontMetricsF metrics(font);
-    std::vector<TextLine> lines = TextRenderHelper::GetData(values, font, metrics);
+    LineOutlines outlines(values, font, metrics);
+    const QStringList& lines = outlines.Lines();
+    int characters = 0;
+    for (const QString& line : lines)
+        characters += line.size();
 
-    QRectF united;
-    for (const TextLine& line : lines)
-        united = united | line.rect;
-    const double width = united.width();
-
+    // Each line is laid out into one scratch path and copied from there to its row of the whole outline,
+    // then moved sideways by its alignment once the widest line is known. The whole outline is allocated
+    // at the first line's elements per character with room to spare: a long text's outline runs to
+    // megabytes, and every copy of it on the way lands in freshly faulted pages.
     Layout layout;
     layout.path.setFillRule(Qt::WindingFill);
     const double spacing = metrics.lineSpacing();
-    // The whole outline is allocated once, when its first line is in: the path then adopts that line's
-    // storage, so a reservation made before would be dropped.
-    int elements = 1;
-    for (const TextLine& line : lines)
-        elements += line.path.elementCount();
+    struct Row
+    {
+        int begin;
+        int end;
+        double width;
+    };
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(lines.size()));
+    QRectF united;
+    QPainterPath scratch;
+    int laidOut = 0;
     bool reserved = false;
-    for (size_t t = 0; t < lines.size(); ++t) {
-        const double lineWidth = lines[t].rect.width();
+    for (int t = 0; t < lines.size(); ++t) {
+        scratch.clear();
+        const QRectF rect = outlines.Outline(t, scratch);
+        united = united | rect;
+        scratch.translate(0, t * spacing);
+        layout.path.addPath(scratch);
+        const int end = layout.path.elementCount();
+        rows.push_back({end - (scratch.isEmpty() ? 0 : scratch.elementCount()), end, rect.width()});
+        laidOut += lines[t].size();
+        if (!reserved && !layout.path.isEmpty()) {
+            layout.path.reserve(static_cast<int>(end * 1.25 * characters / std::max(laidOut, 1)) + 16);
+            reserved = true;
+        }
+    }
+    const double width = united.width();
+    for (const Row& row : rows) {
         double dx = 0;
         if (values.alignment == RenderingType::AlignRight)
-            dx = width - lineWidth;
+            dx = width - row.width;
         else if (values.alignment == RenderingType::AlignCenter)
-            dx = (width - lineWidth) * 0.5;
-        QPainterPath& line = lines[t].path;
-        line.translate(dx, static_cast<double>(t) * spacing);
-        layout.path.addPath(line);
-        line = QPainterPath();
-        if (!reserved && !layout.path.isEmpty()) {
-            layout.path.reserve(elements);
-            reserved = true;
+            dx = (width - row.width) * 0.5;
+        if (dx == 0)
+            continue;
+        for (int i = row.begin; i < row.end; ++i) {
+            const QPainterPath::Element element = layout.path.elementAt(i);
+            layout.path.setElementPositionAt(i, element.x + dx, element.y);
         }
     }
     TextRenderHelper::ApplyShear(values, layout.path);
@@ -488,11 +716,18 @@ TextItem::Layout TextItem::UpdateSettings(const RenderingType& values)
                            p * (values.borderThickness * 10.0)) *
                           0.5;
     rect.adjust(-margin, -margin, margin, margin);
-    layout.path.translate(-rect.topLeft());
+    const QPointF offset = -rect.topLeft();
     rect.moveTopLeft(QPointF(0, 0));
-    if (fontSize != pointSize) {
+    if (fontSize == pointSize) {
+        layout.path.translate(offset);
+    } else {
+        // Moved, then scaled about the origin, in one pass: the arithmetic of translate and of the
+        // scaling's QTransform::map.
         const double k = static_cast<double>(fontSize) / pointSize;
-        TextRenderHelper::MapAffine(QTransform::fromScale(k, k), layout.path);
+        for (int i = 0; i < layout.path.elementCount(); ++i) {
+            const QPainterPath::Element element = layout.path.elementAt(i);
+            layout.path.setElementPositionAt(i, (element.x + offset.x()) * k, (element.y + offset.y()) * k);
+        }
         rect = QRectF(0, 0, rect.width() * k, rect.height() * k);
     }
     layout.rect = rect;

@@ -38,6 +38,14 @@ TIRVANETEXT_EXPORT void ApplyShear(const RenderingType& values, QPainterPath& pa
 // The path moved through the transform as QTransform::map moves it; an affine transform works in the
 // path's own storage rather than in a copy.
 TIRVANETEXT_EXPORT void MapAffine(const QTransform& transform, QPainterPath& path);
+// The path through the steps in turn, every curve kept a curve: its control points are mapped, the curve
+// first cut into pieces until each mapped piece lies within tolerance of its exact image (a projective
+// image of a cubic is not a cubic). False, with the path untouched, when a step brings part of the path
+// near or behind the eye, where Qt's own mapping clips it.
+TIRVANETEXT_EXPORT bool MapProjective(const std::vector<QTransform>& steps, double tolerance,
+                                      QPainterPath& path);
+// The path centred on the origin, turned by projection X degrees about the vertical axis, then by
+// projection Y degrees about the horizontal one, as Qt's projective rotations turn it.
 TIRVANETEXT_EXPORT void ApplyPerspective(const RenderingType& values, QPainterPath& path);
 // The deformation of deformationType at deformationStrength; none while the strength lies within 1e-5 of
 // 0 or for a type without a deformation.
