@@ -22,8 +22,8 @@
 
 #include <Testing/MemoryPreferences.h>
 #include <Testing/QuestionAnswer.h>
+#include <Testing/SettledEvents.h>
 #include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
 
 #include <QLabel>
 #include <QListView>
@@ -88,18 +88,8 @@ protected:
         Settle();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
+    static void Settle() { Testing::SettleEvents(); }
+    static bool WaitFor(const std::function<bool()>& condition) { return Testing::WaitAndSettle(condition); }
 
     template <class T>
     T* Child(const char* name) const

@@ -19,8 +19,8 @@
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
+#include <Testing/SettledEvents.h>
 #include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -189,18 +189,8 @@ protected:
         document.reset();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
+    static void Settle() { Testing::SettleEvents(); }
+    static bool WaitFor(const std::function<bool()>& condition) { return Testing::WaitAndSettle(condition); }
 
     std::vector<DovizIded::ShapeInfo> Borders() const
     {

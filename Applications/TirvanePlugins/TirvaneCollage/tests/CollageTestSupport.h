@@ -18,8 +18,8 @@
 
 #include <ImageQt/Images/ImageUtils.h>
 
+#include <Testing/SettledEvents.h>
 #include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
 
 #include <gtest/gtest.h>
 
@@ -88,18 +88,8 @@ protected:
     SP<DovizIded::IDovizIdedDrawer> Drawer() const { return document->Drawer(); }
 
     // Lets the document's events reach the tool.
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
+    static void Settle() { Testing::SettleEvents(); }
+    static bool WaitFor(const std::function<bool()>& condition) { return Testing::WaitAndSettle(condition); }
 
     // Sends a layout as the panel does and waits until the cells stand.
     void StartCollage(const DovizIded::CollageInfo& layout)
