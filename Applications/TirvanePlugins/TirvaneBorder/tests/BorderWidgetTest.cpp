@@ -20,6 +20,7 @@
 
 #include <FormatInfo/Serialization/SerializerString.h>
 
+#include <Testing/GalleryPanelAccess.h>
 #include <Testing/MemoryPreferences.h>
 #include <Testing/QuestionAnswer.h>
 #include <Testing/SettledEvents.h>
@@ -30,7 +31,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -53,7 +53,7 @@ App::Application& Application()
     return *qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-class BorderPanelTest : public ::testing::Test
+class BorderPanelTest : public ::testing::Test, protected Testing::GalleryPanelAccess
 {
 protected:
     void SetUp() override
@@ -91,28 +91,7 @@ protected:
     static void Settle() { Testing::SettleEvents(); }
     static bool WaitFor(const std::function<bool()>& condition) { return Testing::WaitAndSettle(condition); }
 
-    template <class T>
-    T* Child(const char* name) const
-    {
-        return panel->findChild<T*>(QString::fromLatin1(name));
-    }
-    QListView* List() const { return Child<QListView>("listView"); }
-    int Page() const { return Child<QStackedWidget>("stackedWidget")->currentIndex(); }
-
-    QModelIndex Row(const char* preset) const
-    {
-        const QModelIndexList hits = List()->model()->match(
-            List()->model()->index(0, 0), PresetGalleryModel::PresetIdRole, QString::fromLatin1(preset), 1,
-            Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        return hits.isEmpty() ? QModelIndex() : hits.front();
-    }
-    std::string SelectedPreset() const
-    {
-        const QModelIndexList selected = List()->selectionModel()->selectedIndexes();
-        return selected.isEmpty()
-                   ? std::string()
-                   : selected.front().data(PresetGalleryModel::PresetIdRole).toString().toStdString();
-    }
+    QWidget* PanelWidget() const override { return panel.get(); }
 
     enum Where
     {
@@ -375,27 +354,13 @@ TEST_F(BorderPanelTest, EachWheelStepScrollsByThirtyFive)
     }
 }
 
-// Translates the panel's texts as a loaded catalogue would.
-class PanelTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        const QString text = QString::fromLatin1(source);
-        if (text == QLatin1String("Settings") || text == QLatin1String("Width"))
-            return QLatin1String(context) + QLatin1Char('|') + text;
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 TEST_F(BorderPanelTest, ALanguageChangeRetranslatesFormAndControls)
 {
     ClickPreset("BorderSimple");
     ASSERT_TRUE(WaitForPreset("BorderSimple"));
     ClickPreset("BorderSimple", Settings);
     ASSERT_NE(SliderOf("sliderWidth"), nullptr);
-    PanelTranslator translator;
+    Testing::ContextMarkingTranslator translator({QStringLiteral("Settings"), QStringLiteral("Width")});
     QCoreApplication::installTranslator(&translator);
     Settle();
     EXPECT_EQ(Child<QLabel>("lblSettings")->text(), QStringLiteral("BorderWidget|Settings"));

@@ -84,8 +84,9 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
       impl(std::make_unique<Impl>(*this))
 {
     ui->setupUi(this);
-    impl->gallery = std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
-                                                   *ui->verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
+    impl->gallery =
+        std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
+                                       *ui->settings.verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
 
     // The panel keeps the delegate for as long as the view lives.
     auto* delegate = new BorderDelegate(*ui->listView, this);
@@ -108,9 +109,9 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
                                       "2setBorder(const DovizIded::BorderInfo&, bool)", false);
     ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
 
-    connect(ui->btnBack, &QToolButton::clicked, this, &BorderWidget::OnBackClicked);
-    connect(ui->btnCancel, &QToolButton::clicked, this, &BorderWidget::OnCancelClicked);
-    connect(ui->btnOk, &QToolButton::clicked, this, &BorderWidget::OnOkClicked);
+    connect(ui->settings.btnBack, &QToolButton::clicked, this, &BorderWidget::OnBackClicked);
+    connect(ui->settings.btnCancel, &QToolButton::clicked, this, &BorderWidget::OnCancelClicked);
+    connect(ui->settings.btnOk, &QToolButton::clicked, this, &BorderWidget::OnOkClicked);
 }
 
 BorderWidget::~BorderWidget()

@@ -90,8 +90,9 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
       impl(std::make_unique<Impl>(*this))
 {
     ui->setupUi(this);
-    impl->gallery = std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
-                                                   *ui->verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
+    impl->gallery =
+        std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
+                                       *ui->settings.verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
     ui->btnReset->setEnabled(false);
 
     auto* delegate = new CollageDelegate(*ui->listView, this);
@@ -117,9 +118,9 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
     ObjectsConnector::registerEmitter(Int::DEACTIVATE_COMPARE_BUTTONS, this, "2disableCompareButtons(bool)",
                                       false);
 
-    connect(ui->btnBack, &QToolButton::clicked, this, &CollageToolWidget::OnBackClicked);
-    connect(ui->btnCancel, &QToolButton::clicked, this, &CollageToolWidget::OnCancelClicked);
-    connect(ui->btnOk, &QToolButton::clicked, this, &CollageToolWidget::OnOkClicked);
+    connect(ui->settings.btnBack, &QToolButton::clicked, this, &CollageToolWidget::OnBackClicked);
+    connect(ui->settings.btnCancel, &QToolButton::clicked, this, &CollageToolWidget::OnCancelClicked);
+    connect(ui->settings.btnOk, &QToolButton::clicked, this, &CollageToolWidget::OnOkClicked);
     connect(ui->btnReset, &QToolButton::clicked, this, &CollageToolWidget::OnResetClicked);
 }
 
