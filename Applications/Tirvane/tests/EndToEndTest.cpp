@@ -125,10 +125,29 @@ bool Grey(const QColor& colour)
            COLOUR_TOLERANCE;
 }
 
+// A point well inside each quadrant of the 3000 x 2000 test photo, in the order of its colours.
+const QPoint QUADRANT_POINTS[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+
+// The sum of the three channels: how light the colour is.
+int ChannelSum(const QColor& colour)
+{
+    return colour.red() + colour.green() + colour.blue();
+}
+
 std::string Describe(const QColor& colour)
 {
     return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
            std::to_string(colour.blue()) + ")";
+}
+
+// Looks at the saved 3000 x 2000 photo's quadrants: expect gets the colour seen well inside each, and the
+// quadrant.
+void ExpectEachQuadrant(const QImage& image,
+                        const std::function<void(const QColor& seen, size_t quadrant)>& expect)
+{
+    ASSERT_EQ(image.size(), QSize(3000, 2000));
+    for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+        expect(image.pixelColor(QUADRANT_POINTS[quadrant]), quadrant);
 }
 
 // A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
@@ -489,6 +508,13 @@ SP<DovizIded::IDovizIdedDrawer> DrawerOf(MainWindow& window)
 {
     const std::shared_ptr<IWorkspaceController> open = window.GetWorkspaceController(false);
     return open ? open->GetTirvaneDrawer() : nullptr;
+}
+
+// Whether the document holds removal marks of the index (1 the object, 2 the background).
+bool HasMarks(MainWindow& window, int index)
+{
+    const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(window);
+    return document && document->HasMarks({index});
 }
 
 bool Saved(MainWindow& window)
@@ -1131,14 +1157,10 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     steps.saved = "the filtered photo is saved";
     // Closing and its questions are the first scenario's: this one ends with the saved file.
     steps.check = [&] {
-        const QImage image = SavedPhoto();
-        ASSERT_EQ(image.size(), QSize(3000, 2000));
-        const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-            const QColor seen = image.pixelColor(quadrants[quadrant]);
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
             EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
             EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
-        }
+        });
     };
     AddUndoRedoSave(scenario, window, steps);
 
@@ -1288,10 +1310,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto drawer = [&] { return DrawerOf(*window); };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panelButton = [&](const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
         return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
@@ -1371,7 +1390,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             const QColor marked = image.pixelColor(150, 1000);
             EXPECT_TRUE(NearColour(marked, Qt::white)) << Describe(marked);
             int unchanged = 0;
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            const auto& quadrants = QUADRANT_POINTS;
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
                 unchanged += NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant]) ? 1 : 0;
             EXPECT_LT(unchanged, 4) << "the saved photo shows the removal";
@@ -1911,10 +1930,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
 
     const auto drawer = [&] { return DrawerOf(*window); };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto markAt = [&](int x, int y) {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
         const SP<Proc::IDataVideo> mask = document ? document->GetSelectionMask(-1) : nullptr;
@@ -1968,7 +1984,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
             const auto colours = QuadrantPhoto::Colours();
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            const auto& quadrants = QUADRANT_POINTS;
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
                 EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
             QCoreApplication::exit(0);
@@ -2076,10 +2092,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
     const auto drawer = [&] { return DrawerOf(*window); };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panel = [&]() -> QWidget* {
         QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
         return found && found->isVisible() ? found : nullptr;
@@ -2197,16 +2210,10 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     steps.redoneShows = [&] { return brightness()->GetValue() == 40; };
     steps.saved = "the brighter photo is saved";
     steps.check = [&] {
-        const QImage image = SavedPhoto();
-        ASSERT_EQ(image.size(), QSize(3000, 2000));
-        const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-            const QColor seen = image.pixelColor(quadrants[quadrant]);
-            const QColor before = colours[quadrant];
-            EXPECT_GT(seen.red() + seen.green() + seen.blue(),
-                      before.red() + before.green() + before.blue() + 3 * COLOUR_TOLERANCE)
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
+            EXPECT_GT(ChannelSum(seen), ChannelSum(colours[quadrant]) + 3 * COLOUR_TOLERANCE)
                 << quadrant << ": " << Describe(seen);
-        }
+        });
     };
     AddUndoRedoSave(scenario, window, steps);
 
@@ -2990,17 +2997,11 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     steps.redoneShows = [&] { return intensity() != nullptr; };
     steps.saved = "the lit photo is saved";
     steps.check = [&] {
-        const QImage image = SavedPhoto();
-        ASSERT_EQ(image.size(), QSize(3000, 2000));
-        const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-            const QColor seen = image.pixelColor(quadrants[quadrant]);
-            const QColor before = colours[quadrant];
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
             // The stand-in enhancer halves the values: the photo is darker everywhere.
-            EXPECT_LT(seen.red() + seen.green() + seen.blue(),
-                      before.red() + before.green() + before.blue() - 3 * COLOUR_TOLERANCE)
+            EXPECT_LT(ChannelSum(seen), ChannelSum(colours[quadrant]) - 3 * COLOUR_TOLERANCE)
                 << quadrant << ": " << Describe(seen);
-        }
+        });
     };
     AddUndoRedoSave(scenario, window, steps);
 

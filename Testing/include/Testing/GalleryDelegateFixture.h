@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QModelIndex>
@@ -110,6 +111,34 @@ protected:
         const bool releaseTaken =
             delegate->editorEvent(&release, &model, releaseOption, model.index(releaseRow, 0));
         return pressTaken && releaseTaken;
+    }
+
+    // The view's picture while enabled, then while disabled: the selected cell's picture at selectedPoint,
+    // another cell's (also in the middle of row 1's cell) at each of otherPoints, and a button's mark at
+    // markPoint: white while enabled, grey while disabled.
+    void ExpectPicturesFollowTheState(const QPoint& selectedPoint, const QPoint& markPoint,
+                                      const std::vector<QPoint>& otherPoints = {})
+    {
+        const struct
+        {
+            bool enabled;
+            QColor selectedCell;
+            QColor otherCell;
+            QColor buttonMark;
+        } cases[] = {
+            {true, Selected(), Normal(), QColor(255, 255, 255)},
+            {false, Disabled(), Disabled(), QColor(122, 122, 122)},
+        };
+        for (const auto& state : cases) {
+            view.setEnabled(state.enabled);
+            const QImage grab = view.viewport()->grab().toImage();
+            EXPECT_TRUE(Near(grab.pixelColor(selectedPoint), state.selectedCell));
+            EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
+            EXPECT_TRUE(Near(grab.pixelColor(markPoint), state.buttonMark))
+                << grab.pixelColor(markPoint).name().toStdString() << " enabled " << state.enabled;
+            for (const QPoint& point : otherPoints)
+                EXPECT_TRUE(Near(grab.pixelColor(point), state.otherCell)) << point.x() << "," << point.y();
+        }
     }
 
     QStandardItemModel model;

@@ -5,7 +5,6 @@
 #include <Testing/GalleryDelegateFixture.h>
 
 #include <QHelpEvent>
-#include <QImage>
 #include <QToolTip>
 
 #include <string>
@@ -33,10 +32,6 @@ protected:
     static QPoint ApplyCentre(const QRect& cell) { return QPoint(cell.left() + 50, cell.bottom() - 20); }
     static QPoint CancelCentre(const QRect& cell) { return QPoint(cell.right() - 57, cell.bottom() - 20); }
 };
-
-const QColor NORMAL = BorderDelegateTest::Normal();
-const QColor DISABLED = BorderDelegateTest::Disabled();
-const QColor SELECTED = BorderDelegateTest::Selected();
 
 TEST_F(BorderDelegateTest, ButtonsOfTheSelectedCellReportTheirClicks)
 {
@@ -177,25 +172,8 @@ TEST_F(BorderDelegateTest, PreviewAndButtonsFollowTheState)
     QApplication::processEvents();
     const QRect cell = Cell(0);
     // The picture's middle: the apply tick and the settings bar are white while enabled, grey while disabled.
-    const QPoint settingsBar = cell.topRight() + QPoint(-42 + 12, 12 + 12);
-    const struct
-    {
-        bool enabled;
-        QColor selectedCell;
-        QColor otherCell;
-        QColor buttonMark;
-    } cases[] = {
-        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
-        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
-    };
-    for (const auto& state : cases) {
-        view.setEnabled(state.enabled);
-        const QImage grab = view.viewport()->grab().toImage();
-        EXPECT_TRUE(Near(grab.pixelColor(cell.topLeft() + QPoint(20, 60)), state.selectedCell));
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
-        EXPECT_TRUE(Near(grab.pixelColor(settingsBar), state.buttonMark))
-            << grab.pixelColor(settingsBar).name().toStdString() << " enabled " << state.enabled;
-    }
+    ExpectPicturesFollowTheState(cell.topLeft() + QPoint(20, 60),
+                                 cell.topRight() + QPoint(-42 + 12, 12 + 12));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The border panel on a real document with the border drawing tool: choosing, removing and applying
 // presets, remembered settings, the settings page, leaving the tool, scrolling and the panel's life beside
 // its documents.
-#include "BorderBusProbe.h"
+#include "BorderDocument.h"
 
 #include <TirvaneBorder/DrawingTool/DrawingToolBorder.h>
 #include <TirvaneBorder/RudidPlugin.h>
@@ -23,7 +23,6 @@
 #include <Testing/GalleryPanelAccess.h>
 #include <Testing/MemoryPreferences.h>
 #include <Testing/QuestionAnswer.h>
-#include <Testing/SettledEvents.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <QLabel>
@@ -53,15 +52,14 @@ App::Application& Application()
     return *qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-class BorderPanelTest : public ::testing::Test, protected Testing::GalleryPanelAccess
+class BorderPanelTest : public BorderDocument, protected Testing::GalleryPanelAccess
 {
 protected:
     void SetUp() override
     {
         m_savedPreferences = Application().GetSettingsManager();
         Application().SetSettingsManager(preferences);
-        RudidPlugin::RegisterPaintModes();
-        document = std::make_unique<Testing::ToolPanelDocument>(600, 400);
+        BorderDocument::SetUp();
         document->registry->ConfigurePainter(PaintTools::BORDER);
         Settle();
         MakePanel();
@@ -70,8 +68,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        Settle();
-        document.reset();
+        BorderDocument::TearDown();
         Application().SetSettingsManager(m_savedPreferences);
     }
 
@@ -87,9 +84,6 @@ protected:
         QObject::connect(panel.get(), &BorderWidget::applyBorder, [this] { ++applied; });
         Settle();
     }
-
-    static void Settle() { Testing::SettleEvents(); }
-    static bool WaitFor(const std::function<bool()>& condition) { return Testing::WaitAndSettle(condition); }
 
     QWidget* PanelWidget() const override { return panel.get(); }
 
@@ -114,10 +108,6 @@ protected:
         Settle();
     }
 
-    std::vector<DovizIded::ShapeInfo> Borders() const
-    {
-        return document->Drawer()->GetShapes(DovizIded::ShapeTypeBorder);
-    }
     std::string DocumentPreset() const
     {
         const std::vector<DovizIded::ShapeInfo> borders = Borders();
@@ -135,17 +125,7 @@ protected:
 
     LinearConversionSlider* SliderOf(const char* name) const { return Child<LinearConversionSlider>(name); }
 
-    int ItemsOnScene() const
-    {
-        int count = 0;
-        for (QGraphicsItem* item : document->view->scene()->items())
-            count += dynamic_cast<BorderItem*>(item) != nullptr;
-        return count;
-    }
-
     std::shared_ptr<Testing::MemoryPreferences> preferences = std::make_shared<Testing::MemoryPreferences>();
-    std::unique_ptr<Testing::ToolPanelDocument> document;
-    BorderBusProbe bus;
     std::unique_ptr<BorderWidget> panel;
     std::vector<std::pair<DovizIded::BorderInfo, bool>> sent;
     int applied = 0;

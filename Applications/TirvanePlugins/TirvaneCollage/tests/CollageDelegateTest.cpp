@@ -4,8 +4,6 @@
 
 #include <Testing/GalleryDelegateFixture.h>
 
-#include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -37,10 +35,6 @@ protected:
         return GalleryDelegateFixture::PressAndRelease(cell, point, 0, cell, point, 0, button);
     }
 };
-
-const QColor NORMAL = CollageDelegateTest::Normal();
-const QColor DISABLED = CollageDelegateTest::Disabled();
-const QColor SELECTED = CollageDelegateTest::Selected();
 
 TEST_F(CollageDelegateTest, ClicksReportTheCellBeforeTheSettingsOfAnotherCell)
 {
@@ -121,28 +115,11 @@ TEST_F(CollageDelegateTest, PreviewAndSettingsPictureFollowTheState)
 {
     QCursor::setPos(view.mapToGlobal(QPoint(390, 290)));
     view.setCurrentIndex(model.index(0, 0));
-    // On the settings picture's middle bar: white while enabled, grey while disabled.
-    const QPoint bar = Cell(0).topRight() + QPoint(-30 + 12, 6 + 12);
-    const struct
-    {
-        bool enabled;
-        QColor selectedCell;
-        QColor otherCell;
-        QColor settingsBar;
-    } cases[] = {
-        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
-        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
-    };
-    for (const auto& state : cases) {
-        view.setEnabled(state.enabled);
-        const QImage grab = view.viewport()->grab().toImage();
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(0).topLeft() + QPoint(20, 80)), state.selectedCell));
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
-        EXPECT_TRUE(Near(grab.pixelColor(bar), state.settingsBar))
-            << grab.pixelColor(bar).name().toStdString() << " enabled " << state.enabled;
-        // An unselected cell shows no button.
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).topRight() + QPoint(-18, 18)), state.otherCell));
-    }
+    // On the settings picture's middle bar: white while enabled, grey while disabled. An unselected cell
+    // shows no button.
+    ExpectPicturesFollowTheState(Cell(0).topLeft() + QPoint(20, 80),
+                                 Cell(0).topRight() + QPoint(-30 + 12, 6 + 12),
+                                 {Cell(1).topRight() + QPoint(-18, 18)});
 }
 
 }  // namespace
