@@ -127,10 +127,29 @@ bool Grey(const QColor& colour)
            COLOUR_TOLERANCE;
 }
 
+// A point well inside each quadrant of the 3000 x 2000 test photo, in the order of its colours.
+const QPoint QUADRANT_POINTS[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+
+// The sum of the three channels: how light the colour is.
+int ChannelSum(const QColor& colour)
+{
+    return colour.red() + colour.green() + colour.blue();
+}
+
 std::string Describe(const QColor& colour)
 {
     return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
            std::to_string(colour.blue()) + ")";
+}
+
+// Looks at the saved 3000 x 2000 photo's quadrants: expect gets the colour seen well inside each, and the
+// quadrant.
+void ExpectEachQuadrant(const QImage& image,
+                        const std::function<void(const QColor& seen, size_t quadrant)>& expect)
+{
+    ASSERT_EQ(image.size(), QSize(3000, 2000));
+    for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+        expect(image.pixelColor(QUADRANT_POINTS[quadrant]), quadrant);
 }
 
 // A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
@@ -507,6 +526,20 @@ void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
     Trigger(window.Form().actionSave, "Save");
 }
 
+// The document's drawer; null without a document.
+SP<DovizIded::IDovizIdedDrawer> DrawerOf(MainWindow& window)
+{
+    const std::shared_ptr<IWorkspaceController> open = window.GetWorkspaceController(false);
+    return open ? open->GetTirvaneDrawer() : nullptr;
+}
+
+// Whether the document holds removal marks of the index (1 the object, 2 the background).
+bool HasMarks(MainWindow& window, int index)
+{
+    const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(window);
+    return document && document->HasMarks({index});
+}
+
 bool Saved(MainWindow& window)
 {
     WorkspaceWindow* editing = window.Form().workspaceWindow;
@@ -514,34 +547,71 @@ bool Saved(MainWindow& window)
 }
 
 // The steps after a tool's one action: Undo takes it back, Redo brings it again, Ctrl+S saves over the
-// opened file; then, once saved, check looks at the file and the run ends.
-void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& window,
-                     const std::function<void()>& check)
+// opened file; then, once saved, check looks at the file and the run ends. Each step waits for the Edit
+// menu (Undo enabled once applied; Redo once undone; Undo and Save once redone; the document saved with
+// Undo enabled once saved) and for the tool's own sign beside it, where the scenario gives one.
+struct UndoRedoSave
 {
+    std::string applied = "applied as one step";
+    std::string saved = "the photo is saved";
+    // The tool's own signs of each state (none: the Edit menu's alone).
+    std::function<bool()> appliedShows;
+    std::function<bool()> undoneShows;
+    std::function<bool()> redoneShows;
+    // Whether undone also waits until nothing is left to undo.
+    bool undoneToTheStart = false;
+    // Runs on the applied state, before Undo.
+    std::function<void()> onApplied;
+    std::function<void()> check;
+};
+
+void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& window, const UndoRedoSave& steps)
+{
+    const auto shows = [](const std::function<bool()>& sign) { return !sign || sign(); };
     scenario.Add(
-        "applied as one step", [&window] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&window] { Undo(*window); });
+        steps.applied,
+        [&window, shows, sign = steps.appliedShows] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) && shows(sign);
+        },
+        [&window, onApplied = steps.onApplied] {
+            if (onApplied)
+                onApplied();
+            Undo(*window);
+        });
     scenario.Add(
         "undone",
-        [&window] {
+        [&window, shows, sign = steps.undoneShows, toTheStart = steps.undoneToTheStart] {
             return EditEnabled(*window, QStringLiteral("Redo changes")) &&
-                   !EditEnabled(*window, QStringLiteral("Undo changes"));
+                   (!toTheStart || !EditEnabled(*window, QStringLiteral("Undo changes"))) && shows(sign);
         },
         [&window] { Redo(*window); });
     scenario.Add(
         "redone",
-        [&window] {
+        [&window, shows, sign = steps.redoneShows] {
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled();
+                   window->Form().actionSave->isEnabled() && shows(sign);
         },
         [&scenario, &window] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the photo is saved",
-        [&window] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [check] {
+        steps.saved,
+        [&window] {
+            // Saving over the opened file binds the editing window anew: wait until it is back and saved.
+            return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [check = steps.check] {
             check();
             QCoreApplication::exit(0);
         });
+}
+
+// The same with the Edit menu's signs alone, undone back to the start.
+void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& window,
+                     const std::function<void()>& check)
+{
+    UndoRedoSave steps;
+    steps.undoneToTheStart = true;
+    steps.check = check;
+    AddUndoRedoSave(scenario, window, steps);
 }
 
 // A private home and user folders, a photo in it, and the log levels of the process kept.
@@ -947,8 +1017,7 @@ DovizIded::BorderInfo SimpleBorder()
 // The document's current image size, (0, 0) without a document.
 QSize ImageSizeOf(MainWindow& window)
 {
-    const std::shared_ptr<IWorkspaceController> open = window.GetWorkspaceController(false);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (drawer)
@@ -1107,37 +1176,16 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     scenario.Add(
         "the filter is tried", [&] { return shown("applyBtn") && shown("resetBtn"); },
         [&] { Click(tileButton("applyBtn"), "Apply"); });
-    scenario.Add(
-        "applied as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled();
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the filtered photo is saved",
-        [&] {
-            // Saving over the opened file binds the editing window anew: wait until it is back and saved.
-            return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] {
-            const QImage image = SavedPhoto();
-            ASSERT_EQ(image.size(), QSize(3000, 2000));
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-                const QColor seen = image.pixelColor(quadrants[quadrant]);
-                EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
-                EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
-            }
-            // Closing and its questions are the first scenario's: this one ends with the saved file.
-            QCoreApplication::exit(0);
+    UndoRedoSave steps;
+    steps.saved = "the filtered photo is saved";
+    // Closing and its questions are the first scenario's: this one ends with the saved file.
+    steps.check = [&] {
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
+            EXPECT_TRUE(grey(seen)) << quadrant << ": " << Describe(seen);
+            EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
         });
+    };
+    AddUndoRedoSave(scenario, window, steps);
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
@@ -1284,14 +1332,8 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panelButton = [&](const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
         return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
@@ -1371,7 +1413,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             const QColor marked = image.pixelColor(150, 1000);
             EXPECT_TRUE(NearColour(marked, Qt::white)) << Describe(marked);
             int unchanged = 0;
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            const auto& quadrants = QUADRANT_POINTS;
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
                 unchanged += NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant]) ? 1 : 0;
             EXPECT_LT(unchanged, 4) << "the saved photo shows the removal";
@@ -1941,14 +1983,8 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto markAt = [&](int x, int y) {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
         const SP<Proc::IDataVideo> mask = document ? document->GetSelectionMask(-1) : nullptr;
@@ -2002,7 +2038,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
             const auto colours = QuadrantPhoto::Colours();
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
+            const auto& quadrants = QUADRANT_POINTS;
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
                 EXPECT_TRUE(NearColour(image.pixelColor(quadrants[quadrant]), colours[quadrant])) << quadrant;
             QCoreApplication::exit(0);
@@ -2109,14 +2145,8 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
-    const auto marked = [&](int index) {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document && document->HasMarks({index});
-    };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panel = [&]() -> QWidget* {
         QWidget* found = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
         return found && found->isVisible() ? found : nullptr;
@@ -2227,39 +2257,19 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
                 slider->Slider()->setValue(value);
             emit slider->valueChangeFinished();
         });
-    scenario.Add(
-        "adjusted as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            EXPECT_EQ(brightness()->GetValue(), 40);
-            Undo(*window);
+    UndoRedoSave steps;
+    steps.applied = "adjusted as one step";
+    steps.onApplied = [&] { EXPECT_EQ(brightness()->GetValue(), 40); };
+    steps.undoneShows = [&] { return brightness()->GetValue() == 0; };
+    steps.redoneShows = [&] { return brightness()->GetValue() == 40; };
+    steps.saved = "the brighter photo is saved";
+    steps.check = [&] {
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
+            EXPECT_GT(ChannelSum(seen), ChannelSum(colours[quadrant]) + 3 * COLOUR_TOLERANCE)
+                << quadrant << ": " << Describe(seen);
         });
-    scenario.Add(
-        "undone",
-        [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && brightness()->GetValue() == 0; },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled() && brightness()->GetValue() == 40;
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the brighter photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage image = SavedPhoto();
-            ASSERT_EQ(image.size(), QSize(3000, 2000));
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-                const QColor seen = image.pixelColor(quadrants[quadrant]);
-                const QColor before = colours[quadrant];
-                EXPECT_GT(seen.red() + seen.green() + seen.blue(),
-                          before.red() + before.green() + before.blue() + 3 * COLOUR_TOLERANCE)
-                    << quadrant << ": " << Describe(seen);
-            }
-            QCoreApplication::exit(0);
-        });
+    };
+    AddUndoRedoSave(scenario, window, steps);
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 6u);
@@ -2512,10 +2522,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
 
         const auto editing = [&window] { return window->Form().workspaceWindow; };
         const auto view = [&] { return editing()->GetGraphicsView(); };
-        const auto drawer = [&] {
-            const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-            return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-        };
+        const auto drawer = [&] { return DrawerOf(*window); };
         // A button of the tool's panel; the lasso's two kinds sit in its button's menu, shown or not.
         const auto panelButton = [&](const char* name) -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(adjust ? QStringLiteral("AdjustToolsWidget")
@@ -2961,32 +2968,18 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
                                 Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(view->viewport(), &release);
         });
-    scenario.Add(
-        "balanced as one step", [&] { return EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled();
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the balanced photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage image = SavedPhoto();
-            ASSERT_EQ(image.size(), QSize(3000, 2000));
-            EXPECT_GT(castOf(spot), 50) << Describe(spot);
-            const QColor balanced = image.pixelColor(1500, 1000);
-            EXPECT_LT(castOf(balanced), 12) << Describe(balanced);
-            EXPECT_LT(castOf(image.pixelColor(600, 1000)), castOf(spot))
-                << Describe(image.pixelColor(600, 1000));
-            QCoreApplication::exit(0);
-        });
+    UndoRedoSave steps;
+    steps.applied = "balanced as one step";
+    steps.saved = "the balanced photo is saved";
+    steps.check = [&] {
+        const QImage image = SavedPhoto();
+        ASSERT_EQ(image.size(), QSize(3000, 2000));
+        EXPECT_GT(castOf(spot), 50) << Describe(spot);
+        const QColor balanced = image.pixelColor(1500, 1000);
+        EXPECT_LT(castOf(balanced), 12) << Describe(balanced);
+        EXPECT_LT(castOf(image.pixelColor(600, 1000)), castOf(spot)) << Describe(image.pixelColor(600, 1000));
+    };
+    AddUndoRedoSave(scenario, window, steps);
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
@@ -3050,41 +3043,21 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
             return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
         },
         [&] { PressAndRelease(shown("deepEnhanceButton"), "HDR lighting"); });
-    scenario.Add(
-        "lit as one step",
-        [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && intensity(); },
-        [&] {
-            EXPECT_EQ(intensity()->value(), 70);
-            Undo(*window);
+    UndoRedoSave steps;
+    steps.applied = "lit as one step";
+    steps.appliedShows = [&] { return intensity() != nullptr; };
+    steps.onApplied = [&] { EXPECT_EQ(intensity()->value(), 70); };
+    steps.undoneShows = [&] { return shown("deepEnhanceButton") != nullptr; };
+    steps.redoneShows = [&] { return intensity() != nullptr; };
+    steps.saved = "the lit photo is saved";
+    steps.check = [&] {
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
+            // The stand-in enhancer halves the values: the photo is darker everywhere.
+            EXPECT_LT(ChannelSum(seen), ChannelSum(colours[quadrant]) - 3 * COLOUR_TOLERANCE)
+                << quadrant << ": " << Describe(seen);
         });
-    scenario.Add(
-        "undone",
-        [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && shown("deepEnhanceButton"); },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   window->Form().actionSave->isEnabled() && intensity();
-        },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the lit photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage image = SavedPhoto();
-            ASSERT_EQ(image.size(), QSize(3000, 2000));
-            const QPoint quadrants[] = {{300, 300}, {2700, 300}, {300, 1700}, {2700, 1700}};
-            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
-                const QColor seen = image.pixelColor(quadrants[quadrant]);
-                const QColor before = colours[quadrant];
-                // The stand-in enhancer halves the values: the photo is darker everywhere.
-                EXPECT_LT(seen.red() + seen.green() + seen.blue(),
-                          before.red() + before.green() + before.blue() - 3 * COLOUR_TOLERANCE)
-                    << quadrant << ": " << Describe(seen);
-            }
-            QCoreApplication::exit(0);
-        });
+    };
+    AddUndoRedoSave(scenario, window, steps);
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
@@ -3193,10 +3166,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
     const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
+    const auto drawer = [&] { return DrawerOf(*window); };
     const auto frame = [&](bool unedited) {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
         if (!document)
@@ -3649,10 +3619,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
 
     const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
-    };
+    const auto drawer = [&] { return DrawerOf(*window); };
     const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
         return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
@@ -4073,6 +4040,84 @@ bool GalleryShows(QWidget* panel, const QString& preset)
                 .isEmpty();
 }
 
+// How many shapes of the kind the document holds; -1 without a document.
+int ShapeCountOf(MainWindow& window, std::int32_t kind)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    return drawer ? drawer->GetShapeCount(kind) : -1;
+}
+
+// The scene's collage cell of a cell index, shown; null when none shows.
+QGraphicsItem* CollageCellOf(MainWindow& window, std::uint32_t index)
+{
+    QGraphicsScene* scene = window.Form().workspaceWindow->GetGraphicsView()->scene();
+    if (!scene)
+        return nullptr;
+    for (QGraphicsItem* item : scene->items()) {
+        auto* group = dynamic_cast<IShapeGroup*>(item);
+        if (!group || !item->isVisible() || !item->acceptDrops() ||
+            group->GetSettings().GetShapeType() != DovizIded::ShapeTypeTranscalableImage)
+            continue;
+        if (group->GetSettings().ToTranscalableImageInfo().RenderingSettings().CellIndex == index)
+            return item;
+    }
+    return nullptr;
+}
+
+// Whether the shown cell of the index holds a photo.
+bool CellHasPhoto(MainWindow& window, std::uint32_t index)
+{
+    QGraphicsItem* item = CollageCellOf(window, index);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    return item && drawer &&
+           drawer->GetShapeImageRevision(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1) != 0;
+}
+
+// Drops the photo file on the scene item, as a file manager's drag does.
+void DropPhotoFile(QGraphicsItem* target, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+    drop.setMimeData(&data);
+    drop.setPossibleActions(Qt::CopyAction);
+    drop.setProposedAction(Qt::CopyAction);
+    drop.setPos(target->boundingRect().center());
+    target->scene()->sendEvent(target, &drop);
+}
+
+// A scenario's collage: the collage tool's button, once its gallery shows (the step named gallery) the
+// two-cell layout (the photo goes to the first cell), then a flat 900 x 600 photo of the colour, written to
+// path, dropped on the second cell; once it is there, the next tool's button, which asks whether to apply
+// the collage: Yes.
+void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& window, const char* gallery,
+                       const QString& path, const QColor& colour, const char* nextTool, const char* nextWhat)
+{
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    scenario.Add(
+        gallery, [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0);
+        },
+        [&window, path, colour] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(colour);
+            ASSERT_TRUE(photo.save(path));
+            DropPhotoFile(CollageCellOf(*window, 1), path);
+        });
+    scenario.Add(
+        "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
+        [&scenario, &window, nextTool, nextWhat] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, nextTool), nextWhat);
+        });
+}
+
 // The collage tool as a user drives it: the tool's button, the two-cell layout of the gallery (the photo
 // goes to the first cell), a photo file dropped on the second cell, then the crop tool's button, which
 // asks whether to apply the collage: Yes; undo and redo; save. Then undo to the collage before its apply
@@ -4085,43 +4130,10 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto drawer = [&]() -> SP<DovizIded::IDovizIdedDrawer> {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : nullptr;
-    };
-    const auto imageSize = [&] {
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (const SP<DovizIded::IDovizIdedDrawer> d = drawer())
-            d->GetImageSize(-1, width, height);
-        return QSize(width, height);
-    };
-    const auto count = [&](std::int32_t kind) {
-        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
-        return d ? d->GetShapeCount(kind) : -1;
-    };
-    const auto panel = [&]() { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
-    // The scene's cell of a cell index, shown.
-    const auto cell = [&](std::uint32_t index) -> QGraphicsItem* {
-        QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
-        if (!scene)
-            return nullptr;
-        for (QGraphicsItem* item : scene->items()) {
-            auto* group = dynamic_cast<IShapeGroup*>(item);
-            if (!group || !item->isVisible() || !item->acceptDrops() ||
-                group->GetSettings().GetShapeType() != DovizIded::ShapeTypeTranscalableImage)
-                continue;
-            if (group->GetSettings().ToTranscalableImageInfo().RenderingSettings().CellIndex == index)
-                return item;
-        }
-        return nullptr;
-    };
-    const auto cellHasPhoto = [&](std::uint32_t index) {
-        QGraphicsItem* item = cell(index);
-        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
-        return item && d &&
-               d->GetShapeImageRevision(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1) != 0;
-    };
+    const auto imageSize = [&] { return ImageSizeOf(*window); };
+    const auto count = [&](std::int32_t kind) { return ShapeCountOf(*window, kind); };
+    const auto cell = [&](std::uint32_t index) { return CollageCellOf(*window, index); };
+    const auto cellHasPhoto = [&](std::uint32_t index) { return CellHasPhoto(*window, index); };
     const auto expectCollage = [&](const QImage& image) {
         ASSERT_EQ(image.size(), QSize(3264, 3264));
         EXPECT_TRUE(NearColour(image.pixelColor(30, 30), Qt::white)) << Describe(image.pixelColor(30, 30));
@@ -4133,33 +4145,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         EXPECT_TRUE(NearColour(second, dropped)) << Describe(second);
     };
 
-    AddOpenTool(scenario, window, "collage", "collage tool");
-    scenario.Add(
-        "the collage panel shows", [&] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
-        [&] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
-    scenario.Add(
-        "the canvas stands with the photo in the first cell",
-        [&] { return imageSize() == QSize(3264, 3264) && cell(1) && cellHasPhoto(0); },
-        [&] {
-            QImage photo(900, 600, QImage::Format_RGB32);
-            photo.fill(dropped);
-            ASSERT_TRUE(photo.save(droppedPath));
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(droppedPath)});
-            QGraphicsItem* target = cell(1);
-            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
-            drop.setMimeData(&data);
-            drop.setPossibleActions(Qt::CopyAction);
-            drop.setProposedAction(Qt::CopyAction);
-            drop.setPos(target->boundingRect().center());
-            target->scene()->sendEvent(target, &drop);
-        });
-    scenario.Add(
-        "the dropped photo is in the second cell", [&] { return cellHasPhoto(1); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, "crop"), "crop tool");
-        });
+    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, "crop", "crop tool");
     scenario.Add(
         "applied",
         [&] {
@@ -4342,74 +4328,15 @@ TEST_F(EndToEnd, MakesACollageFramesItWithABorderAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto drawer = [&]() -> SP<DovizIded::IDovizIdedDrawer> {
-        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
-        return open ? open->GetTirvaneDrawer() : nullptr;
-    };
-    const auto imageSize = [&] {
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        if (const SP<DovizIded::IDovizIdedDrawer> d = drawer())
-            d->GetImageSize(-1, width, height);
-        return QSize(width, height);
-    };
-    const auto count = [&](std::int32_t kind) {
-        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
-        return d ? d->GetShapeCount(kind) : -1;
-    };
+    const auto imageSize = [&] { return ImageSizeOf(*window); };
+    const auto count = [&](std::int32_t kind) { return ShapeCountOf(*window, kind); };
     const auto panel = [&](const char* name) {
         return window->findChild<QWidget*>(QString::fromLatin1(name));
     };
-    const auto cell = [&](std::uint32_t index) -> QGraphicsItem* {
-        QGraphicsScene* scene = window->Form().workspaceWindow->GetGraphicsView()->scene();
-        if (!scene)
-            return nullptr;
-        for (QGraphicsItem* item : scene->items()) {
-            auto* group = dynamic_cast<IShapeGroup*>(item);
-            if (!group || !item->isVisible() || !item->acceptDrops() ||
-                group->GetSettings().GetShapeType() != DovizIded::ShapeTypeTranscalableImage)
-                continue;
-            if (group->GetSettings().ToTranscalableImageInfo().RenderingSettings().CellIndex == index)
-                return item;
-        }
-        return nullptr;
-    };
-    const auto cellHasPhoto = [&](std::uint32_t index) {
-        QGraphicsItem* item = cell(index);
-        const SP<DovizIded::IDovizIdedDrawer> d = drawer();
-        return item && d &&
-               d->GetShapeImageRevision(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1) != 0;
-    };
     const QSize framed(3460, 3460);
 
-    AddOpenTool(scenario, window, "collage", "collage tool");
-    scenario.Add(
-        "the layout gallery shows",
-        [&] { return GalleryShows(panel("CollageToolWidget"), QStringLiteral("TwoCells1")); },
-        [&] { ClickGalleryCell(panel("CollageToolWidget"), QStringLiteral("TwoCells1")); });
-    scenario.Add(
-        "the canvas stands with the photo in the first cell",
-        [&] { return imageSize() == QSize(3264, 3264) && cell(1) && cellHasPhoto(0); },
-        [&] {
-            QImage photo(900, 600, QImage::Format_RGB32);
-            photo.fill(dropped);
-            ASSERT_TRUE(photo.save(droppedPath));
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(droppedPath)});
-            QGraphicsItem* target = cell(1);
-            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
-            drop.setMimeData(&data);
-            drop.setPossibleActions(Qt::CopyAction);
-            drop.setProposedAction(Qt::CopyAction);
-            drop.setPos(target->boundingRect().center());
-            target->scene()->sendEvent(target, &drop);
-        });
-    scenario.Add(
-        "the dropped photo is in the second cell", [&] { return cellHasPhoto(1); },
-        [&] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, "border"), "border tool");
-        });
+    AddTwoCellCollage(scenario, window, "the layout gallery shows", droppedPath, dropped, "border",
+                      "border tool");
     scenario.Add(
         "the collage is applied and the border gallery shows",
         [&] {

@@ -2,21 +2,10 @@
 // selected cell, tool tips, keys kept away from the selection and what a disabled gallery draws.
 #include <TirvaneBorder/UI/BorderDelegate.h>
 
-#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
+#include <Testing/GalleryDelegateFixture.h>
 
-#include <QApplication>
 #include <QHelpEvent>
-#include <QIcon>
-#include <QImage>
-#include <QListView>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QStandardItemModel>
-#include <QStyleOptionViewItem>
 #include <QToolTip>
-#include <QtTest/QTest>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -26,95 +15,22 @@ namespace Tirvane {
 namespace TirvaneBorder {
 namespace {
 
-constexpr int PREVIEW_SIZE_ROLE = PresetGalleryModel::PreviewSizeRole;
-constexpr int PREVIEW_ROLE = PresetGalleryModel::PreviewRole;
-
-const QColor NORMAL(200, 40, 40);
-const QColor DISABLED(90, 90, 90);
-const QColor SELECTED(40, 40, 200);
-
-QPixmap Filled(const QColor& colour)
-{
-    QPixmap pixmap(210, 140);
-    pixmap.fill(colour);
-    return pixmap;
-}
-
-bool Near(const QColor& a, const QColor& b, int tolerance = 8)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-class BorderDelegateTest : public ::testing::Test
+class BorderDelegateTest : public Testing::GalleryDelegateFixture<BorderDelegate>
 {
 protected:
     void SetUp() override
     {
-        QIcon icon;
-        icon.addPixmap(Filled(NORMAL), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(Filled(DISABLED), QIcon::Disabled, QIcon::Off);
-        icon.addPixmap(Filled(SELECTED), QIcon::Selected, QIcon::Off);
-        icon.addPixmap(Filled(SELECTED), QIcon::Active, QIcon::Off);
-        for (int row = 0; row < 3; ++row) {
-            auto* item = new QStandardItem;
-            item->setData(QSize(210, 140), PREVIEW_SIZE_ROLE);
-            item->setData(icon, PREVIEW_ROLE);
-            item->setEditable(false);
-            model.appendRow(item);
-        }
+        Fill(QSize(210, 140));
         view.setSpacing(0);
-        delegate = new BorderDelegate(view, &view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged,
-                         [this] { view.doItemsLayout(); });
-        view.resize(240, 700);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QObject::connect(delegate, &BorderDelegate::settingsClicked,
-                         [this] { events.push_back("settings"); });
-        QObject::connect(delegate, &BorderDelegate::applyClicked, [this] { events.push_back("apply"); });
-        QObject::connect(delegate, &BorderDelegate::cancelClicked, [this] { events.push_back("cancel"); });
-        QObject::connect(delegate, &BorderDelegate::itemClicked, [this](const QModelIndex& index) {
-            events.push_back("item " + std::to_string(index.row()));
-        });
+        Show(QSize(240, 700), true);
+        Note(&BorderDelegate::settingsClicked, "settings");
+        Note(&BorderDelegate::applyClicked, "apply");
+        Note(&BorderDelegate::cancelClicked, "cancel");
     }
 
-    QRect Cell(int row) const { return view.visualRect(model.index(row, 0)); }
     static QPoint SettingsCentre(const QRect& cell) { return cell.topRight() + QPoint(-30, 24); }
     static QPoint ApplyCentre(const QRect& cell) { return QPoint(cell.left() + 50, cell.bottom() - 20); }
     static QPoint CancelCentre(const QRect& cell) { return QPoint(cell.right() - 57, cell.bottom() - 20); }
-
-    void Click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(view.viewport(), button, Qt::NoModifier, point);
-        QApplication::processEvents();
-    }
-
-    // A press and a release sent straight to the delegate, as the view sends them, on cells at those
-    // rectangles.
-    bool PressAndRelease(const QRect& pressCell, const QPoint& pressPoint, int pressRow,
-                         const QRect& releaseCell, const QPoint& releasePoint, int releaseRow,
-                         Qt::MouseButton button = Qt::LeftButton)
-    {
-        QStyleOptionViewItem pressOption;
-        pressOption.rect = pressCell;
-        pressOption.state = QStyle::State_Enabled;
-        QStyleOptionViewItem releaseOption = pressOption;
-        releaseOption.rect = releaseCell;
-        QMouseEvent press(QEvent::MouseButtonPress, pressPoint, button, button, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, releasePoint, button, Qt::NoButton, Qt::NoModifier);
-        const bool pressTaken = delegate->editorEvent(&press, &model, pressOption, model.index(pressRow, 0));
-        const bool releaseTaken =
-            delegate->editorEvent(&release, &model, releaseOption, model.index(releaseRow, 0));
-        return pressTaken && releaseTaken;
-    }
-
-    QStandardItemModel model;
-    QListView view;
-    BorderDelegate* delegate = nullptr;
-    std::vector<std::string> events;
 };
 
 TEST_F(BorderDelegateTest, ButtonsOfTheSelectedCellReportTheirClicks)
@@ -256,25 +172,8 @@ TEST_F(BorderDelegateTest, PreviewAndButtonsFollowTheState)
     QApplication::processEvents();
     const QRect cell = Cell(0);
     // The picture's middle: the apply tick and the settings bar are white while enabled, grey while disabled.
-    const QPoint settingsBar = cell.topRight() + QPoint(-42 + 12, 12 + 12);
-    const struct
-    {
-        bool enabled;
-        QColor selectedCell;
-        QColor otherCell;
-        QColor buttonMark;
-    } cases[] = {
-        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
-        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
-    };
-    for (const auto& state : cases) {
-        view.setEnabled(state.enabled);
-        const QImage grab = view.viewport()->grab().toImage();
-        EXPECT_TRUE(Near(grab.pixelColor(cell.topLeft() + QPoint(20, 60)), state.selectedCell));
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
-        EXPECT_TRUE(Near(grab.pixelColor(settingsBar), state.buttonMark))
-            << grab.pixelColor(settingsBar).name().toStdString() << " enabled " << state.enabled;
-    }
+    ExpectPicturesFollowTheState(cell.topLeft() + QPoint(20, 60),
+                                 cell.topRight() + QPoint(-42 + 12, 12 + 12));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The border panel on a real document with the border drawing tool: choosing, removing and applying
 // presets, remembered settings, the settings page, leaving the tool, scrolling and the panel's life beside
 // its documents.
-#include "BorderBusProbe.h"
+#include "BorderDocument.h"
 
 #include <TirvaneBorder/DrawingTool/DrawingToolBorder.h>
 #include <TirvaneBorder/RudidPlugin.h>
@@ -20,17 +20,16 @@
 
 #include <FormatInfo/Serialization/SerializerString.h>
 
+#include <Testing/GalleryPanelAccess.h>
 #include <Testing/MemoryPreferences.h>
 #include <Testing/QuestionAnswer.h>
 #include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
 
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -53,15 +52,14 @@ App::Application& Application()
     return *qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-class BorderPanelTest : public ::testing::Test
+class BorderPanelTest : public BorderDocument, protected Testing::GalleryPanelAccess
 {
 protected:
     void SetUp() override
     {
         m_savedPreferences = Application().GetSettingsManager();
         Application().SetSettingsManager(preferences);
-        RudidPlugin::RegisterPaintModes();
-        document = std::make_unique<Testing::ToolPanelDocument>(600, 400);
+        BorderDocument::SetUp();
         document->registry->ConfigurePainter(PaintTools::BORDER);
         Settle();
         MakePanel();
@@ -70,8 +68,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        Settle();
-        document.reset();
+        BorderDocument::TearDown();
         Application().SetSettingsManager(m_savedPreferences);
     }
 
@@ -88,41 +85,7 @@ protected:
         Settle();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
-
-    template <class T>
-    T* Child(const char* name) const
-    {
-        return panel->findChild<T*>(QString::fromLatin1(name));
-    }
-    QListView* List() const { return Child<QListView>("listView"); }
-    int Page() const { return Child<QStackedWidget>("stackedWidget")->currentIndex(); }
-
-    QModelIndex Row(const char* preset) const
-    {
-        const QModelIndexList hits = List()->model()->match(
-            List()->model()->index(0, 0), PresetGalleryModel::PresetIdRole, QString::fromLatin1(preset), 1,
-            Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        return hits.isEmpty() ? QModelIndex() : hits.front();
-    }
-    std::string SelectedPreset() const
-    {
-        const QModelIndexList selected = List()->selectionModel()->selectedIndexes();
-        return selected.isEmpty()
-                   ? std::string()
-                   : selected.front().data(PresetGalleryModel::PresetIdRole).toString().toStdString();
-    }
+    QWidget* PanelWidget() const override { return panel.get(); }
 
     enum Where
     {
@@ -145,10 +108,6 @@ protected:
         Settle();
     }
 
-    std::vector<DovizIded::ShapeInfo> Borders() const
-    {
-        return document->Drawer()->GetShapes(DovizIded::ShapeTypeBorder);
-    }
     std::string DocumentPreset() const
     {
         const std::vector<DovizIded::ShapeInfo> borders = Borders();
@@ -166,17 +125,7 @@ protected:
 
     LinearConversionSlider* SliderOf(const char* name) const { return Child<LinearConversionSlider>(name); }
 
-    int ItemsOnScene() const
-    {
-        int count = 0;
-        for (QGraphicsItem* item : document->view->scene()->items())
-            count += dynamic_cast<BorderItem*>(item) != nullptr;
-        return count;
-    }
-
     std::shared_ptr<Testing::MemoryPreferences> preferences = std::make_shared<Testing::MemoryPreferences>();
-    std::unique_ptr<Testing::ToolPanelDocument> document;
-    BorderBusProbe bus;
     std::unique_ptr<BorderWidget> panel;
     std::vector<std::pair<DovizIded::BorderInfo, bool>> sent;
     int applied = 0;
@@ -385,27 +334,13 @@ TEST_F(BorderPanelTest, EachWheelStepScrollsByThirtyFive)
     }
 }
 
-// Translates the panel's texts as a loaded catalogue would.
-class PanelTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        const QString text = QString::fromLatin1(source);
-        if (text == QLatin1String("Settings") || text == QLatin1String("Width"))
-            return QLatin1String(context) + QLatin1Char('|') + text;
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 TEST_F(BorderPanelTest, ALanguageChangeRetranslatesFormAndControls)
 {
     ClickPreset("BorderSimple");
     ASSERT_TRUE(WaitForPreset("BorderSimple"));
     ClickPreset("BorderSimple", Settings);
     ASSERT_NE(SliderOf("sliderWidth"), nullptr);
-    PanelTranslator translator;
+    Testing::ContextMarkingTranslator translator({QStringLiteral("Settings"), QStringLiteral("Width")});
     QCoreApplication::installTranslator(&translator);
     Settle();
     EXPECT_EQ(Child<QLabel>("lblSettings")->text(), QStringLiteral("BorderWidget|Settings"));

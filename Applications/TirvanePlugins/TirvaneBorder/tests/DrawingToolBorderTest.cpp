@@ -1,5 +1,5 @@
 // The border drawing tool on a real document, and its renderer on frames of its own.
-#include "BorderBusProbe.h"
+#include "BorderDocument.h"
 
 #include <TirvaneBorder/DrawingTool/DrawingToolBorder.h>
 #include <TirvaneBorder/Painters/BorderPainter.h>
@@ -20,7 +20,6 @@
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -165,59 +164,10 @@ TEST(BorderRendererTest, RefusesFramesAboveTheLargestSideAndShapesItCannotDraw)
     EXPECT_EQ(notHandled.height, -1073741824);
 }
 
-class DrawingToolBorderTest : public ::testing::Test
+class DrawingToolBorderTest : public BorderDocument
 {
 protected:
-    void SetUp() override
-    {
-        RudidPlugin::RegisterPaintModes();
-        document = std::make_unique<Testing::ToolPanelDocument>(600, 400);
-    }
-
-    void Start()
-    {
-        document->registry->ConfigurePainter(PaintTools::BORDER);
-        tool = dynamic_cast<DrawingToolBorder*>(
-            document->registry->GetDrawingToolForCurrentPaintMode(true).get());
-        ASSERT_NE(tool, nullptr);
-        Settle();
-    }
-
-    void TearDown() override
-    {
-        Settle();
-        document.reset();
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
-
-    std::vector<DovizIded::ShapeInfo> Borders() const
-    {
-        return document->Drawer()->GetShapes(DovizIded::ShapeTypeBorder);
-    }
-
-    int ItemsOnScene() const
-    {
-        int count = 0;
-        for (QGraphicsItem* item : document->view->scene()->items())
-            count += dynamic_cast<BorderItem*>(item) != nullptr;
-        return count;
-    }
-
-    std::unique_ptr<Testing::ToolPanelDocument> document;
-    DrawingToolBorder* tool = nullptr;
-    BorderBusProbe bus;
+    void Start() { BorderDocument::Start(PaintTools::BORDER); }
 };
 
 TEST_F(DrawingToolBorderTest, ListensOnItsFourChannelsInOrder)

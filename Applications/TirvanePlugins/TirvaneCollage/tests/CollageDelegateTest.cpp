@@ -2,19 +2,7 @@
 // button answers, the keyboard kept away from the selection, and what a disabled gallery draws.
 #include <TirvaneCollage/UI/CollageDelegate.h>
 
-#include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
-
-#include <QApplication>
-#include <QIcon>
-#include <QImage>
-#include <QListView>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QStandardItemModel>
-#include <QStyleOptionViewItem>
-#include <QtTest/QTest>
-
-#include <gtest/gtest.h>
+#include <Testing/GalleryDelegateFixture.h>
 
 #include <string>
 #include <vector>
@@ -24,88 +12,28 @@ namespace Tirvane {
 namespace TirvaneCollage {
 namespace {
 
-constexpr int PREVIEW_SIZE_ROLE = PresetGalleryModel::PreviewSizeRole;
-constexpr int PREVIEW_ROLE = PresetGalleryModel::PreviewRole;
-
-const QColor NORMAL(200, 40, 40);
-const QColor DISABLED(90, 90, 90);
-const QColor SELECTED(40, 40, 200);
-
-QPixmap Filled(const QColor& colour)
-{
-    QPixmap pixmap(102, 102);
-    pixmap.fill(colour);
-    return pixmap;
-}
-
-bool Near(const QColor& a, const QColor& b, int tolerance = 8)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-class CollageDelegateTest : public ::testing::Test
+class CollageDelegateTest : public Testing::GalleryDelegateFixture<CollageDelegate>
 {
 protected:
     void SetUp() override
     {
-        QIcon icon;
-        icon.addPixmap(Filled(NORMAL), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(Filled(DISABLED), QIcon::Disabled, QIcon::Off);
-        icon.addPixmap(Filled(SELECTED), QIcon::Selected, QIcon::Off);
-        icon.addPixmap(Filled(SELECTED), QIcon::Active, QIcon::Off);
-        for (int row = 0; row < 3; ++row) {
-            auto* item = new QStandardItem;
-            item->setData(QSize(102, 102), PREVIEW_SIZE_ROLE);
-            item->setData(icon, PREVIEW_ROLE);
-            item->setEditable(false);
-            model.appendRow(item);
-        }
+        Fill(QSize(102, 102));
         view.setViewMode(QListView::IconMode);
         view.setFlow(QListView::LeftToRight);
         view.setWrapping(true);
         view.setSpacing(6);
         view.setMovement(QListView::Static);
-        delegate = new CollageDelegate(view, &view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.resize(400, 300);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QObject::connect(delegate, &CollageDelegate::settingsClicked,
-                         [this] { events.push_back("settings"); });
-        QObject::connect(delegate, &CollageDelegate::itemClicked, [this](const QModelIndex& index) {
-            events.push_back("item " + std::to_string(index.row()));
-        });
+        Show(QSize(400, 300), false);
+        Note(&CollageDelegate::settingsClicked, "settings");
     }
 
-    QRect Cell(int row) const { return view.visualRect(model.index(row, 0)); }
     static QPoint SettingsCentre(const QRect& cell) { return cell.topRight() + QPoint(-18, 18); }
 
-    void Click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(view.viewport(), button, Qt::NoModifier, point);
-        QApplication::processEvents();
-    }
-
-    // Sends a press and a release straight to the delegate, as the view does, on a cell at that rectangle.
+    // A press and a release on row 0's cell at that rectangle.
     bool PressAndRelease(const QRect& cell, const QPoint& point, Qt::MouseButton button)
     {
-        QStyleOptionViewItem option;
-        option.rect = cell;
-        option.state = QStyle::State_Enabled;
-        const QModelIndex index = model.index(0, 0);
-        QMouseEvent press(QEvent::MouseButtonPress, point, button, button, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, point, button, Qt::NoButton, Qt::NoModifier);
-        const bool pressTaken = delegate->editorEvent(&press, &model, option, index);
-        const bool releaseTaken = delegate->editorEvent(&release, &model, option, index);
-        return pressTaken && releaseTaken;
+        return GalleryDelegateFixture::PressAndRelease(cell, point, 0, cell, point, 0, button);
     }
-
-    QStandardItemModel model;
-    QListView view;
-    CollageDelegate* delegate = nullptr;
-    std::vector<std::string> events;
 };
 
 TEST_F(CollageDelegateTest, ClicksReportTheCellBeforeTheSettingsOfAnotherCell)
@@ -187,28 +115,11 @@ TEST_F(CollageDelegateTest, PreviewAndSettingsPictureFollowTheState)
 {
     QCursor::setPos(view.mapToGlobal(QPoint(390, 290)));
     view.setCurrentIndex(model.index(0, 0));
-    // On the settings picture's middle bar: white while enabled, grey while disabled.
-    const QPoint bar = Cell(0).topRight() + QPoint(-30 + 12, 6 + 12);
-    const struct
-    {
-        bool enabled;
-        QColor selectedCell;
-        QColor otherCell;
-        QColor settingsBar;
-    } cases[] = {
-        {true, SELECTED, NORMAL, QColor(255, 255, 255)},
-        {false, DISABLED, DISABLED, QColor(122, 122, 122)},
-    };
-    for (const auto& state : cases) {
-        view.setEnabled(state.enabled);
-        const QImage grab = view.viewport()->grab().toImage();
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(0).topLeft() + QPoint(20, 80)), state.selectedCell));
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).center()), state.otherCell));
-        EXPECT_TRUE(Near(grab.pixelColor(bar), state.settingsBar))
-            << grab.pixelColor(bar).name().toStdString() << " enabled " << state.enabled;
-        // An unselected cell shows no button.
-        EXPECT_TRUE(Near(grab.pixelColor(Cell(1).topRight() + QPoint(-18, 18)), state.otherCell));
-    }
+    // On the settings picture's middle bar: white while enabled, grey while disabled. An unselected cell
+    // shows no button.
+    ExpectPicturesFollowTheState(Cell(0).topLeft() + QPoint(20, 80),
+                                 Cell(0).topRight() + QPoint(-30 + 12, 6 + 12),
+                                 {Cell(1).topRight() + QPoint(-18, 18)});
 }
 
 }  // namespace

@@ -18,8 +18,7 @@
 
 #include <ImageQt/Images/ImageUtils.h>
 
-#include <Testing/ToolPanelDocument.h>
-#include <Testing/WaitForCondition.h>
+#include <Testing/ToolDocumentFixture.h>
 
 #include <gtest/gtest.h>
 
@@ -64,42 +63,17 @@ inline SP<Proc::IDataVideo> FlatFrame(int width, int height, const QColor& colou
     return Util::ImageUtils::ImageToFrame(image);
 }
 
-class CollageDocument : public ::testing::Test
+class CollageDocument : public Testing::ToolDocumentFixture<RudidPlugin, DrawingToolCollage>
 {
 protected:
     void SetUp() override
     {
-        RudidPlugin::RegisterPaintModes();
-        document = std::make_unique<Testing::ToolPanelDocument>(600, 400);
-        document->registry->ConfigurePainter(PaintTools::COLLAGE);
-        tool = dynamic_cast<DrawingToolCollage*>(
-            document->registry->GetDrawingToolForCurrentPaintMode(true).get());
-        ASSERT_NE(tool, nullptr);
-        // The document's opening events first.
-        Settle();
-    }
-
-    void TearDown() override
-    {
-        Settle();
-        document.reset();
+        ToolDocumentFixture::SetUp();
+        // The collage mode current, with the document's opening events settled.
+        Start(PaintTools::COLLAGE);
     }
 
     SP<DovizIded::IDovizIdedDrawer> Drawer() const { return document->Drawer(); }
-
-    // Lets the document's events reach the tool.
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) const
-    {
-        const bool met = Testing::WaitForCondition(condition, 10000);
-        Settle();
-        return met;
-    }
 
     // Sends a layout as the panel does and waits until the cells stand.
     void StartCollage(const DovizIded::CollageInfo& layout)
@@ -144,8 +118,6 @@ protected:
         }));
     }
 
-    std::unique_ptr<Testing::ToolPanelDocument> document;
-    DrawingToolCollage* tool = nullptr;
     CollageBusProbe bus;
 };
 

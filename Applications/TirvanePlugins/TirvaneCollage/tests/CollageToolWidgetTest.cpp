@@ -17,6 +17,7 @@
 
 #include <FormatInfo/Serialization/SerializerString.h>
 
+#include <Testing/GalleryPanelAccess.h>
 #include <Testing/MemoryPreferences.h>
 #include <Testing/QuestionAnswer.h>
 #include <Testing/ScopedUserFolders.h>
@@ -27,7 +28,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -57,7 +57,7 @@ App::Application& Application()
     return *qobject_cast<App::Application*>(QCoreApplication::instance());
 }
 
-class CollagePanelTest : public CollageDocument
+class CollagePanelTest : public CollageDocument, protected Testing::GalleryPanelAccess
 {
 protected:
     void SetUp() override
@@ -94,29 +94,8 @@ protected:
         Settle();
     }
 
-    template <class T>
-    T* Child(const char* name) const
-    {
-        return panel->findChild<T*>(QString::fromLatin1(name));
-    }
-    QListView* List() const { return Child<QListView>("listView"); }
-    int Page() const { return Child<QStackedWidget>("stackedWidget")->currentIndex(); }
+    QWidget* PanelWidget() const override { return panel.get(); }
     bool ResetEnabled() const { return Child<QToolButton>("btnReset")->isEnabled(); }
-
-    QModelIndex Row(const char* preset) const
-    {
-        const QModelIndexList hits = List()->model()->match(
-            List()->model()->index(0, 0), PresetGalleryModel::PresetIdRole, QString::fromLatin1(preset), 1,
-            Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        return hits.isEmpty() ? QModelIndex() : hits.front();
-    }
-    std::string SelectedPreset() const
-    {
-        const QModelIndexList selected = List()->selectionModel()->selectedIndexes();
-        return selected.isEmpty()
-                   ? std::string()
-                   : selected.front().data(PresetGalleryModel::PresetIdRole).toString().toStdString();
-    }
 
     // A click on the layout's cell, as the user clicks it (on its settings button when asked).
     void ClickLayout(const char* preset, bool settings = false)
@@ -562,26 +541,13 @@ TEST_F(CollagePanelTest, RememberedSettingsSurviveARestart)
     Application().SetSettingsManager(preferences);
 }
 
-// Translates the panel's texts as a loaded catalogue would.
-class PanelTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        const QString text = QString::fromLatin1(source);
-        if (text == QLatin1String("Collage Presets") || text == QLatin1String("Spacing:"))
-            return QLatin1String(context) + QLatin1Char('|') + text;
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 TEST_F(CollagePanelTest, ALanguageChangeRetranslatesFormAndControls)
 {
     ClickLayout("TwoCells1");
     ASSERT_TRUE(WaitForPreset("TwoCells1"));
     ClickLayout("TwoCells1", true);
-    PanelTranslator translator;
+    Testing::ContextMarkingTranslator translator(
+        {QStringLiteral("Collage Presets"), QStringLiteral("Spacing:")});
     QCoreApplication::installTranslator(&translator);
     Settle();
     EXPECT_EQ(Child<QLabel>("labelCollagePresets")->text(),

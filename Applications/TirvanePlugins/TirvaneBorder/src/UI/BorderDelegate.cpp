@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
-#include <QMouseEvent>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -19,11 +18,10 @@ BorderDelegate::BorderDelegate(QAbstractItemView& view, QObject* parent)
 
 BorderDelegate::~BorderDelegate() = default;
 
-void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const
+void BorderDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                              const QPoint& cursor) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    m_helper->DrawElem(painter, option, index, GetCursorPos());
+    m_helper->DrawElem(painter, option, index, cursor);
 }
 
 QSize BorderDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -34,48 +32,41 @@ QSize BorderDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     return m_helper->GetItemSize(PreviewSize(index), last, selected);
 }
 
-bool BorderDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index)
+int BorderDelegate::HitButton(const QStyleOptionViewItem& option, const QPoint& point, bool pressed)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        if (type == QEvent::MouseButtonPress) {
-            if (m_helper->UpdatePressedState(option, mouse->pos(), true))
-                RepaintView();
-            m_helper->pressedIndex = index;
-            m_helper->previousCurrent = m_view.currentIndex();
-        } else {
-            if (index != m_helper->pressedIndex) {
+    return m_helper->UpdatePressedState(option, point, pressed);
+}
+
+void BorderDelegate::Pressed(const QModelIndex& index)
+{
+    m_helper->pressedIndex = index;
+    m_helper->previousCurrent = m_view.currentIndex();
+}
+
+void BorderDelegate::Released(const QModelIndex& index, const QStyleOptionViewItem& option,
+                              const QPoint& point)
+{
+    if (index != m_helper->pressedIndex) {
+        emit itemClicked(index);
+    } else {
+        switch (m_helper->UpdatePressedState(option, point, false)) {
+            case DrawingHelper::Settings:
+                if (index != m_helper->previousCurrent)
+                    emit itemClicked(index);
+                emit settingsClicked();
+                break;
+            case DrawingHelper::Apply:
+                emit applyClicked();
+                break;
+            case DrawingHelper::Cancel:
+                emit cancelClicked();
+                break;
+            default:
                 emit itemClicked(index);
-            } else {
-                switch (m_helper->UpdatePressedState(option, mouse->pos(), false)) {
-                    case DrawingHelper::Settings:
-                        if (index != m_helper->previousCurrent)
-                            emit itemClicked(index);
-                        emit settingsClicked();
-                        break;
-                    case DrawingHelper::Apply:
-                        emit applyClicked();
-                        break;
-                    case DrawingHelper::Cancel:
-                        emit cancelClicked();
-                        break;
-                    default:
-                        emit itemClicked(index);
-                        break;
-                }
-            }
-            m_helper->pressedIndex = QModelIndex();
-            RepaintView();
+                break;
         }
-    } else if (type == QEvent::MouseMove) {
-        m_helper->UpdatePressedState(option, static_cast<QMouseEvent*>(event)->pos(), true);
-        RepaintView();
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    m_helper->pressedIndex = QModelIndex();
 }
 
 bool BorderDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

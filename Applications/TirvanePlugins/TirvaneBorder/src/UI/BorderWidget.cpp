@@ -10,12 +10,10 @@
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
-#include <TirvaneUtil/UI/Gallery/GallerySettingsControls.h>
+#include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
-#include <TirvaneUtil/UI/StyleAlertBox.h>
-#include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
-#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -25,27 +23,14 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Shapes/ShapeType.h>
 
-#include <FormatInfo/Config/BaseConfig.h>
-
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Dialogs/AlertBox.h>
-#include <QtBridge/Widgets/WidgetHelpers.h>
-
-#include <BaseRuntime/Exceptions/AddStack.h>
 
 #include <QEvent>
-#include <QItemSelectionModel>
-#include <QMainWindow>
 #include <QPointer>
-#include <QScrollBar>
-#include <QWheelEvent>
-
-#include <boost/throw_exception.hpp>
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -56,7 +41,6 @@ namespace {
 const QSize PREVIEW_SIZE(210, 140);
 const std::string CONFIG_FILENAME = "Borders-utf8-rudid.json";
 const std::string RESOURCE_SUBFOLDER = "TirvaneBorder";
-const std::string LAST_PRESET_SETTINGS = "LastSettingsPreset";
 const std::string COLOR = "color";
 const std::string COLOR_OUTLINE = "colorOutline";
 const std::string SLIDER_RADIUS = "sliderRadius";
@@ -66,57 +50,10 @@ const std::string SLIDER_WIDTH_EXTRA = "sliderWidthExtra";
 const std::string STATISTICS_EVENT = "NAME_BORDER";
 const char* const PANEL_CONTEXT = "Zelbor::Tirvane::TirvaneBorder::BorderWidget";
 constexpr int WHEEL_STEP = 35;
-constexpr Qt::MatchFlags MATCH_FLAGS = Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchWrap;
-
-// Hands one record to the gallery model, which copies it into a row.
-class ItemInfoProvider : public IItemInfoProvider
-{
-public:
-    explicit ItemInfoProvider(const DovizIded::BorderInfo* info) : m_info(info) {}
-    ~ItemInfoProvider() override {}
-
-    const DovizIded::BorderInfo& GetInfo() const override { return *m_info; }
-    DovizIded::BorderInfo& GetInfo() override
-    {
-        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
-    }
-    const DovizIded::BorderInfo& GetPreviewInfo() const override
-    {
-        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
-    }
-
-private:
-    const DovizIded::BorderInfo* m_info;
-};
-
-// Scrolls the gallery by a fixed step per wheel event, whatever the wheel's delta or direction.
-class WheelFilter : public QObject
-{
-public:
-    explicit WheelFilter(QScrollBar* scrollBar) : QObject(scrollBar), m_scrollBar(scrollBar) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int step = wheel->angleDelta().y() < 0 ? WHEEL_STEP : -WHEEL_STEP;
-        m_scrollBar->setSliderPosition(m_scrollBar->sliderPosition() + step);
-        return true;
-    }
-
-private:
-    QScrollBar* m_scrollBar;
-};
 
 IItemInfoProvider::Ptr InfoAt(const QModelIndex& index)
 {
-    return index.data(PresetGalleryModel::InfoProviderRole).value<IItemInfoProvider::Ptr>();
-}
-
-IItemControlsProvider::Ptr ControlsAt(const QModelIndex& index)
-{
-    return index.data(PresetGalleryModel::ControlsProviderRole).value<IItemControlsProvider::Ptr>();
+    return GalleryPanel::ProviderAt<IItemInfoProvider>(index, PresetGalleryModel::InfoProviderRole);
 }
 
 }  // namespace
@@ -124,20 +61,20 @@ IItemControlsProvider::Ptr ControlsAt(const QModelIndex& index)
 struct BorderWidget::Impl : public PreviewProvider
 {
     explicit Impl(BorderWidget& panel)
-        : activator(new ToolActivator(&panel)), model(new ModelBorder(*this, &panel))
+        : activator(new ToolActivator(&panel)), model(new ModelBorder(*this, &panel)), binding(panel, panel)
     {
     }
 
     QPointer<ToolActivator> activator;
     QPointer<ModelBorder> model;
+    // The gallery, its pages and settings controls; made with the form.
+    std::unique_ptr<GalleryPanel> gallery;
+    // The document the panel listens to.
+    DocumentBinding binding;
     // The document's record as the settings page found it when it opened.
     DovizIded::ShapeInfo openedRecord;
-    std::unique_ptr<GallerySettingsControls> controls;
     // While set, shape events are followed also while the panel is hidden.
     bool forcedUpdate = false;
-    // The document this panel listens to and the statistics handler it took from it.
-    std::weak_ptr<IWorkspaceController> listenedDocument;
-    DovizIded::IStatisticsEventHandler* documentStatistics = nullptr;
 };
 
 BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent, Qt::WindowFlags flags)
@@ -147,16 +84,9 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
       impl(std::make_unique<Impl>(*this))
 {
     ui->setupUi(this);
-    impl->controls =
-        std::make_unique<GallerySettingsControls>(*ui->verticalLayoutSettings, *this, PANEL_CONTEXT);
-
-    Util::RemoveMacFocusBorder(ui->listView);
-    ui->listView->setAttribute(Qt::WA_Hover);
-    ui->listView->viewport()->setAttribute(Qt::WA_Hover);
-
-    auto* wheelFilter = new WheelFilter(ui->listView->verticalScrollBar());
-    ui->listView->viewport()->installEventFilter(wheelFilter);
-    ui->listView->verticalScrollBar()->installEventFilter(wheelFilter);
+    impl->gallery =
+        std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
+                                       *ui->settings.verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
 
     // The panel keeps the delegate for as long as the view lives.
     auto* delegate = new BorderDelegate(*ui->listView, this);
@@ -165,11 +95,9 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
     connect(delegate, &BorderDelegate::applyClicked, this, &BorderWidget::OnApply);
     connect(delegate, &BorderDelegate::cancelClicked, this, &BorderWidget::OnCancel);
     ui->listView->setItemDelegate(delegate);
-    ui->listView->setModel(impl->model);
+    impl->gallery->Show(*impl->model, RESOURCE_SUBFOLDER, CONFIG_FILENAME, PREVIEW_SIZE);
 
     GetPaintTool()->AddControlToGroup(QPointer<QAbstractButton>(impl->activator.data()), PaintTools::BORDER);
-
-    RudidUtil::Config::BaseConfig().Parse(*impl->model, RESOURCE_SUBFOLDER, CONFIG_FILENAME, true);
 
     using Util::ObjectsConnector;
     namespace Int = TirvaneInt::IObjectsConnectorID;
@@ -181,23 +109,15 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
                                       "2setBorder(const DovizIded::BorderInfo&, bool)", false);
     ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
 
-    connect(ui->btnBack, &QToolButton::clicked, this, &BorderWidget::OnBackClicked);
-    connect(ui->btnCancel, &QToolButton::clicked, this, &BorderWidget::OnCancelClicked);
-    connect(ui->btnOk, &QToolButton::clicked, this, &BorderWidget::OnOkClicked);
-
-    impl->model->setData(QModelIndex(), PREVIEW_SIZE, PresetGalleryModel::PreviewSizeRole);
-
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ui->listView->doItemsLayout(); });
+    connect(ui->settings.btnBack, &QToolButton::clicked, this, &BorderWidget::OnBackClicked);
+    connect(ui->settings.btnCancel, &QToolButton::clicked, this, &BorderWidget::OnCancelClicked);
+    connect(ui->settings.btnOk, &QToolButton::clicked, this, &BorderWidget::OnOkClicked);
 }
 
 BorderWidget::~BorderWidget()
 {
-    UnregisterFromDocument();
-    if (impl->documentStatistics)
-        UnregisterEventHandler(impl->documentStatistics);
-    ui->listView->setModel(nullptr);
-    impl->controls.reset();
+    impl->binding.Join(nullptr);
+    impl->gallery.reset();
 }
 
 QString BorderWidget::GetAnimationPath() const
@@ -231,40 +151,23 @@ std::vector<DovizIded::ShapeInfo> BorderWidget::DocumentBorders() const
 
 bool BorderWidget::SelectedPresetShown() const
 {
-    if (!ui->listView->selectionModel()->hasSelection())
+    if (!impl->gallery->HasSelection())
         return false;
-    const std::string selected =
-        ui->listView->currentIndex().data(PresetGalleryModel::PresetIdRole).toString().toStdString();
+    const std::string selected = impl->gallery->SelectedPresetId().toStdString();
     const std::vector<DovizIded::ShapeInfo> borders = DocumentBorders();
     return std::any_of(borders.begin(), borders.end(), [&selected](const DovizIded::ShapeInfo& border) {
         return border->IsSaved() && border->name == selected;
     });
 }
 
-void BorderWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = impl->listenedDocument.lock())
-        document->UnregisterDrawerEventHandler(this);
-    impl->listenedDocument.reset();
-}
-
 void BorderWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    UnregisterFromDocument();
+    impl->binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    // A closed document's statistics handler goes with it.
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (impl->documentStatistics && impl->documentStatistics != statistics)
-        UnregisterEventHandler(impl->documentStatistics);
-    impl->documentStatistics = statistics;
+    impl->binding.Join(document);
     if (!document)
         return;
-    document->RegisterDrawerEventHandler(this);
-    impl->listenedDocument = document;
-    if (statistics)
-        RegisterEventHandler(statistics);
 
     LoggedCall("Border panel: taking the document's border", [this] {
         const std::vector<DovizIded::ShapeInfo> borders = DocumentBorders();
@@ -301,10 +204,7 @@ void BorderWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& eve
             }
             return;
         }
-        const QModelIndex current = ui->listView->currentIndex();
-        if (!current.isValid() || !ui->listView->selectionModel()->hasSelection() ||
-            current.data(PresetGalleryModel::PresetIdRole).toString() !=
-                QString::fromUtf8(info.name.c_str())) {
+        if (impl->gallery->SelectedPresetId() != QString::fromUtf8(info.name.c_str())) {
             const QModelIndex row = Match(info);
             if (row.isValid())
                 ui->listView->setCurrentIndex(row);
@@ -346,31 +246,19 @@ void BorderWidget::OnListClicked(const QModelIndex& index)
 
 std::string BorderWidget::PresetKey(const std::string& presetId) const
 {
-    return RudidUtil::Settings::Name(LAST_PRESET_SETTINGS, presetId, GetSettingsName());
+    return GalleryPanel::PresetKey(presetId, GetSettingsName());
 }
 
 void BorderWidget::SetBorder(const DovizIded::BorderInfo& info, bool changeFinished)
 {
     emit setBorder(info, changeFinished);
-    if (!info.IsSaved())
-        return;
-    const QModelIndex row = Match(info);
-    if (!row.isValid()) {
+    if (info.IsSaved() && !impl->gallery->Lend<IItemInfoProvider>(info))
         LOG(WARNING) << "The border \"" << info.name << "\" has no row in the gallery";
-        return;
-    }
-    ItemInfoProvider provider(&info);
-    impl->model->setData(row, QVariant::fromValue<IItemInfoProvider::Ptr>(&provider),
-                         PresetGalleryModel::InfoProviderRole);
 }
 
 QModelIndex BorderWidget::Match(const DovizIded::BorderInfo& info) const
 {
-    const QModelIndex current = ui->listView->currentIndex();
-    const QModelIndex start = current.isValid() ? current : impl->model->index(0, 0);
-    const QModelIndexList hits = impl->model->match(start, PresetGalleryModel::PresetIdRole,
-                                                    QString::fromUtf8(info.name.c_str()), 1, MATCH_FLAGS);
-    return hits.isEmpty() ? QModelIndex() : hits.front();
+    return impl->gallery->Match(info.name);
 }
 
 void BorderWidget::OnResetSelectionClicked()
@@ -380,7 +268,7 @@ void BorderWidget::OnResetSelectionClicked()
 
 void BorderWidget::ResetSelection(bool removeFromDocument)
 {
-    if (!ui->listView->selectionModel()->hasSelection())
+    if (!impl->gallery->HasSelection())
         return;
     const IItemInfoProvider::Ptr provider = InfoAt(ui->listView->currentIndex());
     ShowPage(0);
@@ -430,22 +318,9 @@ void BorderWidget::OnRequestToolChange(RequestResponse& response)
     ShowPage(0);
     if (DocumentBorders().empty())
         return;
-    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
-                       tr("Would you like to apply the selected border?"), QMessageBox::NoButton,
-                       GetMainWindow());
-    const auto run =
-        StyleAlertBox(box, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::NoButton);
-    switch (run()) {
-        case QMessageBox::Yes:
-            OnApply();
-            break;
-        case QMessageBox::No:
-            OnCancel();
-            break;
-        default:
-            response.accepted = false;
-            break;
-    }
+    GalleryPanel::AskBeforeLeaving(
+        tr("Attention"), tr("Would you like to apply the selected border?"), response, [this] { OnApply(); },
+        [this] { OnCancel(); });
 }
 
 void BorderWidget::SendStatistics(bool applied)
@@ -479,7 +354,7 @@ void BorderWidget::changeEvent(QEvent* event)
 
 void BorderWidget::ShowPage(int page)
 {
-    ui->stackedWidget->setCurrentIndex(page);
+    impl->gallery->ShowPage(page);
 }
 
 // The settings page
@@ -511,14 +386,7 @@ void BorderWidget::OnSettingsOpened()
 
 void BorderWidget::RecreateControls()
 {
-    if (ui->stackedWidget->currentIndex() != 1)
-        return;
-    const QModelIndex current = ui->listView->currentIndex();
-    const IItemControlsProvider::Ptr provider = ControlsAt(current);
-    if (!provider)
-        return;
-    impl->controls->Build(current.data(PresetGalleryModel::PresetIdRole).toString().toStdString(),
-                          provider->GetControls(), [this](bool finished) { OnSetInfo(finished); });
+    impl->gallery->RecreateControls<IItemControlsProvider>([this](bool finished) { OnSetInfo(finished); });
 }
 
 void BorderWidget::SetupControls(const DovizIded::BorderInfo& info)
@@ -527,7 +395,7 @@ void BorderWidget::SetupControls(const DovizIded::BorderInfo& info)
         ShowPage(0);
         return;
     }
-    GallerySettingsControls& controls = *impl->controls;
+    GallerySettingsControls& controls = impl->gallery->Controls();
     const auto& settings = info.RenderingSettings();
     controls.SetColor(COLOR, settings.Color);
     controls.SetColor(COLOR_OUTLINE, settings.OutlineColor);
@@ -544,11 +412,7 @@ void BorderWidget::UpdateControls(const DovizIded::BorderInfo& info)
 
 void BorderWidget::UpdateControlsTitle()
 {
-    const QModelIndex current = ui->listView->currentIndex();
-    if (!current.isValid())
-        return;
-    if (const IItemControlsProvider::Ptr provider = ControlsAt(current))
-        impl->controls->Retitle(provider->GetControls());
+    impl->gallery->RetitleControls<IItemControlsProvider>();
 }
 
 void BorderWidget::OnSetInfo(bool changeFinished)
@@ -558,7 +422,7 @@ void BorderWidget::OnSetInfo(bool changeFinished)
             return;
         DovizIded::ShapeInfo changed = impl->openedRecord.Clone();
         auto& settings = changed->ToBorderInfo().RenderingSettings();
-        const GallerySettingsControls& controls = *impl->controls;
+        const GallerySettingsControls& controls = impl->gallery->Controls();
         controls.GetColor(COLOR, settings.Color);
         controls.GetColor(COLOR_OUTLINE, settings.OutlineColor);
         controls.GetValue(SLIDER_RADIUS, settings.Radius);

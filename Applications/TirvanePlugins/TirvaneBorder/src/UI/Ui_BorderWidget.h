@@ -1,15 +1,13 @@
 #pragma once
 
+#include <TirvaneUtil/UI/Gallery/GallerySettingsPage.h>
+
 #include <QCoreApplication>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
-#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariant>
 #include <QWidget>
 
 namespace Zelbor {
@@ -26,17 +24,7 @@ public:
     QWidget* pageListView = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QListView* listView = nullptr;
-    QWidget* pageSettings = nullptr;
-    QVBoxLayout* verticalLayout_3 = nullptr;
-    QFrame* returnFrame = nullptr;
-    QHBoxLayout* horizontalLayoutTop = nullptr;
-    QToolButton* btnBack = nullptr;
-    QLabel* lblSettings = nullptr;
-    QVBoxLayout* verticalLayoutSettings = nullptr;
-    QFrame* line = nullptr;
-    QHBoxLayout* horizontalLayoutOkCancel = nullptr;
-    QToolButton* btnOk = nullptr;
-    QToolButton* btnCancel = nullptr;
+    GallerySettingsPage settings;
 
     void setupUi(QWidget* form)
     {
@@ -66,50 +54,11 @@ public:
         verticalLayout->addWidget(listView);
         stackedWidget->addWidget(pageListView);
 
-        pageSettings = new QWidget();
-        pageSettings->setObjectName(QStringLiteral("pageSettings"));
-        verticalLayout_3 = new QVBoxLayout(pageSettings);
-        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-        verticalLayout_3->setSpacing(12);
-        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        returnFrame = new QFrame(pageSettings);
-        returnFrame->setObjectName(QStringLiteral("returnFrame"));
-        horizontalLayoutTop = new QHBoxLayout(returnFrame);
-        horizontalLayoutTop->setObjectName(QStringLiteral("horizontalLayoutTop"));
-        horizontalLayoutTop->setSpacing(0);
-        horizontalLayoutTop->setContentsMargins(13, 13, 13, 13);
-        btnBack = new QToolButton(returnFrame);
-        btnBack->setObjectName(QStringLiteral("btnBack"));
-        horizontalLayoutTop->addWidget(btnBack, 0, Qt::AlignVCenter);
-        lblSettings = new QLabel(returnFrame);
-        lblSettings->setObjectName(QStringLiteral("lblSettings"));
-        lblSettings->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        horizontalLayoutTop->addWidget(lblSettings);
-        verticalLayout_3->addWidget(returnFrame);
-        verticalLayoutSettings = new QVBoxLayout();
-        verticalLayoutSettings->setObjectName(QStringLiteral("verticalLayoutSettings"));
-        verticalLayoutSettings->setSpacing(12);
-        const QMargins margins = verticalLayoutSettings->contentsMargins();
-        verticalLayoutSettings->setContentsMargins(0, margins.top(), 12, margins.bottom());
-        verticalLayout_3->addLayout(verticalLayoutSettings);
-        line = new QFrame(pageSettings);
-        line->setObjectName(QStringLiteral("line"));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        verticalLayout_3->addWidget(line);
-        horizontalLayoutOkCancel = new QHBoxLayout();
-        horizontalLayoutOkCancel->setObjectName(QStringLiteral("horizontalLayoutOkCancel"));
-        btnOk = new QToolButton(pageSettings);
-        btnOk->setObjectName(QStringLiteral("btnOk"));
-        btnOk->setProperty("manageTag", QVariant(QStringLiteral("reset")));
-        horizontalLayoutOkCancel->addWidget(btnOk);
-        btnCancel = new QToolButton(pageSettings);
-        btnCancel->setObjectName(QStringLiteral("btnCancel"));
-        btnCancel->setProperty("manageTag", QVariant(QStringLiteral("reset")));
-        horizontalLayoutOkCancel->addWidget(btnCancel);
-        verticalLayout_3->addLayout(horizontalLayoutOkCancel);
-        verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        stackedWidget->addWidget(pageSettings);
+        settings.Setup(*stackedWidget);
+        settings.horizontalLayoutTop->setContentsMargins(13, 13, 13, 13);
+        settings.verticalLayoutSettings->setSpacing(12);
+        const QMargins margins = settings.verticalLayoutSettings->contentsMargins();
+        settings.verticalLayoutSettings->setContentsMargins(0, margins.top(), 12, margins.bottom());
         verticalLayout_2->addWidget(stackedWidget);
 
         retranslateUi(form);
@@ -119,13 +68,7 @@ public:
     void retranslateUi(QWidget* form)
     {
         form->setToolTip(QString());
-        btnBack->setText(QCoreApplication::translate("BorderWidget", "<-"));
-        btnBack->setToolTip(QCoreApplication::translate("BorderWidget", "Back"));
-        lblSettings->setText(QCoreApplication::translate("BorderWidget", "Settings"));
-        btnOk->setText(QCoreApplication::translate("BorderWidget", "Ok"));
-        btnOk->setToolTip(QCoreApplication::translate("BorderWidget", "Ok"));
-        btnCancel->setText(QCoreApplication::translate("BorderWidget", "Cancel"));
-        btnCancel->setToolTip(QCoreApplication::translate("BorderWidget", "Cancel"));
+        settings.Retranslate("BorderWidget");
     }
 };
 

@@ -3,8 +3,6 @@
 #include "DrawingHelper.h"
 
 #include <QAbstractItemView>
-#include <QEvent>
-#include <QMouseEvent>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -17,11 +15,10 @@ CollageDelegate::CollageDelegate(QAbstractItemView& view, QObject* parent)
 
 CollageDelegate::~CollageDelegate() = default;
 
-void CollageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const
+void CollageDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index, const QPoint& cursor) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    m_helper->DrawElem(painter, option, index, GetCursorPos());
+    m_helper->DrawElem(painter, option, index, cursor);
 }
 
 QSize CollageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -29,33 +26,26 @@ QSize CollageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& 
     return m_helper->GetItemSize(PreviewSize(index));
 }
 
-bool CollageDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                  const QStyleOptionViewItem& option, const QModelIndex& index)
+int CollageDelegate::HitButton(const QStyleOptionViewItem& option, const QPoint& point, bool pressed)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        if (type == QEvent::MouseButtonPress) {
-            if (m_helper->UpdatePressedState(option, mouse->pos(), true))
-                RepaintView();
-            m_helper->lastCurrent = m_view.currentIndex();
-        } else {
-            if (!m_helper->UpdatePressedState(option, mouse->pos(), false)) {
-                emit itemClicked(index);
-            } else {
-                if (index != m_helper->lastCurrent)
-                    emit itemClicked(index);
-                emit settingsClicked();
-            }
-            RepaintView();
-        }
-    } else if (type == QEvent::MouseMove) {
-        m_helper->UpdatePressedState(option, static_cast<QMouseEvent*>(event)->pos(), true);
-        RepaintView();
+    return m_helper->UpdatePressedState(option, point, pressed);
+}
+
+void CollageDelegate::Pressed(const QModelIndex&)
+{
+    m_helper->lastCurrent = m_view.currentIndex();
+}
+
+void CollageDelegate::Released(const QModelIndex& index, const QStyleOptionViewItem& option,
+                               const QPoint& point)
+{
+    if (!m_helper->UpdatePressedState(option, point, false)) {
+        emit itemClicked(index);
+    } else {
+        if (index != m_helper->lastCurrent)
+            emit itemClicked(index);
+        emit settingsClicked();
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 }  // namespace TirvaneCollage

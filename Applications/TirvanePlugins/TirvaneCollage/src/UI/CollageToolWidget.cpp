@@ -10,12 +10,10 @@
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
-#include <TirvaneUtil/UI/Gallery/GallerySettingsControls.h>
+#include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
-#include <TirvaneUtil/UI/StyleAlertBox.h>
-#include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
-#include <TirvaneUtil/Utils/SettingsName.h>
+#include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -26,27 +24,14 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Shapes/ShapeType.h>
 
-#include <FormatInfo/Config/BaseConfig.h>
-
 #include <QtBridge/Bus/ObjectsConnector.h>
-#include <QtBridge/Dialogs/AlertBox.h>
-#include <QtBridge/Widgets/WidgetHelpers.h>
-
-#include <BaseRuntime/Exceptions/AddStack.h>
 
 #include <QEvent>
-#include <QItemSelectionModel>
-#include <QMainWindow>
 #include <QPointer>
-#include <QScrollBar>
-#include <QWheelEvent>
-
-#include <boost/throw_exception.hpp>
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -57,64 +42,16 @@ namespace {
 const QSize PREVIEW_SIZE(102, 102);
 const std::string CONFIG_FILENAME = "Collages-utf8-rudid.json";
 const std::string RESOURCE_SUBFOLDER = "TirvaneCollage";
-const std::string LAST_PRESET_SETTINGS = "LastSettingsPreset";
 const std::string COLOR = "color";
 const std::string COLOR_OUTLINE = "colorOutline";
 const std::string SLIDER_RADIUS = "sliderRadius";
 const std::string SLIDER_WIDTH = "sliderWidth";
 const char* const PANEL_CONTEXT = "Zelbor::Tirvane::TirvaneCollage::CollageToolWidget";
 constexpr int WHEEL_STEP = 25;
-constexpr Qt::MatchFlags MATCH_FLAGS = Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchWrap;
-
-// Hands one record to the gallery model, which copies it into a row.
-class ItemInfoProvider : public IItemInfoProvider
-{
-public:
-    explicit ItemInfoProvider(const DovizIded::CollageInfo* info) : m_info(info) {}
-    ~ItemInfoProvider() override {}
-
-    const DovizIded::CollageInfo& GetInfo() const override { return *m_info; }
-    DovizIded::CollageInfo& GetInfo() override
-    {
-        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
-    }
-    const DovizIded::CollageInfo& GetPreviewInfo() const override
-    {
-        BOOST_THROW_EXCEPTION(AddStack(std::runtime_error("Not implemented")));
-    }
-
-private:
-    const DovizIded::CollageInfo* m_info;
-};
-
-// Scrolls the gallery by a fixed step per wheel event, whatever the wheel's delta.
-class WheelFilter : public QObject
-{
-public:
-    explicit WheelFilter(QScrollBar* scrollBar) : QObject(scrollBar), m_scrollBar(scrollBar) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int step = wheel->angleDelta().y() < 0 ? WHEEL_STEP : -WHEEL_STEP;
-        m_scrollBar->setSliderPosition(m_scrollBar->sliderPosition() + step);
-        return true;
-    }
-
-private:
-    QScrollBar* m_scrollBar;
-};
 
 IItemInfoProvider::Ptr InfoAt(const QModelIndex& index)
 {
-    return index.data(PresetGalleryModel::InfoProviderRole).value<IItemInfoProvider::Ptr>();
-}
-
-IItemControlsProvider::Ptr ControlsAt(const QModelIndex& index)
-{
-    return index.data(PresetGalleryModel::ControlsProviderRole).value<IItemControlsProvider::Ptr>();
+    return GalleryPanel::ProviderAt<IItemInfoProvider>(index, PresetGalleryModel::InfoProviderRole);
 }
 
 }  // namespace
@@ -122,7 +59,9 @@ IItemControlsProvider::Ptr ControlsAt(const QModelIndex& index)
 struct CollageToolWidget::Impl
 {
     explicit Impl(CollageToolWidget& panel)
-        : activator(new ToolActivator(&panel)), model(new ModelCollage(previewProvider, &panel))
+        : activator(new ToolActivator(&panel)),
+          model(new ModelCollage(previewProvider, &panel)),
+          binding(panel, panel)
     {
     }
 
@@ -137,10 +76,10 @@ struct CollageToolWidget::Impl
     DovizIded::ShapeInfo initialRecord;
     // The record after the last change made through the controls.
     DovizIded::ShapeInfo editedRecord;
-    std::unique_ptr<GallerySettingsControls> controls;
-    // The document this panel listens to and the statistics handler it took from it.
-    std::weak_ptr<IWorkspaceController> listenedDocument;
-    DovizIded::IStatisticsEventHandler* documentStatistics = nullptr;
+    // The gallery, its pages and settings controls; made with the form.
+    std::unique_ptr<GalleryPanel> gallery;
+    // The document the panel listens to.
+    DocumentBinding binding;
 };
 
 CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -151,27 +90,18 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
       impl(std::make_unique<Impl>(*this))
 {
     ui->setupUi(this);
-    impl->controls =
-        std::make_unique<GallerySettingsControls>(*ui->verticalLayoutSettings, *this, PANEL_CONTEXT);
-
-    Util::RemoveMacFocusBorder(ui->listView);
+    impl->gallery =
+        std::make_unique<GalleryPanel>(*this, *ui->listView, *ui->stackedWidget,
+                                       *ui->settings.verticalLayoutSettings, PANEL_CONTEXT, WHEEL_STEP);
     ui->btnReset->setEnabled(false);
-    ui->listView->setAttribute(Qt::WA_Hover);
-    ui->listView->viewport()->setAttribute(Qt::WA_Hover);
-
-    auto* wheelFilter = new WheelFilter(ui->listView->verticalScrollBar());
-    ui->listView->viewport()->installEventFilter(wheelFilter);
-    ui->listView->verticalScrollBar()->installEventFilter(wheelFilter);
 
     auto* delegate = new CollageDelegate(*ui->listView, this);
     connect(delegate, &CollageDelegate::settingsClicked, this, &CollageToolWidget::OnSettingsOpened);
     connect(delegate, &CollageDelegate::itemClicked, this, &CollageToolWidget::OnListClicked);
     ui->listView->setItemDelegate(delegate);
-    ui->listView->setModel(impl->model);
+    impl->gallery->Show(*impl->model, RESOURCE_SUBFOLDER, CONFIG_FILENAME, PREVIEW_SIZE);
 
     GetPaintTool()->AddControlToGroup(QPointer<QAbstractButton>(impl->activator.data()), PaintTools::COLLAGE);
-
-    RudidUtil::Config::BaseConfig().Parse(*impl->model, RESOURCE_SUBFOLDER, CONFIG_FILENAME, true);
 
     using Util::ObjectsConnector;
     namespace Int = TirvaneInt::IObjectsConnectorID;
@@ -188,23 +118,15 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
     ObjectsConnector::registerEmitter(Int::DEACTIVATE_COMPARE_BUTTONS, this, "2disableCompareButtons(bool)",
                                       false);
 
-    connect(ui->btnBack, &QToolButton::clicked, this, &CollageToolWidget::OnBackClicked);
-    connect(ui->btnCancel, &QToolButton::clicked, this, &CollageToolWidget::OnCancelClicked);
-    connect(ui->btnOk, &QToolButton::clicked, this, &CollageToolWidget::OnOkClicked);
+    connect(ui->settings.btnBack, &QToolButton::clicked, this, &CollageToolWidget::OnBackClicked);
+    connect(ui->settings.btnCancel, &QToolButton::clicked, this, &CollageToolWidget::OnCancelClicked);
+    connect(ui->settings.btnOk, &QToolButton::clicked, this, &CollageToolWidget::OnOkClicked);
     connect(ui->btnReset, &QToolButton::clicked, this, &CollageToolWidget::OnResetClicked);
-
-    impl->model->setData(QModelIndex(), PREVIEW_SIZE, PresetGalleryModel::PreviewSizeRole);
-
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ui->listView->doItemsLayout(); });
 }
 
 CollageToolWidget::~CollageToolWidget()
 {
-    UnregisterFromDocument();
-    if (impl->documentStatistics)
-        UnregisterEventHandler(impl->documentStatistics);
-    ui->listView->setModel(nullptr);
+    impl->binding.Join(nullptr);
     impl.reset();
 }
 
@@ -237,30 +159,14 @@ std::vector<DovizIded::ShapeInfo> CollageToolWidget::DocumentCollages() const
     return document->GetTirvaneDrawer()->GetShapes(DovizIded::ShapeTypeCollage);
 }
 
-void CollageToolWidget::UnregisterFromDocument()
-{
-    if (const std::shared_ptr<IWorkspaceController> document = impl->listenedDocument.lock())
-        document->UnregisterDrawerEventHandler(this);
-    impl->listenedDocument.reset();
-}
-
 void CollageToolWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    UnregisterFromDocument();
+    impl->binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    // A closed document's statistics handler goes with it.
-    DovizIded::IStatisticsEventHandler* statistics =
-        document ? document->GetStatisticsEventHandler() : nullptr;
-    if (impl->documentStatistics && impl->documentStatistics != statistics)
-        UnregisterEventHandler(impl->documentStatistics);
-    impl->documentStatistics = statistics;
+    impl->binding.Join(document);
     if (!document)
         return;
-    document->RegisterDrawerEventHandler(this);
-    impl->listenedDocument = document;
-    if (statistics)
-        RegisterEventHandler(statistics);
 
     LoggedCall("Collage panel: taking the document's collage", [this] {
         const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
@@ -287,10 +193,7 @@ void CollageToolWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem
             // The record is hidden already: only the selection follows it. The event may come after the
             // user chose a layout again (an applied collage's record is hidden once its rendering ends):
             // a selected layout the document shows stays.
-            const QString selected =
-                ui->listView->selectionModel()->hasSelection()
-                    ? ui->listView->currentIndex().data(PresetGalleryModel::PresetIdRole).toString()
-                    : QString();
+            const QString selected = impl->gallery->SelectedPresetId();
             const std::vector<DovizIded::ShapeInfo> collages = DocumentCollages();
             const bool shown = std::any_of(
                 collages.begin(), collages.end(), [&selected](const DovizIded::ShapeInfo& collage) {
@@ -300,10 +203,7 @@ void CollageToolWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem
                 ResetSelection(false);
             return;
         }
-        const QModelIndex current = ui->listView->currentIndex();
-        if (!current.isValid() || !ui->listView->selectionModel()->hasSelection() ||
-            current.data(PresetGalleryModel::PresetIdRole).toString() !=
-                QString::fromUtf8(info.name.c_str())) {
+        if (impl->gallery->SelectedPresetId() != QString::fromUtf8(info.name.c_str())) {
             const QModelIndex row = Match(info);
             if (row.isValid()) {
                 ui->listView->setCurrentIndex(row);
@@ -356,7 +256,7 @@ void CollageToolWidget::OnListClicked(const QModelIndex& index)
 
 std::string CollageToolWidget::PresetKey(const std::string& presetId) const
 {
-    return RudidUtil::Settings::Name(LAST_PRESET_SETTINGS, presetId, GetSettingsName());
+    return GalleryPanel::PresetKey(presetId, GetSettingsName());
 }
 
 void CollageToolWidget::SetCollage(const DovizIded::CollageInfo& info, bool changeFinished)
@@ -364,24 +264,16 @@ void CollageToolWidget::SetCollage(const DovizIded::CollageInfo& info, bool chan
     emit setCollage(info, changeFinished);
     if (!info.IsSaved())
         return;
-    const QModelIndex row = Match(info);
-    if (!row.isValid()) {
+    if (!impl->gallery->Lend<IItemInfoProvider>(info)) {
         LOG(WARNING) << "The collage \"" << info.name << "\" has no row in the gallery";
         return;
     }
-    ItemInfoProvider provider(&info);
-    impl->model->setData(row, QVariant::fromValue<IItemInfoProvider::Ptr>(&provider),
-                         PresetGalleryModel::InfoProviderRole);
     ui->btnReset->setEnabled(true);
 }
 
 QModelIndex CollageToolWidget::Match(const DovizIded::CollageInfo& info) const
 {
-    const QModelIndex current = ui->listView->currentIndex();
-    const QModelIndex start = current.isValid() ? current : impl->model->index(0, 0);
-    const QModelIndexList hits = impl->model->match(start, PresetGalleryModel::PresetIdRole,
-                                                    QString::fromUtf8(info.name.c_str()), 1, MATCH_FLAGS);
-    return hits.isEmpty() ? QModelIndex() : hits.front();
+    return impl->gallery->Match(info.name);
 }
 
 void CollageToolWidget::OnResetClicked()
@@ -396,7 +288,7 @@ void CollageToolWidget::OnResetSelectionClicked()
 
 void CollageToolWidget::ResetSelection(bool removeFromDocument)
 {
-    if (!ui->listView->selectionModel()->hasSelection())
+    if (!impl->gallery->HasSelection())
         return;
     const IItemInfoProvider::Ptr provider = InfoAt(ui->listView->currentIndex());
     ShowPage(0);
@@ -435,22 +327,9 @@ void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
         emit disableCompareButtons(false);
         return;
     }
-    Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
-                       tr("Would you like to apply the selected collage?"), QMessageBox::NoButton,
-                       GetMainWindow());
-    const auto run =
-        StyleAlertBox(box, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::NoButton);
-    switch (run()) {
-        case QMessageBox::Yes:
-            OnApply();
-            break;
-        case QMessageBox::No:
-            OnCancel();
-            break;
-        default:
-            response.accepted = false;
-            break;
-    }
+    GalleryPanel::AskBeforeLeaving(
+        tr("Attention"), tr("Would you like to apply the selected collage?"), response, [this] { OnApply(); },
+        [this] { OnCancel(); });
 }
 
 void CollageToolWidget::OnApply()
@@ -515,7 +394,7 @@ void CollageToolWidget::changeEvent(QEvent* event)
 
 void CollageToolWidget::ShowPage(int page)
 {
-    ui->stackedWidget->setCurrentIndex(page);
+    impl->gallery->ShowPage(page);
 }
 
 // The settings page
@@ -547,14 +426,7 @@ void CollageToolWidget::OnSettingsOpened()
 
 void CollageToolWidget::RecreateControls()
 {
-    if (ui->stackedWidget->currentIndex() != 1)
-        return;
-    const QModelIndex current = ui->listView->currentIndex();
-    const IItemControlsProvider::Ptr provider = ControlsAt(current);
-    if (!provider)
-        return;
-    impl->controls->Build(current.data(PresetGalleryModel::PresetIdRole).toString().toStdString(),
-                          provider->GetControls(), [this](bool finished) { OnSetInfo(finished); });
+    impl->gallery->RecreateControls<IItemControlsProvider>([this](bool finished) { OnSetInfo(finished); });
 }
 
 void CollageToolWidget::SetupControls(const DovizIded::CollageInfo& info)
@@ -563,7 +435,7 @@ void CollageToolWidget::SetupControls(const DovizIded::CollageInfo& info)
         ShowPage(0);
         return;
     }
-    GallerySettingsControls& controls = *impl->controls;
+    GallerySettingsControls& controls = impl->gallery->Controls();
     const auto& settings = info.RenderingSettings();
     controls.SetColor(COLOR, settings.Color);
     controls.SetColor(COLOR_OUTLINE, settings.SecondColor);
@@ -583,11 +455,7 @@ void CollageToolWidget::UpdateControls(const DovizIded::CollageInfo& info)
 
 void CollageToolWidget::UpdateControlsTitle()
 {
-    const QModelIndex current = ui->listView->currentIndex();
-    if (!current.isValid())
-        return;
-    if (const IItemControlsProvider::Ptr provider = ControlsAt(current))
-        impl->controls->Retitle(provider->GetControls());
+    impl->gallery->RetitleControls<IItemControlsProvider>();
 }
 
 void CollageToolWidget::OnSetInfo(bool changeFinished)
@@ -597,7 +465,7 @@ void CollageToolWidget::OnSetInfo(bool changeFinished)
             return;
         DovizIded::ShapeInfo changed = impl->openedRecord.Clone();
         auto& settings = changed->ToCollageInfo().RenderingSettings();
-        const GallerySettingsControls& controls = *impl->controls;
+        const GallerySettingsControls& controls = impl->gallery->Controls();
         controls.GetColor(COLOR, settings.Color);
         controls.GetColor(COLOR_OUTLINE, settings.SecondColor);
         controls.GetValue(SLIDER_RADIUS, settings.Radius);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <TirvaneUtil/UI/Gallery/GallerySettingsPage.h>
+
 #include <QCoreApplication>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
-#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,17 +32,7 @@ public:
     QLabel* labelCollagePresets = nullptr;
     QListView* listView = nullptr;
     QToolButton* btnReset = nullptr;
-    QWidget* pageSettings = nullptr;
-    QVBoxLayout* verticalLayout_3 = nullptr;
-    QFrame* returnFrame = nullptr;
-    QHBoxLayout* horizontalLayoutTop = nullptr;
-    QToolButton* btnBack = nullptr;
-    QLabel* lblSettings = nullptr;
-    QVBoxLayout* verticalLayoutSettings = nullptr;
-    QFrame* line = nullptr;
-    QHBoxLayout* horizontalLayoutOkCancel = nullptr;
-    QToolButton* btnOk = nullptr;
-    QToolButton* btnCancel = nullptr;
+    GallerySettingsPage settings;
 
     void setupUi(QWidget* form)
     {
@@ -122,53 +112,14 @@ public:
         verticalLayout->addWidget(btnReset);
         stackedWidget->addWidget(pageListView);
 
-        pageSettings = new QWidget();
-        pageSettings->setObjectName(QStringLiteral("pageSettings"));
-        verticalLayout_3 = new QVBoxLayout(pageSettings);
-        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-        verticalLayout_3->setSpacing(12);
-        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        returnFrame = new QFrame(pageSettings);
-        returnFrame->setObjectName(QStringLiteral("returnFrame"));
-        returnFrame->setLineWidth(0);
-        horizontalLayoutTop = new QHBoxLayout(returnFrame);
-        horizontalLayoutTop->setObjectName(QStringLiteral("horizontalLayoutTop"));
-        horizontalLayoutTop->setSpacing(0);
-        horizontalLayoutTop->setContentsMargins(12, 0, 12, 0);
-        btnBack = new QToolButton(returnFrame);
-        btnBack->setObjectName(QStringLiteral("btnBack"));
-        horizontalLayoutTop->addWidget(btnBack, 0, Qt::AlignVCenter);
-        lblSettings = new QLabel(returnFrame);
-        lblSettings->setObjectName(QStringLiteral("lblSettings"));
-        lblSettings->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        horizontalLayoutTop->addWidget(lblSettings);
-        verticalLayout_3->addWidget(returnFrame);
-        verticalLayoutSettings = new QVBoxLayout();
-        verticalLayoutSettings->setObjectName(QStringLiteral("verticalLayoutSettings"));
-        verticalLayoutSettings->setSpacing(0);
-        verticalLayoutSettings->setContentsMargins(12, 0, 12, 0);
-        verticalLayout_3->addLayout(verticalLayoutSettings);
-        line = new QFrame(pageSettings);
-        line->setObjectName(QStringLiteral("line"));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        verticalLayout_3->addWidget(line);
-        horizontalLayoutOkCancel = new QHBoxLayout();
-        horizontalLayoutOkCancel->setObjectName(QStringLiteral("horizontalLayoutOkCancel"));
-        horizontalLayoutOkCancel->setSpacing(12);
-        const QMargins margins = horizontalLayoutOkCancel->contentsMargins();
-        horizontalLayoutOkCancel->setContentsMargins(12, margins.top(), 12, margins.bottom());
-        btnOk = new QToolButton(pageSettings);
-        btnOk->setObjectName(QStringLiteral("btnOk"));
-        btnOk->setProperty("manageTag", QVariant(QStringLiteral("reset")));
-        horizontalLayoutOkCancel->addWidget(btnOk);
-        btnCancel = new QToolButton(pageSettings);
-        btnCancel->setObjectName(QStringLiteral("btnCancel"));
-        btnCancel->setProperty("manageTag", QVariant(QStringLiteral("reset")));
-        horizontalLayoutOkCancel->addWidget(btnCancel);
-        verticalLayout_3->addLayout(horizontalLayoutOkCancel);
-        verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        stackedWidget->addWidget(pageSettings);
+        settings.Setup(*stackedWidget);
+        settings.returnFrame->setLineWidth(0);
+        settings.horizontalLayoutTop->setContentsMargins(12, 0, 12, 0);
+        settings.verticalLayoutSettings->setSpacing(0);
+        settings.verticalLayoutSettings->setContentsMargins(12, 0, 12, 0);
+        settings.horizontalLayoutOkCancel->setSpacing(12);
+        const QMargins margins = settings.horizontalLayoutOkCancel->contentsMargins();
+        settings.horizontalLayoutOkCancel->setContentsMargins(12, margins.top(), 12, margins.bottom());
         collageToolWidget->addWidget(stackedWidget);
 
         retranslateUi(form);
@@ -180,13 +131,7 @@ public:
         form->setToolTip(QString());
         labelCollagePresets->setText(QCoreApplication::translate("CollageToolWidget", "Collage Presets"));
         btnReset->setText(QCoreApplication::translate("CollageToolWidget", "Reset"));
-        btnBack->setText(QCoreApplication::translate("CollageToolWidget", "<-"));
-        btnBack->setToolTip(QCoreApplication::translate("CollageToolWidget", "Back"));
-        lblSettings->setText(QCoreApplication::translate("CollageToolWidget", "Settings"));
-        btnOk->setText(QCoreApplication::translate("CollageToolWidget", "Ok"));
-        btnOk->setToolTip(QCoreApplication::translate("CollageToolWidget", "Ok"));
-        btnCancel->setText(QCoreApplication::translate("CollageToolWidget", "Cancel"));
-        btnCancel->setToolTip(QCoreApplication::translate("CollageToolWidget", "Cancel"));
+        settings.Retranslate("CollageToolWidget");
     }
 };
 

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/SettingsName.h>

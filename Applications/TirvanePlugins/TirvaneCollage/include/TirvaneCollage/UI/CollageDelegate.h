@@ -25,15 +25,18 @@ public:
     CollageDelegate(QAbstractItemView& view, QObject* parent = nullptr);
     ~CollageDelegate() override;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
 
 signals:
     void settingsClicked();
     void itemClicked(QModelIndex index);
+
+protected:
+    void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const QPoint& cursor) const override;
+    int HitButton(const QStyleOptionViewItem& option, const QPoint& point, bool pressed) override;
+    void Pressed(const QModelIndex& index) override;
+    void Released(const QModelIndex& index, const QStyleOptionViewItem& option, const QPoint& point) override;
 
 private:
     std::unique_ptr<DrawingHelper> m_helper;

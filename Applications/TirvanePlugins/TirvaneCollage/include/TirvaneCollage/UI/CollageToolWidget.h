@@ -103,7 +103,6 @@ private:
     void ShowPage(int page);
     // Clears the gallery's choice; with removeFromDocument, a shown record is sent hidden to remove it.
     void ResetSelection(bool removeFromDocument);
-    void UnregisterFromDocument();
 
     struct Impl;
     std::unique_ptr<Ui_CollageToolWidget> ui;

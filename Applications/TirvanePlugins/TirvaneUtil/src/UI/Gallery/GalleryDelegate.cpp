@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -32,6 +33,36 @@ bool GalleryDelegate::eventFilter(QObject* object, QEvent* event)
         default:
             return false;
     }
+}
+
+void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    DrawCell(painter, option, index, GetCursorPos());
+}
+
+bool GalleryDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        if (type == QEvent::MouseButtonPress) {
+            if (HitButton(option, mouse->pos(), true))
+                RepaintView();
+            Pressed(index);
+        } else {
+            Released(index, option, mouse->pos());
+            RepaintView();
+        }
+    } else if (type == QEvent::MouseMove) {
+        HitButton(option, static_cast<QMouseEvent*>(event)->pos(), true);
+        RepaintView();
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 QPoint GalleryDelegate::GetCursorPos() const

@@ -12,7 +12,10 @@ namespace Tirvane {
 
 // The base of the preset galleries' delegates: it watches the view it serves, swallowing the keys sent to
 // it (the keyboard never moves a gallery's selection) and repainting the viewport on hover moves, so that
-// hover pictures follow the cursor. The helpers paint a cell's preview and its buttons.
+// hover pictures follow the cursor. The helpers paint a cell's preview and its buttons. Only the left
+// mouse button acts on a cell: its press holds the side's button under it down (HitButton) and tells the
+// side (Pressed), its release tells the side (Released), a move follows the button held; the view is
+// repainted after each. Other buttons' presses and releases are taken and do nothing.
 class TIRVANEUTIL_EXPORT GalleryDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -22,6 +25,11 @@ public:
     ~GalleryDelegate() override;
 
     bool eventFilter(QObject* object, QEvent* event) override;
+    // The cell as QStyledItemDelegate paints it, then the side's picture and buttons (DrawCell).
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 
     // The mouse cursor in the view's viewport.
     QPoint GetCursorPos() const;
@@ -40,6 +48,14 @@ public:
 
 protected:
     void RepaintView();
+
+    virtual void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                          const QPoint& cursor) const = 0;
+    // The cell's button under the point, 0 for none; it is held down while pressed is set.
+    virtual int HitButton(const QStyleOptionViewItem& option, const QPoint& point, bool pressed) = 0;
+    virtual void Pressed(const QModelIndex& index) = 0;
+    virtual void Released(const QModelIndex& index, const QStyleOptionViewItem& option,
+                          const QPoint& point) = 0;
 
     QAbstractItemView& m_view;
 };
