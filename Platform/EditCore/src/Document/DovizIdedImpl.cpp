@@ -49,40 +49,6 @@
 
 namespace Zelbor {
 namespace DovizIded {
-namespace {
-
-template <class Event>
-Event Stamped(const char* function, int line)
-{
-    Event event;
-    event.file = __FILE__;
-    event.function = function;
-    event.line = line;
-    return event;
-}
-
-#define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
-
-// The current exception as the document reports it: memory shortages as NotEnoughMemory.
-boost::exception_ptr CurrentError()
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return boost::copy_exception(DovizIdedException("Not enough memory")
-                                     << TagDovizIdedErrorCode(NotEnoughMemory)
-                                     << TagCallStack(CaptureCallStack()));
-    } catch (const Core::MemoryException& e) {
-        DovizIdedException error("Not enough memory");
-        error << TagDovizIdedErrorCode(NotEnoughMemory) << TagCallStack(CaptureCallStack());
-        return boost::copy_exception(error);
-    } catch (...) {
-        return boost::current_exception();
-    }
-}
-
-}  // namespace
-
 SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 {
     SP<DovizIdedImpl> document;
@@ -995,42 +961,28 @@ SP<Proc::IDataVideo> DovizIdedImpl::FlattenedFrame()
 
 void DovizIdedImpl::RegisterCoreEventHandler(ICoreEventHandler* handler)
 {
-    m_coreEvents.RegisterEventHandler(handler);
+    m_events.RegisterCoreEventHandler(handler);
 }
 
 void DovizIdedImpl::UnregisterCoreEventHandler(ICoreEventHandler* handler)
 {
-    m_coreEvents.UnregisterEventHandler(handler);
+    m_events.UnregisterCoreEventHandler(handler);
 }
 
 void DovizIdedImpl::RegisterDrawerEventHandler(IDrawerEventHandler* handler)
 {
-    if (handler == nullptr)
-        return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_drawerEvents.RegisterEventHandler(handler);
-    if (!m_openAnnounced) {
-        m_openAnnounced = true;
-        const auto frame = [](std::int32_t kind) {
-            IDrawerEventHandler::DrawerEventFrame event = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
-            event.kind = kind;
-            return event;
-        };
-        const IDrawerEventHandler::DrawerEventFrame opened = frame(IDrawerEventHandler::FrameRefresh);
-        const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
-        Post([opened](IDrawerEventHandler& handlers) { handlers.HandleFrame(opened); });
-        Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
-    }
+    m_events.RegisterDrawerEventHandler(handler);
 }
 
 void DovizIdedImpl::UnregisterDrawerEventHandler(IDrawerEventHandler* handler)
 {
-    m_drawerEvents.UnregisterEventHandler(handler);
+    m_events.UnregisterDrawerEventHandler(handler);
 }
 
 void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delivery)
 {
-    m_events.Post([this, delivery] { delivery(m_drawerEvents); });
+    m_events.Post(delivery);
 }
 
 void DovizIdedImpl::FlushEvents()
@@ -1040,7 +992,7 @@ void DovizIdedImpl::FlushEvents()
 
 void DovizIdedImpl::PostWait(bool busy)
 {
-    m_events.Post([this, busy] { m_coreEvents.Wait(busy); });
+    m_events.PostWait(busy);
 }
 
 void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
@@ -1073,11 +1025,7 @@ void DovizIdedImpl::CompleteStep(HistoryStep& step, std::int32_t kind)
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
-    IDrawerEventHandler::DrawerEventFrame frame = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
-    frame.kind = kind;
-    const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
-    Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-    Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
+    m_events.PostFrame(kind);
     QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
     m_shapes->OnFrameQueued(kind);
@@ -1087,8 +1035,7 @@ void DovizIdedImpl::QueueChangeToSave(bool wasSaved)
 {
     if (IsSavedLocked() == wasSaved)
         return;
-    const IDrawerEventHandler::DrawerEventChangeToSave change = ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-    Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
+    m_events.PostChangeToSave();
 }
 
 void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
@@ -1097,35 +1044,29 @@ void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, boo
     if (tool != IToolsId::NoTool && !crossed.tool.GetPreserveToolIdOnUndo() &&
         tool != m_tool.GetCurrentToolID()) {
         m_tool.SetCurrentTool(tool);
-        IDrawerEventHandler::DrawerEventToolIdChange change = ZELBOR_DRAWER_EVENT(DrawerEventToolIdChange);
-        change.toolId = tool;
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleToolIdChange(change); });
+        m_events.PostToolIdChange(tool);
     }
     QueueFrame(kind, wasSaved);
 }
 
 void DovizIdedImpl::PostThrow(const boost::exception_ptr& error, const std::string& eventName)
 {
-    LOG(WARNING) << "Document error: " << DescribeException(error);
-    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
-    m_events.Post([this, event] { m_coreEvents.Throw(event); });
+    m_events.PostThrow(error, eventName);
 }
 
 void DovizIdedImpl::PostSaved(const ICoreEventHandler::SavedEvent& event)
 {
-    m_events.Post([this, event] { m_coreEvents.Saved(event); });
+    m_events.PostSaved(event);
 }
 
 void DovizIdedImpl::ThrowNow(const boost::exception_ptr& error, const std::string& eventName)
 {
-    LOG(WARNING) << "Document error: " << DescribeException(error);
-    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
-    m_events.DeliverNow([this, &event] { m_coreEvents.Throw(event); });
+    m_events.ThrowNow(error, eventName);
 }
 
 void DovizIdedImpl::PostCurrentError()
 {
-    PostThrow(CurrentError());
+    m_events.PostCurrentError();
 }
 
 void DovizIdedImpl::MarkSaved()

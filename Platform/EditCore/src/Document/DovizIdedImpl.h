@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dispatch/EventDispatcher.h"
+#include "Document/DocumentEvents.h"
 #include "Document/IDocumentCore.h"
 #include "Document/IOEngineImpl.h"
 #include "Document/SessionArchive.h"
@@ -13,8 +13,6 @@
 #include "Shapes/ShapeStore.h"
 
 #include <EditCore/Document/IDovizIded.h>
-#include <EditCore/Events/CoreEventForwarder.h>
-#include <EditCore/Events/DrawerEventForwarder.h>
 
 #include <FormatInfo/Serialization/SerializerProperty.h>
 
@@ -272,11 +270,6 @@ private:
     Initializer m_initializer;
     mutable std::recursive_mutex m_mutex;
 
-    // The event lists outlive the dispatcher, which delivers what is queued when it ends.
-    mutable CoreEventForwarder m_coreEvents;
-    DrawerEventForwarder m_drawerEvents;
-    bool m_openAnnounced = false;
-
     History m_history;
     // The step whose selection was prepared for edge refinement (0: none), with the prepared record.
     std::uint64_t m_preparedStep = 0;
@@ -301,7 +294,8 @@ private:
     std::unique_ptr<ShapeStore> m_shapes;
     std::unique_ptr<DocumentSession> m_session;
     std::unique_ptr<FrameOutput> m_output;
-    mutable EventDispatcher m_events;
+    // The listeners and the event thread; what is queued is delivered before the parts above go.
+    DocumentEvents m_events;
     // Sends an apply of effects to the history or, for a segmentation, to the selection.
     std::unique_ptr<ApplyDispatcher> m_apply;
     // Declared last: its preview worker ends before the rest of the document goes.
