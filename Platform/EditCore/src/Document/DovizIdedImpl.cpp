@@ -5,6 +5,7 @@
 #include "Document/DocumentSession.h"
 #include "Document/FrameOutput.h"
 #include "Document/HistoryEditor.h"
+#include "Document/ImageOpener.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
 #include "Paint/PreviewRender.h"
@@ -120,38 +121,10 @@ void DovizIdedImpl::Open()
         m_initializer.initialFrame = nullptr;
         return;
     }
-    SP<Proc::IDataVideo> frame;
-    SP<Proc::IImageMetadata> metadata;
-    double resolution = -1.0;
-    try {
-        // Nothing opens without the processing runtime.
-        Core::CoreManager::Instance().GetEffectFactory();
-        if (init.initialFrame) {
-            frame = FrameTools::ToWorkingFormat(init.initialFrame);
-            metadata = SP<Proc::IImageMetadata>(new Proc::ImageMetadata());
-        } else {
-            ImageLoader::Preview preview;
-            preview.handler = init.previewHandler;
-            preview.width = init.previewWidth;
-            preview.height = init.previewHeight;
-            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath), preview,
-                                                           readAhead ? readAhead->m_job.get() : nullptr);
-            frame = loaded.frame;
-            metadata = loaded.metadata;
-            resolution = loaded.resolution;
-        }
-        if (!frame || frame->GetFrameInfo()->width == 0 || frame->GetFrameInfo()->height == 0)
-            BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("The image is empty")));
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + init.filePath, 0)));
-    } catch (...) {
-        const std::string reason = DescribeCurrentException();
-        LOG(WARNING) << "Cannot open " << init.filePath << ": " << reason;
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot open the image: " + reason))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(init.filePath));
-    }
+    const ImageLoader::Result image = ImageOpener::Read(init, readAhead ? readAhead->m_job.get() : nullptr);
+    const SP<Proc::IDataVideo>& frame = image.frame;
+    const SP<Proc::IImageMetadata>& metadata = image.metadata;
+    const double resolution = image.resolution;
 
     // The picture is the document's now (in the working format it may be a copy the caller does not hold).
     m_initializer.initialFrame = nullptr;
