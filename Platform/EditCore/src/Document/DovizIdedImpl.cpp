@@ -8,6 +8,7 @@
 #include "Document/ImageOpener.h"
 #include "Document/StepTransaction.h"
 #include "History/HistoryArchive.h"
+#include "History/HistoryReport.h"
 #include "Paint/PreviewRender.h"
 #include "Render/CutStage.h"
 #include "Render/FacePackageStage.h"
@@ -528,27 +529,7 @@ SP<IDovizIdedDebugEngine> DovizIdedImpl::GetDebugEngine() const
 Core::Property DovizIdedImpl::DescribeHistory() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Core::Property history("history");
-    history.SetChildT("current", m_history.Current());
-    history.SetChildT("memory", MemorySize());
-    history.SetChildT("replayed", m_frames->LastReplaySteps());
-    Core::Property& steps = history.Add(Core::Property("steps"));
-    steps.MakeContainer();
-    static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};
-    for (int i = 0; i <= m_history.Last(); ++i) {
-        const HistoryStep& step = m_history.At(i);
-        Core::Property item("step");
-        item.SetChildT("kind", std::string(kinds[static_cast<int>(step.kind)]));
-        item.SetChildT("source", step.source);
-        item.SetChildT("package", step.settings.GetEffectsSettings().GetPackage().GetName());
-        item.SetChildT("index", step.settings.GetEffectsSettings().GetPackage().GetIndex());
-        item.SetChildT("tool", static_cast<int>(step.tool.GetCurrentToolID()));
-        item.SetChildT("keyframe", step.keyframe);
-        item.SetChildT("inMemory", m_frames->InMemory(step.id));
-        item.SetChildT("onDisk", m_frames->OnDisk(step.id));
-        steps.Add(item);
-    }
-    return history;
+    return HistoryReport::Describe(m_history, *m_frames, MemorySize());
 }
 
 // Undo
