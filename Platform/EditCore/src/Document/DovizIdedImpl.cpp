@@ -1,56 +1,31 @@
 #include "Document/DovizIdedImpl.h"
 
-#include "Document/ApplyDispatcher.h"
-#include "Document/DebugEngineImpl.h"
-#include "Document/DocumentSession.h"
-#include "Document/FrameOutput.h"
-#include "Document/HistoryEditor.h"
 #include "Document/ImageOpener.h"
 #include "Document/StepTransaction.h"
-#include "History/HistoryArchive.h"
 #include "History/HistoryReport.h"
-#include "Paint/PreviewRender.h"
 #include "Render/CutStage.h"
 #include "Render/FacePackageStage.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Render/MaskBlender.h"
-#include "Render/RenderCancelled.h"
 #include "Render/SegmentationStage.h"
 
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
-#include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Effects/SettingsEffectFacePackage.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
-#include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Exceptions/IOExceptionTirvane.h>
-#include <EditCore/Exceptions/OpenExceptionTirvane.h>
-#include <EditCore/Painters/SettingsPainterFactory.h>
 #include <EditCore/Settings/SettingsKeys.h>
 
 #include <PictureParams/SettingsEffectSegmentation.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
-#include <MediaCore/Metadata/ImageMetadata.h>
-#include <MediaCore/PixelFormats/PixFmtDescription.h>
-
-#include <FormatInfo/Serialization/ISerializerCollection.h>
-
 #include <BaseRuntime/Exceptions/AddStack.h>
-#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
-#include <glog/logging.h>
-
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <new>
 #include <set>
 
 namespace Zelbor {
 namespace DovizIded {
+
 SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 {
     SP<DovizIdedImpl> document;
@@ -148,8 +123,6 @@ std::unique_ptr<IOEngineImpl> DovizIdedImpl::MakeIO(const ioPath& source, ImageS
                                               return m_history.At(m_history.Current()).id;
                                           });
 }
-
-// Saved sessions and projects
 
 // IDovizIded
 
@@ -377,8 +350,6 @@ Core::Property DovizIdedImpl::DescribeHistory() const
 
 // Undo
 
-// Painter and selection
-
 std::uint64_t DovizIdedImpl::MemorySize() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -392,8 +363,6 @@ std::uint64_t DovizIdedImpl::MemorySize() const
     return bytes;
 }
 
-// Shapes
-
 // Events
 
 void DovizIdedImpl::RegisterDrawerEventHandler(IDrawerEventHandler* handler)
@@ -401,6 +370,8 @@ void DovizIdedImpl::RegisterDrawerEventHandler(IDrawerEventHandler* handler)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_events.RegisterDrawerEventHandler(handler);
 }
+
+// IDocumentCore
 
 MaskInfo::MaskInfoEx DovizIdedImpl::SelectionRecordOf(int index) const
 {

@@ -39,7 +39,7 @@ class StepTransaction;
 //
 // Every operation takes the document's lock; renders run under it on the calling thread (spread over the
 // runtime's CPU budget), so a call sees the result of the calls before it. Events are queued under the
-// lock and delivered on the event thread (EventDispatcher); statistics go out after the lock is released.
+// lock and delivered on the event thread (DocumentEvents); statistics go out after the lock is released.
 class DovizIdedImpl : public virtual IDovizIded,
                       public virtual IDovizIdedDrawer,
                       public virtual IDovizIdedUndoBase,

@@ -8,18 +8,17 @@
 namespace Zelbor {
 namespace DovizIded {
 
-Core::Property HistoryReport::Describe(const History& m_history, const FrameCache& frames,
-                                       std::uint64_t memory)
+Core::Property HistoryReport::Describe(const History& history, const FrameCache& frames, std::uint64_t memory)
 {
-    Core::Property history("history");
-    history.SetChildT("current", m_history.Current());
-    history.SetChildT("memory", memory);
-    history.SetChildT("replayed", frames.LastReplaySteps());
-    Core::Property& steps = history.Add(Core::Property("steps"));
+    Core::Property report("history");
+    report.SetChildT("current", history.Current());
+    report.SetChildT("memory", memory);
+    report.SetChildT("replayed", frames.LastReplaySteps());
+    Core::Property& steps = report.Add(Core::Property("steps"));
     steps.MakeContainer();
     static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};
-    for (int i = 0; i <= m_history.Last(); ++i) {
-        const HistoryStep& step = m_history.At(i);
+    for (int i = 0; i <= history.Last(); ++i) {
+        const HistoryStep& step = history.At(i);
         Core::Property item("step");
         item.SetChildT("kind", std::string(kinds[static_cast<int>(step.kind)]));
         item.SetChildT("source", step.source);
@@ -31,7 +30,7 @@ Core::Property HistoryReport::Describe(const History& m_history, const FrameCach
         item.SetChildT("onDisk", frames.OnDisk(step.id));
         steps.Add(item);
     }
-    return history;
+    return report;
 }
 
 }  // namespace DovizIded
