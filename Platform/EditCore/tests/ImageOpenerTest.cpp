@@ -2,8 +2,6 @@
 
 #include "Document/ImageOpener.h"
 
-#include <EditCore/Exceptions/OpenExceptionTirvane.h>
-
 #include <MediaRuntime/Runtime/CoreManager.h>
 
 #include <gtest/gtest.h>
@@ -68,17 +66,7 @@ TEST(ImageOpenerTest, NothingToOpenIsTheOpenErrorNamingTheFile)
         SCOPED_TRACE(c.what);
         IDovizIded::Initializer init = PastedPicture(c.picture, folder);
         init.filePath = c.filePath;
-        try {
-            ImageOpener::Read(init, nullptr);
-            ADD_FAILURE() << "opened";
-        } catch (const OpenExceptionTirvane& e) {
-            const DovizIdedError* code = boost::get_error_info<TagDovizIdedErrorCode>(e);
-            ASSERT_NE(code, nullptr);
-            EXPECT_EQ(*code, OpenFileError);
-            const std::string* file = boost::get_error_info<TagFilename>(e);
-            ASSERT_NE(file, nullptr);
-            EXPECT_EQ(*file, c.filePath);
-        }
+        ExpectOpenError([&] { ImageOpener::Read(init, nullptr); }, c.filePath);
     }
 }
 
