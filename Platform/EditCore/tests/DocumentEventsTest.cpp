@@ -1,15 +1,20 @@
 #include "DocumentTestSupport.h"
 
 #include "Dispatch/EventDispatcher.h"
+#include "Document/DocumentEvents.h"
 
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
 
+#include <BaseRuntime/Exceptions/MemoryException.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +204,107 @@ TEST(DocumentEventsTest, DispatcherKeepsOrderAndDeliversNowAfterWhatWasQueued)
     EXPECT_EQ(order, expected);
     EXPECT_NE(threads.front(), std::this_thread::get_id());
     EXPECT_EQ(threads.front(), threads[99]);
+}
+
+std::vector<std::string> Described(const std::vector<EventRecorder::Record>& records)
+{
+    std::vector<std::string> described;
+    for (const EventRecorder::Record& record : records)
+        described.push_back(Describe(record));
+    return described;
+}
+
+// The opened document is announced once, to the first drawer listener (a null one is no listener); the
+// events posted after go to every listener registered.
+TEST(DocumentEventsTest, TheOpenedDocumentIsAnnouncedOnceToTheFirstDrawerListener)
+{
+    EventRecorder first;
+    EventRecorder second;
+    DocumentEvents events;
+    events.RegisterDrawerEventHandler(nullptr);
+    events.RegisterDrawerEventHandler(&first);
+    events.Flush();
+    events.RegisterDrawerEventHandler(&second);
+    events.PostFrame(IDrawerEventHandler::FrameUndo);
+    events.PostToolIdChange(IToolsId::Crop);
+    events.PostChangeToSave();
+    events.Flush();
+    EXPECT_EQ(Described(first.WaitFor(6)),
+              (std::vector<std::string>{"frame 7", "undo", "frame 3", "undo", "tool 4", "changeToSave"}));
+    EXPECT_EQ(Described(second.WaitFor(4)),
+              (std::vector<std::string>{"frame 3", "undo", "tool 4", "changeToSave"}));
+    events.UnregisterDrawerEventHandler(&second);
+    events.UnregisterDrawerEventHandler(&first);
+}
+
+// The error being handled goes out as a throw event: a shortage of memory of either kind as
+// NotEnoughMemory, any other error as it was thrown.
+TEST(DocumentEventsTest, TheErrorBeingHandledGoesOutWithItsCode)
+{
+    struct Case
+    {
+        const char* error;
+        std::function<void()> raise;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"allocation failure", [] { throw std::bad_alloc(); }, NotEnoughMemory},
+        {"frame memory", [] { BOOST_THROW_EXCEPTION(Core::MemoryException("frame", 64)); }, NotEnoughMemory},
+        {"document error",
+         [] {
+             BOOST_THROW_EXCEPTION(DovizIdedException("unreadable") << TagDovizIdedErrorCode(OpenFileError));
+         },
+         OpenFileError},
+        {"other error", [] { throw std::runtime_error("other"); }, 0},
+    };
+    EventRecorder recorder;
+    DocumentEvents events;
+    events.RegisterCoreEventHandler(&recorder);
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+        } catch (...) {
+            events.PostCurrentError();
+        }
+    }
+    const std::vector<EventRecorder::Record> records = recorder.WaitFor(cases.size());
+    ASSERT_EQ(records.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].error);
+        EXPECT_EQ(records[i].what, "throw");
+        EXPECT_EQ(ErrorCodeOf(records[i].error), cases[i].code);
+    }
+    EXPECT_THROW(boost::rethrow_exception(records.back().error), std::runtime_error);
+    events.UnregisterCoreEventHandler(&recorder);
+}
+
+// An error the caller must see arrives on the caller's thread after everything queued before it; what is
+// still queued when the events end is delivered to the listeners before they go.
+TEST(DocumentEventsTest, QueuedEventsGoOutBeforeAnUrgentErrorAndBeforeTheEventsEnd)
+{
+    EventRecorder recorder;
+    {
+        DocumentEvents events;
+        events.RegisterCoreEventHandler(&recorder);
+        events.RegisterDrawerEventHandler(&recorder);
+        events.PostWait(true);
+        for (std::int32_t kind = 0; kind < 20; ++kind)
+            events.PostFrame(kind);
+        events.ThrowNow(boost::copy_exception(std::runtime_error("save failed")));
+        events.PostSaved(ICoreEventHandler::SavedEvent());
+        events.PostWait(false);
+    }
+    const std::vector<EventRecorder::Record> records = recorder.WaitFor(2 + 2 + 40 + 2);
+    ASSERT_EQ(records.size(), 46u);
+    EXPECT_EQ(Describe(records[0]), "frame 7");
+    EXPECT_EQ(records[2].what, "wait");
+    for (std::int32_t kind = 0; kind < 20; ++kind)
+        EXPECT_EQ(Describe(records[3 + 2 * kind]), "frame " + std::to_string(kind));
+    EXPECT_EQ(records[43].what, "throw");
+    EXPECT_EQ(records[43].thread, std::this_thread::get_id());
+    EXPECT_EQ(records[44].what, "saved");
+    EXPECT_EQ(records[45].what, "done");
+    EXPECT_NE(records[45].thread, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <EditCore/Events/ICoreEventHandler.h>
 #include <EditCore/Events/IDrawerEventHandler.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Exceptions/OpenExceptionTirvane.h>
 #include <EditCore/Packages/BackgroundSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
 
@@ -492,6 +493,22 @@ inline int ErrorCodeOf(const boost::exception_ptr& error)
         return code != nullptr ? *code : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+// Expects open to fail with the open error (code 10) naming the file.
+inline void ExpectOpenError(const std::function<void()>& open, const std::string& file)
+{
+    try {
+        open();
+        ADD_FAILURE() << "opened";
+    } catch (const OpenExceptionTirvane& e) {
+        const DovizIdedError* code = boost::get_error_info<TagDovizIdedErrorCode>(e);
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(*code, OpenFileError);
+        const std::string* named = boost::get_error_info<TagFilename>(e);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(*named, file);
     }
 }
 

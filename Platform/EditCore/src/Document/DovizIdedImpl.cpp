@@ -1,87 +1,30 @@
 #include "Document/DovizIdedImpl.h"
 
-#include "Document/ApplyDispatcher.h"
-#include "Document/DebugEngineImpl.h"
-#include "Document/DocumentSession.h"
-#include "Document/FrameOutput.h"
-#include "Document/HistoryEditor.h"
+#include "Document/ImageOpener.h"
 #include "Document/StepTransaction.h"
-#include "History/HistoryArchive.h"
-#include "Paint/PreviewRender.h"
+#include "History/HistoryReport.h"
 #include "Render/CutStage.h"
 #include "Render/FacePackageStage.h"
 #include "Render/FrameTools.h"
 #include "Render/ImageLoader.h"
 #include "Render/MaskBlender.h"
-#include "Render/RenderCancelled.h"
 #include "Render/SegmentationStage.h"
 
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
-#include <EditCore/Effects/ResizeSettings.h>
 #include <EditCore/Effects/SettingsEffectFacePackage.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
-#include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Exceptions/IOExceptionTirvane.h>
-#include <EditCore/Exceptions/OpenExceptionTirvane.h>
-#include <EditCore/Painters/SettingsPainterFactory.h>
 #include <EditCore/Settings/SettingsKeys.h>
 
 #include <PictureParams/SettingsEffectSegmentation.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
-#include <MediaCore/Metadata/ImageMetadata.h>
-#include <MediaCore/PixelFormats/PixFmtDescription.h>
-
-#include <FormatInfo/Serialization/ISerializerCollection.h>
-
 #include <BaseRuntime/Exceptions/AddStack.h>
-#include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
-#include <glog/logging.h>
-
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <new>
 #include <set>
 
 namespace Zelbor {
 namespace DovizIded {
-namespace {
-
-template <class Event>
-Event Stamped(const char* function, int line)
-{
-    Event event;
-    event.file = __FILE__;
-    event.function = function;
-    event.line = line;
-    return event;
-}
-
-#define ZELBOR_DRAWER_EVENT(Type) Stamped<IDrawerEventHandler::Type>(__func__, __LINE__)
-
-// The current exception as the document reports it: memory shortages as NotEnoughMemory.
-boost::exception_ptr CurrentError()
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return boost::copy_exception(DovizIdedException("Not enough memory")
-                                     << TagDovizIdedErrorCode(NotEnoughMemory)
-                                     << TagCallStack(CaptureCallStack()));
-    } catch (const Core::MemoryException& e) {
-        DovizIdedException error("Not enough memory");
-        error << TagDovizIdedErrorCode(NotEnoughMemory) << TagCallStack(CaptureCallStack());
-        return boost::copy_exception(error);
-    } catch (...) {
-        return boost::current_exception();
-    }
-}
-
-}  // namespace
 
 SP<DovizIdedImpl> DovizIdedImpl::Create(const Initializer& initializer)
 {
@@ -154,38 +97,10 @@ void DovizIdedImpl::Open()
         m_initializer.initialFrame = nullptr;
         return;
     }
-    SP<Proc::IDataVideo> frame;
-    SP<Proc::IImageMetadata> metadata;
-    double resolution = -1.0;
-    try {
-        // Nothing opens without the processing runtime.
-        Core::CoreManager::Instance().GetEffectFactory();
-        if (init.initialFrame) {
-            frame = FrameTools::ToWorkingFormat(init.initialFrame);
-            metadata = SP<Proc::IImageMetadata>(new Proc::ImageMetadata());
-        } else {
-            ImageLoader::Preview preview;
-            preview.handler = init.previewHandler;
-            preview.width = init.previewWidth;
-            preview.height = init.previewHeight;
-            ImageLoader::Result loaded = ImageLoader::Load(ioPath(init.filePath), preview,
-                                                           readAhead ? readAhead->m_job.get() : nullptr);
-            frame = loaded.frame;
-            metadata = loaded.metadata;
-            resolution = loaded.resolution;
-        }
-        if (!frame || frame->GetFrameInfo()->width == 0 || frame->GetFrameInfo()->height == 0)
-            BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("The image is empty")));
-    } catch (const Core::MemoryException&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        BOOST_THROW_EXCEPTION(AddStack(Core::MemoryException("Cannot open " + init.filePath, 0)));
-    } catch (...) {
-        const std::string reason = DescribeCurrentException();
-        LOG(WARNING) << "Cannot open " << init.filePath << ": " << reason;
-        BOOST_THROW_EXCEPTION(AddStack(OpenExceptionTirvane("Cannot open the image: " + reason))
-                              << TagDovizIdedErrorCode(OpenFileError) << TagFilename(init.filePath));
-    }
+    const ImageLoader::Result image = ImageOpener::Read(init, readAhead ? readAhead->m_job.get() : nullptr);
+    const SP<Proc::IDataVideo>& frame = image.frame;
+    const SP<Proc::IImageMetadata>& metadata = image.metadata;
+    const double resolution = image.resolution;
 
     // The picture is the document's now (in the working format it may be a copy the caller does not hold).
     m_initializer.initialFrame = nullptr;
@@ -209,74 +124,12 @@ std::unique_ptr<IOEngineImpl> DovizIdedImpl::MakeIO(const ioPath& source, ImageS
                                           });
 }
 
-// Saved sessions and projects
-
-void DovizIdedImpl::SaveSession()
-{
-    m_session->Save();
-}
-
-void DovizIdedImpl::WriteSessionAhead()
-{
-    m_session->WriteAhead();
-}
-
-void DovizIdedImpl::WriteNewFramesAhead()
-{
-    m_session->WriteNewFramesAhead();
-}
-
-void DovizIdedImpl::SaveProject(const ioPath& target)
-{
-    m_session->SaveProject(target);
-}
-
 // IDovizIded
-
-void DovizIdedImpl::SetColorspaceConverterSettings(const Proc::SettingsColorspaceConverter& settings)
-{
-    m_output->SetFormats(settings);
-}
-
-SP<IDovizIdedDrawer> DovizIdedImpl::GetDrawer() const
-{
-    return SP<IDovizIdedDrawer>(const_cast<DovizIdedImpl*>(this));
-}
-
-SP<IDovizIdedUndoBase> DovizIdedImpl::GetUndoEngine() const
-{
-    return SP<IDovizIdedUndoBase>(const_cast<DovizIdedImpl*>(this));
-}
 
 void DovizIdedImpl::SetProgressController(const SP<Core::IProgressController>& controller)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_progress = controller;
-}
-
-SP<RudidUtil::ISerializer> DovizIdedImpl::GetSerializeEngine() const
-{
-    return m_serializer;
-}
-
-IDovizIdedEventRegistration& DovizIdedImpl::GetEventRegistration()
-{
-    return *this;
-}
-
-IDovizIdedIOEngine& DovizIdedImpl::GetIOEngine()
-{
-    return *m_io;
-}
-
-const IDovizIdedIOEngine& DovizIdedImpl::GetIOEngine() const
-{
-    return *m_io;
-}
-
-IDovizIdedTrackerEngine& DovizIdedImpl::GetTrackerEngine()
-{
-    return *m_tracker;
 }
 
 void DovizIdedImpl::SetLocale(const std::string& locale)
@@ -299,11 +152,6 @@ void DovizIdedImpl::GetFrameSize(int step, std::uint32_t& width, std::uint32_t& 
     height = info.height;
 }
 
-SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame(const Proc::CropInfo& region) const
-{
-    return GetFrame(region);
-}
-
 IDovizIded::AlphaInfo DovizIdedImpl::GetAlphaInfo(const SP<Proc::IDataVideo>& frame) const
 {
     AlphaInfo info;
@@ -315,11 +163,6 @@ IDovizIded::AlphaInfo DovizIdedImpl::GetAlphaInfo(const SP<Proc::IDataVideo>& fr
 }
 
 // IToolsId
-
-const IToolsId& DovizIdedImpl::GetCurrentTool() const
-{
-    return m_tool;
-}
 
 IToolsId::Value DovizIdedImpl::GetCurrentToolID() const
 {
@@ -379,16 +222,6 @@ DocumentFrameInfo DovizIdedImpl::GetFrameInfo() const
 
 // Applying
 
-void DovizIdedImpl::ApplyEffectsSettings(const EffectsSettings& settings, const std::map<std::string, int>&)
-{
-    m_apply->Apply(settings);
-}
-
-void DovizIdedImpl::ApplyEffectsSettings()
-{
-    m_editor->EndPackage();
-}
-
 void DovizIdedImpl::ApplySettingsCore(const SettingsCore& settings, const std::map<std::string, int>&)
 {
     // A removal of the background is laid over the settings' background by the shapes; its render ends
@@ -402,19 +235,6 @@ void DovizIdedImpl::AppendFrameStep(const SP<Proc::IDataVideo>& frame, const Set
 {
     StepTransaction transaction(*this);
     transaction.Run("Adding a step", [&] { AppendFrameStep(transaction, frame, settings, tool, paint); });
-}
-
-void DovizIdedImpl::AppendFrameStep(StepTransaction& transaction, const SP<Proc::IDataVideo>& frame,
-                                    const SettingsCore& settings, const ToolsId& tool,
-                                    const PaintRecord& paint)
-{
-    m_editor->AppendFrameStep(transaction, frame, settings, tool, paint);
-}
-
-void DovizIdedImpl::AppendSelectionStep(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record,
-                                        const PaintRecord& paint)
-{
-    m_editor->AppendSelectionStep(mask, record, paint);
 }
 
 // Queries
@@ -522,300 +342,13 @@ SP<Proc::IDataVideo> DovizIdedImpl::CurrentFrameLocked() const
     return frame;
 }
 
-SP<Proc::IDataVideo> DovizIdedImpl::HandOut(const SP<Proc::IDataVideo>& frame) const
-{
-    return m_output->HandOut(frame);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetUneditedFrame() const
-{
-    return m_output->UneditedFrame();
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetCurrentFrame() const
-{
-    return m_output->Frame(Proc::CropInfo());
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetFrame(const Proc::CropInfo& region) const
-{
-    return m_output->Frame(region);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetPackageFrame(const std::string& name) const
-{
-    return m_output->PackageFrame(name);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetVideoWithMask() const
-{
-    return m_output->FrameWithMask();
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::LoadImage(const ioPath& path) const
-{
-    return m_output->LoadImage(path);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::ScaleFrame(const SP<Proc::IDataVideo>& frame,
-                                               const Conf::FrameInfo& request) const
-{
-    return m_output->ScaleFrame(frame, request);
-}
-
-IDovizIdedDrawer::ShapeFrames DovizIdedImpl::ProcessFrames(std::vector<SP<Proc::IDataVideo>>& frames,
-                                                           const SettingsCore& settings, bool flag)
-{
-    return m_output->ProcessFrames(frames, settings, flag);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::RenderPreview(const EffectsSettings& settings,
-                                                  const Conf::FrameInfo& request, const PreviewPolicy& policy,
-                                                  int packageIndex)
-{
-    return m_output->RenderPreview(settings, request, policy, packageIndex);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetVideo() const
-{
-    return GetCurrentFrame();
-}
-
-SP<IDovizIdedDebugEngine> DovizIdedImpl::GetDebugEngine() const
-{
-    return SP<IDovizIdedDebugEngine>(new DebugEngineImpl(SP<const DovizIdedImpl>(this)));
-}
-
 Core::Property DovizIdedImpl::DescribeHistory() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Core::Property history("history");
-    history.SetChildT("current", m_history.Current());
-    history.SetChildT("memory", MemorySize());
-    history.SetChildT("replayed", m_frames->LastReplaySteps());
-    Core::Property& steps = history.Add(Core::Property("steps"));
-    steps.MakeContainer();
-    static const char* const kinds[] = {"opened", "effects", "identity", "reset", "frame"};
-    for (int i = 0; i <= m_history.Last(); ++i) {
-        const HistoryStep& step = m_history.At(i);
-        Core::Property item("step");
-        item.SetChildT("kind", std::string(kinds[static_cast<int>(step.kind)]));
-        item.SetChildT("source", step.source);
-        item.SetChildT("package", step.settings.GetEffectsSettings().GetPackage().GetName());
-        item.SetChildT("index", step.settings.GetEffectsSettings().GetPackage().GetIndex());
-        item.SetChildT("tool", static_cast<int>(step.tool.GetCurrentToolID()));
-        item.SetChildT("keyframe", step.keyframe);
-        item.SetChildT("inMemory", m_frames->InMemory(step.id));
-        item.SetChildT("onDisk", m_frames->OnDisk(step.id));
-        steps.Add(item);
-    }
-    return history;
+    return HistoryReport::Describe(m_history, *m_frames, MemorySize());
 }
 
 // Undo
-
-// Painter and selection
-
-SP<const SettingsBrush> DovizIdedImpl::GetBrush() const
-{
-    return m_paint->GetBrush();
-}
-
-void DovizIdedImpl::SetBrush(const SP<const SettingsBrush>& brush)
-{
-    m_paint->SetBrush(brush);
-}
-
-void DovizIdedImpl::SetSettingsPainter(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask)
-{
-    m_paint->SetSettingsPainter(painter, mask);
-}
-
-void DovizIdedImpl::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
-{
-    m_paint->SetSelectionMask(mask, record);
-}
-
-SP<ISettingsPainter> DovizIdedImpl::GetSettingsPainter() const
-{
-    return m_paint->GetSettingsPainter();
-}
-
-IDovizIdedDrawerPainter::PaintPatch DovizIdedImpl::PaintStart(int x, int y)
-{
-    return m_paint->PaintStart(x, y);
-}
-
-IDovizIdedDrawerPainter::PaintPatch DovizIdedImpl::Paint(int x, int y)
-{
-    return m_paint->Paint(x, y);
-}
-
-void DovizIdedImpl::PaintEffect(const EffectsSettings& settings, bool exact)
-{
-    m_paint->PaintEffect(settings, exact);
-}
-
-void DovizIdedImpl::SetPreviewSize(int width, int height)
-{
-    m_paint->SetPreviewSize(width, height);
-}
-
-void DovizIdedImpl::PaintStop(int x, int y, bool onlyPrepare)
-{
-    m_paint->PaintStop(x, y, onlyPrepare);
-}
-
-void DovizIdedImpl::Cancel(bool notify)
-{
-    m_paint->Cancel(notify);
-}
-
-bool DovizIdedImpl::NeedsWaitCursor() const
-{
-    return m_paint->NeedsWaitCursor();
-}
-
-void DovizIdedImpl::ClearMask(bool withEdge)
-{
-    m_paint->ClearMask(withEdge);
-}
-
-void DovizIdedImpl::InvertMask()
-{
-    m_paint->InvertMask();
-}
-
-void DovizIdedImpl::Restore(int selectionIndex)
-{
-    m_paint->Restore(selectionIndex);
-}
-
-bool DovizIdedImpl::HasMarks(const std::vector<int>& indices) const
-{
-    return m_paint->HasMarks(indices);
-}
-
-Proc::Color DovizIdedImpl::GetSettingsColor() const
-{
-    return m_paint->GetSettingsColor();
-}
-
-Proc::Color DovizIdedImpl::GetColorAt(int x, int y) const
-{
-    return m_paint->GetColorAt(x, y);
-}
-
-bool DovizIdedImpl::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
-{
-    return m_paint->GetPaintedAreas(areas);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetSelectionMask(int step) const
-{
-    return m_paint->GetSelectionMask(step);
-}
-
-MaskInfo::MaskInfoEx DovizIdedImpl::GetMaskInfo(int step) const
-{
-    return m_paint->GetMaskInfo(step);
-}
-
-SP<IMaskContours> DovizIdedImpl::GetMask(const std::vector<int>& indices) const
-{
-    return m_paint->GetMask(indices);
-}
-
-int DovizIdedImpl::GetSelectionIndex() const
-{
-    return m_paint->GetSelectionIndex();
-}
-
-IMaskContours::Contours DovizIdedImpl::GetSelectionContours(int smoothing, int foregroundIndex,
-                                                            int backgroundIndex) const
-{
-    return m_paint->GetSelectionContours(smoothing, foregroundIndex, backgroundIndex);
-}
-
-void DovizIdedImpl::ChangeSelection(int direction)
-{
-    m_paint->ChangeSelection(direction);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetSelectedArea() const
-{
-    return m_paint->GetSelectedArea();
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetAlphaFrame() const
-{
-    return m_paint->GetAlphaFrame();
-}
-
-void DovizIdedImpl::ClearBrushSelection()
-{
-    m_paint->ClearBrushSelection();
-}
-
-bool DovizIdedImpl::HasSelectedArea() const
-{
-    return m_paint->HasSelectedArea();
-}
-
-bool DovizIdedImpl::CanInvertSelection() const
-{
-    return m_paint->CanInvertSelection();
-}
-
-SP<IMaskContours> DovizIdedImpl::CreateMaskContours(const IMaskContours::Contour& polygon) const
-{
-    return m_paint->CreateMaskContours(polygon);
-}
-
-SP<IMaskContours> DovizIdedImpl::CreateMaskContours(int left, int right, int top, int bottom) const
-{
-    return m_paint->CreateMaskContours(left, right, top, bottom);
-}
-
-bool DovizIdedImpl::CanUndo() const
-{
-    return m_editor->CanUndo();
-}
-
-bool DovizIdedImpl::CanRedo() const
-{
-    return m_editor->CanRedo();
-}
-
-void DovizIdedImpl::Undo()
-{
-    m_editor->Undo();
-}
-
-void DovizIdedImpl::Redo()
-{
-    m_editor->Redo();
-}
-
-void DovizIdedImpl::BeginGroup()
-{
-    m_editor->BeginGroup();
-}
-
-void DovizIdedImpl::EndGroup()
-{
-    m_editor->EndGroup();
-}
-
-void DovizIdedImpl::JoinSteps(int step)
-{
-    m_editor->JoinSteps(step);
-}
-
-void DovizIdedImpl::ResetEffectsPackage(const ResetPackageRequest& request)
-{
-    m_editor->ReturnTo(request);
-}
 
 std::uint64_t DovizIdedImpl::MemorySize() const
 {
@@ -830,229 +363,15 @@ std::uint64_t DovizIdedImpl::MemorySize() const
     return bytes;
 }
 
-// Shapes
-
-std::vector<ShapeInfo> DovizIdedImpl::GetShapes(std::int32_t mask) const
-{
-    return m_shapes->GetShapes(mask, false);
-}
-
-std::vector<ShapeInfo> DovizIdedImpl::GetAllShapes(std::int32_t mask) const
-{
-    return m_shapes->GetShapes(mask, true);
-}
-
-int DovizIdedImpl::GetShapeCount(std::int32_t mask) const
-{
-    return m_shapes->GetShapeCount(mask);
-}
-
-ShapeInfoBase::Ptr DovizIdedImpl::FindShape(std::int32_t mask) const
-{
-    return m_shapes->FindShape(mask);
-}
-
-ShapeInfo DovizIdedImpl::GetShape(std::int32_t id, int step) const
-{
-    return m_shapes->GetShape(id, step);
-}
-
-int DovizIdedImpl::GetShapeRevisionCount(std::int32_t imageId) const
-{
-    return m_shapes->GetShapeRevisionCount(imageId);
-}
-
-ShapeInfo DovizIdedImpl::GetShapeRevision(std::int32_t imageId, int n) const
-{
-    return m_shapes->GetShapeRevision(imageId, n);
-}
-
-void DovizIdedImpl::StoreShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
-{
-    stored = m_shapes->Apply(shape);
-}
-
-void DovizIdedImpl::ApplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
-{
-    stored = m_shapes->Apply(shape);
-}
-
-void DovizIdedImpl::ReapplyShape(const ShapeInfo& shape, ShapeInfoBase::Ptr& stored)
-{
-    stored = m_shapes->Apply(shape);
-}
-
-void DovizIdedImpl::ApplyShapes(const std::vector<ShapeInfo>& shapes)
-{
-    m_shapes->Store(shapes, true);
-}
-
-void DovizIdedImpl::ChangeShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame)
-{
-    m_shapes->ChangeShape(shape, frame);
-}
-
-void DovizIdedImpl::ChangeShapes(const std::vector<ShapeInfo>& shapes)
-{
-    m_shapes->Store(shapes, true);
-}
-
-void DovizIdedImpl::RemoveShapes(std::int32_t mask)
-{
-    m_shapes->RemoveShapes(mask);
-}
-
-void DovizIdedImpl::AddShape(const ShapeInfo& shape, const SP<Proc::IDataVideo>& frame,
-                             ShapeInfoBase::Ptr& stored)
-{
-    stored = m_shapes->AddShape(shape, frame);
-}
-
-void DovizIdedImpl::ApplyShapeWithFrames(const ShapeInfo& shape,
-                                         const std::vector<SP<Proc::IDataVideo>>& frames)
-{
-    m_shapes->ApplyShapeWithFrames(shape, frames);
-}
-
-int DovizIdedImpl::GetShapeImageRevision(std::int32_t id, int step) const
-{
-    return m_shapes->GetShapeImageRevision(id, step);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetShapeImage(std::int32_t id, int step) const
-{
-    return m_shapes->GetShapeImage(id, step);
-}
-
-void DovizIdedImpl::RemoveShapeImage(const ShapeInfo& shape)
-{
-    m_shapes->RemoveShapeImage(shape);
-}
-
-DocumentFrameInfo DovizIdedImpl::GetFrameInfoAt(int step) const
-{
-    return GetFrameInfo(step);
-}
-
-IDovizIdedShape::ShapeFrames DovizIdedImpl::RenderFrames(std::vector<SP<Proc::IDataVideo>>& frames,
-                                                         const IEffectSettings::Ptr& settings,
-                                                         bool withShapes)
-{
-    return m_shapes->RenderFrames(frames, settings, withShapes);
-}
-
-void DovizIdedImpl::ApplyShapeRenderer(const IShapeRenderer& renderer)
-{
-    m_shapes->ApplyShapeRenderer(renderer);
-}
-
-void DovizIdedImpl::PutCustomFrame(const CustomFrameSettings& settings, const std::vector<ShapeInfo>& shapes)
-{
-    m_shapes->PutCustomFrame(settings, shapes);
-}
-
-int DovizIdedImpl::GetCustomFrameIndex(const std::string& name) const
-{
-    return m_shapes->GetCustomFrameIndex(name);
-}
-
-void DovizIdedImpl::ReturnToPosition(const ResetPackageRequest& request)
-{
-    m_editor->ReturnTo(request);
-}
-
-void DovizIdedImpl::SetDrawable(IDrawable* drawable)
-{
-    m_shapes->SetDrawable(drawable);
-}
-
-void DovizIdedImpl::ReleaseDrawable(IDrawable* drawable)
-{
-    m_shapes->ReleaseDrawable(drawable);
-}
-
-bool DovizIdedImpl::IsShownFrameToFlatten() const
-{
-    return m_shapes->IsShownFrameToFlatten();
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetFrameToFlatten() const
-{
-    return m_shapes->GetFrameToFlatten();
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::GetFlattenedFrame()
-{
-    return m_shapes->Flatten(true);
-}
-
-SP<Proc::IDataVideo> DovizIdedImpl::FlattenedFrame()
-{
-    return m_shapes->Flatten(false);
-}
-
 // Events
-
-void DovizIdedImpl::RegisterCoreEventHandler(ICoreEventHandler* handler)
-{
-    m_coreEvents.RegisterEventHandler(handler);
-}
-
-void DovizIdedImpl::UnregisterCoreEventHandler(ICoreEventHandler* handler)
-{
-    m_coreEvents.UnregisterEventHandler(handler);
-}
 
 void DovizIdedImpl::RegisterDrawerEventHandler(IDrawerEventHandler* handler)
 {
-    if (handler == nullptr)
-        return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_drawerEvents.RegisterEventHandler(handler);
-    if (!m_openAnnounced) {
-        m_openAnnounced = true;
-        const auto frame = [](std::int32_t kind) {
-            IDrawerEventHandler::DrawerEventFrame event = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
-            event.kind = kind;
-            return event;
-        };
-        const IDrawerEventHandler::DrawerEventFrame opened = frame(IDrawerEventHandler::FrameRefresh);
-        const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
-        Post([opened](IDrawerEventHandler& handlers) { handlers.HandleFrame(opened); });
-        Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
-    }
+    m_events.RegisterDrawerEventHandler(handler);
 }
 
-void DovizIdedImpl::UnregisterDrawerEventHandler(IDrawerEventHandler* handler)
-{
-    m_drawerEvents.UnregisterEventHandler(handler);
-}
-
-void DovizIdedImpl::Post(const std::function<void(IDrawerEventHandler&)>& delivery)
-{
-    m_events.Post([this, delivery] { delivery(m_drawerEvents); });
-}
-
-void DovizIdedImpl::FlushEvents()
-{
-    m_events.Flush();
-}
-
-void DovizIdedImpl::PostWait(bool busy)
-{
-    m_events.Post([this, busy] { m_coreEvents.Wait(busy); });
-}
-
-void DovizIdedImpl::TrackPackage(const StatisticSettings& statistics)
-{
-    m_tracker->TrackPackage(statistics);
-}
-
-void DovizIdedImpl::ApplyPainted(const EffectsSettings& settings, const SettingsCore* frameSettings,
-                                 const PaintedStep* paint)
-{
-    m_editor->Apply(settings, frameSettings, paint);
-}
+// IDocumentCore
 
 MaskInfo::MaskInfoEx DovizIdedImpl::SelectionRecordOf(int index) const
 {
@@ -1066,18 +385,9 @@ void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
     m_preparedSelection = record;
 }
 
-void DovizIdedImpl::CompleteStep(HistoryStep& step, std::int32_t kind)
-{
-    m_shapes->CompleteStep(step, kind);
-}
-
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
-    IDrawerEventHandler::DrawerEventFrame frame = ZELBOR_DRAWER_EVENT(DrawerEventFrame);
-    frame.kind = kind;
-    const IDrawerEventHandler::DrawerEventUndo undo = ZELBOR_DRAWER_EVENT(DrawerEventUndo);
-    Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-    Post([undo](IDrawerEventHandler& handlers) { handlers.HandleUndo(undo); });
+    m_events.PostFrame(kind);
     QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
     m_shapes->OnFrameQueued(kind);
@@ -1087,8 +397,7 @@ void DovizIdedImpl::QueueChangeToSave(bool wasSaved)
 {
     if (IsSavedLocked() == wasSaved)
         return;
-    const IDrawerEventHandler::DrawerEventChangeToSave change = ZELBOR_DRAWER_EVENT(DrawerEventChangeToSave);
-    Post([change](IDrawerEventHandler& handlers) { handlers.HandleChangeToSave(change); });
+    m_events.PostChangeToSave();
 }
 
 void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, bool wasSaved)
@@ -1097,35 +406,9 @@ void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, boo
     if (tool != IToolsId::NoTool && !crossed.tool.GetPreserveToolIdOnUndo() &&
         tool != m_tool.GetCurrentToolID()) {
         m_tool.SetCurrentTool(tool);
-        IDrawerEventHandler::DrawerEventToolIdChange change = ZELBOR_DRAWER_EVENT(DrawerEventToolIdChange);
-        change.toolId = tool;
-        Post([change](IDrawerEventHandler& handlers) { handlers.HandleToolIdChange(change); });
+        m_events.PostToolIdChange(tool);
     }
     QueueFrame(kind, wasSaved);
-}
-
-void DovizIdedImpl::PostThrow(const boost::exception_ptr& error, const std::string& eventName)
-{
-    LOG(WARNING) << "Document error: " << DescribeException(error);
-    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
-    m_events.Post([this, event] { m_coreEvents.Throw(event); });
-}
-
-void DovizIdedImpl::PostSaved(const ICoreEventHandler::SavedEvent& event)
-{
-    m_events.Post([this, event] { m_coreEvents.Saved(event); });
-}
-
-void DovizIdedImpl::ThrowNow(const boost::exception_ptr& error, const std::string& eventName)
-{
-    LOG(WARNING) << "Document error: " << DescribeException(error);
-    const ICoreEventHandler::ThrowEvent event(error, eventName, {});
-    m_events.DeliverNow([this, &event] { m_coreEvents.Throw(event); });
-}
-
-void DovizIdedImpl::PostCurrentError()
-{
-    PostThrow(CurrentError());
 }
 
 void DovizIdedImpl::MarkSaved()
@@ -1134,11 +417,6 @@ void DovizIdedImpl::MarkSaved()
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(m_history.At(m_history.Current()).id);
     QueueChangeToSave(wasSaved);
-}
-
-bool DovizIdedImpl::IsSavedLocked() const
-{
-    return m_io->GetSavedStep() == m_history.At(m_history.Current()).id;
 }
 
 }  // namespace DovizIded

@@ -1,5 +1,7 @@
 #include <TirvaneDrawingTools/SceneItems/ShapeGroupBase.h>
 
+#include "SceneItems/EdgeCling.h"
+
 #include <TirvaneDrawingTools/SceneItems/IShapeProvider.h>
 #include <TirvaneDrawingTools/SceneItems/ITransformProvider.h>
 
@@ -29,6 +31,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -546,65 +549,12 @@ void ShapeGroupBase::ClingToEdge(const QRectF& before)
         if (const IShapeProvider* shapeProvider = provider->GetShapeProvider())
             margins = shapeProvider->GetRectAdjustment();
     }
-    const QRectF sceneRect = scene()->sceneRect();
-    const double sceneWidth = sceneRect.width();
-    const double sceneHeight = sceneRect.height();
-    const double tx = std::lround(0.02 * sceneWidth);
-    const double ty = std::lround(0.02 * sceneHeight);
-
-    const auto grow = [&margins](const QRectF& rect) {
-        return QRectF(rect.x() - margins.left, rect.y() - margins.top,
-                      rect.width() + margins.left + margins.right,
-                      rect.height() + margins.top + margins.bottom);
-    };
-    const QRectF now = grow(SceneBounds());
-    const QRectF previous = grow(before);
-
-    struct Side
-    {
-        double now;
-        double before;
-        bool Qualifies(double threshold) const
-        {
-            return std::fabs(now) < threshold && std::fabs(now) < std::fabs(before);
-        }
-    };
-    const Side top{now.y(), previous.y()};
-    const Side bottom{sceneHeight - (now.y() + now.height()),
-                      sceneHeight - (previous.y() + previous.height())};
-    const Side left{now.x(), previous.x()};
-    const Side right{sceneWidth - (now.x() + now.width()), sceneWidth - (previous.x() + previous.width())};
-
-    const auto snapVertical = [&](double threshold) {
-        if (top.Qualifies(threshold)) {
-            moveBy(0, -top.now);
-            return true;
-        }
-        if (bottom.Qualifies(threshold)) {
-            moveBy(0, bottom.now);
-            return true;
-        }
-        return false;
-    };
-    const auto snapHorizontal = [&](double threshold) {
-        if (left.Qualifies(threshold)) {
-            moveBy(-left.now, 0);
-            return true;
-        }
-        if (right.Qualifies(threshold)) {
-            moveBy(right.now, 0);
-            return true;
-        }
-        return false;
-    };
-
-    if (snapVertical(ty)) {
-        snapHorizontal(2 * tx);
-    } else {
-        if (!snapHorizontal(tx))
-            return;
-        snapVertical(2 * ty);
-    }
+    const QRectF now = EdgeCling::Grown(SceneBounds(), margins);
+    const QRectF previous = EdgeCling::Grown(before, margins);
+    const std::optional<QPointF> offset = EdgeCling::Offset(scene()->sceneRect(), previous, now);
+    if (!offset)
+        return;
+    moveBy(offset->x(), offset->y());
     if (view)
         magnet->Magnetize(view->mapFromScene(now.center()) - view->mapFromScene(previous.center()));
 }
