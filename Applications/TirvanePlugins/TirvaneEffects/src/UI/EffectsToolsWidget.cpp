@@ -10,6 +10,7 @@
 #include <TirvaneEffects/UI/Ui_EffectsToolsWidget.h>
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
+#include <TirvaneUtil/UI/Gallery/WheelStepFilter.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -32,7 +33,6 @@
 #include <QAbstractSlider>
 #include <QEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <glog/logging.h>
 
@@ -44,26 +44,6 @@ namespace {
 const std::string CONFIG_FILENAME = "Filters-utf8-rudid.json";
 const std::string RESOURCE_SUBFOLDER = "TirvaneEffects";
 constexpr int WHEEL_STEP = 35;
-
-// Scrolls the tile view by a fixed step per wheel event.
-class WheelFilter : public QObject
-{
-public:
-    explicit WheelFilter(QAbstractSlider* scrollBar) : QObject(scrollBar), m_scrollBar(scrollBar) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int step = wheel->angleDelta().y() < 0 ? WHEEL_STEP : -WHEEL_STEP;
-        m_scrollBar->setSliderPosition(m_scrollBar->sliderPosition() + step);
-        return true;
-    }
-
-private:
-    QAbstractSlider* m_scrollBar;
-};
 
 // The favourites key: the panel's class name.
 std::string FavouritesKey()
@@ -104,7 +84,7 @@ EffectsToolsWidget::EffectsToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
             &EffectsToolsWidget::OnActivateGroup);
     Util::RemoveMacFocusBorder(m_ui->effectsView);
     m_ui->effectsView->viewport()->installEventFilter(
-        new WheelFilter(m_ui->effectsView->verticalScrollBar()));
+        new WheelStepFilter(m_ui->effectsView->verticalScrollBar(), WHEEL_STEP));
 
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::ACTIVATE_TOOL_WIDGET, this,
                                              SLOT(OnCurrentToolsChanged(int)), false);

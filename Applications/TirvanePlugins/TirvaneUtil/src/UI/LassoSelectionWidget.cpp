@@ -3,7 +3,9 @@
 #include <TirvanePluginsInt/PaintTools.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
 
+#include <QString>
 #include <QToolButton>
+#include <QVariant>
 
 #include <map>
 #include <string>

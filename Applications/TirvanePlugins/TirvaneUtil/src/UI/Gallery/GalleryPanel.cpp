@@ -1,4 +1,5 @@
 #include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
+#include <TirvaneUtil/UI/Gallery/WheelStepFilter.h>
 
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/Helpers.h>
@@ -18,7 +19,6 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QWheelEvent>
 
 #include <boost/throw_exception.hpp>
 
@@ -33,27 +33,6 @@ namespace {
 const std::string LAST_PRESET_SETTINGS = "LastSettingsPreset";
 constexpr Qt::MatchFlags MATCH_FLAGS = Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchWrap;
 
-// Scrolls the gallery by a fixed step per wheel event, whatever the wheel's delta or direction.
-class WheelFilter : public QObject
-{
-public:
-    WheelFilter(QScrollBar* scrollBar, int step) : QObject(scrollBar), m_scrollBar(scrollBar), m_step(step) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int step = wheel->angleDelta().y() < 0 ? m_step : -m_step;
-        m_scrollBar->setSliderPosition(m_scrollBar->sliderPosition() + step);
-        return true;
-    }
-
-private:
-    QScrollBar* m_scrollBar;
-    int m_step;
-};
-
 }  // namespace
 
 GalleryPanel::GalleryPanel(QWidget& panel, QListView& list, QStackedWidget& pages, QBoxLayout& settingsLayout,
@@ -65,7 +44,7 @@ GalleryPanel::GalleryPanel(QWidget& panel, QListView& list, QStackedWidget& page
     Util::RemoveMacFocusBorder(&list);
     list.setAttribute(Qt::WA_Hover);
     list.viewport()->setAttribute(Qt::WA_Hover);
-    auto* wheelFilter = new WheelFilter(list.verticalScrollBar(), wheelStep);
+    auto* wheelFilter = new WheelStepFilter(list.verticalScrollBar(), wheelStep);
     list.viewport()->installEventFilter(wheelFilter);
     list.verticalScrollBar()->installEventFilter(wheelFilter);
 }
