@@ -122,6 +122,13 @@ protected:
     {
         return WaitFor([&] { return DocumentPreset() == preset; });
     }
+    // The document holds the layout and its event has reached the tool, and with it the panel: the
+    // event comes later than the document holds the layout, and would otherwise meet the steps after.
+    bool WaitForShownLayout(const std::string& preset, std::size_t cells)
+    {
+        return WaitForPreset(preset) &&
+               WaitFor([&] { return VisibleCells() == cells && tool->GetCollageItem(); });
+    }
     // The collage gone and the photo back.
     bool WaitForThePhoto()
     {
@@ -160,7 +167,7 @@ TEST_F(CollagePanelTest, ALayoutIsPutInAndTakenOutByItsCell)
     EXPECT_TRUE(sent.back().first.IsSaved());
     EXPECT_EQ(sent.back().first.name, "TwoCells1");
     EXPECT_EQ(sent.back().first.id, -1);
-    ASSERT_TRUE(WaitForPreset("TwoCells1"));
+    ASSERT_TRUE(WaitForShownLayout("TwoCells1", 2));
     EXPECT_TRUE(ResetEnabled());
     EXPECT_EQ(SelectedPreset(), "TwoCells1");
 
@@ -247,7 +254,7 @@ TEST_F(CollagePanelTest, AppliedLayoutStaysInTheImageAndCanBeChosenAgain)
 TEST_F(CollagePanelTest, ShapeEventsMoveTheSelectionOnlyForTheCollage)
 {
     ClickLayout("TwoCells1");
-    ASSERT_TRUE(WaitForPreset("TwoCells1"));
+    ASSERT_TRUE(WaitForShownLayout("TwoCells1", 2));
     sent.clear();
 
     DovizIded::CollageInfo otherTool = FourCells();
