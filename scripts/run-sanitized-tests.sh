@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the project with sanitizers into a folder of its own and runs the tests there; any sanitizer
+# report fails the test that meets it, and the report stands in the test's output.
+#
+#   scripts/run-sanitized-tests.sh [address]   AddressSanitizer and UndefinedBehaviorSanitizer, every test
+#   scripts/run-sanitized-tests.sh thread      ThreadSanitizer, the tests of the libraries whose threads
+#                                              share documents and frames
+#
+# Extra arguments go to CTest (for example -R EditCore.PainterTest).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+mode="${1:-address}"
+[ $# -gt 0 ] && shift
+
+# The libraries ThreadSanitizer covers: the documents, frames and the processing runtime's threads.
+thread_libraries=(EditCore MediaCore MediaRuntime RuntimeFx RuntimeFxOps)
+
+case "$mode" in
+  address)
+    sanitized_build="${GLIMMORA_SANITIZED_BUILD_DIR:-$root/build-sanitized}"
+    flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    link_flags="-fsanitize=address,undefined"
+    targets=()
+    test_filter=()
+    # detect_leaks=0: leaks are looked for in the fuzz runs; the test suite checks reads and writes.
+    export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+    ;;
+  thread)
+    sanitized_build="${GLIMMORA_SANITIZED_BUILD_DIR:-$root/build-sanitized-thread}"
+    flags="-fsanitize=thread -fno-omit-frame-pointer"
+    link_flags="-fsanitize=thread"
+    targets=()
+    for library in "${thread_libraries[@]}"; do targets+=("${library}Tests"); done
+    test_filter=(-R "^($(IFS='|'; echo "${thread_libraries[*]}"))\\.")
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+    ;;
+  *)
+    echo "usage: $0 [address|thread] [ctest arguments...]" >&2
+    exit 2
+    ;;
+esac
+
+trap phase_summary EXIT
+phase install "$root/scripts/install-deps.sh"
+phase configure cmake -S "$root" -B "$sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLIMMORA_BUILD_BENCHMARKS=OFF -DGLIMMORA_BUILD_FUZZERS=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$link_flags"
+phase build cmake --build "$sanitized_build" ${targets[@]:+--target "${targets[@]}"}
+
+export QT_QPA_PLATFORM=offscreen
+phase tests ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)" "${test_filter[@]}" "$@"
