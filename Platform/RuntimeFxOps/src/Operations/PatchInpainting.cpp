@@ -25,6 +25,9 @@ constexpr int PATCH = 2 * PATCH_HALF + 1;
 constexpr double COARSEST_DEPTH = 4.0;
 constexpr int SMALLEST_SIDE = 4 * PATCH;
 
+// How far from its match a patch looks for a better one at the scales below the coarsest.
+constexpr int FINER_REACH = 8;
+
 // Radius of the Telea fill that starts the coarsest scale off.
 constexpr double START_RADIUS = 3.0;
 
@@ -135,6 +138,7 @@ public:
         }
         m_matches.assign(m_targets.size(), -1);
         m_costs.assign(m_targets.size(), std::numeric_limits<int>::max());
+        m_holeBox = cv::boundingRect(hole);
     }
 
     bool HasSources() const { return !m_sources.empty(); }
@@ -167,12 +171,11 @@ public:
     }
 
     // One sweep of the search: each patch tries its neighbours' matches moved along, then patches at
-    // random around its own match, nearer and nearer. Sweeps alternate in direction.
-    void Sweep(bool forward)
+    // random around its own match, from `reach` away nearer and nearer. Sweeps alternate in direction.
+    void Sweep(bool forward, int reach)
     {
         const int count = static_cast<int>(m_targets.size());
         const int step = forward ? 1 : -1;
-        const int reach = std::max(m_scale.image.cols, m_scale.image.rows);
         for (int i = 0; i < count; ++i) {
             const int t = forward ? i : count - 1 - i;
             const int centre = m_targets[static_cast<std::size_t>(t)];
@@ -212,9 +215,13 @@ public:
             std::nth_element(costs.begin(), at, costs.end());
             spread = std::max(1.0, static_cast<double>(*at) / area);
         }
-        const std::size_t pixels = m_targetAt.size();
-        std::vector<float> sums(pixels * static_cast<std::size_t>(channels), 0.0f);
-        std::vector<float> weights(pixels, 0.0f);
+        // Sums over the hole's box only.
+        const cv::Rect& box = m_holeBox;
+        const std::size_t pixels = static_cast<std::size_t>(box.area());
+        m_sums.assign(pixels * static_cast<std::size_t>(channels), 0.0f);
+        m_weights.assign(pixels, 0.0f);
+        std::vector<float>& sums = m_sums;
+        std::vector<float>& weights = m_weights;
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const double unlike = weighed ? m_costs[t] / area / (2.0 * spread) : 0.0;
             const float weight = static_cast<float>(std::exp(-std::min(unlike, 50.0)));
@@ -230,7 +237,8 @@ public:
                 for (int dx = -PATCH_HALF; dx <= PATCH_HALF; ++dx) {
                     if (role[x + dx] != HOLE_PIXEL)
                         continue;
-                    const std::size_t at = static_cast<std::size_t>((y + dy) * m_width + x + dx);
+                    const std::size_t at =
+                        static_cast<std::size_t>((y + dy - box.y) * box.width + x + dx - box.x);
                     weights[at] += weight;
                     const std::uint8_t* colour = from + (mx + dx) * channels;
                     for (int c = 0; c < channels; ++c)
@@ -239,11 +247,11 @@ public:
                 }
             }
         }
-        for (int y = 0; y < image.rows; ++y) {
+        for (int y = box.y; y < box.y + box.height; ++y) {
             const std::uint8_t* role = m_scale.role.ptr<std::uint8_t>(y);
             std::uint8_t* out = image.ptr<std::uint8_t>(y);
-            for (int x = 0; x < image.cols; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * m_width + x);
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                const std::size_t at = static_cast<std::size_t>((y - box.y) * box.width + x - box.x);
                 if (role[x] != HOLE_PIXEL || weights[at] <= 0.0f)
                     continue;
                 for (int c = 0; c < channels; ++c)
@@ -317,6 +325,10 @@ private:
     std::vector<int> m_targetAt;
     std::vector<int> m_matches;
     std::vector<int> m_costs;
+    cv::Rect m_holeBox;
+    // What the patches propose for each pixel of the hole's box, and their weights.
+    mutable std::vector<float> m_sums;
+    mutable std::vector<float> m_weights;
 };
 
 }  // namespace
@@ -343,10 +355,14 @@ int PatchFillReach(double depth)
 cv::Mat BroadHoles(const cv::Mat& mask)
 {
     const cv::Mat hole = mask != 0;
-    if (HoleDepth(hole) <= BROAD_HOLE_DEPTH)
+    if (cv::countNonZero(hole) == 0)
         return cv::Mat();
     cv::Mat distance;
     cv::distanceTransform(hole, distance, cv::DIST_L2, cv::DIST_MASK_3);
+    double deepest = 0.0;
+    cv::minMaxLoc(distance, nullptr, &deepest);
+    if (deepest <= BROAD_HOLE_DEPTH)
+        return cv::Mat();
     cv::Mat labels;
     const int count = cv::connectedComponents(hole, labels, 8, CV_32S);
     std::vector<std::uint8_t> broad(static_cast<std::size_t>(count), 0);
@@ -416,9 +432,12 @@ bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread
         field.Measure();
         const int rounds = level == coarsest ? 5 : (level == 0 ? 1 : 2);
         const int sweeps = level == coarsest ? 2 : 1;
+        // Below the coarsest scale the matches come from the scale above; they are only refined near by.
+        const int side = std::max(scale.image.cols, scale.image.rows);
+        const int reach = level == coarsest ? side : std::min(side, FINER_REACH);
         for (int round = 0; round < rounds; ++round) {
             for (int sweep = 0; sweep < sweeps; ++sweep)
-                field.Sweep((round * sweeps + sweep) % 2 == 0);
+                field.Sweep((round * sweeps + sweep) % 2 == 0, reach);
             field.Vote(scale.image, true);
             if (round + 1 < rounds)
                 field.Measure();
