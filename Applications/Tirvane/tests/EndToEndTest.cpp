@@ -3713,6 +3713,116 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 12u);
 }
 
+// A broad object erased from a striped photo (a yellow sun over vertical bands) is filled with the bands
+// carried on through it, not with streaks that meet in straight seams, and the saved photo has that fill.
+TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
+{
+    const QSize size(1200, 800);
+    const QPoint centre(600, 400);
+    const int sunRadius = 24;
+    const auto band = [](int x) { return (x / 8) % 2 ? qRgb(40, 90, 200) : qRgb(200, 60, 40); };
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int dx = x - centre.x();
+            const int dy = y - centre.y();
+            photo.setPixel(x, y, dx * dx + dy * dy <= sunRadius * sunRadius ? qRgb(250, 220, 30) : band(x));
+        }
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("sun.png"));
+    ASSERT_TRUE(photo.save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto eraseButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseObjectToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto shownPicture = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(*window);
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                              .convertToFormat(QImage::Format_RGB32)
+                        : QImage();
+    };
+    // How far the pixels of the sun's disc lie from the bands behind it, on average per channel, and
+    // whether any of them is still yellow.
+    struct Fill
+    {
+        double offBands = 255.0;
+        bool yellowLeft = true;
+    };
+    const auto fillOf = [&](const QImage& picture) {
+        Fill fill;
+        if (picture.size() != size)
+            return fill;
+        double sum = 0.0;
+        int count = 0;
+        fill.yellowLeft = false;
+        for (int y = centre.y() - sunRadius; y <= centre.y() + sunRadius; ++y)
+            for (int x = centre.x() - sunRadius; x <= centre.x() + sunRadius; ++x) {
+                const int dx = x - centre.x();
+                const int dy = y - centre.y();
+                if (dx * dx + dy * dy > sunRadius * sunRadius)
+                    continue;
+                const QRgb got = picture.pixel(x, y);
+                const QRgb want = band(x);
+                fill.yellowLeft =
+                    fill.yellowLeft || (qRed(got) > 220 && qGreen(got) > 190 && qBlue(got) < 80);
+                sum += std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) +
+                       std::abs(qBlue(got) - qBlue(want));
+                count += 3;
+            }
+        fill.offBands = sum / count;
+        return fill;
+    };
+
+    AddOpenTool(scenario, window, "objectErase", "object removal tool");
+    scenario.Add(
+        "the object removal panel shows the brush",
+        [&] {
+            QAbstractButton* brush = eraseButton("brushButton");
+            return brush && brush->isChecked();
+        },
+        [&] {
+            // Brush strokes across the sun, row by row, a little beyond it all round.
+            for (int row = -4; row <= 4; ++row) {
+                const double y = (centre.y() + row * 8.0) / size.height();
+                DragOverPhoto(view(), {(centre.x() - 40.0) / size.width(), y},
+                              {(centre.x() + 40.0) / size.width(), y});
+            }
+        });
+    scenario.Add(
+        "the sun is marked",
+        [&] {
+            QAbstractButton* start = eraseButton("startButton");
+            return start && start->isEnabled();
+        },
+        [&] { Click(eraseButton("startButton"), "Start Erasing"); });
+    scenario.Add(
+        "the sun is erased",
+        [&] {
+            return !fillOf(shownPicture()).yellowLeft && EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the erased photo is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), size);
+            const Fill fill = fillOf(saved);
+            EXPECT_FALSE(fill.yellowLeft);
+            // The bands go on through the hole: a smeared fill lies about 60 levels off them.
+            EXPECT_LE(fill.offBands, 20.0);
+            // Away from the marks the photo is as it was.
+            EXPECT_EQ(saved.copy(0, 0, 1200, 300), photo.copy(0, 0, 1200, 300));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 5u);
+}
+
 // Sends a new text on the text tool's channel, as the text panel's Add Text does.
 class TextAdder : public QObject
 {
