@@ -1,9 +1,10 @@
 // The undo panel over a real document: the hotkey actions, the drawer lock around an undo, the enabled
 // states following the engine, temporary frames and the redo switch, the menu types and the texts.
+#include <Testing/WorkspaceWindowDouble.h>
 #include "BusProbe.h"
 #include "WorkspaceControllerProviderTestSupport.h"
-#include <Testing/WorkspaceWindowDouble.h>
 
+#include <TirvaneUtil/UI/Sliders/ValidationSpinBox.h>
 #include <TirvaneUtil/UI/UndoWidget.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
@@ -19,6 +20,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,55 @@ TEST_F(UndoWidgetTest, TheHotkeyActionFlashesTheButtonThenUndoesOnceInsideTheLoc
     m_panel->OnRedoButtonClicked();
     EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
     EXPECT_EQ(m_lock.received.size(), 2u);
+}
+
+// The undo and redo keys reach the document wherever the focus is, a slider's number box after a value
+// was typed and entered too; only a field where text is typed keeps them for its own undo.
+TEST_F(UndoWidgetTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* number = new ValidationSpinBox(&window);
+    number->setRange(-100, 100);
+    auto* text = new QLineEdit(&window);
+    layout->addWidget(number);
+    layout->addWidget(text);
+    m_panel->setParent(&window);
+    layout->addWidget(m_panel.get());
+    // The fixture keeps the panel: it leaves the window before the window goes.
+    struct Unparent
+    {
+        QWidget* panel;
+        ~Unparent() { panel->setParent(nullptr); }
+    } unparent{m_panel.get()};
+    m_panel->UndoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_panel->RedoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    m_drawer->ApplyEffectsSettings(Vibrance(30), {});
+    m_drawer->ApplyEffectsSettings(Vibrance(60), {});
+    ASSERT_TRUE(Settled(true, false));
+    const int position = m_drawer->GetCurrentPosition();
+
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("-60"));
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_EQ(number->value(), -60);
+    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
+    ASSERT_TRUE(Settled(true, true));
+    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position; }));
+    ASSERT_TRUE(Settled(true, false));
+
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("abc"));
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->text(), QString());
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
 }
 
 TEST_F(UndoWidgetTest, TemporaryFramesAndTheRedoSwitchDisableRedoUntilTheEngineIsAskedAgain)

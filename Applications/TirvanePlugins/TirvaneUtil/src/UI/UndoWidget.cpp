@@ -2,6 +2,8 @@
 
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
 
+#include "UI/NumberBoxUndoKeys.h"
+
 #include <TirvanePluginsInt/IAppMenuProvider.h>
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IWorkspaceWindow.h>
@@ -69,6 +71,9 @@ UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
     ObjectsConnector::registerReceiver(ID::DISABLE_REDO, this, "1OnRedoDisable(bool)", false);
 
     ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()});
+    m_numberBoxKeys = new NumberBoxUndoKeys({m_undoAction, m_redoAction}, this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(m_numberBoxKeys);
     retranslate();
 }
 

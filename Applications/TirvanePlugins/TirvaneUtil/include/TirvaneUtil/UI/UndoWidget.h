@@ -88,6 +88,8 @@ private:
     SP<DovizIded::IDovizIdedUndoBase> m_engine;
     QPointer<QAction> m_undoAction;
     QPointer<QAction> m_redoAction;
+    // Keeps the undo and redo keys working while a number box has the focus.
+    QPointer<QObject> m_numberBoxKeys;
 };
 
 }  // namespace Tirvane
