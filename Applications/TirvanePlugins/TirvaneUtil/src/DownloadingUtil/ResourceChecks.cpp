@@ -8,6 +8,10 @@
 #include <FormatInfo/Config/BaseConfig.h>
 #include <FormatInfo/Serialization/ISerializer.h>
 
+#include <BaseRuntime/Exceptions/JsonException.h>
+
+#include <glog/logging.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +102,31 @@ bool IsPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+std::vector<QString> ListedConfigurations(const QString& listPath)
+{
+    std::vector<QString> names;
+    ResourceParser parser([&names](const SP<const RudidUtil::ISerializerCollection>& items) {
+        names.reserve(items->Count());
+        for (std::size_t index = 0; index < items->Count(); ++index)
+            names.push_back(QString::fromStdString(items->At(index)->ReadString("name", std::string())));
+    });
+    try {
+        RudidUtil::Config::BaseConfig().Parse(parser, std::string(), listPath.toStdString(), true);
+    } catch (const Core::JsonException&) {
+        LOG(WARNING) << "Cannot parse list.json config";
+    }
+
+    std::vector<QString> plain;
+    for (const QString& name : names) {
+        // A name from the server becomes a file name: only plain names are taken.
+        if (IsPlainName(name))
+            plain.push_back(name);
+        else
+            LOG(WARNING) << "list.json names an unusable configuration \"" << name.toStdString() << "\"";
+    }
+    return plain;
 }
 
 bool IsConfiguredCrc(const QString& hash)
