@@ -1,9 +1,10 @@
 // libFuzzer target: arbitrary bytes taken as the configurations that downloads bring, where the
 // downloader leaves them in the resource folder "configs": as the resource list (list.json, whose names
-// become the files fetched next) and as the configuration of a resource folder ("backgrounds.json", whose
-// items give the CRC each downloaded file is checked against). A list must give only plain names; a
-// configured CRC is read for the names the input lists and for a fixed one. A crash, an exception leaving
-// the readers or a sanitizer report is a fault.
+// become the files fetched next), as the configuration of a resource folder ("backgrounds.json", whose
+// items give the CRC each downloaded file is checked against) and as the status messages of the progress
+// dialog ("progress_bar_messages.json"). A list must give only plain names; a configured CRC is read for
+// the names the input lists and for a fixed one; the progress dialog takes a few messages. A crash, an
+// exception leaving the readers or a sanitizer report is a fault.
 //
 // Built with clang when GLIMMORA_BUILD_FUZZERS is on (CXX=clang++ cmake -DGLIMMORA_BUILD_FUZZERS=ON …);
 // its seed configurations are in fuzz/corpus/DownloadedConfigFuzz/, written by this very target when
@@ -12,6 +13,7 @@
 #include "DownloadingUtil/ResourceChecks.h"
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
+#include <TirvaneUtil/UI/ProgressBar/StatusMessageHelper.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Customization/CustomizationManager.h>
@@ -48,6 +50,9 @@ const char* const SEEDS[][2] = {
     {"ad_button.json",
      R"({"config": {"schemaVersion": 0, "items": [{"name": "banner", "hash": "0A0B0C0D", "revision": 3,)"
      R"( "show": "once", "text": {"en": "New", "de": "Neu"}, "tooltip": {"en": "What is new"}}]}})"},
+    {"progress_bar_messages.json",
+     R"({"config": {"schemaVersion": 1, "plugins": {"none": {"en_US": [{"text": "Working on your photo."},)"
+     R"( {"text": "Tip: press Ctrl+Z to undo."}]}, "objectErase": {"en_US": [{"text": "Filling the area."}]}}}})"},
     {"bare_items.json", R"({"items": [{"name": "a"}, {"name": "../b"}, {"name": ""}, {"name": 5}, 7]})"},
 };
 
@@ -134,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Environment& environment = TheEnvironment();
     const QString list = environment.configs + QStringLiteral("/list.json");
     const QString folderConfig = environment.configs + QStringLiteral("/backgrounds.json");
+    const QString messages = environment.configs + QLatin1Char('/') +
+                             StatusMessageHelper::APPDATA_CONFIG_NAME + StatusMessageHelper::EXT;
     Write(list, data, size);
     Write(folderConfig, data, size);
+    Write(messages, data, size);
     ResourceChecks::ResetHashCache();
     try {
         std::vector<QString> names = ResourceChecks::ListedConfigurations(list);
@@ -154,6 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 QStringLiteral(".jpg")) != hash)
                 __builtin_trap();
         }
+        StatusMessageHelper helper;
+        for (int i = 0; i < 3; ++i)
+            helper.GetMessage();
+        helper.Reset();
+        helper.GetMessage();
     } catch (const std::exception&) {
         __builtin_trap();
     }

@@ -1,6 +1,7 @@
 // Resource descriptions, the configuration parser and the CRC checks of the resource validator.
 #include "DownloadTestSupport.h"
 
+#include "DownloadingUtil/ResourceChecks.h"
 #include "DownloadingUtil/Validator.h"
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
@@ -97,6 +98,35 @@ TEST_F(ResourceParserTest, WithoutItemsThrowsAndDoesNotCallBack)
         EXPECT_EQ(*text, "Not all required nodes are found in config");
     }
     EXPECT_FALSE(called);
+}
+
+// The configurations a downloaded list names become file names: only plain names are taken, and a list
+// that is no configuration with items names none.
+TEST_F(ResourceParserTest, ListedConfigurationsAreThePlainNamesOfTheList)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain names in order", Config({{"b", "00000001"}, {"a", ""}}), {"b", "a"}},
+        {"names that leave the folder",
+         R"({"config": {"schemaVersion": 0, "items": [{"name": "../up"}, {"name": "a/b"}, {"name": "a\\b"},)"
+         R"( {"name": "."}, {"name": ".."}, {"name": ""}, {"name": "kept"}]}})",
+         {"kept"}},
+        {"items that are no objects", R"({"items": [7, "text", {"name": "kept"}, {"name": 5}]})", {"kept"}},
+        {"no items", R"({"config": {"schemaVersion": 0}})", {}},
+        {"no JSON", "{\"config\": ", {}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = m_folder.filePath(QStringLiteral("list.json"));
+        ASSERT_TRUE(WriteFile(path, c.text));
+        EXPECT_EQ(ResourceChecks::ListedConfigurations(path), c.expected);
+    }
 }
 
 // A requester that records its answers.

@@ -4,13 +4,8 @@
 
 #include <TirvaneUtil/DownloadingUtil/DownloadableResource.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
-#include <TirvaneUtil/DownloadingUtil/ResourceParser.h>
 
-#include <FormatInfo/Config/BaseConfig.h>
-#include <FormatInfo/Serialization/ISerializer.h>
 #include <PathHelper/ResourcePaths.h>
-
-#include <BaseRuntime/Exceptions/JsonException.h>
 
 #include <glog/logging.h>
 
