@@ -116,7 +116,9 @@ TEST_F(ResourceParserTest, ListedConfigurationsAreThePlainNamesOfTheList)
          R"({"config": {"schemaVersion": 0, "items": [{"name": "../up"}, {"name": "a/b"}, {"name": "a\\b"},)"
          R"( {"name": "."}, {"name": ".."}, {"name": ""}, {"name": "kept"}]}})",
          {"kept"}},
-        {"items that are no objects", R"({"items": [7, "text", {"name": "kept"}, {"name": 5}]})", {"kept"}},
+        {"items that are no objects",
+         R"({"items": [7, "text", {"name": "kept"}, {"name": 5}]})",
+         {"kept", "5"}},
         {"no items", R"({"config": {"schemaVersion": 0}})", {}},
         {"no JSON", "{\"config\": ", {}},
         {"empty", "", {}},
@@ -215,6 +217,35 @@ TEST_F(ResourceValidatorTest, ComparesTheCrcTextExactly)
             EXPECT_TRUE(
                 log.Has(google::GLOG_WARNING, "\"" + Library("model.dat").toStdString() + "\"" + c.log));
         }
+    }
+}
+
+// A configuration that lists a file twice gives the CRC of its first entry, the first time it is read and
+// every time after: the check right after a download and the later ones judge the file alike.
+TEST_F(ResourceValidatorTest, AFileListedTwiceHasTheCrcOfItsFirstEntryEveryTime)
+{
+    const QByteArray payload = "model bytes";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<QString, QString>> items;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"right, then wrong", {{"model", Crc(payload)}, {"model", "00000000"}}, Crc(payload)},
+        {"wrong, then right", {{"model", "00000000"}, {"model", Crc(payload)}}, "00000000"},
+        {"without a CRC, then with one", {{"model", ""}, {"model", Crc(payload)}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceChecks::ResetHashCache();
+        WriteLibrariesConfig(Config(c.items));
+        ASSERT_TRUE(WriteFile(Library("model.dat"), payload));
+        EXPECT_EQ(ResourceChecks::GetResourceHash(Library("model.dat")), c.expected);
+        EXPECT_EQ(ResourceChecks::GetResourceHash(Library("model.dat")), c.expected);
+        const bool valid = c.expected == Crc(payload);
+        EXPECT_EQ(Check(Library("model.dat")), valid);
+        EXPECT_EQ(Check(Library("model.dat")), valid);
     }
 }
 

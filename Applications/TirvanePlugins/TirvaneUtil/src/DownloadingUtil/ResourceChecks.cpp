@@ -76,12 +76,12 @@ QString GetResourceHash(const QString& path)
                               QString::fromStdString(item->ReadString("hash", std::string())));
         }
         std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (const auto& entry : read) {
-            const QString itemKey = folder + QDir::separator() + entry.first;
-            g_cache.emplace(itemKey, entry.second);
-            if (!entry.second.isEmpty() && itemKey == key)
-                answer = entry.second;
-        }
+        for (const auto& entry : read)
+            g_cache.emplace(folder + QDir::separator() + entry.first, entry.second);
+        // The value kept for the file: of a file listed twice, the first entry, as every later call answers.
+        const auto kept = g_cache.find(key);
+        if (kept != g_cache.end())
+            answer = kept->second;
     });
 
     RudidUtil::Config::BaseConfig loader;
