@@ -1,6 +1,7 @@
 // Resource descriptions, the configuration parser and the CRC checks of the resource validator.
 #include "DownloadTestSupport.h"
 
+#include "DownloadingUtil/ResourceChecks.h"
 #include "DownloadingUtil/Validator.h"
 
 #include <TirvaneUtil/DownloadingUtil/ConfigProviderManager.h>
@@ -99,6 +100,37 @@ TEST_F(ResourceParserTest, WithoutItemsThrowsAndDoesNotCallBack)
     EXPECT_FALSE(called);
 }
 
+// The configurations a downloaded list names become file names: only plain names are taken, and a list
+// that is no configuration with items names none.
+TEST_F(ResourceParserTest, ListedConfigurationsAreThePlainNamesOfTheList)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain names in order", Config({{"b", "00000001"}, {"a", ""}}), {"b", "a"}},
+        {"names that leave the folder",
+         R"({"config": {"schemaVersion": 0, "items": [{"name": "../up"}, {"name": "a/b"}, {"name": "a\\b"},)"
+         R"( {"name": "."}, {"name": ".."}, {"name": ""}, {"name": "kept"}]}})",
+         {"kept"}},
+        {"items that are no objects",
+         R"({"items": [7, "text", {"name": "kept"}, {"name": 5}]})",
+         {"kept", "5"}},
+        {"no items", R"({"config": {"schemaVersion": 0}})", {}},
+        {"no JSON", "{\"config\": ", {}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = m_folder.filePath(QStringLiteral("list.json"));
+        ASSERT_TRUE(WriteFile(path, c.text));
+        EXPECT_EQ(ResourceChecks::ListedConfigurations(path), c.expected);
+    }
+}
+
 // A requester that records its answers.
 class Requester : public IValidationRequester
 {
@@ -185,6 +217,35 @@ TEST_F(ResourceValidatorTest, ComparesTheCrcTextExactly)
             EXPECT_TRUE(
                 log.Has(google::GLOG_WARNING, "\"" + Library("model.dat").toStdString() + "\"" + c.log));
         }
+    }
+}
+
+// A configuration that lists a file twice gives the CRC of its first entry, the first time it is read and
+// every time after: the check right after a download and the later ones judge the file alike.
+TEST_F(ResourceValidatorTest, AFileListedTwiceHasTheCrcOfItsFirstEntryEveryTime)
+{
+    const QByteArray payload = "model bytes";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<QString, QString>> items;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"right, then wrong", {{"model", Crc(payload)}, {"model", "00000000"}}, Crc(payload)},
+        {"wrong, then right", {{"model", "00000000"}, {"model", Crc(payload)}}, "00000000"},
+        {"without a CRC, then with one", {{"model", ""}, {"model", Crc(payload)}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceChecks::ResetHashCache();
+        WriteLibrariesConfig(Config(c.items));
+        ASSERT_TRUE(WriteFile(Library("model.dat"), payload));
+        EXPECT_EQ(ResourceChecks::GetResourceHash(Library("model.dat")), c.expected);
+        EXPECT_EQ(ResourceChecks::GetResourceHash(Library("model.dat")), c.expected);
+        const bool valid = c.expected == Crc(payload);
+        EXPECT_EQ(Check(Library("model.dat")), valid);
+        EXPECT_EQ(Check(Library("model.dat")), valid);
     }
 }
 

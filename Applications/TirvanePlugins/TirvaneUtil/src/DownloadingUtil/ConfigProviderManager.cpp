@@ -4,13 +4,8 @@
 
 #include <TirvaneUtil/DownloadingUtil/DownloadableResource.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
-#include <TirvaneUtil/DownloadingUtil/ResourceParser.h>
 
-#include <FormatInfo/Config/BaseConfig.h>
-#include <FormatInfo/Serialization/ISerializer.h>
 #include <PathHelper/ResourcePaths.h>
-
-#include <BaseRuntime/Exceptions/JsonException.h>
 
 #include <glog/logging.h>
 
@@ -90,26 +85,8 @@ void OnListReady(Provider& provider, bool ready, const QString& path)
         provider.listPath = path;
     }
 
-    std::vector<QString> names;
-    ResourceParser parser([&names](const SP<const RudidUtil::ISerializerCollection>& items) {
-        names.reserve(items->Count());
-        for (std::size_t index = 0; index < items->Count(); ++index)
-            names.push_back(QString::fromStdString(items->At(index)->ReadString("name", std::string())));
-    });
-    try {
-        RudidUtil::Config::BaseConfig().Parse(parser, std::string(), path.toStdString(), true);
-    } catch (const Core::JsonException&) {
-        LOG(WARNING) << "Cannot parse list.json config";
-    }
-
-    for (const QString& name : names) {
-        // A name from the server becomes a file name: only plain names are taken.
-        if (!ResourceChecks::IsPlainName(name)) {
-            LOG(WARNING) << "list.json names an unusable configuration \"" << name.toStdString() << "\"";
-            continue;
-        }
+    for (const QString& name : ResourceChecks::ListedConfigurations(path))
         provider.configurations.emplace_back(name, std::make_unique<DownloadableResource>());
-    }
     {
         std::lock_guard<std::mutex> lock(provider.mutex);
         for (const auto& configuration : provider.configurations)

@@ -8,6 +8,10 @@
 #include <FormatInfo/Config/BaseConfig.h>
 #include <FormatInfo/Serialization/ISerializer.h>
 
+#include <BaseRuntime/Exceptions/JsonException.h>
+
+#include <glog/logging.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,12 +76,12 @@ QString GetResourceHash(const QString& path)
                               QString::fromStdString(item->ReadString("hash", std::string())));
         }
         std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (const auto& entry : read) {
-            const QString itemKey = folder + QDir::separator() + entry.first;
-            g_cache.emplace(itemKey, entry.second);
-            if (!entry.second.isEmpty() && itemKey == key)
-                answer = entry.second;
-        }
+        for (const auto& entry : read)
+            g_cache.emplace(folder + QDir::separator() + entry.first, entry.second);
+        // The value kept for the file: of a file listed twice, the first entry, as every later call answers.
+        const auto kept = g_cache.find(key);
+        if (kept != g_cache.end())
+            answer = kept->second;
     });
 
     RudidUtil::Config::BaseConfig loader;
@@ -98,6 +102,31 @@ bool IsPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+std::vector<QString> ListedConfigurations(const QString& listPath)
+{
+    std::vector<QString> names;
+    ResourceParser parser([&names](const SP<const RudidUtil::ISerializerCollection>& items) {
+        names.reserve(items->Count());
+        for (std::size_t index = 0; index < items->Count(); ++index)
+            names.push_back(QString::fromStdString(items->At(index)->ReadString("name", std::string())));
+    });
+    try {
+        RudidUtil::Config::BaseConfig().Parse(parser, std::string(), listPath.toStdString(), true);
+    } catch (const Core::JsonException&) {
+        LOG(WARNING) << "Cannot parse list.json config";
+    }
+
+    std::vector<QString> plain;
+    for (const QString& name : names) {
+        // A name from the server becomes a file name: only plain names are taken.
+        if (IsPlainName(name))
+            plain.push_back(name);
+        else
+            LOG(WARNING) << "list.json names an unusable configuration \"" << name.toStdString() << "\"";
+    }
+    return plain;
 }
 
 bool IsConfiguredCrc(const QString& hash)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -26,6 +27,10 @@ TIRVANEUTIL_EXPORT QString GetResourceHash(const QString& path);
 // Whether a name from a list, a server or a caller can name a file or folder inside a resource folder:
 // not empty, without separators, not "." or "..".
 TIRVANEUTIL_EXPORT bool IsPlainName(const QString& name);
+
+// The configurations a downloaded list (list.json) names, in its order: only plain names (IsPlainName) are
+// taken, the others are logged. Empty, with a warning, when the list is not a configuration with "items".
+TIRVANEUTIL_EXPORT std::vector<QString> ListedConfigurations(const QString& listPath);
 
 // Whether a configured text demands a check: neither empty nor EMPTY_HASH.
 TIRVANEUTIL_EXPORT bool IsConfiguredCrc(const QString& hash);
