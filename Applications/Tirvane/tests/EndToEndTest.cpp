@@ -55,6 +55,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -65,6 +66,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -4303,6 +4305,214 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// The document's collage record, empty without one.
+DovizIded::ShapeInfo CollageOf(MainWindow& window)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    if (!drawer)
+        return DovizIded::ShapeInfo();
+    const std::vector<DovizIded::ShapeInfo> collages = drawer->GetShapes(DovizIded::ShapeTypeCollage);
+    return collages.empty() ? DovizIded::ShapeInfo() : collages.front();
+}
+
+// The photo the shown cell of the index holds, null without one.
+QImage CellPhotoOf(MainWindow& window, std::uint32_t index)
+{
+    QGraphicsItem* item = CollageCellOf(window, index);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    if (!item || !drawer)
+        return QImage();
+    const SP<Proc::IDataVideo> photo =
+        drawer->GetShapeImage(dynamic_cast<IShapeGroup*>(item)->GetSettings().id, -1);
+    return photo ? Util::ImageUtils::FrameToImage(photo) : QImage();
+}
+
+// The collage layouts switched as a user does, in the gallery: photos placed in the cells stay in their
+// cells whatever layout follows (the test photo in the first, a dropped blue one in the second), cells of
+// a layout with more cells come empty, and a layout with fewer cells keeps the photos it has no cell for
+// until a layout with enough cells brings them back. The layout already chosen, clicked again, takes the
+// collage away and gives the photo back as it was opened; Undo brings the collage back with its photos.
+TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
+{
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    const auto layout = [&window] {
+        const DovizIded::ShapeInfo collage = CollageOf(*window);
+        return collage && collage->IsSaved() ? collage->name : std::string();
+    };
+    // Cells 0 and 1 hold the opened photo and the dropped one, the others of the layout are empty.
+    const auto photosKept = [&window](std::uint32_t cells) {
+        const QImage first = CellPhotoOf(*window, 0);
+        const QImage second = CellPhotoOf(*window, 1);
+        if (first.size() != QSize(3000, 2000) || second.size() != QSize(900, 600) ||
+            !NearColour(second.pixelColor(450, 300), QColor(30, 150, 220)))
+            return false;
+        for (std::uint32_t index = 2; index < cells; ++index) {
+            if (!CollageCellOf(*window, index) || CellHasPhoto(*window, index))
+                return false;
+        }
+        return !CollageCellOf(*window, cells);
+    };
+    const auto state = [&window, layout] {
+        std::string text = "layout \"" + layout() + "\", cells";
+        for (std::uint32_t index = 0; index < 4; ++index) {
+            const QImage photo = CellPhotoOf(*window, index);
+            text += " " + std::to_string(index) + (CollageCellOf(*window, index) ? ":shown " : ":hidden ") +
+                    std::to_string(photo.width()) + "x" + std::to_string(photo.height());
+        }
+        return text + ", image " + std::to_string(ImageSizeOf(*window).width()) + "x" +
+               std::to_string(ImageSizeOf(*window).height());
+    };
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0);
+        },
+        [&window, droppedPath, dropped] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(dropped);
+            ASSERT_TRUE(photo.save(droppedPath));
+            DropPhotoFile(CollageCellOf(*window, 1), droppedPath);
+        });
+    struct Switch
+    {
+        const char* preset;
+        std::uint32_t cells;
+    };
+    // Four cells, three in a three-by-three grid, two again, then one of four with another grid.
+    const Switch switches[] = {{"FourCells1", 4}, {"ThreeCells3", 3}, {"TwoCells2", 2}, {"FourCells2", 4}};
+    std::string shown = "TwoCells1";
+    std::uint32_t cells = 2;
+    for (const Switch& next : switches) {
+        scenario.Add(
+            "the photos in the cells of " + shown,
+            [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
+            [panel, preset = next.preset] { ClickGalleryCell(panel(), QString::fromLatin1(preset)); }, state);
+        shown = next.preset;
+        cells = next.cells;
+    }
+    scenario.Add(
+        "the photos in the cells of " + shown,
+        [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
+        [panel, shown] { ClickGalleryCell(panel(), QString::fromStdString(shown)); }, state);
+    scenario.Add(
+        "the chosen layout clicked again gives the opened photo back",
+        [&window, layout] {
+            return layout().empty() && ImageSizeOf(*window) == QSize(3000, 2000) &&
+                   !CollageCellOf(*window, 0) && EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&window] { Undo(*window); }, state);
+    scenario.Add(
+        "Undo brings the collage back with its photos",
+        [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
+        [] { QCoreApplication::exit(0); }, state);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// A film-strip thumbnail dragged onto a collage cell: the press and the drag open nothing, and the file the
+// drag carries, dropped on the empty second cell, goes into that cell; the collage stays the document.
+TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)
+{
+    const QColor strip(200, 60, 40);
+    const QString stripPath = QDir(QDir::homePath()).filePath(QStringLiteral("strip.png"));
+    {
+        QImage photo(600, 900, QImage::Format_RGB32);
+        photo.fill(strip);
+        ASSERT_TRUE(photo.save(stripPath));
+    }
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    // The strip's list, once it shows its thumbnails, and the row of the file.
+    const auto list = [&window] {
+        auto* view = window->findChild<QListView*>(QStringLiteral("previewView"));
+        return view && view->isVisible() && view->model() && view->model()->rowCount() >= 2 ? view : nullptr;
+    };
+    const auto rowOf = [](QListView* view, const QString& path) {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            if (QFileInfo(index.data(Qt::UserRole).toString()) == QFileInfo(path))
+                return index;
+        }
+        return QModelIndex();
+    };
+    bool dragged = false;
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell and the strip lists the other photo",
+        [&window, list, rowOf, stripPath] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0) && list() && rowOf(list(), stripPath).isValid();
+        },
+        [&window, list, rowOf, stripPath, &dragged] {
+            QListView* view = list();
+            view->scrollTo(rowOf(view, stripPath));
+            view->doItemsLayout();
+            QWidget* viewport = view->viewport();
+            const QPoint from = view->visualRect(rowOf(view, stripPath)).center();
+            const QPoint to = from + QPoint(0, -3 * QApplication::startDragDistance());
+            const auto send = [viewport](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(viewport, &event);
+            };
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            send(QEvent::MouseMove, to, Qt::LeftButton);
+            // The drag has run (the platform here ends it at once); its data is what a drop delivers.
+            auto* drag = viewport->findChild<QDrag*>();
+            ASSERT_NE(drag, nullptr);
+            ASSERT_NE(drag->mimeData(), nullptr);
+            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            QGraphicsItem* cell = CollageCellOf(*window, 1);
+            QGraphicsSceneDragDropEvent enter(QEvent::GraphicsSceneDragEnter);
+            enter.setMimeData(drag->mimeData());
+            enter.setPossibleActions(Qt::CopyAction);
+            enter.setProposedAction(Qt::CopyAction);
+            cell->scene()->sendEvent(cell, &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+            drop.setMimeData(drag->mimeData());
+            drop.setPossibleActions(Qt::CopyAction);
+            drop.setProposedAction(Qt::CopyAction);
+            drop.setPos(cell->boundingRect().center());
+            cell->scene()->sendEvent(cell, &drop);
+            dragged = true;
+        });
+    scenario.Add(
+        "the dragged photo is in the second cell of the collage",
+        [&window, &dragged, strip] {
+            const QImage photo = CellPhotoOf(*window, 1);
+            return dragged && photo.size() == QSize(600, 900) &&
+                   NearColour(photo.pixelColor(300, 450), strip);
+        },
+        [&window, stripPath] {
+            // Nothing else was opened: the document is the photo's, its collage in place.
+            EXPECT_TRUE(CollageOf(*window) && CollageOf(*window)->IsSaved());
+            EXPECT_EQ(QFileInfo(window->GetWorkspaceController(false)->GetFileName()).fileName(),
+                      QStringLiteral("photo.jpg"));
+            EXPECT_TRUE(CellHasPhoto(*window, 0));
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 4u);
 }
 
 // The copy-and-paste tool as a new user drives it: the tool's button, a rectangle dragged inside the top

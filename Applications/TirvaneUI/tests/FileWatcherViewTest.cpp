@@ -5,10 +5,14 @@
 #include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
 
 #include <QAction>
+#include <QDrag>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -140,6 +144,59 @@ TEST_F(FileWatcherViewTest, ClickOpensTheFileClickedEvenWhenTheListChangesBefore
     const Log log = bus.Take();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "open b.png");
+}
+
+// A press on a thumbnail that moves the drag distance drags the file out of the band (to a collage cell, a
+// folder) and opens nothing; a press that moves less is still a click and opens the file at the release.
+TEST_F(FileWatcherViewTest, DraggingAThumbnailCarriesItsFileAndOpensNothing)
+{
+    struct Case
+    {
+        const char* what;
+        int travel;  // from the drag distance
+        bool dragged;
+        Log opened;
+    };
+    const std::vector<Case> cases{
+        {"a trembling click", -1, false, {"fallback 3 @0 step 1", "open b.png"}},
+        {"a drag", 0, true, {}},
+        {"a long drag", 40, true, {}},
+    };
+    const std::vector<QString> photos = MakePhotos({"a.png", "b.png", "c.png"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(photos[0]);
+        bus.Take();
+        QWidget* viewport = List()->viewport();
+        delete viewport->findChild<QDrag*>();
+        const QPoint from = RowCentre(1);
+        const QPoint to = from + QPoint(QApplication::startDragDistance() + c.travel, 0);
+        const auto send = [viewport](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        // Nothing opens while the button is down.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bus.Take(), Log{});
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        auto* drag = viewport->findChild<QDrag*>();
+        ASSERT_EQ(drag != nullptr, c.dragged);
+        if (drag) {
+            ASSERT_NE(drag->mimeData(), nullptr);
+            EXPECT_EQ(drag->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(photos[1])});
+            EXPECT_FALSE(drag->pixmap().isNull());
+        }
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        // A click on the third thumbnail marks the end: what the gesture opened comes before it.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(2));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !bus.log.empty() && bus.log.back() == "open c.png"; }));
+        Log expected = c.opened;
+        expected.push_back("fallback 3 @0 step 1");
+        expected.push_back("open c.png");
+        EXPECT_EQ(bus.Take(), expected);
+        EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    }
 }
 
 TEST_F(FileWatcherViewTest, ButtonsStepWithTheFileBeyondAsFallback)

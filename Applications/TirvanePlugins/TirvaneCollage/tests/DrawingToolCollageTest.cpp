@@ -133,6 +133,65 @@ TEST_F(DrawingToolCollageTest, CellsAGridLacksHideAndComeBack)
     EXPECT_EQ(tool->GetImageItems().size(), 4u);
 }
 
+// Layouts chosen one after the other faster than the document reports them: once it has, every cell
+// lies in the outline of the last layout, a photo in its cell and the empty ones with their add button,
+// none left in the outline of a layout passed on the way.
+TEST_F(DrawingToolCollageTest, LayoutsChosenInQuickSuccessionLeaveEveryCellInTheLastOne)
+{
+    DovizIded::CollageInfo threeCells = TwoCellsLayout();
+    threeCells.name = "ThreeCells1";
+    threeCells.RenderingSettings().Cells = {{0, 1}, {2}, {3}};
+    threeCells.RenderingSettings().Items.resize(3);
+    struct Case
+    {
+        const char* what;
+        std::vector<DovizIded::CollageInfo> layouts;
+    };
+    const std::vector<Case> cases{
+        {"four cells, then three", {FourCells(), threeCells}},
+        {"four cells, two, then three", {FourCells(), TwoCellsLayout(), threeCells}},
+        {"three cells, then four", {threeCells, FourCells()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCollage(TwoCellsLayout());
+        PutPhoto(1, FlatFrame(300, 200, Qt::blue));
+        for (const DovizIded::CollageInfo& layout : c.layouts)
+            bus.setCollage(layout, true);
+        const DovizIded::CollageInfo& last = c.layouts.back();
+        const std::size_t cells = last.RenderingSettings().Cells.size();
+        const auto inPlace = [&] {
+            const CollageHelper& helper = tool->GetHelper();
+            if (!helper.HasSettings() || helper.GetSettingsTyped().name != last.name ||
+                VisibleCells() != cells)
+                return false;
+            for (CollageImageGroupItem* cell : tool->GetImageItems()) {
+                if (cell->isVisible() &&
+                    cell->boundingRect() != helper.GetCellShapes().at(cell->GetIndex()).boundingRect())
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(WaitFor(inPlace)) << "layout " << tool->GetHelper().GetSettingsTyped().name << ", "
+                                      << VisibleCells() << " cells shown";
+        EXPECT_TRUE(Cell(1)->GetPlacement().HasImage());
+        for (unsigned index = 2; index < cells; ++index) {
+            ASSERT_NE(Cell(index), nullptr) << index;
+            EXPECT_TRUE(Cell(index)->GetAddItem()->isVisible()) << index;
+        }
+        // Back to the photo for the next case.
+        bus.setCollage(
+            [] {
+                DovizIded::CollageInfo off = TwoCellsLayout();
+                off.SetSaved(false);
+                return off;
+            }(),
+            true);
+        ASSERT_TRUE(WaitFor(
+            [&] { return Drawer()->GetCustomFrameIndex(CanvasName()) == -1 && VisibleCells() == 0; }));
+    }
+}
+
 TEST_F(DrawingToolCollageTest, AColourChangeReachesTheCellsWithoutNewGeometry)
 {
     StartCollage(TwoCellsLayout());

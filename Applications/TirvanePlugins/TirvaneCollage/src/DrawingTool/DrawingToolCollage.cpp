@@ -223,6 +223,12 @@ void DrawingToolCollage::HandleChangeShapeItemInternal(const DrawerEventShapeIte
         }
         return;
     }
+    if (IsKind(*shape, DovizIded::ShapeTypeCollage) && shape->IsSaved()) {
+        // Cells whose records did not change with the layout hear of nothing else: a layout chosen while
+        // the document's events of an earlier one were still on their way would leave them (and cells
+        // made for that earlier one) in its outlines.
+        LayOutCells();
+    }
 
     switch (event.changeKind) {
         case DovizIded::IDrawerEventHandler::ShapeUndo:
@@ -251,6 +257,19 @@ void DrawingToolCollage::ShowCell(CollageImageGroupItem& cell) const
     }
     cell.SetCollageSettings(outlines[index],
                             Color::toQColor(impl->helper.GetSettingsTyped().RenderingSettings().Color));
+}
+
+void DrawingToolCollage::LayOutCells() const
+{
+    if (!impl->helper.HasSettings())
+        return;
+    for (CollageImageGroupItem* cell : impl->imageItems) {
+        // A cell its record hides stays hidden; the others show where the layout has a cell for them.
+        if (!cell->GetSettings().IsSaved())
+            continue;
+        cell->setVisible(true);
+        ShowCell(*cell);
+    }
 }
 
 bool DrawingToolCollage::UpdateHelper(const DovizIded::CollageInfo& info)

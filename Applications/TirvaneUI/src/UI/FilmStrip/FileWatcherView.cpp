@@ -22,20 +22,24 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCursor>
+#include <QDrag>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cstdint>
 
@@ -90,6 +94,13 @@ public:
     ModelFilePreview* model = nullptr;
     QMetaObject::Connection selectionConnection;
     std::function<void(const QItemSelection&, const QItemSelection&)> selectionHandler;
+    // A left press on a thumbnail: a click opens its file at the release, a drag carries the file out
+    // (onto a collage cell, for instance) and opens nothing.
+    bool pressed = false;
+    QPoint pressPoint;
+    QPersistentModelIndex pressIndex;
+    // The file the press chose, opened at the release unless the press became a drag.
+    std::string clickedPath;
     // The message box of a folder that cannot be shown stands over the program's window.
     Explorer explorer = [](const std::string&, const std::string& path) {
         ShowInFolder(QString::fromStdString(path), nullptr);
@@ -287,7 +298,35 @@ void FileWatcherView::OnSelectionChanged(const QItemSelection& selected, const Q
     });
     // The file is taken now: the list may change before the open runs.
     const std::string path = m_impl->watcher->GetFile(selected.indexes().first().row());
+    if (m_impl->pressed) {
+        // The mouse is still down: the gesture may yet turn into a drag of the thumbnail.
+        m_impl->clickedPath = path;
+        return;
+    }
     QTimer::singleShot(0, this, [this, path] { OpenClicked(path); });
+}
+
+void FileWatcherView::StartDrag(const QModelIndex& index)
+{
+    Impl& impl = *m_impl;
+    const QString file = impl.model->data(index, ModelFilePreview::PathRole).toString();
+    if (file.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file)});
+    QWidget* viewport = impl.previewView->viewport();
+    auto* drag = new QDrag(viewport);
+    drag->setMimeData(data);
+    const QSize size = impl.model->data(QModelIndex(), ModelFilePreview::PreviewSizeRole).toSize();
+    const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    if (!icon.isNull() && size.isValid()) {
+        const QPixmap pixmap = icon.pixmap(size, QIcon::Normal, QIcon::Off);
+        drag->setPixmap(pixmap);
+        drag->setHotSpot(QPoint(pixmap.width() / 2, pixmap.height() / 2));
+    }
+    // Copy only: the file stays where it is.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    drag->deleteLater();
 }
 
 void FileWatcherView::OpenClicked(const std::string& path)
@@ -374,9 +413,48 @@ void FileWatcherView::OnDelete(const std::string& path)
 
 bool FileWatcherView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-        return true;
+    Impl& impl = *m_impl;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return true;
+            impl.pressed = true;
+            impl.pressPoint = mouse->pos();
+            impl.pressIndex = impl.previewView->indexAt(mouse->pos());
+            impl.clickedPath.clear();
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!impl.pressed || !(mouse->buttons() & Qt::LeftButton))
+                break;
+            // While the button is down the list selects nothing more; far enough, the thumbnail is dragged.
+            if (impl.pressIndex.isValid() &&
+                (mouse->pos() - impl.pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+                const QModelIndex index = impl.pressIndex;
+                impl.pressed = false;
+                impl.pressIndex = QPersistentModelIndex();
+                impl.clickedPath.clear();
+                StartDrag(index);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !impl.pressed)
+                break;
+            impl.pressed = false;
+            impl.pressIndex = QPersistentModelIndex();
+            const std::string path = std::move(impl.clickedPath);
+            impl.clickedPath.clear();
+            if (!path.empty())
+                QTimer::singleShot(0, this, [this, path] { OpenClicked(path); });
+            break;
+        }
+        default:
+            break;
+    }
     return QFrame::eventFilter(watched, event);
 }
 

@@ -76,6 +76,8 @@ private:
     bool UpdateHelper(const DovizIded::CollageInfo& info);
     void Replay(std::int32_t kind);
     void ShowCell(CollageImageGroupItem& cell) const;
+    // Every cell the document shows takes its outline from the layout the helper holds now.
+    void LayOutCells() const;
     void SetCollage(const DovizIded::CollageInfo& collage);
     std::vector<DovizIded::ShapeInfo> CreateImagesInfo(const DovizIded::CollageInfo& collage) const;
     void CreateCustomFrameWithShape(const DovizIded::CollageInfo& collage, const QSize& size);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QItemSelection;
+class QModelIndex;
 class QListView;
 class QToolButton;
 
@@ -24,7 +25,8 @@ namespace Tirvane {
 class ModelFilePreview;
 
 // The band of thumbnails of the files the file watcher lists, with previous and next buttons at its ends.
-// A click on a thumbnail opens that file; the selection stays on the open document until the watcher
+// A click on a thumbnail opens that file (at the release); dragging a thumbnail carries its file as a file
+// URL to wherever it is dropped and opens nothing. The selection stays on the open document until the watcher
 // reports the new position. The context menu shows a file in the file manager or moves it to the trash.
 // The view talks to the rest of the window only over the bus. Its look (sizes, frame, placeholder images)
 // comes from the style sheet through the properties below, read once by Setup.
@@ -121,6 +123,8 @@ private:
     void Step(int direction);
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OpenClicked(const std::string& path);
+    // Drags the thumbnail's file out of the band as a file URL.
+    void StartDrag(const QModelIndex& index);
     bool IsOpenDocument(const std::string& path);
 
     int m_previewHeight = 64;
