@@ -317,6 +317,11 @@ TEST(RetouchEveryModeTest, ClicksAndStrokesOfEveryModeKeepThePhotosSizeAndFormat
                 if (gesture.to != gesture.from || mode.name != PaintTools::RETOUCH_BRUSH_FINGER) {
                     EXPECT_GT(drawer->GetStepCount(), steps) << name << ": the gesture painted";
                 }
+                // The glare click tones the shiny spot down where it clicks (its effect comes after the
+                // click's first point).
+                if (mode.name == PaintTools::RETOUCH_GLARE_REMOVE && gesture.to == gesture.from) {
+                    EXPECT_LT(drawer->GetColorAt(80, 60).g, 250) << name << ": the spot toned down";
+                }
                 const SP<Proc::IDataVideo> frame = drawer->GetCurrentFrame();
                 EXPECT_EQ(frame->GetPixelFormat(), format) << name;
                 EXPECT_EQ(frame->GetFrameInfo()->width, size.width) << name;
