@@ -3269,6 +3269,99 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     EXPECT_EQ(scenario.done.size(), 10u);
 }
 
+// A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item
+// changes no pixel and adds no step, the stroke after it is the item's only step and changes the photo
+// under it alone, and the saved photo is the original away from the stroke.
+TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrushedPixels)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
+    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto frame = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame()) : QImage();
+    };
+    // Away from a stroke along the row 500 between the columns 1350 and 1650.
+    const auto awayFromTheStroke = [](const QImage& image) {
+        return std::vector<QImage>{image.copy(0, 1000, 3000, 1000), image.copy(0, 0, 1000, 300),
+                                   image.copy(2000, 0, 1000, 1000)};
+    };
+    QImage original;
+    int start = -1;
+
+    AddOpenTool(scenario, window, "retouch", "retouch tool");
+    scenario.Add(
+        "the item list holds hair", [&] { return panelButton("hair") != nullptr; },
+        [&] { Click(panelButton("hair"), "hair"); });
+    scenario.Add(
+        "the hair page is open with its brush and swatches",
+        [&] {
+            QAbstractButton* brush = panelButton("retouch_hair_brush");
+            return brush && brush->isVisible() && brush->isChecked() && usable("RetouchColor3") &&
+                   drawer() != nullptr;
+        },
+        [&] {
+            original = frame();
+            ASSERT_EQ(original.size(), QSize(3000, 2000));
+            start = drawer()->GetCurrentPosition();
+            Click(panelButton("RetouchColor3"), "the dark red swatch");
+        });
+    scenario.Add(
+        "the swatch is chosen", [&] { return panelButton("RetouchColor3")->isChecked(); },
+        [&] {
+            DragOverThePhoto(view(), {1350, 500}, {1650, 500});
+        });
+    // The stroke's step names where it painted; whatever a swatch painted would have come before it.
+    scenario.Add(
+        "the stroke is a step",
+        [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document && !document->GetPaintRecord(-1).rect.IsEmpty() && usable("applyBtn");
+        },
+        [&] {
+            EXPECT_EQ(drawer()->GetCurrentPosition(), start + 1) << "the swatch added no step";
+            const QImage painted = frame();
+            const std::vector<QImage> paintedAway = awayFromTheStroke(painted);
+            const std::vector<QImage> originalAway = awayFromTheStroke(original);
+            for (size_t i = 0; i < paintedAway.size(); ++i)
+                EXPECT_TRUE(paintedAway[i] == originalAway[i])
+                    << "area " << i << " away from the stroke changed";
+            EXPECT_FALSE(NearColour(painted.pixelColor(1400, 500), colours[0])) << "the stroke recoloured";
+            Click(panelButton("applyBtn"), "Apply");
+        });
+    scenario.Add(
+        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the recoloured photo is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(3000, 2000));
+            EXPECT_FALSE(NearColour(saved.pixelColor(1400, 500), colours[0]));
+            const struct
+            {
+                QPoint at;
+                int colour;
+            } away[] = {{{300, 300}, 0},  {{2700, 300}, 1},  {{1000, 800}, 0},
+                        {{300, 1700}, 2}, {{2700, 1700}, 3}, {{1500, 1000}, 4}};
+            for (const auto& point : away) {
+                const QColor seen = saved.pixelColor(point.at);
+                EXPECT_TRUE(NearColour(seen, colours[point.colour]))
+                    << point.at.x() << ", " << point.at.y() << ": " << Describe(seen);
+            }
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in
 // lower case, words run together ("saveAs", "HandMode", "glareRemove") or joined by "_".
 bool LooksLikeAnIdentifier(const QString& text)

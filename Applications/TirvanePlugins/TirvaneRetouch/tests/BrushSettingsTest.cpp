@@ -1,7 +1,9 @@
-// The brush items on a real document: a stroke of an effect brush is one undoable step of the item, and
-// the blemish brush learns the new reset index after an apply.
+// The brush items on a real document: a stroke of an effect brush is one undoable step of the item, a
+// change of intensity or colour reaches only the next stroke, and the blemish brush learns the new reset
+// index after an apply.
 #include "PaintToolProbe.h"
 
+#include <TirvaneRetouch/Settings/ColorBrushSetting.h>
 #include <TirvaneRetouch/Settings/EffectBrushSetting.h>
 #include <TirvaneRetouch/Settings/NoIntensitySetting.h>
 #include <TirvaneRetouch/Stub.h>
@@ -14,13 +16,18 @@
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 
+#include <PictureParams/SettingsEffectReplaceChroma.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 
 #include <Testing/ToolPanelDocument.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -156,6 +163,104 @@ TEST_F(BrushSettingsTest, AnItemWithAnEraserHasChangesWhileItsBrushedAreaRemains
     Stroke();
     ASSERT_TRUE(m_document->Drawer()->GetPaintedAreas(areas));
     EXPECT_FALSE(skin->HasChanges());
+}
+
+// The intensity and the colour of the items that paint with a brush (effects and colours) reach the
+// brush alone: a choice paints nothing, before any stroke or after one, and the next stroke changes the
+// pixels under it and no other (a swatch used to paint the item's effect over the whole photo).
+TEST_F(BrushSettingsTest, IntensityAndColourOfABrushItemReachOnlyItsNextStroke)
+{
+    const Proc::Color darkRed(115, 1, 20);
+    const auto skin = [] {
+        Proc::SettingsEffectVibrance vibrance;
+        vibrance.SetStrength(100);
+        return SP<RetouchSetting>(
+            new EffectBrushSetting(Item(IRetouchNames::SKIN, PaintTools::RETOUCH_SKIN_SMOOTH_BRUSH),
+                                   {new DovizIded::VibranceSettings(vibrance)}));
+    };
+    const auto lipstick = [] {
+        IRetouchSetting::Initializer initializer =
+            Item(IRetouchNames::LIPSTICK, PaintTools::RETOUCH_LIPSTICK_BRUSH);
+        initializer.color = Proc::Color(251, 165, 160);
+        initializer.defaultColors = {Proc::Color(251, 165, 160), Proc::Color(115, 1, 20)};
+        return SP<RetouchSetting>(new ColorBrushSetting(std::move(initializer), true));
+    };
+    const auto effectsOf = [this] {
+        return dynamic_cast<const DovizIded::SettingsPainterEffectBlenderBase&>(
+                   *m_document->Drawer()->GetSettingsPainter())
+            .GetEffectsSettings();
+    };
+    const auto replacementColour = [&effectsOf] {
+        return dynamic_cast<const Proc::SettingsEffectReplaceChroma&>(
+                   effectsOf().GetEffects().at(0)->GetEffectSettingsRef())
+            .ReplacementColor;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<SP<RetouchSetting>()> make;
+        std::function<void(RetouchSetting&)> change;
+        // Whether the brush's painter carries the change.
+        std::function<bool(RetouchSetting&)> carried;
+    };
+    const Case cases[] = {
+        {"skin intensity", skin, [](RetouchSetting& item) { item.SetIntensity(20); },
+         [&effectsOf](RetouchSetting& item) {
+             return effectsOf().GetPackage().GetBlendValue() ==
+                    item.CreateEffectSettings().GetPackage().GetBlendValue();
+         }},
+        {"lipstick swatch", lipstick, [&](RetouchSetting& item) { item.SetColor(darkRed); },
+         [&](RetouchSetting&) { return replacementColour() == darkRed; }},
+        {"lipstick custom colour", lipstick,
+         [](RetouchSetting& item) { item.SetCustomColor(Proc::Color(10, 200, 30, 255)); },
+         [&](RetouchSetting&) { return replacementColour() == Proc::Color(10, 200, 30, 255); }},
+        {"lipstick intensity", lipstick, [](RetouchSetting& item) { item.SetIntensity(40); },
+         [&effectsOf](RetouchSetting& item) {
+             return effectsOf().GetPackage().GetBlendValue() ==
+                    item.CreateEffectSettings().GetPackage().GetBlendValue();
+         }},
+    };
+    const SP<DovizIded::IDovizIdedDrawer> drawer = m_document->Drawer();
+    const auto pixels = [&drawer] {
+        std::vector<Proc::Color> seen;
+        for (int y = 1; y < 80; y += 6) {
+            for (int x = 1; x < 120; x += 6)
+                seen.push_back(drawer->GetColorAt(x, y));
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        for (const bool strokeFirst : {false, true}) {
+            const std::string name = std::string(c.name) + (strokeFirst ? " after a stroke" : " first");
+            while (m_document->document->GetUndoEngine()->CanUndo())
+                m_document->document->GetUndoEngine()->Undo();
+            SP<RetouchSetting> item = c.make();
+            item->SetWorkspaceController(m_document->document);
+            Painter(*item, DovizIded::SettingsPainterEffectBlenderWithBrush::Create());
+            if (strokeFirst)
+                Stroke();
+            const std::vector<Proc::Color> before = pixels();
+            const Proc::Color farAway = drawer->GetColorAt(100, 70);
+            const Proc::Color underTheStroke = drawer->GetColorAt(30, 20);
+            const int position = drawer->GetCurrentPosition();
+
+            c.change(*item);
+            item->IntensityChangeEnd();
+            EXPECT_EQ(drawer->GetCurrentPosition(), position) << name << ": no step";
+            const std::vector<Proc::Color> after = pixels();
+            const auto changed = std::inner_product(before.begin(), before.end(), after.begin(), 0,
+                                                    std::plus<>(), std::not_equal_to<>());
+            EXPECT_EQ(changed, 0) << name << ": pixels changed";
+            EXPECT_TRUE(c.carried(*item)) << name;
+
+            Stroke();
+            EXPECT_EQ(drawer->GetCurrentPosition(), position + 1) << name;
+            EXPECT_EQ(drawer->GetColorAt(100, 70), farAway) << name << ": away from the stroke";
+            if (!strokeFirst) {
+                EXPECT_NE(drawer->GetColorAt(30, 20), underTheStroke) << name << ": under the stroke";
+            }
+        }
+    }
 }
 
 TEST_F(BrushSettingsTest, ApplyingTheBlemishItemGivesItsBrushTheNewResetIndex)

@@ -7,9 +7,11 @@
 #include <TirvaneRetouch/DrawingTool/DrawingToolColorBrush.h>
 #include <TirvaneRetouch/DrawingTool/DrawingToolGlareRemove.h>
 #include <TirvaneRetouch/DrawingTool/DrawingToolReshapeFinger.h>
+#include <TirvaneRetouch/RetouchPaintModes.h>
 #include <TirvaneRetouch/Settings/ColorBrushSetting.h>
 #include <TirvaneRetouch/Settings/ReshapeSetting.h>
 #include <TirvaneRetouch/Stub.h>
+#include <TirvaneRetouch/UI/RetouchList.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
@@ -19,6 +21,8 @@
 #include <EditCore/Painters/SettingsPainterEffectBlenderWithBrush.h>
 #include <EditCore/Painters/SettingsPainterEffectBrush.h>
 
+#include <MediaCore/Frames/IDataVideo.h>
+
 #include <PictureParams/SettingsEffectAutoEnhance.h>
 #include <PictureParams/SettingsEffectInpaint.h>
 #include <PictureParams/SettingsEffectReduceLocalLuma.h>
@@ -26,13 +30,18 @@
 
 #include <Testing/ToolPanelDocument.h>
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -216,6 +225,113 @@ TEST_F(RetouchDrawingToolsTest, TheFirstColourClickSamplesTheBaseColour)
     EXPECT_TRUE(Press(*brush, At(170, 130)));
     Release(*brush, At(170, 130));
     EXPECT_EQ(replacementOf().KeyColor, first) << "later clicks keep the base colour";
+}
+
+// A photo with a soft shading, a shiny spot and a darker patch; with an alpha channel or with three
+// colour bytes a pixel.
+QImage ShadedPhoto(bool alpha)
+{
+    QImage image(160, 120, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = 90 + (x + y) % 60;
+            const bool spot = (x - 80) * (x - 80) + (y - 60) * (y - 60) < 12 * 12;
+            const bool patch = x >= 100 && x < 110 && y >= 60 && y < 75;
+            image.setPixelColor(x, y,
+                                spot    ? QColor(250, 250, 245)
+                                : patch ? QColor(level / 3, level / 4, level / 5)
+                                        : QColor(level + 40, level, level - 30));
+        }
+    }
+    return image;
+}
+
+// Every paint mode of every retouch item, clicked and dragged over a photo with alpha and over one
+// without, as the panel sets it up: each click and each stroke is a step of the photo's size and format
+// (a glare click failed on a photo that was not in the effect's own format, and changed nothing). The face
+// modes need a face and are tried with one in their own tests.
+TEST(RetouchEveryModeTest, ClicksAndStrokesOfEveryModeKeepThePhotosSizeAndFormat)
+{
+    for (const bool alpha : {true, false}) {
+        Zelbor::Testing::ToolPanelDocument document(ShadedPhoto(alpha));
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document.Drawer();
+        QGraphicsScene scene;
+        scene.setSceneRect(0, 0, 160, 120);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(160, 120);
+        const auto at = [&view](int x, int y) { return view.mapFromScene(QPointF(x, y)); };
+        const auto mouse = [](QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            return QMouseEvent(type, point, button, buttons, Qt::NoModifier);
+        };
+
+        auto probe = std::make_shared<Testing::PaintToolProbe>();
+        RetouchList list;
+        list.Initialize(probe);
+        list.SetWorkspaceController(document.document);
+        SP<DovizIded::SettingsBrush> brush(new DovizIded::SettingsBrush());
+        brush->SetSize(20);
+        drawer->SetBrush(brush);
+
+        const SP<Proc::IDataVideo> opened = drawer->GetCurrentFrame();
+        const int format = opened->GetPixelFormat();
+        const Conf::FrameInfo size = *opened->GetFrameInfo();
+        std::set<std::string> tried;
+        for (const RetouchPaintModes::Mode& mode : RetouchPaintModes::Table()) {
+            if (mode.name == PaintTools::RETOUCH_EYE_WIDENING || mode.name == PaintTools::RETOUCH_FACE_SHAPE)
+                continue;
+            const auto registered = std::find_if(
+                probe->modes.begin(), probe->modes.end(),
+                [&mode](const Testing::PaintToolProbe::Mode& own) { return own.name == mode.name; });
+            ASSERT_NE(registered, probe->modes.end()) << mode.name;
+            const std::string name = mode.name + (alpha ? " with alpha" : " without alpha");
+            const SP<IDrawingTool> tool = mode.mode.drawingToolFactory(view, drawer);
+            const SP<DovizIded::ISettingsPainter> painter = mode.mode.settingsPainterFactory();
+            painter->SetCurrentTool(DovizIded::IToolsId::Retouch);
+            registered->painter(painter);
+            drawer->SetSettingsPainter(painter, nullptr);
+            tool->setActive(true);
+
+            // A click on the shiny spot, then a stroke across the patch.
+            const struct
+            {
+                QPoint from;
+                QPoint to;
+            } gestures[] = {{at(80, 60), at(80, 60)}, {at(95, 66), at(115, 70)}};
+            for (const auto& gesture : gestures) {
+                const unsigned steps = drawer->GetStepCount();
+                QMouseEvent press =
+                    mouse(QEvent::MouseButtonPress, gesture.from, Qt::LeftButton, Qt::LeftButton);
+                EXPECT_TRUE(tool->HandleMousePressEvent(&press)) << name;
+                if (gesture.to != gesture.from) {
+                    QMouseEvent move = mouse(QEvent::MouseMove, gesture.to, Qt::NoButton, Qt::LeftButton);
+                    tool->HandleMouseMoveEvent(&move);
+                }
+                QMouseEvent release =
+                    mouse(QEvent::MouseButtonRelease, gesture.to, Qt::LeftButton, Qt::NoButton);
+                tool->HandleMouseReleaseEvent(&release);
+                // The finger pushes along a drag only: its click is no step.
+                if (gesture.to != gesture.from || mode.name != PaintTools::RETOUCH_BRUSH_FINGER) {
+                    EXPECT_GT(drawer->GetStepCount(), steps) << name << ": the gesture painted";
+                }
+                // The glare click tones the shiny spot down where it clicks (its effect comes after the
+                // click's first point).
+                if (mode.name == PaintTools::RETOUCH_GLARE_REMOVE && gesture.to == gesture.from) {
+                    EXPECT_LT(drawer->GetColorAt(80, 60).g, 250) << name << ": the spot toned down";
+                }
+                const SP<Proc::IDataVideo> frame = drawer->GetCurrentFrame();
+                EXPECT_EQ(frame->GetPixelFormat(), format) << name;
+                EXPECT_EQ(frame->GetFrameInfo()->width, size.width) << name;
+                EXPECT_EQ(frame->GetFrameInfo()->height, size.height) << name;
+            }
+            tool->setActive(false);
+            tried.insert(mode.name);
+        }
+        EXPECT_EQ(tried.size(), 27u);
+    }
 }
 
 }  // namespace

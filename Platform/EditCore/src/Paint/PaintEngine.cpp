@@ -10,6 +10,7 @@
 #include "Paint/PreviewScale.h"
 #include "Paint/RunFinisher.h"
 #include "Paint/StrokeRaster.h"
+#include "Paint/Strokes/EffectBrushStroke.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
 #include "Paint/Strokes/PackageStroke.h"
@@ -784,6 +785,8 @@ void PaintEngine::PaintEffect(const EffectsSettings& settings, bool exact)
     }
     if (run.stroke->PaintsEffects() && !run.pointless) {
         // Effect brushes show their effects where they have painted; the next stroke point uses them.
+        if (auto* brush = dynamic_cast<EffectBrushStroke*>(run.stroke.get()))
+            brush->Repaint(*m_state);
         m_state->preview->Advance();
         return;
     }

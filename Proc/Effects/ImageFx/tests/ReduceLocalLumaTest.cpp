@@ -192,15 +192,77 @@ TEST(ReduceLocalLumaTest, AmountOnlyDecidesWhetherTheEffectRuns)
     SP<ITwoInputEffectVideo> effect = CreateReduceLocalLuma(Effects(), Frames());
     effect->SetSettings(SettingsEffectReduceLocalLuma(0, 0, 24, 24, 1.0));
     EXPECT_THROW(effect->Process(frame, Uniform(PIX_FMT_GRAY8, 12, 24, 255)), EffectException);
+}
 
-    // Other formats are worked on in an allowed one and stay in it.
-    const SP<IDataVideo> bgra = MakePacked(PIX_FMT_BGRA, 24, 24, [](std::uint32_t, std::uint32_t) {
-        return std::vector<int>{200, 210, 220, 255};
-    });
-    const SP<IDataVideo> converted = Reduce({0, 0, 24, 24, 1.0}, bgra, mask).frame;
-    const PixFmtDescription* description = PixFmtDescription::Find(converted->GetPixelFormat());
-    EXPECT_NE(description->flags & PixFmtDescription::FLAG_PLANAR_YUV, 0u);
-    EXPECT_EQ(PixelAt(*bgra, 3, 3), (std::vector<int>{200, 210, 220, 255}));
+// The editor's photos are packed BGRA or BGR: the effect gives them back in their own format and size
+// (the retouch glare click failed on a frame of another format), changes only the rectangle's pixels
+// under the mask and keeps their alpha.
+TEST(ReduceLocalLumaTest, PackedFramesKeepTheirFormatSizeAlphaAndEveryPixelOutside)
+{
+    struct Case
+    {
+        const char* name;
+        int format;
+        std::uint32_t width;
+        std::uint32_t height;
+        SettingsEffectReduceLocalLuma settings;
+    };
+    const Case cases[] = {
+        {"BGRA, odd size, rectangle inside", PIX_FMT_BGRA, 41, 31, {5, 7, 20, 15, 1.0}},
+        {"BGRA, rectangle over the bottom right", PIX_FMT_BGRA, 40, 30, {30, 21, 25, 25, 1.0}},
+        {"BGR, odd rectangle", PIX_FMT_BGR24, 40, 30, {3, 4, 21, 13, 1.0}},
+        {"BGR, rectangle over the top left", PIX_FMT_BGR24, 33, 27, {-8, -5, 20, 20, 1.0}},
+        {"RGBA, whole frame", PIX_FMT_RGBA, 24, 24, {0, 0, 24, 24, 1.0}},
+    };
+    for (const Case& c : cases) {
+        const bool alpha = PixFmtDescription::Find(c.format)->HasAlpha();
+        // A shiny spot on a mid grey; alpha varies so that a lost or rewritten alpha shows.
+        const auto picture = [&] {
+            return MakePacked(c.format, c.width, c.height, [&](std::uint32_t x, std::uint32_t y) {
+                const int level = (x / 4 + y / 4) % 2 == 0 ? 240 : 120;
+                std::vector<int> pixel{level, level - 10, level - 20};
+                if (alpha)
+                    pixel.push_back(static_cast<int>(100 + (x * 7 + y) % 150));
+                return pixel;
+            });
+        };
+        // The mask leaves its left column and top row at 0.
+        const SP<IDataVideo> mask = MakeFrame(
+            PIX_FMT_GRAY8, c.width, c.height,
+            [](int, std::uint32_t x, std::uint32_t y) { return x % 8 == 0 || y % 8 == 0 ? 0 : 255; });
+        const SP<IDataVideo> before = picture();
+        const SP<IDataVideo> input = picture();
+        const SP<IDataVideo> result = Reduce(c.settings, input, mask).frame;
+        EXPECT_EQ(AllSamples(*input), AllSamples(*before)) << c.name << ": the input is not written";
+        ASSERT_EQ(result->GetPixelFormat(), c.format) << c.name;
+        ASSERT_EQ(result->GetFrameInfo()->width, c.width) << c.name;
+        ASSERT_EQ(result->GetFrameInfo()->height, c.height) << c.name;
+
+        const auto inside = [&](std::uint32_t x, std::uint32_t y) {
+            const long long px = x;
+            const long long py = y;
+            return px >= c.settings.X && px < c.settings.X + c.settings.Width && py >= c.settings.Y &&
+                   py < c.settings.Y + c.settings.Height;
+        };
+        int changed = 0;
+        int outsideChanged = 0;
+        int alphaChanged = 0;
+        for (std::uint32_t y = 0; y < c.height; ++y) {
+            for (std::uint32_t x = 0; x < c.width; ++x) {
+                const std::vector<int> was = PixelAt(*before, x, y);
+                const std::vector<int> now = PixelAt(*result, x, y);
+                const bool free = inside(x, y) && *mask->GetPlane(0).GetOffsetPtr(x, y) != 0;
+                if (was == now)
+                    continue;
+                ++(free ? changed : outsideChanged);
+                if (alpha && was[3] != now[3])
+                    ++alphaChanged;
+            }
+        }
+        EXPECT_GT(changed, 0) << c.name << ": the spot under the mask is toned down";
+        EXPECT_EQ(outsideChanged, 0) << c.name << ": pixels outside the rectangle or the mask";
+        EXPECT_EQ(alphaChanged, 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ void RetouchSetting::SetIntensity(int intensity)
 void RetouchSetting::SetIntensityImpl(int intensity)
 {
     m_intensitySetting->SetValue(intensity);
+    if (PaintsWithBrushOnly()) {
+        // Painted over the whole picture, the item's effect would change every pixel before any brushing.
+        RefreshBrushPainter();
+        return;
+    }
     if (!m_paintingOpen) {
         const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
         drawer->PaintStart(Painter::MAX_POS, Painter::MAX_POS);
@@ -344,6 +349,30 @@ DovizIded::EffectsSettings RetouchSetting::CreateEffectSettingsImpl() const
 }
 
 void RetouchSetting::PaintReInit() const {}
+
+void RetouchSetting::RefreshBrushPainter()
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+    const SP<DovizIded::ISettingsPainter> current = drawer->GetSettingsPainter();
+    if (!current)
+        return;
+    const std::string mode = current->GetDrawingToolName();
+    if (std::none_of(m_paintModes.begin(), m_paintModes.end(),
+                     [&mode](const std::string& own) { return own == mode; }))
+        return;
+    const SP<DovizIded::ISettingsPainter> copy = current->Clone();
+    if (!dynamic_cast<DovizIded::SettingsPainterEffectBlenderBase*>(copy.get()))
+        return;
+    const bool blocked = blockSignals(true);
+    try {
+        SettingsProviderImpl(copy, mode);
+    } catch (...) {
+        blockSignals(blocked);
+        throw;
+    }
+    blockSignals(blocked);
+    drawer->SetSettingsPainter(copy, nullptr);
+}
 
 void RetouchSetting::UpdateResetIndex() const
 {

@@ -35,6 +35,20 @@ IStrokeStrategy::Patch EffectBrushStroke::Point(IStrokeContext& context, cv::Poi
     return StrokePatches::Make(canvas, changed);
 }
 
+void EffectBrushStroke::Repaint(IStrokeContext& context)
+{
+    StrokeRun& r = context.Run();
+    if (!r.canvas || r.painted.empty())
+        return;
+    const cv::Rect area = r.area & StrokePatches::ImageRect(*r.base);
+    if (area.empty())
+        return;
+    const Proc::IDataVideo& effectResult = context.EffectResult(m_erase);
+    cv::Mat canvas = FrameTools::PixelView(*r.canvas);
+    StrokePatches::BlendRect(canvas, FrameTools::PixelView(*r.base), FrameTools::PixelView(effectResult),
+                             r.painted, area);
+}
+
 bool EffectBrushStroke::PaintsImage() const
 {
     return true;
@@ -50,7 +64,8 @@ SP<EffectsSettings> EffectBrushStroke::RunEffects(IStrokeContext& context, const
     return NamedAfterPainter(context, given);
 }
 
-SP<EffectsSettings> EffectBrushStroke::NamedAfterPainter(IStrokeContext& context, const EffectsSettings& given)
+SP<EffectsSettings> EffectBrushStroke::NamedAfterPainter(IStrokeContext& context,
+                                                         const EffectsSettings& given)
 {
     SP<EffectsSettings> effects = given.Clone();
     const auto* brush = dynamic_cast<const SettingsPainterEffectBrush*>(context.Run().painter.get());

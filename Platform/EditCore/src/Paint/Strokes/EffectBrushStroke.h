@@ -19,6 +19,9 @@ public:
     bool PaintsEffects() const override;
     // A copy of the given effects; a package that names none is named after the run's painter.
     SP<EffectsSettings> RunEffects(IStrokeContext& context, const EffectsSettings& given) override;
+    // The run's effects changed: what the stroke has painted so far shows the new ones (a click that is
+    // given its effects after its first point).
+    void Repaint(IStrokeContext& context);
 
     // A copy of the given effects whose package, when it names none, is named after the run's painter of
     // a retouch item (SettingsPainterEffectBrush): its package and item, the item's reset index, the paint

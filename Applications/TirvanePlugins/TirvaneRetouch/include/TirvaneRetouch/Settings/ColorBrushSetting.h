@@ -40,6 +40,7 @@ protected:
     void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
                               const std::string& mode) override;
     DovizIded::EffectsSettings CreateEffectSettingsImpl() const override;
+    bool PaintsWithBrushOnly() const override { return true; }
 
 private:
     // Takes the base colour and point from the replacement that heads the settings (std::bad_cast when

@@ -21,6 +21,7 @@ public:
 protected:
     void SettingsProviderImpl(const SP<DovizIded::ISettingsPainter>& painter,
                               const std::string& mode) override;
+    bool PaintsWithBrushOnly() const override { return true; }
 };
 
 }  // namespace TirvaneRetouch

@@ -96,6 +96,14 @@ protected:
                                       const std::string& mode);
     virtual DovizIded::EffectsSettings CreateEffectSettingsImpl() const;
     virtual void PaintReInit() const;
+    // Whether the item paints only where its brush goes (skin, colours…): a change of its intensity or
+    // colour then reaches the brush of the next strokes and paints nothing by itself. The other items
+    // paint such a change at once over the picture.
+    virtual bool PaintsWithBrushOnly() const { return false; }
+    // Fills a copy of the document's current painter with the item's settings and sets it back, without
+    // telling the drawing tools; nothing happens unless the painter is a blender of one of the item's
+    // modes.
+    void RefreshBrushPainter();
 
     void UpdateResetIndex() const;
     void TrackOpen() const;
