@@ -175,6 +175,29 @@ void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
     send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
 }
 
+// A drag through points of the photo (fractions of its width and height): press at the first, moves with
+// the button held to each next one, release at the last.
+void DragAlongPhoto(QGraphicsView* view, const std::vector<QPointF>& points)
+{
+    QWidget* viewport = view->viewport();
+    const QRectF photo = view->sceneRect();
+    const auto at = [&](const QPointF& fraction) {
+        return view->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
+                                          photo.top() + photo.height() * fraction.y()));
+    };
+    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at(points.front()), Qt::LeftButton);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, at(points[i - 1] + (points[i] - points[i - 1]) * step / 8.0),
+                 Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(points.back()), Qt::NoButton);
+}
+
 // Whether the view shows an outline (of the object the background removal found).
 bool OutlineShown(const QGraphicsView& view)
 {
@@ -1433,17 +1456,20 @@ class DiscRemoval
 public:
     explicit DiscRemoval(MainWindow*& window) : m_window(window) {}
 
-    // An 800 x 600 grey picture with a red disc of radius 150 in its middle.
-    static void WritePhoto(const QString& path, const char* format, int quality)
+    // An 800 x 600 grey picture with a red disc of radius 150 in its middle; another size and background
+    // colour when given (the disc's radius a quarter of the shorter side).
+    static void WritePhoto(const QString& path, const char* format, int quality, QSize size = QSize(800, 600),
+                           QColor background = QColor(128, 128, 128))
     {
-        QImage disc(800, 600, QImage::Format_RGB32);
-        disc.fill(QColor(128, 128, 128));
+        QImage disc(size, QImage::Format_RGB32);
+        disc.fill(background);
         {
             QPainter painter(&disc);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(220, 30, 30));
-            painter.drawEllipse(QPointF(400, 300), 150, 150);
+            const double radius = std::min(size.width(), size.height()) / 4.0;
+            painter.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), radius, radius);
         }
         ASSERT_TRUE(disc.save(path, format, quality));
     }
@@ -1635,6 +1661,68 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 13u);
+}
+
+// The cut reaches every edge of the picture: after the removal on a yellow background no pixel of the
+// first and last rows and columns keeps the old background, on photos whose sides the object search's
+// smaller copy does not divide evenly.
+TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
+{
+    const QColor yellow(235, 205, 40);
+    const QSize sizes[] = {QSize(1003, 751), QSize(1500, 1000)};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        m_photo = QDir(m_home.path()).filePath(QStringLiteral("yellow.png"));
+        ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1, size, yellow));
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        DiscRemoval run(window);
+        const QPoint middle(size.width() / 2, size.height() / 2);
+        // The pixels of the eight outermost rows and columns that still show: none may.
+        const auto shownAlongTheEdges = [&](const QImage& picture) {
+            int shown = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const bool edge = x < 8 || y < 8 || x >= picture.width() - 8 || y >= picture.height() - 8;
+                    shown += edge && qAlpha(picture.pixel(x, y)) != 0;
+                }
+            return shown;
+        };
+        run.AddStepsToTheRemoval(scenario);
+        scenario.Add(
+            "the yellow is transparent",
+            [&] {
+                const QImage frame = run.Frame();
+                return run.Page() == 2 && RemovesBackground(run.Drawer()) && frame.valid(middle) &&
+                       qAlpha(frame.pixel(20, 20)) == 0;
+            },
+            [&] {
+                const QImage frame = run.Frame();
+                EXPECT_EQ(shownAlongTheEdges(frame), 0) << "in the view";
+                EXPECT_EQ(qAlpha(frame.pixel(middle)), 255);
+                Click(run.Button("applyToolButton"), "Apply");
+            });
+        scenario.Add(
+            "applied", [&] { return run.Page() == 0 && window->Form().actionSave->isEnabled(); },
+            [&] { SaveOverTheFile(scenario, *window); });
+        scenario.Add(
+            "saved", [&] { return Saved(*window); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(saved.size(), size);
+                EXPECT_EQ(shownAlongTheEdges(saved), 0) << "in the saved photo";
+                EXPECT_EQ(qAlpha(saved.pixel(middle)), 255);
+                EXPECT_TRUE(NearColour(saved.pixelColor(middle), QColor(220, 30, 30)));
+                QCoreApplication::exit(0);
+            });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 9u);
+    }
 }
 
 // The program ended the moment the background removal showed its result, with the pictures of its last
@@ -2429,6 +2517,27 @@ public:
                   << " checked round it";
     }
 
+    // Checks that a change made through the wand's selection of the flat square stops at its edge: pixels
+    // more than a pixel outside the square keep their value, those more than a pixel inside change.
+    static void CheckStopsAtTheSquare(const QImage& saved, const QImage& original)
+    {
+        ASSERT_EQ(saved.size(), original.size());
+        int spilt = 0;
+        int missed = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                // How far the pixel lies outside the square (negative: inside).
+                const int outside = std::max(
+                    {SQUARE_FIRST - x, x - (SQUARE_END - 1), SQUARE_FIRST - y, y - (SQUARE_END - 1)});
+                const int change = Change(saved.pixel(x, y), original.pixel(x, y));
+                spilt += outside > 1 && change != 0;
+                missed += outside < -1 && change == 0;
+            }
+        }
+        EXPECT_EQ(spilt, 0) << "pixels changed more than a pixel outside the square";
+        EXPECT_EQ(missed, 0) << "pixels left unchanged more than a pixel inside the square";
+    }
+
     // Checks the saved photo against the original round a stroke of a brush diameter from one point to
     // another: pixels within RING pixels outside the brush's disc keep their value, most of those along
     // its middle change.
@@ -2601,7 +2710,9 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
                 if (adjust)
                     SelectionEdge::CheckAgainstSelection(saved, original, selection);
-                else
+                if (c.gesture == Gesture::Click)
+                    SelectionEdge::CheckStopsAtTheSquare(saved, original);
+                if (!adjust)
                     SelectionEdge::CheckAgainstStroke(saved, original, c.points.front(), c.points.back(),
                                                       diameter);
                 QCoreApplication::exit(0);
@@ -4727,6 +4838,75 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// The lasso drawn as a drag and let go far from its start closes back to it: Copy and Cut apply to the
+// triangle it outlines, and the cut takes out that triangle and nothing else.
+TEST_F(EndToEnd, CutsTheAreaOfALassoLetGoAwayFromItsStartAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("quadrants.png"));
+    ASSERT_TRUE(QuadrantPhoto::Upright().save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto lasso = [&]() -> QAbstractButton* {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("CopyPasteToolWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QStringLiteral("lassoBtn"))
+                                           : nullptr;
+    };
+    // A triangle in the top left quadrant: the drag ends at its third corner, half the photo's height
+    // away from the first.
+    const std::vector<QPointF> corners = {{0.05, 0.05}, {0.45, 0.05}, {0.45, 0.45}};
+
+    AddOpenTool(scenario, window, "copyPaste", "copy and paste tool");
+    scenario.Add(
+        "the copy and paste tool is current", [&] { return lasso() != nullptr; },
+        [&] { Click(lasso(), "Lasso"); });
+    scenario.Add(
+        "the lasso is chosen", [&] { return lasso()->isChecked(); },
+        [&] { DragAlongPhoto(view(), corners); });
+    scenario.Add(
+        "the outline is closed",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Copy")) &&
+                   EditEnabled(*window, QStringLiteral("Cut"));
+        },
+        [&] { Trigger(MenuAction(*window->Form().menuEdit, QStringLiteral("Cut")), "Cut"); });
+    scenario.Add(
+        "the triangle is cut",
+        [&] {
+            const QImage copied = QApplication::clipboard()->image();
+            return !copied.isNull() && window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            const QImage copied = QApplication::clipboard()->image();
+            EXPECT_NEAR(copied.width(), QuadrantPhoto::uprightWidth * 0.4, 10);
+            EXPECT_NEAR(copied.height(), QuadrantPhoto::uprightHeight * 0.4, 10);
+            SaveOverTheFile(scenario, *window);
+        });
+    scenario.Add(
+        "the photo is saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage image = SavedPhoto().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            const auto pixel = [&](double x, double y) {
+                return image.pixel(static_cast<int>(x * image.width()), static_cast<int>(y * image.height()));
+            };
+            // Inside the triangle, near its closing side too, the photo is gone.
+            for (const QPointF& inside : {QPointF(0.40, 0.10), QPointF(0.30, 0.25), QPointF(0.43, 0.40)})
+                EXPECT_EQ(qAlpha(pixel(inside.x(), inside.y())), 0) << inside.x() << ", " << inside.y();
+            // Across the closing side and around the triangle it stays.
+            for (const QPointF& outside :
+                 {QPointF(0.10, 0.40), QPointF(0.20, 0.30), QPointF(0.48, 0.25), QPointF(0.25, 0.02)}) {
+                EXPECT_EQ(qAlpha(pixel(outside.x(), outside.y())), 255) << outside.x() << ", " << outside.y();
+                EXPECT_TRUE(NearColour(QColor(pixel(outside.x(), outside.y())), colours[0]));
+            }
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The collage and border panels together, only through their galleries: the two-cell layout, a flat photo

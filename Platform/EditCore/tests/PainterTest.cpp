@@ -9,6 +9,7 @@
 #include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectRectangle.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectStub.h>
+#include <EditCore/Painters/SettingsPainterOneInputEffectWand.h>
 #include <EditCore/Painters/SettingsPainterSelBrush.h>
 #include <EditCore/Painters/SettingsPainterSelEraser.h>
 #include <EditCore/Painters/SettingsPainterSelLasso.h>
@@ -183,6 +184,53 @@ TEST(PainterTest, StrokesMarkTheirRegionAsOneStep)
         f.Undo().Redo();
         ASSERT_TRUE(drawer.GetSelectionMask(-1));
         EXPECT_EQ(Checksum(*drawer.GetSelectionMask(-1)), after);
+    }
+}
+
+// A wand click on a red square on white with the clean-up both panels send (grow by 2, twice): the area an
+// adjustment is limited to ends at the square's edge, while the area object removal fills reaches past it.
+TEST(PainterTest, TheAdjustWandStopsAtAHardEdgeWhereTheRemovalWandGrowsPastIt)
+{
+    const cv::Rect square(16, 12, 30, 24);
+    const Proc::SettingsEffectMorphology grow(Proc::SettingsEffectMorphology::OPERATION_DILATE, 2,
+                                              Proc::SettingsEffectMorphology::KERNEL_RECT, 2);
+    struct Case
+    {
+        const char* name;
+        std::function<SP<SettingsPainterSelWand>()> painter;
+        std::uint8_t index;
+        int growth;  // pixels selected past the square on every side
+    } const cases[] = {
+        {"adjust", [] { return SP<SettingsPainterSelWand>(SettingsPainterOneInputEffectWand::Create()); },
+         SettingsBrush::PLAIN_SELECTION, 0},
+        {"object removal", [] { return SettingsPainterSelWand::Create(); },
+         BrushConstants::INDEX_SELECT_BACKGROUND, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SP<Proc::IDataVideo> picture = MakePicture(64, 48);
+        cv::Mat pixels = PixelsOf(*picture);
+        pixels.setTo(cv::Scalar(255, 255, 255, 255));
+        pixels(square).setTo(cv::Scalar(30, 30, 220, 255));
+        // A gap a pixel wide into the square, which the clean-up closes.
+        pixels(cv::Rect(30, 12, 1, 6)).setTo(cv::Scalar(255, 255, 255, 255));
+        DocumentFixture f(picture);
+        IDovizIdedDrawer& drawer = f.Drawer();
+        const SP<SettingsPainterSelWand> wand = c.painter();
+        wand->SetTolerance(29);
+        wand->SetCleanupMorphology(grow);
+        drawer.SetBrush(Brush(30, c.index));
+        drawer.SetSettingsPainter(wand, nullptr);
+        drawer.PaintStart(30, 24);
+        drawer.PaintStop(30, 24, false);
+
+        const SP<Proc::IDataVideo> mask = drawer.GetSelectionMask(-1);
+        ASSERT_TRUE(mask);
+        const cv::Mat selected = MaskOf(mask) != 0;
+        const cv::Rect expected(square.x - c.growth, square.y - c.growth, square.width + 2 * c.growth,
+                                square.height + 2 * c.growth);
+        EXPECT_EQ(cv::boundingRect(selected), expected);
+        EXPECT_EQ(cv::countNonZero(selected), expected.area());
     }
 }
 

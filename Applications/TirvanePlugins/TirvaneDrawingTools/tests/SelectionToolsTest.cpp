@@ -149,6 +149,47 @@ TEST(LassoTest, TheOutlineFollowsThePointerWithoutAButtonUntilItComesBack)
                      "Paint(120,100)", "Paint(118,110)", "Paint(106,104)", "PaintStop(100,100,false)"}));
 }
 
+// Drawn with the button held, the outline closes where the button is let go, however far from its start;
+// a click, a drag of too few points or another button leaves it open.
+TEST(LassoTest, LettingGoOfADragClosesTheOutlineToItsStart)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<QPointF> dragged;  // moves with the left button held
+        Qt::MouseButton released;
+        bool closed;
+    } const cases[] = {
+        {"a drag away from the start", {{150, 100}, {150, 160}, {90, 170}}, Qt::LeftButton, true},
+        {"a drag that ends inside the circle", {{200, 100}, {200, 200}, {110, 110}}, Qt::LeftButton, true},
+        {"a drag of one point", {{150, 100}}, Qt::LeftButton, false},
+        {"the right button let go", {{150, 100}, {150, 160}, {90, 170}}, Qt::RightButton, false},
+        {"a click", {}, Qt::LeftButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LassoStage<Lasso> stage;
+        stage.Press(QPointF(100, 100));
+        for (const QPointF& point : c.dragged) {
+            QMouseEvent move = Mouse(QEvent::MouseMove, stage.At(point), Qt::NoButton, Qt::LeftButton);
+            stage.tool->HandleMouseMoveEvent(&move);
+        }
+        const QPointF end = c.dragged.empty() ? QPointF(100, 100) : c.dragged.back();
+        QMouseEvent release = Mouse(QEvent::MouseButtonRelease, stage.At(end), c.released, Qt::NoButton);
+        EXPECT_TRUE(stage.tool->HandleMouseReleaseEvent(&release));
+        EXPECT_EQ(stage.tool->IsIdle(), c.closed);
+        EXPECT_EQ(stage.drawer->calls.back() == "PaintStop(100,100,false)", c.closed);
+        EXPECT_EQ(stage.OutlineItems(), c.closed ? 0 : 1);
+        if (c.closed)
+            continue;
+        // An open outline still follows the pointer and closes at its start.
+        stage.Move(QPointF(130, 130));
+        stage.Move(QPointF(103, 103));
+        EXPECT_TRUE(stage.tool->IsIdle());
+        EXPECT_EQ(stage.drawer->calls.back(), "PaintStop(100,100,false)");
+    }
+}
+
 TEST(LassoTest, AtZoomTwoTheCircleIsTenScenePixels)
 {
     LassoStage<Lasso> stage(2.0);

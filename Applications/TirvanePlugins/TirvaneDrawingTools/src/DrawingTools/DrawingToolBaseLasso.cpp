@@ -20,6 +20,7 @@ bool DrawingToolBaseLasso::HandleMousePressEvent(QMouseEvent* event)
     ResetPaths(scene);
     m_view.viewport()->update();
     m_idle = false;
+    m_dragged = false;
     return true;
 }
 
@@ -31,11 +32,22 @@ bool DrawingToolBaseLasso::HandleMouseMoveEvent(QMouseEvent* event)
     if (!CallOwner([&] { HandlePoint(Rounded(scene)); }))
         return true;
     m_points.append(scene);
+    m_dragged = m_dragged || (event->buttons() & Qt::LeftButton) != 0;
     if (PathItem* path = GetCurrentPath())
         path->AddPoint(Rounded(scene));
     m_view.viewport()->update();
     if (m_finishArea->CheckPoint(Rounded(scene)))
         Finish(m_points.first());
+    return true;
+}
+
+bool DrawingToolBaseLasso::HandleMouseReleaseEvent(QMouseEvent* event)
+{
+    // A click (press and release in place) starts an outline that follows the pointer; letting go after a
+    // drag closes the outline back to its start, as Return does.
+    if (event->button() != Qt::LeftButton || m_idle || !m_dragged || m_points.size() < 3)
+        return true;
+    Finish(m_points.first());
     return true;
 }
 

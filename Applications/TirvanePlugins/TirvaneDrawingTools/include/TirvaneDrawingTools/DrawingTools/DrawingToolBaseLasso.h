@@ -8,7 +8,8 @@ namespace Tirvane {
 namespace TirvaneDrawingTools {
 
 // The freehand lasso: a left click starts the outline, which then follows the pointer without a button
-// held until the pointer comes back to the start or Return or Enter is pressed.
+// held until the pointer comes back to the start or Return or Enter is pressed. An outline drawn with the
+// button held (a drag) ends where the button is let go: it closes back to its start.
 class TIRVANEDRAWINGTOOLS_EXPORT DrawingToolBaseLasso : public DrawingToolBaseLassoPolygon
 {
     Q_OBJECT
@@ -20,8 +21,12 @@ public:
 
     bool HandleMousePressEvent(QMouseEvent* event) override;
     bool HandleMouseMoveEvent(QMouseEvent* event) override;
-    bool HandleMouseReleaseEvent(QMouseEvent*) override { return true; }
+    bool HandleMouseReleaseEvent(QMouseEvent* event) override;
     void updateCursor() override;
+
+private:
+    // The outline being drawn got points from moves with the left button held; set anew by each press.
+    bool m_dragged = false;
 };
 
 }  // namespace TirvaneDrawingTools
