@@ -103,6 +103,9 @@ signals:
 
 public slots:
     void OnResetModeActivated(Tirvane::ResetMode mode, bool on);
+    // While the document renders the scene into the photo an empty text draws nothing: its placeholder is
+    // a prompt on the screen, never content.
+    void OnRenderingStarted(bool started);
 
 private:
     void Relayout();
