@@ -4222,9 +4222,10 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
     EXPECT_EQ(scenario.done.size(), 17u);
 }
 
-// Add Text, "abc" typed, then Escape: the new text is taken back with its steps (nothing to undo), and its
-// prompt never reaches the photo: a turn of the photo saved afterwards holds no text.
-TEST_F(EndToEnd, EscapeInTheNewTextsBoxTakesTheTextBackAndItsPromptNeverReachesThePhoto)
+// Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
+// the text: Add Text and Escape at once leaves an empty text, which a turn of the photo saved afterwards
+// does not show; Add Text, "abc" typed and Escape keeps "abc".
+TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -4235,34 +4236,34 @@ TEST_F(EndToEnd, EscapeInTheNewTextsBoxTakesTheTextBackAndItsPromptNeverReachesT
                                            : nullptr;
     };
     const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
-    int steps = -1;
+    const auto texts = [&] {
+        std::vector<std::string> found;
+        for (const DovizIded::ShapeInfo& text : TextsOf(*window))
+            found.push_back(text->ToTextInfo().RenderingSettings().text);
+        return found;
+    };
+    // Types into the new text's box, then presses Escape in it.
+    const auto typeAndEscape = [&](const QString& typed) {
+        scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [typed](QDialog& dialog) {
+            auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->toPlainText(), QString()) << "the prompt is no text to edit";
+            TypeKeys(edit, typed);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit, &release);
+        });
+        Click(panelButton("TextToolsWidget", "toolButtonAddText"), "Add Text");
+    };
 
     AddOpenTool(scenario, window, "text", "text tool");
     scenario.Add(
         "the text panel shows",
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
-        [&] {
-            steps = static_cast<int>(DrawerOf(*window)->GetStepCount());
-            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
-                ASSERT_NE(edit, nullptr);
-                TypeKeys(edit, QStringLiteral("abc"));
-                EXPECT_EQ(edit->toPlainText(), QStringLiteral("abc"));
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(edit, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(edit, &release);
-            });
-            Click(panelButton("TextToolsWidget", "toolButtonAddText"), "Add Text");
-        });
+        [&] { typeAndEscape(QString()); });
     scenario.Add(
-        "the new text is taken back with its steps",
-        [&] {
-            const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
-            return noModal() && drawer && TextsOf(*window).empty() &&
-                   static_cast<int>(drawer->GetStepCount()) == steps &&
-                   !EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
+        "an empty text is left", [&] { return noModal() && texts() == std::vector<std::string>{""}; },
         [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
     scenario.Add(
         "the rotate panel is shown",
@@ -4285,12 +4286,22 @@ TEST_F(EndToEnd, EscapeInTheNewTextsBoxTakesTheTextBackAndItsPromptNeverReachesT
                     foreign += expected && !NearColour(saved.pixelColor(x, y), *expected);
                 }
             }
-            EXPECT_EQ(foreign, 0) << "no prompt, no text";
-            window->close();
+            EXPECT_EQ(foreign, 0) << "the prompt is not in the photo";
+            Click(ToolButton(*window, "text"), "text tool");
         });
+    scenario.Add(
+        "the text panel shows again",
+        [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
+        [&] { typeAndEscape(QStringLiteral("abc")); });
+    scenario.Add(
+        "what was typed is kept",
+        [&] {
+            return noModal() && texts() == std::vector<std::string>{"", "abc"};
+        },
+        [&] { CloseDiscarding(scenario, *window); });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(scenario.done.size(), 8u);
 }
 
 // A preset gallery's cell clicked with the mouse at a point of the cell's rectangle.

@@ -4,8 +4,6 @@
 #include <TirvaneText/SceneItems/TextGroupItem.h>
 #include <TirvaneText/SceneItems/TextItem.h>
 
-#include <EditCore/History/IDovizIdedUndoBase.h>
-#include <EditCore/History/ResetPackageRequest.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 
@@ -75,7 +73,7 @@ void DrawingToolText::HandleChangeShapeItemInternal(const DrawerEventShapeItem& 
     DrawingToolBaseShape::HandleChangeShapeItemInternal(event);
     if (!event.shapeInfo.IsEmpty() && event.shapeInfo->id == m_editPending && GetItem(m_editPending)) {
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        QTimer::singleShot(0, this, [this] { EditNewText(); });
+        QTimer::singleShot(0, this, [this] { StartEdit(); });
     }
     // Only a record that just came into the document is sized here: sizing a record an undo brought back
     // would be a new step that takes the redo away.
@@ -124,7 +122,6 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         DovizIded::ShapeInfo copy = record.Clone();
         SizeIfUnsized(copy);
         DovizIded::ShapeInfoBase::Ptr stored;
-        m_beforeNewText = m_drawer->GetCurrentPosition();
         m_drawer->StoreShape(copy, stored);
         // The dialog opens on a later turn of the event loop, once the new text's group is the current
         // item: at once when the document's event has come, else when it comes.
@@ -140,44 +137,8 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         if (m_editPending == DovizIded::ShapeInfoBase::NEW_ID || !GetItem(m_editPending))
             return;
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        EditNewText();
+        StartEdit();
     });
-}
-
-void DrawingToolText::EditNewText()
-{
-    auto* text = dynamic_cast<TextGroupItem*>(GetCurrentItem());
-    if (!text)
-        return;
-    const std::int32_t id = text->GetSettings().id;
-    const int before = m_beforeNewText;
-    // The drawer may go with a document reset while the dialog runs.
-    const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
-    text->StartEdit();
-    if (!drawer || drawer != m_drawer || before < 0)
-        return;
-    try {
-        const DovizIded::ShapeInfo now = drawer->GetShape(id, -1);
-        if (now.IsEmpty() || !now->saved || !now->ToTextInfo().RenderingSettings().text.empty())
-            return;
-        // Only while the steps since the text came are its own: the text did not exist before them.
-        const int position = drawer->GetCurrentPosition();
-        if (position <= before)
-            return;
-        const DovizIded::ShapeInfo earlier = drawer->GetShape(id, before);
-        if (!earlier.IsEmpty() && earlier->saved)
-            return;
-        // The document is its drawer and its undo engine at once.
-        auto* undo = dynamic_cast<DovizIded::IDovizIdedUndoBase*>(drawer.get());
-        if (!undo)
-            return;
-        undo->ResetEffectsPackage(DovizIded::ResetPackageRequest(before, true, true, DovizIded::ToolsId()));
-    } catch (...) {
-        LOG(ERROR) << "The empty new text could not be taken back: "
-                   << boost::current_exception_diagnostic_information();
-        emit throwEvent(
-            DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
-    }
 }
 
 void DrawingToolText::StartEdit() const

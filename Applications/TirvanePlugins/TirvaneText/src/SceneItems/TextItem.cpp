@@ -254,7 +254,9 @@ void TextItem::StartEdit()
     delete dialog.data();
     if (!alive)
         return;
-    if (result == QDialog::Rejected)
+    // A rejected dialog restores the text the area had; an area that had none (a new text) keeps what was
+    // typed, so that its placeholder never becomes its text.
+    if (result == QDialog::Rejected && !old.empty())
         OnTextChanged(old);
 }
 

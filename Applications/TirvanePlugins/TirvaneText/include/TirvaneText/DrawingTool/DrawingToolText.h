@@ -42,14 +42,9 @@ protected:
 private:
     // Sizes an unsized, saved text record in place; false when it was sized already or is hidden.
     static bool SizeIfUnsized(DovizIded::ShapeInfo& record);
-    // Opens the edit dialog of the new text; a new text left empty (Escape before typing, or everything
-    // typed taken back) is taken back with its steps, as if it had never been added.
-    void EditNewText();
 
     // The id of a new text whose dialog is still to open.
     std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-    // The document's position before the new text was added.
-    int m_beforeNewText = -1;
 };
 
 }  // namespace TirvaneText

@@ -88,7 +88,8 @@ public:
     TextMetrics& GetMetrics();
     const TextMetrics& GetMetrics() const;
 
-    // Runs the text edit dialog over the text (modal); a rejected dialog restores the text it opened with.
+    // Runs the text edit dialog over the text (modal); a rejected dialog restores the text it opened with,
+    // unless that was empty (a new text): what was typed then stays.
     // The item may be deleted while the dialog runs (a document reset): the dialog then closes.
     void StartEdit();
     // Sends the record with the text, sized, unless it is the text already.
