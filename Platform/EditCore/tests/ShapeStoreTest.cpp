@@ -367,8 +367,9 @@ TEST(ShapeStoreTest, ShapePicturesSurviveUndoAndRedo)
 
 // Texts, balloons and pasted pictures lie on the photo: a turn, flip, crop, resize or straightening moves
 // them with the pixels under them, as one step with the photo's change (undo brings both back); the
-// border belongs to the frame and stays. Each row starts from a 64 x 48 photo with a text whose centre is
-// on pixel (16, 12), a balloon a quarter of the photo wide around pixel (48, 36) and a border.
+// border belongs to the frame and stays. Each row starts from a 64 x 48 photo with a text and a pasted
+// picture whose centres are on pixel (16, 12), a balloon a quarter of the photo wide around pixel (48, 36)
+// and a border.
 TEST(ShapeStoreTest, ShapesOnThePhotoFollowItsTurnsFlipsCropsAndResizes)
 {
     struct Case
@@ -423,18 +424,21 @@ TEST(ShapeStoreTest, ShapesOnThePhotoFollowItsTurnsFlipsCropsAndResizes)
         balloon.position.y = 0.75;
         balloon.RenderingSettings().relativeWidth = 0.25;
         balloon.RenderingSettings().relativeHeight = 0.25;
+        PixmapInfo pasted(IToolsId::CopyPaste);
+        pasted.position.x = 0.25;
+        pasted.position.y = 0.25;
         std::size_t mark = d.events.Mark();
-        d.Drawer().ApplyShapes(
-            {Text(0.25, 0.25, "TOPLEFT"), ShapeInfo(balloon), ShapeInfo(BorderInfo(IToolsId::Border))});
+        d.Drawer().ApplyShapes({Text(0.25, 0.25, "TOPLEFT"), ShapeInfo(balloon),
+                                ShapeInfo(BorderInfo(IToolsId::Border)), ShapeInfo(pasted)});
         const std::vector<ShapeInfo> before = d.Drawer().GetShapes(ShapeTypeMask::ALL);
-        ASSERT_EQ(before.size(), 3u);
+        ASSERT_EQ(before.size(), 4u);
         const unsigned steps = d.Drawer().GetStepCount();
 
-        ASSERT_EQ(d.events.Since(mark, 3, "shape").size(), 3u);
+        ASSERT_EQ(d.events.Since(mark, 4, "shape").size(), 4u);
         mark = d.events.Mark();
         d.Drawer().ApplyEffectsSettings(EffectsSettings(c.effect), {});
-        const std::vector<ShapeEventRecorder::Event> moved = d.events.Since(mark, 2, "shape");
-        ASSERT_EQ(moved.size(), 2u) << "the text and the balloon are reported moved, the border not";
+        const std::vector<ShapeEventRecorder::Event> moved = d.events.Since(mark, 3, "shape");
+        ASSERT_EQ(moved.size(), 3u) << "the text, the balloon and the pasted picture moved, the border not";
         EXPECT_EQ(d.Drawer().GetStepCount(), steps + 1) << "the shapes move in the photo's own step";
         std::int32_t w = 0;
         std::int32_t h = 0;
@@ -455,10 +459,17 @@ TEST(ShapeStoreTest, ShapesOnThePhotoFollowItsTurnsFlipsCropsAndResizes)
         EXPECT_NEAR(moon->ToBalloonInfo().RenderingSettings().relativeWidth * w, c.balloonWidth, 1e-6);
         const ShapeInfo border = d.Drawer().GetShape(before[2]->id, -1);
         EXPECT_TRUE(*border == *before[2]);
+        // The pasted picture lies where the text does, and grows as the text's font does.
+        const ShapeInfo picture = d.Drawer().GetShape(before[3]->id, -1);
+        EXPECT_NEAR(picture->position.x * w, c.textX, 1e-6);
+        EXPECT_NEAR(picture->position.y * h, c.textY, 1e-6);
+        EXPECT_NEAR(picture->position.angle, c.angle, 1e-6);
+        EXPECT_NEAR(picture->scale.X, c.fontSize / 96.0, 1e-6);
+        EXPECT_NEAR(picture->scale.Y, c.fontSize / 96.0, 1e-6);
 
         mark = d.events.Mark();
         d.Undo().Undo();
-        EXPECT_EQ(d.events.Since(mark, 2, "shape").size(), 2u);
+        EXPECT_EQ(d.events.Since(mark, 3, "shape").size(), 3u);
         for (const ShapeInfo& record : before)
             EXPECT_TRUE(*d.Drawer().GetShape(record->id, -1) == *record) << record->id;
     }
