@@ -24,6 +24,8 @@
 
 #include <BaseRuntime/Logging/Logging.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/CropSettings.h>
+#include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Shapes/BorderInfo.h>
@@ -99,6 +101,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -4319,6 +4322,299 @@ TEST_F(EndToEnd, AddsATextFromThePanelInAChosenFontRemovesAllAndSaves)
             EXPECT_EQ(ForeignOutside(image, QRectF()), 0);
             window->close();
         });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 8u);
+}
+
+// Where a text's centre lies on the photo, in fractions of it, and its turn in degrees.
+struct TextPlace
+{
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+};
+
+// The text tool's texts of the open document; none without one.
+std::vector<DovizIded::ShapeInfo> TextsOf(MainWindow& window)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    return drawer ? drawer->GetShapes(DovizIded::ShapeTypeText) : std::vector<DovizIded::ShapeInfo>();
+}
+
+// Whether the document holds one text of that content at the place.
+bool TextAt(MainWindow& window, const std::string& text, const TextPlace& place)
+{
+    const std::vector<DovizIded::ShapeInfo> shapes = TextsOf(window);
+    if (shapes.size() != 1 || shapes[0]->ToTextInfo().RenderingSettings().text != text)
+        return false;
+    const double turn = std::remainder(shapes[0]->position.angle - place.angle, 360.0);
+    return std::abs(shapes[0]->position.x - place.x) < 0.005 &&
+           std::abs(shapes[0]->position.y - place.y) < 0.005 && std::abs(turn) < 0.01;
+}
+
+// Whether a shape's group shows on the view at a point given in fractions of the photo.
+bool GroupShownAt(MainWindow& window, QPointF fraction)
+{
+    auto* view = window.findChild<WorkspaceView*>();
+    if (!view || !view->scene())
+        return false;
+    const QRectF photo = view->sceneRect();
+    const QPointF point(photo.left() + photo.width() * fraction.x(),
+                        photo.top() + photo.height() * fraction.y());
+    for (QGraphicsItem* item : view->scene()->items(point)) {
+        for (QGraphicsItem* up = item; up; up = up->parentItem()) {
+            if (dynamic_cast<IShapeGroup*>(up) && up->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The text "TOPLEFT" near the top left of the photo follows the photo through a clockwise turn (and its
+// undo and redo), a flip, a square crop and a resize to half the size, on the document and on the view;
+// the saved file shows it where the photo's changes put it, turned with the photo.
+TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThere)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    TextAdder adder;
+
+    const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto enabled = [&](const char* panelName, const char* name) {
+        QAbstractButton* button = panelButton(panelName, name);
+        return button && button->isEnabled();
+    };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    // The text's expected place after each change of the photo, and whether the document and the view
+    // show it there.
+    TextPlace place{0.4, 0.3, 0.0};
+    const auto followed = [&](QSize size) {
+        return ImageSizeOf(*window) == size && TextAt(*window, "TOPLEFT", place) &&
+               GroupShownAt(*window, QPointF(place.x, place.y)) && window->Form().actionSave->isEnabled();
+    };
+    // The settings of the latest step's effect of a kind (FlipSettings, CropSettings), as the photo got
+    // them; none when the latest step has no such effect.
+    const auto latest = [&](auto* kind) {
+        using Kind = std::remove_const_t<std::remove_pointer_t<decltype(kind)>>;
+        std::optional<std::decay_t<decltype(std::declval<const Kind&>().GetSettings())>> found;
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        const DovizIded::SettingsCore settings = drawer->GetSettingsCore(-1);
+        for (const auto& effect : settings.GetEffectsSettings().GetEffects()) {
+            if (const auto* typed = dynamic_cast<const Kind*>(effect.get()))
+                found = typed->GetSettings();
+        }
+        return found;
+    };
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text tool is current",
+        [&] {
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+            return panel && panel->isVisible();
+        },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                TypeKeys(edit, QStringLiteral("TOPLEFT"));
+                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+            });
+            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
+            auto& values = record.RenderingSettings();
+            values.fontFamily = "Cantarell";
+            values.fontSize = 96;
+            values.textColor = Proc::Color(255, 255, 255, 255);
+            values.outlineThickness = 0.5;
+            values.outlineColor = Proc::Color(0, 0, 0, 255);
+            values.backgroundColor = Proc::Color(0, 0, 0, 0);
+            record.position.x = place.x;
+            record.position.y = place.y;
+            emit adder.addTextItem(DovizIded::ShapeInfo(record));
+        });
+    scenario.Add(
+        "the text is on the photo near its top left",
+        [&] { return noModal() && followed(QSize(3000, 2000)); },
+        [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
+    scenario.Add(
+        "the rotate panel is shown", [&] { return enabled("RotateToolsWidget", "rotateRightButton"); },
+        [&] {
+            // A clockwise quarter turn takes (x, y) of a 3000 x 2000 photo to (2000 - y, x): (1200, 600)
+            // to (1400, 1200) of 2000 x 3000.
+            place = {0.7, 0.4, 90.0};
+            Click(panelButton("RotateToolsWidget", "rotateRightButton"), "Rotate Clockwise");
+        });
+    scenario.Add(
+        "the text turned with the photo", [&] { return followed(QSize(2000, 3000)); },
+        [&] {
+            place = {0.4, 0.3, 0.0};
+            Undo(*window);
+        });
+    scenario.Add(
+        "undone, the text is back at the top left", [&] { return followed(QSize(3000, 2000)); },
+        [&] {
+            place = {0.7, 0.4, 90.0};
+            Redo(*window);
+        });
+    scenario.Add(
+        "redone, the text turned again", [&] { return followed(QSize(2000, 3000)); },
+        [&] { Click(panelButton("RotateToolsWidget", "horizontalFlipButton"), "Horizontal flip"); });
+    scenario.Add(
+        "flipped", [&] { return latest(static_cast<DovizIded::FlipSettings*>(nullptr)).has_value(); },
+        [&] {
+            const Proc::SettingsEffectFlip flip = *latest(static_cast<DovizIded::FlipSettings*>(nullptr));
+            ASSERT_TRUE(flip.Horizontal != flip.Vertical);
+            // A mirror reverses the text's turn; the text keeps reading the right way round.
+            place = {flip.Horizontal ? 1.0 - place.x : place.x, flip.Vertical ? 1.0 - place.y : place.y,
+                     -90.0};
+        });
+    scenario.Add(
+        "the text flipped with the photo", [&] { return followed(QSize(2000, 3000)); },
+        [&] { Click(ToolButton(*window, "crop"), "crop tool"); });
+    scenario.Add(
+        "the crop panel shows", [&] { return enabled("CropToolsWidget", "presetButton1"); },
+        [&] { Click(panelButton("CropToolsWidget", "presetButton1"), "Square"); });
+    scenario.Add(
+        "a square frame", [&] { return enabled("CropToolsWidget", "applyToolButton"); },
+        [&] { Click(panelButton("CropToolsWidget", "applyToolButton"), "Apply"); });
+    scenario.Add(
+        "cropped", [&] { return latest(static_cast<DovizIded::CropSettings*>(nullptr)).has_value(); },
+        [&] {
+            const Proc::SettingsEffectCrop crop = *latest(static_cast<DovizIded::CropSettings*>(nullptr));
+            ASSERT_EQ(crop.Width, 2000u);
+            ASSERT_EQ(crop.Height, 2000u);
+            place.x = (place.x * 2000 - crop.X) / 2000.0;
+            place.y = (place.y * 3000 - crop.Y) / 2000.0;
+            ASSERT_GT(place.y, 0.2) << "the square keeps the text";
+        });
+    scenario.Add(
+        "the text kept its place on the photo's pixels", [&] { return followed(QSize(2000, 2000)); },
+        [&] { Click(ToolButton(*window, "resize"), "resize tool"); });
+    scenario.Add(
+        "the resize panel shows", [&] { return enabled("ResizeToolsWidget", "presetButton2_1"); },
+        [&] { Click(panelButton("ResizeToolsWidget", "presetButton2_1"), "50 %"); });
+    scenario.Add(
+        "half the size set", [&] { return enabled("ResizeToolsWidget", "applyToolButton"); },
+        [&] { Click(panelButton("ResizeToolsWidget", "applyToolButton"), "Apply"); });
+    scenario.Add(
+        "the text shrank with the photo",
+        [&] {
+            const std::vector<DovizIded::ShapeInfo> shapes = TextsOf(*window);
+            return followed(QSize(1000, 1000)) && shapes[0]->ToTextInfo().RenderingSettings().fontSize == 48;
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(1000, 1000));
+            const DovizIded::ShapeInfo text = TextsOf(*window).front();
+            const auto& values = text->ToTextInfo().RenderingSettings();
+            // The text stands on its side: its long side runs from top to bottom.
+            const QPointF centre(place.x * 1000, place.y * 1000);
+            const QRectF area(centre.x() - values.height / 2, centre.y() - values.width / 2, values.height,
+                              values.width);
+            int whiteInside = 0;
+            int whiteOutside = 0;
+            for (int y = 0; y < 1000; y += 2) {
+                for (int x = 0; x < 1000; x += 2) {
+                    const bool white = std::min({qRed(saved.pixel(x, y)), qGreen(saved.pixel(x, y)),
+                                                 qBlue(saved.pixel(x, y))}) > 225;
+                    (area.adjusted(-4, -4, 4, 4).contains(x, y) ? whiteInside : whiteOutside) += white;
+                }
+            }
+            EXPECT_GT(whiteInside, 50)
+                << area.x() << ", " << area.y() << " " << area.width() << " x " << area.height();
+            EXPECT_EQ(whiteOutside, 0);
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 17u);
+}
+
+// Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
+// the text: Add Text and Escape at once leaves an empty text, which a turn of the photo saved afterwards
+// does not show; Add Text, "abc" typed and Escape keeps "abc".
+TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    const auto texts = [&] {
+        std::vector<std::string> found;
+        for (const DovizIded::ShapeInfo& text : TextsOf(*window))
+            found.push_back(text->ToTextInfo().RenderingSettings().text);
+        return found;
+    };
+    // Types into the new text's box, then presses Escape in it.
+    const auto typeAndEscape = [&](const QString& typed) {
+        scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [typed](QDialog& dialog) {
+            auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->toPlainText(), QString()) << "the prompt is no text to edit";
+            TypeKeys(edit, typed);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit, &release);
+        });
+        Click(panelButton("TextToolsWidget", "toolButtonAddText"), "Add Text");
+    };
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows",
+        [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
+        [&] { typeAndEscape(QString()); });
+    scenario.Add(
+        "an empty text is left", [&] { return noModal() && texts() == std::vector<std::string>{""}; },
+        [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
+    scenario.Add(
+        "the rotate panel is shown",
+        [&] { return panelButton("RotateToolsWidget", "rotateRightButton") != nullptr; },
+        [&] { Click(panelButton("RotateToolsWidget", "rotateRightButton"), "Rotate Clockwise"); });
+    scenario.Add(
+        "turned",
+        [&] { return ImageSizeOf(*window) == QSize(2000, 3000) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(2000, 3000));
+            int foreign = 0;
+            for (int y = 5; y < 3000; y += 25) {
+                for (int x = 5; x < 2000; x += 25) {
+                    // The turned photo's pixel (x, y) is the upright one's (y, 2000 - 1 - x).
+                    const std::optional<QColor> expected = PhotoColourAt(y, 2000 - 1 - x);
+                    foreign += expected && !NearColour(saved.pixelColor(x, y), *expected);
+                }
+            }
+            EXPECT_EQ(foreign, 0) << "the prompt is not in the photo";
+            Click(ToolButton(*window, "text"), "text tool");
+        });
+    scenario.Add(
+        "the text panel shows again",
+        [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
+        [&] { typeAndEscape(QStringLiteral("abc")); });
+    scenario.Add(
+        "what was typed is kept",
+        [&] {
+            return noModal() && texts() == std::vector<std::string>{"", "abc"};
+        },
+        [&] { CloseDiscarding(scenario, *window); });
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);

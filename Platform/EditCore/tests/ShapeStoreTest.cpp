@@ -1,6 +1,11 @@
 #include "ShapeTestSupport.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
+#include <EditCore/Effects/CropSettings.h>
+#include <EditCore/Effects/FlipSettings.h>
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Effects/RotateSettings.h>
+#include <EditCore/Effects/TransposeSettings.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/CollageInfo.h>
@@ -358,6 +363,116 @@ TEST(ShapeStoreTest, ShapePicturesSurviveUndoAndRedo)
     }
     ASSERT_TRUE(d.Drawer().GetShapeImage(id, 1));
     EXPECT_EQ(Checksum(*d.Drawer().GetShapeImage(id, 1)), Checksum(*first)) << "step 1 keeps its own picture";
+}
+
+// Texts, balloons and pasted pictures lie on the photo: a turn, flip, crop, resize or straightening moves
+// them with the pixels under them, as one step with the photo's change (undo brings both back); the
+// border belongs to the frame and stays. Each row starts from a 64 x 48 photo with a text and a pasted
+// picture whose centres are on pixel (16, 12), a balloon a quarter of the photo wide around pixel (48, 36)
+// and a border.
+TEST(ShapeStoreTest, ShapesOnThePhotoFollowItsTurnsFlipsCropsAndResizes)
+{
+    struct Case
+    {
+        const char* name;
+        IEffectSettings::ConstPtr effect;
+        std::uint32_t width;
+        std::uint32_t height;
+        // Where the text's and the balloon's centres land, in pixels of the new photo, and their turn.
+        double textX, textY, balloonX, balloonY, angle;
+        // The text's font size and the balloon's width in pixels afterwards.
+        int fontSize;
+        double balloonWidth;
+    };
+    Proc::SettingsEffectTranspose right;
+    right.AddAngle90();
+    Proc::SettingsEffectTranspose left;
+    left.SubAngle90();
+    Proc::SettingsResizer doubled;
+    doubled.Mode = Proc::SettingsResizer::MODE_SIZE;
+    doubled.Fit = Proc::SettingsResizer::FIT_EXACT;
+    doubled.Width = 128;
+    doubled.Height = 96;
+    doubled.ExactWidth = true;
+    doubled.ExactHeight = true;
+    Proc::SettingsEffectRotate straightened(90.0);
+    straightened.AutoCrop = false;
+    const std::vector<Case> cases = {
+        // A clockwise quarter turn takes pixel (x, y) of a 64 x 48 photo to (48 - y, x).
+        {"turn right", IEffectSettings::ConstPtr(new TransposeSettings(right)), 48, 64, 36, 16, 12, 48, 90,
+         96, 16},
+        {"turn left", IEffectSettings::ConstPtr(new TransposeSettings(left)), 48, 64, 12, 48, 36, 16, -90, 96,
+         16},
+        {"flip left to right",
+         IEffectSettings::ConstPtr(new FlipSettings(Proc::SettingsEffectFlip(true, false))), 64, 48, 48, 12,
+         16, 36, 0, 96, 16},
+        {"flip top to bottom",
+         IEffectSettings::ConstPtr(new FlipSettings(Proc::SettingsEffectFlip(false, true))), 64, 48, 16, 36,
+         48, 12, 0, 96, 16},
+        {"crop", IEffectSettings::ConstPtr(new CropSettings(Proc::SettingsEffectCrop(8, 4, 48, 40))), 48, 40,
+         8, 8, 40, 32, 0, 96, 16},
+        {"resize to twice the size", IEffectSettings::ConstPtr(new ResizeSettings(doubled)), 128, 96, 32, 24,
+         96, 72, 0, 192, 32},
+        {"turn a quarter by the straightening effect, the frame growing",
+         IEffectSettings::ConstPtr(new RotateSettings(straightened)), 48, 64, 36, 16, 12, 48, 90, 96, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedDocument d(MakePicture(64, 48));
+        BalloonInfo balloon(IToolsId::Text);
+        balloon.position.x = 0.75;
+        balloon.position.y = 0.75;
+        balloon.RenderingSettings().relativeWidth = 0.25;
+        balloon.RenderingSettings().relativeHeight = 0.25;
+        PixmapInfo pasted(IToolsId::CopyPaste);
+        pasted.position.x = 0.25;
+        pasted.position.y = 0.25;
+        std::size_t mark = d.events.Mark();
+        d.Drawer().ApplyShapes({Text(0.25, 0.25, "TOPLEFT"), ShapeInfo(balloon),
+                                ShapeInfo(BorderInfo(IToolsId::Border)), ShapeInfo(pasted)});
+        const std::vector<ShapeInfo> before = d.Drawer().GetShapes(ShapeTypeMask::ALL);
+        ASSERT_EQ(before.size(), 4u);
+        const unsigned steps = d.Drawer().GetStepCount();
+
+        ASSERT_EQ(d.events.Since(mark, 4, "shape").size(), 4u);
+        mark = d.events.Mark();
+        d.Drawer().ApplyEffectsSettings(EffectsSettings(c.effect), {});
+        const std::vector<ShapeEventRecorder::Event> moved = d.events.Since(mark, 3, "shape");
+        ASSERT_EQ(moved.size(), 3u) << "the text, the balloon and the pasted picture moved, the border not";
+        EXPECT_EQ(d.Drawer().GetStepCount(), steps + 1) << "the shapes move in the photo's own step";
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        d.Drawer().GetImageSize(-1, w, h);
+        ASSERT_EQ(w, static_cast<std::int32_t>(c.width));
+        ASSERT_EQ(h, static_cast<std::int32_t>(c.height));
+
+        const ShapeInfo text = d.Drawer().GetShape(before[0]->id, -1);
+        EXPECT_NEAR(text->position.x * w, c.textX, 1e-6);
+        EXPECT_NEAR(text->position.y * h, c.textY, 1e-6);
+        EXPECT_NEAR(text->position.angle, c.angle, 1e-6);
+        EXPECT_EQ(text->ToTextInfo().RenderingSettings().fontSize, c.fontSize);
+        EXPECT_EQ(text->ToTextInfo().RenderingSettings().text, "TOPLEFT");
+        const ShapeInfo moon = d.Drawer().GetShape(before[1]->id, -1);
+        EXPECT_NEAR(moon->position.x * w, c.balloonX, 1e-6);
+        EXPECT_NEAR(moon->position.y * h, c.balloonY, 1e-6);
+        // The balloon's width is kept in fractions of the photo's width, whichever way the photo turned.
+        EXPECT_NEAR(moon->ToBalloonInfo().RenderingSettings().relativeWidth * w, c.balloonWidth, 1e-6);
+        const ShapeInfo border = d.Drawer().GetShape(before[2]->id, -1);
+        EXPECT_TRUE(*border == *before[2]);
+        // The pasted picture lies where the text does, and grows as the text's font does.
+        const ShapeInfo picture = d.Drawer().GetShape(before[3]->id, -1);
+        EXPECT_NEAR(picture->position.x * w, c.textX, 1e-6);
+        EXPECT_NEAR(picture->position.y * h, c.textY, 1e-6);
+        EXPECT_NEAR(picture->position.angle, c.angle, 1e-6);
+        EXPECT_NEAR(picture->scale.X, c.fontSize / 96.0, 1e-6);
+        EXPECT_NEAR(picture->scale.Y, c.fontSize / 96.0, 1e-6);
+
+        mark = d.events.Mark();
+        d.Undo().Undo();
+        EXPECT_EQ(d.events.Since(mark, 3, "shape").size(), 3u);
+        for (const ShapeInfo& record : before)
+            EXPECT_TRUE(*d.Drawer().GetShape(record->id, -1) == *record) << record->id;
+    }
 }
 
 }  // namespace

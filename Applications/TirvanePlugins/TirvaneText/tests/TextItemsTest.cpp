@@ -30,6 +30,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -317,6 +319,81 @@ TEST(TextItemTest, EveryTypedTextGoesOutSizedAndARejectedDialogRestoresTheText)
     // The same text sends nothing.
     group.GetTextItem()->OnTextChanged("Old");
     EXPECT_EQ(probe.records.size(), 2u);
+}
+
+// A new text has no text of its own: Escape in its box keeps what was typed, and with nothing typed leaves
+// it empty; its placeholder is never sent as its text.
+TEST(TextItemTest, ARejectedDialogOverANewTextKeepsWhatWasTypedAndNeverItsPlaceholder)
+{
+    const struct
+    {
+        const char* typed;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"abc", {"abc"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextStage stage;
+        TextGroupItem& group = stage.Make(TextRecord(""));
+        StateProbe probe;
+        probe.group = &group;
+        DialogWatch watch;
+        watch.onOpen = [&](TextEditDialog& dialog) {
+            auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+            EXPECT_EQ(edit->toPlainText(), QString());
+            if (*c.typed != '\0')
+                edit->setPlainText(QString::fromUtf8(c.typed));
+            dialog.reject();
+        };
+        group.StartEdit();
+        ASSERT_EQ(watch.opened, 1);
+        std::vector<std::string> sent;
+        for (const DovizIded::ShapeInfo& record : probe.records)
+            sent.push_back(record->ToTextInfo().RenderingSettings().text);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(group.GetSettingsTyped().RenderingSettings().text, c.typed);
+    }
+}
+
+// While the document renders the scene into the photo, an empty text draws nothing (its placeholder is a
+// prompt on the screen); a text with content draws as ever.
+TEST(TextItemTest, AnEmptyTextDrawsItsPlaceholderOnTheScreenOnlyNeverIntoThePhoto)
+{
+    const struct
+    {
+        const char* text;
+        bool rendering;
+        bool drawn;
+    } cases[] = {
+        {"", false, true},
+        {"", true, false},
+        {"Kept", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.rendering ? ", rendering" : ", on the screen"));
+        TextStage stage;
+        DovizIded::TextInfo record = TextRecord(c.text);
+        record.RenderingSettings().textColor = Proc::Color(10, 10, 250, 255);
+        TextGroupItem& group = stage.Make(record);
+        TextItem& item = *group.GetTextItem();
+        item.OnRenderingStarted(c.rendering);
+        const QRectF area = group.boundingRect();
+        QImage image(area.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(item.pos());
+            QStyleOptionGraphicsItem option;
+            item.paint(&painter, &option, nullptr);
+        }
+        int glyphPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                glyphPixels += image.pixelColor(x, y) == QColor(10, 10, 250);
+        EXPECT_EQ(glyphPixels > 50, c.drawn) << glyphPixels;
+    }
 }
 
 TEST(TextItemTest, AGroupDeletedWhileItsDialogRunsClosesTheDialog)

@@ -10,6 +10,7 @@
 #include "Render/RenderCancelled.h"
 #include "Shapes/ShapeArchive.h"
 #include "Shapes/ShapeFlattening.h"
+#include "Shapes/ShapeFollowing.h"
 #include "Shapes/ShapePictures.h"
 #include "Shapes/ShapeRendering.h"
 
@@ -498,6 +499,9 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
             state.table = TableAt(current.source);
         } else {
             state.table = m_reported;
+            if ((current.kind == HistoryStep::Kind::Effects || current.kind == HistoryStep::Kind::Frame) &&
+                current.source >= 0 && ShapeFollowing::MovesPixels(current.settings.GetEffectsSettings()))
+                state.table = Followed(*TableAt(current.source), current);
             if (frameKind == IDrawerEventHandler::FrameNewStep ||
                 frameKind == IDrawerEventHandler::FrameMaskChanged) {
                 try {
@@ -534,6 +538,21 @@ void ShapeStore::OnFrameQueued(std::int32_t frameKind)
     m_reported = after;
     m_roles.clear();
     m_removal->UpdateCurrentScene(current, *after);
+}
+
+ShapeStore::TablePtr ShapeStore::Followed(const Table& table, const HistoryStep& step) const
+{
+    const Conf::FrameInfo& from = m_document.GetHistory().At(step.source).frameInfo;
+    auto followed = std::make_shared<Table>(table);
+    for (Entry& entry : *followed) {
+        if (!IsShapeKind(*entry.record, ShapeFollowing::FOLLOWING))
+            continue;
+        const ShapeInfoBase::Ptr moved =
+            ShapeFollowing::Follow(*entry.record, step.settings.GetEffectsSettings(), from, step.frameInfo);
+        if (moved)
+            entry.record = moved;
+    }
+    return followed;
 }
 
 void ShapeStore::Prune()

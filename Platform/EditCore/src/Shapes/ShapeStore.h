@@ -184,6 +184,9 @@ private:
     void Transact(const char* what, const std::function<void(StepTransaction&)>& change);
     // The selection the saved lasso records of table make; null without marks.
     SP<Proc::IDataVideo> LassoSelection(const Table& table) const;
+    // The table with the shapes on the photo moved as the step's effects moved the photo under them (from
+    // the frame of the step's source to the step's own).
+    TablePtr Followed(const Table& table, const HistoryStep& step) const;
     void QueueDifferences(const Table& before, const Table& after, std::int32_t code, bool fresh);
     void QueueShapeEvent(const ShapeInfoBase& record, std::int32_t code, bool removed);
     void Prune();

@@ -49,6 +49,7 @@ public:
     TextMetrics metrics;
     bool enabled = false;
     bool resetMode = false;
+    bool rendering = false;
     // The edit dialog while it runs.
     QPointer<TextEditDialog> dialog;
 };
@@ -67,6 +68,8 @@ TextItem::TextItem(const DovizIded::TextInfo& record, ISceneItem* groupItem, QGr
                                       "2itemStateChanged(DovizIded::ShapeInfo)", false);
     ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::RESET_MODE_ACTIVATED, this,
                                        "1OnResetModeActivated(Tirvane::ResetMode, bool)", false);
+    ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::RENDERING_STARTED, this,
+                                       "1OnRenderingStarted(bool)", false);
 }
 
 TextItem::~TextItem()
@@ -157,6 +160,11 @@ void TextItem::OnResetModeActivated(Tirvane::ResetMode, bool on)
     m_impl->resetMode = on;
 }
 
+void TextItem::OnRenderingStarted(bool started)
+{
+    m_impl->rendering = started;
+}
+
 QRectF TextItem::boundingRect() const
 {
     return m_impl->rect;
@@ -172,6 +180,8 @@ QPainterPath TextItem::shape() const
 void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const RenderingType& values = m_impl->record.RenderingSettings();
+    if (m_impl->rendering && values.text.empty())
+        return;
     painter->save();
     QRectF render = m_impl->rect;
     if (ISceneItem* group = GetGroupItem()) {
@@ -244,7 +254,9 @@ void TextItem::StartEdit()
     delete dialog.data();
     if (!alive)
         return;
-    if (result == QDialog::Rejected)
+    // A rejected dialog restores the text the area had; an area that had none (a new text) keeps what was
+    // typed, so that its placeholder never becomes its text.
+    if (result == QDialog::Rejected && !old.empty())
         OnTextChanged(old);
 }
 

@@ -88,7 +88,8 @@ public:
     TextMetrics& GetMetrics();
     const TextMetrics& GetMetrics() const;
 
-    // Runs the text edit dialog over the text (modal); a rejected dialog restores the text it opened with.
+    // Runs the text edit dialog over the text (modal); a rejected dialog restores the text it opened with,
+    // unless that was empty (a new text): what was typed then stays.
     // The item may be deleted while the dialog runs (a document reset): the dialog then closes.
     void StartEdit();
     // Sends the record with the text, sized, unless it is the text already.
@@ -103,6 +104,9 @@ signals:
 
 public slots:
     void OnResetModeActivated(Tirvane::ResetMode mode, bool on);
+    // While the document renders the scene into the photo an empty text draws nothing: its placeholder is
+    // a prompt on the screen, never content.
+    void OnRenderingStarted(bool started);
 
 private:
     void Relayout();
