@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads xwd grabs of the editor and its session thumbnail for crash-session-window.sh.
+"""Reads xwd grabs of the editor and its session thumbnail for killed-session-window.sh.
 
   session-grab.py find GRAB THUMBNAIL   prints "x y", the centre of the thumbnail (a PNG) where the grab
                                         shows it pixel for pixel; exits 1 when it shows nowhere
