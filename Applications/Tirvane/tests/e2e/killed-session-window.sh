@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Work survives a crash, in the built editor on a virtual X server driven with xdotool: the editor opens a
-# generated photo, a slider of the adjust panel darkens it, the editor saves its session by itself (the
-# script waits for the session files), then it is killed with SIGKILL. Started again without a file, it
-# offers the last session on its start page (the thumbnail of the edited photo, found in a grab); a click
-# on it brings back the edited photo, and Ctrl+Z the photo as opened. The photo's file is never written.
+# Work survives a crash, in the built editor on a virtual X server driven with xdotool: an earlier run on
+# another photo ends with Ctrl+Q and leaves its session; then the editor opens a generated photo, Brightness
+# -70 in the adjust panel darkens it, the editor saves its session by itself (the script waits for the
+# session files), and it is killed with SIGKILL. Started again without a file, it offers the killed run's
+# session on its start page (the thumbnail of the edited photo, found in a grab); a click on it brings
+# back the edited photo, and Ctrl+Z the photo as opened. The photo's file is never written.
 # Usage: killed-session-window.sh <glimmora> <photo maker>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -81,14 +82,12 @@ if [ "${1:-}" = "--on-display" ]; then
   mapfile -t filled < <(python3 "$here/adjust-grab.py" sliders "$work/opened.xwd")
   [ "${#filled[@]}" -gt 0 ] || fail "No slider of the adjust panel found"
   read -r x y <<<"${filled[0]}"
-  # Press at the right end of the groove and drag far to the left: the photo darkens.
-  xdotool mousemove "$((x - 3))" "$y" mousedown 1
+  # Brightness, the first of them, set to -70 in its value box right of the groove.
+  xdotool mousemove "$((x + 24))" "$y" click 1
   sleep 0.3
-  for offset in 20 40 60 80 100 120; do
-    xdotool mousemove "$((x - offset))" "$y"
-    sleep 0.2
-  done
-  xdotool mouseup 1
+  xdotool key ctrl+a
+  xdotool type -- "-70"
+  xdotool key Return
   grab_until edited differ opened || fail "The drag did not change the photo"
   grab_settled edited
   touch "$work/edited.stamp"
