@@ -70,6 +70,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -989,9 +990,11 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
             edited = document();
             expectFailure();
             scenario.ExpectDialog("QFileDialog", [broken](QDialog& dialog) {
-                auto& files = static_cast<QFileDialog&>(dialog);
-                files.selectFile(broken);
-                QMetaObject::invokeMethod(&files, "accept");
+                // Typed in the name box, as a user may: the dialog's folder view fills in its own time.
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(broken);
+                QMetaObject::invokeMethod(&dialog, "accept");
             });
             Trigger(window->Form().actionOpen, "File > Open");
         });
