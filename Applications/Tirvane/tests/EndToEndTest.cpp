@@ -9,6 +9,9 @@
 #include <Tirvane/UI/MainWindow.h>
 
 #include <TirvaneUI/UI/ClickableTextImageLabel.h>
+#include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
+#include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
+#include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvanePluginsInt/IScene.h>
@@ -44,6 +47,7 @@
 #include <Testing/SquarePhoto.h>
 #include <Testing/StandInModels.h>
 #include <Testing/TestModels.h>
+#include <Testing/UnreadablePhotos.h>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -61,6 +65,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPathItem>
@@ -68,6 +73,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -930,6 +936,141 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
         [&] { CloseDiscarding(scenario, *window); });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 3u);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files that cannot be opened, chosen in File > Open or stepped onto in the film strip, over an edited
+// photo: each time the alert comes (after the question about the unsaved changes, answered Discard), and
+// the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip; no
+// other file is opened after the alert.
+TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));
+    const QString broken = home.filePath(QStringLiteral("elsewhere/broken.jpg"));
+    ASSERT_TRUE(Zelbor::Testing::WriteNotAPhoto(broken));
+    // Beside the photo, so in its film strip.
+    ASSERT_TRUE(Zelbor::Testing::WriteHugeHeaderJpeg(home.filePath(QStringLiteral("huge-header.jpg"))));
+    ASSERT_TRUE(Zelbor::Testing::WriteTruncatedJpeg(home.filePath(QStringLiteral("truncated.jpg"))));
+    const QByteArray original = FileBytes(m_photo);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto strip = [&window] { return window->findChild<FileWatcherWidget*>(); };
+    const auto stripButton = [&](const char* name) {
+        return strip() ? strip()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    // The file the film strip's band shows selected (empty without a band or a selection).
+    const auto selectedInStrip = [&window]() -> QString {
+        auto* band = window->findChild<FileWatcherView*>();
+        if (!band || !band->PreviewView()->selectionModel())
+            return QString();
+        const QModelIndexList selected = band->PreviewView()->selectionModel()->selectedIndexes();
+        if (selected.size() != 1)
+            return QString();
+        return QFileInfo(selected.first().data(ModelFilePreview::PathRole).toString()).fileName();
+    };
+    std::shared_ptr<IWorkspaceController> edited;
+    // The edited photo as it was before the failed open, in every respect the user sees.
+    const auto photoAsItWas = [&] {
+        return !QApplication::activeModalWidget() && document() == edited &&
+               ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges() &&
+               EditEnabled(*window, QStringLiteral("Undo changes")) &&
+               selectedInStrip() == QStringLiteral("photo.jpg") &&
+               window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 photo.jpg");
+    };
+    const auto describe = [&] {
+        return "boxes " + std::to_string(scenario.boxes.size()) + ", same document " +
+               std::to_string(document() == edited) + ", unsaved " +
+               std::to_string(editing()->HasUnsavedChanges()) + ", strip \"" +
+               selectedInStrip().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
+    };
+    // The next failed open: Discard the unsaved changes, then OK on the alert.
+    const auto expectFailure = [&scenario] {
+        scenario.Expect(QStringLiteral("Discard"));
+        scenario.Expect(QStringLiteral("OK"));
+    };
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] {
+            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   selectedInStrip() == QStringLiteral("photo.jpg");
+        },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); },
+        [&] { return "strip \"" + selectedInStrip().toStdString() + "\""; });
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            edited = document();
+            expectFailure();
+            scenario.ExpectDialog("QFileDialog", [broken](QDialog& dialog) {
+                // Typed in the name box, as a user may: the dialog's folder view fills in its own time.
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(broken);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+            Trigger(window->Form().actionOpen, "File > Open");
+        });
+    scenario.Add(
+        "the broken file's alert came and went", [&] { return scenario.boxes.size() == 2 && photoAsItWas(); },
+        [&] {
+            expectFailure();
+            Click(stripButton("nextImageButton"), "the film strip's Next");
+        },
+        describe);
+    scenario.Add(
+        "the next file's alert came and went", [&] { return scenario.boxes.size() == 4 && photoAsItWas(); },
+        [&] {
+            expectFailure();
+            Click(stripButton("prevImageButton"), "the film strip's Previous");
+        },
+        describe);
+    scenario.Add(
+        "the previous file's alert came and went",
+        [&] { return scenario.boxes.size() == 6 && photoAsItWas(); },
+        [&] {
+            // Undo still takes the edit back: the history is the photo's own.
+            Undo(*window);
+        },
+        describe);
+    scenario.Add(
+        "the edit is undone",
+        [&] {
+            return document() == edited && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { CloseDiscarding(scenario, *window); });
+
+    RunOnThePhoto(scenario, window);
+
+    EXPECT_EQ(scenario.done.size(), 6u);
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    ASSERT_EQ(scenario.boxes.size(), 6u);
+    const char* const failed[] = {"broken.jpg", "", ""};
+    for (size_t attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(scenario.boxes[2 * attempt], unsaved) << attempt;
+        EXPECT_NE(scenario.boxes[2 * attempt + 1], unsaved) << attempt;
+        if (*failed[attempt]) {
+            EXPECT_NE(scenario.boxes[2 * attempt + 1].find(failed[attempt]), std::string::npos)
+                << scenario.boxes[2 * attempt + 1];
+        }
+    }
+    // The photo's file was not written.
+    EXPECT_EQ(FileBytes(m_photo), original);
 }
 
 // The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and

@@ -481,6 +481,33 @@ TEST_F(PaintDrawingToolsTest, CachedToolsStopHearingThePreviousDocument)
     EXPECT_EQ(first->heard.size(), heard);
 }
 
+// The document handed again (as after a failed open, which keeps it): the tool that was current is gone
+// from the registry and hears nothing more of it, the cached ones are made anew.
+TEST_F(PaintDrawingToolsTest, TheCurrentToolStopsHearingTheDocumentHandedAgain)
+{
+    m_buttons["RegistryShapeMode"] = new QToolButton(&m_view);
+    m_registry->AddControlToGroup(m_buttons["RegistryShapeMode"], "RegistryShapeMode");
+    OpenDocument();
+    m_registry->ActivateMode("RegistryShapeMode");
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 2U);
+    const SP<ShapeListeningTool> current = ShapeListeningTool::Made()[1];
+
+    m_registry->SetWorkspaceController(m_controller);
+    ASSERT_EQ(ShapeListeningTool::Made().size(), 3U) << "the cached tool is made anew";
+    const SP<ShapeListeningTool> cached = ShapeListeningTool::Made()[2];
+    const std::size_t heard = current->heard.size();
+    const std::size_t cachedHeard = cached->heard.size();
+
+    // Delivered in registration order: once the probe has it, every earlier listener had its chance.
+    ShapesAddedProbe probe;
+    m_controller->RegisterDrawerEventHandler(&probe);
+    StoreText(0.5);
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return probe.added == 1; }));
+    m_controller->UnregisterDrawerEventHandler(&probe);
+    EXPECT_EQ(current->heard.size(), heard);
+    EXPECT_GT(cached->heard.size(), cachedHeard) << "the new cached tool listens";
+}
+
 // The view's forwarding tool over the real registry.
 TEST_F(PaintDrawingToolsTest, WithoutDocumentTheForwardingToolHandsOutTheEmptyTool)
 {

@@ -6,11 +6,14 @@
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
+#include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
@@ -19,6 +22,9 @@
 #include <Reporting/Tracking/RecordingTracker.h>
 
 #include <Testing/LogCapture.h>
+#include <Testing/UnreadablePhotos.h>
+
+#include <PictureParams/SettingsEffectVibrance.h>
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -177,6 +183,16 @@ protected:
 };
 
 using Events = std::vector<std::string>;
+
+DovizIded::EffectsSettings Vibrance(int strength)
+{
+    Proc::SettingsEffectVibrance settings;
+    settings.Strength = strength;
+    DovizIded::EffectsSettings package;
+    package.GetEffects().push_back(
+        DovizIded::IEffectSettings::Ptr(new DovizIded::VibranceSettings(settings)));
+    return package;
+}
 
 TEST_F(WorkspaceControllerHelperTest, OpensBeforeTheWindowIsBoundAreDropped)
 {
@@ -352,19 +368,57 @@ TEST_F(WorkspaceControllerHelperTest, FolderEmptySavesTheSessionOfTheOpenDocumen
     EXPECT_EQ(m_bus.Current(), nullptr);
 }
 
-TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndClosesTheDocument)
+// A file that cannot be opened is reported; the document that was open stays, edits and all, is handed
+// back to the window (which ends a film strip's fall-back to the next file), and its file is not read
+// again. With nothing open, the window stays without a document.
+TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheOpenDocument)
 {
-    OpenClean("previous");
-    const QString broken = Broken("broken");
-    emit m_bus.openFile(broken);
+    struct Case
+    {
+        const char* name;
+        bool (*write)(const QString&);
+    } const cases[] = {
+        {"not-a-photo", &Zelbor::Testing::WriteNotAPhoto},
+        {"huge-header", &Zelbor::Testing::WriteHugeHeaderJpeg},
+        {"truncated", &Zelbor::Testing::WriteTruncatedJpeg},
+    };
+    AfterErrorOpenController fallBack(nullptr);
+    m_window.AddWorkspaceUser(&fallBack);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenClean("previous");
+        const std::shared_ptr<IWorkspaceController> previous = m_bus.Current();
+        previous->GetTirvaneDrawer()->ApplyEffectsSettings(Vibrance(60), {});
+        ASSERT_TRUE(previous->HasChanged());
+        m_bus.thrown.clear();
+        const QString broken = m_folder.filePath(QStringLiteral("images/%1.jpg").arg(c.name));
+        ASSERT_TRUE(c.write(broken));
+        // As the film strip arms it before a step.
+        fallBack.OnAddFileToOpen({Image("previous"), broken.toStdString(), Image("after")}, 2, 1);
+
+        emit m_bus.openFile(broken);
+        EXPECT_EQ(m_bus.events, (Events{"before", "after:previous", "throw"}));
+        ASSERT_EQ(m_bus.thrown.size(), 1u);
+        EXPECT_EQ(m_bus.thrown[0].code, DovizIded::OpenFileError);
+        EXPECT_EQ(m_bus.thrown[0].eventName, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR);
+        EXPECT_EQ(m_bus.thrown[0].params,
+                  (std::map<std::string, std::string>{
+                      {DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, broken.toStdString()}}));
+        EXPECT_FALSE(m_bus.thrown[0].description.empty());
+        EXPECT_EQ(m_bus.Current(), previous);
+        EXPECT_EQ(m_window.documents.back(), previous);
+        EXPECT_TRUE(previous->HasChanged());
+        EXPECT_TRUE(previous->GetUndoEngine()->CanUndo());
+        EXPECT_FALSE(fallBack.NeedOpenFileAfterError()) << "the open photo stays: no other file is tried";
+    }
+
+    // With nothing open, the failure leaves the window empty.
+    emit m_bus.push();
+    m_bus.events.clear();
+    m_bus.thrown.clear();
+    emit m_bus.openFile(Broken("broken"));
     EXPECT_EQ(m_bus.events, (Events{"before", "throw", "empty"}));
-    ASSERT_EQ(m_bus.thrown.size(), 1u);
-    EXPECT_EQ(m_bus.thrown[0].code, DovizIded::OpenFileError);
-    EXPECT_EQ(m_bus.thrown[0].eventName, DovizIded::IStatisticsEventHandler::NAME_FILE_OPEN_ERROR);
-    EXPECT_EQ(m_bus.thrown[0].params,
-              (std::map<std::string, std::string>{
-                  {DovizIded::IStatisticsEventHandler::KEY_FILE_NAME, broken.toStdString()}}));
-    EXPECT_FALSE(m_bus.thrown[0].description.empty());
+    EXPECT_EQ(m_bus.thrown.size(), 1u);
     EXPECT_EQ(m_bus.Current(), nullptr);
     EXPECT_EQ(m_window.documents.back(), nullptr);
 
@@ -428,8 +482,22 @@ TEST_F(WorkspaceControllerHelperTest, PicturesOpenAndTheCoresRefusalIsOnlyLogged
             BOOST_THROW_EXCEPTION(DovizIded::DovizIdedException() << TagDescription("refused picture"));
         },
         [] {}, ioPath(), true);
-    EXPECT_EQ(m_bus.events, (Events{"before", "empty"}));
+    // Only logged; the dropped picture stays open.
+    ASSERT_EQ(m_bus.events.size(), 2u);
+    EXPECT_EQ(m_bus.events[0], "before");
+    EXPECT_EQ(m_bus.events[1].rfind("after:", 0), 0u) << m_bus.events[1];
     EXPECT_TRUE(log.Has(google::GLOG_ERROR, "error open filerefused picture"));
+    EXPECT_EQ(m_bus.Current(), dropped);
+
+    // With nothing open, the refusal leaves the window empty.
+    emit m_bus.push();
+    m_bus.events.clear();
+    m_helper->ResetWorkspaceControllerImpl(
+        []() -> std::shared_ptr<IWorkspaceController> {
+            BOOST_THROW_EXCEPTION(DovizIded::DovizIdedException() << TagDescription("refused picture"));
+        },
+        [] {}, ioPath(), true);
+    EXPECT_EQ(m_bus.events, (Events{"before", "empty"}));
     EXPECT_EQ(m_bus.Current(), nullptr);
 }
 

@@ -305,13 +305,9 @@ void PaintDrawingTools::CreateDrawingTool() const
 
 void PaintDrawingTools::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    const std::shared_ptr<IWorkspaceController> previous = GetWorkspaceController(false);
-    if (previous) {
-        for (const auto& [name, tool] : m_toolCache) {
-            if (auto* handler = dynamic_cast<DovizIded::IDrawerEventHandler*>(tool.get()))
-                previous->UnregisterDrawerEventHandler(handler);
-        }
-    }
+    // The tools go below, the current one too: the document, which may stay (the same one handed again
+    // after a failed open), must not call them any more.
+    UnregisterTools();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_activeMode = PaintTools::EMPTY;
     m_restorableMode = m_activeMode;

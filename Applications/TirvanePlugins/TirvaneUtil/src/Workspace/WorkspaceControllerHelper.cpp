@@ -174,16 +174,22 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
         LOG(WARNING) << "The document cannot change before the editing window is bound";
         return;
     }
-    bool checked = false;
+    bool announced = false;
+    bool created = false;
     bool failed = true;
+    // What goes out over THROW once the flow has settled on its document (nothing for a logged refusal).
+    bool report = false;
+    std::string description;
     try {
         check();
-        checked = true;
         if (!m_window->DiscardUnsavedChanges())
             return;
         emit beforeWorkspaceControllerReset();
+        announced = true;
         m_openingFile.clear();
-        m_controller = create();
+        std::shared_ptr<IWorkspaceController> next = create();
+        created = true;
+        m_controller = std::move(next);
         const QString openedFile = std::exchange(m_openingFile, QString());
         const std::weak_ptr<IWorkspaceController> controller = m_controller;
         m_window->SetWorkspaceController(controller);
@@ -192,31 +198,47 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
         emit afterWorkspaceControllerReset(controller);
         failed = false;
     } catch (const Zelbor::Exception& error) {
-        const std::string description = WorkspaceControllerHelperDetail::Describe(error);
+        description = WorkspaceControllerHelperDetail::Describe(error);
         if (logErrors)
             LOG(ERROR) << "error open file" << description;
-        else
-            ReportFailure(description, path);
+        report = !logErrors;
     } catch (const std::exception& error) {
+        description = error.what();
         if (logErrors)
-            LOG(ERROR) << "error open file" << error.what();
-        ReportFailure(error.what(), path);
+            LOG(ERROR) << "error open file" << description;
+        report = true;
     } catch (...) {
-        const std::string description = DescribeCurrentException();
+        description = DescribeCurrentException();
         LOG(ERROR) << "error open file" << description;
+        report = true;
+    }
+    if (!failed) {
+        if (!m_controller) {
+            m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+            emit workspacecontrollerEmpty();
+        }
+        return;
+    }
+    m_openingFile.clear();
+    if (m_controller && !created) {
+        // A request that could not be served, or a file or picture that could not be opened, leaves the
+        // open document as it was, unsaved changes and all: the user keeps working on it. Everyone who
+        // heard that it was going gets it back.
+        if (announced) {
+            const std::weak_ptr<IWorkspaceController> controller = m_controller;
+            m_window->SetWorkspaceController(controller);
+            emit afterWorkspaceControllerReset(controller);
+        }
+        if (report)
+            ReportFailure(description, path);
+        return;
+    }
+    // No document was open, or the new one could not be handed on: the window goes without one.
+    if (report)
         ReportFailure(description, path);
-    }
-    if (failed) {
-        // A request that could not be served at all leaves the open document alone; a failure on the
-        // way to a new document closes the old one.
-        if (!checked && m_controller)
-            return;
-        m_controller.reset();
-    }
-    if (!m_controller) {
-        m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
-        emit workspacecontrollerEmpty();
-    }
+    m_controller.reset();
+    m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    emit workspacecontrollerEmpty();
 }
 
 void WorkspaceControllerHelper::ResetWorkspaceController(const ioPath& path, const std::string& sessionId,

@@ -70,7 +70,8 @@ public:
     // closes the document when allowEmpty, else it is a failure.
     void ResetWorkspaceController(const ioPath& path, const std::string& sessionId, bool allowEmpty);
     // The reset flow. The path only describes a failure; logErrors logs failures and keeps the editing
-    // core's own refusals off THROW.
+    // core's own refusals off THROW. A document that cannot be made leaves the open one current (handed
+    // to the window again once the reset was announced); only without one does the window go empty.
     void ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check, const ioPath& path,
                                       bool logErrors);
     void ResetWorkspaceControllerWithImageImpl(const QPixmap& pixmap, DovizIded::ImageSource source);

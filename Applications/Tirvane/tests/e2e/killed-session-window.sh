@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Work survives a crash, in the built editor on a virtual X server driven with xdotool: an earlier run on
+# another photo ends with Ctrl+Q and leaves its session; then the editor opens a generated photo, Brightness
+# -70 in the adjust panel darkens it, the editor saves its session by itself (the script waits for the
+# session files), and it is killed with SIGKILL. Started again without a file, it offers the killed run's
+# session on its start page (the thumbnail of the edited photo, found in a grab); a click on it brings
+# back the edited photo, and Ctrl+Z the photo as opened. The photo's file is never written.
+# Usage: killed-session-window.sh <glimmora> <photo maker>
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/editor-session.sh"
+title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
+
+if [ "${1:-}" = "--on-display" ]; then
+  glimmora="$2"
+  work="$3"
+  grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
+  check() { python3 "$here/session-grab.py" "$@"; }
+  fail() {
+    echo "$1" >&2
+    cat "$work/editor.log" >&2
+    # The grabs and logs, kept where asked (GLIMMORA_E2E_KEEP names a folder to copy them to).
+    [ -z "${GLIMMORA_E2E_KEEP:-}" ] || cp -r "$work" "$GLIMMORA_E2E_KEEP"
+    exit 1
+  }
+  # Grabs the screen as $1 until the canvas stops changing (bounded).
+  grab_settled() {
+    sleep 1
+    grab "$1"
+    for _ in $(seq 1 20); do
+      sleep 0.5
+      grab "$1.next"
+      check same "$work/$1.xwd" "$work/$1.next.xwd" 2>/dev/null && return 0
+      mv "$work/$1.next.xwd" "$work/$1.xwd"
+    done
+  }
+  # Grabs the screen as $1 until `check $2 <first> <that grab>` holds, for up to 30 s.
+  grab_until() {
+    local name="$1" how="$2" first="$3"
+    for _ in $(seq 1 60); do
+      grab "$name"
+      check "$how" "$work/$first.xwd" "$work/$name.xwd" 2>/dev/null && return 0
+      sleep 0.5
+    done
+    check "$how" "$work/$first.xwd" "$work/$name.xwd"
+  }
+  # The newest file of the name under the session's folders (none: empty).
+  newest() {
+    find "$work" -name "$1" -newer "$2" -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -1 | cut -d' ' -f2-
+  }
+  photo_sum="$(md5sum <"$work/photo.jpg")"
+
+  # An earlier run on another photo ends as a user ends it (Ctrl+Q): its session is the last one until
+  # the next run edits.
+  cp "$work/photo.jpg" "$work/older.jpg"
+  e2e_start_editor "$glimmora" "$work/older.jpg"
+  e2e_editor_window "Zelbor Glimmora – older.jpg"
+  for _ in $(seq 1 30); do
+    sleep 1
+    grab older
+    python3 "$here/check-upright.py" "$work/older.xwd" --quiet && break
+  done
+  xdotool key ctrl+q
+  for _ in $(seq 1 120); do
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -0 "$editor" 2>/dev/null && fail "The earlier run did not end on Ctrl+Q"
+  wait "$editor" 2>/dev/null || true
+  mv "$work/editor.log" "$work/editor-older.log"
+
+  # The run that crashes: open, edit, wait for the session save, kill.
+  e2e_start_editor "$glimmora" "$work/photo.jpg"
+  e2e_editor_window "$title"
+  xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
+  for _ in $(seq 1 30); do
+    sleep 1
+    grab opened
+    python3 "$here/check-upright.py" "$work/opened.xwd" --quiet && break
+  done
+  grab_settled opened
+  mapfile -t filled < <(python3 "$here/adjust-grab.py" sliders "$work/opened.xwd")
+  [ "${#filled[@]}" -gt 0 ] || fail "No slider of the adjust panel found"
+  read -r x y <<<"${filled[0]}"
+  # Brightness, the first of them, set to -70 in its value box right of the groove.
+  xdotool mousemove "$((x + 24))" "$y" click 1
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type -- "-70"
+  xdotool key Return
+  grab_until edited differ opened || fail "The drag did not change the photo"
+  grab_settled edited
+  touch "$work/edited.stamp"
+  # The editor saves the session of the open photo by itself once a minute: wait for the thumbnail and
+  # the session's settings written after the edit (three minutes at most).
+  preview=""
+  for _ in $(seq 1 360); do
+    preview="$(newest preview.png "$work/edited.stamp")"
+    if [ -n "$preview" ] && [ -n "$(find "$(dirname "$preview")" -maxdepth 1 -newer "$work/edited.stamp" \
+        -name '*.*' ! -name preview.png ! -name lock -print -quit)" ]; then
+      break
+    fi
+    preview=""
+    sleep 0.5
+  done
+  [ -n "$preview" ] || fail "The editor saved no session after the edit"
+  session="$(basename "$(dirname "$preview")")"
+  # Whatever was being written with the thumbnail is given a moment to reach the disk, then the editor
+  # goes as in a crash.
+  sleep 2
+  kill -9 "$editor"
+  wait "$editor" 2>/dev/null || true
+  cp "$preview" "$work/thumbnail.png"
+  [ "$(md5sum <"$work/photo.jpg")" = "$photo_sum" ] || fail "The photo's file was written"
+
+  # Second run, without a file: the start page offers the killed session.
+  mv "$work/editor.log" "$work/editor-first.log"
+  e2e_start_editor "$glimmora"
+  e2e_editor_window "Zelbor Glimmora"
+  xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
+  offer=""
+  for _ in $(seq 1 60); do
+    sleep 1
+    grab start
+    offer="$(check find "$work/start.xwd" "$work/thumbnail.png" 2>/dev/null)" && break
+    offer=""
+  done
+  [ -n "$offer" ] || fail "The start page does not offer the last session (no thumbnail of it)"
+  read -r ox oy <<<"$offer"
+  xdotool mousemove "$ox" "$oy" click 1
+  # The session's photo comes back edited, under the photo's name.
+  e2e_editor_window "$title"
+  grab_until restored same edited || fail "The restored photo is not the edited one"
+  xdotool key ctrl+z
+  grab_until undone same opened || fail "Ctrl+Z after the restore did not bring back the photo as opened"
+  [ "$(md5sum <"$work/photo.jpg")" = "$photo_sum" ] || fail "The photo's file was written"
+  [ -z "${GLIMMORA_E2E_KEEP:-}" ] || cp -r "$work" "$GLIMMORA_E2E_KEEP"
+  exit 0
+fi
+
+e2e_run_on_display "$1" "$2" photo.jpg
