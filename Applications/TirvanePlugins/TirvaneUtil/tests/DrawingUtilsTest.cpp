@@ -181,6 +181,14 @@ TEST(IntToIntMappingTest, MapsBothWaysWithoutDrift)
         {100, 0, 0, 10, true, 0, 10},      {5, 5, 0, 10, true, 5, 10},
         {5, 5, 0, 10, false, 7, 5},        {1, 255, 1, 100, true, -40, 1},
         {1, 255, 1, 100, true, 1000, 100}, {1, 255, 1, 100, false, 101, 255},
+        // The ends of int clamp like any value outside, both ways and on a range running downwards.
+        {1, 255, 1, 100, true, std::numeric_limits<int>::min(), 1},
+        {1, 255, 1, 100, true, std::numeric_limits<int>::max(), 100},
+        {1, 255, 1, 100, false, std::numeric_limits<int>::min(), 1},
+        {1, 255, 1, 100, false, std::numeric_limits<int>::max(), 255},
+        {100, 0, 0, 10, true, std::numeric_limits<int>::min(), 10},
+        {100, 0, 0, 10, true, std::numeric_limits<int>::max(), 0},
+        {0, 10, 0, 100, false, std::numeric_limits<int>::min(), 0},
     };
     for (const MappingCase& c : cases) {
         const IntToIntMapping mapping(c.a, c.b, c.c, c.d);
