@@ -213,8 +213,9 @@ TEST(DataVideoTest, SizesBeyondMemoryThrowWithTheSize)
         }
     }
     if (skipped)
-        GTEST_SKIP() << "the sizes asked of the allocator are left out: AddressSanitizer's allocator stops the "
-                        "process on a request beyond its maximum instead of failing it";
+        GTEST_SKIP()
+            << "the sizes asked of the allocator are left out: AddressSanitizer's allocator stops the "
+               "process on a request beyond its maximum instead of failing it";
 }
 
 TEST(DataVideoTest, PaletteStartsAsGreyRamp)
