@@ -127,10 +127,12 @@ endfunction()
 function(glimmora_register_test_suites EXECUTABLE PREFIX)
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${EXECUTABLE}")
     set(script "${PROJECT_SOURCE_DIR}/cmake/testing/RegisterTestSuites.cmake")
+    math(EXPR timeout "600 * ${GLIMMORA_TEST_TIMEOUT_SCALE}")
     string(CONCAT content
         "set(executable [==[$<TARGET_FILE:${EXECUTABLE}>]==])\n"
         "set(suites [==[${base}_suites.cmake]==])\n"
         "set(test_launcher [==[${GLIMMORA_TEST_LAUNCHER}]==])\n"
+        "set(test_timeout ${timeout})\n"
         "if(NOT EXISTS \"\${executable}\")\n"
         "    add_test([==[${PREFIX}.NOT_BUILT]==] [==[${EXECUTABLE}_NOT_BUILT]==])\n"
         "else()\n"
@@ -140,7 +142,6 @@ function(glimmora_register_test_suites EXECUTABLE PREFIX)
         "        set(TEST_WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
         "        set(TEST_NAME_PREFIX [==[${PREFIX}]==])\n"
         "        set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen]==])\n"
-        "        set(TEST_TIMEOUT 600)\n"
         "        set(CTEST_FILE \"\${suites}\")\n"
         "        include([==[${script}]==])\n"
         "    endif()\n"

@@ -6,7 +6,10 @@
 #   scripts/run-sanitized-tests.sh thread      ThreadSanitizer, the tests of the libraries whose threads
 #                                              share documents and frames
 #
-# Extra arguments go to CTest (for example -R EditCore.PainterTest).
+# Extra arguments go to CTest (for example -R EditCore.PainterTest, or -j 4 on a shared machine).
+# A sanitizer report stops the process that meets it with a failing status; a report that reaches a
+# test's output from a process whose status the test does not check (a helper process, a real-window
+# script's editor) still fails the run: the output of every test is searched for reports at the end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -23,6 +26,8 @@ case "$mode" in
     link_flags="-fsanitize=address,undefined"
     targets=()
     test_filter=()
+    # The tests run several times slower under AddressSanitizer: their time limits grow to match.
+    timeout_scale=4
     # detect_leaks=0: leaks are looked for in the fuzz runs; the test suite checks reads and writes.
     export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
@@ -34,6 +39,7 @@ case "$mode" in
     targets=()
     for library in "${thread_libraries[@]}"; do targets+=("${library}Tests"); done
     test_filter=(-R "^($(IFS='|'; echo "${thread_libraries[*]}"))\\.")
+    timeout_scale=8
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
     ;;
   *)
@@ -48,8 +54,29 @@ phase configure cmake -S "$root" -B "$sanitized_build" -G Ninja -DCMAKE_BUILD_TY
   -DGLIMMORA_BUILD_BENCHMARKS=OFF -DGLIMMORA_BUILD_FUZZERS=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$link_flags"
+  -DCMAKE_MODULE_LINKER_FLAGS="$link_flags" -DGLIMMORA_TEST_TIMEOUT_SCALE="$timeout_scale"
 phase build cmake --build "$sanitized_build" ${targets[@]:+--target "${targets[@]}"}
 
 export QT_QPA_PLATFORM=offscreen
-phase tests ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)" "${test_filter[@]}" "$@"
+status=0
+phase tests ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)" "${test_filter[@]}" "$@" ||
+  status=$?
+
+# Reports that did not fail their test: printed with the test they stand in, and the run fails.
+reports() {
+  local log="$sanitized_build/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { test = $0 }
+    /ERROR: (AddressSanitizer|ThreadSanitizer|LeakSanitizer)|WARNING: ThreadSanitizer|runtime error: / {
+      if (test != shown) { print test; shown = test }
+      print "  " $0; found = 1
+    }
+    END { exit found ? 1 : 0 }' "$log"
+}
+if ! reports_found=$(reports); then
+  echo "Sanitizer reports in the tests' output:"
+  echo "$reports_found"
+  [ "$status" -ne 0 ] || status=1
+fi
+exit $status

@@ -2,9 +2,9 @@
 # test executable's tests and registers one CTest test per GoogleTest suite, which runs every test of
 # the suite in one process. Test lists are cached beside the executable and made again when it changes.
 #
-# Set before it is included: TEST_EXECUTABLE, TEST_NAME_PREFIX, TEST_TIMEOUT, TEST_ENVIRONMENT, TEST_WORKING_DIRECTORY, CTEST_FILE.
-# The file it writes runs each suite after ${test_launcher} (the local-network guard), which the includer
-# sets.
+# Set before it is included: TEST_EXECUTABLE, TEST_NAME_PREFIX, TEST_ENVIRONMENT, TEST_WORKING_DIRECTORY, CTEST_FILE.
+# The file it writes runs each suite after ${test_launcher} (the local-network guard) with the time limit
+# ${test_timeout} in seconds, both of which the includer sets.
 
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -39,7 +39,7 @@ foreach(line IN LISTS lines)
                " --gtest_brief=1)\n"
                "set_tests_properties([==[${name}]==] PROPERTIES"
                " WORKING_DIRECTORY [==[${TEST_WORKING_DIRECTORY}]==]"
-               " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] TIMEOUT ${TEST_TIMEOUT})\n")
+               " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] TIMEOUT \${test_timeout})\n")
     endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

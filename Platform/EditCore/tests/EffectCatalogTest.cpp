@@ -170,8 +170,8 @@ TEST(EffectCatalogTest, ADeclaredEffectComesBackWithTheSession)
     const SP<IDovizIded> restored = IDovizIded::Create(init);
     const SP<IDovizIdedDrawer> drawer = restored->GetDrawer();
     ASSERT_EQ(drawer->GetStepCount(), 1u);
-    const auto* effect = dynamic_cast<TestBrightenSettings*>(
-        drawer->GetEffectSettings(SettingsEffectTestBrighten::CLASS_ID).get());
+    const IEffectSettings::Ptr found = drawer->GetEffectSettings(SettingsEffectTestBrighten::CLASS_ID);
+    const auto* effect = dynamic_cast<TestBrightenSettings*>(found.get());
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->GetSettings().Amount, 7);
     EXPECT_EQ(Checksum(*drawer->GetCurrentFrame()), Checksum(*expected));

@@ -4,6 +4,8 @@
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 #include <MediaCore/Settings/Color.h>
 
+#include <Testing/Sanitizers.h>
+
 #include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
@@ -193,8 +195,14 @@ TEST(DataVideoTest, SizesBeyondMemoryThrowWithTheSize)
         {PIX_FMT_GBRP, 2000000000u, MAX, UNKNOWN},                        // the sum wraps 64 bits
         {PIX_FMT_BGRA, MAX, MAX, UNKNOWN},
     };
+    bool skipped = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        // A size that reaches the allocator: AddressSanitizer's stops the process rather than fail.
+        if (Zelbor::Testing::UNDER_ADDRESS_SANITIZER && c.blockSize != UNKNOWN) {
+            skipped = true;
+            continue;
+        }
         try {
             MakeFrame(c.format, c.width, c.height);
             ADD_FAILURE() << "no exception";
@@ -204,6 +212,10 @@ TEST(DataVideoTest, SizesBeyondMemoryThrowWithTheSize)
             EXPECT_EQ(*size, c.blockSize);
         }
     }
+    if (skipped)
+        GTEST_SKIP()
+            << "the sizes asked of the allocator are left out: AddressSanitizer's allocator stops the "
+               "process on a request beyond its maximum instead of failing it";
 }
 
 TEST(DataVideoTest, PaletteStartsAsGreyRamp)

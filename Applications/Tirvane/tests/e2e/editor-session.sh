@@ -100,6 +100,13 @@ e2e_start_editor() {
 e2e_stop_editor() {
   kill "$editor" 2>/dev/null || true
   wait "$editor" 2>/dev/null || true
+  # A sanitized editor's report fails the script and stands in its output with what led to it.
+  if grep -qE 'ERROR: (Address|Thread|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error: ' \
+       "$work/editor.log" 2>/dev/null; then
+    echo "The editor reported a fault:" >&2
+    cat "$work/editor.log" >&2
+    exit 1
+  fi
 }
 
 # Sets $window to the editor's window with the given title once it appears; the calling script's fail

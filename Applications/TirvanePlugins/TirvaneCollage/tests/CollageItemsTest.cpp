@@ -234,8 +234,8 @@ TEST_F(CollageItemsTest, AFileDroppedFromOutsideFillsTheCellUnlessInHandMode)
     drop();
     ASSERT_TRUE(
         WaitFor([&] { return cell->GetPlacement().HasImage() && cell->GetPlacement().IsPictureReady(); }));
-    const auto& stored =
-        Drawer()->GetShape(cell->GetSettings().id, -1)->ToTranscalableImageInfo().RenderingSettings();
+    const DovizIded::ShapeInfo record = Drawer()->GetShape(cell->GetSettings().id, -1);
+    const auto& stored = record->ToTranscalableImageInfo().RenderingSettings();
     EXPECT_EQ(stored.Scale, 1.0);
     // 800 x 300 covers 3132 x 1533 by its height: centred on a picture of 4088 x 1533.
     EXPECT_EQ(cell->GetPlacement().GetImageRect(), QRectF(0, 0, 4088, 1533));

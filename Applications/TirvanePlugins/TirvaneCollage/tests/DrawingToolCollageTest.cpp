@@ -57,7 +57,8 @@ TEST_F(DrawingToolCollageTest, ALayoutBuildsATransparentCanvasWithThePictureInTh
     EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
     const int index = Drawer()->GetCustomFrameIndex(CanvasName());
     ASSERT_NE(index, -1);
-    const DovizIded::SettingsEffectCustomFrame* canvas = CustomFrameAt(Drawer()->GetSettingsCore(index));
+    const DovizIded::SettingsCore step = Drawer()->GetSettingsCore(index);
+    const DovizIded::SettingsEffectCustomFrame* canvas = CustomFrameAt(step);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->PixelFormat, 28);
     EXPECT_EQ(canvas->FrameInfo.width, 3264u);

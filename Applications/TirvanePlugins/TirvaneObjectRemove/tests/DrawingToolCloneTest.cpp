@@ -64,8 +64,8 @@ TEST_F(DrawingToolCloneTest, AltClickThenAPlainClickFixesTheOffsetAndTheDocument
     EXPECT_TRUE(Clone().IsConfigured());
     EXPECT_FALSE(Clone().HasSourcePoint());
     EXPECT_EQ(Clone().SourceOffset(), QPoint(30, 0));
-    const auto* painter = dynamic_cast<const DovizIded::SettingsPainterClone*>(
-        m_document->Drawer()->GetSettingsPainter().get());
+    const SP<DovizIded::ISettingsPainter> held = m_document->Drawer()->GetSettingsPainter();
+    const auto* painter = dynamic_cast<const DovizIded::SettingsPainterClone*>(held.get());
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(painter->GetSourceOffsetX(), 30);
     EXPECT_EQ(painter->GetSourceOffsetY(), 0);

@@ -141,8 +141,8 @@ TEST_F(EraseObjectToolsWidgetTest, EachModeShowsItsSlidersAndTheWandItsTolerance
     Find<AbstractSliderWidget>("wandWidget")->SetValue(15);
     Find<QToolButton>("wandButton")->click();
     EXPECT_EQ(m_document->registry->GetActiveMode(), PaintTools::WAND);
-    const auto* wand = dynamic_cast<const DovizIded::SettingsPainterSelWand*>(
-        m_document->Drawer()->GetSettingsPainter().get());
+    const SP<DovizIded::ISettingsPainter> held = m_document->Drawer()->GetSettingsPainter();
+    const auto* wand = dynamic_cast<const DovizIded::SettingsPainterSelWand*>(held.get());
     ASSERT_NE(wand, nullptr);
     EXPECT_EQ(wand->GetTolerance(), 88);
     EXPECT_EQ(wand->GetCleanupMorphology(),

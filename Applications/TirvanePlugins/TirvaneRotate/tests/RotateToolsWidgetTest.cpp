@@ -153,8 +153,9 @@ TEST_F(RotateToolsWidgetTest, HoldingTheSliderIsOneStrokeOnTheFineGrid)
         emit slider->angleChanging(angle);
     // The open stroke's painter edits the rotate package and is counted as a slider straightening.
     const auto levelTool = [this] {
-        const auto* painter = dynamic_cast<const DovizIded::SettingsPainterEffectsPackageOneInput*>(
-            m_document->Drawer()->GetSettingsPainter().get());
+        const SP<DovizIded::ISettingsPainter> held = m_document->Drawer()->GetSettingsPainter();
+        const auto* painter =
+            dynamic_cast<const DovizIded::SettingsPainterEffectsPackageOneInput*>(held.get());
         EXPECT_NE(painter, nullptr);
         if (!painter)
             return std::string();

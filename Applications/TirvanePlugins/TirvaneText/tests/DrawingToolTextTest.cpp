@@ -129,7 +129,8 @@ TEST_F(DrawingToolTextTest, ANewTextIsSizedStoredAsOneStepThatUndoTakesBackAndIt
     emit panel.addTextItem(DovizIded::ShapeInfo(NewText()));
     EXPECT_EQ(watch.opened, 0);
     ASSERT_EQ(Texts().size(), 1u);
-    const auto& stored = Texts().front()->ToTextInfo().RenderingSettings();
+    const DovizIded::ShapeInfo text = Texts().front();
+    const auto& stored = text->ToTextInfo().RenderingSettings();
     EXPECT_GT(stored.width, 0);
     EXPECT_GT(stored.height, 0);
     EXPECT_TRUE(stored.text.empty());
@@ -187,7 +188,8 @@ TEST_F(DrawingToolTextTest, TextsWithoutASizeAreSizedWhenTheyComeIntoTheDocument
         Settle();
         ASSERT_EQ(Texts().size(), before);
         if (before == 1) {
-            const auto& values = Texts().back()->ToTextInfo().RenderingSettings();
+            const DovizIded::ShapeInfo text = Texts().back();
+            const auto& values = text->ToTextInfo().RenderingSettings();
             DovizIded::TextInfoDetails::RenderingType expected = record.RenderingSettings();
             if (row.sized)
                 TextItem::UpdateRendering(expected);

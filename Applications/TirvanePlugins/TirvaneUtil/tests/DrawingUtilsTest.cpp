@@ -173,6 +173,9 @@ struct MappingCase
 
 TEST(IntToIntMappingTest, MapsBothWaysWithoutDrift)
 {
+    // The ends of int clamp like any value outside, both ways and on a range running downwards.
+    constexpr int LOW = std::numeric_limits<int>::min();
+    constexpr int HIGH = std::numeric_limits<int>::max();
     const MappingCase cases[] = {
         {1, 255, 1, 100, true, 128, 50},   {1, 255, 1, 100, false, 50, 129},
         {1, 255, 1, 100, true, 255, 100},  {1, 255, 1, 100, false, 1, 1},
@@ -181,6 +184,10 @@ TEST(IntToIntMappingTest, MapsBothWaysWithoutDrift)
         {100, 0, 0, 10, true, 0, 10},      {5, 5, 0, 10, true, 5, 10},
         {5, 5, 0, 10, false, 7, 5},        {1, 255, 1, 100, true, -40, 1},
         {1, 255, 1, 100, true, 1000, 100}, {1, 255, 1, 100, false, 101, 255},
+        {1, 255, 1, 100, true, LOW, 1},    {1, 255, 1, 100, true, HIGH, 100},
+        {1, 255, 1, 100, false, LOW, 1},   {1, 255, 1, 100, false, HIGH, 255},
+        {100, 0, 0, 10, true, LOW, 10},    {100, 0, 0, 10, true, HIGH, 0},
+        {0, 10, 0, 100, false, LOW, 0},
     };
     for (const MappingCase& c : cases) {
         const IntToIntMapping mapping(c.a, c.b, c.c, c.d);

@@ -184,7 +184,7 @@ void RemoveStep::ReplaceBackgroundImpl(bool imageMode, const Proc::Color& color,
         const SP<Proc::IDataVideo> mask = drawer->GetSelectionMask(-1);
         QRect box = mask ? RemovalStepReader::ObjectBox(*mask) : QRect();
         if (box.isEmpty()) {
-            const Proc::CropInfo& rect = drawer->GetPaintRecord(-1).rect;
+            const Proc::CropInfo rect = drawer->GetPaintRecord(-1).rect;
             box = QRect(QPoint(int(rect.left), int(rect.top)),
                         QPoint(int(rect.right) - 1, int(rect.bottom) - 1));
         }

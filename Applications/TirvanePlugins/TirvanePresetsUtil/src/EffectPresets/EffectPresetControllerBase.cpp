@@ -97,8 +97,9 @@ bool EffectPresetControllerBase::ApplyInternal()
     m_painting = false;
     SetResetIndex(reset != NO_INDEX ? reset : base);
 
-    const DovizIded::EffectsSettingsPackage& now =
-        drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage();
+    // The settings come back by value: keep them for as long as their package is read.
+    const DovizIded::SettingsCore after = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& now = after.GetEffectsSettings().GetPackage();
     return now.GetName() == m_packageName && now.GetPresetId() == GetID();
 }
 

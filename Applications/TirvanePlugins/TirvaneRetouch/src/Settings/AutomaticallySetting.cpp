@@ -121,8 +121,9 @@ void AutomaticallySetting::UpdateTip()
 
 bool AutomaticallySetting::LatestStepIsAutomatic(const DovizIded::IDovizIdedDrawer& drawer) const
 {
-    const auto* latest =
-        dynamic_cast<const DovizIded::SettingsPainter*>(drawer.GetPaintRecord(-1).painter.get());
+    // The record comes back by value: it holds the painter while it is read.
+    const DovizIded::PaintRecord record = drawer.GetPaintRecord(-1);
+    const auto* latest = dynamic_cast<const DovizIded::SettingsPainter*>(record.painter.get());
     return latest && !latest->GetAutomaticMark().empty();
 }
 

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/Utils/Mapping/IntToIntMapping.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace Zelbor {
@@ -9,10 +10,11 @@ namespace {
 
 int Lookup(const std::vector<int>& table, int start, int step, int value)
 {
-    const long index = static_cast<long>(value - start) * step;
+    // In 64 bits: a value at either end of int lies further than an int can hold from the start.
+    const std::int64_t index = (static_cast<std::int64_t>(value) - start) * step;
     if (index < 0)
         return table.front();
-    if (index >= static_cast<long>(table.size()))
+    if (index >= static_cast<std::int64_t>(table.size()))
         return table.back();
     return table[static_cast<std::size_t>(index)];
 }
