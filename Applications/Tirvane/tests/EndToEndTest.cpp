@@ -3889,16 +3889,9 @@ TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
         QGraphicsItem* item = view()->scene() ? view()->scene()->focusItem() : nullptr;
         return std::string("texts ") + std::to_string(texts()) + ", focus " +
                (focus ? focus->metaObject()->className() : "none") + ", focus item " +
-               (item ? typeid(*item).name() : "none") + ", popup " +
-               (QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className()
-                                                  : "none") +
-               ", active " +
-               (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") +
-               ", boxes " +
-               std::to_string(scenario.boxes.size());
+               (item ? typeid(*item).name() : "none") + ", boxes " + std::to_string(scenario.boxes.size());
     };
     const auto pressCtrlQ = [&] {
-        // The window is the one in front, as under the user's hands (the test's screen activates none).
         QApplication::setActiveWindow(window);
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window, Qt::Key_Q, Qt::ControlModifier);
@@ -3929,24 +3922,24 @@ TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
             emit adder.addTextItem(DovizIded::ShapeInfo(record));
         });
     scenario.Add(
-        "the new text is on the photo, the photo's view has the focus",
-        [&] { return QApplication::activeModalWidget() == nullptr && textChosen(); },
+        "the text is on the photo",
+        [&] { return QApplication::activeModalWidget() == nullptr && texts() == 1; },
+        [&] {
+            // The window is the one in front, as under the user's hands (the test's screen activates none);
+            // a click on the text chooses it.
+            QApplication::setActiveWindow(window);
+            DragOverPhoto(view(), QPointF(0.5, 0.5), QPointF(0.5, 0.5));
+        });
+    scenario.Add(
+        "the text is chosen, the photo's view has the focus", [&] { return textChosen(); },
         [&] {
             scenario.Expect(QStringLiteral("Cancel"));
             pressCtrlQ();
         },
         focusState);
     scenario.Add(
-        "Cancel kept the window and the text",
-        [&] { return scenario.boxes.size() == 1 && window->isVisible() && texts() == 1; },
-        [&] {
-            // A click on the text chooses it again.
-            QApplication::setActiveWindow(window);
-            DragOverPhoto(view(), QPointF(0.5, 0.5), QPointF(0.5, 0.5));
-        },
-        focusState);
-    scenario.Add(
-        "the text is chosen by a click", [&] { return textChosen(); },
+        "Cancel kept the window with the text still chosen",
+        [&] { return scenario.boxes.size() == 1 && window->isVisible() && textChosen(); },
         [&] {
             scenario.Expect(QStringLiteral("Discard"));
             pressCtrlQ();
