@@ -152,6 +152,43 @@ TEST_F(FeedbackDialogTest, ADeliveredFeedbackClosesTheDialogAndIsRemembered)
     EXPECT_TRUE(Application().GetProductSettingsManager()->GetBool(FEEDBACK_WAS_LEFT, false));
 }
 
+// Each theme draws the close button at the top right as a small cross: a 14 pixel square whose centre, on
+// both strokes, is painted while the points beside it, between the strokes, are not.
+TEST_F(FeedbackDialogTest, EachThemeDrawsTheCloseButtonAsACross)
+{
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        QFile sheet(QStringLiteral(":/resources/themes/%1/TirvaneUI/style.qss").arg(QLatin1String(theme)));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        QWidget parent;
+        parent.resize(800, 600);
+        FeedbackDialog dialog(&parent);
+        dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        QImage button;
+        QRect place;
+        Run(dialog, [&] {
+            QAbstractButton* close = Button(dialog, "toolButtonClose");
+            button = close->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            place = QRect(close->mapTo(&dialog, QPoint(0, 0)), close->size());
+        });
+        ASSERT_EQ(button.size(), QSize(14, 14));
+        EXPECT_GT(place.left(), dialog.width() / 2);
+        EXPECT_LT(place.top(), 20);
+        const auto painted = [&button](int x, int y) {
+            const QColor colour = button.pixelColor(x, y);
+            return colour.alpha() > 128 && colour.red() > 80 && colour.red() < 200;
+        };
+        const int middle = button.width() / 2;
+        EXPECT_TRUE(painted(middle, middle) || painted(middle - 1, middle - 1));
+        EXPECT_TRUE(painted(middle - 3, middle - 3));
+        EXPECT_TRUE(painted(middle + 2, middle - 3));
+        for (const QPoint between :
+             {QPoint(middle, 2), QPoint(2, middle), QPoint(middle, button.height() - 2)})
+            EXPECT_NE(button.pixelColor(between), button.pixelColor(middle - 3, middle - 3))
+                << between.x() << ", " << between.y();
+    }
+}
+
 // ---- Rating strip
 
 class RatingStripTest : public ::testing::Test
