@@ -140,7 +140,7 @@ function(glimmora_register_test_suites EXECUTABLE PREFIX)
         "        set(TEST_WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
         "        set(TEST_NAME_PREFIX [==[${PREFIX}]==])\n"
         "        set(TEST_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen]==])\n"
-        "        set(TEST_TIMEOUT 600)\n"
+        "        set(TEST_TIMEOUT ${GLIMMORA_TEST_TIMEOUT})\n"
         "        set(CTEST_FILE \"\${suites}\")\n"
         "        include([==[${script}]==])\n"
         "    endif()\n"

@@ -68,3 +68,7 @@ else()
 endif()
 set(GLIMMORA_TEST_OPTIMIZATION "${default_test_optimization}" CACHE STRING
     "Optimisation flags for the test executables' own files")
+
+# How long CTest lets one test suite (one process) run. A sanitizer slows the tests many times over: its
+# runs give them longer.
+set(GLIMMORA_TEST_TIMEOUT 600 CACHE STRING "Seconds one test suite may run under CTest")

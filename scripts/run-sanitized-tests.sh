@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 mode="${1:-address}"
+test_timeout=""
 [ $# -gt 0 ] && shift
 
 # The libraries ThreadSanitizer covers: the documents, frames and the processing runtime's threads.
@@ -34,7 +35,10 @@ case "$mode" in
     targets=()
     for library in "${thread_libraries[@]}"; do targets+=("${library}Tests"); done
     test_filter=(-R "^($(IFS='|'; echo "${thread_libraries[*]}"))\\.")
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+    # ThreadSanitizer runs the frame-sized tests many times slower: a suite may take an hour.
+    test_timeout=3600
+    # allocator_may_return_null=1: a size beyond memory fails as std::bad_alloc, as without the sanitizer.
+    export TSAN_OPTIONS="halt_on_error=1:allocator_may_return_null=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
     ;;
   *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2
@@ -48,7 +52,7 @@ phase configure cmake -S "$root" -B "$sanitized_build" -G Ninja -DCMAKE_BUILD_TY
   -DGLIMMORA_BUILD_BENCHMARKS=OFF -DGLIMMORA_BUILD_FUZZERS=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$link_flags"
+  -DCMAKE_MODULE_LINKER_FLAGS="$link_flags" ${test_timeout:+-DGLIMMORA_TEST_TIMEOUT="$test_timeout"}
 phase build cmake --build "$sanitized_build" ${targets[@]:+--target "${targets[@]}"}
 
 export QT_QPA_PLATFORM=offscreen
