@@ -38,7 +38,9 @@ case "$mode" in
     # ThreadSanitizer runs the frame-sized tests many times slower: a suite may take an hour.
     test_timeout=3600
     # allocator_may_return_null=1: a size beyond memory fails as std::bad_alloc, as without the sanitizer.
-    export TSAN_OPTIONS="halt_on_error=1:allocator_may_return_null=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+    # history_size=7: the longest access history, so that both sides of a report keep their stacks (and a
+    # suppression can see the library they lie in).
+    export TSAN_OPTIONS="halt_on_error=1:allocator_may_return_null=1:history_size=7:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
     ;;
   *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2
