@@ -14,6 +14,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 mode="${1:-address}"
+test_timeout=""
 [ $# -gt 0 ] && shift
 
 # The libraries ThreadSanitizer covers: the documents, frames and the processing runtime's threads.
@@ -39,8 +40,12 @@ case "$mode" in
     targets=()
     for library in "${thread_libraries[@]}"; do targets+=("${library}Tests"); done
     test_filter=(-R "^($(IFS='|'; echo "${thread_libraries[*]}"))\\.")
+    # ThreadSanitizer runs the frame-sized tests many times slower: a suite may take an hour.
     timeout_scale=8
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+    # allocator_may_return_null=1: a size beyond memory fails as std::bad_alloc, as without the sanitizer.
+    # history_size=7: the longest access history, so that both sides of a report keep their stacks (and a
+    # suppression can see the library they lie in).
+    export TSAN_OPTIONS="halt_on_error=1:allocator_may_return_null=1:history_size=7:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
     ;;
   *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2

@@ -306,9 +306,13 @@ TEST_F(WorkspaceDocumentTest, BindingRegistersListenersAndClosingReleasesThem)
     EXPECT_EQ(Ui().graphicsView->scene(), document->GetScene());
     EXPECT_TRUE(Ui().instrumentsDockWidget->isEnabled());
     EXPECT_TRUE(Ui().resetAllFrame->isEnabled());
-    // The first frame event comes through the interface thread's queue.
-    EXPECT_TRUE(Testing::WaitFor([&] { return fileInfo.count() == 1; }));
-    EXPECT_FALSE(fileInfo.at(0).at(0).toBool());
+    // The first frame event comes through the interface thread's queue. The document's own announcement
+    // that it opened reaches the widget as well when it goes out after the binding, and both may be
+    // handled in one turn of the event loop: every frame event reports a path that is not absolute.
+    EXPECT_EQ(fileInfo.count(), 0);
+    EXPECT_TRUE(Testing::WaitFor([&] { return fileInfo.count() >= 1; }));
+    for (const QList<QVariant>& emitted : fileInfo)
+        EXPECT_FALSE(emitted.at(0).toBool());
     EXPECT_FALSE(Ui().resetAllChangesButton->isEnabled());
     EXPECT_FALSE(Ui().infoButton->isEnabled());
 

@@ -30,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -250,18 +251,20 @@ TEST(SessionTest, SavesTakeTheFramesWrittenAheadAndDoNotWaitForThem)
         const std::vector<State> states = Edit(*document);
         std::promise<void> release;
         const std::shared_future<void> released = release.get_future().share();
-        std::atomic<int> started{0};
-        KeyframeWriter::SetHook([&](const std::string& name) {
+        // The hook runs on the writer's thread, which may still be returning from its wait when this pass
+        // ends: it holds what it uses.
+        const auto started = std::make_shared<std::atomic<int>>(0);
+        KeyframeWriter::SetHook([released, started, held](const std::string& name) {
             if (name.find("-step") == std::string::npos)
                 return;
-            ++started;
+            ++*started;
             if (held)
                 released.wait();
         });
         document->GetIOEngine().WriteSessionAhead();
-        for (int wait = 0; wait < 5000 && started.load() == 0; ++wait)
+        for (int wait = 0; wait < 5000 && started->load() == 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_GT(started.load(), 0) << "written ahead";
+        EXPECT_GT(started->load(), 0) << "written ahead";
         if (!held)
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const QStringList ahead = QDir(sessions.FolderOf("s5")).entryList({"*-step*"}, QDir::Files);
@@ -329,7 +332,9 @@ TEST(SessionTest, WritesEveryNewPictureAheadAndASaveDuringAPendingWriteLosesNoth
         std::promise<void> release;
         const std::shared_future<void> released = release.get_future().share();
         bool holding = false;
-        KeyframeWriter::SetHook([&](const std::string& name) {
+        // The writer's thread may still be returning from its wait when this block ends: the hook holds
+        // the future it waits on.
+        KeyframeWriter::SetHook([&mutex, &started, &holding, released](const std::string& name) {
             bool hold = false;
             {
                 std::lock_guard<std::mutex> lock(mutex);

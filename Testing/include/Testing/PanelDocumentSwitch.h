@@ -1,7 +1,8 @@
 #pragma once
 
 // A tool panel that is handed one document and then another hears the drawer events of the last one only,
-// and none once it is destroyed. Users link what ToolPanelDocument needs and Qt5::Test.
+// and none once it is destroyed. Users link what ToolPanelDocument needs.
+#include <Testing/StepFrames.h>
 #include <Testing/ToolPanelDocument.h>
 
 #include <TirvanePluginsInt/IWorkspaceUser.h>
@@ -11,7 +12,6 @@
 #include <EditCore/Packages/EffectsSettings.h>
 
 #include <QCoreApplication>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@
 namespace Zelbor {
 namespace Testing {
 
-// The panel with its frame hook counted.
+// The panel with the frame events of new steps it hears counted (a document's announcement that it
+// opened, which may come after the panel took the document, is not one).
 template <class Panel>
 class FrameCountingPanel : public Panel
 {
@@ -33,7 +34,8 @@ public:
 protected:
     void HandleFrameInternal(const DovizIded::IDrawerEventHandler::DrawerEventFrame& event) override
     {
-        ++frames;
+        if (event.kind == DovizIded::IDrawerEventHandler::FrameNewStep)
+            ++frames;
         Panel::HandleFrameInternal(event);
     }
 };
@@ -62,18 +64,23 @@ void ExpectThePanelHearsItsLastDocumentOnly()
     user.SetWorkspaceController(second.document);
     QCoreApplication::processEvents();
 
+    // Listeners registered after the panel: once one has heard a step of its document, a panel still
+    // listening to that document would have heard it too.
+    StepFrames firstFrames(first.document);
+    StepFrames secondFrames(second.document);
     const int before = panel->frames;
     CropToTheCorner(first);
-    QTest::qWait(100);
+    EXPECT_TRUE(firstFrames.WaitForSteps(1)) << "the first document's step was not heard";
     EXPECT_EQ(panel->frames, before) << "the first document's step reached the panel";
     CropToTheCorner(second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->frames > before; }, 10000))
-        << "the second document's step did not reach the panel";
+    EXPECT_TRUE(secondFrames.WaitForSteps(1)) << "the second document's step was not heard";
+    EXPECT_EQ(panel->frames, before + 1) << "the second document's step did not reach the panel once";
 
     panel.reset();
     CropToTheCorner(first);
     CropToTheCorner(second);
-    QTest::qWait(100);
+    EXPECT_TRUE(firstFrames.WaitForSteps(2));
+    EXPECT_TRUE(secondFrames.WaitForSteps(2));
     EXPECT_EQ(first.ImageSize(), QSize(10, 10));
     EXPECT_EQ(second.ImageSize(), QSize(10, 10));
 }

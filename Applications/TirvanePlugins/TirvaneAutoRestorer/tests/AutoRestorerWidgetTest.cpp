@@ -39,6 +39,7 @@
 #include <Testing/EffectLibraries.h>
 #include <Testing/PanelDocumentSwitch.h>
 #include <Testing/StandInModels.h>
+#include <Testing/StepFrames.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -119,16 +120,19 @@ protected:
     }
     void Open(int width = 160, int height = 120, double resolution = 0)
     {
+        m_frames.reset();
         m_panel.reset();
         m_document = std::make_unique<Testing::ToolPanelDocument>(width, height, resolution);
         m_plugin = RudidPlugin::Create({}, m_document->registry);
         m_panel.reset(static_cast<Panel*>(m_plugin->items.at(0).panelFactory()));
         m_panel->SetWorkspaceController(m_document->document);
+        m_frames = std::make_unique<Testing::StepFrames>(m_document->document);
         m_panel->show();
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
+        m_frames.reset();
         m_panel.reset();
         m_plugin = nullptr;
         m_document.reset();
@@ -141,6 +145,13 @@ protected:
         return child;
     }
     unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
+    // The document holds that many steps and the frame event of the last one has reached the panel (its
+    // boxes follow the document only then).
+    bool WaitForStep(unsigned steps) const
+    {
+        return Testing::WaitForCondition([&] { return Steps() == steps; }, 30000) &&
+               m_frames->WaitForSteps(static_cast<int>(steps));
+    }
     DovizIded::EffectsSettings Current() const
     {
         return m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings();
@@ -149,6 +160,7 @@ protected:
     std::unique_ptr<Testing::ToolPanelDocument> m_document;
     boost::intrusive_ptr<IRudidPlugin> m_plugin;
     std::unique_ptr<Panel> m_panel;
+    std::unique_ptr<Testing::StepFrames> m_frames;
 };
 
 TEST_F(AutoRestorerWidgetTest, PluginOffersTheRestorationToolWithAnEmptyMode)
@@ -295,8 +307,7 @@ TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrRetur
     EXPECT_EQ(m_panel->FindRestorationPosition(), -1);
 
     Find<QToolButton>("restoreButton")->click();
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 1; }, 30000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForStep(1));
     EXPECT_EQ(Current().GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER);
     EXPECT_TRUE(improve->isChecked());
     EXPECT_FALSE(colorize->isChecked());
@@ -304,14 +315,13 @@ TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrRetur
     EXPECT_EQ(position, Current().GetPackage().GetIndex() + 1);
 
     improve->click();  // off: back to the restoration alone
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 2 && Current().IsReset(); }, 30000));
+    ASSERT_TRUE(WaitForStep(2));
+    EXPECT_TRUE(Current().IsReset());
     EXPECT_FALSE(Current().IsResetAll());
-    QCoreApplication::processEvents();
     EXPECT_FALSE(improve->isChecked());
 
     colorize->click();  // on, from the partial reset: the colouriser on top of the restoration
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 3; }, 30000));
-    Testing::WaitForCondition([] { return false; }, 200);
+    ASSERT_TRUE(WaitForStep(3));
     EXPECT_EQ(Current().GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER);
     EXPECT_TRUE(Current().IsEnabled()) << "a switch leaves the trailing flag on";
     EXPECT_TRUE(DovizIded::IEffectSettings::Find(Current().GetEffects(),
@@ -326,11 +336,13 @@ TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrRetur
     DovizIded::EffectsSettings adjust(
         DovizIded::IEffectSettings::ConstPtr(new DovizIded::VibranceSettings(vibrance)));
     m_document->Drawer()->ApplyEffectsSettings(adjust, {});
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 4; }, 30000));
+    ASSERT_TRUE(WaitForStep(4));
     improve->click();
-    QCoreApplication::processEvents();
-    Testing::WaitForCondition([] { return false; }, 300);
-    EXPECT_EQ(Steps(), 4u);
+    // The document makes its steps in the order asked: once a step asked after the switch is there, a step
+    // the switch had asked for would be there before it.
+    m_document->Drawer()->ApplyEffectsSettings(adjust, {});
+    ASSERT_TRUE(m_frames->WaitForSteps(5));
+    EXPECT_EQ(Steps(), 5u);
 }
 
 // Without a document the panel's slots and its frame hook do nothing (they used to throw into the loop).
@@ -410,14 +422,17 @@ TEST_F(AutoRestorerWidgetTest, AResetOfEverythingTurnsBothBoxesOff)
     ASSERT_TRUE(improve->isChecked());
     ASSERT_TRUE(colorize->isChecked());
     Testing::CropToTheCorner(*m_document);
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 1; }, 30000));
+    ASSERT_TRUE(WaitForStep(1));
     m_document->document->GetUndoEngine()->ResetEffectsPackage(
         DovizIded::ResetPackageRequest(-1, false, false, DovizIded::ToolsId(-1)));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return !improve->isChecked(); }, 30000));
     EXPECT_FALSE(colorize->isChecked());
     EXPECT_TRUE(Current().IsResetAll());
-    Testing::WaitForCondition([] { return false; }, 200);
-    EXPECT_TRUE(Current().IsResetAll()) << "no switch ran after the reset";
+    // A step asked after the reset comes after any step a switch would have asked for.
+    Testing::CropToTheCorner(*m_document);
+    ASSERT_TRUE(m_frames->WaitForSteps(2));
+    EXPECT_EQ(Steps(), 3u) << "a switch ran after the reset";
+    EXPECT_TRUE(m_document->Drawer()->GetSettingsCore(2).GetEffectsSettings().IsResetAll());
 }
 
 // A panel given another document no longer hears the first one's steps, nor any once it is gone.
