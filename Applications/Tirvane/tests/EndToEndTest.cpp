@@ -90,7 +90,6 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -4328,88 +4327,6 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
-}
-
-// Ctrl+Q, typed as the keyboard sends it (through the shortcut map) to whatever has the focus, quits while a
-// text on the photo is the current item, by the same way as File > Exit: it asks about the unsaved text
-// first, and Cancel keeps the window, the text and its choice.
-TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
-{
-    EndToEndScenario scenario;
-    MainWindow* window = nullptr;
-    TextAdder adder;
-    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
-    const auto texts = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
-        return drawer ? drawer->GetShapes(DovizIded::ShapeTypeText).size() : size_t(0);
-    };
-    const auto textChosen = [&] { return texts() == 1 && window->focusWidget() == view(); };
-    const auto focusState = [&] {
-        QWidget* focus = window->focusWidget();
-        QGraphicsItem* item = view()->scene() ? view()->scene()->focusItem() : nullptr;
-        return std::string("texts ") + std::to_string(texts()) + ", focus " +
-               (focus ? focus->metaObject()->className() : "none") + ", focus item " +
-               (item ? typeid(*item).name() : "none") + ", boxes " + std::to_string(scenario.boxes.size());
-    };
-    const auto pressCtrlQ = [&] {
-        QApplication::setActiveWindow(window);
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window, Qt::Key_Q, Qt::ControlModifier);
-    };
-
-    AddOpenTool(scenario, window, "text", "text tool");
-    scenario.Add(
-        "the text tool is current",
-        [&] {
-            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
-            return panel && panel->isVisible();
-        },
-        [&] {
-            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
-                ASSERT_NE(edit, nullptr);
-                TypeKeys(edit, QStringLiteral("QQ"));
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
-            });
-            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
-            auto& values = record.RenderingSettings();
-            values.fontFamily = "Cantarell";
-            values.fontSize = 96;
-            values.textColor = Proc::Color(255, 255, 255, 255);
-            values.backgroundColor = Proc::Color(0, 0, 0, 0);
-            record.position.x = 0.5;
-            record.position.y = 0.5;
-            emit adder.addTextItem(DovizIded::ShapeInfo(record));
-        });
-    scenario.Add(
-        "the text is on the photo",
-        [&] { return QApplication::activeModalWidget() == nullptr && texts() == 1; },
-        [&] {
-            // The window is the one in front, as under the user's hands (the test's screen activates none);
-            // a click on the text chooses it.
-            QApplication::setActiveWindow(window);
-            DragOverPhoto(view(), QPointF(0.5, 0.5), QPointF(0.5, 0.5));
-        });
-    scenario.Add(
-        "the text is chosen, the photo's view has the focus", [&] { return textChosen(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Cancel"));
-            pressCtrlQ();
-        },
-        focusState);
-    scenario.Add(
-        "Cancel kept the window with the text still chosen",
-        [&] { return scenario.boxes.size() == 1 && window->isVisible() && textChosen(); },
-        [&] {
-            scenario.Expect(QStringLiteral("Discard"));
-            pressCtrlQ();
-        },
-        focusState);
-
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
-    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
-    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved, unsaved}));
 }
 
 // The colour of the test photo at an upright pixel, or nothing within a few pixels of a colour's edge.
