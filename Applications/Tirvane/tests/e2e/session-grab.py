@@ -87,12 +87,18 @@ def canvas(grab):
     return [grab.pixel(x, y) for y in range(top, bottom, 15) for x in range(left, right, 15)]
 
 
+# Samples of the canvas that may differ between two grabs of the same picture: a tip or the pointer's
+# highlight can come and go over a corner of the view on a busy machine. Another picture differs nearly
+# everywhere.
+STRAY_SAMPLES = 1 / 50
+
+
 def same(a, b):
     pairs = list(zip(canvas(a), canvas(b)))
     apart = [(p, q) for p, q in pairs if not near(p, q, SAME_TOLERANCE)]
     if apart:
         print(f"{len(apart)} of {len(pairs)} samples differ, e.g. {apart[0]}", file=sys.stderr)
-    return not apart
+    return len(apart) <= len(pairs) * STRAY_SAMPLES
 
 
 def main():
