@@ -30,7 +30,9 @@ case "$mode" in
     # The tests run several times slower under AddressSanitizer: their time limits grow to match.
     timeout_scale=4
     # detect_leaks=0: leaks are looked for in the fuzz runs; the test suite checks reads and writes.
-    export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    # check_initialization_order without strict_init_order: the libraries' constants are initialised
+    # before the programs that read them load, which the strict check reports all the same.
+    export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
     ;;
   thread)
