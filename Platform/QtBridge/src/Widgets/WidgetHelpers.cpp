@@ -70,8 +70,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Only a showing list is looked at: while the box is being destroyed its list still gets events,
+        // and the box is no longer a combo box then.
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
         auto* list = qobject_cast<QWidget*>(watched);
-        if (list && m_box && event->type() == QEvent::Show)
+        if (list && m_box)
             Place(*list);
         return QObject::eventFilter(watched, event);
     }
