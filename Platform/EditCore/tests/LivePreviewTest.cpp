@@ -44,17 +44,6 @@ namespace {
 using namespace Testing;
 using Clock = std::chrono::steady_clock;
 
-#if defined(__SANITIZE_THREAD__)
-// OpenCV's thread pool is not instrumented, so ThreadSanitizer cannot see how it hands bands to its
-// threads; under it the bands of every test run one after the other on the calling thread.
-class SerialBands : public ::testing::Environment
-{
-public:
-    void SetUp() override { cv::setNumThreads(1); }
-};
-::testing::Environment* const g_serialBands = ::testing::AddGlobalTestEnvironment(new SerialBands);
-#endif
-
 // A one-pixel frame that carries a number.
 SP<Proc::IDataVideo> Tagged(std::int64_t tag)
 {

@@ -32,6 +32,9 @@ constexpr std::uint64_t BUFFER_ALIGNMENT = 64;
 // go on transparent huge pages: first touching 4 KB pages costs more than filling them.
 constexpr std::uint64_t HUGE_PAGE = std::uint64_t{2} << 20;
 constexpr std::uint64_t HUGE_PAGE_THRESHOLD = std::uint64_t{4} << 20;
+// libswscale's vector loops read whole vectors, up to a few bytes past the last pixel of a plane (a packed
+// RGB source's last row): the buffer goes on that far past its last plane, so that such a read stays in it.
+constexpr std::uint64_t TAIL_BYTES = 64;
 constexpr std::uint32_t PALETTE_COLOURS = 256;
 constexpr std::uint8_t UNUSED_BYTE = 255;
 
@@ -140,8 +143,8 @@ DataVideo::DataVideo(int pixelFormat, const Conf::FrameInfo& info)
     }
 
     const std::uint64_t alignment = total >= HUGE_PAGE_THRESHOLD ? HUGE_PAGE : BUFFER_ALIGNMENT;
-    const std::uint64_t allocation = AlignUp(std::max<std::uint64_t>(total, 1), alignment);
-    if (allocation < total ||
+    const std::uint64_t allocation = AlignUp(std::max<std::uint64_t>(total, 1) + TAIL_BYTES, alignment);
+    if (allocation < total + TAIL_BYTES || total > std::numeric_limits<std::uint64_t>::max() - TAIL_BYTES ||
         allocation > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         ThrowNoMemory(total);
     const std::size_t bytes = static_cast<std::size_t>(allocation);
