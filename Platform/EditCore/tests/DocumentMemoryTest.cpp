@@ -5,6 +5,8 @@
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterClone.h>
 
+#include <Testing/Sanitizers.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,8 +48,11 @@ bool WaitForKeptFiles(IDovizIdedDrawer& drawer, std::size_t count)
 // effect never runs again: its frames are kept, on disk once they leave memory.
 TEST(DocumentMemoryTest, LargePictureStaysWithinBudgetAndNeverRerunsExpensiveSteps)
 {
-    constexpr std::uint32_t WIDTH = 6000;
-    constexpr std::uint32_t HEIGHT = 4000;
+    // The budget counts frames, and which steps are keyframes goes by their time: under ThreadSanitizer,
+    // which makes every step many times slower, a picture of 1.5 megapixels walks the same history in
+    // minutes rather than an hour.
+    constexpr std::uint32_t WIDTH = Zelbor::Testing::UNDER_THREAD_SANITIZER ? 1500 : 6000;
+    constexpr std::uint32_t HEIGHT = Zelbor::Testing::UNDER_THREAD_SANITIZER ? 1000 : 4000;
     constexpr std::uint64_t FRAME_BYTES = std::uint64_t{WIDTH} * HEIGHT * 4;
     constexpr std::uint64_t BUDGET = 5 * FRAME_BYTES;
     constexpr int STEPS = 32;
@@ -275,8 +280,10 @@ bool ResetResidentPeak()
 // frame at a time: the process's peak grows by at most one frame (and a few megabytes of the compressor).
 TEST(DocumentMemoryTest, SessionSaveHoldsOneFrameAtATime)
 {
-    constexpr std::uint32_t WIDTH = 6000;
-    constexpr std::uint32_t HEIGHT = 4000;
+    // Under ThreadSanitizer the save runs on smaller frames, for its threads only: the sanitizer's shadow
+    // memory grows with every frame read, so the process's peak is not the program's.
+    constexpr std::uint32_t WIDTH = Zelbor::Testing::UNDER_THREAD_SANITIZER ? 2400 : 6000;
+    constexpr std::uint32_t HEIGHT = Zelbor::Testing::UNDER_THREAD_SANITIZER ? 1000 : 4000;
     constexpr std::uint64_t FRAME_BYTES = std::uint64_t{WIDTH} * HEIGHT * 4;
     // The compressor's and the decompressor's own buffers.
     constexpr std::uint64_t COMPRESSOR_BYTES = 8u << 20;
@@ -296,6 +303,11 @@ TEST(DocumentMemoryTest, SessionSaveHoldsOneFrameAtATime)
     ASSERT_EQ(drawer.GetCurrentPosition(), PAINTED);
     const std::uint32_t shown = f.CurrentChecksum();
 
+    if (Zelbor::Testing::UNDER_THREAD_SANITIZER) {
+        f.Document().GetIOEngine().SaveSession();
+        EXPECT_EQ(f.CurrentChecksum(), shown);
+        GTEST_SKIP() << "ThreadSanitizer's shadow memory counts in the resident peak";
+    }
     if (!ResetResidentPeak())
         GTEST_SKIP() << "the peak of resident memory cannot be reset here";
     const std::uint64_t before = ResidentBytes("VmRSS");
