@@ -42,7 +42,8 @@ case "$mode" in
     targets=()
     for library in "${thread_libraries[@]}"; do targets+=("${library}Tests"); done
     test_filter=(-R "^($(IFS='|'; echo "${thread_libraries[*]}"))\\.")
-    # ThreadSanitizer runs the frame-sized tests many times slower: a suite may take an hour.
+    # ThreadSanitizer runs the frame-sized tests many times slower: the longest suite took 8 minutes and the
+    # whole run 16 (ctest -j 3 on a machine loaded well beyond its cores); the limits leave room for more.
     timeout_scale=8
     # allocator_may_return_null=1: a size beyond memory fails as std::bad_alloc, as without the sanitizer.
     # history_size=7: the longest access history, so that both sides of a report keep their stacks (and a
