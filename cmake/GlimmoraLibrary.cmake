@@ -221,6 +221,8 @@ function(glimmora_add_fuzzers TARGET)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
         target_link_libraries(${name} PRIVATE ${TARGET})
+        # The set-up the targets share (Testing/FuzzTarget.h), header only.
+        target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Testing/include")
     endforeach()
 endfunction()
 

@@ -13,28 +13,23 @@
 
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
-#include <glog/logging.h>
+#include <Testing/FuzzTarget.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -42,18 +37,6 @@
 namespace {
 
 using namespace Zelbor;
-
-void StartRuntime()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
-}
 
 // The extension a user's file of these first bytes would have.
 const char* ExtensionOf(const std::uint8_t* data, std::size_t size)
@@ -136,11 +119,28 @@ std::vector<std::uint8_t> WithOrientation(const std::vector<std::uint8_t>& jpeg,
     return out;
 }
 
-// Small valid pictures of the formats a user opens: JPEG plain and turned by its Exif orientation,
-// greyscale JPEG, PNG with alpha and of 16 bits, BMP, TIFF, WebP, PPM and PGM.
-void WriteSeeds(const std::string& folder)
+// A lossy WebP whose frame header states width x height while its data stays that of the small picture: a
+// damaged file the decoder reads as far as its data goes.
+std::vector<std::uint8_t> WithStatedSize(std::vector<std::uint8_t> webp, std::uint16_t width,
+                                         std::uint16_t height)
 {
-    QDir().mkpath(QString::fromStdString(folder));
+    // The frame's start code, then the width and height (14 bits each, little-endian).
+    const std::uint8_t start[] = {0x9D, 0x01, 0x2A};
+    const auto found = std::search(webp.begin(), webp.end(), std::begin(start), std::end(start));
+    if (found == webp.end() || webp.end() - found < 7)
+        std::abort();
+    const auto at = static_cast<std::size_t>(found - webp.begin()) + 3;
+    webp[at] = static_cast<std::uint8_t>(width & 0xFF);
+    webp[at + 1] = static_cast<std::uint8_t>(width >> 8);
+    webp[at + 2] = static_cast<std::uint8_t>(height & 0xFF);
+    webp[at + 3] = static_cast<std::uint8_t>(height >> 8);
+    return webp;
+}
+
+// Small valid pictures of the formats a user opens: JPEG plain and turned by its Exif orientation,
+// greyscale JPEG, PNG with alpha and of 16 bits, BMP, TIFF, WebP, PPM and PGM; and a damaged WebP.
+void WriteSeeds(const QString& folder)
+{
     cv::Mat colour(24, 32, CV_8UC3);
     for (int y = 0; y < colour.rows; ++y)
         for (int x = 0; x < colour.cols; ++x)
@@ -162,12 +162,8 @@ void WriteSeeds(const std::string& folder)
             std::abort();
         return bytes;
     };
-    const auto write = [&folder](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        QFile file(QString::fromStdString(folder + "/" + name));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()))
-            std::abort();
+    const auto write = [&folder](const char* name, const std::vector<std::uint8_t>& bytes) {
+        Testing::WriteSeed(folder, QString::fromLatin1(name), bytes.data(), bytes.size());
     };
     const std::vector<std::uint8_t> jpeg = encode(".jpg", colour, {cv::IMWRITE_JPEG_QUALITY, 80});
     write("picture.jpg", jpeg);
@@ -179,35 +175,38 @@ void WriteSeeds(const std::string& folder)
     write("deep.png", encode(".png", deep));
     write("picture.bmp", encode(".bmp", colour));
     write("picture.tif", encode(".tif", colour));
-    write("picture.webp", encode(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 50}));
+    const std::vector<std::uint8_t> webp = encode(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 50});
+    write("picture.webp", webp);
+    // Once slow here: a damaged WebP stating 8365 x 12957 pixels (see __asan_default_options).
+    write("damaged_large.webp", WithStatedSize(webp, 8365, 12957));
     write("picture.ppm", encode(".ppm", colour));
     write("grey.pgm", encode(".pgm", grey));
 }
 
 }  // namespace
 
+// A picture's header may state any size up to the 2^28 pixels the editor opens, and a damaged file stating
+// a large one is decoded as far as its data goes and converted whole, as a sound one of that size is:
+// under AddressSanitizer a WebP of 8365 x 12957 pixels in a few hundred bytes takes tens of seconds and
+// half a gigabyte. The work is the picture's size, not a fault; allocations above 64 MB (a picture of some
+// 16 million pixels) fail here as when memory runs out, which the opener must refuse as it does then.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* seeds = std::getenv("GLIMMORA_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(seeds);
-        std::exit(0);
-    }
-    // Refused files are logged as warnings; the fuzzer's own output is what matters.
-    FLAGS_minloglevel = google::GLOG_FATAL;
+    Testing::StartFuzzTarget(WriteSeeds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    StartRuntime();
+    Testing::StartRuntime({"RuntimeFx"});
     const QString path = FileFor(ExtensionOf(data, size));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-                static_cast<qint64>(size))
-            __builtin_trap();
-    }
+    if (!Testing::WriteFile(path, data, size))
+        __builtin_trap();
     DovizIded::IDovizIded::Initializer init;
     init.filePath = path.toStdString();
     // The early picture of a JPEG is asked for as the editing window does, small enough for the seeds.

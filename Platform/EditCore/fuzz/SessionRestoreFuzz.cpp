@@ -21,8 +21,6 @@
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Settings/SettingsKeys.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <MediaCore/Frames/IFactoryDataVideo.h>
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
 
@@ -31,7 +29,7 @@
 #include <BaseRuntime/Exceptions/MemoryException.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 
-#include <glog/logging.h>
+#include <Testing/FuzzTarget.h>
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +42,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 
@@ -57,18 +54,6 @@ const std::string VERSION = "3.1.0";
 const std::string SESSION = "session";
 constexpr std::uint32_t WIDTH = 48;
 constexpr std::uint32_t HEIGHT = 32;
-
-void StartRuntime()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        Core::CoreManager::Config config;
-        config[Core::CoreManager::CONFIG_PLUGINS][Core::CoreManager::CONFIG_PLUGIN_NAMES] = {"RuntimeFx"};
-        manager.Initialize(nullptr, config, nullptr);
-        manager.WaitUntilInitialized();
-    });
-}
 
 SP<Proc::IDataVideo> MakeFrame(Proc::PixelFormat format)
 {
@@ -105,7 +90,7 @@ QString SettingsIn(const QString& folder)
 // is saved one step back (with a step to redo).
 std::string SaveSession(const QString& folder, bool undo)
 {
-    StartRuntime();
+    Testing::StartRuntime({"RuntimeFx"});
     {
         SP<Proc::IDataVideo> picture = MakeFrame(Proc::PIX_FMT_BGRA);
         picture->Fill(Proc::Color{40, 90, 140, 255});
@@ -180,16 +165,13 @@ const QString& Template()
     return path;
 }
 
-void WriteSeeds(const std::string& target)
+void WriteSeeds(const QString& target)
 {
-    QDir().mkpath(QString::fromStdString(target));
     for (const bool undo : {false, true}) {
         QTemporaryDir folder;
-        const std::string text = SaveSession(folder.path(), undo);
-        QFile seed(QString::fromStdString(target + (undo ? "/undone.settings" : "/edited.settings")));
-        if (!seed.open(QIODevice::WriteOnly) ||
-            seed.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            std::abort();
+        Testing::WriteSeed(target,
+                           undo ? QStringLiteral("undone.settings") : QStringLiteral("edited.settings"),
+                           SaveSession(folder.path(), undo));
     }
 }
 
@@ -197,12 +179,7 @@ void WriteSeeds(const std::string& target)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* seeds = std::getenv("GLIMMORA_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(seeds);
-        std::exit(0);
-    }
-    // Refused sessions are logged as warnings; the fuzzer's own output is what matters.
-    FLAGS_minloglevel = google::GLOG_FATAL;
+    Testing::StartFuzzTarget(WriteSeeds);
     return 0;
 }
 
@@ -216,13 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!QFile::copy(entries + "/" + name, folder.filePath(name)))
             __builtin_trap();
     }
-    {
-        QFile settings(SettingsIn(folder.path()));
-        if (!settings.open(QIODevice::WriteOnly) ||
-            settings.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-                static_cast<qint64>(size))
-            __builtin_trap();
-    }
+    if (!Testing::WriteFile(SettingsIn(folder.path()), data, size))
+        __builtin_trap();
     try {
         const SP<IDovizIded> document = IDovizIded::Create(InitFor(folder.path(), nullptr));
         // What a user does first with a restored document: look at it, walk its history.

@@ -39,6 +39,15 @@ const EffectFactory& Factory()
 
 }  // namespace
 
+// A damaged picture may state any size up to the 2^28 pixels the reader takes (a JPEG of 658 bytes stating
+// 4108 x 65288 was seen): its frame is made before the data proves too short, which under AddressSanitizer
+// takes seconds per input. Allocations above 64 MB fail here as when memory runs out, which the reader
+// must refuse as it does then (ImageOpenFuzz does the same).
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     SP<IOneInputEffectVideo> effect = Factory().CreateOneInputEffect(SettingsEffectVideoIO::CLASS_ID,

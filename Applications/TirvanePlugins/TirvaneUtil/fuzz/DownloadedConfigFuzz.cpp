@@ -19,7 +19,7 @@
 #include <AppFrame/Customization/CustomizationManager.h>
 #include <PathHelper/ResourcePaths.h>
 
-#include <glog/logging.h>
+#include <Testing/FuzzTarget.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -104,33 +104,21 @@ Environment& TheEnvironment()
 
 void Write(const QString& path, const std::uint8_t* data, std::size_t size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-            static_cast<qint64>(size))
+    if (!Testing::WriteFile(path, data, size))
         __builtin_trap();
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteSeeds(const QString& folder)
 {
-    QDir().mkpath(QString::fromStdString(folder));
-    for (const auto& seed : SEEDS) {
-        QFile file(QString::fromStdString(folder + "/" + seed[0]));
-        if (!file.open(QIODevice::WriteOnly) || file.write(seed[1]) < 0)
-            std::abort();
-    }
+    for (const auto& seed : SEEDS)
+        Testing::WriteSeed(folder, QString::fromLatin1(seed[0]), std::string(seed[1]));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* seeds = std::getenv("GLIMMORA_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(seeds);
-        std::exit(0);
-    }
-    // Refused configurations are logged as warnings; the fuzzer's own output is what matters.
-    FLAGS_minloglevel = google::GLOG_FATAL;
+    Testing::StartFuzzTarget(WriteSeeds);
     return 0;
 }
 
