@@ -338,6 +338,11 @@ TEST_F(DrawingToolCollageTest, ApplyRightAfterALayoutIsChosenAppliesIt)
     ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
     EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
     EXPECT_GT(Drawer()->GetStepCount(), steps);
+    // The applied picture carries a still frame's times.
+    const SP<Proc::IDataVideo> applied = Drawer()->GetCurrentFrame();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->GetTime(), 0);
+    EXPECT_EQ(applied->GetPts(), 40000);
 }
 
 // Two photographs of four flat blocks each: resampling differs from the reference only near block edges.

@@ -38,6 +38,8 @@ namespace {
 const Proc::Color TRANSPARENT_COLLAGE_BACKGROUND_COLOR(255, 255, 255, 0);
 constexpr int CANVAS_PIXEL_FORMAT = 28;
 const char* const CANVAS_FILE_NAME = "collage.png";
+constexpr std::int64_t STILL_FRAME_TIME = 0;
+constexpr std::int64_t STILL_FRAME_DURATION = 40000;
 
 bool IsKind(const DovizIded::ShapeInfoBase& record, DovizIded::ShapeType kind)
 {
@@ -65,6 +67,10 @@ public:
         const SP<Proc::IDataVideo> frame = drawer.GetFrame(Proc::CropInfo());
         if (!frame)
             return Result::NotHandled();
+        // While it renders, the document gives the canvas it is composing: it gets a still frame's times,
+        // as every frame the program makes carries them.
+        frame->SetTime(STILL_FRAME_TIME);
+        frame->SetPts(STILL_FRAME_DURATION);
         const Conf::FrameInfo& info = *frame->GetFrameInfo();
         return {frame, 0, 0, static_cast<std::int32_t>(info.width), static_cast<std::int32_t>(info.height)};
     }
