@@ -5065,6 +5065,87 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
     EXPECT_EQ(scenario.done.size(), 10u);
 }
 
+// Photos placed in the cells of one layout, then another layout whose cells have other proportions (wide
+// cells one above the other, then tall ones side by side), applied through the question when leaving the
+// tool and saved: in the saved file each photo covers the whole of its new cell, centred as it was, and no
+// part of a cell shows the background.
+TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedCollage)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    const auto layout = [&window] {
+        const DovizIded::ShapeInfo collage = CollageOf(*window);
+        return collage && collage->IsSaved() ? collage->name : std::string();
+    };
+    // The samples inside a cell (clear of its rounded corners) that are not near the colour, or that are
+    // near it when near is false.
+    const auto samplesOff = [](const QImage& image, const QRect& cell, const QColor& colour, bool near) {
+        int off = 0;
+        const QRect inside = cell.adjusted(100, 100, -100, -100);
+        for (int y = inside.top(); y <= inside.bottom(); y += 29) {
+            for (int x = inside.left(); x <= inside.right(); x += 29)
+                off += NearColour(image.pixelColor(x, y), colour) != near;
+        }
+        return off;
+    };
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0);
+        },
+        [&window, droppedPath, dropped] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(dropped);
+            ASSERT_TRUE(photo.save(droppedPath));
+            DropPhotoFile(CollageCellOf(*window, 1), droppedPath);
+        });
+    scenario.Add(
+        "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells2")); });
+    scenario.Add(
+        "the photos are in the tall cells",
+        [&window, layout] {
+            return layout() == "TwoCells2" && CellHasPhoto(*window, 0) && CellHasPhoto(*window, 1);
+        },
+        [&scenario, &window] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
+    scenario.Add(
+        "applied",
+        [&window] {
+            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
+                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the collage is saved", [&window] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(3264, 3264));
+            const QRect first(66, 66, 1533, 3132);
+            const QRect second(1665, 66, 1533, 3132);
+            EXPECT_EQ(samplesOff(saved, first, Qt::white, false), 0) << "the first cell shows the background";
+            const QColor middle = saved.pixelColor(first.center());
+            EXPECT_TRUE(NearColour(middle, colours[4])) << Describe(middle);
+            EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
 // A film-strip thumbnail dragged onto a collage cell: the press and the drag open nothing, and the file the
 // drag carries, dropped on the empty second cell, goes into that cell; the collage stays the document.
 TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)

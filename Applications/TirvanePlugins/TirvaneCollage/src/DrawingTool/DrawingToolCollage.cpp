@@ -1,6 +1,7 @@
 #include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
 #include <TirvaneCollage/Geometry/CollageHelper.h>
 #include <TirvaneCollage/IObjectsConnectorID.h>
+#include <TirvaneCollage/Image/CollageImageHelper.h>
 #include <TirvaneCollage/Image/EditImageHelper.h>
 #include <TirvaneCollage/SceneItems/CollageGroupItem.h>
 #include <TirvaneCollage/SceneItems/CollageImageGroupItem.h>
@@ -382,10 +383,25 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
     const std::size_t cells = collage.RenderingSettings().Cells.size();
     std::vector<DovizIded::ShapeInfo> records;
     std::vector<bool> filled(cells, false);
+    // A placed photograph's centre is a point of the picture scaled to its cell: a cell of another size
+    // needs it moved with the picture (as the cell moves it on screen), or the applied collage shows the
+    // photograph off its cell. From the layout the document holds until these records go in.
+    const CollageHelper after(collage);
+    const std::vector<QRectF>& newCells = after.GetCellRects();
+    const std::vector<DovizIded::ShapeInfo> previous = m_drawer->GetShapes(DovizIded::ShapeTypeCollage);
+    std::unique_ptr<CollageHelper> before;
+    if (!previous.empty())
+        before = std::make_unique<CollageHelper>(previous.front()->ToCollageInfo());
     for (const DovizIded::ShapeInfo& shape : m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
         const std::uint32_t index = shape->ToTranscalableImageInfo().RenderingSettings().CellIndex;
         if (index < cells) {
             filled[index] = true;
+            if (before && index < before->GetCellRects().size() && index < newCells.size()) {
+                const DovizIded::ShapeInfo refitted =
+                    Refitted(shape, before->GetCellRects()[index].size(), newCells[index].size());
+                if (!refitted.IsEmpty())
+                    records.push_back(refitted);
+            }
             continue;
         }
         // A cell the grid no longer has: hidden, its photograph kept.
@@ -401,7 +417,14 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
         if (index >= cells || filled[index] || !collage.IsSaved())
             continue;
         filled[index] = true;
+        // The cell it was placed for is gone: kept where it covers the cell it comes back to.
         DovizIded::ShapeInfo shown(shape->Clone());
+        if (index < newCells.size()) {
+            const DovizIded::ShapeInfo refitted =
+                Refitted(shape, newCells[index].size(), newCells[index].size());
+            if (!refitted.IsEmpty())
+                shown = refitted;
+        }
         shown->SetSaved(true);
         records.push_back(shown);
     }
@@ -414,6 +437,36 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
         records.emplace_back(cell);
     }
     return records;
+}
+
+DovizIded::ShapeInfo DrawingToolCollage::Refitted(const DovizIded::ShapeInfo& shape, const QSizeF& from,
+                                                  const QSizeF& to) const
+{
+    const auto& placement = shape->ToTranscalableImageInfo().RenderingSettings();
+    if (!placement.IsPlaced())
+        return DovizIded::ShapeInfo();
+    const QSize source = PhotoSize(shape->id);
+    if (source.isEmpty())
+        return DovizIded::ShapeInfo();
+    const QPointF centre(placement.CenterX, placement.CenterY);
+    const QPointF moved = CollageImageHelper::CenterForCell(
+        centre, source, placement.Scale > 0.0 ? placement.Scale : 1.0, from, to);
+    if (moved == centre)
+        return DovizIded::ShapeInfo();
+    DovizIded::ShapeInfo copy(shape->Clone());
+    auto& refitted = copy->ToTranscalableImageInfo().RenderingSettings();
+    refitted.CenterX = moved.x();
+    refitted.CenterY = moved.y();
+    return copy;
+}
+
+QSize DrawingToolCollage::PhotoSize(std::int32_t id) const
+{
+    // The document's, not a cell's: a cell may not have heard of a new photograph yet.
+    const SP<Proc::IDataVideo> photo =
+        m_drawer->GetShapeImageRevision(id, -1) > 0 ? m_drawer->GetShapeImage(id, -1) : nullptr;
+    const Conf::FrameInfo* info = photo ? photo->GetFrameInfo() : nullptr;
+    return info ? QSize(static_cast<int>(info->width), static_cast<int>(info->height)) : QSize();
 }
 
 void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo& collage, const QSize& size)
