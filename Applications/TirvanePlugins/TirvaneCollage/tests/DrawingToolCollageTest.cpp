@@ -346,6 +346,36 @@ TEST_F(DrawingToolCollageTest, ApplyRightAfterALayoutIsChosenAppliesIt)
     EXPECT_EQ(applied->GetPts(), 40000);
 }
 
+// A collage chosen after an earlier one was applied starts from the picture as it is now (the applied
+// collage, with whatever was added over it) in its first cell; the applied collage's cells do not come back.
+TEST_F(DrawingToolCollageTest, ANewCollageAfterAnAppliedOneStartsFromTheAppliedPicture)
+{
+    StartCollage(TwoCellsLayout());
+    PutPhoto(1, FlatFrame(300, 200, Qt::blue));
+    bus.applyCollage();
+    ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
+    Settle();
+
+    bus.setCollage(FourCells(), true);
+    ASSERT_TRUE(WaitFor([&] {
+        return VisibleCells() == 4 && CellRecords().size() == 4 && Cell(0) &&
+               Cell(0)->GetPlacement().HasImage();
+    })) << VisibleCells()
+        << " cells shown, " << CellRecords().size() << " records, canvas index "
+        << Drawer()->GetCustomFrameIndex(CanvasName()) << ", cell 0 " << (Cell(0) ? "shown" : "not shown");
+    for (const DovizIded::ShapeInfo& record : CellRecords()) {
+        const std::uint32_t index = record->ToTranscalableImageInfo().RenderingSettings().CellIndex;
+        const SP<Proc::IDataVideo> photo = Drawer()->GetShapeImage(record->id, -1);
+        if (index == 0) {
+            ASSERT_TRUE(photo);
+            EXPECT_EQ(photo->GetFrameInfo()->width, 3264u);
+            EXPECT_EQ(photo->GetFrameInfo()->height, 3264u);
+        } else {
+            EXPECT_FALSE(photo) << "cell " << index;
+        }
+    }
+}
+
 // Two photographs of four flat blocks each: resampling differs from the reference only near block edges.
 QImage Blocks(int width, int height, const QColor (&colours)[4])
 {

@@ -368,7 +368,10 @@ void DrawingToolCollage::OnSetCollage(const DovizIded::CollageInfo& info, bool c
 void DrawingToolCollage::SetCollage(const DovizIded::CollageInfo& collage)
 {
     const QSize size = SizeOf(collage);
-    if (impl->cachedSize == size) {
+    // The canvas stands while the document holds it: once a collage is applied, a new one needs its own.
+    if (impl->cachedSize == size &&
+        m_drawer->GetCustomFrameIndex(DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE) !=
+            -1) {
         std::vector<DovizIded::ShapeInfo> records = CreateImagesInfo(collage);
         records.emplace_back(collage);
         m_drawer->ApplyShapes(records);
@@ -409,9 +412,12 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
         hidden->SetSaved(false);
         records.push_back(hidden);
     }
-    // Cells the grid has: a photograph hidden by an earlier, smaller grid comes back, else a new cell.
+    // Cells the grid has: a photograph hidden by an earlier, smaller grid of this collage comes back, else a
+    // new cell. Without a collage in the document (a new one, after an earlier one was applied) the hidden
+    // cells are those of the applied collage: the new one starts from the picture as it is now, which goes
+    // into the first cell with whatever was added over it.
     for (const DovizIded::ShapeInfo& shape : m_drawer->GetAllShapes(DovizIded::ShapeTypeTranscalableImage)) {
-        if (shape->IsSaved() || shape->GetCurrentToolID() != DovizIded::IToolsId::Collage)
+        if (!before || shape->IsSaved() || shape->GetCurrentToolID() != DovizIded::IToolsId::Collage)
             continue;
         const std::uint32_t index = shape->ToTranscalableImageInfo().RenderingSettings().CellIndex;
         if (index >= cells || filled[index] || !collage.IsSaved())
