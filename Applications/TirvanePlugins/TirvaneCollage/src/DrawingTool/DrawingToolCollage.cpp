@@ -39,6 +39,12 @@ namespace {
 const Proc::Color TRANSPARENT_COLLAGE_BACKGROUND_COLOR(255, 255, 255, 0);
 constexpr int CANVAS_PIXEL_FORMAT = 28;
 const char* const CANVAS_FILE_NAME = "collage.png";
+// The shapes that lie over the picture: texts, balloons, pasted pieces, drawn figures and their groups.
+constexpr std::int32_t OVER_THE_PICTURE = DovizIded::ShapeTypeText | DovizIded::ShapeTypeArrow |
+                                          DovizIded::ShapeTypeEllipse | DovizIded::ShapeTypeLine |
+                                          DovizIded::ShapeTypeMarker | DovizIded::ShapeTypeRectangle |
+                                          DovizIded::ShapeTypeShapedArrow | DovizIded::ShapeTypePixmap |
+                                          DovizIded::ShapeTypeBalloon | DovizIded::ShapeTypeGroup;
 constexpr std::int64_t STILL_FRAME_TIME = 0;
 constexpr std::int64_t STILL_FRAME_DURATION = 40000;
 
@@ -477,7 +483,14 @@ QSize DrawingToolCollage::PhotoSize(std::int32_t id) const
 
 void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo& collage, const QSize& size)
 {
-    const SP<Proc::IDataVideo> former = m_drawer->GetFrame(Proc::CropInfo());
+    // What lies over the picture goes into the first cell with it, merged: left as shapes of the canvas,
+    // each would stay where it was on the canvas, over another cell or the spacing, away from its photo.
+    // (With a collage in place the picture is its blank canvas and nothing lies over it for a cell.)
+    std::vector<DovizIded::ShapeInfo> over;
+    if (m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0)
+        over = m_drawer->GetShapes(OVER_THE_PICTURE);
+    const SP<Proc::IDataVideo> former =
+        over.empty() ? m_drawer->GetFrame(Proc::CropInfo()) : m_drawer->GetFlattenedFrame();
     Conf::FrameInfo info;
     info.width = static_cast<std::uint32_t>(size.width());
     info.height = static_cast<std::uint32_t>(size.height());
@@ -485,6 +498,11 @@ void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo
         CANVAS_PIXEL_FORMAT, info, TRANSPARENT_COLLAGE_BACKGROUND_COLOR,
         DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE, CANVAS_FILE_NAME);
     std::vector<DovizIded::ShapeInfo> records = CreateImagesInfo(collage);
+    for (const DovizIded::ShapeInfo& shape : over) {
+        DovizIded::ShapeInfo merged(shape->Clone());
+        merged->SetSaved(false);
+        records.push_back(merged);
+    }
     records.emplace_back(collage);
     m_drawer->PutCustomFrame(settings, records);
     for (const DovizIded::ShapeInfo& cell : m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
