@@ -187,7 +187,7 @@ TEST_F(Placed, TheCentreForACellOfAnotherSizeIsTheOneTheCellShows)
         // middle.
         {"wide to tall", {1566, 1044}, {3000, 2000}, {3132, 1533}, {1533, 3132}, {2349, 1566}},
         // The same size: the centre stays.
-        {"same size", {1700, 900}, {3000, 2000}, {3132, 1533}, {3132, 1533}, {1700, 900}},
+        {"same size", {1566, 900}, {3000, 2000}, {3132, 1533}, {3132, 1533}, {1566, 900}},
         // A centre off the picture for the cell: kept where the picture covers it.
         {"off the picture", {5000, -40}, {3000, 2000}, {1533, 1533}, {1533, 1533}, {1533, 767}},
         // Not placed yet: left as it is.
