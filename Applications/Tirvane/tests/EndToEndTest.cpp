@@ -31,6 +31,7 @@
 #include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
@@ -5063,6 +5064,163 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// Photos placed in the cells of one layout, then another layout whose cells have other proportions (wide
+// cells one above the other, then tall ones side by side), applied through the question when leaving the
+// tool and saved: in the saved file each photo covers the whole of its new cell, centred as it was, and no
+// part of a cell shows the background.
+TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedCollage)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    const auto layout = [&window] {
+        const DovizIded::ShapeInfo collage = CollageOf(*window);
+        return collage && collage->IsSaved() ? collage->name : std::string();
+    };
+    // The samples inside a cell (clear of its rounded corners) that are not near the colour, or that are
+    // near it when near is false.
+    const auto samplesOff = [](const QImage& image, const QRect& cell, const QColor& colour, bool near) {
+        int off = 0;
+        const QRect inside = cell.adjusted(100, 100, -100, -100);
+        for (int y = inside.top(); y <= inside.bottom(); y += 29) {
+            for (int x = inside.left(); x <= inside.right(); x += 29)
+                off += NearColour(image.pixelColor(x, y), colour) != near;
+        }
+        return off;
+    };
+
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    scenario.Add(
+        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0);
+        },
+        [&window, droppedPath, dropped] {
+            QImage photo(900, 600, QImage::Format_RGB32);
+            photo.fill(dropped);
+            ASSERT_TRUE(photo.save(droppedPath));
+            DropPhotoFile(CollageCellOf(*window, 1), droppedPath);
+        });
+    scenario.Add(
+        "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells2")); });
+    scenario.Add(
+        "the photos are in the tall cells",
+        [&window, layout] {
+            return layout() == "TwoCells2" && CellHasPhoto(*window, 0) && CellHasPhoto(*window, 1);
+        },
+        [&scenario, &window] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
+    scenario.Add(
+        "applied",
+        [&window] {
+            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
+                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the collage is saved", [&window] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(3264, 3264));
+            const QRect first(66, 66, 1533, 3132);
+            const QRect second(1665, 66, 1533, 3132);
+            EXPECT_EQ(samplesOff(saved, first, Qt::white, false), 0) << "the first cell shows the background";
+            const QColor middle = saved.pixelColor(first.center());
+            EXPECT_TRUE(NearColour(middle, colours[4])) << Describe(middle);
+            EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// A black balloon over the photo's top right quarter, then a collage of two tall cells: the balloon goes
+// into the first cell with the photo (merged into it, where the photo's part under it shows), applied
+// through the question when leaving the tool and saved. No part of it lies in the second cell or the
+// spacing, where it stood on the canvas before.
+TEST_F(EndToEnd, ABalloonOverThePhotoGoesIntoTheCollageCellWithIt)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
+    const auto black = [](const QColor& colour) { return NearColour(colour, Qt::black); };
+    const auto blackIn = [black](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 7) {
+            for (int x = area.left(); x <= area.right(); x += 7)
+                count += black(image.pixelColor(x, y));
+        }
+        return count;
+    };
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text tool is current",
+        [&window] {
+            auto* text = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+            return text && text->isVisible();
+        },
+        [&window] {
+            DovizIded::BalloonInfo balloon(DovizIded::IToolsId::Text);
+            balloon.name = "circle";
+            balloon.position.x = 0.6;
+            balloon.position.y = 0.25;
+            auto& values = balloon.RenderingSettings();
+            values.color = Proc::Color(0, 0, 0, 255);
+            values.relativeWidth = 0.1;
+            values.relativeHeight = 0.15;
+            DrawerOf(*window)->ApplyShapes({DovizIded::ShapeInfo(balloon)});
+        });
+    scenario.Add(
+        "the balloon is on the photo",
+        [&window] { return ShapeCountOf(*window, DovizIded::ShapeTypeBalloon) == 1; },
+        [&window] { Click(ToolButton(*window, "collage"), "collage tool"); });
+    scenario.Add(
+        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells2")); },
+        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells2")); });
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] {
+            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
+                   CellHasPhoto(*window, 0);
+        },
+        [&scenario, &window] {
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
+    scenario.Add(
+        "applied",
+        [&window] {
+            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
+                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the collage is saved", [&window] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto();
+            ASSERT_EQ(saved.size(), QSize(3264, 3264));
+            // The balloon's part that the cell shows, and nothing of it elsewhere.
+            EXPECT_GT(blackIn(saved, QRect(66, 66, 1533, 3132)), 0) << "no balloon in the first cell";
+            EXPECT_EQ(blackIn(saved, QRect(1599, 0, 3264 - 1599, 3264)), 0) << "balloon off the first cell";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 7u);
 }
 
 // A film-strip thumbnail dragged onto a collage cell: the press and the drag open nothing, and the file the

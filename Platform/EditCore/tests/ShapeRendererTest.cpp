@@ -436,6 +436,36 @@ TEST(ShapeRendererTest, PhotographsOfOtherFormatsFillTheirCells)
                 << "cell " << i << " at " << inside;
 }
 
+// A cell record whose centre lies where the photograph would leave part of its cell bare (a centre from a
+// cell of another size): the applied cell is still covered by the photograph, as the cell shows it.
+TEST(ShapeRendererTest, APhotographCoversItsCellWhereverItsCentreLies)
+{
+    const cv::Rect cell(1, 1, 29, 28);  // the first cell of the two on 60 x 30
+    const struct
+    {
+        double x;
+        double y;
+    } centres[] = {{0, 0}, {1000, 1000}, {-50, 14}, {60, 60}, {14, 500}};
+    for (const auto& centre : centres) {
+        SCOPED_TRACE(std::to_string(centre.x) + "," + std::to_string(centre.y));
+        RecordedDocument d(MakePicture(40, 30));
+        d.Drawer().PutCustomFrame(CollageCanvas(60, 30), {ShapeInfo(TwoCells()), Cell(0), Cell(1)});
+        // 56 x 42 once it covers the cell: twice the cell's height.
+        const SP<Proc::IDataVideo> photo = Solid(80, 60, BLUE);
+        ShapeInfo record(d.Drawer().GetShapes(ShapeTypeTranscalableImage)[0]->Clone());
+        record->ToTranscalableImageInfo().RenderingSettings().CenterX = centre.x;
+        record->ToTranscalableImageInfo().RenderingSettings().CenterY = centre.y;
+        d.Drawer().ChangeShape(record, photo);
+
+        d.Drawer().ApplyShapeRenderer(CollageLikeRenderer(d.Drawer()));
+
+        const SP<Proc::IDataVideo> frame = d.Drawer().GetCurrentFrame();
+        for (int y = 3; y < cell.height - 3; ++y)
+            for (int x = 3; x < cell.width - 3; ++x)
+                ASSERT_EQ(PixelAt(*frame, cell.x + x, cell.y + y), BLUE) << x << "," << y;
+    }
+}
+
 // Selects the 16 x 16 square at (16, 12) of a 64 x 48 document with the value.
 void MarkSquare(IDovizIdedDrawer& drawer, std::uint8_t value)
 {

@@ -163,6 +163,47 @@ TEST_F(Placed, ACellOfAnotherSizeRefitsThePicture)
     EXPECT_EQ(Centre(helper.GetImageSettingsTyped()), QPointF(600, 400));
 }
 
+// The centre a placed photograph keeps when its cell changes size, as the cell on screen refits it: the
+// same arithmetic as a cell given another rectangle.
+TEST_F(Placed, TheCentreForACellOfAnotherSizeIsTheOneTheCellShows)
+{
+    helper.SetImageSettings(Record(1.0, 300, 200), frame, false);
+    helper.SetCollageSettings(QRectF(10, 10, 800, 800), Qt::white);
+    EXPECT_EQ(CollageImageHelper::CenterForCell(QPointF(300, 200), QSize(4000, 3000), 1.0, QSizeF(400, 400),
+                                                QSizeF(800, 800)),
+              Centre(helper.GetImageSettingsTyped()));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        QPointF centre;
+        QSize source;
+        QSizeF from;
+        QSizeF to;
+        QPointF expected;
+    } rows[] = {
+        // A 3000 x 2000 photo from a wide cell (3132 x 2088) to a tall one (4698 x 3132): still in the
+        // middle.
+        {"wide to tall", {1566, 1044}, {3000, 2000}, {3132, 1533}, {1533, 3132}, {2349, 1566}},
+        // The same size: the centre stays.
+        {"same size", {1566, 900}, {3000, 2000}, {3132, 1533}, {3132, 1533}, {1566, 900}},
+        // A centre off the picture for the cell: kept where the picture covers it.
+        {"off the picture", {5000, -40}, {3000, 2000}, {1533, 1533}, {1533, 1533}, {1533, 767}},
+        // Not placed yet: left as it is.
+        {"not placed", {nan, nan}, {3000, 2000}, {3132, 1533}, {1533, 3132}, {nan, nan}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QPointF got = CollageImageHelper::CenterForCell(row.centre, row.source, 1.0, row.from, row.to);
+        if (std::isnan(row.expected.x())) {
+            EXPECT_TRUE(std::isnan(got.x()) && std::isnan(got.y()));
+            continue;
+        }
+        EXPECT_EQ(got, row.expected);
+    }
+}
+
 TEST(CollageImageHelper, WithoutAFrameThePicturesAreTransparent)
 {
     CollageImageHelper helper(&Painted);

@@ -18,6 +18,7 @@
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Zelbor {
@@ -338,6 +339,41 @@ TEST_F(DrawingToolCollageTest, ApplyRightAfterALayoutIsChosenAppliesIt)
     ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
     EXPECT_EQ(document->ImageSize(), QSize(3264, 3264));
     EXPECT_GT(Drawer()->GetStepCount(), steps);
+    // The applied picture carries a still frame's times.
+    const SP<Proc::IDataVideo> applied = Drawer()->GetCurrentFrame();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->GetTime(), 0);
+    EXPECT_EQ(applied->GetPts(), 40000);
+}
+
+// A collage chosen after an earlier one was applied starts from the picture as it is now (the applied
+// collage, with whatever was added over it) in its first cell; the applied collage's cells do not come back.
+TEST_F(DrawingToolCollageTest, ANewCollageAfterAnAppliedOneStartsFromTheAppliedPicture)
+{
+    StartCollage(TwoCellsLayout());
+    PutPhoto(1, FlatFrame(300, 200, Qt::blue));
+    bus.applyCollage();
+    ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
+    Settle();
+
+    bus.setCollage(FourCells(), true);
+    ASSERT_TRUE(WaitFor([&] {
+        return VisibleCells() == 4 && CellRecords().size() == 4 && Cell(0) &&
+               Cell(0)->GetPlacement().HasImage();
+    })) << VisibleCells()
+        << " cells shown, " << CellRecords().size() << " records, canvas index "
+        << Drawer()->GetCustomFrameIndex(CanvasName()) << ", cell 0 " << (Cell(0) ? "shown" : "not shown");
+    for (const DovizIded::ShapeInfo& record : CellRecords()) {
+        const std::uint32_t index = record->ToTranscalableImageInfo().RenderingSettings().CellIndex;
+        const SP<Proc::IDataVideo> photo = Drawer()->GetShapeImage(record->id, -1);
+        if (index == 0) {
+            ASSERT_TRUE(photo);
+            EXPECT_EQ(photo->GetFrameInfo()->width, 3264u);
+            EXPECT_EQ(photo->GetFrameInfo()->height, 3264u);
+        } else {
+            EXPECT_FALSE(photo) << "cell " << index;
+        }
+    }
 }
 
 // Two photographs of four flat blocks each: resampling differs from the reference only near block edges.
@@ -428,6 +464,91 @@ TEST_F(DrawingToolCollageTest, TheAppliedCollageEqualsAnIndependentDrawing)
         Util::ImageUtils::FrameToImage(Drawer()->GetCurrentFrame()).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(after.pixelColor(1000, 500), applied.pixelColor(1000, 500));
 }
+
+// A layout switch after the photographs are placed: each placed centre moves with its cell's new size
+// (the document's record as the cell shows it), and the applied collage covers every cell with its
+// photograph, none drawn off its cell.
+struct LayoutSwitch
+{
+    const char* what;
+    DovizIded::CollageInfo from;
+    DovizIded::CollageInfo to;
+};
+
+void PrintTo(const LayoutSwitch& layoutSwitch, std::ostream* out)
+{
+    *out << layoutSwitch.what;
+}
+
+DovizIded::CollageInfo TallCellsLayout()
+{
+    DovizIded::CollageInfo info = TwoCellsLayout();
+    info.name = "TwoCells2";
+    info.RenderingSettings().Cells = {{0, 2}, {1, 3}};
+    return info;
+}
+
+class CollageLayoutSwitchTest : public CollageDocument, public ::testing::WithParamInterface<LayoutSwitch>
+{
+};
+
+TEST_P(CollageLayoutSwitchTest, EveryPhotographStillCoversItsCellWhenApplied)
+{
+    const LayoutSwitch& c = GetParam();
+    const QColor colours[2] = {QColor(200, 30, 30), QColor(30, 30, 200)};
+    StartCollage(c.from);
+    PutPhoto(0, FlatFrame(3000, 2000, colours[0]));
+    PutPhoto(1, FlatFrame(900, 600, colours[1]));
+
+    bus.setCollage(c.to, true);
+    const CollageHelper to(c.to);
+    // The document's records and the cells on screen agree on every centre.
+    const auto settled = [&] {
+        const DovizIded::ShapeInfoBase::Ptr collage = Drawer()->FindShape(DovizIded::ShapeTypeCollage);
+        if (!collage || collage->name != c.to.name || VisibleCells() != to.GetCellRects().size())
+            return false;
+        for (const DovizIded::ShapeInfo& record : CellRecords()) {
+            const auto& placement = record->ToTranscalableImageInfo().RenderingSettings();
+            CollageImageGroupItem* cell = Cell(placement.CellIndex);
+            if (placement.CellIndex > 1)
+                continue;
+            if (!cell || cell->boundingRect() != to.GetCellRects()[placement.CellIndex])
+                return false;
+            const auto& shown = cell->GetSettingsTyped().RenderingSettings();
+            if (std::abs(shown.CenterX - placement.CenterX) > 1 ||
+                std::abs(shown.CenterY - placement.CenterY) > 1)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(settled));
+
+    bus.applyCollage();
+    ASSERT_TRUE(WaitFor([&] { return Drawer()->GetShapeCount(DovizIded::ShapeTypeCollage) == 0; }));
+    const QImage applied =
+        Util::ImageUtils::FrameToImage(Drawer()->GetCurrentFrame()).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(applied.size(), QSize(3264, 3264));
+    for (std::size_t index = 0; index < 2; ++index) {
+        // Inside the cell, clear of its rounded corners.
+        const QRect inside = to.GetCellRects()[index].toRect().adjusted(100, 100, -100, -100);
+        int off = 0;
+        for (int y = inside.top(); y <= inside.bottom(); y += 23) {
+            for (int x = inside.left(); x <= inside.right(); x += 23) {
+                const QColor got = applied.pixelColor(x, y);
+                off += std::abs(got.red() - colours[index].red()) > 2 ||
+                       std::abs(got.blue() - colours[index].blue()) > 2;
+            }
+        }
+        EXPECT_EQ(off, 0) << "cell " << index << " shows something else at " << off << " samples";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CollageLayoutSwitchTest,
+    ::testing::Values(LayoutSwitch{"WideCellsToTallOnes", TwoCellsLayout(), TallCellsLayout()},
+                      LayoutSwitch{"WideCellsToSquareOnes", TwoCellsLayout(), FourCells()},
+                      LayoutSwitch{"SquareCellsToWideOnes", FourCells(), TwoCellsLayout()}),
+    [](const ::testing::TestParamInfo<LayoutSwitch>& info) { return std::string(info.param.what); });
 
 TEST_F(DrawingToolCollageTest, ThePainterFillsTheCanvasMinusTheCellsOffScreen)
 {

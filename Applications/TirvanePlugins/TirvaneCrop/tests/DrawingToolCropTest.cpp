@@ -93,7 +93,8 @@ TEST_F(DrawingToolCropTest, KeepRatioOffOrANewMouseFrameMeansCustom)
     m_tool->ApplyPreset(Square);
     probe.Clear();
     m_tool->OnKeepRatioChange(false);
-    EXPECT_EQ(m_tool->GetPreset(), Custom);
+    // Custom is announced; the preset the frame came from stays recorded.
+    EXPECT_EQ(m_tool->GetPreset(), Square);
     EXPECT_EQ(m_tool->GetFrameAreaF(), QRectF(500, 0, 3000, 3000));
     EXPECT_EQ(probe.presets, std::vector<Preset>{Custom});
     EXPECT_TRUE(probe.keeps.empty());
@@ -191,15 +192,18 @@ TEST_F(DrawingToolCropTest, ReturnCropsTheFrameAsTheImageAllows)
     }
 }
 
-TEST_F(DrawingToolCropTest, AfterKeepRatioOffTheCropReportsNoPreset)
+TEST_F(DrawingToolCropTest, AfterKeepRatioOffTheCropStillReportsThePreset)
 {
     Open(4000, 3000);
     m_tool->ApplyPreset(Phone);
     m_tool->OnKeepRatioChange(false);
+    EXPECT_EQ(m_tool->GetPreset(), Phone);
+    EXPECT_FALSE(m_tool->IsKeepRatio());
     m_tool->DoCrop();
     const DovizIded::ParamListString params = LastStep().GetStatisticSettings().GetParams();
-    EXPECT_EQ(params.at(Statistics::KEY_PRESET_APPLIED), Statistics::VAL_NO);
-    EXPECT_EQ(params.count(Statistics::KEY_PRESET_NAME), 0u);
+    EXPECT_EQ(params.at(Statistics::KEY_PRESET_APPLIED), Statistics::VAL_YES);
+    EXPECT_EQ(params.at(Statistics::KEY_PRESET_NAME), PresetName.at(Phone));
+    EXPECT_EQ(params.at(Statistics::KEY_SAVE_PROPORTION), Statistics::VAL_NO);
     EXPECT_EQ(m_document->ImageSize(), QSize(4000, 2667));
 }
 

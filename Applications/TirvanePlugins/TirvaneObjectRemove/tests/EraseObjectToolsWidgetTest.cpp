@@ -291,6 +291,10 @@ TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneSt
     EXPECT_EQ(applied.GetStatisticSettings().GetName(), Statistics::NAME_OBJECT_RM);
     EXPECT_EQ(applied.GetStatisticSettings().GetParams(),
               (DovizIded::ParamListString{{Statistics::KEY_OBJECT_RM_VARIATION, "15"}}));
+    EXPECT_EQ(applied.GetStatisticSettings().GetEffectNames(),
+              std::vector<std::string>{Proc::SettingsEffectInpaint::CLASS_ID});
+    // Erasing again with the same distance reports the event once.
+    EXPECT_TRUE(applied.GetStatisticSettings().IsOnce());
 
     const auto filled = MeanColour(Picture(), SQUARE);
     for (int c = 0; c < 3; ++c)

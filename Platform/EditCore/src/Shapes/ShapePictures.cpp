@@ -159,6 +159,18 @@ void ShrinkByWholeFactor(const cv::Mat& photo, int factor, cv::Mat& shrunk)
         });
 }
 
+// One coordinate of a cell photograph's centre, kept where the photograph (of length shown once scaled)
+// covers the cell (of length cell), as the collage cell on screen keeps it.
+double CoveringCentre(double centre, double cell, double shown)
+{
+    const double length = std::floor(shown + 1e-9);
+    if (cell / 2 - centre > 0)
+        return std::round(cell / 2);
+    if (centre > length - cell / 2)
+        return std::round(length - cell / 2);
+    return centre;
+}
+
 // Draws the photograph into a cell-sized picture: its pixel (u, v) lands at (u * scale + left,
 // v * scale + top). Bilinear sampling of a shrunk photograph would skip pixels (fine detail aliases), so
 // a shrink first takes the part the cell shows down to its size by area, and only the remainder (a scale
@@ -341,8 +353,12 @@ void ShapePictures::ComposeCollage(Proc::IDataVideo& canvas, const CollageInfoDe
                                       static_cast<double>(rect.height) / photo.rows);
         const double scale = cover * (cell.placement->Scale > 0.0 ? cell.placement->Scale : 1.0);
         const bool placed = cell.placement->IsPlaced();
-        const double cx = placed ? cell.placement->CenterX : photo.cols * scale / 2.0;
-        const double cy = placed ? cell.placement->CenterY : photo.rows * scale / 2.0;
+        // A centre from another cell size (an older layout) could leave part of the cell bare: the cell is
+        // always covered, as it shows on screen.
+        const double cx = placed ? CoveringCentre(cell.placement->CenterX, rect.width, photo.cols * scale)
+                                 : photo.cols * scale / 2.0;
+        const double cy = placed ? CoveringCentre(cell.placement->CenterY, rect.height, photo.rows * scale)
+                                 : photo.rows * scale / 2.0;
         cv::Mat shown(rect.size(), CV_8UC4);
         PlaceInCell(photo, scale, rect.width / 2.0 - cx, rect.height / 2.0 - cy, shown);
         cv::Mat area = target(rect);

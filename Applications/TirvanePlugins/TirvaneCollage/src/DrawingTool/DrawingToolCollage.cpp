@@ -1,6 +1,7 @@
 #include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
 #include <TirvaneCollage/Geometry/CollageHelper.h>
 #include <TirvaneCollage/IObjectsConnectorID.h>
+#include <TirvaneCollage/Image/CollageImageHelper.h>
 #include <TirvaneCollage/Image/EditImageHelper.h>
 #include <TirvaneCollage/SceneItems/CollageGroupItem.h>
 #include <TirvaneCollage/SceneItems/CollageImageGroupItem.h>
@@ -38,6 +39,14 @@ namespace {
 const Proc::Color TRANSPARENT_COLLAGE_BACKGROUND_COLOR(255, 255, 255, 0);
 constexpr int CANVAS_PIXEL_FORMAT = 28;
 const char* const CANVAS_FILE_NAME = "collage.png";
+// The shapes that lie over the picture: texts, balloons, pasted pieces, drawn figures and their groups.
+constexpr std::int32_t OVER_THE_PICTURE = DovizIded::ShapeTypeText | DovizIded::ShapeTypeArrow |
+                                          DovizIded::ShapeTypeEllipse | DovizIded::ShapeTypeLine |
+                                          DovizIded::ShapeTypeMarker | DovizIded::ShapeTypeRectangle |
+                                          DovizIded::ShapeTypeShapedArrow | DovizIded::ShapeTypePixmap |
+                                          DovizIded::ShapeTypeBalloon | DovizIded::ShapeTypeGroup;
+constexpr std::int64_t STILL_FRAME_TIME = 0;
+constexpr std::int64_t STILL_FRAME_DURATION = 40000;
 
 bool IsKind(const DovizIded::ShapeInfoBase& record, DovizIded::ShapeType kind)
 {
@@ -65,6 +74,10 @@ public:
         const SP<Proc::IDataVideo> frame = drawer.GetFrame(Proc::CropInfo());
         if (!frame)
             return Result::NotHandled();
+        // While it renders, the document gives the canvas it is composing: it gets a still frame's times,
+        // as every frame the program makes carries them.
+        frame->SetTime(STILL_FRAME_TIME);
+        frame->SetPts(STILL_FRAME_DURATION);
         const Conf::FrameInfo& info = *frame->GetFrameInfo();
         return {frame, 0, 0, static_cast<std::int32_t>(info.width), static_cast<std::int32_t>(info.height)};
     }
@@ -361,7 +374,10 @@ void DrawingToolCollage::OnSetCollage(const DovizIded::CollageInfo& info, bool c
 void DrawingToolCollage::SetCollage(const DovizIded::CollageInfo& collage)
 {
     const QSize size = SizeOf(collage);
-    if (impl->cachedSize == size) {
+    // The canvas stands while the document holds it: once a collage is applied, a new one needs its own.
+    if (impl->cachedSize == size &&
+        m_drawer->GetCustomFrameIndex(DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE) !=
+            -1) {
         std::vector<DovizIded::ShapeInfo> records = CreateImagesInfo(collage);
         records.emplace_back(collage);
         m_drawer->ApplyShapes(records);
@@ -376,10 +392,25 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
     const std::size_t cells = collage.RenderingSettings().Cells.size();
     std::vector<DovizIded::ShapeInfo> records;
     std::vector<bool> filled(cells, false);
+    // A placed photograph's centre is a point of the picture scaled to its cell: a cell of another size
+    // needs it moved with the picture (as the cell moves it on screen), or the applied collage shows the
+    // photograph off its cell. From the layout the document holds until these records go in.
+    const CollageHelper after(collage);
+    const std::vector<QRectF>& newCells = after.GetCellRects();
+    const std::vector<DovizIded::ShapeInfo> previous = m_drawer->GetShapes(DovizIded::ShapeTypeCollage);
+    std::unique_ptr<CollageHelper> before;
+    if (!previous.empty())
+        before = std::make_unique<CollageHelper>(previous.front()->ToCollageInfo());
     for (const DovizIded::ShapeInfo& shape : m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
         const std::uint32_t index = shape->ToTranscalableImageInfo().RenderingSettings().CellIndex;
         if (index < cells) {
             filled[index] = true;
+            if (before && index < before->GetCellRects().size() && index < newCells.size()) {
+                const DovizIded::ShapeInfo refitted =
+                    Refitted(shape, before->GetCellRects()[index].size(), newCells[index].size());
+                if (!refitted.IsEmpty())
+                    records.push_back(refitted);
+            }
             continue;
         }
         // A cell the grid no longer has: hidden, its photograph kept.
@@ -387,15 +418,25 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
         hidden->SetSaved(false);
         records.push_back(hidden);
     }
-    // Cells the grid has: a photograph hidden by an earlier, smaller grid comes back, else a new cell.
+    // Cells the grid has: a photograph hidden by an earlier, smaller grid of this collage comes back, else a
+    // new cell. Without a collage in the document (a new one, after an earlier one was applied) the hidden
+    // cells are those of the applied collage: the new one starts from the picture as it is now, which goes
+    // into the first cell with whatever was added over it.
     for (const DovizIded::ShapeInfo& shape : m_drawer->GetAllShapes(DovizIded::ShapeTypeTranscalableImage)) {
-        if (shape->IsSaved() || shape->GetCurrentToolID() != DovizIded::IToolsId::Collage)
+        if (!before || shape->IsSaved() || shape->GetCurrentToolID() != DovizIded::IToolsId::Collage)
             continue;
         const std::uint32_t index = shape->ToTranscalableImageInfo().RenderingSettings().CellIndex;
         if (index >= cells || filled[index] || !collage.IsSaved())
             continue;
         filled[index] = true;
+        // The cell it was placed for is gone: kept where it covers the cell it comes back to.
         DovizIded::ShapeInfo shown(shape->Clone());
+        if (index < newCells.size()) {
+            const DovizIded::ShapeInfo refitted =
+                Refitted(shape, newCells[index].size(), newCells[index].size());
+            if (!refitted.IsEmpty())
+                shown = refitted;
+        }
         shown->SetSaved(true);
         records.push_back(shown);
     }
@@ -410,9 +451,46 @@ std::vector<DovizIded::ShapeInfo> DrawingToolCollage::CreateImagesInfo(
     return records;
 }
 
+DovizIded::ShapeInfo DrawingToolCollage::Refitted(const DovizIded::ShapeInfo& shape, const QSizeF& from,
+                                                  const QSizeF& to) const
+{
+    const auto& placement = shape->ToTranscalableImageInfo().RenderingSettings();
+    if (!placement.IsPlaced())
+        return DovizIded::ShapeInfo();
+    const QSize source = PhotoSize(shape->id);
+    if (source.isEmpty())
+        return DovizIded::ShapeInfo();
+    const QPointF centre(placement.CenterX, placement.CenterY);
+    const QPointF moved = CollageImageHelper::CenterForCell(
+        centre, source, placement.Scale > 0.0 ? placement.Scale : 1.0, from, to);
+    if (moved == centre)
+        return DovizIded::ShapeInfo();
+    DovizIded::ShapeInfo copy(shape->Clone());
+    auto& refitted = copy->ToTranscalableImageInfo().RenderingSettings();
+    refitted.CenterX = moved.x();
+    refitted.CenterY = moved.y();
+    return copy;
+}
+
+QSize DrawingToolCollage::PhotoSize(std::int32_t id) const
+{
+    // The document's, not a cell's: a cell may not have heard of a new photograph yet.
+    const SP<Proc::IDataVideo> photo =
+        m_drawer->GetShapeImageRevision(id, -1) > 0 ? m_drawer->GetShapeImage(id, -1) : nullptr;
+    const Conf::FrameInfo* info = photo ? photo->GetFrameInfo() : nullptr;
+    return info ? QSize(static_cast<int>(info->width), static_cast<int>(info->height)) : QSize();
+}
+
 void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo& collage, const QSize& size)
 {
-    const SP<Proc::IDataVideo> former = m_drawer->GetFrame(Proc::CropInfo());
+    // What lies over the picture goes into the first cell with it, merged: left as shapes of the canvas,
+    // each would stay where it was on the canvas, over another cell or the spacing, away from its photo.
+    // (With a collage in place the picture is its blank canvas and nothing lies over it for a cell.)
+    std::vector<DovizIded::ShapeInfo> over;
+    if (m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0)
+        over = m_drawer->GetShapes(OVER_THE_PICTURE);
+    const SP<Proc::IDataVideo> former =
+        over.empty() ? m_drawer->GetFrame(Proc::CropInfo()) : m_drawer->GetFlattenedFrame();
     Conf::FrameInfo info;
     info.width = static_cast<std::uint32_t>(size.width());
     info.height = static_cast<std::uint32_t>(size.height());
@@ -420,6 +498,11 @@ void DrawingToolCollage::CreateCustomFrameWithShape(const DovizIded::CollageInfo
         CANVAS_PIXEL_FORMAT, info, TRANSPARENT_COLLAGE_BACKGROUND_COLOR,
         DovizIded::DrawerConstants::VAL_CUSTOM_FRAME_SETTINGS_NAME_COLLAGE, CANVAS_FILE_NAME);
     std::vector<DovizIded::ShapeInfo> records = CreateImagesInfo(collage);
+    for (const DovizIded::ShapeInfo& shape : over) {
+        DovizIded::ShapeInfo merged(shape->Clone());
+        merged->SetSaved(false);
+        records.push_back(merged);
+    }
     records.emplace_back(collage);
     m_drawer->PutCustomFrame(settings, records);
     for (const DovizIded::ShapeInfo& cell : m_drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {

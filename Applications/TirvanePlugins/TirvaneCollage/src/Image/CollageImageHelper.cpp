@@ -184,6 +184,25 @@ double CollageImageHelper::CoverFactor(double w, double h, double tw, double th)
     return th / h;
 }
 
+QPointF CollageImageHelper::CenterForCell(const QPointF& centre, const QSize& source, double scale,
+                                          const QSizeF& from, const QSizeF& to)
+{
+    const auto pictureFor = [&source, scale](const QSizeF& cell) {
+        const double factor =
+            CoverFactor(source.width(), source.height(), cell.width(), cell.height()) * scale;
+        return QSizeF(Truncated(source.width() * factor), Truncated(source.height() * factor));
+    };
+    const QSizeF before = pictureFor(from);
+    const QSizeF after = pictureFor(to);
+    if (std::isnan(centre.x()) || std::isnan(centre.y()) || after.isEmpty())
+        return centre;
+    const double ratio = before.width() > 0 ? after.width() / before.width() : 1.0;
+    QPointF moved = centre;
+    if (before != after)
+        moved = QPointF(std::round(centre.x() * ratio), std::round(centre.y() * ratio));
+    return ClampPoint(moved, to, after);
+}
+
 const DovizIded::ShapeInfoBase& CollageImageHelper::GetImageSettings() const
 {
     return impl->record;

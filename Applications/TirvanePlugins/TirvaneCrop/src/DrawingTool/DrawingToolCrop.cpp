@@ -116,8 +116,7 @@ void DrawingToolCrop::OnKeepRatioChange(bool keep)
     UpdateKeepRatio(keep);
     if (keep)
         return;
-    // The panel shows Custom, and so does what a crop reports: the frame stays as it is.
-    m_preset = Custom;
+    // The panel shows Custom; the frame and the preset it came from stay as they are.
     m_announcingCustom = true;
     emit cropPresetChanged(Custom);
     m_announcingCustom = false;

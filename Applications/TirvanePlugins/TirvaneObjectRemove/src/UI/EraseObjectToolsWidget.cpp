@@ -419,6 +419,7 @@ void EraseObjectToolsWidget::StartButtonClicked()
         DovizIded::StatisticSettings& statistics = settings.GetStatisticSettings();
         statistics.SetName(Stats::NAME_OBJECT_RM);
         statistics.SetEffectNames({Proc::SettingsEffectInpaint::CLASS_ID});
+        statistics.SetOnce(true);
         statistics.AddSetting(Stats::KEY_OBJECT_RM_VARIATION, static_cast<double>(distance));
         drawer->ApplyEffectsSettings(settings, {});
     });

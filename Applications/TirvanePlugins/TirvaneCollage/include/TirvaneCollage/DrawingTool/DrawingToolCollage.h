@@ -80,6 +80,11 @@ private:
     void LayOutCells() const;
     void SetCollage(const DovizIded::CollageInfo& collage);
     std::vector<DovizIded::ShapeInfo> CreateImagesInfo(const DovizIded::CollageInfo& collage) const;
+    // A placed photograph's record with its centre for its cell's new size; empty when the centre stays.
+    DovizIded::ShapeInfo Refitted(const DovizIded::ShapeInfo& shape, const QSizeF& from,
+                                  const QSizeF& to) const;
+    // The pixel size of a cell's photograph; empty without one.
+    QSize PhotoSize(std::int32_t id) const;
     void CreateCustomFrameWithShape(const DovizIded::CollageInfo& collage, const QSize& size);
     void ResetCustomFrame();
 

@@ -69,6 +69,11 @@ public:
 
     // The cover factor of a source of size (w, h) for a target of size (tw, th).
     static double CoverFactor(double w, double h, double tw, double th);
+    // The centre of a picture (a source of that size at that scale) whose cell changes from one size to
+    // another: it moves with the picture's size, as SetCollageSettings moves it, and stays where the
+    // picture covers the new cell. A centre not placed yet is given back as it is.
+    static QPointF CenterForCell(const QPointF& centre, const QSize& source, double scale, const QSizeF& from,
+                                 const QSizeF& to);
 
 private:
     struct Impl;
