@@ -43,7 +43,9 @@ std::string EffectPresetController::GetStatisticEventNameClick() const
 
 SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Create(const std::string&) const
 {
-    return SP<TirvanePresets::IEffectPresetController>(new EffectPresetController());
+    auto* controller = new EffectPresetController();
+    controller->SetWork(m_work);
+    return SP<TirvanePresets::IEffectPresetController>(controller);
 }
 
 SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Clone(
