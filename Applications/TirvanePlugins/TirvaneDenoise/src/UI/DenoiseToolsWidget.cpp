@@ -103,12 +103,13 @@ DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     // A denoise that ends shows what the document ended with: a failed or refused one leaves no preset
     // chosen that the document does not carry.
     connect(m_impl->work.get(), &DocumentWork::jobEnded, this, [this] {
-        if (m_impl->work->IsBusy())
-            return;
-        DrawerEventFrame event;
-        event.line = -1;
-        event.kind = 0;
-        HandleFrameInternal(event);
+        if (!m_impl->work->IsBusy() && !ShowsCurrentPreset())
+            LoggedCall("Denoise panel: the end of a denoise", [this] {
+                DrawerEventFrame event;
+                event.line = -1;
+                event.kind = 0;
+                HandleFrameInternal(event);
+            });
     });
     QTimer::singleShot(0, this, [this] { InitializeDownloadButton(); });
     connect(m_impl->ui.autoDenoise, &QToolButton::clicked, this, &DenoiseToolsWidget::ApplyDeepDenoise);
@@ -140,6 +141,28 @@ bool DenoiseToolsWidget::IsNeuralDenoisePending() const
 DocumentWork& DenoiseToolsWidget::GetWork() const
 {
     return *m_impl->work;
+}
+
+bool DenoiseToolsWidget::ShowsCurrentPreset() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    if (!drawer)
+        return true;
+    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+    const std::string carried = package.GetName() == DENOISE_PACKAGE() ? package.GetPresetId() : NO_PRESET;
+    std::string shown = NO_PRESET;
+    const TirvanePresets::EffectPresetModel& model = *m_impl->model;
+    for (int group = 0; group < model.rowCount(); ++group) {
+        const QModelIndex parent = model.index(group, 0);
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex preset = model.index(row, 0, parent);
+            if (preset.data(TirvanePresets::EffectPresetModel::AppliedRole).toBool())
+                shown = preset.data(TirvanePresets::EffectPresetModel::IdRole).toString().toStdString();
+        }
+    }
+    return shown == carried;
 }
 
 void DenoiseToolsWidget::InitializeDownloadButton()

@@ -82,6 +82,8 @@ protected:
 
 private:
     void InitializeDownloadButton();
+    // Whether the preset shown as chosen is the one the document's current step carries (none for none).
+    bool ShowsCurrentPreset() const;
     void ApplyNeuralPackage();
 
     class Impl;
