@@ -6,8 +6,10 @@
 // per move (PlainSliderProbe); the selection after a brush stroke beside the graph cuts alone on the same
 // marks: the segmentation effect's on the whole photo (graph_cut_ms) and the colour-model cut on the reduced
 // copy that the stroke's object search runs (object_search_ms, which the ratio is taken against); the filter
-// tiles beside one effect applied to the tiles' reduced copy; quitting beside the plain Qt program quitting
-// on Ctrl+Q. The iteration time is the benchmark's main figure (manual time).
+// tiles beside one effect applied to the tiles' reduced copy; long applies (a denoise preset, Start
+// Erasing) beside the times the issue that moved them off the interface thread measured, with their stalls
+// beside their goal; quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the
+// benchmark's main figure (manual time).
 //
 // The programs need an X display; without one each benchmark is skipped. Run:
 //     xvfb-run -a build/bin/TirvaneBench --benchmark_filter=Window
@@ -375,6 +377,42 @@ void BM_WindowFilterPreviews(benchmark::State& state)
         state.counters["ratio"] = means.Mean("all_tiles_ms", state) / effect;
 }
 
+// The long applies moved off the interface thread, with the times the issue that moved them measured with
+// the window frozen for all of it, on 24 megapixels: the denoise preset "Illuminated Room" (33.8 s) and
+// Start Erasing after a short stroke (9 to 16 s).
+struct LongApply
+{
+    const char* scenario;
+    double baselineLowMs;
+    double baselineHighMs;
+};
+constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800}, {"start-erasing", 9000, 16000}};
+
+// Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
+// opened: the interface thread's longest stall meanwhile beside its goal, the apply's own time beside the
+// issue's baseline.
+void BM_WindowLongApply(benchmark::State& state)
+{
+    const LongApply& apply = LONG_APPLIES[state.range(0)];
+    state.SetLabel(apply.scenario);
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    Means means;
+    for (auto _ : state) {
+        const FigureReport editor = RunScenario(apply.scenario, photo);
+        if (!Succeeded(state, {&editor}, {"apply_ms", "longest_stall_ms"}))
+            return;
+        for (const char* name :
+             {"apply_ms", "longest_stall_ms", "busy_at_click", "menu_shown_ms", "render_left_ms"})
+            means.Add(name, editor.Figure(name));
+        state.SetIterationTime(editor.Figure("apply_ms") / 1000);
+    }
+    means.Set(state, {{"longest_stall_ms", 100}});
+    state.counters["baseline_apply_low_ms"] = apply.baselineLowMs;
+    state.counters["baseline_apply_high_ms"] = apply.baselineHighMs;
+}
+
 // Arg: 0 quits right after the photo opened, 1 after slider steps and a background removal.
 void BM_WindowQuit(benchmark::State& state)
 {
@@ -420,6 +458,13 @@ BENCHMARK(BM_WindowBackgroundRemoval)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFilterPreviews)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowLongApply)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)

@@ -60,6 +60,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
@@ -1421,8 +1422,9 @@ double ColumnsGreen(const QImage& image, int first, int last)
     return total / count;
 }
 
-// The denoise tool: a preset clicked on a noisy photo is one step that undoes and redoes; the saved photo
-// has its flat areas calmer by a third or more and its step edge kept.
+// The denoise tool: a preset clicked on a noisy photo renders off the interface thread under the busy
+// cursor and lands as one step that undoes and redoes; the saved photo has its flat areas calmer by a third
+// or more and its step edge kept.
 TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("noisy.png"));
@@ -1443,8 +1445,15 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     scenario.Add(
         "the presets show Illuminated Room",
         [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
-        [&] { Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room"); });
+        [&] {
+            Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room");
+            // The denoise renders off the interface thread: the click returns with the busy cursor on,
+            // which goes once the step is there.
+            EXPECT_TRUE(QApplication::overrideCursor() &&
+                        QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        });
     AddUndoRedoSave(scenario, window, [&] {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(saved.size(), original.size());
         EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(original) * 2.0 / 3.0);
@@ -4004,10 +4013,18 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
             QAbstractButton* start = eraseButton("startButton");
             return start && start->isEnabled();
         },
-        [&] { Click(eraseButton("startButton"), "Start Erasing"); });
+        [&] {
+            Click(eraseButton("startButton"), "Start Erasing");
+            // The fill renders off the interface thread: the click returns under the busy cursor.
+            EXPECT_TRUE(QApplication::overrideCursor() &&
+                        QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        });
     scenario.Add(
         "the square is erased as one step",
-        [&] { return squareErased() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+        [&] {
+            return !QApplication::overrideCursor() && squareErased() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
         [&] { Undo(*window); });
     scenario.Add(
         "undone, the square is back",

@@ -15,6 +15,7 @@
 #include <TirvaneUtil/UI/UndoWidget.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
@@ -52,6 +53,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -361,7 +363,7 @@ TEST_F(WorkspaceDocumentTest, FileInformationFollowsThePath)
     m_widget->SetWorkspaceController({});
 }
 
-TEST_F(WorkspaceDocumentTest, ResetAllBuildsTheRequestAndAlwaysUnlocks)
+TEST_F(WorkspaceDocumentTest, ResetAllBuildsTheRequestAndAlwaysUnlocksAndWaitsForNoWork)
 {
     auto& document = m_document;
     m_widget->SetWorkspaceController(document);
@@ -381,6 +383,20 @@ TEST_F(WorkspaceDocumentTest, ResetAllBuildsTheRequestAndAlwaysUnlocks)
         EXPECT_EQ(request.toolsId.GetCurrentTool().GetPreserveToolIdOnUndo(), preserve) << defaultPanel;
         EXPECT_EQ(m_bus.log, bracket);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // While work on the document keeps the core busy, Reset All is refused: it would wait for the work.
+    {
+        std::promise<void> gate;
+        DocumentWork work;
+        work.Run([open = gate.get_future().share()] { open.wait(); });
+        document->undo->requests.clear();
+        m_bus.log.clear();
+        m_widget->ResetAllChangesButtonClicked();
+        EXPECT_TRUE(document->undo->requests.empty());
+        EXPECT_TRUE(m_bus.log.empty());
+        gate.set_value();
+        work.Finish();
     }
 
     // A failing core and a missing document still end the reset before the error leaves.

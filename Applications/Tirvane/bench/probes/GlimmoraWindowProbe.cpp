@@ -3,11 +3,13 @@
 // --window-probe-scenario=<name> names (taken off the command line before the program reads it) and
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
-// Scenarios: slider-drag, background-removal, filter-previews, quit-after-open, quit-after-work. A step
+// Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
+// quit-after-open, quit-after-work. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"
+#include "LongApplyScenario.h"
 #include "QuitScenario.h"
 #include "QuitTimeline.h"
 #include "SliderDragScenario.h"
@@ -88,6 +90,13 @@ private:
             (new BackgroundRemovalScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
+        } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing") {
+            auto* scenario =
+                new LongApplyScenario(m_scenario == "denoise-preset" ? LongApplyScenario::Apply::DenoisePreset
+                                                                     : LongApplyScenario::Apply::StartErasing,
+                                      m_parts, m_steps, m_view, m_watchdog, this);
+            qApp->installEventFilter(scenario);
+            scenario->Start();
         } else if (Quits()) {
             (new QuitScenario(m_scenario == "quit-after-work", m_parts, m_steps, m_view, m_watchdog,
                               m_answers, this))

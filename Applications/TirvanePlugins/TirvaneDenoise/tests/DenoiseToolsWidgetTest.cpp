@@ -9,6 +9,7 @@
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
@@ -113,9 +114,11 @@ protected:
         return m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName();
     }
     unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
+    // The steps are there and the denoise rendering them has ended.
     bool WaitForSteps(unsigned steps) const
     {
-        return Testing::WaitForCondition([&] { return Steps() == steps; }, 30000);
+        return Testing::WaitForCondition([&] { return Steps() == steps && !m_panel->GetWork().IsBusy(); },
+                                         30000);
     }
     // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order.
     void ApplyWithPopup(const QModelIndex& preset, EffectPresetSettingsWidget*& popup,
@@ -229,6 +232,31 @@ TEST_F(DenoiseToolsWidgetTest, ClickingAPresetAppliesOneStepThatUndoRemoves)
     ASSERT_TRUE(WaitForSteps(0));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return !button->IsApplied(); }, 5000));
     EXPECT_FALSE(room.data(Model::AppliedRole).toBool());
+}
+
+// A preset renders off the interface thread: the click returns with the denoise running, and while it
+// runs the other presets are refused as while the core is busy; the one clicked lands as one step.
+TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOtherPresetsMeanwhile)
+{
+    Open(1200, 900);
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const QModelIndex dusk = Preset(QStringLiteral("Dusk"));
+    Button(room)->click();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy());
+    Button(dusk)->click();
+    ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
+    EXPECT_FALSE(Button(dusk)->IsApplied());
+    EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
+              room.data(Model::IdRole).toString().toStdString());
+    EXPECT_EQ(m_document->statistics.Count(Statistics::NAME_DENOISE_APPLIED), 1u);
+
+    // Once it has ended the next preset takes its place, again as one step.
+    Button(dusk)->click();
+    ASSERT_TRUE(Testing::WaitForCondition(
+        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_FALSE(Button(room)->IsApplied());
 }
 
 // The slider popup: dragging writes the values on every step and renders nothing; releasing renders with

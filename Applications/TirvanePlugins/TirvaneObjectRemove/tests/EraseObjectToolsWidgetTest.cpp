@@ -28,6 +28,8 @@
 #include <Testing/QuestionAnswer.h>
 #include <Testing/QuietPaintTool.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMainWindow>
 
@@ -270,6 +272,8 @@ TEST_F(EraseObjectToolsWidgetTest, AToolChangeAsksBeforeTheSelectionIsLost)
     }
 }
 
+// Start Erasing renders off the interface thread and lands as one step: a second click meanwhile is
+// refused.
 TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneStep)
 {
     BrushTheSquare();
@@ -277,8 +281,15 @@ TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneSt
     const QRect ring = SQUARE.adjusted(-12, -12, 12, 12);
     const auto around = MeanColour(before, ring, SQUARE.adjusted(-8, -8, 8, 8));
     const unsigned steps = Steps();
-    Find<QToolButton>("startButton")->click();
-    QCoreApplication::processEvents();
+    QToolButton* start = Find<QToolButton>("startButton");
+    start->click();
+    // The fill renders off the interface thread: the click returns under the busy cursor with the panel's
+    // actions off, and the work ends with the step there.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_FALSE(start->isEnabled());
+    start->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 30000));
     EXPECT_EQ(Steps(), steps + 1);
 
     const DovizIded::EffectsSettings applied = Current();
@@ -348,7 +359,8 @@ TEST(EraseObjectFill, TheHoleIsFilledAtLeastAsWellAsByTeleaOnTheWholePicture)
         for (int x = hole.left(); x <= hole.right(); ++x)
             ASSERT_NE(mask.at<std::uint8_t>(y, x), 0) << "the brush covers the hole";
     run.Find<QToolButton>("startButton")->click();
-    QCoreApplication::processEvents();
+    // The fill renders off the interface thread; the busy cursor goes once it has ended.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 30000));
     const QImage ours = run.Picture();
 
     const QImage bgrSource = damaged.convertToFormat(QImage::Format_RGB888).rgbSwapped();

@@ -114,6 +114,27 @@ TEST_F(UndoWidgetTest, TheHotkeyActionFlashesTheButtonThenUndoesOnceInsideTheLoc
     EXPECT_EQ(m_lock.received.size(), 2u);
 }
 
+// While another part keeps the editing core busy (a denoise rendering off the interface thread), undo and
+// redo are held: buttons and actions off, a click changes nothing; then they come back as the engine says.
+TEST_F(UndoWidgetTest, WhileTheCoreIsBusyForAnotherUndoAndRedoAreHeld)
+{
+    m_drawer->ApplyEffectsSettings(Vibrance(30), {});
+    ASSERT_TRUE(Settled(true, false));
+    Zelbor::Testing::BusProbe work;
+    work.EmitOn(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK);
+    emit work.boolSignal(true);
+    EXPECT_TRUE(Settled(false, false));
+    const int position = m_drawer->GetCurrentPosition();
+    m_panel->OnUndoButtonClicked();
+    m_panel->OnRedoButtonClicked();
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
+
+    emit work.boolSignal(false);
+    EXPECT_TRUE(Settled(true, false));
+    m_panel->OnUndoButtonClicked();
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
+}
+
 // The undo and redo keys reach the document wherever the focus is, a slider's number box after a value
 // was typed and entered too; only a field where text is typed keeps them for its own undo.
 TEST_F(UndoWidgetTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)

@@ -576,6 +576,7 @@ void WorkspaceWidget::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::DEACTIVATE_COMPARE_BUTTONS, this,
                                        SLOT(OnCompareButtonsDisabled(bool)));
     ObjectsConnector::registerReceiver(Int::GET_TOOL_ID, this, SLOT(OnGetToolId(int&)));
+    ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, SLOT(OnCoreDrawerLock(bool)));
     ObjectsConnector::registerReceiver(Workspace::IObjectsConnectorID::OPENING_PREVIEW, this,
                                        SLOT(OnOpeningPreview(const QImage&, const QSize&)));
 }
@@ -894,8 +895,15 @@ void WorkspaceWidget::UpdateEditingEnabled()
     m_ui->resetAllFrame->setEnabled(editable);
 }
 
+void WorkspaceWidget::OnCoreDrawerLock(bool locked)
+{
+    m_coreBusy = locked;
+}
+
 void WorkspaceWidget::ResetAllChangesButtonClicked()
 {
+    if (m_coreBusy)
+        return;
     emit setCoreDrawerLock(true);
     emit resetModeActivated(ResetModeAll, true);
     emit setWorkspaceFocus(true);

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/Utils/BusyCursor.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -67,12 +68,15 @@ class DenoiseToolsWidget::Impl
 {
 public:
     Impl()
-        : model(std::make_unique<TirvanePresets::EffectPresetModel>(
-              std::make_shared<EffectPresetControllerFactory>(), PANEL_CONTEXT))
+        : work(std::make_unique<DocumentWork>()),
+          model(std::make_unique<TirvanePresets::EffectPresetModel>(
+              std::make_shared<EffectPresetControllerFactory>(work.get()), PANEL_CONTEXT))
     {
     }
 
     Ui_DenoiseToolsWidget ui;
+    // Where the denoises render, off the interface thread; the presets apply through it.
+    std::unique_ptr<DocumentWork> work;
     std::unique_ptr<TirvanePresets::EffectPresetModel> model;
     // The neural denoise package while it waits for the frame of the return from a classic denoise.
     std::string pending;
@@ -96,6 +100,17 @@ DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     ObjectsConnector::registerEmitter(Int::PROGRESS_DESCRIPTION_CHANGED, this,
                                       SIGNAL(setProgressDescription(QString)));
 
+    // A denoise that ends shows what the document ended with: a failed or refused one leaves no preset
+    // chosen that the document does not carry.
+    connect(m_impl->work.get(), &DocumentWork::jobEnded, this, [this] {
+        if (!m_impl->work->IsBusy() && !ShowsCurrentPreset())
+            LoggedCall("Denoise panel: the end of a denoise", [this] {
+                DrawerEventFrame event;
+                event.line = -1;
+                event.kind = 0;
+                HandleFrameInternal(event);
+            });
+    });
     QTimer::singleShot(0, this, [this] { InitializeDownloadButton(); });
     connect(m_impl->ui.autoDenoise, &QToolButton::clicked, this, &DenoiseToolsWidget::ApplyDeepDenoise);
     UpdateProgressDescription();
@@ -123,6 +138,33 @@ bool DenoiseToolsWidget::IsNeuralDenoisePending() const
     return !m_impl->pending.empty();
 }
 
+DocumentWork& DenoiseToolsWidget::GetWork() const
+{
+    return *m_impl->work;
+}
+
+bool DenoiseToolsWidget::ShowsCurrentPreset() const
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    if (!drawer)
+        return true;
+    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+    const std::string carried = package.GetName() == DENOISE_PACKAGE() ? package.GetPresetId() : NO_PRESET;
+    std::string shown = NO_PRESET;
+    const TirvanePresets::EffectPresetModel& model = *m_impl->model;
+    for (int group = 0; group < model.rowCount(); ++group) {
+        const QModelIndex parent = model.index(group, 0);
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex preset = model.index(row, 0, parent);
+            if (preset.data(TirvanePresets::EffectPresetModel::AppliedRole).toBool())
+                shown = preset.data(TirvanePresets::EffectPresetModel::IdRole).toString().toStdString();
+        }
+    }
+    return shown == carried;
+}
+
 void DenoiseToolsWidget::InitializeDownloadButton()
 {
     DownloadableResourceButton::Initializer initializer;
@@ -144,8 +186,10 @@ void DenoiseToolsWidget::InitializeDownloadButton()
 
 void DenoiseToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    // A neural denoise asked for on the old document does not follow to the new one.
+    // A neural denoise asked for on the old document does not follow to the new one, and a denoise
+    // rendering on it ends before it goes.
     m_impl->pending.clear();
+    m_impl->work->Finish();
     m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->model->SetWorkspaceController(controller);
@@ -161,6 +205,9 @@ void DenoiseToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCo
 
 void DenoiseToolsWidget::ApplyDeepDenoise()
 {
+    // Refused while a denoise renders, as the presets are.
+    if (m_impl->work->IsBusy())
+        return;
     const BusyCursor busy;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
@@ -201,7 +248,8 @@ void DenoiseToolsWidget::ApplyNeuralPackage()
         DovizIded::IEffectSettings::ConstPtr(new DovizIded::DeepDenoiserSettings(neural)));
     settings.GetPackage().SetName(DEEP_DENOISE_PACKAGE());
     settings.SetEnabled(false);
-    drawer->ApplyEffectsSettings(settings, std::map<std::string, int>());
+    m_impl->work->Run(
+        [drawer, settings] { drawer->ApplyEffectsSettings(settings, std::map<std::string, int>()); });
     if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
         statistics->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_AI_DENOISE_APPLIED,
                                      DovizIded::ParamListString());

@@ -3,6 +3,10 @@
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
+#include <QString>
+
+#include <map>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneDenoise {
@@ -24,9 +28,15 @@ EffectPresetController::~EffectPresetController() = default;
 
 QImage EffectPresetController::GetImage()
 {
+    // The pictures are read once: the panel asks for every preset's again on each change of the chosen one.
+    static std::map<QString, QImage> read;
     const std::string& name = GetImageName();
-    return QImage(QString::fromLatin1(ICON_FOLDER) +
-                  (name.empty() ? QString::fromLatin1(CUSTOM_ICON) : QString::fromStdString(name)));
+    const QString path = QString::fromLatin1(ICON_FOLDER) +
+                         (name.empty() ? QString::fromLatin1(CUSTOM_ICON) : QString::fromStdString(name));
+    const auto found = read.find(path);
+    if (found != read.end())
+        return found->second;
+    return read.emplace(path, QImage(path)).first->second;
 }
 
 std::map<std::string, std::string> EffectPresetController::GetStatisticParamList() const
@@ -43,7 +53,9 @@ std::string EffectPresetController::GetStatisticEventNameClick() const
 
 SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Create(const std::string&) const
 {
-    return SP<TirvanePresets::IEffectPresetController>(new EffectPresetController());
+    auto* controller = new EffectPresetController();
+    controller->SetWork(m_work);
+    return SP<TirvanePresets::IEffectPresetController>(controller);
 }
 
 SP<TirvanePresets::IEffectPresetController> EffectPresetControllerFactory::Clone(

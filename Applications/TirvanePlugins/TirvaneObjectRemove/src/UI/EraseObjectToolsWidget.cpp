@@ -8,6 +8,7 @@
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -97,6 +98,8 @@ struct EraseObjectToolsWidget::Impl
     QAbstractButton* currentModeButton = nullptr;
     QAbstractButton* previousModeButton = nullptr;
     std::weak_ptr<IWorkspaceController> listenedDocument;
+    // Where Start Erasing renders, off the interface thread.
+    DocumentWork work;
 };
 
 int EraseObjectToolsWidget::WandTolerance(int colorDifference)
@@ -175,6 +178,9 @@ EraseObjectToolsWidget::EraseObjectToolsWidget(const std::weak_ptr<IPaintTool>& 
     connect(ui.clearSelectionButton, &QToolButton::clicked, this,
             &EraseObjectToolsWidget::ClearSelectionButtonClicked);
     connect(ui.startButton, &QToolButton::clicked, this, &EraseObjectToolsWidget::StartButtonClicked);
+    connect(&m_impl->work, &DocumentWork::busyChanged, this, [this] {
+        LoggedCall("Object removal panel: erasing ended", [this] { UpdateSelectionState(); });
+    });
     connect(ui.wandWidget, &AbstractSliderWidget::valueChanging, ui.wandButton,
             [button = ui.wandButton] { button->click(); });
 
@@ -351,11 +357,19 @@ void EraseObjectToolsWidget::UpdateSelectionState()
 {
     if (!isVisible() || !GetWorkspaceController(false))
         return;
-    const bool selection = HasOwnSelection();
     Ui_EraseObjectToolsWidget& ui = m_impl->ui;
-    for (QWidget* action :
-         {static_cast<QWidget*>(ui.startButton), static_cast<QWidget*>(ui.sensitivityWidget),
-          static_cast<QWidget*>(ui.eraseButton), static_cast<QWidget*>(ui.clearSelectionButton)})
+    const std::initializer_list<QWidget*> actions = {
+        static_cast<QWidget*>(ui.startButton), static_cast<QWidget*>(ui.sensitivityWidget),
+        static_cast<QWidget*>(ui.eraseButton), static_cast<QWidget*>(ui.clearSelectionButton)};
+    // While the erasing renders the selection is not asked for (the question would wait for the render)
+    // and nothing that changes it can be used; the end of the work asks again.
+    if (m_impl->work.IsBusy()) {
+        for (QWidget* action : actions)
+            action->setEnabled(false);
+        return;
+    }
+    const bool selection = HasOwnSelection();
+    for (QWidget* action : actions)
         action->setEnabled(selection);
     if (!selection && m_impl->previousModeButton) {
         QAbstractButton* previous = m_impl->previousModeButton;
@@ -387,6 +401,8 @@ void EraseObjectToolsWidget::OnCurrentToolsChanged(int index)
 
 void EraseObjectToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // An erasing still rendering on the old document ends before it goes.
+    m_impl->work.Finish();
     UnregisterFromDocument();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
@@ -407,7 +423,7 @@ void EraseObjectToolsWidget::StartButtonClicked()
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
         const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
         // Without a selection of this tool the core would fill the whole picture.
-        if (!drawer || !HasOwnSelection())
+        if (!drawer || m_impl->work.IsBusy() || !HasOwnSelection())
             return;
         const int distance = m_impl->ui.sensitivityWidget->GetValue();
         Proc::SettingsEffectInpaint inpaint;
@@ -421,7 +437,8 @@ void EraseObjectToolsWidget::StartButtonClicked()
         statistics.SetEffectNames({Proc::SettingsEffectInpaint::CLASS_ID});
         statistics.SetOnce(true);
         statistics.AddSetting(Stats::KEY_OBJECT_RM_VARIATION, static_cast<double>(distance));
-        drawer->ApplyEffectsSettings(settings, {});
+        // The fill of the whole photo renders off the interface thread and lands as one step.
+        m_impl->work.Run([drawer, settings] { drawer->ApplyEffectsSettings(settings, {}); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <TirvanePresetsUtil/Settings/IntensitySettingsFactory.h>
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -40,7 +41,8 @@ EffectPresetControllerBase::EffectPresetControllerBase(const EffectPresetControl
       QObject(),
       EffectPresetControllerAbstract(other),
       m_enableOnApply(other.m_enableOnApply),
-      m_packageName(other.m_packageName)
+      m_packageName(other.m_packageName),
+      m_work(other.m_work)
 {
     RegisterReceivers();
 }
@@ -93,8 +95,15 @@ bool EffectPresetControllerBase::ApplyInternal()
     else if (base != NO_INDEX)
         package.SetIndex(static_cast<int>(base));
     Intensity().SaveValue(settings);
-    drawer->ApplyEffectsSettings(settings, {});
     m_painting = false;
+    if (m_work) {
+        // The render of the whole photo runs on the work's thread; the frame of the new step tells the
+        // panel, which shows the preset the document ends with.
+        m_work->Run([drawer, settings] { drawer->ApplyEffectsSettings(settings, {}); });
+        SetResetIndex(reset != NO_INDEX ? reset : base);
+        return true;
+    }
+    drawer->ApplyEffectsSettings(settings, {});
     SetResetIndex(reset != NO_INDEX ? reset : base);
 
     // The settings come back by value: keep them for as long as their package is read.
@@ -105,6 +114,10 @@ bool EffectPresetControllerBase::ApplyInternal()
 
 void EffectPresetControllerBase::ResetInternal()
 {
+    // While the core is busy the reset would wait for it with the window frozen: the preset is only shown
+    // as chosen no more, and the document's frame shows it again once the work has ended.
+    if (m_drawerLocked)
+        return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const int index = document->GetTirvaneDrawer()->FindEffectsPackage(m_packageName);
     if (index != -1)
@@ -116,7 +129,7 @@ void EffectPresetControllerBase::SetIntensity(int value, bool apply)
 {
     const int old = GetIntensity();
     EffectPresetControllerAbstract::SetIntensity(value, apply);
-    if (value == old || !apply)
+    if (value == old || !apply || (m_drawerLocked && !m_painting))
         return;
 
     DovizIded::EffectsSettings settings;

@@ -69,6 +69,7 @@ UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
     ObjectsConnector::registerEmitter(ID::CORE_DRAWER_LOCK, this, "2setCoreDrawerLock(bool)", false);
     ObjectsConnector::registerEmitter(ID::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
     ObjectsConnector::registerReceiver(ID::DISABLE_REDO, this, "1OnRedoDisable(bool)", false);
+    ObjectsConnector::registerReceiver(ID::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
 
     ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()});
     m_numberBoxKeys = new NumberBoxUndoKeys({m_undoAction, m_redoAction}, this);
@@ -127,7 +128,7 @@ void UndoWidget::UpdateState()
 
 void UndoWidget::UpdateStateUndo()
 {
-    const bool canUndo = m_engine && m_engine->CanUndo();
+    const bool canUndo = !m_held && m_engine && m_engine->CanUndo();
     // While an overlay holds the menu off, the action comes back as the engine says when the menu does.
     MenuHold::SetEnabled(m_undoAction.data(), canUndo);
     m_ui->undoButton->setEnabled(canUndo);
@@ -135,7 +136,7 @@ void UndoWidget::UpdateStateUndo()
 
 void UndoWidget::UpdateStateRedo()
 {
-    SetRedoEnabled(m_engine && m_engine->CanRedo());
+    SetRedoEnabled(!m_held && m_engine && m_engine->CanRedo());
 }
 
 void UndoWidget::SetRedoEnabled(bool enabled)
@@ -146,6 +147,8 @@ void UndoWidget::SetRedoEnabled(bool enabled)
 
 void UndoWidget::OnUndoButtonClicked()
 {
+    if (m_held)
+        return;
     emit setCoreDrawerLock(true);
     emit setWorkspaceFocus(true);
     struct Unlock
@@ -159,6 +162,8 @@ void UndoWidget::OnUndoButtonClicked()
 
 void UndoWidget::OnRedoButtonClicked()
 {
+    if (m_held)
+        return;
     emit setWorkspaceFocus(true);
     if (m_engine && m_engine->CanRedo())
         m_engine->Redo();
@@ -170,6 +175,21 @@ void UndoWidget::OnRedoDisable(bool isDisable)
         SetRedoEnabled(false);
     else
         UpdateStateRedo();
+}
+
+void UndoWidget::OnCoreDrawerLock(bool locked)
+{
+    if (locked == m_held)
+        return;
+    m_held = locked;
+    if (locked) {
+        MenuHold::SetEnabled(m_undoAction.data(), false);
+        m_ui->undoButton->setEnabled(false);
+        SetRedoEnabled(false);
+        return;
+    }
+    if (m_engine)
+        UpdateState();
 }
 
 void UndoWidget::SetWorkspaceWindow(IWorkspaceWindow* window)

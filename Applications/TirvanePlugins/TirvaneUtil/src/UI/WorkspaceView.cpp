@@ -161,6 +161,7 @@ WorkspaceView::WorkspaceView(QWidget* parent)
     ObjectsConnector::registerReceiver(WS::UPDATE_CURSOR, this, "1onUpdateCursor()", false);
     ObjectsConnector::registerReceiver(ID::ACTIVATE_TOOL_WIDGET, this, "1setFocus()", false);
     ObjectsConnector::registerReceiver(ID::SET_WORKSPACE_FOCUS, this, "1SetFocus(bool)", false);
+    ObjectsConnector::registerReceiver(ID::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
     ObjectsConnector::registerReceiver(ID::GUIDE_WIDGET_ACTIVATED, this, "1OnGuideWidgetActivated(bool)",
                                        false);
 
@@ -485,8 +486,18 @@ bool WorkspaceView::event(QEvent* event)
     return QGraphicsView::event(event);
 }
 
+void WorkspaceView::OnCoreDrawerLock(bool locked)
+{
+    m_coreBusy = locked;
+    m_strokeBeforeBusy = locked && IsLeftButtonDown();
+}
+
 void WorkspaceView::mousePressEvent(QMouseEvent* event)
 {
+    if (m_coreBusy) {
+        event->accept();
+        return;
+    }
     m_leftButtonDown = event->buttons() & Qt::LeftButton;
     if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse press",
                                                  [&] { return m_tool->HandleMousePressEvent(event); }))
@@ -496,6 +507,10 @@ void WorkspaceView::mousePressEvent(QMouseEvent* event)
 
 void WorkspaceView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_coreBusy && !m_strokeBeforeBusy) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
     if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse move",
                                                  [&] { return m_tool->HandleMouseMoveEvent(event); }))
         return;
@@ -505,6 +520,8 @@ void WorkspaceView::mouseMoveEvent(QMouseEvent* event)
 void WorkspaceView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_leftButtonDown = event->buttons() & Qt::LeftButton;
+    if (!m_leftButtonDown)
+        m_strokeBeforeBusy = false;
     if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a mouse release",
                                                  [&] { return m_tool->HandleMouseReleaseEvent(event); }))
         return;
@@ -513,6 +530,10 @@ void WorkspaceView::mouseReleaseEvent(QMouseEvent* event)
 
 void WorkspaceView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (m_coreBusy) {
+        event->accept();
+        return;
+    }
     if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a double click",
                                                  [&] { return m_tool->HandleMouseDoubleClickEvent(event); }))
         return;
@@ -568,7 +589,7 @@ void WorkspaceView::SendLeftButton(QEvent::Type type)
 
 void WorkspaceView::keyPressEvent(QKeyEvent* event)
 {
-    if (!InHandMode()) {
+    if (!InHandMode() && !m_coreBusy) {
         if (IsDrawingToolAvailable() && ToolConsumes("The drawing tool failed on a key press",
                                                      [&] { return m_tool->HandleKeyPressEvent(event); }))
             return;

@@ -145,6 +145,8 @@ WorkspaceController::WorkspaceController(DovizIded::IStatisticsEventHandler* sta
                                             SIGNAL(renderingStarted(bool)), false);
     Util::ObjectsConnector::registerReceiver(IObjectsConnectorID::LOCALE_CHANGED, this,
                                              SLOT(OnLocaleChanged()), false);
+    Util::ObjectsConnector::registerReceiver(IObjectsConnectorID::CORE_DRAWER_LOCK, this,
+                                             SLOT(OnCoreDrawerLock(bool)), false);
     VLOG(30) << "New workspace controller created";
 }
 

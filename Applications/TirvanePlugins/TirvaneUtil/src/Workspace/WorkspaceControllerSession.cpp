@@ -90,8 +90,17 @@ void WorkspaceController::SaveSession()
     m_core->GetIOEngine().SaveSession();
 }
 
+void WorkspaceController::OnCoreDrawerLock(bool locked)
+{
+    m_coreBusy = locked;
+}
+
 void WorkspaceController::OnSessionTimer()
 {
+    if (m_coreBusy) {
+        VLOG(30) << "Saving session by timer left to the next tick: the core is busy";
+        return;
+    }
     // Nothing may leave a timer slot: every failure here is logged.
     try {
         if (SessionPreviewWanted()) {

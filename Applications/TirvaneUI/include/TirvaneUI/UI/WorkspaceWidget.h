@@ -1,8 +1,8 @@
 #pragma once
 
+#include <TirvanePluginsInt/ResetMode.h>
 #include <TirvaneUI/TirvaneUIExport.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
-#include <TirvanePluginsInt/ResetMode.h>
 
 #include <TirvaneUtil/DrawingTools/CompareType.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
@@ -178,6 +178,9 @@ signals:
     void enableFileInfo(bool state);
 
 public slots:
+    // While another keeps the editing core busy (CORE_DRAWER_LOCK), Reset All is refused: it would wait
+    // for that work with the window frozen.
+    void OnCoreDrawerLock(bool locked);
     void OnCompareButtonsDisabled(bool value);
     void OnGetToolId(int& id);
     void OnShowBand(bool visible, Tirvane::BandPosition pos);
@@ -214,6 +217,7 @@ private:
     QMetaObject::Connection m_previewAction;
     int m_pageBeforeOffer = 0;
     bool m_shownOnce = false;
+    bool m_coreBusy = false;
     bool m_compareActive = false;
     std::shared_ptr<IWorkspaceController> m_registeredDocument;
 };

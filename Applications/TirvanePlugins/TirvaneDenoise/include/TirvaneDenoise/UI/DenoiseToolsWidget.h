@@ -26,13 +26,16 @@ namespace TirvanePresets {
 class EffectPresetModel;
 }  // namespace TirvanePresets
 
+class DocumentWork;
+
 namespace TirvaneDenoise {
 
 class EffectPresetTabWidget;
 
 // The denoise tool's panel: the neural denoise behind its download button, and the classic presets as
-// tabs of preset buttons. Each denoise is one undoable step; a neural denoise asked for on a classic
-// denoise step first returns to the step before it, then applies itself once, at the next frame.
+// tabs of preset buttons. Each denoise is one undoable step, rendered off the interface thread (the
+// window answers meanwhile, edits wait); a neural denoise asked for on a classic denoise step first
+// returns to the step before it, then applies itself once, at the next frame.
 class TIRVANEDENOISE_EXPORT DenoiseToolsWidget
     : public QWidget,
       public ToolWidget,
@@ -58,6 +61,8 @@ public:
     EffectPresetTabWidget* GetPresetList() const;
     // Whether a neural denoise waits for the next frame.
     bool IsNeuralDenoisePending() const;
+    // Where the denoises render, off the interface thread.
+    DocumentWork& GetWork() const;
 
 signals:
     void setProgressDescription(QString text);
@@ -77,6 +82,8 @@ protected:
 
 private:
     void InitializeDownloadButton();
+    // Whether the preset shown as chosen is the one the document's current step carries (none for none).
+    bool ShowsCurrentPreset() const;
     void ApplyNeuralPackage();
 
     class Impl;

@@ -5,7 +5,10 @@
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetControllerBase.h>
 #include <TirvanePresetsUtil/EffectPresets/IEffectPresetControllerFactory.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
 #include <QImage>
+#include <QPointer>
 
 #include <map>
 #include <string>
@@ -35,14 +38,19 @@ public:
     std::string GetStatisticEventNameClick() const override;
 };
 
-// Makes denoise controllers; Clone of a controller of another kind (or of none) gives null.
+// Makes denoise controllers, which apply through the work given (none: on the caller's thread); Clone of
+// a controller of another kind (or of none) gives null.
 class TIRVANEDENOISE_EXPORT EffectPresetControllerFactory
     : public TirvanePresets::IEffectPresetControllerFactory
 {
 public:
+    explicit EffectPresetControllerFactory(DocumentWork* work = nullptr) : m_work(work) {}
     SP<TirvanePresets::IEffectPresetController> Create(const std::string& kind) const override;
     SP<TirvanePresets::IEffectPresetController> Clone(
         const SP<TirvanePresets::IEffectPresetController>& controller) const override;
+
+private:
+    QPointer<DocumentWork> m_work;
 };
 
 }  // namespace TirvaneDenoise

@@ -3,17 +3,22 @@
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetControllerAbstract.h>
 #include <TirvanePresetsUtil/TirvanePresetsUtilExport.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
 #include <QObject>
+#include <QPointer>
 
 #include <string>
 
 namespace Zelbor {
 namespace Tirvane {
+
 namespace TirvanePresets {
 
 // A preset that goes onto the document as a package of the given name: applying the same preset again
 // replaces its application, an intensity drag is one painter run ending as one step, and nothing is
-// applied while the editing core's drawer is locked.
+// applied while the editing core's drawer is locked. Given a document work, the apply runs there, off the
+// interface thread: the preset shows as chosen at once and the frame of its step follows.
 class TIRVANEPRESETSUTIL_EXPORT EffectPresetControllerBase : public QObject,
                                                              public EffectPresetControllerAbstract
 {
@@ -33,6 +38,8 @@ public:
     void Serialize(const SP<RudidUtil::ISerializer>& serializer) const override;
 
     const std::string& GetPackageName() const { return m_packageName; }
+    // Where applies run from now on (null: on the caller's thread); copies share it.
+    void SetWork(DocumentWork* work) { m_work = work; }
 
 public slots:
     void OnCoreDrawerLock(bool locked);
@@ -48,6 +55,7 @@ private:
     bool m_enableOnApply = false;
     bool m_drawerLocked = false;
     std::string m_packageName;
+    QPointer<DocumentWork> m_work;
 };
 
 }  // namespace TirvanePresets

@@ -70,6 +70,9 @@ public slots:
     void OnUndoButtonClicked();
     void OnRedoButtonClicked();
     void OnRedoDisable(bool isDisable = true);
+    // While the editing core is busy for another (CORE_DRAWER_LOCK), undo and redo are held: an undo
+    // would wait for the work to end with the window frozen.
+    void OnCoreDrawerLock(bool locked);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -88,6 +91,7 @@ private:
     SP<DovizIded::IDovizIdedUndoBase> m_engine;
     QPointer<QAction> m_undoAction;
     QPointer<QAction> m_redoAction;
+    bool m_held = false;
     // Keeps the undo and redo keys working while a number box has the focus.
     QPointer<QObject> m_numberBoxKeys;
 };

@@ -120,6 +120,9 @@ signals:
 public slots:
     void EnableDragTip(bool enabled) override;
     void SetFocus(bool focus);
+    // While the editing core is busy (CORE_DRAWER_LOCK) the drawing tool gets no presses, double clicks,
+    // keys or moves without a stroke: each would wait for the work with the window frozen.
+    void OnCoreDrawerLock(bool locked);
     void onUpdateCursor();
     void OnGuideWidgetActivated(bool active);
     void OnContextMenu();
@@ -181,6 +184,9 @@ private:
     std::weak_ptr<IWorkspaceController> m_listenedDocument;
     // The left button as the view's own mouse events last reported it.
     bool m_leftButtonDown = false;
+    bool m_coreBusy = false;
+    // A stroke began before the core became busy: its moves and release still reach the tool.
+    bool m_strokeBeforeBusy = false;
     // The scene of the early picture while a file opens.
     QPointer<QGraphicsScene> m_openingPreview;
 };

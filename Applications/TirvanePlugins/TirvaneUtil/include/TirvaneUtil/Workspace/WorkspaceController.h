@@ -107,6 +107,9 @@ signals:
 
 public slots:
     void OnLocaleChanged() const;
+    // While the editing core is busy with long work (CORE_DRAWER_LOCK) the timer's session save is left
+    // to the next tick: it would wait for the work with the window frozen.
+    void OnCoreDrawerLock(bool locked);
 
 private:
     static SP<DovizIded::IDovizIded> CreateImpl(WorkspaceControllerProvider& provider, ioPath path,
@@ -130,6 +133,7 @@ private:
     WorkspaceMetadata m_metadata;
     QTimer* m_timer;
     bool m_checkTempDir = true;
+    bool m_coreBusy = false;
     // The drawer hands the frame description out by value; the last one asked for is kept here.
     mutable DovizIded::DocumentFrameInfo m_frameInfo;
     // The file information of the file last saved as this document's file, read from disk after the

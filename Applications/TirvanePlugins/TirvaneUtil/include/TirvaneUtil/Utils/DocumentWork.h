@@ -1,0 +1,65 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// Long work on the open document (an apply that renders the whole photo) off the interface thread, so
+// that the window goes on answering while it runs. One job runs at a time, on a thread of its own. A job
+// asked for while another runs waits for it in the one waiting place, taking the place of a job that
+// waited there before: of many requests made during one run only the latest runs after it.
+//
+// While work runs the editing core counts as busy, as during an undo: the object emits
+// setCoreDrawerLock(true) on the bus channel CORE_DRAWER_LOCK (effect appliers and sliders refuse edits,
+// undo and redo are held) and the application shows the busy cursor; both end with the last job.
+// busyChanged and jobEnded are emitted on the interface thread, where the object lives.
+//
+// A job reports its own failures (the editing core tells its listeners); an exception that leaves it is
+// logged.
+class TIRVANEUTIL_EXPORT DocumentWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Job = std::function<void()>;
+
+    explicit DocumentWork(QObject* parent = nullptr);
+    // Waits for the running job; a waiting one is dropped.
+    ~DocumentWork() override;
+    DocumentWork(const DocumentWork&) = delete;
+    DocumentWork& operator=(const DocumentWork&) = delete;
+
+    // Runs the job at once when no work runs, else puts it in the waiting place.
+    void Run(Job job);
+    // True from the first job's start to the last one's end.
+    bool IsBusy() const { return m_busy; }
+    // Drops a waiting job and waits for the running one; the busy state ends here. For a document that
+    // goes: the work asked for on it is over when this returns.
+    void Finish();
+
+signals:
+    void busyChanged(bool busy);
+    // After each job, once its thread has ended.
+    void jobEnded();
+    void setCoreDrawerLock(bool lock);
+
+private:
+    void Start(Job job);
+    void Ended(unsigned job);
+    void SetBusy(bool busy);
+
+    Job m_waiting;
+    bool m_busy = false;
+    // The number of the job started last: the end of an earlier one, already waited for, is not taken again.
+    unsigned m_started = 0;
+    std::thread m_thread;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,108 @@
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <pthread.h>
+
+#include <utility>
+
+namespace Zelbor {
+namespace Tirvane {
+
+DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
+{
+    Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK, this,
+                                            SIGNAL(setCoreDrawerLock(bool)), false);
+}
+
+DocumentWork::~DocumentWork()
+{
+    m_waiting = nullptr;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (!m_busy)
+        return;
+    // The edits held for the work are free again.
+    emit setCoreDrawerLock(false);
+    if (QApplication::instance())
+        QApplication::restoreOverrideCursor();
+}
+
+void DocumentWork::Run(Job job)
+{
+    if (!job)
+        return;
+    if (m_thread.joinable()) {
+        m_waiting = std::move(job);
+        return;
+    }
+    SetBusy(true);
+    Start(std::move(job));
+}
+
+void DocumentWork::Finish()
+{
+    m_waiting = nullptr;
+    if (!m_thread.joinable())
+        return;
+    m_thread.join();
+    emit jobEnded();
+    SetBusy(false);
+}
+
+void DocumentWork::Start(Job job)
+{
+    const unsigned number = ++m_started;
+    m_thread = std::thread([this, number, job = std::move(job)] {
+        pthread_setname_np(pthread_self(), "Document work");
+        try {
+            job();
+        } catch (...) {
+            LOG(WARNING) << "Work on the document failed: "
+                         << boost::current_exception_diagnostic_information();
+        }
+        // A posted call to an object already destroyed is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, number] { Ended(number); }, Qt::QueuedConnection);
+    });
+}
+
+void DocumentWork::Ended(unsigned job)
+{
+    // Finish has already ended this job.
+    if (job != m_started || !m_thread.joinable())
+        return;
+    m_thread.join();
+    emit jobEnded();
+    if (m_waiting) {
+        Job next = std::move(m_waiting);
+        m_waiting = nullptr;
+        Start(std::move(next));
+        return;
+    }
+    SetBusy(false);
+}
+
+void DocumentWork::SetBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    emit setCoreDrawerLock(busy);
+    emit busyChanged(busy);
+}
+
+}  // namespace Tirvane
+}  // namespace Zelbor

@@ -1,0 +1,138 @@
+// Work on the document off the interface thread: each job runs on a thread other than the caller's, the
+// requests made while one runs keep only the latest, and the busy state (the bus lock, the busy cursor)
+// spans the runs from the first start to the last end.
+#include "BusProbe.h"
+#include "TirvaneUtilTestEnvironment.h"
+
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
+#include <TirvanePluginsInt/IObjectsConnectorID.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace Zelbor {
+namespace Tirvane {
+namespace Testing {
+namespace {
+
+// RecordedJobs that record their number and thread; job 1 waits until the gate opens.
+class RecordedJobs
+{
+public:
+    DocumentWork::Job Make(int number)
+    {
+        return [this, number] {
+            if (number == 1)
+                m_open.wait();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ran.push_back(number);
+            m_threads.push_back(std::this_thread::get_id());
+        };
+    }
+    void Open() { m_gate.set_value(); }
+    std::vector<int> Ran()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ran;
+    }
+    std::vector<std::thread::id> Threads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_open = m_gate.get_future().share();
+    std::mutex m_mutex;
+    std::vector<int> m_ran;
+    std::vector<std::thread::id> m_threads;
+};
+
+bool WorkBusyCursorShown()
+{
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
+TEST(DocumentWorkTest, RunsOffTheCallersThreadAndOfTheRequestsMadeMeanwhileOnlyTheLatest)
+{
+    Zelbor::Testing::BusProbe lock;
+    lock.ListenTo(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK);
+    DocumentWork work;
+    QSignalSpy busy(&work, &DocumentWork::busyChanged);
+    QSignalSpy ended(&work, &DocumentWork::jobEnded);
+    RecordedJobs jobs;
+
+    work.Run(jobs.Make(1));
+    EXPECT_TRUE(work.IsBusy());
+    EXPECT_EQ(lock.received, std::vector<bool>{true});
+    EXPECT_TRUE(WorkBusyCursorShown());
+    for (int number : {2, 3, 4})
+        work.Run(jobs.Make(number));
+    jobs.Open();
+
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(jobs.Ran(), (std::vector<int>{1, 4}));
+    for (const std::thread::id thread : jobs.Threads())
+        EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(ended.count(), 2);
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_TRUE(busy.at(0).at(0).toBool());
+    EXPECT_FALSE(busy.at(1).at(0).toBool());
+    EXPECT_EQ(lock.received, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(WorkBusyCursorShown());
+}
+
+TEST(DocumentWorkTest, FinishDropsTheWaitingJobWaitsForTheRunningOneAndEndsTheBusyState)
+{
+    Zelbor::Testing::BusProbe lock;
+    lock.ListenTo(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK);
+    DocumentWork work;
+    QSignalSpy ended(&work, &DocumentWork::jobEnded);
+    RecordedJobs jobs;
+    work.Run(jobs.Make(1));
+    work.Run(jobs.Make(2));
+    std::thread opener([&jobs] { jobs.Open(); });
+    work.Finish();
+    opener.join();
+    EXPECT_FALSE(work.IsBusy());
+    EXPECT_EQ(jobs.Ran(), std::vector<int>{1});
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(lock.received, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(WorkBusyCursorShown());
+
+    // The end the first job posted is not taken again for a job started after the finish.
+    work.Run(jobs.Make(3));
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(jobs.Ran(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ended.count(), 2);
+}
+
+TEST(DocumentWorkTest, AJobThatThrowsEndsItsRunAndTheWaitingOneStillRuns)
+{
+    DocumentWork work;
+    RecordedJobs jobs;
+    work.Run([&] {
+        jobs.Make(1)();
+        throw std::runtime_error("no memory for the render");
+    });
+    work.Run(jobs.Make(2));
+    jobs.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(jobs.Ran(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace Testing
+}  // namespace Tirvane
+}  // namespace Zelbor
