@@ -5379,8 +5379,9 @@ QAbstractButton* DenoisePreset(const QObject& window, const QString& name)
     return nullptr;
 }
 
-// The fourteen tools, each with an action that takes several recorded steps where the tool has them
-// (tries, strokes, changes of a size, moves), then its Apply.
+// The tools, each with an action that takes several recorded steps where the tool has them (tries,
+// strokes, changes of a size, moves), then its Apply. The background removal's one undo is its own
+// scenario's (on its disc photo), and the collage's undo of its apply gives back the collage to edit.
 std::vector<OneUndoCase> OneUndoCases()
 {
     using Steps = EndToEndScenario;
