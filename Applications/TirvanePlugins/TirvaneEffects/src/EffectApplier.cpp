@@ -138,9 +138,19 @@ void EffectApplier::IntensityChangeEnd()
 void EffectApplier::Confirm()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    // The filter's tries, its intensity and this apply are one change for the user: one undo takes the
+    // photo back to where the filters began, one redo brings the applied filter.
+    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+    const int start = package.GetName() == m_packageName ? package.GetIndex() : -1;
+    const int before = drawer->GetCurrentPosition();
     const DovizIded::EffectsSettings ending(
         DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
-    document->GetTirvaneDrawer()->ApplyEffectsSettings(ending, {});
+    drawer->ApplyEffectsSettings(ending, {});
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    if (undo && start >= 0 && drawer->GetCurrentPosition() == before + 1)
+        undo->JoinSteps(start);
     m_id.clear();
 }
 

@@ -102,6 +102,31 @@ TEST_F(EffectApplierTest, FiltersInARowShareThePackageUntilConfirmed)
     EXPECT_NE(next, index);
 }
 
+// A filter tried, its intensity dragged and the Confirm that applies them are one change for the user:
+// one undo takes the photo back to before the filter, one redo brings the applied filter.
+TEST_F(EffectApplierTest, OneUndoTakesBackTheConfirmedFilterWithItsIntensity)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->real->GetTirvaneDrawer();
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    const int before = drawer->GetCurrentPosition();
+    ASSERT_TRUE(Apply("tried", SLIDER));
+    const std::unique_ptr<TirvanePresets::IIntensitySetting> intensity = Intensity(SLIDER);
+    intensity->SetValue(50);
+    const DovizIded::IEffectSettings::List effects = Effects();
+    applier.SetIntensity(effects, *intensity, "tried");
+    applier.IntensityChangeEnd();
+    applier.Confirm();
+    const int applied = drawer->GetCurrentPosition();
+    ASSERT_GE(applied, before + 2) << "the filter, its intensity and the confirming step";
+
+    undo->Undo();
+    EXPECT_EQ(drawer->GetCurrentPosition(), before);
+    EXPECT_FALSE(undo->CanUndo());
+    undo->Redo();
+    EXPECT_EQ(drawer->GetCurrentPosition(), applied);
+    EXPECT_FALSE(undo->CanRedo());
+}
+
 // A reset index other than -1 wins over the current package's index.
 TEST_F(EffectApplierTest, ResetIndexWins)
 {

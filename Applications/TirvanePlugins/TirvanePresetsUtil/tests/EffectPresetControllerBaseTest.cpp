@@ -82,6 +82,30 @@ TEST_F(EffectPresetControllerBaseTest, ApplyingAgainReplacesUntilSaved)
               "Main presets");
 }
 
+// The preset, its intensity dragged and SaveChanges are one change for the user: one undo takes the photo
+// back to before the preset, one redo brings the saved result.
+TEST_F(EffectPresetControllerBaseTest, OneUndoTakesBackTheSavedPresetWithItsIntensity)
+{
+    SP<TestPresetController> preset = OnDocument(BLEND_INTENSITY, document);
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document.controller->GetUndoEngine();
+    const std::uint32_t original = document.Current();
+    preset->SetIntensity(100, false);
+    preset->SetApplied(true, true);
+    preset->SetIntensity(50, true);
+    preset->IntensityChangeEnd();
+    preset->SaveChanges();
+    const std::uint32_t saved = document.Current();
+    ASSERT_NE(saved, original);
+    const int applied = document.Drawer().GetCurrentPosition();
+
+    undo->Undo();
+    EXPECT_EQ(document.Current(), original);
+    EXPECT_FALSE(undo->CanUndo());
+    undo->Redo();
+    EXPECT_EQ(document.Drawer().GetCurrentPosition(), applied);
+    EXPECT_EQ(document.Current(), saved);
+}
+
 // Taking a preset off resets its package (the image as it was); right after SaveChanges no reset event is
 // sent.
 TEST_F(EffectPresetControllerBaseTest, TakingOffResetsThePackage)

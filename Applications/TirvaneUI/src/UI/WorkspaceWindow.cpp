@@ -5,11 +5,11 @@
 #include <TirvaneUI/UI/CopyPasteActions.h>
 #include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
 #include <TirvaneUI/UI/Demo/DemoModeController.h>
-#include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUI/UI/Dialogs/FeedbackDialog.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
+#include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
@@ -561,6 +561,9 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
         case QMessageBox::Discard:
             return true;
         default:
+            // The window stays: the keyboard comes back to it, also where no window manager hands it back
+            // when the question closes (the next Ctrl+Q would reach no window).
+            activateWindow();
             return false;
     }
 }

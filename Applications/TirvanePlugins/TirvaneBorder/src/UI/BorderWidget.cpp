@@ -13,6 +13,7 @@
 #include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
+#include <TirvaneUtil/Utils/ShapeRun.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -286,7 +287,17 @@ void BorderWidget::ResetSelection(bool removeFromDocument)
 void BorderWidget::OnApply()
 {
     SendStatistics(true);
+    // The border's choice, its changes and the frame drawn into the photo are one change for the user:
+    // one undo takes the photo back to before the border was chosen.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    const std::vector<DovizIded::ShapeInfo> borders = DocumentBorders();
+    const int before = drawer ? drawer->GetCurrentPosition() : -1;
+    const int start = drawer && !borders.empty() ? ShapeRun::StartOf(*drawer, borders.front()->id) : -1;
     emit applyBorder();
+    if (drawer)
+        if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
+            ShapeRun::FoldWithApply(*drawer, *undo, start, before);
     // The rendering takes the border out of the document's shapes: a hidden record sent now would race it
     // and, stored before the rendering ends, make a second step of one apply.
     ResetSelection(false);

@@ -4,6 +4,7 @@
 
 #include <TirvaneUtil/UI/SceneItems/ISceneItem.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
+#include <TirvaneUtil/Utils/ShapeRun.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
@@ -62,6 +63,8 @@ DrawingToolPaste::DrawingToolPaste(QGraphicsView& view, const SP<DovizIded::IDov
     ObjectsConnector::registerReceiver(IObjectsConnectorID::PASTE_IMAGE_CANCELED, this,
                                        SLOT(OnCancelPaste()));
     ObjectsConnector::registerReceiver(IObjectsConnectorID::PASTE_IMAGE_APPLIED, this, SLOT(OnApplyPaste()));
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::PASTE_IMAGE_BAKED, this,
+                                      SIGNAL(pastedImageApplied(int)));
     // A document that already holds a pasted image (a restored session) shows it at once.
     if (m_drawer && m_drawer->GetShapeCount(DovizIded::ShapeTypePixmap) > 0) {
         for (const DovizIded::ShapeInfo& shape : m_drawer->GetShapes(DovizIded::ShapeTypePixmap)) {
@@ -147,7 +150,11 @@ void DrawingToolPaste::PasteCurrentItem() const
     if (!item)
         return;
     try {
+        const int before = m_drawer->GetCurrentPosition();
+        const int start = ShapeRun::StartOf(*m_drawer, item->GetRecord().id);
         item->Paste();
+        if (start < before && m_drawer->GetCurrentPosition() == before + 1)
+            emit const_cast<DrawingToolPaste*>(this)->pastedImageApplied(start);
     } catch (...) {
         LOG(ERROR) << "The pasted image could not be applied: "
                    << boost::current_exception_diagnostic_information();

@@ -22,6 +22,7 @@
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/AlphaExtractorSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -289,6 +290,8 @@ void CopyPasteToolWidget::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
                                        SLOT(OnRequestToolChange(RequestResponse&)));
     ObjectsConnector::registerReceiver(Int::SAVE_FILE_BEFORE, this, SLOT(OnSaveFileBefore()));
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::PASTE_IMAGE_BAKED, this,
+                                       SLOT(OnPastedImageApplied(int)));
     ObjectsConnector::registerReceiver(Shapes::SHAPE_ITEM_SELECTED, this, SLOT(OnShapeItemSelected(int)));
     ObjectsConnector::registerEmitter(IObjectsConnectorID::PASTE_IMAGE_APPLIED, this,
                                       SIGNAL(pasteImageApply()));
@@ -499,6 +502,17 @@ void CopyPasteToolWidget::OnSaveFileBefore()
 {
     if (m_impl->form.stackedWidget->currentIndex() == 1)
         emit pasteImageApply();
+}
+
+void CopyPasteToolWidget::OnPastedImageApplied(int start)
+{
+    // The paste, its moves and changes and the apply are one change for the user: one undo takes the
+    // picture back to before the paste, one redo brings the applied image.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
+        undo->JoinSteps(start);
 }
 
 void CopyPasteToolWidget::OnRequestToolChange(RequestResponse& response)

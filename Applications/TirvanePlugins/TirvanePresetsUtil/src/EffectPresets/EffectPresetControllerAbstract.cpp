@@ -5,9 +5,12 @@
 
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
+#include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/EffectSettings.h>
 #include <EditCore/Effects/EmptySettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Serialization/SerializerHelper.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
@@ -184,9 +187,22 @@ void EffectPresetControllerAbstract::SaveChanges()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    // The preset, its intensity and this apply are one change for the user: one undo takes the photo back
+    // to where the preset's package began, one redo brings it applied.
+    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+    const int start =
+        !package.GetName().empty() &&
+                package.GetName() != DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_RESET
+            ? package.GetIndex()
+            : -1;
+    const int before = drawer->GetCurrentPosition();
     const DovizIded::EffectsSettings ending(
         DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
     drawer->ApplyEffectsSettings(ending, {});
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    if (undo && start >= 0 && drawer->GetCurrentPosition() == before + 1)
+        undo->JoinSteps(start);
     m_justSaved = true;
     TrackEvent(GetStatisticEventNameApply());
 }

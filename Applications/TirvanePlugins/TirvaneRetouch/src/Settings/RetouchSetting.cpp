@@ -236,9 +236,9 @@ void RetouchSetting::ApplyChanges()
     // The marker changes no pixel: the user's undo takes it back together with the painting it applies,
     // to where the item's run began, and a redo brings both.
     UpdateResetIndex();
-    const int runStart = m_resetIndex;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    const int runStart = RunStart(*drawer, m_resetIndex);
     const int before = drawer->GetCurrentPosition();
     drawer->ApplyEffectsSettings(marker, {});
     if (runStart >= 0 && drawer->GetCurrentPosition() == before + 1)
@@ -247,6 +247,22 @@ void RetouchSetting::ApplyChanges()
     UpdateState();
     m_controlPane->ResetActiveControl();
     TrackApply(appliedType);
+}
+
+int RetouchSetting::RunStart(const DovizIded::IDovizIdedDrawer& drawer, int resetIndex) const
+{
+    // A step the start names may itself be the item's painting (a stroke made while the painter kept the
+    // start of the stroke before): the run goes back to the first step that is not.
+    int start = resetIndex;
+    while (start > 0) {
+        const DovizIded::SettingsCore settings = drawer.GetSettingsCore(start);
+        const DovizIded::EffectsSettings& effects = settings.GetEffectsSettings();
+        if (!IsNonApplyRetouchSettings(m_name, effects))
+            break;
+        const int earlier = effects.GetPackage().GetResetIndex();
+        start = earlier >= 0 && earlier < start ? earlier : start - 1;
+    }
+    return start;
 }
 
 void RetouchSetting::ResetChanges()

@@ -8,6 +8,7 @@
 
 #include <QtBridge/Widgets/WidgetHelpers.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -131,6 +132,17 @@ void TextEditDialog::UpdatePosition()
         }
     }
     move(m_point);
+}
+
+void TextEditDialog::done(int result)
+{
+    QDialog::done(result);
+    // Closing a window hands the keyboard back only where a window manager does so: without one the
+    // keys, Ctrl+Q and Ctrl+Z among them, would reach no window of the program until a click.
+    if (QWidget* owner = parentWidget()) {
+        if (owner->window()->isVisible() && !QApplication::activeModalWidget())
+            owner->window()->activateWindow();
+    }
 }
 
 void TextEditDialog::mousePressEvent(QMouseEvent* event)

@@ -31,6 +31,10 @@ public:
     void setActive(bool on) override;
     bool HandleKeyPressEvent(QKeyEvent* event) override;
 
+signals:
+    // The pending item was applied into the picture; start is the step before it was pasted.
+    void pastedImageApplied(int start);
+
 public slots:
     void OnEditMenuActionTriggered(MenuActionType actionType);
     void OnCancelPaste() const;

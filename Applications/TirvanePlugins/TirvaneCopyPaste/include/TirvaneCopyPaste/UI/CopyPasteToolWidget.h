@@ -101,6 +101,7 @@ public slots:
     void OnShapeItemSelected(int index);
     void OnItemStateChanged();
     void OnSaveFileBefore();
+    void OnPastedImageApplied(int start);
 
 protected:
     void showEvent(QShowEvent* event) override;

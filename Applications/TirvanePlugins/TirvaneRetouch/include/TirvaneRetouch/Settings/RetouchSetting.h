@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/Utils/Restorable.h>
 
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Painters/ISettingsPainter.h>
 
@@ -106,6 +107,8 @@ protected:
     void RefreshBrushPainter();
 
     void UpdateResetIndex() const;
+    // The step before the item's run of unapplied painting that reaches back to resetIndex.
+    int RunStart(const DovizIded::IDovizIdedDrawer& drawer, int resetIndex) const;
     void TrackOpen() const;
     void TrackSettings(const std::string& setting) const;
     // How the item's run of steps up to the current one was painted: automatically, by hand or both.

@@ -31,6 +31,8 @@ public:
 
     void LoadSettings() override;
     void SaveSettings() const override;
+    // Closes the dialog and gives the keyboard back to the window it was opened over.
+    void done(int result) override;
 
     // The preferences keys of the stored position.
     std::string PositionKey(const char* axis) const;

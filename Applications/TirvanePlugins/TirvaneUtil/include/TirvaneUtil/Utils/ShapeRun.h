@@ -1,0 +1,43 @@
+#pragma once
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+
+#include <cstdint>
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The run of steps a shape tool made for one shape: from the step that added the shape up to the current
+// step, each of which holds it. A tool that applies the shape into the picture folds the run with its
+// apply, so that one undo takes the picture back to before the shape was added and one redo brings the
+// applied result.
+class ShapeRun
+{
+public:
+    // The step before the shape's run (the last one without the shape saved); the current step when the
+    // current step does not hold it.
+    static int StartOf(const DovizIded::IDovizIdedDrawer& drawer, std::int32_t id)
+    {
+        int step = drawer.GetCurrentPosition();
+        while (step > 0) {
+            const DovizIded::ShapeInfo shape = drawer.GetShape(id, step);
+            if (shape.IsEmpty() || !shape->IsSaved())
+                break;
+            --step;
+        }
+        return step;
+    }
+
+    // Folds the steps after start with the apply that made the current step, when the apply was one step
+    // made after the position before.
+    static void FoldWithApply(const DovizIded::IDovizIdedDrawer& drawer, DovizIded::IDovizIdedUndoBase& undo,
+                              int start, int before)
+    {
+        if (start >= 0 && start < before && drawer.GetCurrentPosition() == before + 1)
+            undo.JoinSteps(start);
+    }
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
