@@ -665,15 +665,19 @@ void WorkspaceWidget::FollowPictureSize(QGraphicsScene* scene)
     m_pictureSize = scene->sceneRect().size();
     m_pictureSizeWatch =
         connect(scene, &QGraphicsScene::sceneRectChanged, this, [this, scene](const QRectF& rect) {
-            if (rect.size() == m_pictureSize)
+            // While the photos are compared the scene holds both side by side: that is no new size.
+            if (m_compareActive || rect.size() == m_pictureSize)
                 return;
             m_pictureSize = rect.size();
             // A tool that asks for room around the picture (a border being drawn) keeps the view on both.
             const auto* workspace = dynamic_cast<const WorkspaceScene*>(scene);
             if (workspace && !workspace->GetFitMargins().isNull())
                 return;
-            if (m_ui->graphicsView->scene() == scene)
-                ScaleImageToFitNoIncrease();
+            // Fitted once the change that resized the scene is over, not in its middle.
+            QTimer::singleShot(0, this, [this, scene = QPointer<QGraphicsScene>(scene)] {
+                if (scene && m_ui->graphicsView->scene() == scene && !m_compareActive)
+                    ScaleImageToFitNoIncrease();
+            });
         });
 }
 
