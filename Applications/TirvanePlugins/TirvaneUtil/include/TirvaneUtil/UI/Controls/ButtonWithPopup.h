@@ -22,7 +22,7 @@ namespace Tirvane {
 // right edge lines up with the button's; it opens below (Below) or above (any other position), moved
 // back by the offset; it turns to the other side when it does not fit on its own below or above the button,
 // and stays inside the part of the button's window that is on the screen (Util::PlacePopup). Owners fill
-// the panel through popup(). A panel whose size changes while it shows is placed again.
+// the panel through popup(). A panel that grows out of its room while it shows is placed again.
 template <typename B>
 class ButtonWithPopup : public B
 {
@@ -88,9 +88,10 @@ public:
                 this->setChecked(false);
                 break;
             case QEvent::Resize:
-                // Content shown or hidden inside the open panel (a progress bar) changes its size: it is
-                // sized to its content again and kept beside the button, inside the room.
-                if (m_popup->isVisible() && !m_placing)
+                // Content shown, hidden or made inside the open panel changes its size: a panel that now
+                // reaches out of its room is placed anew; one that still fits stays where the user sees it.
+                if (m_popup->isVisible() && !m_placing &&
+                    !Util::PopupRoom(this, m_popup->size(), true).contains(m_popup->geometry()))
                     Place();
                 break;
             default:
