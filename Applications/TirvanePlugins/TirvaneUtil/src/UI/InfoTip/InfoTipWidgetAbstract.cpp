@@ -202,12 +202,10 @@ void InfoTipWidgetAbstract::PreparePosition()
     const int dy = above ? -height : 0;
     const QRect placed(reference + QPoint(dx, dy) - offset, size());
     // A tip that stands on its own stays within the height of the window of what it explains (a tip
-    // under a control low in the panel would reach below the window); sideways it keeps its side while
-    // the screen has the room.
-    if (isWindow()) {
-        const int x = Util::PlaceInside(placed, Util::PopupRoom(m_anchorWidget, size(), false)).x();
-        move(x, Util::PlaceInside(placed, Util::PopupRoom(m_anchorWidget, size(), true)).y());
-    } else
+    // under a control low in the panel would reach below the window); sideways it keeps its side.
+    if (isWindow())
+        move(placed.x(), Util::PlaceInside(placed, m_anchorWidget->window()->geometry()).y());
+    else
         move(placed.topLeft());
 }
 
