@@ -20,11 +20,15 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Settings/ImageSource.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <MediaCore/Codecs/IFormatCodecVideo.h>
 #include <MediaCore/Formats/IFormatFile.h>
+#include <MediaCore/Settings/SettingsResizer.h>
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/IScene.h>
 
@@ -53,6 +57,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <optional>
@@ -463,6 +468,59 @@ TEST_F(WorkspaceDocumentTest, SideBySideCompareRestoresTheExactZoom)
     // A new document is fitted without enlarging its picture.
     m_widget->SetWorkspaceController(m_document);
     EXPECT_LE(view.GetCurrentScalePercent(), 100.0);
+}
+
+// A picture that takes another size (a resize, a turn or its undo, a collage left) is shown as a newly
+// opened photo is: fitted when larger than the view, at its own size otherwise, whatever zoom was chosen.
+TEST_F(WorkspaceDocumentTest, APictureOfAnotherSizeIsShownAsANewlyOpenedOne)
+{
+    m_widget->resize(900, 600);
+    m_widget->SetPanelsEnabled(true);
+    m_widget->show();
+    m_widget->SetWorkspaceController(m_document);
+    WorkspaceView& view = *Ui().graphicsView;
+    ASSERT_DOUBLE_EQ(view.GetCurrentScalePercent(), 100.0);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = m_document->GetTirvaneDrawer();
+    ASSERT_TRUE(drawer);
+    const auto pictureSize = [&] {
+        int width = 0;
+        int height = 0;
+        drawer->GetImageSize(-1, width, height);
+        return QSize(width, height);
+    };
+    const struct
+    {
+        QSize size;
+        bool larger;
+    } rows[] = {{QSize(3000, 2000), true}, {QSize(40, 30), false}, {QSize(2000, 3000), true}};
+    for (const auto& row : rows) {
+        view.ScaleToPercent(165.0);
+        Ui().navigationFrame->SetState(WorkspaceScaleWidget::Custom);
+        Proc::SettingsResizer resizer;
+        resizer.Mode = Proc::SettingsResizer::MODE_SIZE;
+        resizer.Fit = Proc::SettingsResizer::FIT_EXACT;
+        resizer.Width = row.size.width();
+        resizer.Height = row.size.height();
+        resizer.AspectNum = 1;
+        resizer.AspectDen = 1;
+        resizer.ExactWidth = true;
+        resizer.ExactHeight = true;
+        DovizIded::EffectsSettings package;
+        package.GetEffects().push_back(SP<DovizIded::ResizeSettings>(new DovizIded::ResizeSettings(resizer)));
+        drawer->ApplyEffectsSettings(package, {});
+        ASSERT_TRUE(Testing::WaitFor([&] {
+            return pictureSize() == row.size && view.GetSceneRect().size() == QSizeF(row.size);
+        })) << row.size.width();
+        const auto fit = [&] {
+            const QRect port = view.viewport()->rect();
+            return 100.0 * std::min(double(port.width()) / row.size.width(),
+                                    double(port.height()) / row.size.height());
+        };
+        EXPECT_TRUE(Testing::WaitFor([&] {
+            return std::abs(view.GetCurrentScalePercent() - (row.larger ? fit() : 100.0)) < 0.5;
+        })) << row.size.width()
+            << ": " << view.GetCurrentScalePercent() << " % for a fit of " << fit();
+    }
 }
 
 TEST_F(WorkspaceDocumentTest, FileInformationDialogDescribesTheDocument)

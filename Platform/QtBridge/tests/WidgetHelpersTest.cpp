@@ -180,6 +180,58 @@ TEST(ReserveScrollBarWidthTest, TheContentIsWhollyBesideTheScrollBar)
 
 // The list of a combo box opens right under the box, lined up with its left edge; near the screen's
 // bottom, right above it.
+// A pop-up goes under or above its opener, lined up with its left or right edge, and inside the room:
+// at the room's edges it turns to the other side or is pushed back in.
+TEST(PlacePopupTest, APopUpOpensBesideItsOpenerInsideTheRoom)
+{
+    const QRect room(0, 0, 1600, 900);
+    const struct
+    {
+        const char* where;
+        QRect anchor;
+        Qt::Edge side;
+        Qt::Alignment align;
+        QPoint placed;
+    } cases[] = {
+        {"under, right edges lined up", {700, 100, 40, 20}, Qt::BottomEdge, Qt::AlignRight, {240, 120}},
+        {"under, left edges lined up", {700, 100, 40, 20}, Qt::BottomEdge, Qt::AlignLeft, {700, 120}},
+        {"above", {700, 600, 40, 20}, Qt::TopEdge, Qt::AlignRight, {240, 200}},
+        {"no room under: above", {700, 600, 40, 20}, Qt::BottomEdge, Qt::AlignRight, {240, 200}},
+        {"no room above: under", {700, 100, 40, 20}, Qt::TopEdge, Qt::AlignRight, {240, 120}},
+        {"at the screen's right edge", {1565, 100, 30, 20}, Qt::BottomEdge, Qt::AlignLeft, {1100, 120}},
+        {"at the screen's left edge", {10, 100, 30, 20}, Qt::BottomEdge, Qt::AlignRight, {0, 120}},
+        {"room on neither side: pushed in", {700, 380, 40, 140}, Qt::BottomEdge, Qt::AlignRight, {240, 500}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(PlacePopup(entry.anchor, QSize(500, 400), entry.side, entry.align, room), entry.placed)
+            << entry.where;
+    }
+}
+
+// The room of a pop-up that belongs to its window is the window's part on the screen; a pop-up too wide
+// or too tall for that part may take the screen's whole width or height; a list may take the screen.
+TEST(PlacePopupTest, TheRoomIsTheWindowsPartOnTheScreen)
+{
+    QWidget window;
+    auto* opener = new QWidget(&window);
+    opener->setGeometry(10, 10, 30, 20);
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    // The window reaches 300 pixels past the screen's right edge.
+    window.setGeometry(screen.right() + 1 - 200, screen.top() + 50, 500, 300);
+    QApplication::processEvents();
+    const QRect frame = window.geometry();
+    const QRect onScreen = frame.intersected(screen);
+    ASSERT_FALSE(onScreen.isEmpty());
+    EXPECT_EQ(PopupRoom(opener, QSize(100, 100), true), onScreen);
+    EXPECT_EQ(PopupRoom(opener, QSize(300, 100), true),
+              QRect(screen.left(), onScreen.top(), screen.width(), onScreen.height()));
+    EXPECT_EQ(PopupRoom(opener, QSize(100, 500), true),
+              QRect(onScreen.left(), screen.top(), onScreen.width(), screen.height()));
+    EXPECT_EQ(PopupRoom(opener, QSize(100, 100), false), screen);
+    EXPECT_EQ(PopupRoom(nullptr, QSize(100, 100), true), QRect());
+}
+
 TEST(OpenListBelowTest, TheListOpensUnderTheBoxOrAboveItAtTheScreensBottom)
 {
     for (const int boxTop : {120, 360}) {

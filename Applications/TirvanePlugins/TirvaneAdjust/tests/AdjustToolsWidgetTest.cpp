@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -344,6 +345,28 @@ TEST(AdjustToolsWidgetTest, TheSliderTipAsksForADoubleClickOnce)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->closeTimeoutMs, 5000);
     EXPECT_EQ(tip->offset, QPoint(24, 24));
+}
+
+// Picking a selection tool shows its options inside the panel's width: the panel does not widen and push
+// the photo aside.
+TEST(AdjustToolsWidgetTest, PickingASelectionToolKeepsThePanelsWidth)
+{
+    Panel t;
+    QApplication::processEvents();
+    const int width = t.panel.minimumSizeHint().width();
+    int picked = 0;
+    for (const auto type :
+         {SelectionToolsWidget::Brush, SelectionToolsWidget::Lasso, SelectionToolsWidget::Polygon,
+          SelectionToolsWidget::Wand, SelectionToolsWidget::Rect, SelectionToolsWidget::Eraser}) {
+        QAbstractButton* selector = t.Selection().GetSelectorButton(type);
+        if (!selector)
+            continue;
+        selector->click();
+        QApplication::processEvents();
+        ++picked;
+        EXPECT_LE(t.panel.minimumSizeHint().width(), width) << type;
+    }
+    EXPECT_GE(picked, 4);
 }
 
 TEST(AdjustToolsWidgetTest, SelectionBrushesComeFromTheSelectorsSliders)

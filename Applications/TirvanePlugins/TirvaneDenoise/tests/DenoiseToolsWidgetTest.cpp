@@ -308,6 +308,43 @@ TEST_F(DenoiseToolsWidgetTest, TheSliderPopupTunesThePresetItShows)
     EXPECT_NE(room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>()[0].Value(), 41);
 }
 
+// Renderings started from the open slider pop-up show their progress in it and leave it as it was: it
+// keeps its height and its place beside the preset, "Add new preset" inside the window.
+TEST_F(DenoiseToolsWidgetTest, TheSliderPopupKeepsItsSizeAndPlaceOverRenderings)
+{
+    Open();
+    QWidget window;
+    window.resize(400, 560);
+    m_panel->setParent(&window);
+    m_panel->setGeometry(0, 0, 400, 560);
+    m_panel->show();
+    window.show();
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    ApplyWithPopup(room, popup, sliders);
+    auto* opener = Button(room)->findChild<QToolButton*>(QStringLiteral("settingsBtn"));
+    ASSERT_NE(opener, nullptr);
+    opener->click();
+    QCoreApplication::processEvents();
+    QWidget* shown = popup->window();
+    ASSERT_TRUE(shown->isVisible());
+    const QSize before = shown->size();
+    auto* add = popup->findChild<QToolButton*>(QStringLiteral("addNewPreset"));
+    for (int run = 0; run < 3; ++run) {
+        popup->OnStarted();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.geometry().contains(shown->geometry())) << run;
+        popup->OnFinished(Core::NotifyFinished);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->size(), before) << run;
+        EXPECT_TRUE(window.geometry().contains(shown->geometry())) << run;
+    }
+    const QRect addRect(add->mapToGlobal(QPoint()), add->size());
+    EXPECT_TRUE(window.geometry().contains(addRect));
+    m_panel->setParent(nullptr);
+}
+
 // The neural denoise asked for on a classic denoise step returns to the step before it and is applied
 // once, at the next frame; neither later frames nor another document run it again.
 TEST_F(DenoiseToolsWidgetTest, TheNeuralDenoiseOnAClassicStepRunsOnceAfterTheReturn)

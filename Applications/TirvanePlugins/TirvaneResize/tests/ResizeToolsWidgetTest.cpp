@@ -330,7 +330,9 @@ TEST_F(ResizeToolsWidgetTest, TabWrapsBetweenTheSizeBoxes)
     EXPECT_TRUE(Height()->hasFocus());
 }
 
-TEST_F(ResizeToolsWidgetTest, TheViewReturnsToItsZoomAfterApply)
+// The window shows the resized picture as a newly opened one; the panel sets no zoom of its own after
+// Apply, not even the one shown when Apply was pressed.
+TEST_F(ResizeToolsWidgetTest, ThePanelLeavesTheZoomToTheWindowAfterApply)
 {
     Open(1200, 800);
     m_document->view->SetRestrictionForScale(IScalableView::ScaleMaximum, 800);
@@ -340,9 +342,10 @@ TEST_F(ResizeToolsWidgetTest, TheViewReturnsToItsZoomAfterApply)
     Find<QToolButton>("applyToolButton")->click();
     // The user zooms in before the new frame arrives.
     m_document->view->ScaleToPercent(400);
-    EXPECT_TRUE(Testing::WaitForCondition(
-        [this] { return std::abs(m_document->view->GetCurrentScalePercent() - 200) < 1e-6; }, 20000));
-    EXPECT_EQ(m_document->ImageSize(), QSize(300, 200));
+    EXPECT_TRUE(
+        Testing::WaitForCondition([this] { return m_document->ImageSize() == QSize(300, 200); }, 20000));
+    QApplication::processEvents();
+    EXPECT_NEAR(m_document->view->GetCurrentScalePercent(), 400, 1e-6);
 }
 
 TEST_F(ResizeToolsWidgetTest, APanelLeavesItsDocumentsBehind)

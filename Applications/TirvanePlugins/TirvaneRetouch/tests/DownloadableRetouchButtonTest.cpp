@@ -9,6 +9,7 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMovie>
@@ -29,12 +30,15 @@ namespace {
 class DownloadableSettingProbe : public IDownloadableSetting
 {
 public:
-    explicit DownloadableSettingProbe(std::string library) : m_library(std::move(library)) {}
+    explicit DownloadableSettingProbe(std::string library, bool available = false)
+        : m_library(std::move(library)), m_available(available)
+    {
+    }
 
     bool IsDownloadable() const override { return true; }
     void SetDownloadedLibPath(const std::string& path) override { paths.push_back(path); }
     std::string GetDownloadableLibName() const override { return m_library; }
-    bool GetIsAvailable() const override { return false; }
+    bool GetIsAvailable() const override { return m_available; }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
@@ -42,6 +46,7 @@ public:
 
 private:
     std::string m_library;
+    bool m_available = false;
     RefCountImpl m_refCount;
 };
 
@@ -134,6 +139,25 @@ TEST_F(DownloadableRetouchButtonTest, ADestroyedButtonHearsNothingMore)
     Deliver(staying, library);
     EXPECT_EQ(kept->paths.back(), LibraryFile(library).toStdString());
     EXPECT_EQ(gone->paths.size(), told);
+}
+
+// An item whose library is at hand (glare, red-eye) has its button across the whole row; an item that
+// may be downloaded keeps the room of its download control beside the button.
+TEST_F(DownloadableRetouchButtonTest, AnItemWithItsLibraryAtHandHasNoEmptySlot)
+{
+    for (const bool available : {true, false}) {
+        SP<DownloadableSettingProbe> item(new DownloadableSettingProbe("SlotTestLibrary", available));
+        QWidget page;
+        page.resize(200, 40);
+        auto* button = new DownloadableRetouchButton(item, &page);
+        button->setGeometry(0, 0, 200, 30);
+        page.show();
+        QApplication::processEvents();
+        if (available)
+            EXPECT_EQ(button->GetItemButton()->width(), 200);
+        else
+            EXPECT_EQ(button->GetItemButton()->width(), 200 - 28);
+    }
 }
 
 TEST(DownloadableRetouchButtonResourceTest, TheDownloadAnimationIsAnAnimatedImage)

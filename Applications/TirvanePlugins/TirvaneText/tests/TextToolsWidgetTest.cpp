@@ -293,6 +293,15 @@ TEST_F(TextToolsWidgetTest, AFirstStartGivesOpaqueWhiteTextAndTheSettingsAreKept
     EXPECT_EQ(again.TextTemplate().RenderingSettings().fontSize, 48);
 }
 
+// In a 1280-pixel window the panel asks for no more than a quarter of the width: the two colour pickers
+// of a row narrow down rather than widen it.
+TEST_F(TextToolsWidgetTest, ThePanelAsksForAQuarterOfASmallWindow)
+{
+    Open();
+    EXPECT_LE(m_panel->minimumSizeHint().width(), 320);
+    EXPECT_LE(m_panel->sizeHint().width(), 320);
+}
+
 TEST_F(TextToolsWidgetTest, TheBalloonOptionShowsAddBalloonAndTheFigureTabStays)
 {
     const struct

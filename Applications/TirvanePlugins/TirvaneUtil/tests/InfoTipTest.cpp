@@ -249,6 +249,25 @@ TEST_F(InfoTipTest, AShowOnceTipTicksItsBoxWhenItHides)
     EXPECT_TRUE(m_preferences.store->bools[tip->SettingsKey()]);
 }
 
+// A tool panel left for another tool is hidden with the window kept: its tip goes with it.
+TEST_F(InfoTipTest, HidingThePanelOfTheTipClosesTheTip)
+{
+    m_parent.show();
+    auto* panel = new QWidget(&m_parent);
+    panel->show();
+    auto* tip = new InfoTipWidget(&m_provider, panel, nullptr, false);
+    tip->show(false);
+    ASSERT_TRUE(tip->isVisible());
+    panel->hide();
+    EXPECT_FALSE(tip->isVisible());
+    // The panel's own parent hidden (a page of the tool stack left) closes it as well.
+    panel->show();
+    tip->show(false);
+    ASSERT_TRUE(tip->isVisible());
+    m_parent.hide();
+    EXPECT_FALSE(tip->isVisible());
+}
+
 TEST_F(InfoTipTest, ResizingTheMainWindowClosesTheTip)
 {
     QMainWindow mainWindow;

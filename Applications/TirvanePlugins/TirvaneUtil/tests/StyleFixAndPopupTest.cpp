@@ -1,5 +1,7 @@
+#include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 #include <TirvaneUtil/UI/Controls/ButtonWithPopup.h>
 #include <TirvaneUtil/UI/Controls/SpinBoxes.h>
+#include <TirvaneUtil/UI/ToolButtonWithMenu.h>
 #include <TirvaneUtil/Utils/StyleFix.h>
 
 #include "TirvaneUtilTestEnvironment.h"
@@ -11,12 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -156,6 +164,88 @@ TEST(ButtonWithPopupTest, OpensBesideTheButtonWithItsRightEdgeAligned)
         ButtonWithPopup<QToolButton>* panelOwner = &button;
         panelOwner->ShowPopup(false);
         EXPECT_FALSE(button.popup()->isVisible());
+    }
+}
+
+// Every pop-up that places itself opens beside its opener and inside the screen, also when its window
+// reaches past the screen's right edge and the opener stands at that edge (the colour picker of a panel
+// at the window's right side on a screen narrower than the window).
+TEST(PopUpPlaceTest, EveryPopUpOpensInsideTheScreenBesideItsOpener)
+{
+    const struct
+    {
+        const char* name;
+        // Makes the opener inside the window and returns what opens the pop-up and the pop-up.
+        std::function<std::pair<QWidget*, std::function<QWidget*()>>(QWidget& window)> make;
+    } popups[] = {
+        {"colour picker",
+         [](QWidget& window) -> std::pair<QWidget*, std::function<QWidget*()>> {
+             auto* picker = new ColorPickerWidget(&window);
+             picker->DialogButton()->popup()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+             return {picker, [picker] {
+                         picker->DialogButton()->click();
+                         return picker->DialogButton()->popup().data();
+                     }};
+         }},
+        {"panel button",
+         [](QWidget& window) -> std::pair<QWidget*, std::function<QWidget*()>> {
+             auto* button = new ButtonWithPopup<QToolButton>(&window);
+             button->resize(40, 30);
+             button->popup()->setFixedSize(420, 260);
+             button->popup()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+             return {button, [button] {
+                         button->ShowPopup(true);
+                         return button->popup().data();
+                     }};
+         }},
+        {"drop-down",
+         [](QWidget& window) -> std::pair<QWidget*, std::function<QWidget*()>> {
+             auto* button = new ToolButtonWithMenu(&window);
+             button->resize(60, 30);
+             button->SetPosition(ToolButtonWithMenu::Below);
+             // The tool bar's offset: a little to the right and 15 pixels up.
+             button->offset = QPoint(-10, 15);
+             for (int choice = 0; choice < 4; ++choice) {
+                 auto* entry = new QToolButton;
+                 entry->setFixedSize(400, 40);
+                 button->AddButton(QPointer<QAbstractButton>(entry), false);
+             }
+             button->DropDown()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+             return {button, [button] {
+                         button->ShowDropDown();
+                         return static_cast<QWidget*>(button->DropDown());
+                     }};
+         }},
+    };
+    for (const auto& popup : popups) {
+        for (const bool atRight : {true, false}) {
+            QWidget window;
+            const auto made = popup.make(window);
+            QWidget* opener = made.first;
+            window.show();
+            const QRect screen = window.screen()->availableGeometry();
+            // Only the window's left 300 pixels are on the screen; the opener stands at the screen's right
+            // edge or at the window's left edge.
+            window.setGeometry(screen.right() + 1 - 300, screen.top(), 900, screen.height() - 40);
+            opener->move(atRight ? 300 - opener->width() - 5 : 5, 10);
+            QApplication::processEvents();
+            QWidget* shown = made.second();
+            // Content made on the click shows a moment later and sizes the pop-up anew.
+            QApplication::processEvents();
+            ASSERT_TRUE(shown && shown->isVisible()) << popup.name;
+            EXPECT_GT(shown->width(), 100) << popup.name;
+            const QRect placed = shown->frameGeometry();
+            // The colour picker opens from its dialog button, the others from themselves.
+            auto* picker = qobject_cast<ColorPickerWidget*>(opener);
+            QWidget* clicked = picker ? picker->DialogButton() : opener;
+            const QRect from(clicked->mapToGlobal(QPoint()), clicked->size());
+            EXPECT_TRUE(screen.contains(placed))
+                << popup.name << (atRight ? " at the right" : " at the left") << ": " << placed.x() << ","
+                << placed.y() << " " << placed.width() << "x" << placed.height();
+            EXPECT_FALSE(placed.intersects(from))
+                << popup.name << ": " << placed.y() << " " << placed.height() << " from " << from.y();
+            shown->hide();
+        }
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(ToolButtonWithMenuTest, ChoicesKeepTheTipsTheyBringAndAFixedFaceNamesItse
     EXPECT_EQ(tool->toolTip(), QStringLiteral("Collage"));
 }
 
-TEST_F(ToolButtonWithMenuTest, TheDropDownOpensBelowTheButtonShiftedByTheOffset)
+TEST_F(ToolButtonWithMenuTest, TheDropDownOpensBelowTheButtonShiftedSidewaysByTheOffset)
 {
     auto* choice = Choice("wave");
     choice->setFixedSize(80, 100);
@@ -165,7 +165,8 @@ TEST_F(ToolButtonWithMenuTest, TheDropDownOpensBelowTheButtonShiftedByTheOffset)
     m_menu.ShowDropDown();
     EXPECT_TRUE(m_menu.DropDown()->isVisible());
     ASSERT_EQ(m_menu.mapToGlobal(QPoint(0, 0)), QPoint(200, 50));
-    EXPECT_EQ(m_menu.DropDown()->pos(), QPoint(170, 65));
+    // Shifted sideways; upwards the offset would lay the drop-down over its button: it starts under it.
+    EXPECT_EQ(m_menu.DropDown()->pos(), QPoint(170, 80));
     EXPECT_EQ(m_menu.DropDown()->size(), QSize(80, 100));
     EXPECT_EQ(choice->property("stateChecked").toString(), QStringLiteral("true"));
     m_menu.DropDown()->hide();

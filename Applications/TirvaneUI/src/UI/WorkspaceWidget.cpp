@@ -19,6 +19,7 @@
 #include <TirvaneUtil/UI/ProgressBar/ProgressBarController.h>
 #include <TirvaneUtil/UI/UndoWidget.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
@@ -60,6 +61,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -631,6 +633,7 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
     if (document) {
         m_ui->graphicsView->setScene(document->GetScene());
         m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
+        FollowPictureSize(document->GetScene());
         m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine());
         if (m_progress) {
             m_progress->SetWorkspaceController(controller);
@@ -653,6 +656,30 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
         update();
     }
     UpdateEditingEnabled();
+}
+
+void WorkspaceWidget::FollowPictureSize(QGraphicsScene* scene)
+{
+    disconnect(m_pictureSizeWatch);
+    if (!scene)
+        return;
+    m_pictureSize = scene->sceneRect().size();
+    m_pictureSizeWatch =
+        connect(scene, &QGraphicsScene::sceneRectChanged, this, [this, scene](const QRectF& rect) {
+            // While the photos are compared the scene holds both side by side: that is no new size.
+            if (m_compareActive || rect.size() == m_pictureSize)
+                return;
+            m_pictureSize = rect.size();
+            // A tool that asks for room around the picture (a border being drawn) keeps the view on both.
+            const auto* workspace = dynamic_cast<const WorkspaceScene*>(scene);
+            if (workspace && !workspace->GetFitMargins().isNull())
+                return;
+            // Fitted once the change that resized the scene is over, not in its middle.
+            QTimer::singleShot(0, this, [this, scene = QPointer<QGraphicsScene>(scene)] {
+                if (scene && m_ui->graphicsView->scene() == scene && !m_compareActive)
+                    ScaleImageToFitNoIncrease();
+            });
+        });
 }
 
 void WorkspaceWidget::UnregisterFromDocument()

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
@@ -84,12 +85,10 @@ private:
     void Place(QWidget& list) const
     {
         const QRect box(m_box->mapToGlobal(QPoint(0, 0)), m_box->size());
-        const QScreen* screen = m_box->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(box.topLeft(), list.size());
-        QRect placed(QPoint(box.left(), box.bottom() + 1), list.size());
-        if (placed.bottom() > room.bottom() && box.top() - list.height() >= room.top())
-            placed.moveBottom(box.top() - 1);
-        list.move(PlaceInside(placed, room));
+        QRect room = PopupRoom(m_box, list.size(), false);
+        if (room.isEmpty())
+            room = QRect(box.topLeft(), list.size());
+        list.move(PlacePopup(box, list.size(), Qt::BottomEdge, Qt::AlignLeft, room));
     }
 
     QPointer<QComboBox> m_box;
@@ -145,6 +144,52 @@ QPoint PlaceInside(const QRect& rect, const QRect& area)
     };
     return QPoint(place(rect.x(), rect.width(), area.x(), area.width()),
                   place(rect.y(), rect.height(), area.y(), area.height()));
+}
+
+QRect PopupRoom(const QWidget* anchor, const QSize& size, bool withinWindow)
+{
+    if (!anchor)
+        return QRect();
+    const QRect global(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen* screen = QGuiApplication::screenAt(global.center());
+    if (!screen)
+        screen = anchor->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!withinWindow)
+        return available;
+    const QRect window = anchor->window()->geometry();
+    if (available.isEmpty())
+        return window;
+    QRect shared = window.intersected(available);
+    if (shared.isEmpty())
+        return available;
+    // Too wide or too tall for the window's part: the screen's whole width or height is taken.
+    if (size.width() > shared.width()) {
+        shared.setLeft(available.left());
+        shared.setRight(available.right());
+    }
+    if (size.height() > shared.height()) {
+        shared.setTop(available.top());
+        shared.setBottom(available.bottom());
+    }
+    return shared;
+}
+
+QPoint PlacePopup(const QRect& anchor, const QSize& size, Qt::Edge side, Qt::Alignment align,
+                  const QRect& room)
+{
+    const int x = (align & Qt::AlignRight) ? anchor.right() + 1 - size.width() : anchor.left();
+    const auto at = [&](bool below) {
+        return QRect(QPoint(x, below ? anchor.bottom() + 1 : anchor.top() - size.height()), size);
+    };
+    const auto fits = [&](bool below) {
+        const QRect placed = at(below);
+        return placed.top() >= room.top() && placed.bottom() <= room.bottom();
+    };
+    bool below = side != Qt::TopEdge;
+    if (!fits(below) && fits(!below))
+        below = !below;
+    return PlaceInside(at(below), room);
 }
 
 QString GetWidgetStyle(const QWidget* widget, const char* property)

@@ -15,10 +15,12 @@
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Widgets/WidgetHelpers.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 
 namespace Zelbor {
@@ -163,6 +165,17 @@ void EffectPresetSettingsWidget::SetRunning(bool running)
     for (int i = 0; i < m_ui->slidersLayout->count(); ++i) {
         if (QWidget* widget = m_ui->slidersLayout->itemAt(i)->widget())
             widget->setEnabled(!running);
+    }
+    // The pop-up takes the height of what it shows, no more: a window only grows with its content, so
+    // each rendering would leave the room of its progress behind and push "Add new preset" down.
+    // The layouts measure the new content first: a window is never made smaller than the minimum its
+    // layout last set, and the layouts measure again only later, when the window would be left as it is.
+    QWidget* popup = parentWidget();
+    if (popup && popup->isWindow() && popup->isVisible()) {
+        Util::ForgetMeasuredSizes(popup);
+        if (popup->layout())
+            popup->layout()->activate();
+        popup->adjustSize();
     }
 }
 

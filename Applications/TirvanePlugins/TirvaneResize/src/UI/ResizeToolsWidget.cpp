@@ -121,28 +121,6 @@ public:
 
 }  // namespace
 
-// The view and the zoom it showed when Apply was pressed; released, it takes the view back there.
-class ResizeToolsWidget::ZoomKeeper
-{
-public:
-    explicit ZoomKeeper(IScalableView* view)
-        : m_view(view),
-          m_object(dynamic_cast<QObject*>(view)),
-          m_percent(view ? view->GetCurrentScalePercent() : 0)
-    {
-    }
-    ~ZoomKeeper()
-    {
-        if (m_view && m_object)
-            m_view->ScaleToPercent(m_percent);
-    }
-
-private:
-    IScalableView* m_view;
-    QPointer<QObject> m_object;
-    double m_percent;
-};
-
 ResizeToolsWidget::ResizeToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
                                      Qt::WindowFlags flags)
     : QWidget(parent, flags),
@@ -201,7 +179,6 @@ ResizeToolsWidget::ResizeToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
 
 ResizeToolsWidget::~ResizeToolsWidget()
 {
-    m_zoomKeeper.reset();
     m_binding.Leave();
 }
 
@@ -449,8 +426,6 @@ void ResizeToolsWidget::OnApplyImpl()
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
     if (!drawer)
         return;
-    m_zoomKeeper = std::make_unique<ZoomKeeper>(document->GetView());
-
     Proc::SettingsResizer resizer;
     resizer.Mode = Proc::SettingsResizer::MODE_SIZE;
     resizer.Fit = Proc::SettingsResizer::FIT_EXACT;
@@ -561,10 +536,7 @@ void ResizeToolsWidget::HandleFrameInternal(const DrawerEventFrame&)
 {
     if (!isVisible())
         return;
-    LoggedCall("Resize panel: frame event", [this] {
-        m_zoomKeeper.reset();
-        OnResetImpl(0);
-    });
+    LoggedCall("Resize panel: frame event", [this] { OnResetImpl(0); });
 }
 
 void ResizeToolsWidget::OnRequestToolChange()

@@ -106,8 +106,13 @@ void DownloadableRetouchButton::OnCheckFileValid()
 
 void DownloadableRetouchButton::OnStatus(const DownloadInfo& info)
 {
-    if (m_downloadButton)
+    if (m_downloadButton) {
         m_downloadButton->OnStatusChanged(info);
+        // An item whose library is at hand offers no download: the control would be an empty slot that
+        // shortens the item's button. It shows only while a download's progress has something to say.
+        if (m_setting->GetIsAvailable())
+            m_downloadButton->setVisible(info.status == DownloadInfo::Downloading && info.percent > 0);
+    }
     if (info.status == DownloadInfo::NotDownloaded || info.status == DownloadInfo::Error)
         m_setting->SetDownloadedLibPath(std::string());
     else if (info.status == DownloadInfo::Done)

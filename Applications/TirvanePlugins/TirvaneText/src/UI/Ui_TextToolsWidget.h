@@ -401,10 +401,14 @@ private:
         layout->addWidget(button);
         return button;
     }
+    static constexpr int PICKER_MINIMUM_WIDTH = 112;
     static ColorPickerWidgetLabeled* Picker(QWidget* parent, const char* name, bool opacity)
     {
         auto* picker = new ColorPickerWidgetLabeled(parent);
         Name(picker, name);
+        // Two pickers share a row: each may be narrower than its full width, so that the panel leaves the
+        // photo its room in a small window.
+        picker->GetColorPicker()->setMinimumWidth(PICKER_MINIMUM_WIDTH);
         if (opacity)
             picker->setProperty("opacityEnabled", true);
         return picker;

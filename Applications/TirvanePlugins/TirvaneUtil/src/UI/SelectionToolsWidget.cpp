@@ -105,7 +105,8 @@ public:
         invertButton = new QToolButton(frameReset);
         invertButton->setObjectName(QStringLiteral("invertButton"));
         horizontalLayout_2->addWidget(invertButton);
-        horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        // The gap asks for no width of its own: the panel keeps its width when the row shows.
+        horizontalLayout_2->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         clearButton = new QToolButton(frameReset);
         clearButton->setObjectName(QStringLiteral("clearButton"));
         horizontalLayout_2->addWidget(clearButton);

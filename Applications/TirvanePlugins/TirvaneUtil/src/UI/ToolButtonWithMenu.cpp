@@ -64,7 +64,9 @@ ToolButtonWithMenu::ToolButtonWithMenu(QWidget* parent) : QToolButton(parent), m
     m_ui->setupUi(this);
     m_menu = new QFrame(this, Qt::Popup);
     m_menu->QObject::setObjectName(QStringLiteral("menu"));
-    m_menu->setAttribute(Qt::WA_TranslucentBackground);
+    // An opaque backing: a translucent window is black where no compositor blends it, and the buttons
+    // alone would leave the picture showing between them.
+    m_menu->setAutoFillBackground(true);
     m_menu->installEventFilter(this);
 
     connect(m_ui->menuIndicator, &QToolButton::clicked, this, &ToolButtonWithMenu::ShowDropDown);
@@ -185,13 +187,16 @@ void ToolButtonWithMenu::ShowDropDown()
     if (m_hideOnNextClick) {
         m_menu->hide();
     } else {
-        const QPoint global = mapToGlobal(QPoint(0, 0));
         m_menu->adjustSize();
-        const int x = global.x() + width() - m_menu->width() - offset.x();
-        if (m_position == Above)
-            m_menu->move(x, global.y() - m_menu->height() - offset.y());
-        else if (m_position == Below)
-            m_menu->move(x, global.y() + height() - offset.y());
+        if (m_position == Above || m_position == Below) {
+            // The offset moves the drop-down sideways and away from the button, never over it: a drop-down
+            // over its button would hide the button and its neighbours in the row.
+            const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
+            const int away = m_position == Above ? std::max(offset.y(), 0) : std::min(offset.y(), 0);
+            m_menu->move(Util::PlacePopup(anchor.translated(-offset.x(), -away), m_menu->size(),
+                                          m_position == Above ? Qt::TopEdge : Qt::BottomEdge, Qt::AlignRight,
+                                          Util::PopupRoom(this, m_menu->size(), true)));
+        }
         ToolButtonWithMenuSetState(m_current.data(), QStringLiteral("true"));
         m_menu->show();
         m_menu->setFocus();

@@ -15,8 +15,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
+
+class QGraphicsScene;
 
 #include <memory>
 #include <string>
@@ -206,6 +209,9 @@ private:
     // Enables the open-file button, except at the program's first start (launch type 1).
     void UpdateOpenFileButton();
     void OnOfferClosed(bool showDemo);
+    // Follows the picture's size in the document's scene: another size (a resize, a turn or its undo, a
+    // collage left) is shown as a newly opened photo is.
+    void FollowPictureSize(QGraphicsScene* scene);
 
     std::unique_ptr<Ui_WorkspaceWidget> m_ui;
     std::shared_ptr<PluginsController> m_plugins;
@@ -215,6 +221,8 @@ private:
     std::shared_ptr<RudidUtil::IPreviewSimpleSource> m_previewSource;
     std::unique_ptr<RudidUtil::ICache> m_previewManager;
     QMetaObject::Connection m_previewAction;
+    QMetaObject::Connection m_pictureSizeWatch;
+    QSizeF m_pictureSize;
     int m_pageBeforeOffer = 0;
     bool m_shownOnce = false;
     bool m_coreBusy = false;

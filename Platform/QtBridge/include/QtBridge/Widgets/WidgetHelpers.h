@@ -35,6 +35,20 @@ QTBRIDGE_EXPORT void ReserveScrollBarWidth(QScrollArea* area);
 // area (a pop-up kept inside its window); a rectangle larger than the area starts at the area's start.
 QTBRIDGE_EXPORT QPoint PlaceInside(const QRect& rect, const QRect& area);
 
+// The part of the screen a pop-up of the given size opened from the widget may cover, in screen
+// coordinates: the available area of the screen the widget is on, cut down to the widget's window when the
+// pop-up belongs to the window (a window may reach past the screen's edge, and what lies there is not
+// seen) as far as the pop-up fits in it across and down. The whole available screen when the window is not
+// on it; an empty rectangle for a null widget.
+QTBRIDGE_EXPORT QRect PopupRoom(const QWidget* anchor, const QSize& size, bool withinWindow);
+
+// Where a pop-up of the given size goes beside the anchor rectangle (screen coordinates): under it
+// (Qt::BottomEdge) or above it (Qt::TopEdge), the side asked for unless only the other one has the room,
+// its left edge lined up with the anchor's (Qt::AlignLeft) or its right edge (Qt::AlignRight); then moved
+// the least to lie inside the room. Every pop-up that places itself goes through here.
+QTBRIDGE_EXPORT QPoint PlacePopup(const QRect& anchor, const QSize& size, Qt::Edge side, Qt::Alignment align,
+                                  const QRect& room);
+
 // Makes the combo box's list open just below the box, left edges lined up, or just above it when the
 // screen has no room below, whatever the style or the window manager would choose. A null box is ignored.
 QTBRIDGE_EXPORT void OpenListBelow(QComboBox* box);

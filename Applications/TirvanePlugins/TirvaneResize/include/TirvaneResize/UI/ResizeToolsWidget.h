@@ -84,8 +84,6 @@ protected:
     void HandleFrameInternal(const DrawerEventFrame& event) override;
 
 private:
-    class ZoomKeeper;
-
     void InitGUI();
     void UpdateNames();
     void AssignUOM(SizeUOM uom);
@@ -114,7 +112,6 @@ private:
     SizeUOM m_uom = SizeUOM::Pixels;
     double m_imageResolution = 72;
     double m_resolution = 72;
-    std::unique_ptr<ZoomKeeper> m_zoomKeeper;
     DocumentBinding m_binding;
 };
 

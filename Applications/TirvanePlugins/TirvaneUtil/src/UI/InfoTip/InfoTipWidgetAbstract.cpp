@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QIcon>
+#include <QPointer>
 #include <QToolButton>
 
 namespace Zelbor {
@@ -25,6 +26,27 @@ std::shared_ptr<App::ISettingsManager> Preferences()
     const auto* application = qobject_cast<App::Application*>(QCoreApplication::instance());
     return application ? application->GetSettingsManager() : nullptr;
 }
+
+// Hides a tip when the widget it belongs to is hidden: the tip is a window of its own, and a hidden parent
+// (a tool panel left for another tool) leaves its windows showing.
+class TipParentHideWatcher : public QObject
+{
+public:
+    TipParentHideWatcher(QWidget* tip, QWidget* parent) : QObject(tip), m_tip(tip)
+    {
+        parent->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_tip && m_tip->isVisible())
+            m_tip->hide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_tip;
+};
 
 }  // namespace
 
@@ -55,6 +77,8 @@ InfoTipWidgetAbstract::InfoTipWidgetAbstract(IToolTipProvider* provider, QWidget
             preferences->SetBool(SettingsKey(), checked);
     });
     connect(&m_closeTimer, &QTimer::timeout, this, &QWidget::hide);
+    if (parent)
+        new TipParentHideWatcher(this, parent);
 
     // A provider that is a QObject may go first (a drawing tool at a document change): the tip closes
     // and forgets it.

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace Zelbor {
@@ -20,7 +21,8 @@ namespace Tirvane {
 // itself on a click, closes it on a second click, and is unchecked whenever the panel hides. The panel's
 // right edge lines up with the button's; it opens below (Below) or above (any other position), moved
 // back by the offset; it turns to the other side when it does not fit on its own below or above the button,
-// and stays inside the button's window. Owners fill the panel through popup().
+// and stays inside the part of the button's window that is on the screen (Util::PlacePopup). Owners fill
+// the panel through popup(). A panel that grows out of its room while it shows is placed again.
 template <typename B>
 class ButtonWithPopup : public B
 {
@@ -60,12 +62,11 @@ public:
             this->setChecked(false);
             return;
         }
-        const QRect window = this->window()->geometry();
-        FitPopupTo(window);
-        Place(window);
+        FitPopupTo(Util::PopupRoom(this, QSize(), true));
+        Place();
         m_popup->show();
         // Shown, the panel's style is complete and its size may change: placed again with it.
-        Place(window);
+        Place();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,6 +87,13 @@ public:
             case QEvent::Hide:
                 this->setChecked(false);
                 break;
+            case QEvent::Resize:
+                // Content shown, hidden or made inside the open panel changes its size: a panel that now
+                // reaches out of its room is placed anew; one that still fits stays where the user sees it.
+                if (m_popup->isVisible() && !m_placing &&
+                    !Util::PopupRoom(this, m_popup->size(), true).contains(m_popup->geometry()))
+                    Place();
+                break;
             default:
                 break;
         }
@@ -93,27 +101,20 @@ public:
     }
 
 protected:
-    // Lets an owner whose panel could be taller than the window shape it to the window's rectangle,
-    // given in screen coordinates, before the panel is sized and placed.
+    // Lets an owner whose panel could be taller than the window shape it to the room it may take (the
+    // window's rectangle as far as it is on the screen), in screen coordinates, before the panel is sized
+    // and placed.
     virtual void FitPopupTo(const QRect&) {}
 
 private:
-    void Place(const QRect& window)
+    void Place()
     {
+        const QScopedValueRollback<bool> placing(m_placing, true);
         m_popup->adjustSize();
-        const auto topAt = [this](bool below) {
-            const QPoint anchor = this->mapToGlobal(QPoint(this->width(), below ? this->height() : 0));
-            return QPoint(anchor.x() - m_popup->width() - m_offset.x(),
-                          below ? anchor.y() - m_offset.y() : anchor.y() - m_popup->height() - m_offset.y());
-        };
-        const auto fits = [&](bool below) {
-            const QRect placed(topAt(below), m_popup->size());
-            return placed.top() >= window.top() && placed.bottom() <= window.bottom();
-        };
-        bool below = m_position == Below;
-        if (!fits(below) && fits(!below))
-            below = !below;
-        m_popup->move(Util::PlaceInside(QRect(topAt(below), m_popup->size()), window));
+        const QRect anchor(this->mapToGlobal(QPoint(0, 0)), this->size());
+        m_popup->move(Util::PlacePopup(anchor.translated(-m_offset), m_popup->size(),
+                                       m_position == Below ? Qt::BottomEdge : Qt::TopEdge, Qt::AlignRight,
+                                       Util::PopupRoom(this, m_popup->size(), true)));
     }
 
 private:
@@ -121,6 +122,7 @@ private:
     QPoint m_offset;
     Position m_position = Below;
     bool m_pressedOnButton = false;
+    bool m_placing = false;
 };
 
 }  // namespace Tirvane
