@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,7 +284,9 @@ TEST_F(FileWatcherPathTest, NavigationDependsOnTheOtherFiles)
     EXPECT_EQ(m_watcher->GetFile(0), "");
 }
 
-TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
+// Every save scans: after Save As the document is the new file, which the strip lists and marks, in the
+// watched folder (whose change signal came before the new name) as in another one.
+TEST_F(FileWatcherPathTest, ASaveUnderANewNameMarksTheFileJustWritten)
 {
     Start("untitled.png");
     EXPECT_EQ(m_subscriber.Take(), (Log{"nav 0", "del 0"}));
@@ -294,14 +297,43 @@ TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
     const QString saved = WriteImage(folder, "saved.png");
     Open(saved);
     m_subscriber.Take();
-    WriteImage(folder, "saved2.png");
-    EXPECT_FALSE(m_watcher->OnFileSaved(folder + "/saved2.png"));
-    EXPECT_TRUE(m_subscriber.Take().empty());
-
-    // Without a document a forced scan forgets the folder, so the next save scans.
-    m_document.reset();
+    // The folder's signal comes while the document still has its old name.
+    const QString copy = WriteImage(folder, "saved2.png");
     m_watcher->ProcessDirectoryChanged(true);
-    EXPECT_TRUE(m_watcher->OnFileSaved(saved));
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "list saved.png,saved2.png @0"}));
+    m_document->originalFileName = copy;
+    EXPECT_TRUE(m_watcher->OnFileSaved(copy));
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "index 1"}));
+    EXPECT_EQ(m_watcher->GetCurrentIndex(), 1);
+
+    // Saved into another folder: that folder is listed, the new file marked.
+    const QString elsewhere = WriteImage(Folder("elsewhere"), "moved.png");
+    m_document->originalFileName = elsewhere;
+    EXPECT_TRUE(m_watcher->OnFileSaved(elsewhere));
+    EXPECT_EQ(m_subscriber.Take(), (Log{"subscribe", "nav 0", "del 1", "list moved.png @0"}));
+}
+
+std::atomic<int> g_qtWarnings{0};
+
+// A document without a folder after one with a folder (the tour's photo after the user's) watches
+// nothing: no watcher is made of an empty folder, and Qt warns of nothing.
+TEST_F(FileWatcherPathTest, ADocumentWithoutAFolderIsNotWatched)
+{
+    const QString folder = Folder("photos");
+    Start(WriteImage(folder, "a.png"));
+    EXPECT_EQ(m_subscriber.Take(), (Log{"subscribe", "nav 0", "del 1", "list a.png @0"}));
+    g_qtWarnings = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                ++g_qtWarnings;
+        });
+    Open("demo.jpg");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_qtWarnings.load(), 0);
+    const Log log = m_subscriber.Take();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "subscribe null");
 }
 
 TEST_F(FileWatcherPathTest, AFileStillBeingWrittenAtTheFolderSignalIsListedWhenOpened)

@@ -93,8 +93,9 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
     if (folder != m_folder) {
         m_folder = folder;
         VLOG(30) << "Creating file watcher started for " << m_folder.toStdString();
+        // A document without a folder (the tour's photo, a new picture) has nothing to watch.
         std::unique_ptr<QFileSystemWatcher> watcher =
-            std::make_unique<QFileSystemWatcher>(QStringList{m_folder});
+            m_folder.isEmpty() ? nullptr : std::make_unique<QFileSystemWatcher>(QStringList{m_folder});
         std::swap(m_watcher, watcher);
         watcher.reset();
         QObject* const current = m_watcher.get();
@@ -154,8 +155,9 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
 
 bool FileWatcherPath::OnFileSaved(const QString&)
 {
-    if (!m_folder.isEmpty())
-        return false;
+    // Saved under another name the document is that file now, maybe in another folder: the strip lists
+    // that folder and marks the new file. The folder's own change signal may have come before the document
+    // took its new name, or never (another folder).
     ProcessDirectoryChanged(true);
     return true;
 }
