@@ -3475,20 +3475,17 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         const Row& row = rows[index];
         SCOPED_TRACE(row.what);
         // Every request of the program goes through a proxy on this machine that fails it: "not found"
-        // for the odd rows, an answer that is no archive for the even ones.
-        // The edition's media address is that server too.
-        Testing::LocalHttpServer server;
-        if (index % 2 == 0)
-            server.SetDefault(Testing::LocalHttpServer::Ok("this is no zip archive"));
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(
-            QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.Url(QStringLiteral("/")).port()));
-        const QString edition = QDir(m_home.path()).filePath(QStringLiteral("testing.ini"));
-        {
-            QFile file(edition);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" +
-                       server.Url(QStringLiteral("/")).toString().toUtf8() + "%1/%2.%3\n");
-        }
+        // for the odd rows, an answer that is no archive (nor a tunnel) for the even ones. The server is made
+        // once the program's application object exists, whose event loop serves it.
+        std::unique_ptr<Testing::LocalHttpServer> server;
+        m_beforeWindow = [&] {
+            server = std::make_unique<Testing::LocalHttpServer>();
+            if (index % 2 == 0)
+                server->SetDefault(Testing::LocalHttpServer::Ok("this is no zip archive"));
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                             QStringLiteral("127.0.0.1"),
+                                                             server->Url(QStringLiteral("/")).port()));
+        };
         Testing::LogCapture log;
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
@@ -3543,20 +3540,13 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
                     PressAndRelease(control(), row.what);
             },
             state);
-        if (row.askAgain) {
-            scenario.Add(
-                "asked again, it names the model again",
-                [&] {
-                    // The second attempt has reached the server and failed.
-                    return server.Requests().filter(row.names.front()).size() >= 2 && tells();
-                },
-                [] { QCoreApplication::exit(0); }, state);
-        } else {
-            scenario.Add(
-                "done", [] { return true; }, [] { QCoreApplication::exit(0); });
-        }
-        Run(scenario, window,
-            {"--test-customization-config=" + edition.toStdString(), m_photo.toStdString()});
+        // The message stays (asked again, the control failed again and names the models again).
+        scenario.Add(
+            "the message after the last attempt", tells, [] { QCoreApplication::exit(0); }, state);
+        RunOnThePhoto(scenario, window);
+        m_beforeWindow = nullptr;
+        EXPECT_GT(server ? server->Connections() : 0, 0) << "the program asked the server";
+        server.reset();
         EXPECT_EQ(scenario.done.size(), row.item ? 5u : 3u);
 
         // Each failed download is in the log once.

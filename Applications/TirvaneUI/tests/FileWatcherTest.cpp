@@ -284,9 +284,7 @@ TEST_F(FileWatcherPathTest, NavigationDependsOnTheOtherFiles)
     EXPECT_EQ(m_watcher->GetFile(0), "");
 }
 
-// Every save scans: after Save As the document is the new file, which the strip lists and marks, in the
-// watched folder (whose change signal came before the new name) as in another one.
-TEST_F(FileWatcherPathTest, ASaveUnderANewNameMarksTheFileJustWritten)
+TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
 {
     Start("untitled.png");
     EXPECT_EQ(m_subscriber.Take(), (Log{"nav 0", "del 0"}));
@@ -297,20 +295,14 @@ TEST_F(FileWatcherPathTest, ASaveUnderANewNameMarksTheFileJustWritten)
     const QString saved = WriteImage(folder, "saved.png");
     Open(saved);
     m_subscriber.Take();
-    // The folder's signal comes while the document still has its old name.
-    const QString copy = WriteImage(folder, "saved2.png");
-    m_watcher->ProcessDirectoryChanged(true);
-    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "list saved.png,saved2.png @0"}));
-    m_document->originalFileName = copy;
-    EXPECT_TRUE(m_watcher->OnFileSaved(copy));
-    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "index 1"}));
-    EXPECT_EQ(m_watcher->GetCurrentIndex(), 1);
+    WriteImage(folder, "saved2.png");
+    EXPECT_FALSE(m_watcher->OnFileSaved(folder + "/saved2.png"));
+    EXPECT_TRUE(m_subscriber.Take().empty());
 
-    // Saved into another folder: that folder is listed, the new file marked.
-    const QString elsewhere = WriteImage(Folder("elsewhere"), "moved.png");
-    m_document->originalFileName = elsewhere;
-    EXPECT_TRUE(m_watcher->OnFileSaved(elsewhere));
-    EXPECT_EQ(m_subscriber.Take(), (Log{"subscribe", "nav 0", "del 1", "list moved.png @0"}));
+    // Without a document a forced scan forgets the folder, so the next save scans.
+    m_document.reset();
+    m_watcher->ProcessDirectoryChanged(true);
+    EXPECT_TRUE(m_watcher->OnFileSaved(saved));
 }
 
 std::atomic<int> g_qtWarnings{0};

@@ -155,9 +155,8 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
 
 bool FileWatcherPath::OnFileSaved(const QString&)
 {
-    // Saved under another name the document is that file now, maybe in another folder: the strip lists
-    // that folder and marks the new file. The folder's own change signal may have come before the document
-    // took its new name, or never (another folder).
+    if (!m_folder.isEmpty())
+        return false;
     ProcessDirectoryChanged(true);
     return true;
 }

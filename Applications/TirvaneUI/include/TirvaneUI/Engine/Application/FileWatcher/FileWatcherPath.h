@@ -19,7 +19,7 @@ public:
     ~FileWatcherPath() override;
 
     void ProcessDirectoryChanged(bool force) override;
-    // Scans (forced) and marks the document's file, which may be the one just saved; the path is not used.
+    // Scans (forced) only while no folder is watched; the path is not used.
     bool OnFileSaved(const QString& path) override;
     bool IsDeleteVisible(const QString& path) const override;
     bool IsDeleteEnabled(const QString& path) const override;
