@@ -94,7 +94,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolBox>
 #include <QToolButton>
 
 #include <glog/logging.h>
@@ -3514,21 +3513,6 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
 
         AddOpenTool(scenario, window, row.tool, row.what);
         if (row.item) {
-            // The item's group is opened first, as a click on its header does.
-            scenario.Add(
-                "the item's group is listed", [&] { return RetouchButton(*window, row.item) != nullptr; },
-                [&] {
-                    QWidget* item = RetouchButton(*window, row.item);
-                    QWidget* above = item;
-                    while (above && !qobject_cast<QToolBox*>(above))
-                        above = above->parentWidget();
-                    auto* groups = qobject_cast<QToolBox*>(above);
-                    ASSERT_NE(groups, nullptr);
-                    for (int index = 0; index < groups->count(); ++index) {
-                        if (groups->widget(index)->isAncestorOf(item))
-                            groups->setCurrentIndex(index);
-                    }
-                });
             scenario.Add(
                 "the item is listed", [&] { return RetouchButtonUsable(*window, row.item); },
                 [&] { Click(RetouchButton(*window, row.item), row.item); });
@@ -3547,7 +3531,7 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         m_beforeWindow = nullptr;
         EXPECT_GT(server ? server->Connections() : 0, 0) << "the program asked the server";
         server.reset();
-        EXPECT_EQ(scenario.done.size(), row.item ? 5u : 3u);
+        EXPECT_EQ(scenario.done.size(), row.item ? 4u : 3u);
 
         // Each failed download is in the log once.
         for (const google::LogSeverity severity : {google::GLOG_ERROR, google::GLOG_WARNING}) {
