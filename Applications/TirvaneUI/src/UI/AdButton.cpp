@@ -229,8 +229,7 @@ void AdButton::Configurer::Run(bool onlyOpen)
         auto* parent = qobject_cast<QWidget*>(m_owner.data());
         auto* box = new Util::AlertBox(
             Util::AlertBox::Error, QCoreApplication::translate(AD_BUTTON_CONTEXT, "What's new?"),
-            QCoreApplication::translate(AD_BUTTON_CONTEXT,
-                                        "The news page could not be opened: no web browser answered.") +
+            QCoreApplication::translate(AD_BUTTON_CONTEXT, "The news page could not be opened.") +
                 (address.isEmpty() ? QString() : QStringLiteral("\n") + Util::EscapeForRichText(address)),
             QMessageBox::Ok, parent ? parent->window() : nullptr);
         box->setObjectName(QStringLiteral("newsNotOpenedBox"));
