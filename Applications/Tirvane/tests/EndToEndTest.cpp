@@ -16,6 +16,7 @@
 
 #include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/DropDownTip.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/UI/SceneItems/ITransBoundable.h>
@@ -43,6 +44,8 @@
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <Testing/LocalHttpServer.h>
+#include <Testing/LogCapture.h>
 #include <Testing/ScopedUserFolders.h>
 #include <Testing/SegmentationTestModel.h>
 #include <Testing/SquarePhoto.h>
@@ -3421,6 +3424,142 @@ void DragOverThePhoto(QGraphicsView* view, QPointF from, QPointF to)
 {
     const auto fraction = [](QPointF pixel) { return QPointF(pixel.x() / 3000.0, pixel.y() / 2000.0); };
     DragOverPhoto(view, fraction(from), fraction(to));
+}
+
+// The text of the retouch tip above the view while it shows; empty otherwise.
+QString ShownRetouchTip(const QObject& window)
+{
+    for (const DropDownTip* tip : window.findChildren<DropDownTip*>()) {
+        const auto* text = tip->findChild<QLabel*>(QStringLiteral("textLabel"));
+        if (tip->isVisible() && text)
+            return text->text();
+    }
+    return QString();
+}
+
+// Every tool that needs a model or library from the media server, while the server answers each request
+// with "not found" or with bytes that are no archive: once the download has failed, the tool says in
+// words which model or library is missing and that it could not be downloaded, and no waiting text
+// stays. The log tells each failed download once, also when the user asks for it again.
+TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
+{
+    struct Row
+    {
+        const char* what;
+        const char* tool;
+        const char* item;    // the retouch item opened first, or null
+        const char* widget;  // the control whose tool tip tells, or null for the retouch tip
+        QStringList names;
+        bool askAgain;  // the user clicks the control once it has failed, and it fails again
+    };
+    const std::vector<Row> rows = {
+        {"Adjust Automatically",
+         "adjust",
+         nullptr,
+         "AutoAdjustButton",
+         {"DeepAdjuster256", "ImageQualityAssessment"},
+         true},
+        {"HDR Lighting",
+         "adjust",
+         nullptr,
+         "deepEnhanceButton",
+         {"DeepEnhancerJedi", "DeepEnhancerSyth", "DeepHazeDetector256"},
+         false},
+        {"automatic levelling",
+         "rotate",
+         nullptr,
+         "autoAlignButton",
+         {"DeepHorizonDetector", "DeepAligner"},
+         false},
+        {"neural denoise", "denoise", nullptr, "autoDenoise", {"DeepDenoiser", "DeepDeblurer"}, false},
+        {"restoration's Download",
+         "autoRestorer",
+         nullptr,
+         "downloadButton",
+         {"DeepRestorerEntire", "DeepChromatron"},
+         true},
+        {"red-eye", "retouch", "redeyes", "processAutomaticallyButton", {"FaceDetectionDLib"}, false},
+        {"glare", "retouch", "glareRemove", "processAutomaticallyButton", {"FaceDetectionDLib"}, false},
+        {"eye widening", "retouch", "eyeWidening", nullptr, {"FaceDetectionDLib"}, false},
+        {"face shape", "retouch", "faceShape", nullptr, {"FaceDetectionDLib"}, false},
+    };
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        SCOPED_TRACE(row.what);
+        // Every request of the program goes through a proxy on this machine that fails it: "not found"
+        // for the odd rows, an answer that is no archive (nor a tunnel) for the even ones. The server is made
+        // once the program's application object exists, whose event loop serves it.
+        std::unique_ptr<Testing::LocalHttpServer> server;
+        m_beforeWindow = [&] {
+            server = std::make_unique<Testing::LocalHttpServer>();
+            if (index % 2 == 0)
+                server->SetDefault(Testing::LocalHttpServer::Ok("this is no zip archive"));
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                             QStringLiteral("127.0.0.1"),
+                                                             server->Url(QStringLiteral("/")).port()));
+        };
+        Testing::LogCapture log;
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const auto control = [&]() -> QWidget* {
+            auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row.widget));
+            return widget && widget->isVisible() ? widget : nullptr;
+        };
+        const auto message = [&] {
+            if (!row.widget)
+                return ShownRetouchTip(*window);
+            QWidget* widget = control();
+            return widget ? widget->toolTip() : QString();
+        };
+        const auto tells = [&] {
+            const QString text = message();
+            if (!text.contains(QStringLiteral("could not be downloaded")) ||
+                text.contains(QStringLiteral("Please wait")))
+                return false;
+            for (const QString& name : row.names) {
+                if (!text.contains(name))
+                    return false;
+            }
+            return true;
+        };
+        const auto state = [&] { return "the message: \"" + message().toStdString() + "\""; };
+
+        AddOpenTool(scenario, window, row.tool, row.what);
+        if (row.item) {
+            scenario.Add(
+                "the item is listed", [&] { return RetouchButtonUsable(*window, row.item); },
+                [&] { Click(RetouchButton(*window, row.item), row.item); });
+        }
+        scenario.Add(
+            "the missing model is named", tells,
+            [&] {
+                if (row.askAgain)
+                    PressAndRelease(control(), row.what);
+            },
+            state);
+        // The message stays (asked again, the control failed again and names the models again).
+        scenario.Add(
+            "the message after the last attempt", tells, [] { QCoreApplication::exit(0); }, state);
+        RunOnThePhoto(scenario, window);
+        m_beforeWindow = nullptr;
+        EXPECT_GT(server ? server->Connections() : 0, 0) << "the program asked the server";
+        server.reset();
+        EXPECT_EQ(scenario.done.size(), row.item ? 4u : 3u);
+
+        // Each failed download is in the log once.
+        for (const google::LogSeverity severity : {google::GLOG_ERROR, google::GLOG_WARNING}) {
+            std::vector<std::string> lines = log.Lines(severity);
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [](const std::string& line) {
+                                           return line.find(" downloading error") == std::string::npos &&
+                                                  line.find("Download of ") == std::string::npos;
+                                       }),
+                        lines.end());
+            std::sort(lines.begin(), lines.end());
+            const auto twice = std::adjacent_find(lines.begin(), lines.end());
+            EXPECT_TRUE(twice == lines.end()) << "told twice: " << *twice;
+        }
+    }
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -73,13 +74,14 @@ protected:
         const QString path = m_folder.filePath(QStringLiteral("edition.ini"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
-                   "GetApplicationName=Glimmora\nGetStoreType=0\n[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" +
-                   m_server.Address().toUtf8() +
-                   "\nGLIMMORA_AD_BUTTON_URL_ad_button=https://news.example.com/glimmora\n");
+        file.write(
+            "GetOrganizationName=Zelbor\nGetProductId=glimmora\nGetProductVersion=3.1.4\n"
+            "GetApplicationName=Glimmora\nGetStoreType=0\n[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" +
+            m_server.Address().toUtf8() +
+            "\nGLIMMORA_AD_BUTTON_URL_ad_button=https://news.example.com/glimmora\n");
         file.close();
-        Application().SetCustomizationManager(std::make_shared<App::CustomizationManager>(ioPath(path.toStdString())),
-                                              false);
+        Application().SetCustomizationManager(
+            std::make_shared<App::CustomizationManager>(ioPath(path.toStdString())), false);
         auto links = std::dynamic_pointer_cast<App::LinksManager>(Application().GetLinksManager());
         EXPECT_TRUE(links);
         if (links)
@@ -125,7 +127,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("{\"config\": {\"schemaVersion\": 0, %1}}").arg(configuration).toUtf8());
         file.close();
-        EXPECT_TRUE(RudidUtil::Config::BaseConfig().Parse(button.GetConfigurer(), std::string(), path.toStdString(), false));
+        EXPECT_TRUE(RudidUtil::Config::BaseConfig().Parse(button.GetConfigurer(), std::string(),
+                                                          path.toStdString(), false));
     }
     static QString Item(const QString& fields) { return QStringLiteral("\"items\": [{%1}]").arg(fields); }
     bool Clicked(int revision) const
@@ -163,8 +166,8 @@ TEST_F(AdButtonTest, TheModeDecidesWhetherTheButtonShowsAfterTheWindowHidIt)
         const char* show;
         bool shown;
     };
-    for (const Case& c : {Case{"never", false}, Case{"always", true}, Case{"once", true}, Case{"Always", true},
-                          Case{"", true}}) {
+    for (const Case& c : {Case{"never", false}, Case{"always", true}, Case{"once", true},
+                          Case{"Always", true}, Case{"", true}}) {
         SCOPED_TRACE(c.show);
         const auto button = Button(Item(QStringLiteral("\"show\": \"%1\"").arg(QString::fromLatin1(c.show))));
         EXPECT_EQ(!button->isHidden(), c.shown);
@@ -194,12 +197,40 @@ TEST_F(AdButtonTest, OnceHidesAfterAClickThatReachesTheInternetForThatRevision)
         EXPECT_FALSE(Clicked(2));
         Click(*button, true);
         EXPECT_TRUE(button->isHidden());
+        EXPECT_TRUE(button->sizePolicy().retainSizeWhenHidden()) << "the tools beside it stay where they are";
         EXPECT_TRUE(Clicked(2));
         EXPECT_EQ(m_opened.size(), 2u);
     }
     EXPECT_TRUE(Button(revision2)->isHidden()) << "a later run, the same revision";
     EXPECT_FALSE(Button(Item(QStringLiteral("\"show\": \"once\", \"revision\": 3")))->isHidden())
         << "a raised revision shows it again";
+}
+
+// Where no browser opens the page, the click says so in a box and changes nothing else: the button stays,
+// unrecorded, and the tool bar beside it keeps its tools.
+TEST_F(AdButtonTest, APageThatDoesNotOpenIsToldAndTheButtonStays)
+{
+    auto links = std::dynamic_pointer_cast<App::LinksManager>(Application().GetLinksManager());
+    ASSERT_TRUE(links);
+    links->SetUrlOpener([this](const QUrl& url) {
+        m_opened.push_back(url);
+        return false;
+    });
+    QWidget window;
+    auto button = Button(Item(QStringLiteral("\"show\": \"once\", \"revision\": 4")));
+    button->setParent(&window);
+    button->show();
+    window.show();
+    Click(*button, true);
+    EXPECT_EQ(m_opened.size(), 1u);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_FALSE(Clicked(4));
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("newsNotOpenedBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QStringLiteral("could not be opened"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("news.example.com"))) << box->text().toStdString();
+    box->close();
 }
 
 TEST_F(AdButtonTest, HideIsFinalWithinTheRun)
@@ -235,8 +266,9 @@ TEST_F(AdButtonTest, AButtonGoneDuringTheInternetCheckIsLeftAlone)
 
 TEST_F(AdButtonTest, TextsFollowTheLanguageWithLineBreaksAndFallBack)
 {
-    const auto button = Button(Item(QStringLiteral(
-        "\"text\": {\"en_US\": \"New|features\", \"fr_FR\": \"Nouveau\"}, \"tooltip\": {\"de_DE\": \"Neuigkeiten\"}")));
+    const auto button =
+        Button(Item(QStringLiteral("\"text\": {\"en_US\": \"New|features\", \"fr_FR\": \"Nouveau\"}, "
+                                   "\"tooltip\": {\"de_DE\": \"Neuigkeiten\"}")));
     QToolButton* tool = button->GetButton();
     EXPECT_EQ(tool->text(), QStringLiteral("New\nfeatures"));
     EXPECT_EQ(tool->toolTip(), QStringLiteral("Open browser with Zelbor news"));
@@ -250,8 +282,8 @@ TEST_F(AdButtonTest, TextsFollowTheLanguageWithLineBreaksAndFallBack)
 
 TEST_F(AdButtonTest, EmptyItemsUseCommon)
 {
-    const auto button =
-        Button(QStringLiteral("\"items\": [], \"common\": {\"show\": \"always\", \"text\": {\"en_US\": \"x\"}}"));
+    const auto button = Button(
+        QStringLiteral("\"items\": [], \"common\": {\"show\": \"always\", \"text\": {\"en_US\": \"x\"}}"));
     EXPECT_FALSE(button->isHidden());
     EXPECT_EQ(button->GetButton()->text(), QStringLiteral("x"));
 }

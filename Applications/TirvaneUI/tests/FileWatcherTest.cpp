@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +303,29 @@ TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
     m_document.reset();
     m_watcher->ProcessDirectoryChanged(true);
     EXPECT_TRUE(m_watcher->OnFileSaved(saved));
+}
+
+std::atomic<int> g_qtWarnings{0};
+
+// A document without a folder after one with a folder (the tour's photo after the user's) watches
+// nothing: no watcher is made of an empty folder, and Qt warns of nothing.
+TEST_F(FileWatcherPathTest, ADocumentWithoutAFolderIsNotWatched)
+{
+    const QString folder = Folder("photos");
+    Start(WriteImage(folder, "a.png"));
+    EXPECT_EQ(m_subscriber.Take(), (Log{"subscribe", "nav 0", "del 1", "list a.png @0"}));
+    g_qtWarnings = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                ++g_qtWarnings;
+        });
+    Open("demo.jpg");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_qtWarnings.load(), 0);
+    const Log log = m_subscriber.Take();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "subscribe null");
 }
 
 TEST_F(FileWatcherPathTest, AFileStillBeingWrittenAtTheFolderSignalIsListedWhenOpened)

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -313,11 +314,23 @@ TEST_F(DownloadManagerTest, ServerErrorGivesAnErrorCodeAndNoFile)
     server.Set("/broken.json", TestServer::Status(500, "Internal Server Error"));
     DownloadManager manager;
     Recorder recorder(manager);
+    static std::atomic<int> qtWarnings{0};
+    qtWarnings = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                ++qtWarnings;
+        });
     manager.Download(server.Url("/broken.json"), QString());
     ASSERT_TRUE(recorder.WaitForCompletions());
+    ProcessEventsFor(100);
+    qInstallMessageHandler(previous);
     EXPECT_EQ(recorder.code, DownloadManager::HttpError);
+    EXPECT_EQ(recorder.completions, 1);
     EXPECT_TRUE(recorder.path.isEmpty());
     EXPECT_TRUE(TempEntries().isEmpty());
+    // The reply reports its error once: Qt warns of nothing.
+    EXPECT_EQ(qtWarnings.load(), 0);
 }
 
 TEST_F(DownloadManagerTest, CancelLeavesNoFileAndEmitsNothingMore)

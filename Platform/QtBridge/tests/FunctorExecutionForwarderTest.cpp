@@ -173,6 +173,25 @@ TEST(AsyncServiceTest, TaskRunsAwayFromTheThreadAndCompletesOnIt)
     EXPECT_TRUE(bodyDoneFirst);
 }
 
+// A task may use what of Qt starts timers (the font cache of font metrics does): its thread is one of
+// Qt's, where a timer starts without a warning.
+TEST(AsyncServiceTest, ATaskMayStartATimer)
+{
+    AsyncService service;
+    std::atomic<int> timer{0};
+    std::atomic<bool> completed{false};
+    auto task = service.post([&] {
+        QObject object;
+        timer = object.startTimer(1000);
+        if (timer != 0)
+            object.killTimer(timer);
+    });
+    task->SetCompletion([&] { completed = true; });
+    service.run(task);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return completed.load(); }));
+    EXPECT_NE(timer.load(), 0);
+}
+
 TEST(AsyncServiceTest, DestroyingTheServiceWaitsForTheTaskAndDropsTheCompletion)
 {
     std::promise<void> started;

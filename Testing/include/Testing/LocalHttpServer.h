@@ -87,6 +87,8 @@ public:
     }
 
     void Set(const QString& path, const Response& response) { m_responses[path] = response; }
+    // The answer to every path not set (404 Not Found unless changed).
+    void SetDefault(const Response& response) { m_default = response; }
     QUrl Url(const QString& path) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
@@ -119,8 +121,7 @@ private:
         const QString path = words.size() >= 2 ? QString::fromLatin1(words[1]) : QString();
         m_requests.append(path);
         m_rawRequests.append(request);
-        const Response response =
-            m_responses.contains(path) ? m_responses.value(path) : Status(404, "Not Found");
+        const Response response = m_responses.contains(path) ? m_responses.value(path) : m_default;
         socket->write(response.head + "\r\n");
         QByteArray body = response.sendOnly >= 0 ? response.body.left(response.sendOnly) : response.body;
         auto pieces = std::make_shared<std::vector<QByteArray>>();
@@ -150,6 +151,7 @@ private:
     QTcpServer m_server;
     QObject m_owner;  // the sockets, closed with the server
     QMap<QString, Response> m_responses;
+    Response m_default = Status(404, "Not Found");
     QStringList m_requests;
     QList<QByteArray> m_rawRequests;
     int m_connections = 0;

@@ -90,11 +90,34 @@ e2e_grab_screen() {
 }
 
 # Starts the editor (the command and its arguments) with its output in $work/editor.log; $editor is its
-# process, stopped when the script ends.
+# process, stopped when the script ends. Qt's own messages are marked "Qt <type>: " at the start of
+# their line, so that the check at the end finds them.
 e2e_start_editor() {
-  "$@" >"$work/editor.log" 2>&1 &
+  env QT_MESSAGE_PATTERN='Qt %{type}: %{if-category}%{category}: %{endif}%{message}' \
+    "$@" >"$work/editor.log" 2>&1 &
   editor=$!
   trap e2e_stop_editor EXIT
+}
+
+# Qt warnings that do not come from the editor's code and that it cannot avoid, one extended regular
+# expression a line. Every other Qt warning fails the script.
+# - Qt's desktop services print these when the system has no program to open a folder or a web page
+#   with (no xdg-open on the virtual X server); the editor then tells the user in its own box.
+e2e_allowed_qt_warnings='Unable to detect a (launcher|web browser) for
+Unable to detect a web browser to launch'
+
+
+# The Qt warnings, critical messages and fatal errors of the editor's logs (every editor*.log of the
+# session, also those of earlier runs that a script kept), less the allowed ones.
+e2e_qt_warnings() {
+  local logs=("$work"/editor*.log)
+  [ -e "${logs[0]}" ] || return 0
+  local found
+  found="$(grep -hE '^Qt (warning|critical|fatal): ' "${logs[@]}" 2>/dev/null || true)"
+  if [ -n "$e2e_allowed_qt_warnings" ] && [ -n "$found" ]; then
+    found="$(printf '%s\n' "$found" | grep -vE -f <(printf '%s\n' "$e2e_allowed_qt_warnings") || true)"
+  fi
+  printf '%s' "$found"
 }
 
 e2e_stop_editor() {
@@ -105,6 +128,14 @@ e2e_stop_editor() {
        "$work/editor.log" 2>/dev/null; then
     echo "The editor reported a fault:" >&2
     cat "$work/editor.log" >&2
+    exit 1
+  fi
+  # So does any Qt warning: each one is a fault of the editor until traced.
+  local warnings
+  warnings="$(e2e_qt_warnings)"
+  if [ -n "$warnings" ]; then
+    echo "The editor's output has Qt warnings:" >&2
+    printf '%s\n' "$warnings" >&2
     exit 1
   fi
 }

@@ -47,7 +47,14 @@ using namespace Testing;
 using DovizIded::DrawerConstants;
 
 const QString DOWNLOADING = QStringLiteral("Resourses are downloading!");
-const QString NOT_DOWNLOADED = QStringLiteral("Resourses are not downloaded!");
+// The failed button's tool tip: the status, then the missing models by name.
+const QString NOT_DOWNLOADED_ADJUST = QStringLiteral(
+    "Resourses are not downloaded!\nThe models DeepAdjuster256 and ImageQualityAssessment are missing: they "
+    "could not be downloaded.");
+const QString NOT_DOWNLOADED_HDR = QStringLiteral(
+    "Resourses are not downloaded!\nThe models DeepEnhancerJedi, DeepEnhancerSyth and DeepHazeDetector256 "
+    "are "
+    "missing: they could not be downloaded.");
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -81,7 +88,8 @@ class ClosedMediaServer : public ::testing::Test
 {
 protected:
     ClosedMediaServer()
-        : m_edition("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" + Zelbor::Testing::ClosedPortAddress().toUtf8() + "\n")
+        : m_edition("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=" + Zelbor::Testing::ClosedPortAddress().toUtf8() +
+                    "\n")
     {
         QDir(Resources()).removeRecursively();
         DownloadableResourceMonitor::Instance().ResetForTests();
@@ -243,7 +251,8 @@ TEST_F(ClosedMediaServer, WithoutModelsBothButtonsWaitThenRetryOnAClickAndTheRes
         const ButtonStates& states = button == &Hdr() ? *m_hdrStates : *m_autoAdjustStates;
         EXPECT_TRUE(states.Saw(DOWNLOADING, false));
         EXPECT_FALSE(states.Saw(DOWNLOADING, true));
-        EXPECT_EQ(button->toolTip(), NOT_DOWNLOADED);
+        const QString notDownloaded = button == &Hdr() ? NOT_DOWNLOADED_HDR : NOT_DOWNLOADED_ADJUST;
+        EXPECT_EQ(button->toolTip(), notDownloaded);
         // Usable again after the failure: a click fetches instead of running the feature.
         EXPECT_TRUE(button->isEnabled());
     }
@@ -256,7 +265,8 @@ TEST_F(ClosedMediaServer, WithoutModelsBothButtonsWaitThenRetryOnAClickAndTheRes
         ButtonStates retry(button);
         Release(*button);
         EXPECT_EQ(clicked.count(), 0);
-        EXPECT_TRUE(WaitFor([&] { return retry.Saw(NOT_DOWNLOADED, true); }));
+        const QString notDownloaded = button == &Hdr() ? NOT_DOWNLOADED_HDR : NOT_DOWNLOADED_ADJUST;
+        EXPECT_TRUE(WaitFor([&] { return retry.Saw(notDownloaded, true); }));
         EXPECT_TRUE(retry.Saw(DOWNLOADING, false));
     }
     EXPECT_TRUE(m_drawer->calls.empty());
@@ -288,7 +298,12 @@ TEST_F(ClosedMediaServer, WithOnlyTheAdjusterModelAutomaticAdjustmentStaysOff)
     Release(AutoAdjust());
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_TRUE(m_tool->refreshes.empty());
-    EXPECT_TRUE(WaitFor([&] { return AutoAdjust().toolTip() == NOT_DOWNLOADED; }));
+    // Only the model still missing is named.
+    EXPECT_TRUE(WaitFor([&] {
+        return AutoAdjust().toolTip() ==
+               "Resourses are not downloaded!\nThe model ImageQualityAssessment is "
+               "missing: it could not be downloaded.";
+    })) << AutoAdjust().toolTip().toStdString();
 }
 
 TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFeatures)

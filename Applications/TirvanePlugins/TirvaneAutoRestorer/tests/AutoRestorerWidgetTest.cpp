@@ -403,6 +403,13 @@ TEST_F(AutoRestorerWidgetTest, TheDownloadPageFollowsTheStatus)
     page.HandleStatus(info);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("We have a problem with downloading")));
+    // With the panel's list, the error names the models still missing.
+    page.SetMissingNames([] { return QStringList{"DeepRestorerEntire", "DeepChromatron"}; });
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("We have a problem with downloading")));
+    EXPECT_TRUE(button->toolTip().endsWith(
+        QStringLiteral("\nThe models DeepRestorerEntire and DeepChromatron are missing: they could not be "
+                       "downloaded.")))
+        << button->toolTip().toStdString();
     info.status = DownloadInfo::Done;
     page.HandleStatus(info);
     EXPECT_EQ(finished.count(), 1);

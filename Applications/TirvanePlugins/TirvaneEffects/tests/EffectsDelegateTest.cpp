@@ -281,6 +281,36 @@ TEST(GroupComboboxTest, ChoosingEmitsOnceAndCloses)
     EXPECT_FALSE(chooser.GetListView()->currentIndex().isValid()) << "no selection kept";
 }
 
+// The chooser opens again after a choice, as often as asked, and opening it chooses nothing: the list
+// gaining the focus does not make its first group ("All effects") current.
+TEST(GroupComboboxTest, OpensAgainAfterAChoiceWithoutChoosing)
+{
+    std::unique_ptr<ModelEffectPresetGroup> gallery = ShippedGallery();
+    QWidget window;
+    auto* chooser = new GroupCombobox(&window);
+    chooser->SetGroupModel(gallery.get());
+    QObject::connect(chooser, &GroupCombobox::currentIndexChanged, [&gallery](const QModelIndex& index) {
+        gallery->setData(QModelIndex(), index.row(), ModelEffectPresetGroup::CurrentGroupRole);
+    });
+    QSignalSpy chosen(chooser, &GroupCombobox::currentIndexChanged);
+    window.show();
+    const int classic = GroupRow(*gallery, "Classic");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        chooser->click();
+        ASSERT_TRUE(chooser->popup()->isVisible());
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser->popup()->isVisible());
+        EXPECT_EQ(chosen.count(), round);
+        // A click in the list gives it the focus, which it gets back when the pop-up opens again.
+        chooser->GetListView()->setFocus(Qt::MouseFocusReason);
+        chooser->GetListView()->setCurrentIndex(gallery->index(classic, 0));
+        EXPECT_EQ(chosen.count(), round + 1);
+        EXPECT_FALSE(chooser->popup()->isVisible());
+        EXPECT_EQ(chooser->text(), "Classic");
+    }
+}
+
 // The chooser's title is a text, not the key it is looked up by, also after the language changes.
 TEST(GroupComboboxTest, TitleIsTextNotItsKey)
 {

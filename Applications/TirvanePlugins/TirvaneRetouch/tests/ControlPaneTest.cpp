@@ -124,6 +124,13 @@ TEST(AutomaticallyWidgetTest, TheAutomaticButtonWaitsForTheLibrary)
         QSignalSpy manual(pane.GetButtons().front().data(), &QAbstractButton::clicked);
         pane.ActivateCurrentControl();
         EXPECT_EQ(manual.count(), 1);
+
+        // A failed download ends the wait: the tool tip names the missing library, until it arrives.
+        pane.SetMissingLibrary("FaceDetectionDLib");
+        EXPECT_EQ(automatic->toolTip(),
+                  "The face recognition library FaceDetectionDLib is missing: it could not be downloaded.");
+        pane.SetMissingLibrary(QString());
+        EXPECT_EQ(automatic->toolTip(), waiting);
     }
 }
 

@@ -37,12 +37,14 @@ public:
 
     bool IsDownloadable() const override { return true; }
     void SetDownloadedLibPath(const std::string& path) override { paths.push_back(path); }
+    void SetDownloadFailed(bool failed) override { failures.push_back(failed); }
     std::string GetDownloadableLibName() const override { return m_library; }
     bool GetIsAvailable() const override { return m_available; }
 
     ZELBOR_REFCOUNT_FORWARD(m_refCount)
 
     std::vector<std::string> paths;
+    std::vector<bool> failures;
 
 private:
     std::string m_library;

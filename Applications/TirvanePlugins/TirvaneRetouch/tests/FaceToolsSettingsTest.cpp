@@ -165,6 +165,35 @@ TEST_F(FaceToolsSettingsTest, DetectionReportsItsOutcomeInTheTip)
     }
 }
 
+// Without its library the item still opens and says what it waits for; a failed download is told with
+// the library's name, and a library that arrives later is used at once.
+TEST_F(FaceToolsSettingsTest, WithoutItsLibraryTheItemTellsWhatIsMissing)
+{
+    FacesCache::GetCache().Invalidate();
+    Testing::GetFaceScript().faces = 1;
+    m_item->SetDownloadedLibPath(std::string());
+    EXPECT_FALSE(m_item->GetIsAvailable()) << "the closed item waits for its library";
+    m_item->SetDownloadFailed(true);
+    EXPECT_TRUE(m_item->GetIsAvailable()) << "after a failed download it opens to say so";
+    m_item->SetDownloadFailed(false);
+    Activate();
+    ASSERT_TRUE(WaitForStatus(IFaceSetting::LibraryDownloading));
+    EXPECT_EQ(TipText(), "Please wait while recognition library is being downloaded");
+    EXPECT_FALSE(m_item->GetIsAvailable());
+
+    m_item->SetDownloadFailed(true);
+    EXPECT_EQ(m_item->GetStatus(), IFaceSetting::LibraryMissing);
+    EXPECT_EQ(TipText(),
+              "The face recognition library FaceDetectionDLib is missing: it could not be downloaded.");
+    EXPECT_FALSE(m_item->GetIsAvailable());
+
+    m_item->SetDownloadFailed(false);
+    m_item->SetDownloadedLibPath(m_model);
+    ASSERT_TRUE(WaitForStatus(IFaceSetting::OneFace));
+    EXPECT_EQ(m_item->GetFaces().size(), 1u);
+    m_item->UserActionChanged(IFaceSetting::PickerClosed);
+}
+
 TEST_F(FaceToolsSettingsTest, TheChoiceTipFollowsThePointerAndAClosedItemStaysQuiet)
 {
     Testing::GetFaceScript().faces = 2;

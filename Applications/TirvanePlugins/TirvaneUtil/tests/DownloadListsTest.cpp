@@ -64,6 +64,9 @@ struct Recorder : IDownloadStatusHandler
 };
 
 const DownloadInfo AGGREGATE_ERROR{DownloadInfo::Error, 0};
+// The error tool tip of a button of the resources "a" and "b", neither of which is there.
+const QString NOT_DOWNLOADED_AB =
+    "Resourses are not downloaded!\nThe models a and b are missing: they could not be downloaded.";
 const DownloadInfo AGGREGATE_DONE{DownloadInfo::Done, 0};
 
 class DownloadListsTest : public ::testing::Test
@@ -321,8 +324,8 @@ TEST_F(DownloadableResourceButtonTest, FollowsTheAggregatedStatus)
         {{DownloadInfo::NotDownloaded, 0}, false, "Resourses are downloading!", false, "normal"},
         {{DownloadInfo::Downloading, 0}, false, "Resourses are downloading!", false, "normal"},
         {{DownloadInfo::Done, 0}, false, "Remove the background", true, "normal"},
-        {{DownloadInfo::Error, 0}, false, "Resourses are not downloaded!", false, "needDownload"},
-        {{DownloadInfo::Error, 0}, true, "Resourses are not downloaded!", true, "needDownload"},
+        {{DownloadInfo::Error, 0}, false, NOT_DOWNLOADED_AB, false, "needDownload"},
+        {{DownloadInfo::Error, 0}, true, NOT_DOWNLOADED_AB, true, "needDownload"},
         {{DownloadInfo::Downloading, 0}, true, "Resourses are downloading!", false, "normal"},
     };
     for (const Case& c : cases) {
@@ -344,7 +347,7 @@ TEST_F(DownloadableResourceButtonTest, WithoutNetworkEndsInTheErrorState)
     DownloadableResourceButton button;
     button.Initialize(Initializer());
     EXPECT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
-    EXPECT_EQ(button.toolTip(), "Resourses are not downloaded!");
+    EXPECT_EQ(button.toolTip(), NOT_DOWNLOADED_AB);
     EXPECT_FALSE(button.isEnabled());
     // The other resource fails too, and no download leaves anything behind.
     EXPECT_TRUE(Testing::WaitFor([&] { return media.TemporaryEntries().isEmpty(); }));
@@ -409,6 +412,21 @@ TEST_F(DownloadableResourceButtonTest, ADeletedFileTurnsItIntoTheErrorState)
     ASSERT_TRUE(QFile::remove(Background("b")));
     EXPECT_TRUE(Testing::WaitFor([&] { return Style(button) == "needDownload"; }));
     EXPECT_FALSE(button.isEnabled());
+}
+
+// The failure names only what is still missing: a resource that arrived is not named.
+TEST_F(DownloadableResourceButtonTest, TheErrorNamesTheModelsStillMissing)
+{
+    m_server.Serve("backgrounds", "a.jpg", "a");
+    DownloadableResourceButton button;
+    button.Initialize(Initializer());
+    // The statuses of a and b may come in either order: the tool tip ends naming b alone.
+    const QString expected =
+        "Resourses are not downloaded!\nThe model b is missing: it could not be downloaded.";
+    EXPECT_TRUE(Testing::WaitFor([&] { return button.toolTip() == expected; }))
+        << button.toolTip().toStdString();
+    EXPECT_EQ(Style(button), "needDownload");
+    EXPECT_TRUE(QFile::exists(Background("a")));
 }
 
 TEST_F(DownloadableResourceButtonTest, AClickWithFilesMissingFetchesInsteadOfClicking)

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace {
@@ -130,6 +132,34 @@ TEST_F(DownloadableResourceTest, AForcedFetchThatFailsKeepsTheLocalCopy)
         EXPECT_EQ(ReadFile(Library("X.dat")), "old");
         EXPECT_TRUE(media.TemporaryEntries().isEmpty());
         EXPECT_TRUE(log.Has(google::GLOG_ERROR, "X downloading error"));
+    }
+}
+
+// A download that keeps failing (the monitor tries again every few minutes) is in the log once, from the
+// resource and from the network layer alike, whether the server answers "not found" or nothing at all.
+TEST_F(DownloadableResourceTest, ADownloadThatKeepsFailingIsLoggedOnce)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "port closed" : "not found");
+        MediaScope media(closed ? Testing::ClosedPortAddress() : m_server.Address());
+        Testing::LogCapture log;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            DownloadableResource resource;
+            ResourceProbe probe(resource);
+            resource.Init({"Retried", "dat.zip", "libraries"});
+            Run(resource, probe, attempt > 0);
+            EXPECT_EQ(probe.statuses.back().status, DownloadInfo::Error);
+        }
+        const auto count = [&log](google::LogSeverity severity, const std::string& part) {
+            const std::vector<std::string> lines = log.Lines(severity);
+            return std::count_if(lines.begin(), lines.end(), [&part](const std::string& line) {
+                return line.find(part) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(count(google::GLOG_ERROR, "Retried downloading error"), 1);
+        EXPECT_LE(count(google::GLOG_WARNING, "Retried.dat.zip"), 1);
+        if (!closed)
+            EXPECT_EQ(m_server.RequestsOf("libraries", "Retried.dat.zip"), 3);
     }
 }
 

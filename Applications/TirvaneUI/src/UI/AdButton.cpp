@@ -15,6 +15,8 @@
 #include <FormatInfo/Serialization/ISerializer.h>
 #include <FormatInfo/Serialization/ISerializerCollection.h>
 
+#include <QtBridge/Dialogs/AlertBox.h>
+#include <QtBridge/Strings/StringHelpers.h>
 #include <QtBridge/Threading/AsyncService.h>
 
 #include <glog/logging.h>
@@ -23,6 +25,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 
 #include <atomic>
 
@@ -94,7 +97,9 @@ IAdButtonConfigurable::~IAdButtonConfigurable() = default;
 // ---- Configurer
 
 AdButton::Configurer::Configurer(IAdButtonConfigurable& configurable, QObject* owner)
-    : m_configurable(configurable), m_owner(owner), m_internetCheck([] { return App::IsInternetConnectionAvailable(); })
+    : m_configurable(configurable),
+      m_owner(owner),
+      m_internetCheck([] { return App::IsInternetConnectionAvailable(); })
 {
 }
 
@@ -121,7 +126,8 @@ void AdButton::Configurer::Config()
     bool parsed = false;
     if (!path.isEmpty()) {
         try {
-            parsed = RudidUtil::Config::BaseConfig().Parse(*this, std::string(), path.toUtf8().toStdString(), false);
+            parsed = RudidUtil::Config::BaseConfig().Parse(*this, std::string(), path.toUtf8().toStdString(),
+                                                           false);
         } catch (const std::exception& error) {
             LOG(WARNING) << "The what's-new configuration is not usable: " << error.what();
         }
@@ -209,15 +215,28 @@ void AdButton::Configurer::Configure(ShowMode mode)
 void AdButton::Configurer::Retranslate(QToolButton& button) const
 {
     button.setText(GetTranslated(m_text, QCoreApplication::translate(AD_BUTTON_CONTEXT, "What's new?")));
-    button.setToolTip(
-        GetTranslated(m_tooltip, QCoreApplication::translate(AD_BUTTON_CONTEXT, "Open browser with Zelbor news")));
+    button.setToolTip(GetTranslated(
+        m_tooltip, QCoreApplication::translate(AD_BUTTON_CONTEXT, "Open browser with Zelbor news")));
 }
 
 void AdButton::Configurer::Run(bool onlyOpen)
 {
     App::Application* application = FindApplication();
-    if (!application || !application->GetLinksManager()->OpenUrl(m_urlKey))
+    if (!application || !application->GetLinksManager()->OpenUrl(m_urlKey)) {
+        // Nothing opened: the user is told so, and the button stays for another try.
         LOG(WARNING) << "The news page could not be opened";
+        const QString address = application ? application->GetLinksManager()->GetUrl(m_urlKey) : QString();
+        auto* parent = qobject_cast<QWidget*>(m_owner.data());
+        auto* box = new Util::AlertBox(
+            Util::AlertBox::Error, QCoreApplication::translate(AD_BUTTON_CONTEXT, "What's new?"),
+            QCoreApplication::translate(AD_BUTTON_CONTEXT, "The news page could not be opened.") +
+                (address.isEmpty() ? QString() : QStringLiteral("\n") + Util::EscapeForRichText(address)),
+            QMessageBox::Ok, parent ? parent->window() : nullptr);
+        box->setObjectName(QStringLiteral("newsNotOpenedBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
     if (onlyOpen)
         return;
 
@@ -237,6 +256,12 @@ void AdButton::Configurer::Run(bool onlyOpen)
             return;
         if (const std::shared_ptr<App::ISettingsManager> preferences = AdPreferences())
             preferences->SetBool(ClickedKey(revision), true);
+        // The clicked button goes, its room stays: the tool bar beside it keeps its tools where they were.
+        if (auto* frame = qobject_cast<QWidget*>(owner.data())) {
+            QSizePolicy policy = frame->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            frame->setSizePolicy(policy);
+        }
         configurable->Hide();
     });
     service->run(task);

@@ -48,6 +48,16 @@ std::string Text(const QUrl& url)
     return url.toDisplayString().toStdString();
 }
 
+// Whether this run has not yet told the failure of the address: a server that keeps failing is asked again
+// every few minutes, and the log tells each address's failure once.
+bool FirstFailureOf(const QUrl& url)
+{
+    static std::mutex mutex;
+    static std::set<QString> told;
+    std::lock_guard<std::mutex> lock(mutex);
+    return told.insert(url.toString()).second;
+}
+
 const char* CodeName(int code)
 {
     switch (code) {
@@ -407,11 +417,10 @@ void DownloadManager::OnMetaDataChanged(std::uint64_t id)
     if (!statusAttribute.isValid())
         return;
     const int status = statusAttribute.toInt();
-    if (status >= 400) {
-        LOG(WARNING) << "Download of " << Text(job.url) << " failed: the server answered " << status;
-        Fail(id, HttpError);
+    // An error answer ends by itself: its body is not kept, and the end fails the job. Aborting the reply
+    // here would make it report a second error (Qt warns of it).
+    if (status >= 400)
         return;
-    }
     if (status < 200 || status >= 300)
         return;  // a redirect being followed, or an answer that the end reports
 
@@ -531,8 +540,11 @@ void DownloadManager::OnFinished(std::uint64_t id)
             break;
     }
     if (code != Success) {
-        LOG(WARNING) << "Download of " << Text(job.url) << " failed (" << CodeName(code)
-                     << "): " << reply->errorString().toStdString();
+        if (FirstFailureOf(job.url))
+            LOG(WARNING) << "Download of " << Text(job.url) << " failed (" << CodeName(code)
+                         << "): " << reply->errorString().toStdString();
+        else
+            VLOG(30) << "Download of " << Text(job.url) << " failed again (" << CodeName(code) << ")";
         Fail(id, code);
         return;
     }

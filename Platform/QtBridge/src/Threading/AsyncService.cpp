@@ -3,6 +3,8 @@
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
 
+#include <QThread>
+
 namespace Zelbor {
 namespace Util {
 
@@ -11,7 +13,7 @@ AsyncService::AsyncService() = default;
 AsyncService::~AsyncService()
 {
     for (Worker& worker : m_workers)
-        worker.thread.join();
+        worker.thread->wait();
 }
 
 std::shared_ptr<AsyncService::Task> AsyncService::post(std::function<void()> body)
@@ -27,14 +29,14 @@ void AsyncService::run(const std::shared_ptr<Task>& task)
     // Join the threads of tasks that have ended.
     for (auto it = m_workers.begin(); it != m_workers.end();) {
         if (it->done->load(std::memory_order_acquire)) {
-            it->thread.join();
+            it->thread->wait();
             it = m_workers.erase(it);
         } else {
             ++it;
         }
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, task, done] {
+    std::unique_ptr<QThread> thread(QThread::create([this, task, done] {
         try {
             if (task->m_body)
                 task->m_body();
@@ -44,7 +46,8 @@ void AsyncService::run(const std::shared_ptr<Task>& task)
         if (task->m_completion)
             m_forwarder.Forward([task] { task->m_completion(); });
         done->store(true, std::memory_order_release);
-    });
+    }));
+    thread->start();
     m_workers.push_back(Worker{std::move(thread), std::move(done)});
 }
 

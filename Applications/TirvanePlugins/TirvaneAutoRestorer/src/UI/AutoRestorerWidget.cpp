@@ -203,6 +203,8 @@ AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintToo
     impl.downloader.list = std::make_unique<IndexedDownloadableResourceList>(
         std::vector<IDownloadStatusHandler*>{impl.ui.downloadPage, &impl.downloader});
     impl.downloader.list->SetResources(Models());
+    impl.ui.downloadPage->SetMissingNames(
+        [list = impl.downloader.list.get()] { return list->MissingNames(); });
 
     if (const std::shared_ptr<IPaintTool> tool = GetPaintTool())
         tool->AddControlToGroup(QPointer<QAbstractButton>(impl.activator.data()), PaintTools::AUTO_RESTORER);

@@ -2,6 +2,7 @@
 
 #include "Ui_InfoWidgets.h"
 
+#include <TirvaneUtil/DownloadingUtil/DownloadFailureText.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadInfo.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
 
@@ -11,6 +12,8 @@
 #include <QEvent>
 #include <QTimer>
 #include <QToolTip>
+
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -98,11 +101,23 @@ void DownloadableStackedWidget::SetProperty(const QString& text)
     m_ui->downloadButton->setProperty(PropertyConstants::TOOLTIP, text);
 }
 
+void DownloadableStackedWidget::SetMissingNames(std::function<QStringList()> missingNames)
+{
+    m_missingNames = std::move(missingNames);
+    UpdateText();
+}
+
 void DownloadableStackedWidget::UpdateText()
 {
     const QString text = m_ui->downloadButton->property(PropertyConstants::TOOLTIP).toString();
-    m_ui->downloadButton->setToolTip(
-        text.isEmpty() ? QString() : QCoreApplication::translate(CLASS_CONTEXT, text.toUtf8().constData()));
+    if (text.isEmpty()) {
+        m_ui->downloadButton->setToolTip(QString());
+        return;
+    }
+    const QString translated = QCoreApplication::translate(CLASS_CONTEXT, text.toUtf8().constData());
+    m_ui->downloadButton->setToolTip(text == QLatin1String(ERROR_TEXT) && m_missingNames
+                                         ? DownloadFailureText::WithModels(translated, m_missingNames())
+                                         : translated);
 }
 
 void DownloadableStackedWidget::changeEvent(QEvent* event)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -59,6 +60,7 @@ GroupCombobox::GroupCombobox(QWidget* parent) : ButtonWithPopup<QToolButton>(par
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->viewport()->setAttribute(Qt::WA_Hover);
     layout->addWidget(m_view);
+    m_view->installEventFilter(this);
     Util::RemoveMacFocusBorder(m_view);
     m_view->setItemDelegate(new EffectGroupDelegate(*m_view, m_view));
 
@@ -79,6 +81,17 @@ void GroupCombobox::SetGroupModel(QAbstractListModel* model)
     m_view->setFixedHeight(m_listHeight);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
+}
+
+bool GroupCombobox::eventFilter(QObject* watched, QEvent* event)
+{
+    // After a choice the list has no current group. Gaining the focus as the pop-up opens, a list
+    // without one makes its first row current, which would choose "All effects" and close the pop-up at
+    // once: that focus is taken without the list hearing of it. A click gives its row anyway.
+    if (watched == m_view && event->type() == QEvent::FocusIn && !m_view->currentIndex().isValid() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        return true;
+    return ButtonWithPopup<QToolButton>::eventFilter(watched, event);
 }
 
 void GroupCombobox::FitPopupTo(const QRect& window)

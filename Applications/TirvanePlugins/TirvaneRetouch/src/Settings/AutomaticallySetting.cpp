@@ -62,6 +62,13 @@ void AutomaticallySetting::SetDownloadedLibPath(const std::string& path)
     RetouchSetting::SetDownloadedLibPath(path);
 }
 
+void AutomaticallySetting::SetDownloadFailed(bool failed)
+{
+    if (auto* pane = qobject_cast<AutomaticallyWidget*>(m_controlPane.data()))
+        pane->SetMissingLibrary(failed ? QString::fromStdString(GetLibraryName()) : QString());
+    RetouchSetting::SetDownloadFailed(failed);
+}
+
 void AutomaticallySetting::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     RetouchSetting::SetWorkspaceController(controller);

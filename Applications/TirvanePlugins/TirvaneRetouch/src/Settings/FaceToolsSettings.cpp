@@ -2,6 +2,7 @@
 #include <TirvaneRetouch/Stub.h>
 
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
+#include <TirvaneUtil/DownloadingUtil/DownloadFailureText.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
@@ -163,8 +164,10 @@ void FaceToolsSettings::ScheduledDetection()
         TakeCachedFaces();
         return;
     }
-    if (!LibraryIsValid(m_downloadedLibPath))
+    if (!LibraryIsValid(m_downloadedLibPath)) {
+        OnStatusChanged(m_downloadFailed ? LibraryMissing : LibraryDownloading);
         return;
+    }
     OnStatusChanged(Detecting);
     QTimer::singleShot(FACE_DETECTION_DELAY_MS, this, [this] {
         if (!LoggedCall("Detecting faces for a face item", [this] { RunDetection(); }))
@@ -216,6 +219,13 @@ void FaceToolsSettings::OnStatusChanged(Status status)
             text = QStringLiteral(
                 "Downloadable resource file corrupted. Check your internet connection, restart "
                 "program and try again");
+            break;
+        case LibraryDownloading:
+            text = QStringLiteral("Please wait while recognition library is being downloaded");
+            mode = 2;
+            break;
+        case LibraryMissing:
+            text = DownloadFailureText::FaceLibrary(QString::fromStdString(GetLibraryName()));
             break;
         default:
             break;
@@ -346,16 +356,35 @@ void FaceToolsSettings::TakeFaceOfEffect(const DovizIded::EffectsSettings& setti
     }
 }
 
+void FaceToolsSettings::SetDownloadedLibPath(const std::string& path)
+{
+    RetouchSetting::SetDownloadedLibPath(path);
+    if ((m_status == LibraryDownloading || m_status == LibraryMissing) && LibraryIsValid(path))
+        DetectFaces();
+}
+
+void FaceToolsSettings::SetDownloadFailed(bool failed)
+{
+    RetouchSetting::SetDownloadFailed(failed);
+    if (failed && m_status == LibraryDownloading)
+        OnStatusChanged(LibraryMissing);
+}
+
 bool FaceToolsSettings::GetIsAvailable() const
 {
     switch (m_status) {
         case Detecting:
         case NoFaces:
         case ResourceCorrupted:
+        case LibraryDownloading:
+        case LibraryMissing:
             return false;
         case OneFace:
         case SeveralFaces:
             return true;
+        case Inactive:
+            // After a failed download the closed item opens all the same: its tip then names what is missing.
+            return m_downloadFailed || LibraryIsValid(m_downloadedLibPath);
         default:
             return LibraryIsValid(m_downloadedLibPath);
     }

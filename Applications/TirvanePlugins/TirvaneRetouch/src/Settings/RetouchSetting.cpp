@@ -312,6 +312,12 @@ void RetouchSetting::SetDownloadedLibPath(const std::string& path)
     emit retouchUpdated();
 }
 
+void RetouchSetting::SetDownloadFailed(bool failed)
+{
+    m_downloadFailed = failed;
+    emit retouchUpdated();
+}
+
 void RetouchSetting::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     IWorkspaceUser::SetWorkspaceController(controller);

@@ -1,6 +1,8 @@
 #include <TirvaneRetouch/Stub.h>
 #include <TirvaneRetouch/UI/AutomaticallyWidget.h>
 
+#include <TirvaneUtil/DownloadingUtil/DownloadFailureText.h>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -57,6 +59,12 @@ void AutomaticallyWidget::SetButtonEnabled(bool enabled)
     UpdateNames();
 }
 
+void AutomaticallyWidget::SetMissingLibrary(const QString& name)
+{
+    m_missingLibrary = name;
+    UpdateNames();
+}
+
 void AutomaticallyWidget::ResetActiveControl() {}
 
 void AutomaticallyWidget::UpdateNames()
@@ -68,11 +76,13 @@ void AutomaticallyWidget::UpdateNames()
         return;
     m_automaticButton->setText(
         QCoreApplication::translate("AutomaticallyWidget", AutomaticButtonText(m_itemName)));
-    m_automaticButton->setToolTip(
-        m_automaticButton->isEnabled()
-            ? QString()
-            : QCoreApplication::translate("AutomaticallyWidget",
-                                          "Please wait while recognition library is being downloaded"));
+    if (m_automaticButton->isEnabled())
+        m_automaticButton->setToolTip(QString());
+    else if (!m_missingLibrary.isEmpty())
+        m_automaticButton->setToolTip(DownloadFailureText::FaceLibrary(m_missingLibrary));
+    else
+        m_automaticButton->setToolTip(QCoreApplication::translate(
+            "AutomaticallyWidget", "Please wait while recognition library is being downloaded"));
 }
 
 }  // namespace TirvaneRetouch

@@ -66,10 +66,11 @@ DownloadableRetouchButton::DownloadableRetouchButton(const SP<IDownloadableSetti
     m_downloadButton->setMaximumHeight(28);
     if (m_setting->GetIsAvailable())
         m_downloadButton->SetTransparentForUI(true);
-    m_downloadButton->SetResourceName(QStringLiteral("library"));
+    const std::string library = m_setting->GetDownloadableLibName();
+    // The tool tips say "library" followed by the library's name.
+    m_downloadButton->SetResourceName(QStringLiteral("library ") + QString::fromStdString(library));
     m_downloadButton->SetAnimationPath(QStringLiteral(":/TirvaneRetouch/Background/downloading/cloud.gif"));
 
-    const std::string library = m_setting->GetDownloadableLibName();
     std::shared_ptr<Impl>& resource = ms_impls[library];
     if (!resource) {
         resource = std::make_shared<Impl>();
@@ -113,6 +114,8 @@ void DownloadableRetouchButton::OnStatus(const DownloadInfo& info)
         if (m_setting->GetIsAvailable())
             m_downloadButton->setVisible(info.status == DownloadInfo::Downloading && info.percent > 0);
     }
+    // The failure is told first: a setting told of the missing library then already knows why.
+    m_setting->SetDownloadFailed(info.status == DownloadInfo::Error);
     if (info.status == DownloadInfo::NotDownloaded || info.status == DownloadInfo::Error)
         m_setting->SetDownloadedLibPath(std::string());
     else if (info.status == DownloadInfo::Done)

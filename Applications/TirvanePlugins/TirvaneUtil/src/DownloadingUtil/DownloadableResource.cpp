@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace Zelbor {
@@ -56,6 +57,13 @@ void RunInstall(QObject* context, const ResourceInstaller::Job& job, std::functi
         thread, &QThread::finished, context, [installed, done = std::move(done)] { done(*installed); },
         Qt::QueuedConnection);
     thread->start(QThread::InheritPriority);
+}
+
+// The resources (with their addresses) whose failure has been logged in this run; interface thread only.
+std::set<std::string>& FailuresLogged()
+{
+    static std::set<std::string> logged;
+    return logged;
 }
 
 }  // namespace
@@ -322,7 +330,13 @@ void DownloadableResource::SetStatusImpl(const DownloadInfo& info)
         VLOG(30) << m_impl->name << " downloading: " << info.percent << "%";
     if (info.status == DownloadInfo::Error) {
         m_impl->handler(false, *this);
-        LOG(ERROR) << m_impl->name << " downloading error";
+        // Once per resource and address in a run: the monitor's retries fail alike every few minutes.
+        const std::string key =
+            m_impl->folder.toStdString() + "/" + m_impl->name + " " + m_impl->url.toString().toStdString();
+        if (FailuresLogged().insert(key).second)
+            LOG(ERROR) << m_impl->name << " downloading error";
+        else
+            VLOG(30) << m_impl->name << " downloading error again";
     } else if (info.status == DownloadInfo::Done) {
         m_impl->handler(true, *this);
         VLOG(30) << m_impl->name << " downloading done";

@@ -2,6 +2,7 @@
 
 #include "ui_DownloadableResourceButton.h"
 
+#include <TirvaneUtil/DownloadingUtil/DownloadFailureText.h>
 #include <TirvaneUtil/DownloadingUtil/IndexedDownloadableResourceList.h>
 
 #include <QtBridge/Widgets/WidgetHelpers.h>
@@ -103,8 +104,10 @@ void DownloadableResourceButton::HandleStatus(const DownloadInfo& info)
         if (info.status == DownloadInfo::Error && m_impl->manualStart) {
             QToolTip::showText(
                 QCursor::pos(),
-                tr("We have a problem downloading resource,\nplease check your internet connection "
-                   "or contact our technical support."));
+                DownloadFailureText::WithModels(
+                    tr("We have a problem downloading resource,\nplease check your internet connection "
+                       "or contact our technical support."),
+                    m_impl->list->MissingNames()));
         }
         m_impl->manualStart = false;
     }
@@ -183,6 +186,8 @@ void DownloadableResourceButton::UpdateTooltip(const QString& text)
         return;
     if (text == m_impl->defaultTooltip && m_impl->textContext)
         setToolTip(Translate(m_impl->textContext, text));
+    else if (text == ERROR_MESSAGE)
+        setToolTip(DownloadFailureText::WithModels(Translate(CONTEXT, text), m_impl->list->MissingNames()));
     else
         setToolTip(Translate(CONTEXT, text));
 }

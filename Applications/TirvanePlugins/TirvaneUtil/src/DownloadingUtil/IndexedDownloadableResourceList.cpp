@@ -138,12 +138,18 @@ void IndexedDownloadableResourceList::StartDownload()
 
 bool IndexedDownloadableResourceList::IsResourcesExists() const
 {
+    return MissingNames().isEmpty();
+}
+
+QStringList IndexedDownloadableResourceList::MissingNames() const
+{
+    QStringList missing;
     for (const DownloadableItem& item : m_impl->m_items) {
         const std::string path = RudidUtil::GetDownloadableResourcesPath(item.ToString(true).toStdString());
         if (!QFileInfo::exists(QString::fromStdString(path)))
-            return false;
+            missing.append(item.name);
     }
-    return true;
+    return missing;
 }
 
 void IndexedDownloadableResourceList::SetInternetCheck(std::function<bool()> check)

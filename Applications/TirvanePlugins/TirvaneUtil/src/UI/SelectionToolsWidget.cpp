@@ -18,6 +18,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>

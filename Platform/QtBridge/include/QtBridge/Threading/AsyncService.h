@@ -7,15 +7,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+class QThread;
 
 namespace Zelbor {
 namespace Util {
 
 // Runs tasks away from the thread that made the service and brings each task's completion back to
 // that thread once the task has ended. Destroying the service waits for its running tasks; a
-// completion that has not run by then never runs.
+// completion that has not run by then never runs. Each task runs on a thread of Qt's, so that what it
+// uses of Qt may start timers (the font cache does).
 class QTBRIDGE_EXPORT AsyncService
 {
 public:
@@ -44,7 +46,7 @@ public:
 private:
     struct Worker
     {
-        std::thread thread;
+        std::unique_ptr<QThread> thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
 

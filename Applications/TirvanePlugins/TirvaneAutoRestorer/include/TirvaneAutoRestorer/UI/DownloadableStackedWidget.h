@@ -6,7 +6,9 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Zelbor {
@@ -30,6 +32,8 @@ public:
 
     void HandleStatus(const DownloadInfo& info) override;
     void SetProperty(const QString& text);
+    // Names the models still missing; the error text ends with them.
+    void SetMissingNames(std::function<QStringList()> missingNames);
     void UpdateText();
 
 signals:
@@ -47,6 +51,7 @@ private:
 
     std::unique_ptr<Ui_DownloadableStackedWidget> m_ui;
     bool m_clicked = false;
+    std::function<QStringList()> m_missingNames;
 };
 
 }  // namespace TirvaneAutoRestorer

@@ -32,6 +32,8 @@ public:
 
     QListView* GetListView() const { return m_view; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void currentIndexChanged(QModelIndex index);
 

@@ -32,6 +32,8 @@ public:
     bool IsDownloadable() const override { return m_downloadable; }
     // The automatic button works only with a usable library file.
     void SetDownloadedLibPath(const std::string& path) override;
+    // A failed download: the automatic button's tool tip names the missing library.
+    void SetDownloadFailed(bool failed) override;
     std::string GetDownloadableLibName() const override { return GetLibraryName(); }
     bool GetIsAvailable() const override { return !m_waitingForFaces; }
 

@@ -40,6 +40,10 @@ public:
 
     bool IsDownloadable() const override { return true; }
     std::string GetDownloadableLibName() const override { return GetLibraryName(); }
+    // While the item waits for the library: a library that arrives is used at once, a failed download
+    // is told in the tip.
+    void SetDownloadedLibPath(const std::string& path) override;
+    void SetDownloadFailed(bool failed) override;
     bool GetIsAvailable() const override;
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
 

@@ -23,6 +23,8 @@ public:
         SeveralFaces = 4,
         Inactive = 5,
         ResourceCorrupted = 6,
+        LibraryDownloading = 7,  // the face recognition library is still being downloaded
+        LibraryMissing = 8,      // its download failed
     };
 
     enum UserAction : int

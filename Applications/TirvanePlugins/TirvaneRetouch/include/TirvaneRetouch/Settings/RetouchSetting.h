@@ -81,6 +81,7 @@ public:
 
     bool IsDownloadable() const override { return false; }
     void SetDownloadedLibPath(const std::string& path) override;
+    void SetDownloadFailed(bool failed) override;
     std::string GetDownloadableLibName() const override { return std::string(); }
     bool GetIsAvailable() const override { return true; }
 
@@ -131,6 +132,7 @@ protected:
     // Fixed by a derived setting before an automatic application; wins over the computed index.
     int m_pinnedResetIndex = -1;
     std::string m_downloadedLibPath;
+    bool m_downloadFailed = false;
     QPointer<IControlPane> m_controlPane;
     std::vector<std::reference_wrapper<const std::string>> m_paintModes;
 

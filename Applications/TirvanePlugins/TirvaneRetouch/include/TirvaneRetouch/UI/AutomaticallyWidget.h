@@ -4,6 +4,7 @@
 #include <TirvaneRetouch/UI/BrushWidget.h>
 
 #include <QPointer>
+#include <QString>
 
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     ~AutomaticallyWidget() override;
 
     void SetButtonEnabled(bool enabled);
+    // The library whose download failed (empty: none failed): the disabled button's tool tip names it
+    // instead of asking to wait.
+    void SetMissingLibrary(const QString& name);
 
     void ResetActiveControl() override;
     bool ShowPanel() override { return true; }
@@ -39,6 +43,7 @@ private:
     std::string m_itemName;
     QPointer<QLabel> m_label;
     QPointer<QToolButton> m_automaticButton;
+    QString m_missingLibrary;
 };
 
 }  // namespace TirvaneRetouch

@@ -3,6 +3,8 @@
 #include <TirvaneUtil/DownloadingUtil/DownloadableItem.h>
 #include <TirvaneUtil/TirvaneUtilExport.h>
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     void StartDownload();
     // Whether the local file of every item exists (true without items).
     bool IsResourcesExists() const;
+    // The names of the items whose local file is missing, in the items' order.
+    QStringList MissingNames() const;
 
     // The internet check (App::IsInternetConnectionAvailable unless replaced); an empty function puts the
     // standard one back.

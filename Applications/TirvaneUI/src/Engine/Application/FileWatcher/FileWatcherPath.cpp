@@ -93,8 +93,9 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
     if (folder != m_folder) {
         m_folder = folder;
         VLOG(30) << "Creating file watcher started for " << m_folder.toStdString();
+        // A document without a folder (the tour's photo, a new picture) has nothing to watch.
         std::unique_ptr<QFileSystemWatcher> watcher =
-            std::make_unique<QFileSystemWatcher>(QStringList{m_folder});
+            m_folder.isEmpty() ? nullptr : std::make_unique<QFileSystemWatcher>(QStringList{m_folder});
         std::swap(m_watcher, watcher);
         watcher.reset();
         QObject* const current = m_watcher.get();
