@@ -948,9 +948,7 @@ QByteArray FileBytes(const QString& path)
 // photo: each time the alert comes (after the question about the unsaved changes, answered Discard), and
 // the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip; no
 // other file is opened after the alert.
-// Off until mended: on a busy machine a seventh box comes after the Previous step's alert (seen in two of
-// six loaded runs), which may be the film strip's selection handed back asking again to open the photo.
-TEST_F(EndToEnd, DISABLED_AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
+TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
 {
     const QDir home(m_home.path());
     ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));
