@@ -78,7 +78,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -88,7 +87,6 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -658,7 +656,8 @@ protected:
         Run(scenario, window, {m_photo.toStdString()});
     }
 
-    // The same with the command line's files given (none: the start screen).
+    // The same with the command line's files given (none: the start screen), and the media address on a
+    // closed port of this machine, so that the resource fetches at start fail at once and stay on it.
     void Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
     {
         StartUpParts parts = DefaultStartUpParts();
@@ -672,7 +671,7 @@ protected:
             scenario.Start(*made);
             return made;
         };
-        Testing::TestArguments arguments(files);
+        Testing::TestArguments arguments(Testing::TestArguments::Offline(files));
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     }
 
@@ -699,15 +698,6 @@ protected:
         m_minimumLevel = FLAGS_minloglevel;
         qputenv("GLOG_v", "0");
         MainWindow::ResetProcessFlags();
-        // The program asks its media server for resources at start: through a proxy on this machine that
-        // nobody listens on, nothing leaves it.
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        m_previousProxy = QNetworkProxy::applicationProxy();
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
@@ -721,7 +711,6 @@ protected:
         m_folders.reset();
         qputenv("HOME", m_previousHome);
         MainWindow::ResetProcessFlags();
-        QNetworkProxy::setApplicationProxy(m_previousProxy);
     }
 
     QTemporaryDir m_home;
@@ -732,7 +721,6 @@ protected:
     QByteArray m_previousLogLevel;
     int m_verbosity = 0;
     int m_minimumLevel = 0;
-    QNetworkProxy m_previousProxy;
     // Runs once the program's application object exists, before its window is made.
     std::function<void()> m_beforeWindow;
 };
