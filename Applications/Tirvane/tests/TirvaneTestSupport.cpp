@@ -89,8 +89,8 @@ const OfflineMedia& OfflineMedia::OfProcess()
     return media;
 }
 
-TestApplication::TestApplication(std::vector<std::string> arguments)
-    : arguments(TestArguments::Offline(std::move(arguments)))
+TestApplication::TestApplication(std::vector<std::string> arguments, Media media)
+    : arguments(media == Media::Offline ? TestArguments::Offline(std::move(arguments)) : std::move(arguments))
 {
     application = std::make_unique<Tirvane::Application>(this->arguments.argc(), this->arguments.argv());
 }

@@ -58,10 +58,16 @@ private:
 };
 
 // The program's application object over its own arguments (the program name first, then the offline media
-// option of TestArguments::Offline).
+// option of TestArguments::Offline unless the edition's own media address is asked for).
 struct TestApplication
 {
-    explicit TestApplication(std::vector<std::string> arguments = {});
+    enum class Media
+    {
+        Offline,
+        Edition,  // the arguments as given: the edition's address holds unless they name another
+    };
+
+    explicit TestApplication(std::vector<std::string> arguments = {}, Media media = Media::Offline);
     ~TestApplication();
 
     TestArguments arguments;
