@@ -28,7 +28,7 @@ namespace {
 
 TEST(ApplicationObject, StartsTheRuntimeAndSetsUpItsParts)
 {
-    Testing::TestApplication test;
+    Testing::TestApplication test({}, Testing::TestApplication::Media::Edition);
     Application& application = *test.application;
 
     EXPECT_NE(dynamic_cast<CustomizationTirvane*>(application.GetCustomizationManager().get()), nullptr);
@@ -67,7 +67,7 @@ TEST(ApplicationObject, TheTestOptionGivesTheProgramItsMediaAddress)
 {
     const int media = URLKeys::DOWNLOAD_MEDIA_CONTENT_URL;
     {
-        Testing::TestApplication test;
+        Testing::TestApplication test({}, Testing::TestApplication::Media::Edition);
         EXPECT_EQ(test.application->GetLinksManager()->GetUrl(media),
                   QStringLiteral("https://media.glimmora.example.org/%1/%2.%3"));
     }

@@ -199,7 +199,7 @@ TEST(RuntimeStart, DeferredStartsOnRequestAndImmediateInTheConstructor)
     Core::CoreManager& runtime = Core::CoreManager::Instance();
     runtime.Uninitialize();
     {
-        Testing::TestArguments arguments;
+        Testing::TestArguments arguments(Testing::TestArguments::Offline());
         App::ConfigurableApplicationMedia application(arguments.argc(), arguments.argv(),
                                                       App::ConfigurableApplicationMedia::CoreInit::Deferred);
         EXPECT_FALSE(runtime.IsInitialized());
@@ -211,7 +211,7 @@ TEST(RuntimeStart, DeferredStartsOnRequestAndImmediateInTheConstructor)
     }
     EXPECT_FALSE(runtime.IsInitialized());
     {
-        Testing::TestArguments arguments;
+        Testing::TestArguments arguments(Testing::TestArguments::Offline());
         App::ConfigurableApplicationMedia application(arguments.argc(), arguments.argv(),
                                                       App::ConfigurableApplicationMedia::CoreInit::Immediate);
         EXPECT_TRUE(runtime.IsInitialized());

@@ -83,7 +83,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -94,7 +93,6 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -666,7 +664,8 @@ protected:
         Run(scenario, window, {m_photo.toStdString()});
     }
 
-    // The same with the command line's files given (none: the start screen).
+    // The same with the command line's files given (none: the start screen), and the media address on a
+    // closed port of this machine, so that the resource fetches at start fail at once and stay on it.
     void Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
     {
         StartUpParts parts = DefaultStartUpParts();
@@ -680,7 +679,7 @@ protected:
             scenario.Start(*made);
             return made;
         };
-        Testing::TestArguments arguments(files);
+        Testing::TestArguments arguments(Testing::TestArguments::Offline(files));
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
     }
 
@@ -707,15 +706,6 @@ protected:
         m_minimumLevel = FLAGS_minloglevel;
         qputenv("GLOG_v", "0");
         MainWindow::ResetProcessFlags();
-        // The program asks its media server for resources at start: through a proxy on this machine that
-        // nobody listens on, nothing leaves it.
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        m_previousProxy = QNetworkProxy::applicationProxy();
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     }
 
     void TearDown() override
@@ -729,7 +719,6 @@ protected:
         m_folders.reset();
         qputenv("HOME", m_previousHome);
         MainWindow::ResetProcessFlags();
-        QNetworkProxy::setApplicationProxy(m_previousProxy);
     }
 
     QTemporaryDir m_home;
@@ -740,7 +729,6 @@ protected:
     QByteArray m_previousLogLevel;
     int m_verbosity = 0;
     int m_minimumLevel = 0;
-    QNetworkProxy m_previousProxy;
     // Runs once the program's application object exists, before its window is made.
     std::function<void()> m_beforeWindow;
 };
@@ -956,9 +944,7 @@ QByteArray FileBytes(const QString& path)
 // photo: each time the alert comes (after the question about the unsaved changes, answered Discard), and
 // the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip; no
 // other file is opened after the alert.
-// Off until mended: on a busy machine a seventh box comes after the Previous step's alert (seen in two of
-// six loaded runs), which may be the film strip's selection handed back asking again to open the photo.
-TEST_F(EndToEnd, DISABLED_AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
+TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
 {
     const QDir home(m_home.path());
     ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));

@@ -1,7 +1,7 @@
 #pragma once
 
-// The end-to-end photo: upright 3000 x 2000, stored sideways (2000 x 3000) with Exif orientation 6, four
-// flat quadrant colours around a flat centre patch, JPEG quality 95.
+// The end-to-end photo: upright 3000 x 2000 (or another size given), stored sideways with Exif orientation 6,
+// four flat quadrant colours around a flat centre patch, JPEG quality 95.
 
 #include <QColor>
 #include <QImage>
@@ -29,30 +29,28 @@ struct QuadrantPhoto
                 QColor(200, 60, 200)};
     }
 
-    static QImage Upright()
+    static QImage Upright(int width = uprightWidth, int height = uprightHeight)
     {
-        QImage image(uprightWidth, uprightHeight, QImage::Format_RGB32);
+        QImage image(width, height, QImage::Format_RGB32);
         const auto colours = Colours();
         QPainter painter(&image);
-        const int w = uprightWidth / 2;
-        const int h = uprightHeight / 2;
+        const int w = width / 2;
+        const int h = height / 2;
         painter.fillRect(0, 0, w, h, colours[0]);
-        painter.fillRect(w, 0, w, h, colours[1]);
-        painter.fillRect(0, h, w, h, colours[2]);
-        painter.fillRect(w, h, w, h, colours[3]);
-        painter.fillRect(uprightWidth * 2 / 5, uprightHeight * 2 / 5, uprightWidth / 5, uprightHeight / 5,
-                         colours[4]);
+        painter.fillRect(w, 0, width - w, h, colours[1]);
+        painter.fillRect(0, h, w, height - h, colours[2]);
+        painter.fillRect(w, h, width - w, height - h, colours[3]);
+        painter.fillRect(width * 2 / 5, height * 2 / 5, width / 5, height / 5, colours[4]);
         return image;
     }
 
     // Writes the sideways JPEG with orientation 6 (turn a quarter clockwise to show); false on failure.
-    static bool Write(const QString& path)
+    static bool Write(const QString& path, int width = uprightWidth, int height = uprightHeight)
     {
-        const QImage stored = Upright().transformed(QTransform().rotate(-90));
+        const QImage stored = Upright(width, height).transformed(QTransform().rotate(-90));
         if (!stored.save(path, "JPEG", 95))
             return false;
-        try
-        {
+        try {
             auto file = Exiv2::ImageFactory::open(path.toStdString());
             file->readMetadata();
             Exiv2::ExifData exif;
@@ -61,9 +59,7 @@ struct QuadrantPhoto
             exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(stored.height());
             file->setExifData(exif);
             file->writeMetadata();
-        }
-        catch (const Exiv2::Error&)
-        {
+        } catch (const Exiv2::Error&) {
             return false;
         }
         return true;

@@ -137,7 +137,7 @@ std::vector<std::string> ProgressLines(const LogCapture& log)
 TEST(StartUpInstaller, RunningInstallerEndsTheStartAtOnceWithoutTraces)
 {
     const bool reporterStartedBefore = Tracking::CrashlyticsTracker::IsInitialized();
-    TestArguments arguments;
+    TestArguments arguments(TestArguments::Offline());
     StartUpRecord record;
     StartUpParts parts = RecordingParts(record, 0);
     bool applicationMade = false;
@@ -175,7 +175,7 @@ protected:
     {
         qputenv("GLOG_v", QByteArray::number(verbosity));
         Logging::SetLogLevel(verbosity);
-        TestArguments arguments;
+        TestArguments arguments(TestArguments::Offline());
         log = std::make_unique<LogCapture>();
         return RunGlimmora(arguments.argc(), arguments.argv(), RecordingParts(record, loopStatus));
     }
@@ -243,7 +243,7 @@ TEST_F(StartUp, AnEscapingExceptionEndsWithOneErrorLineAndStatusOne)
     };
     for (const StartUpFailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);
-        TestArguments arguments;
+        TestArguments arguments(TestArguments::Offline());
         StartUpRecord failed;
         StartUpParts parts = RecordingParts(failed, 0);
         parts.createMediator = [&failure](int, char**) -> std::unique_ptr<Mediator> {

@@ -12,6 +12,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <algorithm>
+
 namespace Zelbor {
 namespace Testing {
 
@@ -49,6 +51,17 @@ TestArguments::TestArguments(std::vector<std::string> arguments)
     m_argc = static_cast<int>(m_strings.size());
 }
 
+std::vector<std::string> TestArguments::Offline(std::vector<std::string> arguments)
+{
+    static const std::string option = "--test-customization-config";
+    const bool ownCustomization = std::any_of(
+        arguments.begin(), arguments.end(),
+        [](const std::string& argument) { return argument.compare(0, option.size(), option) == 0; });
+    if (!ownCustomization)
+        arguments.insert(arguments.begin(), OfflineMedia::OfProcess().Option());
+    return arguments;
+}
+
 OfflineMedia::OfflineMedia()
 {
     QTcpServer closed;
@@ -70,7 +83,14 @@ std::string OfflineMedia::Option() const
     return "--test-customization-config=" + m_path;
 }
 
-TestApplication::TestApplication(std::vector<std::string> arguments) : arguments(std::move(arguments))
+const OfflineMedia& OfflineMedia::OfProcess()
+{
+    static const OfflineMedia media;
+    return media;
+}
+
+TestApplication::TestApplication(std::vector<std::string> arguments, Media media)
+    : arguments(media == Media::Offline ? TestArguments::Offline(std::move(arguments)) : std::move(arguments))
 {
     application = std::make_unique<Tirvane::Application>(this->arguments.argc(), this->arguments.argv());
 }

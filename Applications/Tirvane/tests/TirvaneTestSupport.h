@@ -20,6 +20,14 @@ class TestArguments
 {
 public:
     explicit TestArguments(std::vector<std::string> arguments = {});
+    TestArguments(const TestArguments&) = delete;
+    TestArguments& operator=(const TestArguments&) = delete;
+
+    // The arguments of a program run: the given ones after the option of the process's offline media
+    // (OfflineMedia::OfProcess), unless they hand over a testing customization of their own. Every test
+    // that builds the program's application object takes its arguments from here, so that no resource
+    // fetch leaves the machine.
+    static std::vector<std::string> Offline(std::vector<std::string> arguments = {});
 
     int& argc() { return m_argc; }
     char** argv() { return m_argv.data(); }
@@ -41,15 +49,25 @@ public:
     // The program option that hands the file over: "--test-customization-config=<file>".
     std::string Option() const;
 
+    // The one of this process, made on first use and kept until the process ends.
+    static const OfflineMedia& OfProcess();
+
 private:
     QTemporaryDir m_folder;
     std::string m_path;
 };
 
-// The program's application object over its own arguments (the program name first).
+// The program's application object over its own arguments (the program name first, then the offline media
+// option of TestArguments::Offline unless the edition's own media address is asked for).
 struct TestApplication
 {
-    explicit TestApplication(std::vector<std::string> arguments = {});
+    enum class Media
+    {
+        Offline,
+        Edition,  // the arguments as given: the edition's address holds unless they name another
+    };
+
+    explicit TestApplication(std::vector<std::string> arguments = {}, Media media = Media::Offline);
     ~TestApplication();
 
     TestArguments arguments;

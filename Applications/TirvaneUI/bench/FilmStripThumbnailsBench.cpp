@@ -116,11 +116,8 @@ double ProcessorMs(int who)
 void BM_FilmStripThumbnails(benchmark::State& state)
 {
     Fixture& fixture = Shared();
+    // Without the anchor the film strip is still timed, and the label says the anchor is missing.
     const QString program = QStandardPaths::findExecutable("vipsthumbnail");
-    if (program.isEmpty()) {
-        state.SkipWithError("vipsthumbnail not found: run Applications/TirvaneUI/bench/setup.sh");
-        return;
-    }
     std::vector<std::string> files;
     for (const QString& path : fixture.paths)
         files.push_back(path.toStdString());
@@ -137,7 +134,8 @@ void BM_FilmStripThumbnails(benchmark::State& state)
         const double ours = FilmStripMs(files, oursFailed);
         const double childrenBefore = ProcessorMs(RUSAGE_CHILDREN);
         oursCpuMs += ProcessorMs(RUSAGE_SELF) - selfBefore;
-        const double anchor = VipsThumbnailsMs(program, fixture.paths, cores, anchorFailed);
+        const double anchor =
+            program.isEmpty() ? 0.0 : VipsThumbnailsMs(program, fixture.paths, cores, anchorFailed);
         anchorCpuMs += ProcessorMs(RUSAGE_CHILDREN) - childrenBefore;
         oursMs += ours;
         anchorMs += anchor;
@@ -149,12 +147,16 @@ void BM_FilmStripThumbnails(benchmark::State& state)
     if (anchorFailed)
         state.SkipWithError("vipsthumbnail failed");
     state.counters["per_file_ms"] = oursMs / rounds / PHOTOS;
-    state.counters["baseline_per_file_ms"] = anchorMs / rounds / PHOTOS;
-    state.counters["ratio"] = oursMs / anchorMs;
     state.counters["cores"] = cores;
-    state.counters["vips_processes"] = cores;
     // The processor time each spends per file, all threads and processes: the work, whatever the load.
     state.counters["cpu_per_file_ms"] = oursCpuMs / rounds / PHOTOS;
+    if (program.isEmpty()) {
+        state.SetLabel("vipsthumbnail not found (run Applications/TirvaneUI/bench/setup.sh): no anchor");
+        return;
+    }
+    state.counters["baseline_per_file_ms"] = anchorMs / rounds / PHOTOS;
+    state.counters["ratio"] = oursMs / anchorMs;
+    state.counters["vips_processes"] = cores;
     state.counters["baseline_cpu_per_file_ms"] = anchorCpuMs / rounds / PHOTOS;
 }
 

@@ -7,20 +7,13 @@
 """
 import sys
 
-from xwd_grab import Grab
+from xwd_grab import Grab, compare, near
 
 GROOVE = (45, 76, 116)
 GROOVE_TOLERANCE = 8
 MIN_GROOVE = 40
 # Rows from a groove's top to its bottom, at most; grooves stand further apart.
 GROOVE_HEIGHT = 27
-# Where the canvas shows the photo in a 1600 x 1000 window at the top left of the screen.
-CANVAS = (480, 170, 930, 470)
-SAME_TOLERANCE = 3
-
-
-def near(a, b, tolerance):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
 def sliders(grab):
@@ -51,31 +44,13 @@ def sliders(grab):
     return [(right, (top + bottom) // 2) for top, bottom in spans]
 
 
-def canvas(grab):
-    left, top, right, bottom = CANVAS
-    return [grab.pixel(x, y) for y in range(top, bottom, 15) for x in range(left, right, 15)]
-
-
-def same(a, b):
-    pairs = list(zip(canvas(a), canvas(b)))
-    apart = [(p, q) for p, q in pairs if not near(p, q, SAME_TOLERANCE)]
-    if apart:
-        print(f"{len(apart)} of {len(pairs)} samples differ, e.g. {apart[0]}", file=sys.stderr)
-    return not apart
-
-
 def main():
     command = sys.argv[1]
     if command == "sliders":
         for x, y in sliders(Grab(sys.argv[2])):
             print(x, y)
         return 0
-    first, second = Grab(sys.argv[2]), Grab(sys.argv[3])
-    if command == "same":
-        return 0 if same(first, second) else 1
-    if command == "differ":
-        return 0 if not same(first, second) else 1
-    raise SystemExit(f"unknown command {command}")
+    return compare(command, sys.argv[2], sys.argv[3])
 
 
 if __name__ == "__main__":

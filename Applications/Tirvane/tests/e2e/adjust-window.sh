@@ -13,43 +13,13 @@ title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
 if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
   work="$3"
-  grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
   check() { python3 "$here/adjust-grab.py" "$@"; }
   fail() { echo "$1" >&2; cat "$work/editor.log" >&2; exit 1; }
-  # The editor redraws in its own time, later on a loaded machine. Grabs the screen as $1 until the
-  # canvas stops changing (bounded): the grab a later step is compared with.
-  grab_settled() {
-    sleep 1
-    grab "$1"
-    for _ in $(seq 1 20); do
-      sleep 0.5
-      grab "$1.next"
-      check same "$work/$1.xwd" "$work/$1.next.xwd" 2>/dev/null && return 0
-      mv "$work/$1.next.xwd" "$work/$1.xwd"
-    done
-  }
-  # Grabs the screen as $1 until `check $2 <first> <that grab>` holds, for up to 15 s; false, with the
-  # check's own words, when it never does.
-  grab_until() {
-    local name="$1" how="$2" first="$3"
-    for _ in $(seq 1 30); do
-      grab "$name"
-      check "$how" "$work/$first.xwd" "$work/$name.xwd" 2>/dev/null && return 0
-      sleep 0.5
-    done
-    check "$how" "$work/$first.xwd" "$work/$name.xwd"
-  }
   e2e_start_editor "$glimmora" "$work/photo.jpg"
   e2e_editor_window "$title"
   xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
   sleep 1
-  # The photo is painted after the window maps, and the panel is laid out anew after the resize.
-  for _ in $(seq 1 30); do
-    sleep 1
-    grab opened
-    python3 "$here/check-upright.py" "$work/opened.xwd" --quiet && break
-  done
-  grab_settled opened
+  e2e_grab_opened opened
   mapfile -t filled < <(check sliders "$work/opened.xwd")
   [ "${#filled[@]}" = 9 ] || fail "Expected the nine centre-filled sliders, found: ${filled[*]:-none}"
   # The sharpen, details and blur sliders change edges only, which this photo of flat quadrants lacks:
@@ -65,19 +35,19 @@ if [ "${1:-}" = "--on-display" ]; then
       xdotool mousemove "$((x - offset))" "$y"
       sleep 0.2
     done
-    grab_until "held$index" differ "$previous" || fail "Slider $index: the photo did not change while held"
+    e2e_grab_until "held$index" differ "$previous" || fail "Slider $index: the photo did not change while held"
     xdotool mouseup 1
-    grab_settled "after$index"
+    e2e_grab_settled "after$index"
     previous="after$index"
   done
   last=$(( ${#rows[@]} - 1 ))
   xdotool key ctrl+z
-  grab_until undone same "after$((last - 1))" || fail "Ctrl+Z did not bring back the photo before the last drag"
+  e2e_grab_until undone same "after$((last - 1))" || fail "Ctrl+Z did not bring back the photo before the last drag"
   xdotool key ctrl+shift+z
-  grab_until redone same "after$last" || fail "Ctrl+Shift+Z did not bring back the last drag"
+  e2e_grab_until redone same "after$last" || fail "Ctrl+Shift+Z did not bring back the last drag"
   xdotool keydown b
   original_shown=0
-  grab_until original same opened && original_shown=1
+  e2e_grab_until original same opened && original_shown=1
   xdotool keyup b
   [ "$original_shown" = 1 ] || fail "Holding B did not show the original photo"
   exit 0

@@ -22,7 +22,7 @@ import struct
 import sys
 import zlib
 
-from xwd_grab import Grab
+from xwd_grab import Grab, near
 
 WIDTH, HEIGHT = 800, 600
 CENTRE, RADIUS = (400, 300), 150
@@ -48,10 +48,6 @@ def write_photo(path):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                   chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
-
-
-def near(a, b, tolerance):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
 def locate(grab):

@@ -146,3 +146,44 @@ e2e_editor_window() {
   window="$(e2e_wait_for_window "$editor" "$1")" || fail "The editor ended before its window appeared"
   [ -n "$window" ] || fail "No window \"$1\" appeared"
 }
+
+# Grab helpers for scripts whose grab reader is called as `check <how> <grab> <grab>` (how: same,
+# differ), with `fail` saying why the script stops; grabs go to $work/<name>.xwd.
+e2e_grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
+
+# The editor redraws in its own time, later on a loaded machine. Grabs the screen as $1 until the canvas
+# stops changing (bounded): the grab a later step is compared with.
+e2e_grab_settled() {
+  sleep 1
+  e2e_grab "$1"
+  for _ in $(seq 1 20); do
+    sleep 0.5
+    e2e_grab "$1.next"
+    check same "$work/$1.xwd" "$work/$1.next.xwd" 2>/dev/null && break
+    mv "$work/$1.next.xwd" "$work/$1.xwd"
+  done
+  rm -f "$work/$1.next.xwd"
+}
+
+# Grabs the screen as $1 until `check $2 <grab $3> <that grab>` holds, for up to $4 seconds (15 unless
+# given); false, with the check's own words, when it never does.
+e2e_grab_until() {
+  local name="$1" how="$2" first="$3" seconds="${4:-15}"
+  for _ in $(seq 1 $((seconds * 2))); do
+    e2e_grab "$name"
+    check "$how" "$work/$first.xwd" "$work/$name.xwd" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  check "$how" "$work/$first.xwd" "$work/$name.xwd"
+}
+
+# The photo is painted after the window maps, and laid out anew after a resize: grabs the screen as $1
+# until the generated photo shows upright in it (30 s at most), then until it stops changing.
+e2e_grab_opened() {
+  for _ in $(seq 1 30); do
+    sleep 1
+    e2e_grab "$1"
+    python3 "$here/check-upright.py" "$work/$1.xwd" --quiet && break
+  done
+  e2e_grab_settled "$1"
+}

@@ -14,7 +14,6 @@ title="${GLIMMORA_E2E_TITLE:-Zelbor Glimmora – photo.jpg}"
 if [ "${1:-}" = "--on-display" ]; then
   glimmora="$2"
   work="$3"
-  grab() { e2e_grab_screen "$work/$1.xwd" || fail "Cannot grab the screen"; }
   check() { python3 "$here/session-grab.py" "$@"; }
   fail() {
     echo "$1" >&2
@@ -22,27 +21,6 @@ if [ "${1:-}" = "--on-display" ]; then
     # The grabs and logs, kept where asked (GLIMMORA_E2E_KEEP names a folder to copy them to).
     [ -z "${GLIMMORA_E2E_KEEP:-}" ] || cp -r "$work" "$GLIMMORA_E2E_KEEP"
     exit 1
-  }
-  # Grabs the screen as $1 until the canvas stops changing (bounded).
-  grab_settled() {
-    sleep 1
-    grab "$1"
-    for _ in $(seq 1 20); do
-      sleep 0.5
-      grab "$1.next"
-      check same "$work/$1.xwd" "$work/$1.next.xwd" 2>/dev/null && return 0
-      mv "$work/$1.next.xwd" "$work/$1.xwd"
-    done
-  }
-  # Grabs the screen as $1 until `check $2 <first> <that grab>` holds, for up to 30 s.
-  grab_until() {
-    local name="$1" how="$2" first="$3"
-    for _ in $(seq 1 60); do
-      grab "$name"
-      check "$how" "$work/$first.xwd" "$work/$name.xwd" 2>/dev/null && return 0
-      sleep 0.5
-    done
-    check "$how" "$work/$first.xwd" "$work/$name.xwd"
   }
   # The newest file of the name under the session's folders (none: empty).
   newest() {
@@ -55,11 +33,7 @@ if [ "${1:-}" = "--on-display" ]; then
   cp "$work/photo.jpg" "$work/older.jpg"
   e2e_start_editor "$glimmora" "$work/older.jpg"
   e2e_editor_window "Zelbor Glimmora – older.jpg"
-  for _ in $(seq 1 30); do
-    sleep 1
-    grab older
-    python3 "$here/check-upright.py" "$work/older.xwd" --quiet && break
-  done
+  e2e_grab_opened older
   xdotool key ctrl+q
   for _ in $(seq 1 120); do
     kill -0 "$editor" 2>/dev/null || break
@@ -73,12 +47,7 @@ if [ "${1:-}" = "--on-display" ]; then
   e2e_start_editor "$glimmora" "$work/photo.jpg"
   e2e_editor_window "$title"
   xdotool windowsize "$window" 1600 1000 windowmove "$window" 0 0
-  for _ in $(seq 1 30); do
-    sleep 1
-    grab opened
-    python3 "$here/check-upright.py" "$work/opened.xwd" --quiet && break
-  done
-  grab_settled opened
+  e2e_grab_opened opened
   mapfile -t filled < <(python3 "$here/adjust-grab.py" sliders "$work/opened.xwd")
   [ "${#filled[@]}" -gt 0 ] || fail "No slider of the adjust panel found"
   read -r x y <<<"${filled[0]}"
@@ -88,8 +57,8 @@ if [ "${1:-}" = "--on-display" ]; then
   xdotool key ctrl+a
   xdotool type -- "-70"
   xdotool key Return
-  grab_until edited differ opened || fail "The drag did not change the photo"
-  grab_settled edited
+  e2e_grab_until edited differ opened 30 || fail "The drag did not change the photo"
+  e2e_grab_settled edited
   touch "$work/edited.stamp"
   # The editor saves the session of the open photo by itself once a minute: wait for the thumbnail and
   # the session's settings written after the edit (three minutes at most).
@@ -121,7 +90,7 @@ if [ "${1:-}" = "--on-display" ]; then
   offer=""
   for _ in $(seq 1 60); do
     sleep 1
-    grab start
+    e2e_grab start
     offer="$(check find "$work/start.xwd" "$work/thumbnail.png" 2>/dev/null)" && break
     offer=""
   done
@@ -130,9 +99,9 @@ if [ "${1:-}" = "--on-display" ]; then
   xdotool mousemove "$ox" "$oy" click 1
   # The session's photo comes back edited, under the photo's name.
   e2e_editor_window "$title"
-  grab_until restored same edited || fail "The restored photo is not the edited one"
+  e2e_grab_until restored same edited 30 || fail "The restored photo is not the edited one"
   xdotool key ctrl+z
-  grab_until undone same opened || fail "Ctrl+Z after the restore did not bring back the photo as opened"
+  e2e_grab_until undone same opened 30 || fail "Ctrl+Z after the restore did not bring back the photo as opened"
   [ "$(md5sum <"$work/photo.jpg")" = "$photo_sum" ] || fail "The photo's file was written"
   [ -z "${GLIMMORA_E2E_KEEP:-}" ] || cp -r "$work" "$GLIMMORA_E2E_KEEP"
   exit 0

@@ -10,11 +10,8 @@ import struct
 import sys
 import zlib
 
-from xwd_grab import Grab
+from xwd_grab import Grab, compare, near
 
-# Where the canvas shows the photo in a 1600 x 1000 window at the top left of the screen.
-CANVAS = (480, 170, 930, 470)
-SAME_TOLERANCE = 3
 # The thumbnail's rounded corners are blended with the page under them: its inner part is compared.
 INSET = 6
 MATCH_TOLERANCE = 2
@@ -62,10 +59,6 @@ def read_png(path):
     return rows
 
 
-def near(a, b, tolerance):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-
-
 def find(grab, thumbnail):
     inner = [row[INSET:-INSET] for row in thumbnail[INSET:-INSET]]
     first = inner[0]
@@ -82,23 +75,10 @@ def find(grab, thumbnail):
     return None
 
 
-def canvas(grab):
-    left, top, right, bottom = CANVAS
-    return [grab.pixel(x, y) for y in range(top, bottom, 15) for x in range(left, right, 15)]
-
-
 # Samples of the canvas that may differ between two grabs of the same picture: a tip or the pointer's
 # highlight can come and go over a corner of the view on a busy machine. Another picture differs nearly
 # everywhere.
 STRAY_SAMPLES = 1 / 50
-
-
-def same(a, b):
-    pairs = list(zip(canvas(a), canvas(b)))
-    apart = [(p, q) for p, q in pairs if not near(p, q, SAME_TOLERANCE)]
-    if apart:
-        print(f"{len(apart)} of {len(pairs)} samples differ, e.g. {apart[0]}", file=sys.stderr)
-    return len(apart) <= len(pairs) * STRAY_SAMPLES
 
 
 def main():
@@ -110,12 +90,7 @@ def main():
             return 1
         print(*found)
         return 0
-    first, second = Grab(sys.argv[2]), Grab(sys.argv[3])
-    if command == "same":
-        return 0 if same(first, second) else 1
-    if command == "differ":
-        return 0 if not same(first, second) else 1
-    raise SystemExit(f"unknown command {command}")
+    return compare(command, sys.argv[2], sys.argv[3], STRAY_SAMPLES)
 
 
 if __name__ == "__main__":

@@ -48,6 +48,13 @@
 // enlarged row, 6 %, gone: rows are made in the result where the width is even), the convolution 15 %
 // then 7 % (512-bit registers holding 128 sums over all the kernel's weights). The mask needs the 5th and
 // 95th percentile of the gray of the whole enlarged photo before any pixel is blended, hence two passes.
+// Two ways to move less memory in them were tried and dropped, each timed alternately with the kept code in
+// three runs (medians of the ratio at 8, 4, 2 and 1 threads): making the enlargement again in the second
+// pass, so that the result is written once and no gray frame is stored (1.54, 1.61, 1.82, 1.72 against
+// 1.24, 1.34, 1.33, 1.29 at load 28-34), and keeping the enlargement but making each row's gray again in
+// the second pass instead of storing it (1.46, 1.50, 1.40, 1.38 against 1.41, 1.39, 1.43, 1.30 at load
+// 14-28): the bicubic rows cost more than the traffic they save, and making the gray twice saved nothing
+// that shows above the noise of these loads.
 // The vignette is one pass over the rows that copies the photo where the mask is clear and blends it with
 // its colour elsewhere; the sketch is the gray conversion and compose's per-byte table; the shape mask the
 // gray bilinear enlargement of its grid.
@@ -380,7 +387,8 @@ void BM_BlurBokeh(benchmark::State& state)
     s.Value4 = 0.5;
     RunBesideGaussian(state, &CreateBlurBokeh, s);
 }
-BENCHMARK(BM_BlurBokeh)->Apply(MaskFxThreads);
+// Also at 2 and 4 threads and at 8 named, to show how its parallel part scales beside the Gaussian's.
+BENCHMARK(BM_BlurBokeh)->Apply(MaskFxThreads)->Arg(2)->Arg(4)->Arg(8);
 
 // Modes: 0 zoom, 1 spiral, 2 motion.
 void BM_BlurRadial(benchmark::State& state)
