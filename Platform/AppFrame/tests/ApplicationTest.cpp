@@ -113,6 +113,21 @@ TEST_F(ApplicationTest, GettersReturnWhatWasSetAndTheProductStoreFallsBackToTheM
     window.reset();
     EXPECT_EQ(application.GetMainWindow(), nullptr);
 
+    // The widgets a closing main window destroys (a tip watching it, a panel) ask for the main
+    // window while it is taken apart: there is none by then.
+    window = std::make_unique<QMainWindow>();
+    application.SetMainWindow(window.get());
+    auto* child = new QWidget(window.get());
+    bool askedWhileClosing = false;
+    QMainWindow* seenWhileClosing = window.get();
+    QObject::connect(child, &QObject::destroyed, [&]() {
+        askedWhileClosing = true;
+        seenWhileClosing = application.GetMainWindow();
+    });
+    window.reset();
+    EXPECT_TRUE(askedWhileClosing);
+    EXPECT_EQ(seenWhileClosing, nullptr);
+
     application.Start();
     EXPECT_EQ(splash->hidden, 1);
 }

@@ -29,6 +29,14 @@ constexpr unsigned int Xkb(unsigned int eventCode)
     return eventCode + 8;
 }
 
+// Each case starts with no miss reported yet: the other suites of the process press keys too (the
+// compare button's B, for one), and a miss is logged once per process.
+class KeyCodesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ForgetReportedKeyMisses(); }
+};
+
 struct KeyCase
 {
     unsigned int native;
@@ -36,7 +44,7 @@ struct KeyCase
     int expected;
 };
 
-TEST(KeyCodesTest, PhysicalKeysGiveTheirUsLayoutKeyWhateverTheLayout)
+TEST_F(KeyCodesTest, PhysicalKeysGiveTheirUsLayoutKeyWhateverTheLayout)
 {
     const std::vector<KeyCase> cases = {
         {Xkb(30), 0x424, Qt::Key_A},           // KEY_A on a Russian layout (EF)
@@ -63,7 +71,7 @@ TEST(KeyCodesTest, PhysicalKeysGiveTheirUsLayoutKeyWhateverTheLayout)
     EXPECT_TRUE(errors.Lines().empty());
 }
 
-TEST(KeyCodesTest, UnmappedKeysComeBackWithOneErrorLine)
+TEST_F(KeyCodesTest, UnmappedKeysComeBackWithOneErrorLine)
 {
     struct Unmapped
     {
@@ -84,7 +92,7 @@ TEST(KeyCodesTest, UnmappedKeysComeBackWithOneErrorLine)
     }
 }
 
-TEST(KeyCodesTest, TheTableHasSeventyEightKeys)
+TEST_F(KeyCodesTest, TheTableHasSeventyEightKeys)
 {
     int mapped = 0;
     for (unsigned int native = 1; native < 256; ++native) {  // XKB key codes are 8 to 255
@@ -106,7 +114,7 @@ struct KeysymCase
     int expected;
 };
 
-TEST(KeyCodesTest, X11KeysymsMapWithoutAMiss)
+TEST_F(KeyCodesTest, X11KeysymsMapWithoutAMiss)
 {
     const std::vector<KeysymCase> cases = {
         {"left Ctrl", Qt::Key_Control, 0xffe3, Xkb(29), Qt::Key_Control},
@@ -152,7 +160,7 @@ TEST(KeyCodesTest, X11KeysymsMapWithoutAMiss)
     EXPECT_TRUE(errors.Lines().empty());
 }
 
-TEST(KeyCodesTest, AMissIsLoggedOncePerKey)
+TEST_F(KeyCodesTest, AMissIsLoggedOncePerKey)
 {
     const auto misses = [](const std::function<int()>& press, int times) {
         const ErrorCapture errors;
@@ -173,7 +181,7 @@ TEST(KeyCodesTest, AMissIsLoggedOncePerKey)
 }
 
 // The event form reads the native code the platform reports.
-TEST(KeyCodesTest, EventsAreReadAsTheirPlatformReportsThem)
+TEST_F(KeyCodesTest, EventsAreReadAsTheirPlatformReportsThem)
 {
     struct EventCase
     {
@@ -203,7 +211,7 @@ TEST(KeyCodesTest, EventsAreReadAsTheirPlatformReportsThem)
     EXPECT_TRUE(errors.Lines().empty());
 }
 
-TEST(KeyCodesTest, ArrowMovesWithoutModifiersOrOnTheKeypadOnly)
+TEST_F(KeyCodesTest, ArrowMovesWithoutModifiersOrOnTheKeypadOnly)
 {
     struct ArrowCase
     {

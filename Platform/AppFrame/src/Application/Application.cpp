@@ -60,7 +60,9 @@ public:
     std::shared_ptr<ISplash> splash;
     std::shared_ptr<ILookAndFeelManager> lookAndFeel;
     std::shared_ptr<ILinksManager> links = std::make_shared<LinksManager>();
-    QPointer<QMainWindow> mainWindow;
+    // Kept as an object: while the window is destroyed its main-window part is gone before the
+    // pointer clears, and the widgets it destroys still ask for it.
+    QPointer<QObject> mainWindow;
     std::unique_ptr<SessionTracker> session;
     std::string sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     QTimer autoUpdateTimer;
@@ -259,7 +261,8 @@ std::shared_ptr<ILinksManager> Application::GetLinksManager() const
 
 QMainWindow* Application::GetMainWindow() const
 {
-    return m_impl->mainWindow.data();
+    // No main window any more once its destruction has begun.
+    return qobject_cast<QMainWindow*>(m_impl->mainWindow.data());
 }
 
 QString Application::GetUrl(int key) const

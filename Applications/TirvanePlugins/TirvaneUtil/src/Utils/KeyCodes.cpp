@@ -192,13 +192,24 @@ const std::unordered_map<std::uint32_t, Qt::Key> g_keysymToKeyMapping = MakeKeys
 // Cyrillic capital EF, the letter of the A key on the Russian layout.
 constexpr int CYRILLIC_EF = 0x424;
 
-// A key that cannot be mapped is reported once, not at every press.
+// The keys that could not be mapped and were reported: each once, not at every press.
+struct ReportedKeyMisses
+{
+    std::mutex mutex;
+    std::set<std::pair<unsigned int, int>> keys;
+};
+
+ReportedKeyMisses& KeyMissesReported()
+{
+    static ReportedKeyMisses reported;
+    return reported;
+}
+
 bool FirstMiss(unsigned int nativeKey, int qtKey)
 {
-    static std::mutex mutex;
-    static std::set<std::pair<unsigned int, int>> reported;
-    const std::lock_guard<std::mutex> lock(mutex);
-    return reported.emplace(nativeKey, qtKey).second;
+    ReportedKeyMisses& reported = KeyMissesReported();
+    const std::lock_guard<std::mutex> lock(reported.mutex);
+    return reported.keys.emplace(nativeKey, qtKey).second;
 }
 
 void ReportUnmapped(unsigned int nativeKey, int qtKey)
@@ -215,6 +226,13 @@ bool DeliversKeysyms(const QString& platformName)
 }
 
 }  // namespace
+
+void ForgetReportedKeyMisses()
+{
+    ReportedKeyMisses& reported = KeyMissesReported();
+    const std::lock_guard<std::mutex> lock(reported.mutex);
+    reported.keys.clear();
+}
 
 int QtKeyCode(int qtKey, unsigned int nativeKey)
 {

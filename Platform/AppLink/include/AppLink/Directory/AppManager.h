@@ -23,7 +23,9 @@ namespace App {
 class APPLINK_EXPORT AppManager
 {
 public:
-    enum AppID
+    // Ids come in from peers and callers as numbers: every int is a value of the type, and an id
+    // the tables below do not know is an unknown application, never undefined.
+    enum AppID : int
     {
         APP_GLIMMORA = 0,  // this editor
         APP_ALBIVO = 1,    // the companion photo organiser

@@ -48,6 +48,10 @@ TIRVANEUTIL_EXPORT int QtKeyCode(const QKeyEvent& event, const QString& platform
 // The layout-independent key of an event on the running platform (QGuiApplication::platformName()).
 TIRVANEUTIL_EXPORT int QtKeyCode(const QKeyEvent* event);
 
+// Forgets which unmapped keys were logged, so that the next miss of each is logged again. The tests
+// call it: the suites of one process press keys too.
+TIRVANEUTIL_EXPORT void ForgetReportedKeyMisses();
+
 // Whether the event is an arrow key with no modifier or with the keypad modifier alone.
 TIRVANEUTIL_EXPORT bool IsArrowMoveEvent(const QKeyEvent* event);
 
