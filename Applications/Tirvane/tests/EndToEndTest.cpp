@@ -83,6 +83,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QNetworkProxy>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -6162,8 +6163,9 @@ TEST_F(EndToEnd, OneUndoAfterApplyShowsThePhotoBeforeTheActionInEveryTool)
             continue;
         }
         EXPECT_FALSE(scenario.done.empty());
-        if (!scenario.done.empty())
+        if (!scenario.done.empty()) {
             EXPECT_EQ(scenario.done.back(), "one redo shows the result");
+        }
     }
     m_beforeWindow = nullptr;
 }
