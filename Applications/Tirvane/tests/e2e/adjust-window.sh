@@ -21,10 +21,10 @@ if [ "${1:-}" = "--on-display" ]; then
   sleep 1
   e2e_grab_opened opened
   mapfile -t filled < <(check sliders "$work/opened.xwd")
-  [ "${#filled[@]}" = 9 ] || fail "Expected the nine centre-filled sliders, found: ${filled[*]:-none}"
-  # The sharpen, details and blur sliders change edges only, which this photo of flat quadrants lacks:
-  # the centre-filled nine are dragged.
-  rows=("${filled[@]}")
+  [ "${#filled[@]}" = 12 ] || fail "Expected the twelve slider bars, found: ${filled[*]:-none}"
+  # The sharpen, details and blur sliders (the seventh to ninth bars) change edges only, which this photo
+  # of flat quadrants lacks: the centre-filled nine are dragged.
+  rows=("${filled[@]:0:6}" "${filled[@]:9:3}")
   previous=opened
   for index in "${!rows[@]}"; do
     read -r x y <<<"${rows[$index]}"
