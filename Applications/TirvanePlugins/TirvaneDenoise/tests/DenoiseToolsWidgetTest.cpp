@@ -245,7 +245,8 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     EXPECT_TRUE(m_panel->GetWork().IsBusy());
     Button(dusk)->click();
     ASSERT_TRUE(WaitForSteps(1));
-    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
+    ASSERT_TRUE(Testing::WaitForCondition(
+        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
     EXPECT_FALSE(Button(dusk)->IsApplied());
     EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               room.data(Model::IdRole).toString().toStdString());

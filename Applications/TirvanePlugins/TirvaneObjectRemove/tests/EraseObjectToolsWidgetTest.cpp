@@ -406,6 +406,9 @@ TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnSt
     m_panel->HandleKeyEvent(&enter);
     QTest::qWait(150);
     EXPECT_EQ(started.count(), 1);
+    // The erasing renders off the interface thread; the selection can be cleared once it has ended.
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Find<QToolButton>("clearSelectionButton")->isEnabled(); }, 120000));
 
     Find<QToolButton>("clearSelectionButton")->click();
     Settle();

@@ -118,6 +118,21 @@ TEST(DocumentWorkTest, FinishDropsTheWaitingJobWaitsForTheRunningOneAndEndsTheBu
     EXPECT_EQ(ended.count(), 2);
 }
 
+// A listener of a job's end sees the work still busy while another job follows, and free after the last:
+// a panel that shows the document's state once the work is over must find it over.
+TEST(DocumentWorkTest, TheLastJobsEndIsToldWithTheWorkNoLongerBusy)
+{
+    DocumentWork work;
+    RecordedJobs jobs;
+    std::vector<bool> busyAtEnds;
+    QObject::connect(&work, &DocumentWork::jobEnded, [&] { busyAtEnds.push_back(work.IsBusy()); });
+    work.Run(jobs.Make(1));
+    work.Run(jobs.Make(2));
+    jobs.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return busyAtEnds.size() == 2; }));
+    EXPECT_EQ(busyAtEnds, (std::vector<bool>{true, false}));
+}
+
 TEST(DocumentWorkTest, AJobThatThrowsEndsItsRunAndTheWaitingOneStillRuns)
 {
     DocumentWork work;

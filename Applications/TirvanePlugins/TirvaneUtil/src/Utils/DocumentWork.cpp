@@ -54,8 +54,8 @@ void DocumentWork::Finish()
     if (!m_thread.joinable())
         return;
     m_thread.join();
-    emit jobEnded();
     SetBusy(false);
+    emit jobEnded();
 }
 
 void DocumentWork::Start(Job job)
@@ -81,14 +81,16 @@ void DocumentWork::Ended(unsigned job)
     if (job != m_started || !m_thread.joinable())
         return;
     m_thread.join();
-    emit jobEnded();
     if (m_waiting) {
         Job next = std::move(m_waiting);
         m_waiting = nullptr;
         Start(std::move(next));
+        emit jobEnded();
         return;
     }
+    // The last job's end is told with the work no longer busy: a listener may use the document again.
     SetBusy(false);
+    emit jobEnded();
 }
 
 void DocumentWork::SetBusy(bool busy)

@@ -45,7 +45,7 @@ public:
 
 signals:
     void busyChanged(bool busy);
-    // After each job, once its thread has ended.
+    // After each job, once its thread has ended; after the last, with the work no longer busy.
     void jobEnded();
     void setCoreDrawerLock(bool lock);
 
