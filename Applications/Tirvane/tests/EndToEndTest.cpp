@@ -3470,6 +3470,17 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         {"eye widening", "retouch", "eyeWidening", nullptr, {"FaceDetectionDLib"}, false},
         {"face shape", "retouch", "faceShape", nullptr, {"FaceDetectionDLib"}, false},
     };
+    // The media address names a host of the reserved ".test" domain: requests for it go to the proxy below
+    // (an address of this machine would bypass any proxy), and none can leave the machine.
+    QTemporaryDir customization;
+    ASSERT_TRUE(customization.isValid());
+    const QString ini = customization.filePath(QStringLiteral("testing.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://media.glimmora.test/%1/%2.%3\n");
+    }
+    const std::string proxiedMedia = "--test-customization-config=" + ini.toStdString();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
         SCOPED_TRACE(row.what);
@@ -3527,7 +3538,7 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         // The message stays (asked again, the control failed again and names the models again).
         scenario.Add(
             "the message after the last attempt", tells, [] { QCoreApplication::exit(0); }, state);
-        RunOnThePhoto(scenario, window);
+        Run(scenario, window, {proxiedMedia, m_photo.toStdString()});
         m_beforeWindow = nullptr;
         EXPECT_GT(server ? server->Connections() : 0, 0) << "the program asked the server";
         server.reset();
@@ -3547,6 +3558,7 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
             EXPECT_TRUE(twice == lines.end()) << "told twice: " << *twice;
         }
     }
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
@@ -5978,11 +5990,21 @@ std::vector<OneUndoCase> OneUndoCases()
                  });
              scenario.Add(
                  "the copy is pasted",
-                 [&window, pastedCount] {
+                 [&window, pastedCount, view] {
                      const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
-                     return pastedCount() == 1 &&
-                            std::abs(drawer->GetShapes(DovizIded::ShapeTypePixmap).front()->position.x -
-                                     0.5) < 0.02;
+                     if (pastedCount() != 1 ||
+                         std::abs(drawer->GetShapes(DovizIded::ShapeTypePixmap).front()->position.x - 0.5) >=
+                             0.02)
+                         return false;
+                     // The pending copy's item shows on the scene (its close button with it): the drag
+                     // takes hold of it.
+                     for (QGraphicsItem* item : view(*window)->scene()->items()) {
+                         auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+                         if (proxy && proxy->isVisible() && proxy->widget() &&
+                             proxy->widget()->objectName() == QStringLiteral("CloseItemButton"))
+                             return true;
+                     }
+                     return false;
                  },
                  [&window, view] { DragOverPhoto(view(*window), QPointF(0.5, 0.5), QPointF(0.75, 0.75)); });
              scenario.Add(
