@@ -130,7 +130,9 @@ endfunction()
 
 # Registers the executable's tests with CTest suite by suite (<Prefix>.<Suite>): each suite runs in one
 # process, so the cost of starting a test process is paid once a suite rather than once a test. The
-# suites are listed when CTest starts, again whenever the executable has changed.
+# suites are listed when CTest starts, again whenever the executable has changed. A suite too long for one
+# time limit is split into shards run as separate tests (<Prefix>.<Suite>.<index>of<count>): the
+# executable's GLIMMORA_TEST_SHARDS property lists them as "<Suite>=<count>".
 function(glimmora_register_test_suites EXECUTABLE PREFIX)
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${EXECUTABLE}")
     set(script "${PROJECT_SOURCE_DIR}/cmake/testing/RegisterTestSuites.cmake")
@@ -140,11 +142,13 @@ function(glimmora_register_test_suites EXECUTABLE PREFIX)
         "set(suites [==[${base}_suites.cmake]==])\n"
         "set(test_launcher [==[${GLIMMORA_TEST_LAUNCHER}]==])\n"
         "set(test_timeout ${timeout})\n"
+        "set(test_shards [==[$<TARGET_PROPERTY:${EXECUTABLE},GLIMMORA_TEST_SHARDS>]==])\n"
         "if(NOT EXISTS \"\${executable}\")\n"
         "    add_test([==[${PREFIX}.NOT_BUILT]==] [==[${EXECUTABLE}_NOT_BUILT]==])\n"
         "else()\n"
         "    if(NOT EXISTS \"\${suites}\" OR NOT \"\${suites}\" IS_NEWER_THAN \"\${executable}\"\n"
-        "       OR NOT \"\${suites}\" IS_NEWER_THAN [==[${script}]==])\n"
+        "       OR NOT \"\${suites}\" IS_NEWER_THAN [==[${script}]==]\n"
+        "       OR NOT \"\${suites}\" IS_NEWER_THAN [==[${base}_include.cmake]==])\n"
         "        set(TEST_EXECUTABLE \"\${executable}\")\n"
         "        set(TEST_WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
         "        set(TEST_NAME_PREFIX [==[${PREFIX}]==])\n"

@@ -4,7 +4,8 @@
 #
 # Set before it is included: TEST_EXECUTABLE, TEST_NAME_PREFIX, TEST_ENVIRONMENT, TEST_WORKING_DIRECTORY, CTEST_FILE.
 # The file it writes runs each suite after ${test_launcher} (the local-network guard) with the time limit
-# ${test_timeout} in seconds, both of which the includer sets.
+# ${test_timeout} in seconds, both of which the includer sets; the suites named in ${test_shards}
+# ("<Suite>=<count>", a list) run as that many shards, through GoogleTest's sharding variables.
 
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -32,14 +33,29 @@ foreach(line IN LISTS lines)
         if(suite MATCHES "^DISABLED_" OR suite MATCHES "/DISABLED_")
             continue()
         endif()
-        set(name "${TEST_NAME_PREFIX}.${suite}")
-        string(APPEND script
-               "add_test([==[${name}]==] \${test_launcher} [==[${TEST_EXECUTABLE}]==]"
-               " [==[--gtest_filter=${suite}.*]==]"
-               " --gtest_brief=1)\n"
-               "set_tests_properties([==[${name}]==] PROPERTIES"
-               " WORKING_DIRECTORY [==[${TEST_WORKING_DIRECTORY}]==]"
-               " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] TIMEOUT \${test_timeout})\n")
+        set(count 1)
+        foreach(shard IN LISTS test_shards)
+            if(shard MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+                set(count ${CMAKE_MATCH_2})
+            endif()
+        endforeach()
+        math(EXPR last "${count} - 1")
+        foreach(index RANGE ${last})
+            set(name "${TEST_NAME_PREFIX}.${suite}")
+            set(environment "${TEST_ENVIRONMENT}")
+            if(count GREATER 1)
+                math(EXPR number "${index} + 1")
+                string(APPEND name ".${number}of${count}")
+                string(APPEND environment ";GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
+            endif()
+            string(APPEND script
+                   "add_test([==[${name}]==] \${test_launcher} [==[${TEST_EXECUTABLE}]==]"
+                   " [==[--gtest_filter=${suite}.*]==]"
+                   " --gtest_brief=1)\n"
+                   "set_tests_properties([==[${name}]==] PROPERTIES"
+                   " WORKING_DIRECTORY [==[${TEST_WORKING_DIRECTORY}]==]"
+                   " ENVIRONMENT [==[${environment}]==] TIMEOUT \${test_timeout})\n")
+        endforeach()
     endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")
