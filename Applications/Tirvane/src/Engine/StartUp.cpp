@@ -27,6 +27,7 @@
 
 #include <MediaRuntime/Runtime/CoreManager.h>
 #include <Net/Downloads/DownloadManager.h>
+#include <Net/Downloads/NetworkTypes.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -199,6 +200,8 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
         QApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
         DisableFontSmoothing();
 
+        // Before any thread of the application can ask for a network reply.
+        Util::RegisterNetworkTypes();
         application = parts.createApplication(argc, argv);
         VLOG(30) << "Application created";
         // Every window without an icon of its own shows the program's.
