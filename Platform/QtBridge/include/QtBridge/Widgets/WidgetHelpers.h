@@ -45,7 +45,8 @@ QTBRIDGE_EXPORT QRect PopupRoom(const QWidget* anchor, const QSize& size, bool w
 // Where a pop-up of the given size goes beside the anchor rectangle (screen coordinates): under it
 // (Qt::BottomEdge) or above it (Qt::TopEdge), the side asked for unless only the other one has the room,
 // its left edge lined up with the anchor's (Qt::AlignLeft) or its right edge (Qt::AlignRight); then moved
-// the least to lie inside the room. Every pop-up that places itself goes through here.
+// the least to lie inside the room. The panels' pop-ups (the colour picker among them), the tool bar's
+// drop-down and combo lists opened with OpenListBelow are placed here; info tips place themselves.
 QTBRIDGE_EXPORT QPoint PlacePopup(const QRect& anchor, const QSize& size, Qt::Edge side, Qt::Alignment align,
                                   const QRect& room);
 
