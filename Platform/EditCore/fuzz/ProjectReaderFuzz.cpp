@@ -9,38 +9,23 @@
 
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 
-#include <MediaRuntime/Runtime/CoreManager.h>
-
 #include <BaseRuntime/Exceptions/MemoryException.h>
+
+#include <Testing/FuzzTarget.h>
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <new>
-
-namespace {
 
 using namespace Zelbor;
 
-// The frames the reader makes come from the runtime's frame factory; no effects are needed.
-void StartRuntime()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Core::CoreManager& manager = Core::CoreManager::Instance();
-        manager.Initialize(nullptr, Core::CoreManager::Config(), nullptr);
-        manager.WaitUntilInitialized();
-    });
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    StartRuntime();
+    // The frames the reader makes come from the runtime's frame factory; no effects are needed.
+    Testing::StartRuntime();
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
