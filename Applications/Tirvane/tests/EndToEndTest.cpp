@@ -4933,10 +4933,9 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
 
 // Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
 // the text: Add Text and Escape at once leaves an empty text, which a turn of the photo saved afterwards
-// does not show; Add Text, "abc" typed and Escape keeps "abc".
-// Off for now: about one run in four with other suites beside it ends with the typed text lost (texts
-// "" and ""), a fault not yet found.
-TEST_F(EndToEnd, DISABLED_EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
+// does not show; Add Text, "abc" typed and Escape keeps "abc". Each step after Add Text waits for the box
+// to have been answered, as the user does: the new text is in the document before its box opens.
+TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -4953,6 +4952,8 @@ TEST_F(EndToEnd, DISABLED_EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNever
             found.push_back(text->ToTextInfo().RenderingSettings().text);
         return found;
     };
+    // The new texts' boxes answered so far.
+    std::size_t answered = 0;
     // Types into the new text's box, then presses Escape in it.
     const auto typeAndEscape = [&](const QString& typed, std::size_t textsAfter) {
         scenario.ExpectDialog(
@@ -4967,6 +4968,7 @@ TEST_F(EndToEnd, DISABLED_EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNever
                 QApplication::sendEvent(edit, &press);
                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(edit, &release);
+                ++answered;
             });
         Click(panelButton("TextToolsWidget", "toolButtonAddText"), "Add Text");
     };
@@ -4977,7 +4979,8 @@ TEST_F(EndToEnd, DISABLED_EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNever
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
         [&] { typeAndEscape(QString(), 1); });
     scenario.Add(
-        "an empty text is left", [&] { return noModal() && texts() == std::vector<std::string>{""}; },
+        "an empty text is left",
+        [&] { return answered == 1 && noModal() && texts() == std::vector<std::string>{""}; },
         [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
     scenario.Add(
         "the rotate panel is shown",
@@ -5010,7 +5013,7 @@ TEST_F(EndToEnd, DISABLED_EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNever
     scenario.Add(
         "what was typed is kept",
         [&] {
-            return noModal() && texts() == std::vector<std::string>{"", "abc"};
+            return answered == 2 && noModal() && texts() == std::vector<std::string>{"", "abc"};
         },
         [&] { CloseDiscarding(scenario, *window); },
         [&] {

@@ -149,6 +149,34 @@ TEST_F(DrawingToolTextTest, ANewTextIsSizedStoredAsOneStepThatUndoTakesBackAndIt
     EXPECT_FALSE(undo->CanRedo());
 }
 
+// The user chooses another tool before a new text's dialog has opened: no dialog opens, neither on the new
+// text nor on the text that was current before it (keys typed there would reach no document).
+TEST_F(DrawingToolTextTest, ANewTextsDialogDoesNotOpenOnceAnotherToolIsChosen)
+{
+    Open();
+    DrawingToolText* tool = ActiveTool();
+    ASSERT_NE(tool, nullptr);
+    PanelProbe panel;
+    DialogWatch watch;
+    emit panel.addTextItem(DovizIded::ShapeInfo(NewText()));
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == 1; }, 10000));
+    ASSERT_NE(tool->GetCurrentItem(), nullptr);
+
+    emit panel.addTextItem(DovizIded::ShapeInfo(NewText()));
+    tool->setActive(false);
+    ASSERT_EQ(Texts().size(), 2u);
+    const unsigned second = static_cast<unsigned>(Texts().back()->id);
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return tool->GetItem(second) != nullptr; }, 10000));
+    Settle();
+    EXPECT_EQ(watch.opened, 1);
+
+    // Back on the text tool, a new text's dialog opens again.
+    tool->setActive(true);
+    emit panel.addTextItem(DovizIded::ShapeInfo(NewText()));
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == 2; }, 10000));
+    EXPECT_EQ(Texts().size(), 3u);
+}
+
 TEST_F(DrawingToolTextTest, TextsWithoutASizeAreSizedWhenTheyComeIntoTheDocumentOnly)
 {
     Open(false);

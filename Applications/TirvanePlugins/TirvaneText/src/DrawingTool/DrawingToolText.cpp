@@ -71,10 +71,8 @@ bool DrawingToolText::SizeIfUnsized(DovizIded::ShapeInfo& record)
 void DrawingToolText::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
 {
     DrawingToolBaseShape::HandleChangeShapeItemInternal(event);
-    if (!event.shapeInfo.IsEmpty() && event.shapeInfo->id == m_editPending && GetItem(m_editPending)) {
-        m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        QTimer::singleShot(0, this, [this] { StartEdit(); });
-    }
+    if (!event.shapeInfo.IsEmpty() && event.shapeInfo->id == m_editPending && GetItem(m_editPending))
+        QTimer::singleShot(0, this, [this] { OpenPendingEdit(); });
     // Only a record that just came into the document is sized here: sizing a record an undo brought back
     // would be a new step that takes the redo away.
     if (event.shapeInfo.IsEmpty() || (event.changeKind != DovizIded::IDrawerEventHandler::ShapeAdded &&
@@ -133,12 +131,29 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
             DovizIded::ICoreEventHandler::ThrowEvent(boost::current_exception(), std::string(), {}));
         return;
     }
-    QTimer::singleShot(0, this, [this] {
-        if (m_editPending == DovizIded::ShapeInfoBase::NEW_ID || !GetItem(m_editPending))
-            return;
+    QTimer::singleShot(0, this, [this] { OpenPendingEdit(); });
+}
+
+void DrawingToolText::OpenPendingEdit()
+{
+    ISceneItem* item = m_editPending == DovizIded::ShapeInfoBase::NEW_ID
+                           ? nullptr
+                           : GetItem(static_cast<unsigned>(m_editPending));
+    if (!item)
+        return;
+    m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+    // Keys typed into a dialog of a tool that is no longer current would reach no document, and a dialog
+    // on another text would change that text: the user has gone on, and the new text stays as it is.
+    if (!IsActive() || GetCurrentItem() != item)
+        return;
+    StartEdit();
+}
+
+void DrawingToolText::setActive(bool on)
+{
+    if (!on)
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        StartEdit();
-    });
+    DrawingToolBaseShape::setActive(on);
 }
 
 void DrawingToolText::StartEdit() const

@@ -31,6 +31,8 @@ public:
     void StartEdit() const;
 
     bool HandleMouseDoubleClickEvent(QMouseEvent*) override { return false; }
+    // A new text whose dialog has not opened yet gets none once another tool is chosen.
+    void setActive(bool on) override;
 
 public slots:
     void OnAddTextItem(const DovizIded::ShapeInfo& record);
@@ -42,6 +44,9 @@ protected:
 private:
     // Sizes an unsized, saved text record in place; false when it was sized already or is hidden.
     static bool SizeIfUnsized(DovizIded::ShapeInfo& record);
+    // Opens the dialog of the new text once its group is on the scene, when the text tool is still the
+    // current tool and the new text still its current item.
+    void OpenPendingEdit();
 
     // The id of a new text whose dialog is still to open.
     std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
