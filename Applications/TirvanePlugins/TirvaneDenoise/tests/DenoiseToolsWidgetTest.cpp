@@ -33,6 +33,7 @@
 #include <Testing/PanelDocumentSwitch.h>
 #include <Testing/QuestionAnswer.h>
 #include <Testing/StandInModels.h>
+#include <Testing/StepFrames.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -51,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,16 +77,20 @@ protected:
 
     void Open(int width = 160, int height = 120)
     {
+        m_frames.reset();
         m_document = std::make_unique<Testing::ToolPanelDocument>(width, height);
         m_plugin = RudidPlugin::Create({}, m_document->registry);
         m_panel.reset(static_cast<DenoiseToolsWidget*>(m_plugin->items.at(0).panelFactory()));
         m_panel->SetWorkspaceController(m_document->document);
+        // Registered after the panel: what it hears, the panel has heard.
+        m_frames = std::make_unique<Testing::StepFrames>(m_document->document);
         m_panel->resize(330, 600);
         m_panel->show();
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
+        m_frames.reset();
         m_panel.reset();
         m_plugin = nullptr;
         m_document.reset();
@@ -120,13 +126,17 @@ protected:
         return Testing::WaitForCondition([&] { return Steps() == steps && !m_panel->GetWork().IsBusy(); },
                                          30000);
     }
-    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order.
+    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order. The
+    // panel has heard the step's frame, which loads the preset with the values the document carries: a
+    // frame heard later would undo the tuning the test goes on with.
     void ApplyWithPopup(const QModelIndex& preset, EffectPresetSettingsWidget*& popup,
                         QList<AbstractSliderWidget*>& sliders) const
     {
         const unsigned steps = Steps();
+        const int frames = m_frames->Steps();
         Button(preset)->click();
         ASSERT_TRUE(WaitForSteps(steps + 1));
+        ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
         ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(preset)->IsApplied(); }, 5000));
         popup = Button(preset)->GetSettingsWidget();
         ASSERT_NE(popup, nullptr);
@@ -138,6 +148,7 @@ protected:
     std::unique_ptr<Testing::ToolPanelDocument> m_document;
     boost::intrusive_ptr<IRudidPlugin> m_plugin;
     std::unique_ptr<DenoiseToolsWidget> m_panel;
+    std::unique_ptr<Testing::StepFrames> m_frames;
 };
 
 TEST_F(DenoiseToolsWidgetTest, PluginOffersOneDenoiseToolThatRunsTheEmptyMode)
@@ -527,15 +538,23 @@ TEST_F(DenoiseToolsWidgetTest, ReturnInThePopupAddsAPresetAndARenderingKeepsItOp
                          EXPECT_TRUE(parameters.empty());
                          tracked.push_back(name);
                      });
+    // The name is typed once the create dialog shows: an event loop run before it (a late event of the
+    // document on a busy machine) finds none yet and looks again.
     bool named = false;
-    QTimer::singleShot(20, [&named] {
+    // Its end, with the test's, stops the looking.
+    QObject looking;
+    std::function<void()> name;
+    name = [&named, &name, &looking] {
         auto* dialog = qobject_cast<TirvanePresets::NewPresetDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog) {
+            QTimer::singleShot(20, &looking, name);
             return;
+        }
         dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Tuned room"));
         named = true;
         dialog->accept();
-    });
+    };
+    QTimer::singleShot(20, &looking, name);
     QTest::keyClick(popup, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(named) << "Return opened the create dialog";
