@@ -66,6 +66,9 @@ using Statistics = DovizIded::IStatisticsEventHandler;
 using Drawer = DovizIded::IDovizIdedDrawer;
 
 const QString ILLUMINATED_ROOM = QStringLiteral("Illuminated Room");
+// A denoise of a whole 1200 x 900 photo took up to 34 s with four copies of these tests on a loaded
+// machine: the waits for its end allow for that.
+constexpr int LARGE_RENDER_MS = 120000;
 
 class DenoiseToolsWidgetTest : public ::testing::Test
 {
@@ -121,10 +124,10 @@ protected:
     }
     unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
     // The steps are there and the denoise rendering them has ended.
-    bool WaitForSteps(unsigned steps) const
+    bool WaitForSteps(unsigned steps, int timeoutMs = 30000) const
     {
         return Testing::WaitForCondition([&] { return Steps() == steps && !m_panel->GetWork().IsBusy(); },
-                                         30000);
+                                         timeoutMs);
     }
     // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order. The
     // panel has heard the step's frame, which loads the preset with the values the document carries: a
@@ -255,9 +258,9 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     Button(room)->click();
     EXPECT_TRUE(m_panel->GetWork().IsBusy());
     Button(dusk)->click();
-    ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(WaitForSteps(1, LARGE_RENDER_MS));
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
+        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_FALSE(Button(dusk)->IsApplied());
     EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               room.data(Model::IdRole).toString().toStdString());
@@ -266,7 +269,7 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     // Once it has ended the next preset takes its place, again as one step.
     Button(dusk)->click();
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
+        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
     EXPECT_FALSE(Button(room)->IsApplied());
 }
