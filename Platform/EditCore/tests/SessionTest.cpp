@@ -282,6 +282,45 @@ TEST(SessionTest, SavesTakeTheFramesWrittenAheadAndDoNotWaitForThem)
     }
 }
 
+// A write ahead that a save dropped may still be under way when the next save comes (the program ends,
+// or the document is set aside, right after an edit): once it sees the drop it removes the file it was
+// writing, so the next save does not write the frame under that file's name, and the session it names
+// comes back whole.
+TEST(SessionTest, ASaveDuringADroppedWriteNamesNoFileTheWriteRemoves)
+{
+    Sessions sessions;
+    std::vector<State> states;
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s8", MakePicture(WIDTH, HEIGHT)));
+        states = Edit(*document);
+        std::promise<void> start;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        const auto once = std::make_shared<std::once_flag>();
+        // The writer's thread may still be returning from its wait when this block ends: the hook holds
+        // what it uses, and only the first frame is held.
+        KeyframeWriter::SetHook([&start, released, once](const std::string& name) {
+            if (name.find("-step") == std::string::npos)
+                return;
+            bool first = false;
+            std::call_once(*once, [&] { first = true; });
+            if (!first)
+                return;
+            start.set_value();
+            released.wait();
+        });
+        document->GetIOEngine().WriteSessionAhead();
+        start.get_future().wait();
+        document->GetIOEngine().SaveSession();
+        document->GetIOEngine().SaveSession();
+        release.set_value();
+        KeyframeWriter::SetHook(nullptr);
+        // The document's end waits for the writer: the dropped write has ended by then.
+    }
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s8", nullptr));
+    EXPECT_EQ(State::Of(*restored), states.front());
+}
+
 // Once the session's pictures are written ahead, the frame a painter adds later is written ahead too,
 // before any save, and the save takes it; a document that never wrote ahead writes nothing before its save.
 TEST(SessionTest, WritesPaintedFramesAheadOnceWritingAheadBegan)

@@ -33,6 +33,7 @@
 #include <Testing/PanelDocumentSwitch.h>
 #include <Testing/QuestionAnswer.h>
 #include <Testing/StandInModels.h>
+#include <Testing/StepFrames.h>
 #include <Testing/ToolPanelDocument.h>
 #include <Testing/WaitForCondition.h>
 
@@ -51,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,9 @@ using Statistics = DovizIded::IStatisticsEventHandler;
 using Drawer = DovizIded::IDovizIdedDrawer;
 
 const QString ILLUMINATED_ROOM = QStringLiteral("Illuminated Room");
+// A denoise of a whole 1200 x 900 photo took up to 34 s with four copies of these tests on a loaded
+// machine: the waits for its end allow for that.
+constexpr int LARGE_RENDER_MS = 120000;
 
 class DenoiseToolsWidgetTest : public ::testing::Test
 {
@@ -75,16 +80,20 @@ protected:
 
     void Open(int width = 160, int height = 120)
     {
+        m_frames.reset();
         m_document = std::make_unique<Testing::ToolPanelDocument>(width, height);
         m_plugin = RudidPlugin::Create({}, m_document->registry);
         m_panel.reset(static_cast<DenoiseToolsWidget*>(m_plugin->items.at(0).panelFactory()));
         m_panel->SetWorkspaceController(m_document->document);
+        // Registered after the panel: what it hears, the panel has heard.
+        m_frames = std::make_unique<Testing::StepFrames>(m_document->document);
         m_panel->resize(330, 600);
         m_panel->show();
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
+        m_frames.reset();
         m_panel.reset();
         m_plugin = nullptr;
         m_document.reset();
@@ -115,18 +124,22 @@ protected:
     }
     unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
     // The steps are there and the denoise rendering them has ended.
-    bool WaitForSteps(unsigned steps) const
+    bool WaitForSteps(unsigned steps, int timeoutMs = 30000) const
     {
         return Testing::WaitForCondition([&] { return Steps() == steps && !m_panel->GetWork().IsBusy(); },
-                                         30000);
+                                         timeoutMs);
     }
-    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order.
+    // Applies the preset as one step and binds its slider popup to it; the popup's sliders, in order. The
+    // panel has heard the step's frame, which loads the preset with the values the document carries: a
+    // frame heard later would undo the tuning the test goes on with.
     void ApplyWithPopup(const QModelIndex& preset, EffectPresetSettingsWidget*& popup,
                         QList<AbstractSliderWidget*>& sliders) const
     {
         const unsigned steps = Steps();
+        const int frames = m_frames->Steps();
         Button(preset)->click();
         ASSERT_TRUE(WaitForSteps(steps + 1));
+        ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
         ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(preset)->IsApplied(); }, 5000));
         popup = Button(preset)->GetSettingsWidget();
         ASSERT_NE(popup, nullptr);
@@ -138,6 +151,7 @@ protected:
     std::unique_ptr<Testing::ToolPanelDocument> m_document;
     boost::intrusive_ptr<IRudidPlugin> m_plugin;
     std::unique_ptr<DenoiseToolsWidget> m_panel;
+    std::unique_ptr<Testing::StepFrames> m_frames;
 };
 
 TEST_F(DenoiseToolsWidgetTest, PluginOffersOneDenoiseToolThatRunsTheEmptyMode)
@@ -244,9 +258,9 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     Button(room)->click();
     EXPECT_TRUE(m_panel->GetWork().IsBusy());
     Button(dusk)->click();
-    ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(WaitForSteps(1, LARGE_RENDER_MS));
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
+        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_FALSE(Button(dusk)->IsApplied());
     EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               room.data(Model::IdRole).toString().toStdString());
@@ -255,7 +269,7 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     // Once it has ended the next preset takes its place, again as one step.
     Button(dusk)->click();
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, 30000));
+        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
     EXPECT_FALSE(Button(room)->IsApplied());
 }
@@ -527,15 +541,23 @@ TEST_F(DenoiseToolsWidgetTest, ReturnInThePopupAddsAPresetAndARenderingKeepsItOp
                          EXPECT_TRUE(parameters.empty());
                          tracked.push_back(name);
                      });
+    // The name is typed once the create dialog shows: an event loop run before it (a late event of the
+    // document on a busy machine) finds none yet and looks again.
     bool named = false;
-    QTimer::singleShot(20, [&named] {
+    // Its end, with the test's, stops the looking.
+    QObject looking;
+    std::function<void()> name;
+    name = [&named, &name, &looking] {
         auto* dialog = qobject_cast<TirvanePresets::NewPresetDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog) {
+            QTimer::singleShot(20, &looking, name);
             return;
+        }
         dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Tuned room"));
         named = true;
         dialog->accept();
-    });
+    };
+    QTimer::singleShot(20, &looking, name);
     QTest::keyClick(popup, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(named) << "Return opened the create dialog";

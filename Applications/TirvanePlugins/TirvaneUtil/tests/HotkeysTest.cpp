@@ -8,6 +8,7 @@
 #include "TirvaneUtilTestEnvironment.h"
 
 #include <Testing/TemporaryAppData.h>
+#include <Testing/WaitForCondition.h>
 
 #include <AppFrame/Actions/ActionTags.h>
 #include <AppFrame/Actions/HotkeyContext.h>
@@ -253,8 +254,10 @@ TEST_F(HotkeysHelperTest, ZoomButtonsAnswerPlusAndMinusTypedAnyWay)
         QSignalSpy in(zoomIn, &QAbstractButton::clicked);
         QSignalSpy out(zoomOut, &QAbstractButton::clicked);
         QTest::keyClick(&window, c.key, c.modifiers);
-        // A shortcut presses its button for a moment before it clicks.
-        QTest::qWait(250);
+        // A shortcut presses its button at once, for a moment, and clicks it as it comes up: once both
+        // are up, what the key did is done (on a busy machine the moment may last long).
+        EXPECT_TRUE(Testing::WaitForCondition([&] { return !zoomIn->isDown() && !zoomOut->isDown(); }, 10000))
+            << c.what;
         EXPECT_EQ(in.count(), c.zoomIns) << c.what;
         EXPECT_EQ(out.count(), c.zoomOuts) << c.what;
     }

@@ -247,17 +247,28 @@ void DocumentSession::Save()
                 ++stamp;
         }
     };
+    for (auto dropped = m_dropped.begin(); dropped != m_dropped.end();) {
+        if (dropped->second->Done())
+            dropped = m_dropped.erase(dropped);
+        else
+            ++dropped;
+    }
     for (const auto& ahead : m_ahead) {
         if (ahead.second->Done() && ahead.second->Error().empty()) {
             previous.push_back(ahead.first);
             continue;
         }
         ahead.second->Drop();
-        forget(content.frameStamps, ahead.first,
-               [](const std::string& stamp) { return stamp + KeyframeStore::EXTENSION; });
-        forget(content.maskStamps, ahead.first, &SessionArchive::MaskFileOf);
+        m_dropped[ahead.first] = ahead.second;
     }
     m_ahead.clear();
+    // A file a dropped write may still be writing, or about to remove, is not written under its stamp:
+    // the frame goes under a name of this save's.
+    for (const auto& dropped : m_dropped) {
+        forget(content.frameStamps, dropped.first,
+               [](const std::string& stamp) { return stamp + KeyframeStore::EXTENSION; });
+        forget(content.maskStamps, dropped.first, &SessionArchive::MaskFileOf);
+    }
     m_files = SessionArchive::WriteFolder(init.tempFolder, init.sessionId + Settings::SAVE_PROPERTY_EXTENTION,
                                           content, previous);
     VLOG(30) << "Saved the session " << init.sessionId;

@@ -84,6 +84,10 @@ private:
     const std::string m_stampPrefix = SessionArchive::NewGeneration();
     // Frame files written ahead since the last save, by their file names.
     std::map<std::string, KeyframeWriter::Ticket> m_ahead;
+    // Writes ahead that a save dropped, by their file names, until they are done: one under way goes on
+    // until it sees the drop and then removes its file, so no save writes a file of that name meanwhile.
+    // The writer goes in order: the last write dropped under a name is the last to end.
+    std::map<std::string, KeyframeWriter::Ticket> m_dropped;
     std::unique_ptr<KeyframeWriter> m_writer;
 };
 
