@@ -7,8 +7,9 @@
 // marks: the segmentation effect's on the whole photo (graph_cut_ms) and the colour-model cut on the reduced
 // copy that the stroke's object search runs (object_search_ms, which the ratio is taken against); the filter
 // tiles beside one effect applied to the tiles' reduced copy; long applies (a denoise preset, Start
-// Erasing) beside the times the issue that moved them off the interface thread measured, with their stalls
-// beside their goal; quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the
+// Erasing, AutoSegmentation) beside the same work run directly on the interface thread in the same run and
+// the times the issue that moved them off the interface thread measured, with their stalls beside their
+// goal; quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the
 // benchmark's main figure (manual time).
 //
 // The programs need an X display; without one each benchmark is skipped. Run:
