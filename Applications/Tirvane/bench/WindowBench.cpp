@@ -7,8 +7,9 @@
 // marks: the segmentation effect's on the whole photo (graph_cut_ms) and the colour-model cut on the reduced
 // copy that the stroke's object search runs (object_search_ms, which the ratio is taken against); the filter
 // tiles beside one effect applied to the tiles' reduced copy; long applies (a denoise preset, Start
-// Erasing) beside the times the issue that moved them off the interface thread measured, with their stalls
-// beside their goal; quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the
+// Erasing, AutoSegmentation) beside the same work run directly on the interface thread in the same run and
+// the times the issue that moved them off the interface thread measured, with their stalls beside their
+// goal; quitting beside the plain Qt program quitting on Ctrl+Q. The iteration time is the
 // benchmark's main figure (manual time).
 //
 // The programs need an X display; without one each benchmark is skipped. Run:
@@ -377,20 +378,24 @@ void BM_WindowFilterPreviews(benchmark::State& state)
         state.counters["ratio"] = means.Mean("all_tiles_ms", state) / effect;
 }
 
-// The long applies moved off the interface thread, with the times the issue that moved them measured with
-// the window frozen for all of it, on 24 megapixels: the denoise preset "Illuminated Room" (33.8 s) and
-// Start Erasing after a short stroke (9 to 16 s).
+// The long applies moved off the interface thread, with the times the issue that moved the first two
+// measured with the window frozen for all of it, on 24 megapixels: the denoise preset "Illuminated Room"
+// (33.8 s) and Start Erasing after a short stroke (9 to 16 s); AutoSegmentation (with a stand-in model) has
+// no such figure. Each run also undoes the apply and runs the same work directly on the interface thread,
+// as before it was moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
 struct LongApply
 {
     const char* scenario;
     double baselineLowMs;
     double baselineHighMs;
 };
-constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800}, {"start-erasing", 9000, 16000}};
+constexpr LongApply LONG_APPLIES[] = {
+    {"denoise-preset", 33800, 33800}, {"start-erasing", 9000, 16000}, {"auto-segmentation", -1, -1}};
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
-// opened: the interface thread's longest stall meanwhile beside its goal, the apply's own time beside the
-// issue's baseline.
+// opened: the interface thread's longest stall meanwhile beside its goal and beside the stall of the same
+// work run directly on the interface thread, the apply's own time beside that direct run's and the issue's
+// baseline.
 void BM_WindowLongApply(benchmark::State& state)
 {
     const LongApply& apply = LONG_APPLIES[state.range(0)];
@@ -401,16 +406,18 @@ void BM_WindowLongApply(benchmark::State& state)
     Means means;
     for (auto _ : state) {
         const FigureReport editor = RunScenario(apply.scenario, photo);
-        if (!Succeeded(state, {&editor}, {"apply_ms", "longest_stall_ms"}))
+        if (!Succeeded(state, {&editor}, {"apply_ms", "longest_stall_ms", "direct_apply_ms"}))
             return;
-        for (const char* name :
-             {"apply_ms", "longest_stall_ms", "busy_at_click", "menu_shown_ms", "render_left_ms"})
+        for (const char* name : {"apply_ms", "longest_stall_ms", "busy_at_click", "menu_shown_ms",
+                                 "render_left_ms", "direct_apply_ms", "direct_stall_ms"})
             means.Add(name, editor.Figure(name));
         state.SetIterationTime(editor.Figure("apply_ms") / 1000);
     }
     means.Set(state, {{"longest_stall_ms", 100}});
-    state.counters["baseline_apply_low_ms"] = apply.baselineLowMs;
-    state.counters["baseline_apply_high_ms"] = apply.baselineHighMs;
+    if (apply.baselineLowMs >= 0) {
+        state.counters["baseline_apply_low_ms"] = apply.baselineLowMs;
+        state.counters["baseline_apply_high_ms"] = apply.baselineHighMs;
+    }
 }
 
 // Arg: 0 quits right after the photo opened, 1 after slider steps and a background removal.
@@ -465,6 +472,7 @@ BENCHMARK(BM_WindowFilterPreviews)
 BENCHMARK(BM_WindowLongApply)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)

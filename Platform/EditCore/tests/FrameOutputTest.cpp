@@ -114,6 +114,58 @@ TEST(FrameOutputTest, TheObjectRemovalsMarksShowOverThePixelsTheyCover)
     EXPECT_EQ(Checksum(*d.Drawer().GetVideo()), Checksum(*plain)) << "the document's frame is not changed";
 }
 
+// The marked frame of a large photo (made in bands) shows each marked pixel blended with the painter's colour
+// and the rest as it is, is made once for a frame and its marks (asked for again it is the same frame, as
+// the view asks after a step made elsewhere), and is made again for new marks.
+TEST(FrameOutputTest, TheObjectRemovalsMarkedFrameIsMadeOncePerStep)
+{
+    constexpr int WIDTH = 1200;
+    constexpr int HEIGHT = 900;
+    const cv::Rect first(100, 700, 400, 150);
+    const cv::Rect second(800, 40, 300, 300);
+    DocumentFixture d(MakePicture(WIDTH, HEIGHT));
+    SP<SettingsPainter> painter = SettingsPainter::Create();
+    painter->SetCurrentTool(IToolsId::ObjectRemove);
+    // The painter's blender colour; none: black at the default cover.
+    Proc::Color colour(0, 0, 0, 0);
+    if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
+        colour = setter->GetBlenderInitializer().GetColor();
+    const int alpha = colour.a == 0 ? 120 : colour.a;
+    const int channels[3] = {colour.b, colour.g, colour.r};
+    const auto expectMarked = [&](const Proc::IDataVideo& shown, const cv::Rect& marked) {
+        const cv::Mat plain = PixelsOf(*d.Drawer().GetVideo());
+        const cv::Mat pixels = PixelsOf(shown);
+        int wrong = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                cv::Vec4b expected = plain.at<cv::Vec4b>(y, x);
+                if (marked.contains(cv::Point(x, y))) {
+                    for (int c = 0; c < 3; ++c)
+                        expected[c] = static_cast<std::uint8_t>(
+                            (expected[c] * (255 - alpha) + channels[c] * alpha + 127) / 255);
+                }
+                wrong += pixels.at<cv::Vec4b>(y, x) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    };
+
+    d.Drawer().SetSelectionMask(MakeMask(WIDTH, HEIGHT, first, BrushConstants::INDEX_SELECT_BACKGROUND),
+                                RecordOf(painter));
+    const SP<Proc::IDataVideo> shown = d.Drawer().GetVideoWithMask();
+    ASSERT_TRUE(shown);
+    expectMarked(*shown, first);
+    EXPECT_EQ(d.Drawer().GetVideoWithMask().get(), shown.get()) << "asked for again";
+
+    d.Drawer().SetSelectionMask(MakeMask(WIDTH, HEIGHT, second, BrushConstants::INDEX_SELECT_BACKGROUND),
+                                RecordOf(painter));
+    const SP<Proc::IDataVideo> again = d.Drawer().GetVideoWithMask();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), shown.get()) << "new marks";
+    expectMarked(*again, second);
+    expectMarked(*shown, first);
+}
+
 // A soft edge of a plain selection shows in proportion: a pixel selected by half is greyed half as much as
 // one left out, so that the edge shows no ring lighter or darker than what lies on either side of it.
 TEST(FrameOutputTest, ASoftEdgeIsGreyedInProportion)

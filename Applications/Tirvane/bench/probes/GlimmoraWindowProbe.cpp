@@ -4,7 +4,7 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// quit-after-open, quit-after-work. A step
+// auto-segmentation, quit-after-open, quit-after-work. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
@@ -23,7 +23,14 @@
 
 #include <BaseRuntime/Logging/Logging.h>
 
+#include <FormatInfo/Checksum/Crc32.h>
+#include <PathHelper/ResourcePaths.h>
+
+#include <Testing/SegmentationTestModel.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -59,9 +66,32 @@ public:
         if (!samples.isEmpty())
             new Zelbor::Bench::StallSampler(
                 samples.toStdString() + "." + std::to_string(QCoreApplication::applicationPid()), this);
+        // The automatic segmentation's model: a stand-in, in the private home's downloaded libraries, listed
+        // with its checksum as the media server lists it, so that the offline download finds it complete.
+        if (m_scenario == "auto-segmentation")
+            InstallSegmentationModel();
         QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
             Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
         });
+    }
+
+    static void InstallSegmentationModel()
+    {
+        using namespace Zelbor::RudidUtil;
+        const QString libraries = QString::fromStdString(GetDownloadableResourcesPath(Libraries));
+        const std::string unwritten = Zelbor::Testing::WriteSegmentationModel(libraries.toStdString());
+        if (!unwritten.empty())
+            Zelbor::Bench::GiveUp(unwritten);
+        QFile model(libraries + QStringLiteral("/DeepSegmentor512.dat"));
+        const QString configs = QString::fromStdString(GetDownloadableResourcesPath(Configs));
+        QDir().mkpath(configs);
+        QFile list(configs + QStringLiteral("/libraries.json"));
+        if (!model.open(QIODevice::ReadOnly) || !list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Zelbor::Bench::GiveUp("the segmentation model cannot be listed");
+        list.write(
+            "{\"config\": {\"schemaVersion\": 0, \"items\": [{\"name\": \"DeepSegmentor512\", "
+            "\"hash\": \"" +
+            QByteArray::number(crc32(model.readAll()), 16).rightJustified(8, '0').toUpper() + "\"}]}}");
     }
 
     bool Quits() const { return m_scenario == "quit-after-open" || m_scenario == "quit-after-work"; }
@@ -90,11 +120,13 @@ private:
             (new BackgroundRemovalScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
-        } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing") {
-            auto* scenario =
-                new LongApplyScenario(m_scenario == "denoise-preset" ? LongApplyScenario::Apply::DenoisePreset
-                                                                     : LongApplyScenario::Apply::StartErasing,
-                                      m_parts, m_steps, m_view, m_watchdog, this);
+        } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing" ||
+                   m_scenario == "auto-segmentation") {
+            const LongApplyScenario::Apply apply =
+                m_scenario == "denoise-preset"  ? LongApplyScenario::Apply::DenoisePreset
+                : m_scenario == "start-erasing" ? LongApplyScenario::Apply::StartErasing
+                                                : LongApplyScenario::Apply::AutoSegmentation;
+            auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
             qApp->installEventFilter(scenario);
             scenario->Start();
         } else if (Quits()) {

@@ -4,14 +4,28 @@
 // closed again), until the busy cursor has gone and the view shows the new frame. The applies:
 // - denoise-preset: the denoise tool opened, its preset "Illuminated Room" clicked;
 // - start-erasing: the object removal tool opened, a stroke of its brush over the middle of the photo,
-//   Start Erasing clicked once it is enabled.
+//   Start Erasing clicked once it is enabled;
+// - auto-segmentation: the background removal tool opened, AutoSegmentation clicked once it is enabled
+//   (the probe installs a stand-in segmentation model; the button stays off while the offline media
+//   address keeps its download check pending, so the probe calls the panel's slot the button's click
+//   calls); it ends when the busy cursor has gone, the selection being the only change.
 //
 // Figures: apply_ms (the click to the new frame on screen), longest_stall_ms (the interface thread's
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
 // busy cursor showed as the click returned), menu_shown_ms (the menu asked to open to its first paint,
 // during the render), render_left_ms (how much of the render was still to come when the menu showed).
+// Then the baseline of the same run: the apply undone and the same work run directly on the interface
+// thread, as it ran before it was moved: direct_apply_ms (the call) and direct_stall_ms (the interface
+// thread's longest time without a turn meanwhile, the call and the handling of its frame).
 
 #include "WindowScenario.h"
+
+#include <EditCore/Effects/SegmentationSettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+
+#include <PathHelper/ResourcePaths.h>
+
+#include <QTimer>
 
 #include <QCursor>
 #include <QLabel>
@@ -27,7 +41,8 @@ public:
     enum class Apply
     {
         DenoisePreset,
-        StartErasing
+        StartErasing,
+        AutoSegmentation
     };
     static constexpr const char* PRESET = "Illuminated Room";
     // When the menu is opened, after the click, and how long it stays open.
@@ -44,7 +59,9 @@ public:
 
     void Start()
     {
-        const char* tool = m_apply == Apply::DenoisePreset ? "denoise" : "objectErase";
+        const char* tool = m_apply == Apply::DenoisePreset      ? "denoise"
+                           : m_apply == Apply::AutoSegmentation ? "backgroundErase"
+                                                                : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
             [this, tool] {
@@ -52,6 +69,12 @@ public:
                 if (m_apply == Apply::DenoisePreset) {
                     m_steps.When(
                         "the preset's button", [this] { return Trigger() != nullptr; }, [this] { Click(); });
+                    return;
+                }
+                if (m_apply == Apply::AutoSegmentation) {
+                    m_steps.When(
+                        "the AutoSegmentation button", [this] { return Trigger() != nullptr; },
+                        [this] { Click(); });
                     return;
                 }
                 m_steps.When(
@@ -89,6 +112,11 @@ private:
     // The button whose click starts the apply.
     QAbstractButton* Trigger() const
     {
+        if (m_apply == Apply::AutoSegmentation) {
+            QWidget* panel = m_parts.Panel("EraseBackgroundToolsWidget");
+            return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton"))
+                         : nullptr;
+        }
         if (m_apply == Apply::StartErasing) {
             QWidget* panel = m_parts.Panel("EraseObjectToolsWidget");
             return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("startButton")) : nullptr;
@@ -108,29 +136,83 @@ private:
         const int before = m_view.pictures;
         m_watchdog.Start();
         m_clicked = Clock::now();
-        Trigger()->click();
+        if (m_apply == Apply::AutoSegmentation)
+            QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
+                                      "OnAutoSegmentationClicked");
+        else
+            Trigger()->click();
         m_busyAtClick = BusyCursor();
         m_steps.After(MENU_AFTER_MS, [this] { OpenMenu(); });
         m_steps.When(
             "the new frame on screen",
             [this, before] {
-                return !BusyCursor() && m_view.pictures > before && m_view.lastPicture > m_clicked &&
-                       m_view.lastWasFullFrame && m_menuClosed;
+                if (m_apply == Apply::AutoSegmentation) {
+                    if (BusyCursor() || !m_menuClosed)
+                        return false;
+                    m_ended = Clock::now();
+                    return true;
+                }
+                if (BusyCursor() || m_view.pictures <= before || m_view.lastPicture <= m_clicked ||
+                    !m_view.lastWasFullFrame || !m_menuClosed)
+                    return false;
+                m_ended = m_view.lastPicture;
+                return true;
             },
             [this] {
                 const double stall = m_watchdog.LongestMs();
                 m_watchdog.Stop();
-                PrintFigure("apply_ms", MsBetween(m_clicked, m_view.lastPicture));
+                PrintFigure("apply_ms", MsBetween(m_clicked, m_ended));
                 PrintFigure("longest_stall_ms", stall);
                 PrintFigure("busy_at_click", m_busyAtClick ? 1 : 0);
                 PrintFigure("menu_shown_ms",
                             m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuAsked, m_menuShown));
-                PrintFigure("render_left_ms", m_menuShown == Clock::time_point()
-                                                  ? -1
-                                                  : MsBetween(m_menuShown, m_view.lastPicture));
-                Finish();
+                PrintFigure("render_left_ms",
+                            m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuShown, m_ended));
+                RunDirectly();
             },
             RENDER_PATIENCE_MS);
+    }
+
+    // The baseline: the apply undone and its work run again directly on the interface thread.
+    void RunDirectly()
+    {
+        const std::shared_ptr<Tirvane::IWorkspaceController> document =
+            m_parts.Window()->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+        if (!drawer) {
+            GiveUp("no document for the direct run");
+            return;
+        }
+        DovizIded::EffectsSettings settings;
+        if (m_apply == Apply::AutoSegmentation) {
+            // As the panel asks for it: the neural segmentation of the downloaded libraries' model.
+            Proc::SettingsEffectSegmentation segmentation;
+            segmentation.Mode = 0;
+            segmentation.Value1 = 255;
+            segmentation.Value2 = 0;
+            segmentation.Value3 = 255;
+            segmentation.MorphologySize = 0;
+            segmentation.Flag1 = false;
+            segmentation.Flag2 = true;
+            segmentation.Parameter = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
+            settings.GetPackage().SetName(
+                DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
+            settings.GetEffects().push_back(
+                SP<DovizIded::SegmentationSettings>(new DovizIded::SegmentationSettings(segmentation)));
+        } else {
+            settings = drawer->GetSettingsCore(-1).GetEffectsSettings();
+        }
+        document->GetUndoEngine()->Undo();
+        m_watchdog.Start();
+        const Clock::time_point start = Clock::now();
+        drawer->ApplyEffectsSettings(settings, {});
+        PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
+        // The frame events of the step are handled before the turn that ends the watch.
+        QTimer::singleShot(0, this, [this] {
+            PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
+            m_watchdog.Stop();
+            Finish();
+        });
     }
 
     void OpenMenu()
@@ -156,6 +238,8 @@ private:
     const ViewPictures& m_view;
     EventLoopWatchdog& m_watchdog;
     Clock::time_point m_clicked;
+    // When the apply's end showed.
+    Clock::time_point m_ended;
     bool m_busyAtClick = false;
     QMenu* m_menu = nullptr;
     Clock::time_point m_menuAsked;

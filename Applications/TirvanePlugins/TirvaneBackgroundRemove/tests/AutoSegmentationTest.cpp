@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -151,6 +152,27 @@ TEST_F(AutoSegmentationTest, ABrightSquareBecomesTheObjectAsOneStepWithoutAMessa
 
     document->controller->GetUndoEngine()->Undo();
     EXPECT_FALSE(document->drawer->HasMarks({})) << "one undo takes the selection back";
+}
+
+// The segmentation runs off the interface thread: the click returns under the busy cursor with the answer
+// pending, a second click meanwhile starts nothing, and the answer is the same selection as one step.
+TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
+{
+    Open(true);
+    const unsigned steps = document->drawer->GetStepCount();
+    Ui().autoSegmentationButton->click();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(panel->IsAutoSegmentationPending());
+    Ui().autoSegmentationButton->click();
+    ASSERT_TRUE(WaitFor([this] { return !panel->IsAutoSegmentationPending(); }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+    Settle();
+    EXPECT_EQ(document->drawer->GetStepCount(), steps + 1);
+    EXPECT_EQ(MarkAt(60, 45), DovizIded::BrushConstants::INDEX_SELECT_FOREGROUND);
+    EXPECT_EQ(MarkAt(2, 2), DovizIded::BrushConstants::INDEX_SELECT_BACKGROUND);
+    EXPECT_EQ(statistics.Named(DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_AUTO_SELECTION).size(),
+              1u);
 }
 
 TEST_F(AutoSegmentationTest, NothingFoundSaysSoOnceAndKeepsTheSelection)

@@ -387,6 +387,9 @@ void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
+    // The view asks for the new frame with its marks once told: made here, off the interface thread when
+    // the change ran off it.
+    m_output->PrepareFrameWithMask();
     m_events.PostFrame(kind);
     QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.

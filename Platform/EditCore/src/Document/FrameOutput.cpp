@@ -23,6 +23,8 @@
 #include <BaseRuntime/Exceptions/DescribeException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 
+#include <glog/logging.h>
+
 namespace Zelbor {
 namespace DovizIded {
 namespace {
@@ -151,30 +153,62 @@ SP<Proc::IDataVideo> FrameOutput::PackageFrame(const std::string& name) const
     return HandOut(frame);
 }
 
+SP<Proc::IDataVideo> FrameOutput::MarkedFrameLocked() const
+{
+    const SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
+    const int current = m_document.GetHistory().Current();
+    const SP<Proc::IDataVideo>& mask = m_document.GetHistory().At(current).selectionMask;
+    if (!mask || !frame)
+        return nullptr;
+    const MaskInfo::MaskInfoEx record = m_document.SelectionRecordOf(current);
+    // The object removal's marks show in its painter's colour, as its strokes showed them.
+    const SP<ISettingsPainter>& painter = record.GetSettingsPainter();
+    if (!painter || painter->GetCurrentToolID() != IToolsId::ObjectRemove ||
+        frame->GetPixelFormat() != FrameTools::WORKING_FORMAT ||
+        mask->GetPixelFormat() != Proc::PIX_FMT_GRAY8)
+        return nullptr;
+    const cv::Mat pixels = FrameTools::PixelView(*frame);
+    const cv::Mat marks = MaskOps::View(*mask);
+    if (pixels.size() != marks.size())
+        return nullptr;
+    const Proc::Color colour = StrokePatches::ColorOf(painter);
+    // Frames and masks are not changed once made: the same ones give the same picture.
+    if (m_marked.marked && m_marked.frame == frame && m_marked.mask == mask && m_marked.colour == colour)
+        return m_marked.marked;
+    m_marked = MarkedFrame();
+    SP<Proc::IDataVideo> marked =
+        StrokePatches::Selection(pixels, marks, StrokePatches::ImageRect(*frame), colour).frame;
+    m_marked = MarkedFrame{frame, mask, colour, marked};
+    return marked;
+}
+
 SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    if (const SP<Proc::IDataVideo> marked = MarkedFrameLocked())
+        return HandOut(marked);
     SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();
     const int current = m_document.GetHistory().Current();
     const SP<Proc::IDataVideo>& mask = m_document.GetHistory().At(current).selectionMask;
     if (!mask)
         return HandOut(frame);
     const MaskInfo::MaskInfoEx record = m_document.SelectionRecordOf(current);
-    // The object removal's marks show in its painter's colour, as its strokes showed them.
-    const SP<ISettingsPainter>& painter = record.GetSettingsPainter();
-    if (painter && painter->GetCurrentToolID() == IToolsId::ObjectRemove && frame &&
-        frame->GetPixelFormat() == FrameTools::WORKING_FORMAT &&
-        mask->GetPixelFormat() == Proc::PIX_FMT_GRAY8) {
-        const cv::Mat pixels = FrameTools::PixelView(*frame);
-        const cv::Mat marks = MaskOps::View(*mask);
-        if (pixels.size() == marks.size())
-            return HandOut(StrokePatches::Selection(pixels, marks, StrokePatches::ImageRect(*frame),
-                                                    StrokePatches::ColorOf(painter))
-                               .frame);
-    }
     if (IsRemovalSelection(record, *mask))
         return HandOut(frame);
     return HandOut(WithMaskOverlay(frame, *mask));
+}
+
+void FrameOutput::PrepareFrameWithMask()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    // Only a help for the view: without it the frame is made when asked for.
+    try {
+        if (!MarkedFrameLocked())
+            m_marked = MarkedFrame();
+    } catch (...) {
+        m_marked = MarkedFrame();
+        LOG(WARNING) << "The frame with the object removal's marks is not made ahead";
+    }
 }
 
 SP<Proc::IDataVideo> FrameOutput::LoadImage(const ioPath& path) const

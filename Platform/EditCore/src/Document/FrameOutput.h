@@ -41,6 +41,10 @@ public:
     // The current frame with the unselected pixels greyed; a selection of background-removal marks is not
     // a plain selection and leaves the frame as it is.
     SP<Proc::IDataVideo> FrameWithMask() const;
+    // Makes, where the current step has object-removal marks, the frame FrameWithMask hands out with them,
+    // on the thread that made the step, so that the view that asks for it once told of the step finds it
+    // made; a kept one that no longer serves goes. Takes the lock itself.
+    void PrepareFrameWithMask();
     // A picture read from a file; OpenExceptionTirvane when it cannot be read.
     SP<Proc::IDataVideo> LoadImage(const ioPath& path) const;
     SP<Proc::IDataVideo> ScaleFrame(const SP<Proc::IDataVideo>& frame, const Conf::FrameInfo& request) const;
@@ -57,6 +61,19 @@ public:
     std::uint64_t MemorySize() const;
 
 private:
+    // The current frame with the marks shown in the painter's colour, kept with what it was made of.
+    struct MarkedFrame
+    {
+        SP<Proc::IDataVideo> frame;
+        SP<Proc::IDataVideo> mask;
+        Proc::Color colour;
+        SP<Proc::IDataVideo> marked;
+    };
+
+    // The current frame with its object-removal marks shown, made once per frame, marks and colour; null
+    // when the current step has no such marks. Under the lock.
+    SP<Proc::IDataVideo> MarkedFrameLocked() const;
+
     IDocumentCore& m_document;
     ShapeStore& m_shapes;
     EffectRunner& m_previewRunner;
@@ -64,6 +81,7 @@ private:
     std::vector<int> m_formats;
     bool m_pickNearest = true;
     Proc::Color m_pad{0, 0, 0, 255};
+    mutable MarkedFrame m_marked;
 };
 
 }  // namespace DovizIded

@@ -449,6 +449,8 @@ void EraseBackgroundToolsWidget::UnregisterFromDocument()
 
 void EraseBackgroundToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // A segmentation running on the old document ends before it goes.
+    m_impl->work.Finish();
     UnregisterFromDocument();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->background.Clear();

@@ -4,6 +4,8 @@
 
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QPointer>
@@ -46,6 +48,8 @@ public:
     QPointer<QAction> helpAction;
     bool anchorDisabledByGuide = false;
     bool autoSegmentationPending = false;
+    // Where the automatic segmentation of the whole photo runs, off the interface thread.
+    DocumentWork work;
 
     // The document the panel listens to for drawer events.
     std::weak_ptr<IWorkspaceController> registeredDocument;

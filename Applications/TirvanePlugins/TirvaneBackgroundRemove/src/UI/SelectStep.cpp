@@ -22,6 +22,8 @@
 #include <QtBridge/Dialogs/AlertBox.h>
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -192,6 +194,9 @@ void SelectStep::UpdateResetSelectionState()
 void SelectStep::OnAutoSegmentationClicked()
 {
     m_panel.Guarded("The automatic segmentation could not start", [this] {
+        // One segmentation at a time: the button is refused while one runs.
+        if (m_state.work.IsBusy())
+            return;
         m_state.autoSegmentationPending = true;
         const std::shared_ptr<IWorkspaceController> document = m_panel.GetWorkspaceController(true);
         const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
@@ -206,12 +211,23 @@ void SelectStep::OnAutoSegmentationClicked()
             DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
         package.GetEffects().push_back(SP<DovizIded::SegmentationSettings>(
             new DovizIded::SegmentationSettings(EraseBackgroundToolsWidget::AutoSegmentationSettings())));
-        try {
-            drawer->ApplyEffectsSettings(package, {});
-        } catch (...) {
-            m_state.autoSegmentationPending = false;
-            throw;
-        }
+        // The segmentation of the whole photo runs on the work's thread; its frame event is the answer.
+        // One that fails leaves no answer pending.
+        const QPointer<EraseBackgroundToolsWidget> panel(&m_panel);
+        m_state.work.Run([drawer, package, panel] {
+            try {
+                drawer->ApplyEffectsSettings(package, {});
+            } catch (...) {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [panel] {
+                        if (panel)
+                            panel->SetAutoSegmentationPending(false);
+                    },
+                    Qt::QueuedConnection);
+                throw;
+            }
+        });
         if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
             statistics->TrackOnceEventString(
                 DovizIded::IStatisticsEventHandler::NAME_BACKGROUND_RM_AUTO_SELECTION, {});

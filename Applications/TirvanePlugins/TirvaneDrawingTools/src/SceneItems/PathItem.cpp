@@ -212,8 +212,19 @@ void PathItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->setTransform(QTransform());
     QPolygonF line;
     line.reserve(m_path.elementCount());
-    for (int k = 0; k < m_path.elementCount(); ++k)
-        line << FixMapPointHack(m_sceneCenter, transform, m_path.elementAt(k));
+    const int count = m_path.elementCount();
+    for (int k = 0; k < count; ++k) {
+        const QPointF point = FixMapPointHack(m_sceneCenter, transform, m_path.elementAt(k));
+        // A point within the pen's width of the last one drawn adds nothing on screen but its joins' cost:
+        // the outline of a selection found on a large photo has many points to a pixel of the view, and is
+        // stroked twice on every step of its animation. The last point always ends the line.
+        if (!line.isEmpty() && k + 1 < count) {
+            const QPointF step = point - line.last();
+            if (QPointF::dotProduct(step, step) < PATH_PEN_WIDTH * PATH_PEN_WIDTH)
+                continue;
+        }
+        line << point;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     QPen under(COLOR_FIRST, PATH_PEN_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     under.setCosmetic(true);
