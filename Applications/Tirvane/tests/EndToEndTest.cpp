@@ -5105,7 +5105,7 @@ void DropPhotoFile(QGraphicsItem* target, const QString& path)
 // A scenario's collage: the collage tool's button, once its gallery shows (the step named gallery) the
 // two-cell layout (the photo goes to the first cell), then a flat 900 x 600 photo of the colour, written to
 // path, dropped on the second cell; once it is there, the next tool's button, which asks whether to apply
-// the collage: Yes.
+// the collage: Yes. Without a next tool the scenario goes on with the collage in the tool.
 void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& window, const char* gallery,
                        const QString& path, const QColor& colour, const char* nextTool, const char* nextWhat)
 {
@@ -5129,15 +5129,18 @@ void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& window, co
     scenario.Add(
         "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
         [&scenario, &window, nextTool, nextWhat] {
+            if (!nextTool)
+                return;
             scenario.Expect(QStringLiteral("Yes"));
             Click(ToolButton(*window, nextTool), nextWhat);
         });
 }
 
 // The collage tool as a user drives it: the tool's button, the two-cell layout of the gallery (the photo
-// goes to the first cell), a photo file dropped on the second cell, then the crop tool's button, which
-// asks whether to apply the collage: Yes; undo and redo; save. Then undo to the collage before its apply
-// and save again: the scene flattened into the file shows the same collage.
+// goes to the first cell), a photo file dropped on the second cell; saved before its apply, the scene
+// flattened into the file shows the collage. Then the crop tool's button, which asks whether to apply the
+// collage: Yes. One undo gives back the photo as it was opened (the canvas, the photos placed and the apply
+// are one change), one redo the applied collage, which is saved.
 TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -5161,33 +5164,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         EXPECT_TRUE(NearColour(second, dropped)) << Describe(second);
     };
 
-    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, "crop", "crop tool");
-    scenario.Add(
-        "applied",
-        [&] {
-            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "the canvas and its cells are back",
-        [&] {
-            return count(DovizIded::ShapeTypeCollage) == 1 &&
-                   count(DovizIded::ShapeTypeTranscalableImage) == 2 && cell(0) && cell(1) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "applied again",
-        [&] { return count(DovizIded::ShapeTypeCollage) == 0 && window->Form().actionSave->isEnabled(); },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the applied collage is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            expectCollage(SavedPhoto());
-            Undo(*window);
-        });
+    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, nullptr, nullptr);
     scenario.Add(
         "the collage before its apply",
         [&] {
@@ -5201,7 +5178,36 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
             Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
-        "the flattened collage is saved", [&] { return Saved(*window); },
+        "the flattened collage is saved", [&] { return Saved(*window) && ToolButton(*window, "crop"); },
+        [&] {
+            expectCollage(SavedPhoto());
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
+    scenario.Add(
+        "applied",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "one undo gives back the photo as it was opened",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 &&
+                   count(DovizIded::ShapeTypeTranscalableImage) == 0 && imageSize() == QSize(3000, 2000) &&
+                   !cell(0) && EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "applied again",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the applied collage is saved", [&] { return Saved(*window); },
         [&] {
             expectCollage(SavedPhoto());
             QCoreApplication::exit(0);
@@ -5805,9 +5811,8 @@ QAbstractButton* DenoisePreset(const QObject& window, const QString& name)
 }
 
 // The tools, each with an action that takes several recorded steps where the tool has them (tries,
-// strokes, changes of a size, moves), then its Apply. The background removal's one undo is its own
-// scenario's (on its disc photo), and the collage's undo of its apply gives back the collage to edit;
-// restoration asks first to shrink a photo this large, and a text added and typed is not yet one step.
+// strokes, changes of a size, moves, a text's typing, a collage's canvas and photos), then its Apply (for
+// the text, which has none, leaving the tool; for the collage, Yes to applying it on leaving the tool).
 std::vector<OneUndoCase> OneUndoCases()
 {
     using Steps = EndToEndScenario;
@@ -5878,6 +5883,32 @@ std::vector<OneUndoCase> OneUndoCases()
          },
          [](MainWindow& window) {
              return !RetouchButtonUsable(window, "applyBtn") && DrawerOf(window)->GetCurrentPosition() >= 4;
+         },
+         {}});
+
+    cases.push_back(
+        {"Background Removal",
+         [](Steps& scenario, MainWindow* const& window) {
+             // Marks on the centre patch and along the left and right sides, the edges adjusted, the
+             // background removed: a step each.
+             auto run = std::make_shared<DiscRemoval>(const_cast<MainWindow*&>(window));
+             run->AddStepsToTheRemoval(scenario);
+             scenario.Add(
+                 "the background is removed",
+                 [run] {
+                     return run->Page() == 2 && run->Button("applyToolButton") &&
+                            run->Button("applyToolButton")->isEnabled();
+                 },
+                 [run] { Click(run->Button("applyToolButton"), "Apply"); });
+         },
+         [](MainWindow& window) {
+             auto* panel = window.findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+             auto* pages =
+                 panel ? panel->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+             const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+             return pages && pages->currentIndex() == 0 && drawer && !RemovesBackground(drawer) &&
+                    Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame()) !=
+                        Util::ImageUtils::FrameToImage(drawer->GetUneditedFrame());
          },
          {}});
 
@@ -5964,6 +5995,57 @@ std::vector<OneUndoCase> OneUndoCases()
          [](MainWindow& window) { return ImageSizeOf(window) == QSize(3200, 2200); },
          {}});
 
+    cases.push_back(
+        {"Text",
+         [](Steps& scenario, MainWindow* const& window) {
+             AddOpenTool(scenario, window, "text", "text tool");
+             // The new text and each letter typed into it: a step each.
+             scenario.Add(
+                 "the text panel shows",
+                 [&window] { return PanelButtonUsable(*window, "TextToolsWidget", "toolButtonAddText"); },
+                 [&scenario, &window] {
+                     scenario.ExpectDialog(
+                         "Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
+                             auto* edit =
+                                 dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                             ASSERT_NE(edit, nullptr);
+                             TypeKeys(edit, QStringLiteral("ABC"));
+                             Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                         });
+                     Click(PanelButton(*window, "TextToolsWidget", "toolButtonAddText"), "Add Text");
+                 });
+             scenario.Add(
+                 "the typed text is on the photo",
+                 [&window] {
+                     const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+                     const std::vector<DovizIded::ShapeInfo> texts =
+                         drawer ? drawer->GetShapes(DovizIded::ShapeTypeText)
+                                : std::vector<DovizIded::ShapeInfo>();
+                     return QApplication::activeModalWidget() == nullptr && texts.size() == 1 &&
+                            texts.front()->ToTextInfo().RenderingSettings().text == "ABC";
+                 },
+                 [&window] { Click(ToolButton(*window, "adjust"), "adjust tool"); });
+         },
+         [](MainWindow& window) {
+             auto* slider = window.findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+             return slider && slider->isVisible() && ShapeCountOf(window, DovizIded::ShapeTypeText) == 1;
+         },
+         {}});
+
+    cases.push_back({"Collage",
+                     [](Steps& scenario, MainWindow* const& window) {
+                         // The layout's canvas, the photo in its first cell and a photo dropped on the
+                         // second: steps of their own; leaving the tool asks whether to apply the collage.
+                         AddTwoCellCollage(scenario, window, "the layout gallery shows",
+                                           QDir(QDir::homePath()).filePath(QStringLiteral("flat.png")),
+                                           QColor(30, 150, 220), "crop", "crop tool");
+                     },
+                     [](MainWindow& window) {
+                         return ShapeCountOf(window, DovizIded::ShapeTypeCollage) == 0 &&
+                                ImageSizeOf(window) == QSize(3264, 3264);
+                     },
+                     {}});
+
     cases.push_back({"Denoise",
                      [](Steps& scenario, MainWindow* const& window) {
                          AddOpenTool(scenario, window, "denoise", "denoise tool");
@@ -5977,6 +6059,27 @@ std::vector<OneUndoCase> OneUndoCases()
                      },
                      [position](MainWindow& window) { return position(window) >= 1; },
                      {}});
+
+    cases.push_back(
+        {"Restoration",
+         [](Steps& scenario, MainWindow* const& window) {
+             AddOpenTool(scenario, window, "autoRestorer", "restoration tool");
+             scenario.Add(
+                 "the panel offers Restore",
+                 [&window] { return PanelButtonUsable(*window, "AutoRestorerWidget", "restoreButton"); },
+                 [&scenario, &window] {
+                     // The photo is larger than the restorer takes: Yes to shrinking it.
+                     scenario.Expect(QStringLiteral("Yes"));
+                     Click(PanelButton(*window, "AutoRestorerWidget", "restoreButton"), "Restore");
+                 });
+         },
+         [position](MainWindow& window) {
+             return position(window) >= 1 && ImageSizeOf(window) != QSize(3000, 2000);
+         },
+         [] {
+             return InstallStandInModels(
+                 {{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+         }});
 
     cases.push_back(
         {"Copy & paste",

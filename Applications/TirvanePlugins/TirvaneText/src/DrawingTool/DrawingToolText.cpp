@@ -13,6 +13,7 @@
 
 #include <glog/logging.h>
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -53,6 +54,8 @@ DrawingToolText::DrawingToolText(QGraphicsView& view, const SP<DovizIded::IDoviz
                                        false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_ADD, this,
                                        "1OnAddTextItem(const DovizIded::ShapeInfo&)", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_TYPED, this, "2newTextTyped(int)",
+                                      false);
 }
 
 DrawingToolText::~DrawingToolText() = default;
@@ -73,7 +76,7 @@ void DrawingToolText::HandleChangeShapeItemInternal(const DrawerEventShapeItem& 
     DrawingToolBaseShape::HandleChangeShapeItemInternal(event);
     if (!event.shapeInfo.IsEmpty() && event.shapeInfo->id == m_editPending && GetItem(m_editPending)) {
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        QTimer::singleShot(0, this, [this] { StartEdit(); });
+        QTimer::singleShot(0, this, [this] { EditNewText(); });
     }
     // Only a record that just came into the document is sized here: sizing a record an undo brought back
     // would be a new step that takes the redo away.
@@ -121,8 +124,10 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         // Sized before it is stored, so that the new text is one step that an undo takes back.
         DovizIded::ShapeInfo copy = record.Clone();
         SizeIfUnsized(copy);
+        const int before = m_drawer->GetCurrentPosition();
         DovizIded::ShapeInfoBase::Ptr stored;
         m_drawer->StoreShape(copy, stored);
+        m_newTextStart = stored ? before : -1;
         // The dialog opens on a later turn of the event loop, once the new text's group is the current
         // item: at once when the document's event has come, else when it comes.
         m_editPending = stored ? stored->id : DovizIded::ShapeInfoBase::NEW_ID;
@@ -137,8 +142,23 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         if (m_editPending == DovizIded::ShapeInfoBase::NEW_ID || !GetItem(m_editPending))
             return;
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
-        StartEdit();
+        EditNewText();
     });
+}
+
+void DrawingToolText::EditNewText()
+{
+    const int start = m_newTextStart;
+    // The dialog's loop may see the tool deleted (the document closed).
+    const QPointer<DrawingToolText> alive(this);
+    StartEdit();
+    if (!alive || start != m_newTextStart)
+        return;
+    m_newTextStart = -1;
+    // The text added and what was typed into it (a step for each change of the text) are one change for
+    // the user: one undo takes the text away, one redo brings it back as typed.
+    if (start >= 0 && m_drawer->GetCurrentPosition() > start + 1)
+        emit newTextTyped(start);
 }
 
 void DrawingToolText::StartEdit() const

@@ -32,6 +32,10 @@ public:
 
     bool HandleMouseDoubleClickEvent(QMouseEvent*) override { return false; }
 
+signals:
+    // The edit dialog of a new text closed; start is the step before the text was added.
+    void newTextTyped(int start);
+
 public slots:
     void OnAddTextItem(const DovizIded::ShapeInfo& record);
 
@@ -43,8 +47,13 @@ private:
     // Sizes an unsized, saved text record in place; false when it was sized already or is hidden.
     static bool SizeIfUnsized(DovizIded::ShapeInfo& record);
 
+    // Opens the edit dialog of the new text, then reports the text and its typing as one change.
+    void EditNewText();
+
     // The id of a new text whose dialog is still to open.
     std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+    // The step before the new text was added, while its dialog is still to close; -1 otherwise.
+    int m_newTextStart = -1;
 };
 
 }  // namespace TirvaneText
