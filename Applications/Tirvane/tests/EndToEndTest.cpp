@@ -1662,11 +1662,17 @@ public:
         return {shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.25)};
     }
 
+    // The view shows the disc photo as opened, without marks or edges over it: grey outside the disc, its
+    // red inside.
+    bool ShowsThePhotoUnmarked() const
+    {
+        const std::vector<QColor> seen = Shown();
+        return NearColour(seen[0], QColor(128, 128, 128)) && NearColour(seen[1], QColor(220, 30, 30)) &&
+               NearColour(seen[2], QColor(128, 128, 128));
+    }
+
     // What the view shows where the photo is transparent.
     QColor Backdrop() const { return View()->palette().color(View()->backgroundRole()); }
-
-    // What the view showed at step 2, the edges adjusted, before the background was removed.
-    std::vector<QColor> shownWithEdges;
 
     // Opens the tool and closes its guide.
     void AddStepsToTheTool(EndToEndScenario& scenario) const
@@ -1705,10 +1711,7 @@ public:
             [this] { Click(Button("adjustEdgesBtn"), "Adjust edges"); });
         scenario.Add(
             "the edges are adjusted", [this] { return Page() == 1; },
-            [this] {
-                shownWithEdges = Shown();
-                Click(Button("removeBackgroundBtn"), "Remove background");
-            });
+            [this] { Click(Button("removeBackgroundBtn"), "Remove background"); });
     }
 
 private:
@@ -1716,7 +1719,8 @@ private:
 };
 
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
-// undo takes back byte for byte, and a saved PNG that keeps the transparency.
+// undo takes back byte for byte to the photo as it was before its marks, and a saved PNG that keeps the
+// transparency.
 TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
@@ -1777,15 +1781,17 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { Undo(*window); });
-    // The apply is the user's one change: its previews of transparency and white go with it.
+    // The removal is the user's one change: its marks, its edges and its previews of transparency and white
+    // go with its apply.
     scenario.Add(
-        "one undo takes the removal back: the photo as it was, at step 2",
+        "one undo takes the removal and its marks back: the photo as it was opened",
         [&] {
-            return run.Page() == 1 && !RemovesBackground(run.Drawer()) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.Shown() == run.shownWithEdges;
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && !run.Drawer()->HasMarks({}) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.ShowsThePhotoUnmarked();
         },
         [&] {
             EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document holds the photo's own pixels again";
+            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes")));
             Redo(*window);
         });
     scenario.Add(
@@ -1920,9 +1926,8 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
-// document as a step of its own. Undo takes that back first, then the apply, which shows the photo as it
-// was before the removal; at each step the view shows what it showed when the document was in that state
-// before.
+// document as a step of its own. Undo takes that back first, then the removal with its marks, which shows
+// the photo as it was opened; at each step the view shows what the document holds.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
@@ -1986,8 +1991,8 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Undo(*window);
         });
     scenario.Add(
-        "the apply is undone and the view shows the photo at step 2 again",
-        [&] { return run.Page() == 1 && !RemovesBackground(run.Drawer()) && shown() == run.shownWithEdges; },
+        "the removal is undone and the view shows the photo as opened",
+        [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()) && run.ShowsThePhotoUnmarked(); },
         [&] {
             EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document as opened";
             EXPECT_NE(shown(), shownInStepThree);
