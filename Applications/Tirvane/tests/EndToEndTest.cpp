@@ -1603,7 +1603,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 class DiscRemoval
 {
 public:
-    explicit DiscRemoval(MainWindow*& window) : m_window(window) {}
+    explicit DiscRemoval(MainWindow* const& window) : m_window(window) {}
 
     // An 800 x 600 grey picture with a red disc of radius 150 in its middle; another size and background
     // colour when given (the disc's radius a quarter of the shorter side).
@@ -1715,7 +1715,7 @@ public:
     }
 
 private:
-    MainWindow*& m_window;
+    MainWindow* const& m_window;
 };
 
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
@@ -5896,7 +5896,7 @@ std::vector<OneUndoCase> OneUndoCases()
          [](Steps& scenario, MainWindow* const& window) {
              // Marks on the centre patch and along the left and right sides, the edges adjusted, the
              // background removed: a step each.
-             auto run = std::make_shared<DiscRemoval>(const_cast<MainWindow*&>(window));
+             auto run = std::make_shared<DiscRemoval>(window);
              run->AddStepsToTheRemoval(scenario);
              scenario.Add(
                  "the background is removed",
