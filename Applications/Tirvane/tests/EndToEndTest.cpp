@@ -1603,7 +1603,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 class DiscRemoval
 {
 public:
-    explicit DiscRemoval(MainWindow*& window) : m_window(window) {}
+    explicit DiscRemoval(MainWindow* const& window) : m_window(window) {}
 
     // An 800 x 600 grey picture with a red disc of radius 150 in its middle; another size and background
     // colour when given (the disc's radius a quarter of the shorter side).
@@ -1662,11 +1662,17 @@ public:
         return {shot.At(0.03, 0.04), shot.At(0.5, 0.5), shot.At(0.2, 0.8), shot.At(0.5, 0.25)};
     }
 
+    // The view shows the disc photo as opened, without marks or edges over it: grey outside the disc, its
+    // red inside.
+    bool ShowsThePhotoUnmarked() const
+    {
+        const std::vector<QColor> seen = Shown();
+        return NearColour(seen[0], QColor(128, 128, 128)) && NearColour(seen[1], QColor(220, 30, 30)) &&
+               NearColour(seen[2], QColor(128, 128, 128));
+    }
+
     // What the view shows where the photo is transparent.
     QColor Backdrop() const { return View()->palette().color(View()->backgroundRole()); }
-
-    // What the view showed at step 2, the edges adjusted, before the background was removed.
-    std::vector<QColor> shownWithEdges;
 
     // Opens the tool and closes its guide.
     void AddStepsToTheTool(EndToEndScenario& scenario) const
@@ -1705,18 +1711,16 @@ public:
             [this] { Click(Button("adjustEdgesBtn"), "Adjust edges"); });
         scenario.Add(
             "the edges are adjusted", [this] { return Page() == 1; },
-            [this] {
-                shownWithEdges = Shown();
-                Click(Button("removeBackgroundBtn"), "Remove background");
-            });
+            [this] { Click(Button("removeBackgroundBtn"), "Remove background"); });
     }
 
 private:
-    MainWindow*& m_window;
+    MainWindow* const& m_window;
 };
 
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
-// undo takes back byte for byte, and a saved PNG that keeps the transparency.
+// undo takes back byte for byte to the photo as it was before its marks, and a saved PNG that keeps the
+// transparency.
 TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
@@ -1777,15 +1781,17 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { Undo(*window); });
-    // The apply is the user's one change: its previews of transparency and white go with it.
+    // The removal is the user's one change: its marks, its edges and its previews of transparency and white
+    // go with its apply.
     scenario.Add(
-        "one undo takes the removal back: the photo as it was, at step 2",
+        "one undo takes the removal and its marks back: the photo as it was opened",
         [&] {
-            return run.Page() == 1 && !RemovesBackground(run.Drawer()) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.Shown() == run.shownWithEdges;
+            return run.Page() == 0 && !RemovesBackground(run.Drawer()) && !run.Drawer()->HasMarks({}) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes")) && run.ShowsThePhotoUnmarked();
         },
         [&] {
             EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document holds the photo's own pixels again";
+            EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes")));
             Redo(*window);
         });
     scenario.Add(
@@ -1920,9 +1926,8 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
-// document as a step of its own. Undo takes that back first, then the apply, which shows the photo as it
-// was before the removal; at each step the view shows what it showed when the document was in that state
-// before.
+// document as a step of its own. Undo takes that back first, then the removal with its marks, which shows
+// the photo as it was opened; at each step the view shows what the document holds.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
@@ -1986,8 +1991,8 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Undo(*window);
         });
     scenario.Add(
-        "the apply is undone and the view shows the photo at step 2 again",
-        [&] { return run.Page() == 1 && !RemovesBackground(run.Drawer()) && shown() == run.shownWithEdges; },
+        "the removal is undone and the view shows the photo as opened",
+        [&] { return run.Page() == 0 && !RemovesBackground(run.Drawer()) && run.ShowsThePhotoUnmarked(); },
         [&] {
             EXPECT_TRUE(run.Frame() == run.Unedited()) << "the document as opened";
             EXPECT_NE(shown(), shownInStepThree);
@@ -5108,7 +5113,7 @@ void DropPhotoFile(QGraphicsItem* target, const QString& path)
 // A scenario's collage: the collage tool's button, once its gallery shows (the step named gallery) the
 // two-cell layout (the photo goes to the first cell), then a flat 900 x 600 photo of the colour, written to
 // path, dropped on the second cell; once it is there, the next tool's button, which asks whether to apply
-// the collage: Yes.
+// the collage: Yes. Without a next tool the scenario goes on with the collage in the tool.
 void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& window, const char* gallery,
                        const QString& path, const QColor& colour, const char* nextTool, const char* nextWhat)
 {
@@ -5132,15 +5137,18 @@ void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& window, co
     scenario.Add(
         "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
         [&scenario, &window, nextTool, nextWhat] {
+            if (!nextTool)
+                return;
             scenario.Expect(QStringLiteral("Yes"));
             Click(ToolButton(*window, nextTool), nextWhat);
         });
 }
 
 // The collage tool as a user drives it: the tool's button, the two-cell layout of the gallery (the photo
-// goes to the first cell), a photo file dropped on the second cell, then the crop tool's button, which
-// asks whether to apply the collage: Yes; undo and redo; save. Then undo to the collage before its apply
-// and save again: the scene flattened into the file shows the same collage.
+// goes to the first cell), a photo file dropped on the second cell; saved before its apply, the scene
+// flattened into the file shows the collage. Then the crop tool's button, which asks whether to apply the
+// collage: Yes. One undo gives back the photo as it was opened (the canvas, the photos placed and the apply
+// are one change), one redo the applied collage, which is saved.
 TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -5164,33 +5172,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         EXPECT_TRUE(NearColour(second, dropped)) << Describe(second);
     };
 
-    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, "crop", "crop tool");
-    scenario.Add(
-        "applied",
-        [&] {
-            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "the canvas and its cells are back",
-        [&] {
-            return count(DovizIded::ShapeTypeCollage) == 1 &&
-                   count(DovizIded::ShapeTypeTranscalableImage) == 2 && cell(0) && cell(1) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "applied again",
-        [&] { return count(DovizIded::ShapeTypeCollage) == 0 && window->Form().actionSave->isEnabled(); },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the applied collage is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            expectCollage(SavedPhoto());
-            Undo(*window);
-        });
+    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, nullptr, nullptr);
     scenario.Add(
         "the collage before its apply",
         [&] {
@@ -5204,7 +5186,36 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
             Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
-        "the flattened collage is saved", [&] { return Saved(*window); },
+        "the flattened collage is saved", [&] { return Saved(*window) && ToolButton(*window, "crop"); },
+        [&] {
+            expectCollage(SavedPhoto());
+            scenario.Expect(QStringLiteral("Yes"));
+            Click(ToolButton(*window, "crop"), "crop tool");
+        });
+    scenario.Add(
+        "applied",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "one undo gives back the photo as it was opened",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 &&
+                   count(DovizIded::ShapeTypeTranscalableImage) == 0 && imageSize() == QSize(3000, 2000) &&
+                   !cell(0) && EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "applied again",
+        [&] {
+            return count(DovizIded::ShapeTypeCollage) == 0 && imageSize() == QSize(3264, 3264) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the applied collage is saved", [&] { return Saved(*window); },
         [&] {
             expectCollage(SavedPhoto());
             QCoreApplication::exit(0);
@@ -5808,9 +5819,8 @@ QAbstractButton* DenoisePreset(const QObject& window, const QString& name)
 }
 
 // The tools, each with an action that takes several recorded steps where the tool has them (tries,
-// strokes, changes of a size, moves), then its Apply. The background removal's one undo is its own
-// scenario's (on its disc photo), and the collage's undo of its apply gives back the collage to edit;
-// restoration asks first to shrink a photo this large, and a text added and typed is not yet one step.
+// strokes, changes of a size, moves, a text's typing, a collage's canvas and photos), then its Apply (for
+// the text, which has none, leaving the tool; for the collage, Yes to applying it on leaving the tool).
 std::vector<OneUndoCase> OneUndoCases()
 {
     using Steps = EndToEndScenario;
@@ -5881,6 +5891,32 @@ std::vector<OneUndoCase> OneUndoCases()
          },
          [](MainWindow& window) {
              return !RetouchButtonUsable(window, "applyBtn") && DrawerOf(window)->GetCurrentPosition() >= 4;
+         },
+         {}});
+
+    cases.push_back(
+        {"Background Removal",
+         [](Steps& scenario, MainWindow* const& window) {
+             // Marks on the centre patch and along the left and right sides, the edges adjusted, the
+             // background removed: a step each.
+             auto run = std::make_shared<DiscRemoval>(window);
+             run->AddStepsToTheRemoval(scenario);
+             scenario.Add(
+                 "the background is removed",
+                 [run] {
+                     return run->Page() == 2 && run->Button("applyToolButton") &&
+                            run->Button("applyToolButton")->isEnabled();
+                 },
+                 [run] { Click(run->Button("applyToolButton"), "Apply"); });
+         },
+         [](MainWindow& window) {
+             auto* panel = window.findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+             auto* pages =
+                 panel ? panel->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
+             const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+             return pages && pages->currentIndex() == 0 && drawer && !RemovesBackground(drawer) &&
+                    Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame()) !=
+                        Util::ImageUtils::FrameToImage(drawer->GetUneditedFrame());
          },
          {}});
 
@@ -5967,6 +6003,57 @@ std::vector<OneUndoCase> OneUndoCases()
          [](MainWindow& window) { return ImageSizeOf(window) == QSize(3200, 2200); },
          {}});
 
+    cases.push_back(
+        {"Text",
+         [](Steps& scenario, MainWindow* const& window) {
+             AddOpenTool(scenario, window, "text", "text tool");
+             // The new text and each letter typed into it: a step each.
+             scenario.Add(
+                 "the text panel shows",
+                 [&window] { return PanelButtonUsable(*window, "TextToolsWidget", "toolButtonAddText"); },
+                 [&scenario, &window] {
+                     scenario.ExpectDialog(
+                         "Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
+                             auto* edit =
+                                 dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                             ASSERT_NE(edit, nullptr);
+                             TypeKeys(edit, QStringLiteral("ABC"));
+                             Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                         });
+                     Click(PanelButton(*window, "TextToolsWidget", "toolButtonAddText"), "Add Text");
+                 });
+             scenario.Add(
+                 "the typed text is on the photo",
+                 [&window] {
+                     const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+                     const std::vector<DovizIded::ShapeInfo> texts =
+                         drawer ? drawer->GetShapes(DovizIded::ShapeTypeText)
+                                : std::vector<DovizIded::ShapeInfo>();
+                     return QApplication::activeModalWidget() == nullptr && texts.size() == 1 &&
+                            texts.front()->ToTextInfo().RenderingSettings().text == "ABC";
+                 },
+                 [&window] { Click(ToolButton(*window, "adjust"), "adjust tool"); });
+         },
+         [](MainWindow& window) {
+             auto* slider = window.findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+             return slider && slider->isVisible() && ShapeCountOf(window, DovizIded::ShapeTypeText) == 1;
+         },
+         {}});
+
+    cases.push_back({"Collage",
+                     [](Steps& scenario, MainWindow* const& window) {
+                         // The layout's canvas, the photo in its first cell and a photo dropped on the
+                         // second: steps of their own; leaving the tool asks whether to apply the collage.
+                         AddTwoCellCollage(scenario, window, "the layout gallery shows",
+                                           QDir(QDir::homePath()).filePath(QStringLiteral("flat.png")),
+                                           QColor(30, 150, 220), "crop", "crop tool");
+                     },
+                     [](MainWindow& window) {
+                         return ShapeCountOf(window, DovizIded::ShapeTypeCollage) == 0 &&
+                                ImageSizeOf(window) == QSize(3264, 3264);
+                     },
+                     {}});
+
     cases.push_back({"Denoise",
                      [](Steps& scenario, MainWindow* const& window) {
                          AddOpenTool(scenario, window, "denoise", "denoise tool");
@@ -5980,6 +6067,27 @@ std::vector<OneUndoCase> OneUndoCases()
                      },
                      [position](MainWindow& window) { return position(window) >= 1; },
                      {}});
+
+    cases.push_back(
+        {"Restoration",
+         [](Steps& scenario, MainWindow* const& window) {
+             AddOpenTool(scenario, window, "autoRestorer", "restoration tool");
+             scenario.Add(
+                 "the panel offers Restore",
+                 [&window] { return PanelButtonUsable(*window, "AutoRestorerWidget", "restoreButton"); },
+                 [&scenario, &window] {
+                     // The photo is larger than the restorer takes: Yes to shrinking it.
+                     scenario.Expect(QStringLiteral("Yes"));
+                     Click(PanelButton(*window, "AutoRestorerWidget", "restoreButton"), "Restore");
+                 });
+         },
+         [position](MainWindow& window) {
+             return position(window) >= 1 && ImageSizeOf(window) != QSize(3000, 2000);
+         },
+         [] {
+             return InstallStandInModels(
+                 {{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+         }});
 
     cases.push_back(
         {"Copy & paste",

@@ -334,8 +334,20 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(Ui().toolButtonColor1->isChecked());
 
+    // Reset: back to before the removal, the reset event with the step on the panel's handlers; undone,
+    // the removal is back.
+    Ui().resetToolButton->click();
+    SettleUntil([&] { return !panel.IsBackgroundRemoved() && Page() != 2; });
+    EXPECT_FALSE(panel.IsBackgroundRemoved());
+    EXPECT_NE(Page(), 2);
+    EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM + Stats::SUFFIX_RESETED), 1);
+    d.controller->GetUndoEngine()->Undo();
+    SettleUntil([&] { return Page() == 2 && panel.IsBackgroundRemoved(); });
+    ASSERT_EQ(Page(), 2) << "the reset undone";
+
     // Apply: the document leaves the removal and its marks, the panel returns to step 1. The user's one
-    // undo takes the whole removal back, to the photo as it was at the edge step; one redo brings it again.
+    // undo takes the whole removal back, with the steps of its edges, to the photo as it was; one redo
+    // brings the result again.
     Ui().applyToolButton->click();
     SettleUntil([&] { return Page() == 0 && !panel.IsBackgroundRemoved(); });
     EXPECT_EQ(Page(), 0);
@@ -344,10 +356,9 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM_STEP3 + Stats::SUFFIX_APPLIED), 1);
     const std::vector<int> applied = d.Pixel(2, 2);
     d.controller->GetUndoEngine()->Undo();
-    SettleUntil([&] { return Page() == 1 && d.Pixel(2, 2) == photo; });
-    EXPECT_EQ(Page(), 1) << "undo takes the removal back to the edge step";
+    SettleUntil([&] { return Page() == 0 && d.Pixel(2, 2) == photo; });
+    EXPECT_EQ(Page(), 0) << "undo takes the removal back to the selection step";
     EXPECT_FALSE(panel.IsBackgroundRemoved());
-    EXPECT_TRUE(d.drawer->HasMarks({})) << "with the selection it was made with";
     EXPECT_NE(d.Pixel(2, 2), applied);
     EXPECT_EQ(d.Pixel(2, 2), photo) << "the photo as it was";
     d.controller->GetUndoEngine()->Redo();
@@ -355,17 +366,6 @@ TEST_F(EraseBackgroundStepsTest, TheStepsFollowTheUserAndTheDocument)
     EXPECT_EQ(Page(), 0) << "redo brings the applied result";
     EXPECT_EQ(d.Pixel(2, 2), applied);
     EXPECT_FALSE(d.controller->GetUndoEngine()->CanRedo());
-    d.controller->GetUndoEngine()->Undo();
-    Ui().removeBackgroundBtn->click();
-    SettleUntil([&] { return Page() == 2; });
-    ASSERT_EQ(Page(), 2) << "removed again";
-
-    // Reset: back to before the removal, the reset event with the step on the panel's handlers.
-    Ui().resetToolButton->click();
-    SettleUntil([&] { return !panel.IsBackgroundRemoved() && Page() != 2; });
-    EXPECT_FALSE(panel.IsBackgroundRemoved());
-    EXPECT_NE(Page(), 2);
-    EXPECT_EQ(d.statistics.Count(Stats::NAME_BACKGROUND_RM + Stats::SUFFIX_RESETED), 1);
 }
 
 TEST_F(EraseBackgroundStepsTest, BackToTheFirstStepRestoresTheSelectionOnlyAfterAdjustedEdges)

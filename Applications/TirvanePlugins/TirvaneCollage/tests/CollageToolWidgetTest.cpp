@@ -339,9 +339,9 @@ TEST_F(CollagePanelTest, LeavingWithACollageAsks)
             // Rendered as one step more; the next layout goes on the rendered canvas.
             EXPECT_TRUE(WaitFor([&] { return Collages().empty() && Drawer()->GetStepCount() == steps + 1; }));
             EXPECT_NE(document->ImageSize(), QSize(600, 400));
+            // The layout, its canvas and the apply are one change: one undo gives back the photo.
             document->document->GetUndoEngine()->Undo();
-            ASSERT_TRUE(WaitForPreset("TwoCells1"));
-            ClickLayout("TwoCells1");
+            EXPECT_FALSE(document->document->GetUndoEngine()->CanUndo()) << answer.press;
         } else if (!answer.removed) {
             EXPECT_EQ(DocumentPreset(), "TwoCells1");
             ClickLayout("TwoCells1");

@@ -13,6 +13,7 @@ const QString TEXT_ITEM_REMOVED = QStringLiteral("TEXT_ITEM_REMOVED");
 const QString TEXT_ITEM_PREVIEW_TO_TAB = QStringLiteral("TEXT_ITEM_PREVIEW_TO_TAB");
 const QString TEXT_ITEM_ADD = QStringLiteral("TEXT_ITEM_ADD");
 const QString RESET_ITEM_SELECTION = QStringLiteral("RESET_ITEM_SELECTION");
+const QString TEXT_ITEM_TYPED = QStringLiteral("TEXT_ITEM_TYPED");
 
 }  // namespace IObjectsConnectorID
 

@@ -57,6 +57,17 @@ std::string DescriptionOf(const std::exception& error)
     return error.what();
 }
 
+// The step before the marks of the removal that began at step basic: the steps this tool made that hold
+// a selection (the object and background marks, the edges) go back to it.
+int MarkingStart(const DovizIded::IDovizIdedDrawer& drawer, int basic)
+{
+    int step = basic;
+    while (step > 0 && drawer.GetSelectionMask(step) &&
+           drawer.GetPaintRecord(step).toolsId.GetCurrentToolID() == DovizIded::IToolsId::BackgroundRemove)
+        --step;
+    return step;
+}
+
 }  // namespace
 
 void RemoveStep::Connect()
@@ -404,11 +415,12 @@ void RemoveStep::OnApply()
     try {
         const std::shared_ptr<IWorkspaceController> document = m_panel.GetWorkspaceController(true);
         const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-        // Where the removal began: its previews and choices of background, the apply and the selection's
-        // clearing are one change for the user, which one undo takes back to the picture as it was.
+        // Where the removal began, with the marks it was made from: the marks, the edges, the previews and
+        // choices of background, the apply and the selection's clearing are one change for the user, which
+        // one undo takes back to the picture as it was before it was marked.
         const DovizIded::SettingsCore latest = drawer->GetSettingsCore(-1);
         const int basic = RemovalStepReader::HoldsRemoval(latest)
-                              ? latest.GetEffectsSettings().GetPackage().GetIndex()
+                              ? MarkingStart(*drawer, latest.GetEffectsSettings().GetPackage().GetIndex())
                               : -1;
         const int before = drawer->GetCurrentPosition();
         drawer->ApplyEffectsSettings();

@@ -246,7 +246,10 @@ void DrawingToolCollage::HandleChangeShapeItemInternal(const DrawerEventShapeIte
     switch (event.changeKind) {
         case DovizIded::IDrawerEventHandler::ShapeUndo:
         case DovizIded::IDrawerEventHandler::ShapeRedo:
-            if (IsKind(*shape, DovizIded::ShapeTypeCollage))
+            // An undo's news of a collage gone that comes after a layout was chosen again tells of a state
+            // the document has left: taking the collage away then would take the new layout with it.
+            if (IsKind(*shape, DovizIded::ShapeTypeCollage) &&
+                (shape->IsSaved() || m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0))
                 OnSetCollage(shape->ToCollageInfo(), false);
             break;
         case DovizIded::IDrawerEventHandler::ShapeReplay:

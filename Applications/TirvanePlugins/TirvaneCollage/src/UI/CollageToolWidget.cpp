@@ -13,6 +13,7 @@
 #include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
+#include <TirvaneUtil/Utils/ShapeRun.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -335,7 +336,17 @@ void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
 void CollageToolWidget::OnApply()
 {
     SendStatistics(true);
+    // The layout's canvas with the photo in its first cell, the photos placed, the changes of the layout
+    // and the collage drawn into the picture are one change for the user: one undo gives back the picture
+    // as it was before the collage, one redo the applied collage.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+    const int before = drawer ? drawer->GetCurrentPosition() : -1;
+    const int start = drawer ? ShapeRun::StartOfKind(*drawer, DovizIded::ShapeTypeCollage) : -1;
     emit applyCollage();
+    if (drawer)
+        if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
+            ShapeRun::FoldWithApply(*drawer, *undo, start, before);
     emit disableCompareButtons(false);
     // The rendering takes the collage out of the document's shapes: a hidden record sent now would race it.
     ResetSelection(false);

@@ -18,6 +18,9 @@ TIRVANETEXT_EXPORT extern const QString TEXT_ITEM_PREVIEW_TO_TAB;
 TIRVANETEXT_EXPORT extern const QString TEXT_ITEM_ADD;
 // The drawing tool forgets its current item. No arguments.
 TIRVANETEXT_EXPORT extern const QString RESET_ITEM_SELECTION;
+// A new text's edit dialog closed: the steps after the one given (the new text and its typing) are one
+// change for the user. Arguments: int, the step before the text was added.
+TIRVANETEXT_EXPORT extern const QString TEXT_ITEM_TYPED;
 
 }  // namespace IObjectsConnectorID
 }  // namespace TirvaneText

@@ -13,6 +13,7 @@
 
 #include <glog/logging.h>
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -53,6 +54,8 @@ DrawingToolText::DrawingToolText(QGraphicsView& view, const SP<DovizIded::IDoviz
                                        false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_ADD, this,
                                        "1OnAddTextItem(const DovizIded::ShapeInfo&)", false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_TYPED, this, "2newTextTyped(int)",
+                                      false);
 }
 
 DrawingToolText::~DrawingToolText() = default;
@@ -119,8 +122,10 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         // Sized before it is stored, so that the new text is one step that an undo takes back.
         DovizIded::ShapeInfo copy = record.Clone();
         SizeIfUnsized(copy);
+        const int before = m_drawer->GetCurrentPosition();
         DovizIded::ShapeInfoBase::Ptr stored;
         m_drawer->StoreShape(copy, stored);
+        m_newTextStart = stored ? before : -1;
         // The dialog opens on a later turn of the event loop, once the new text's group is the current
         // item: at once when the document's event has come, else when it comes.
         m_editPending = stored ? stored->id : DovizIded::ShapeInfoBase::NEW_ID;
@@ -146,7 +151,7 @@ void DrawingToolText::OpenPendingEdit()
     // on another text would change that text: the user has gone on, and the new text stays as it is.
     if (!IsActive() || GetCurrentItem() != item)
         return;
-    StartEdit();
+    EditNewText();
 }
 
 void DrawingToolText::setActive(bool on)
@@ -154,6 +159,21 @@ void DrawingToolText::setActive(bool on)
     if (!on)
         m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
     DrawingToolBaseShape::setActive(on);
+}
+
+void DrawingToolText::EditNewText()
+{
+    const int start = m_newTextStart;
+    // The dialog's loop may see the tool deleted (the document closed).
+    const QPointer<DrawingToolText> alive(this);
+    StartEdit();
+    if (!alive || start != m_newTextStart)
+        return;
+    m_newTextStart = -1;
+    // The text added and what was typed into it (a step for each change of the text) are one change for
+    // the user: one undo takes the text away, one redo brings it back as typed.
+    if (start >= 0 && m_drawer->GetCurrentPosition() > start + 1)
+        emit newTextTyped(start);
 }
 
 void DrawingToolText::StartEdit() const

@@ -166,6 +166,8 @@ void TextToolsWidget::Init()
                                        "1OnShapeItemPreview(const DovizIded::ShapeInfo&)", false);
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this, "1OnRequestToolChange()", false);
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_TYPED, this, "1OnNewTextTyped(int)",
+                                       false);
     ObjectsConnector::registerReceiver(Int::STATISTIC_ERROR, this,
                                        "1OnStatisticError(const std::string&, const std::string&)", false);
     ObjectsConnector::registerReceiver(Shapes::SHAPE_ITEM_SELECTED, this, "1OnShapeItemChanged(int)", false);
@@ -336,6 +338,15 @@ void TextToolsWidget::changeEvent(QEvent* event)
 }
 
 void TextToolsWidget::OnRequestToolChange() {}
+
+void TextToolsWidget::OnNewTextTyped(int start)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
+        undo->JoinSteps(start);
+}
 
 void TextToolsWidget::OnCurrentToolsChanged(int index)
 {

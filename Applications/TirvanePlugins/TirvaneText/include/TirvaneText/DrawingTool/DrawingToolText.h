@@ -34,6 +34,10 @@ public:
     // A new text whose dialog has not opened yet gets none once another tool is chosen.
     void setActive(bool on) override;
 
+signals:
+    // The edit dialog of a new text closed; start is the step before the text was added.
+    void newTextTyped(int start);
+
 public slots:
     void OnAddTextItem(const DovizIded::ShapeInfo& record);
 
@@ -48,8 +52,13 @@ private:
     // current tool and the new text still its current item.
     void OpenPendingEdit();
 
+    // Opens the edit dialog of the new text, then reports the text and its typing as one change.
+    void EditNewText();
+
     // The id of a new text whose dialog is still to open.
     std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;
+    // The step before the new text was added, while its dialog is still to close; -1 otherwise.
+    int m_newTextStart = -1;
 };
 
 }  // namespace TirvaneText

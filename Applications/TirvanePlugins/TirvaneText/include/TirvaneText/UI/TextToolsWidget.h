@@ -105,6 +105,8 @@ signals:
 
 public slots:
     void OnRequestToolChange();
+    // A new text's dialog closed: the text and its typing after step start become one undo step.
+    void OnNewTextTyped(int start);
     void OnCurrentToolsChanged(int index);
     void OnShapeItemChanged(int index);
     void OnShapeItemPreview(const DovizIded::ShapeInfo& record);

@@ -4,6 +4,7 @@
 #include <EditCore/History/IDovizIdedUndoBase.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -26,6 +27,25 @@ public:
                 break;
             --step;
         }
+        return step;
+    }
+
+    // The step before the run of steps up to the current one that each hold a shape of the kind (one of
+    // the shapes the document ever had of it, saved at that step); the current step when it holds none.
+    static int StartOfKind(const DovizIded::IDovizIdedDrawer& drawer, std::int32_t kind)
+    {
+        const std::vector<DovizIded::ShapeInfo> shapes = drawer.GetAllShapes(kind);
+        const auto holds = [&](int step) {
+            for (const DovizIded::ShapeInfo& shape : shapes) {
+                const DovizIded::ShapeInfo then = drawer.GetShape(shape->id, step);
+                if (!then.IsEmpty() && then->IsSaved())
+                    return true;
+            }
+            return false;
+        };
+        int step = drawer.GetCurrentPosition();
+        while (step > 0 && holds(step))
+            --step;
         return step;
     }
 
