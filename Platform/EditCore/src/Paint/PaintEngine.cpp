@@ -3,6 +3,7 @@
 #include "Document/IDocumentCore.h"
 #include "Document/StepTransaction.h"
 #include "History/History.h"
+#include "Paint/BrushEffectResult.h"
 #include "Paint/LivePreview.h"
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
@@ -88,7 +89,7 @@ struct PaintEngine::State : public IStrokeContext
     SP<ISettingsPainter> painter;
     std::unique_ptr<StrokeRun> run;
     // The effects of effect brushes, rendered under the document's lock.
-    EffectRunner brushRunner;
+    BrushEffectResult brushResult;
     // Renders of the preview worker only.
     EffectRunner liveRunner;
     std::unique_ptr<LivePreview> preview;
@@ -511,27 +512,10 @@ struct PaintEngine::State : public IStrokeContext
     // The effects of an effect brush over the base image (or, erasing, the image before the package).
     void PrepareEffectResult(bool erase)
     {
-        StrokeRun& r = *run;
-        if (r.effectResult)
-            return;
-        if (erase) {
-            const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
+        brushResult.PrepareEffectResult(*run, erase, [this](const std::string& name) {
             SP<Proc::IDataVideo> basic;
-            r.effectResult = LatestPackageStep(name, basic) >= 0 && basic ? basic : r.base;
-            return;
-        }
-        if (!r.effects) {
-            r.effectResult = r.base;
-            return;
-        }
-        EffectRunner::Context context;
-        context.selectionMask = r.selection;
-        r.effectResult = brushRunner.Run(*r.effects, r.base, context);
-        const Conf::FrameInfo& a = *r.effectResult->GetFrameInfo();
-        const Conf::FrameInfo& b = *r.base->GetFrameInfo();
-        if (a.width != b.width || a.height != b.height ||
-            r.effectResult->GetPixelFormat() != r.base->GetPixelFormat())
-            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The brush's effects changed the image size")));
+            return LatestPackageStep(name, basic) >= 0 ? basic : SP<Proc::IDataVideo>();
+        });
     }
 
     // One point of the open run's stroke; first: the point that starts it.
@@ -632,7 +616,6 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
         [state = m_state.get()](std::uint64_t generation, const SP<Proc::IDataVideo>& found) {
             state->FollowWithFullSearch(generation, found);
         });
-    m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     State* state = m_state.get();
     m_state->preview =
@@ -685,7 +668,7 @@ void PaintEngine::HandOver(std::function<void()> job)
 
 void PaintEngine::SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage)
 {
-    m_state->brushRunner.SetCoreStage(classId, stage);
+    m_state->brushResult.SetCoreStage(classId, stage);
     m_state->liveRunner.SetCoreStage(classId, stage);
 }
 
