@@ -10,6 +10,7 @@
 #include "Paint/PreviewRender.h"
 #include "Paint/PreviewScale.h"
 #include "Paint/RunFinisher.h"
+#include "Paint/SelectionStore.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
 #include "Paint/Strokes/IStrokeContext.h"
@@ -82,7 +83,7 @@ MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Pro
 
 struct PaintEngine::State : public IStrokeContext
 {
-    explicit State(IDocumentCore& document) : document(document) {}
+    explicit State(IDocumentCore& document) : document(document), selections(document) {}
 
     IDocumentCore& document;
     SP<SettingsBrush> brush{new SettingsBrush()};
@@ -105,17 +106,9 @@ struct PaintEngine::State : public IStrokeContext
     // the scaled copies of the images previews render on.
     std::atomic<std::uint64_t> viewSize{0};
     std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
-    // A selection GetSelectionIndex named: its number, its mask and its record (the painter that made it).
-    struct NamedSelection
-    {
-        int index = 0;
-        SP<Proc::IDataVideo> mask;
-        MaskInfo::MaskInfoEx record;
-    };
-    // The selections named lately (the latest last): a selection stays restorable after the steps that
-    // held it are gone.
-    std::vector<NamedSelection> named;
-
+    // The selections named lately, the values of step selections asked about lately and the copy of the
+    // selection made ahead for the removal brushes.
+    SelectionStore selections;
     // The object search of the background-removal brushes. A stroke ends with a quick search on a
     // reduced copy of the image; the full search runs on the finder's thread and, when the document is
     // still at the stroke's step, follows as a step of the stroke's undo group. A newer run drops it.
@@ -145,23 +138,6 @@ struct PaintEngine::State : public IStrokeContext
     std::shared_future<cv::Mat> searchImage;
     bool quickSearched = false;
 
-    // The values of the selection masks of steps asked about lately (the latest last): a step's mask does
-    // not change, and the panels ask whether it holds marks after every step.
-    struct MaskValues
-    {
-        SP<Proc::IDataVideo> mask;
-        std::bitset<256> values;
-    };
-    std::vector<MaskValues> maskValues;
-
-    // A copy of the current step's selection (an empty mask of the image's size without one) made on a
-    // thread of its own for the next run of the removal brushes to change: the first dab of their stroke
-    // does not copy the whole mask on the caller's thread. spareOf: the selection copied; spareSize: the
-    // image's size.
-    SP<Proc::IDataVideo> spareOf;
-    cv::Size spareSize;
-    std::shared_future<SP<Proc::IDataVideo>> spare;
-
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
     const HistoryStep& StepAt(int step) const
@@ -175,63 +151,12 @@ struct PaintEngine::State : public IStrokeContext
     // The selection in effect now: the open run's, else the current step's.
     SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
 
-    // The values of a step's selection mask (not of a run's own, which changes).
-    const std::bitset<256>& ValuesOf(const SP<Proc::IDataVideo>& mask)
-    {
-        for (auto entry = maskValues.rbegin(); entry != maskValues.rend(); ++entry) {
-            if (entry->mask == mask)
-                return entry->values;
-        }
-        return Remember(mask, MaskOps::Values(MaskOps::View(*mask)));
-    }
-
-    // Keeps the values of a step's selection mask, known without going over it.
-    const std::bitset<256>& Remember(const SP<Proc::IDataVideo>& mask, const std::bitset<256>& values)
-    {
-        constexpr std::size_t KEPT = 8;
-        maskValues.push_back({mask, values});
-        if (maskValues.size() > KEPT)
-            maskValues.erase(maskValues.begin());
-        return maskValues.back().values;
-    }
-
-    // Starts the copy of the current step's selection for the next run of a stroke that finds the object.
-    void PrepareSpare()
-    {
-        const SP<Proc::IDataVideo> source = Current().selectionMask;
-        const Conf::FrameInfo& info = *CurrentFrame()->GetFrameInfo();
-        const cv::Size size(static_cast<int>(info.width), static_cast<int>(info.height));
-        if (spare.valid() && spareOf == source && spareSize == size)
-            return;
-        spareOf = source;
-        spareSize = size;
-        spare = std::async(std::launch::async, [source, size] {
-                    return source ? MaskOps::CopyMask(*source)
-                                  : MaskOps::CreateMask(static_cast<std::uint32_t>(size.width),
-                                                        static_cast<std::uint32_t>(size.height));
-                }).share();
-    }
-
-    // The copy made ahead of the run's selection, taken (null when none was made of it).
-    SP<Proc::IDataVideo> TakeSpare(const StrokeRun& r)
-    {
-        if (!spare.valid())
-            return nullptr;
-        const Conf::FrameInfo& info = *r.base->GetFrameInfo();
-        const bool fits = spareOf == r.selection &&
-                          spareSize == cv::Size(static_cast<int>(info.width), static_cast<int>(info.height));
-        SP<Proc::IDataVideo> taken = fits ? spare.get() : nullptr;
-        spare = std::shared_future<SP<Proc::IDataVideo>>();
-        spareOf = nullptr;
-        return taken;
-    }
-
     // The run's selection, made the run's own to change.
     cv::Mat OwnSelection()
     {
         StrokeRun& r = *run;
         if (!r.selectionOwned) {
-            if (SP<Proc::IDataVideo> copy = TakeSpare(r)) {
+            if (SP<Proc::IDataVideo> copy = selections.TakeSpare(r)) {
                 r.selection = copy;
             } else if (r.selection) {
                 r.selection = MaskOps::CopyMask(*r.selection);
@@ -398,13 +323,13 @@ struct PaintEngine::State : public IStrokeContext
         const bool summarized = mask && summaryOf == mask;
         summaryOf = nullptr;
         if (summarized)
-            Remember(mask, summary.values);
-        if (mask && !MaskOps::HasMarks(ValuesOf(mask), {}))
+            selections.Remember(mask, summary.values);
+        if (mask && !MaskOps::HasMarks(selections.ValuesOf(mask), {}))
             mask = nullptr;
         document.AppendSelectionStep(
             mask, RecordFor(ended.painter, mask, 0, summarized ? &summary.box : nullptr), RecordOf(ended));
         if (ended.stroke->FindsObject())
-            PrepareSpare();
+            selections.PrepareSpare();
         if (!quickSearched)
             return false;
         quickSearched = false;
@@ -458,8 +383,8 @@ struct PaintEngine::State : public IStrokeContext
         document.AppendSelectionStep(found, search.record, search.paint);
         if (Current().id != search.after && search.groupFrom >= 0)
             document.EditHistory().Join(search.groupFrom);
-        Remember(found, search.summary->values);
-        PrepareSpare();
+        selections.Remember(found, search.summary->values);
+        selections.PrepareSpare();
     }
     const Proc::IDataVideo& EffectResult(bool erase) override
     {
@@ -543,43 +468,6 @@ struct PaintEngine::State : public IStrokeContext
         record.painter = by;
         document.AppendSelectionStep(kept, RecordFor(selectionPainter ? selectionPainter : by, kept, 0),
                                      record);
-    }
-
-    // Keeps a selection named by number; the oldest beyond the few kept is forgotten.
-    void Name(NamedSelection selection)
-    {
-        constexpr std::size_t KEPT = 8;
-        const int index = selection.index;
-        named.erase(std::remove_if(named.begin(), named.end(),
-                                   [index](const NamedSelection& entry) { return entry.index == index; }),
-                    named.end());
-        named.push_back(std::move(selection));
-        if (named.size() > KEPT)
-            named.erase(named.begin());
-    }
-
-    // The selection a number names: one named lately, else one the history holds (a document read back
-    // from a file); null mask when none.
-    NamedSelection Named(int index)
-    {
-        for (auto entry = named.rbegin(); entry != named.rend(); ++entry) {
-            if (entry->index == index)
-                return *entry;
-        }
-        const History& history = document.GetHistory();
-        const Proc::IDataVideo* tried = nullptr;
-        for (int step = history.Last(); step >= 0; --step) {
-            const SP<Proc::IDataVideo>& mask = history.At(step).selectionMask;
-            // Steps that keep the selection of the step before share its frame.
-            if (!mask || mask.get() == tried)
-                continue;
-            tried = mask.get();
-            if (MaskOps::StateIndex(MaskOps::View(*mask)) == index) {
-                Name({index, mask, document.SelectionRecordOf(step)});
-                return named.back();
-            }
-        }
-        return NamedSelection();
     }
 
     // Runs change on the selection in effect: inside a run as part of it, outside as one step when it
@@ -694,7 +582,7 @@ void PaintEngine::SetSettingsPainter(const SP<ISettingsPainter>& painter, const 
         SetSelectionMask(mask, RecordFor(painter, mask, 0));
     // The removal brushes' first stroke takes a copy of the selection made meanwhile.
     if (painter && !m_state->run && StrokeTable::Choose(*painter, *m_state->brush)->FindsObject())
-        m_state->PrepareSpare();
+        m_state->selections.PrepareSpare();
 }
 
 void PaintEngine::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
@@ -993,19 +881,10 @@ void PaintEngine::Restore(int selectionIndex)
         m_state->ChangeMask([](cv::Mat& mask) { mask.setTo(0); });
         return;
     }
-    const State::NamedSelection named = m_state->Named(selectionIndex);
-    if (!named.mask) {
-        LOG(WARNING) << "No selection of the document goes by " << selectionIndex
-                     << ": the selection stays as it is";
+    const SelectionStore::NamedSelection named = m_state->selections.Restorable(selectionIndex);
+    if (!named.mask)
         return;
-    }
     const cv::Mat values = MaskOps::View(*named.mask);
-    const Conf::FrameInfo& image = *m_state->CurrentFrame()->GetFrameInfo();
-    if (values.cols != static_cast<int>(image.width) || values.rows != static_cast<int>(image.height)) {
-        LOG(WARNING) << "The selection " << selectionIndex << " was made on an image of another size"
-                     << ": the selection stays as it is";
-        return;
-    }
     if (m_state->run) {
         cv::Mat own = m_state->OwnSelection();
         values.copyTo(own);
@@ -1032,7 +911,7 @@ bool PaintEngine::HasMarks(const std::vector<int>& indices) const
         return false;
     if (m_state->run && m_state->run->selectionOwned)
         return MaskOps::HasMarks(MaskOps::View(*mask), indices);
-    return MaskOps::HasMarks(m_state->ValuesOf(mask), indices);
+    return MaskOps::HasMarks(m_state->selections.ValuesOf(mask), indices);
 }
 
 Proc::Color PaintEngine::GetSettingsColor() const
@@ -1108,7 +987,7 @@ int PaintEngine::GetSelectionIndex() const
     if (!MaskOps::HasMarks(values, {}))
         return 0;
     const int index = MaskOps::StateIndex(values);
-    State::NamedSelection named{index, mask, MaskInfo::MaskInfoEx()};
+    SelectionStore::NamedSelection named{index, mask, MaskInfo::MaskInfoEx()};
     if (const StrokeRun* run = m_state->run.get()) {
         // A run's own selection changes on: the selection as it is now is kept as a copy.
         if (run->selectionOwned)
@@ -1120,7 +999,7 @@ int PaintEngine::GetSelectionIndex() const
         const IDocumentCore& document = m_state->document;
         named.record = document.SelectionRecordOf(document.GetHistory().Current());
     }
-    m_state->Name(std::move(named));
+    m_state->selections.Name(std::move(named));
     return index;
 }
 
