@@ -7,6 +7,7 @@
 #include "Paint/LivePreview.h"
 #include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
+#include "Paint/ObjectSearch.h"
 #include "Paint/PreviewRender.h"
 #include "Paint/PreviewScale.h"
 #include "Paint/RunFinisher.h"
@@ -109,34 +110,8 @@ struct PaintEngine::State : public IStrokeContext
     // The selections named lately, the values of step selections asked about lately and the copy of the
     // selection made ahead for the removal brushes.
     SelectionStore selections;
-    // The object search of the background-removal brushes. A stroke ends with a quick search on a
-    // reduced copy of the image; the full search runs on the finder's thread and, when the document is
-    // still at the stroke's step, follows as a step of the stroke's undo group. A newer run drops it.
-    std::unique_ptr<LivePreview> finder;
-    struct PendingSearch
-    {
-        std::uint64_t generation = 0;
-        // The step the search follows, and the index before the stroke's step (the undo group begins after
-        // it).
-        std::uint64_t after = 0;
-        int groupFrom = -1;
-        MaskInfo::MaskInfoEx record;
-        PaintRecord paint;
-        // What the search's write saw of its selection, and whether it changed the step's: filled on the
-        // finder's thread before the selection is handed over.
-        std::shared_ptr<StrokeRaster::MaskSummary> summary;
-        std::shared_ptr<std::atomic<bool>> changed;
-    };
-    PendingSearch pendingSearch;
-    // What the object search of the open run saw of its selection as it left it (summaryOf: that
-    // selection), so that its step is added without going over the mask again.
-    SP<Proc::IDataVideo> summaryOf;
-    StrokeRaster::MaskSummary summary;
-    // The image the search copies were made of, and its copy at the full search's size (being made while
-    // the future is not ready).
-    SP<Proc::IDataVideo> searchBase;
-    std::shared_future<cv::Mat> searchImage;
-    bool quickSearched = false;
+    // The object search of the background-removal brushes.
+    std::unique_ptr<ObjectSearch> search;
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
@@ -181,11 +156,9 @@ struct PaintEngine::State : public IStrokeContext
         lastPreview = nullptr;
         opened->base = CurrentFrame();
         // A new run supersedes the full search of the stroke before: its result is dropped.
-        finder->Advance();
-        pendingSearch = PendingSearch();
-        quickSearched = false;
+        search->NewRun();
         if (opened->stroke->FindsObject())
-            PrepareSearchImage(opened->base);
+            search->PrepareSearchImage(opened->base);
         opened->selection = Current().selectionMask;
         opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
         // Blenders carry their own effects; a PaintEffect replaces them for the run.
@@ -267,51 +240,7 @@ struct PaintEngine::State : public IStrokeContext
     const SettingsBrush& Brush() const override { return *brush; }
     cv::Mat WritableSelection() override { return OwnSelection(); }
 
-    // Makes the copy of the image the object search runs on, on a thread of its own, unless it exists.
-    void PrepareSearchImage(const SP<Proc::IDataVideo>& image)
-    {
-        if (searchBase == image && searchImage.valid())
-            return;
-        searchBase = image;
-        searchImage = std::async(std::launch::async, [image] {
-                          return StrokeRaster::SearchImage(FrameTools::PixelView(*image),
-                                                           StrokeRaster::OBJECT_SEARCH_EXTENT);
-                      }).share();
-    }
-
-    void FindObject(cv::Mat& mask) override
-    {
-        summaryOf = nullptr;
-        // The marks are reduced to the quick search's size before the copy of the image is waited for:
-        // without both kinds of marks there is nothing to search.
-        const cv::Size searchSize = StrokeRaster::SearchSize(mask.size(), StrokeRaster::OBJECT_SEARCH_EXTENT);
-        const StrokeRaster::Marks marks = StrokeRaster::ReduceMarks(
-            mask, StrokeRaster::SearchSize(searchSize, StrokeRaster::QUICK_SEARCH_EXTENT));
-        StrokeRaster::MaskSummary seen;
-        if (!marks.Both()) {
-            StrokeRaster::DropFound(mask, &seen);
-            KeepSummary(seen);
-            quickSearched = false;
-            return;
-        }
-        PrepareSearchImage(run->base);
-        const cv::Mat search = searchImage.get();
-        const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);
-        bool searched = false;
-        if (quick.size() == marks.object.size())
-            StrokeRaster::FindObjectOn(quick, marks, mask, &searched, &seen);
-        else
-            StrokeRaster::FindObjectOn(quick, mask, &searched, &seen);
-        KeepSummary(seen);
-        // The full search follows only where the quick one ran on a smaller copy.
-        quickSearched = searched && quick.size() != search.size();
-    }
-
-    void KeepSummary(const StrokeRaster::MaskSummary& seen)
-    {
-        summaryOf = run->selection;
-        summary = seen;
-    }
+    void FindObject(cv::Mat& mask) override { search->FindObject(mask, *run); }
 
     // Adds the step of an ended run that changed the selection; after a quick object search, submits the
     // full search and returns true: the finder is to be woken once the document's lock is free.
@@ -320,72 +249,18 @@ struct PaintEngine::State : public IStrokeContext
         SP<Proc::IDataVideo> mask = ended.selection;
         // The run's selection becomes the step's and changes no more: its values and box are those the
         // object search saw as it left it, else they are taken here.
-        const bool summarized = mask && summaryOf == mask;
-        summaryOf = nullptr;
-        if (summarized)
-            selections.Remember(mask, summary.values);
+        const StrokeRaster::MaskSummary* summary = search->TakeSummary(mask);
+        if (summary)
+            selections.Remember(mask, summary->values);
         if (mask && !MaskOps::HasMarks(selections.ValuesOf(mask), {}))
             mask = nullptr;
         document.AppendSelectionStep(
-            mask, RecordFor(ended.painter, mask, 0, summarized ? &summary.box : nullptr), RecordOf(ended));
+            mask, RecordFor(ended.painter, mask, 0, summary ? &summary->box : nullptr), RecordOf(ended));
         if (ended.stroke->FindsObject())
             selections.PrepareSpare();
-        if (!quickSearched)
-            return false;
-        quickSearched = false;
-        SubmitFullSearch();
-        return true;
+        return search->SubmitAfterStep();
     }
 
-    // After the step of a stroke whose quick search ran: the full search on the finder's thread.
-    void SubmitFullSearch()
-    {
-        const HistoryStep& step = Current();
-        if (!step.selectionMask)
-            return;
-        pendingSearch.after = step.id;
-        pendingSearch.groupFrom = document.GetHistory().Current() - 1;
-        pendingSearch.record = document.SelectionRecordOf(document.GetHistory().Current());
-        pendingSearch.paint = step.paint;
-        const SP<Proc::IDataVideo> marks = step.selectionMask;
-        const std::shared_future<cv::Mat> search = searchImage;
-        const auto summary = std::make_shared<StrokeRaster::MaskSummary>();
-        const auto changed = std::make_shared<std::atomic<bool>>(true);
-        pendingSearch.summary = summary;
-        pendingSearch.changed = changed;
-        pendingSearch.generation = finder->Submit(
-            [marks, search, summary, changed](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
-                if (stop())
-                    return nullptr;
-                const SP<Proc::IDataVideo> found = MaskOps::CopyMask(*marks);
-                cv::Mat view = MaskOps::View(*found);
-                *changed = !StrokeRaster::FindObjectOn(search.get(), view, nullptr, summary.get()).empty();
-                return stop() ? nullptr : found;
-            },
-            false);
-    }
-
-    // The full search's selection, as a step of the stroke's undo group when the document is still at the
-    // stroke's step and no run began since.
-    void FollowWithFullSearch(std::uint64_t generation, const SP<Proc::IDataVideo>& found)
-    {
-        std::lock_guard<std::recursive_mutex> lock(Mutex());
-        if (run || !finder->IsCurrent(generation) || generation != pendingSearch.generation)
-            return;
-        const PendingSearch search = pendingSearch;
-        pendingSearch = PendingSearch();
-        const HistoryStep& current = Current();
-        if (current.id != search.after || !current.selectionMask)
-            return;
-        // The found selection was copied from the current step's and changed where the search wrote.
-        if (!*search.changed)
-            return;
-        document.AppendSelectionStep(found, search.record, search.paint);
-        if (Current().id != search.after && search.groupFrom >= 0)
-            document.EditHistory().Join(search.groupFrom);
-        selections.Remember(found, search.summary->values);
-        selections.PrepareSpare();
-    }
     const Proc::IDataVideo& EffectResult(bool erase) override
     {
         PrepareEffectResult(erase);
@@ -500,10 +375,8 @@ struct PaintEngine::State : public IStrokeContext
 
 PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
-    m_state->finder = std::make_unique<LivePreview>(
-        [state = m_state.get()](std::uint64_t generation, const SP<Proc::IDataVideo>& found) {
-            state->FollowWithFullSearch(generation, found);
-        });
+    m_state->search = std::make_unique<ObjectSearch>(
+        document, m_state->selections, [state = m_state.get()] { return state->run != nullptr; });
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     State* state = m_state.get();
     m_state->preview =
@@ -530,7 +403,7 @@ PaintEngine::~PaintEngine()
 {
     // The finisher's and the finder's jobs read the state: they end before the rest of the state goes.
     m_state->finisher->Finish();
-    m_state->finder.reset();
+    m_state->search.reset();
 }
 
 void PaintEngine::Shutdown()
@@ -539,9 +412,7 @@ void PaintEngine::Shutdown()
     m_state->finisher->Finish();
     // The object search may be handing its selection over (it takes the document's lock): it finishes
     // before the finder goes.
-    m_state->finder->Advance();
-    m_state->finder->WaitIdle();
-    m_state->finder.reset();
+    m_state->search->Shutdown();
     // The worker may be handing a frame over (it takes the document's lock, which the caller does not
     // hold): it finishes before the preview goes.
     m_state->preview->Advance();
@@ -741,7 +612,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
                 state->run->stroke->Finish(*state);
                 const std::unique_ptr<StrokeRun> found = std::move(state->run);
                 if (state->AppendSelectionRun(*found))
-                    state->finder->Wake();
+                    state->search->Wake();
             } catch (...) {
                 state->run.reset();
                 state->document.PostCurrentError();
@@ -827,7 +698,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     if (ended->selectionChanged || !ended->pointless) {
         if (m_state->AppendSelectionRun(*ended)) {
             lock.unlock();
-            m_state->finder->Wake();
+            m_state->search->Wake();
         }
         return;
     }
