@@ -11,6 +11,7 @@
 #include "Paint/PreviewRender.h"
 #include "Paint/PreviewScale.h"
 #include "Paint/RunFinisher.h"
+#include "Paint/SelectionReader.h"
 #include "Paint/SelectionStore.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
@@ -84,7 +85,10 @@ MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Pro
 
 struct PaintEngine::State : public IStrokeContext
 {
-    explicit State(IDocumentCore& document) : document(document), selections(document) {}
+    explicit State(IDocumentCore& document)
+        : document(document), selections(document), reader(document, selections)
+    {
+    }
 
     IDocumentCore& document;
     SP<SettingsBrush> brush{new SettingsBrush()};
@@ -110,21 +114,16 @@ struct PaintEngine::State : public IStrokeContext
     // The selections named lately, the values of step selections asked about lately and the copy of the
     // selection made ahead for the removal brushes.
     SelectionStore selections;
+    // The answers about the selection in effect.
+    SelectionReader reader;
     // The object search of the background-removal brushes.
     std::unique_ptr<ObjectSearch> search;
 
     std::recursive_mutex& Mutex() { return document.Mutex(); }
     const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
-    const HistoryStep& StepAt(int step) const
-    {
-        const int index = step < 0 ? document.GetHistory().Current() : step;
-        if (index < 0 || index > document.GetHistory().Current())
-            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No step " + std::to_string(step))));
-        return document.GetHistory().At(index);
-    }
     SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
     // The selection in effect now: the open run's, else the current step's.
-    SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
+    SP<Proc::IDataVideo> Selection() const { return reader.Selection(run.get()); }
 
     // The run's selection, made the run's own to change.
     cv::Mat OwnSelection()
@@ -777,12 +776,7 @@ void PaintEngine::Restore(int selectionIndex)
 bool PaintEngine::HasMarks(const std::vector<int>& indices) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return false;
-    if (m_state->run && m_state->run->selectionOwned)
-        return MaskOps::HasMarks(MaskOps::View(*mask), indices);
-    return MaskOps::HasMarks(m_state->selections.ValuesOf(mask), indices);
+    return m_state->reader.HasMarks(m_state->run.get(), indices);
 }
 
 Proc::Color PaintEngine::GetSettingsColor() const
@@ -816,74 +810,33 @@ bool PaintEngine::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
 SP<Proc::IDataVideo> PaintEngine::GetSelectionMask(int step) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    if (step < 0 && m_state->run)
-        return m_state->run->selection;
-    return m_state->StepAt(step).selectionMask;
+    return m_state->reader.GetSelectionMask(m_state->run.get(), step);
 }
 
 MaskInfo::MaskInfoEx PaintEngine::GetMaskInfo(int step) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const HistoryStep& at = m_state->StepAt(step);
-    MaskInfo::MaskInfoEx record =
-        m_state->document.SelectionRecordOf(step < 0 ? m_state->document.GetHistory().Current() : step);
-    record.SetMask(at.selectionMask);
-    return record;
+    return m_state->reader.GetMaskInfo(step);
 }
 
 SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask) {
-        const cv::Rect image = StrokePatches::ImageRect(*frame);
-        return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
-    }
-    const cv::Mat values = MaskOps::View(*mask);
-    // The selection a run is changing gets copied; a step's selection is not changed once it is in the
-    // history, so the area keeps it as it is.
-    if (m_state->run && m_state->run->selectionOwned)
-        return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
-    return MaskContours::FromSelection(MaskOps::Select(values, indices), mask, frame);
+    return m_state->reader.GetMask(m_state->run.get(), indices);
 }
 
 int PaintEngine::GetSelectionIndex() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return 0;
-    const cv::Mat values = MaskOps::View(*mask);
-    if (!MaskOps::HasMarks(values, {}))
-        return 0;
-    const int index = MaskOps::StateIndex(values);
-    SelectionStore::NamedSelection named{index, mask, MaskInfo::MaskInfoEx()};
-    if (const StrokeRun* run = m_state->run.get()) {
-        // A run's own selection changes on: the selection as it is now is kept as a copy.
-        if (run->selectionOwned)
-            named.mask = MaskOps::CopyMask(*mask);
-        named.record = run->selectionRecord;
-        if (run->selectionChanged)
-            named.record.SetSettingsPainter(run->painter);
-    } else {
-        const IDocumentCore& document = m_state->document;
-        named.record = document.SelectionRecordOf(document.GetHistory().Current());
-    }
-    m_state->selections.Name(std::move(named));
-    return index;
+    return m_state->reader.GetSelectionIndex(m_state->run.get());
 }
 
 IMaskContours::Contours PaintEngine::GetSelectionContours(int smoothing, int foregroundIndex,
                                                           int backgroundIndex) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return {};
-    const cv::Mat values = MaskOps::View(*mask);
-    return MaskOps::Contours(MaskOps::Select(values, {}), values, smoothing, foregroundIndex,
-                             backgroundIndex);
+    return m_state->reader.GetSelectionContours(m_state->run.get(), smoothing, foregroundIndex,
+                                                backgroundIndex);
 }
 
 void PaintEngine::ChangeSelection(int direction)
@@ -906,8 +859,7 @@ SP<Proc::IDataVideo> PaintEngine::GetSelectedArea() const
 SP<Proc::IDataVideo> PaintEngine::GetAlphaFrame() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const Conf::FrameInfo& info = *m_state->CurrentFrame()->GetFrameInfo();
-    return MaskOps::CreateMask(info.width, info.height);
+    return m_state->reader.GetAlphaFrame();
 }
 
 void PaintEngine::ClearBrushSelection()
@@ -925,27 +877,19 @@ bool PaintEngine::HasSelectedArea() const
 bool PaintEngine::CanInvertSelection() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return false;
-    const cv::Mat view = MaskOps::View(*mask);
-    return MaskOps::HasMarks(view, {}) && !MaskOps::CoversAll(view);
+    return m_state->reader.CanInvertSelection(m_state->run.get());
 }
 
 SP<IMaskContours> PaintEngine::CreateMaskContours(const IMaskContours::Contour& polygon) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    return MaskContours::FromPolygon(polygon, info.width, info.height, frame);
+    return m_state->reader.CreateMaskContours(polygon);
 }
 
 SP<IMaskContours> PaintEngine::CreateMaskContours(int left, int right, int top, int bottom) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    return MaskContours::FromRectangle(left, right, top, bottom, info.width, info.height, frame);
+    return m_state->reader.CreateMaskContours(left, right, top, bottom);
 }
 
 }  // namespace DovizIded
