@@ -1,48 +1,26 @@
 #include "Paint/PaintEngine.h"
 
 #include "Document/IDocumentCore.h"
-#include "Document/StepTransaction.h"
 #include "History/History.h"
-#include "Paint/BrushEffectResult.h"
-#include "Paint/LivePreview.h"
-#include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
-#include "Paint/ObjectSearch.h"
+#include "Paint/PaintEngineState.h"
+#include "Paint/PaintRecords.h"
 #include "Paint/PreviewRender.h"
-#include "Paint/PreviewScale.h"
-#include "Paint/RunFinisher.h"
-#include "Paint/SelectionReader.h"
-#include "Paint/SelectionStore.h"
-#include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
-#include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
-#include "Paint/Strokes/PackageStroke.h"
 #include "Paint/Strokes/StrokePatches.h"
-#include "Paint/Strokes/StrokeRun.h"
 #include "Paint/Strokes/StrokeTable.h"
-#include "Render/EffectRunner.h"
 #include "Render/FrameTools.h"
 #include "Render/MaskBlender.h"
-#include "Render/RenderCancelled.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
-#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
-
-#include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
-#include <glog/logging.h>
 #include <boost/exception/all.hpp>
 #include <opencv2/core.hpp>
 
-#include <algorithm>
-#include <atomic>
-#include <bitset>
 #include <cstdint>
-#include <future>
 #include <mutex>
 #include <utility>
 
@@ -54,323 +32,7 @@ namespace {
 using Patch = IDovizIdedDrawerPainter::PaintPatch;
 constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
 
-Proc::CropInfo ToCrop(const cv::Rect& rect)
-{
-    if (rect.empty())
-        return Proc::CropInfo::Empty();
-    Proc::CropInfo crop;
-    crop.left = rect.x;
-    crop.right = rect.x + rect.width;
-    crop.top = rect.y;
-    crop.bottom = rect.y + rect.height;
-    return crop;
-}
-
-MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
-                               int maskType, const cv::Rect* box = nullptr)
-{
-    MaskInfo::MaskInfoEx record = box ? MaskOps::SelectionRecord(mask, *box) : MaskOps::SelectionRecord(mask);
-    record.SetSettingsPainter(painter);
-    Blender::IBlender::Initializer initializer;
-    if (painter) {
-        if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
-            initializer = setter->GetBlenderInitializer();
-    }
-    initializer.SetMaskType(maskType);
-    record.SetBlenderInitializer(initializer);
-    return record;
-}
-
 }  // namespace
-
-struct PaintEngine::State : public IStrokeContext
-{
-    explicit State(IDocumentCore& document)
-        : document(document), selections(document), reader(document, selections)
-    {
-    }
-
-    IDocumentCore& document;
-    SP<SettingsBrush> brush{new SettingsBrush()};
-    SP<ISettingsPainter> painter;
-    std::unique_ptr<StrokeRun> run;
-    // The effects of effect brushes, rendered under the document's lock.
-    BrushEffectResult brushResult;
-    // Renders of the preview worker only.
-    EffectRunner liveRunner;
-    std::unique_ptr<LivePreview> preview;
-    // Ends the runs whose result takes a full-size render (slider drags) off the caller's thread.
-    std::unique_ptr<RunFinisher> finisher = std::make_unique<RunFinisher>();
-    // The open run's latest preview job, the generation it was submitted under, and the generation of
-    // the latest preview delivered: a run ended before its latest value was shown has it shown first.
-    LivePreview::Job lastPreview;
-    std::uint64_t lastSubmitted = 0;
-    std::uint64_t delivered = 0;
-    // The size the view shows the whole picture at (width in the high half, height in the low; 0: previews
-    // at full size), set without the document's lock so that a view's paint never waits for a render; and
-    // the scaled copies of the images previews render on.
-    std::atomic<std::uint64_t> viewSize{0};
-    std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
-    // The selections named lately, the values of step selections asked about lately and the copy of the
-    // selection made ahead for the removal brushes.
-    SelectionStore selections;
-    // The answers about the selection in effect.
-    SelectionReader reader;
-    // The object search of the background-removal brushes.
-    std::unique_ptr<ObjectSearch> search;
-
-    std::recursive_mutex& Mutex() { return document.Mutex(); }
-    const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
-    SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
-    // The selection in effect now: the open run's, else the current step's.
-    SP<Proc::IDataVideo> Selection() const { return reader.Selection(run.get()); }
-
-    // The run's selection, made the run's own to change.
-    cv::Mat OwnSelection()
-    {
-        StrokeRun& r = *run;
-        if (!r.selectionOwned) {
-            if (SP<Proc::IDataVideo> copy = selections.TakeSpare(r)) {
-                r.selection = copy;
-            } else if (r.selection) {
-                r.selection = MaskOps::CopyMask(*r.selection);
-            } else {
-                const Conf::FrameInfo& info = *r.base->GetFrameInfo();
-                r.selection = MaskOps::CreateMask(info.width, info.height);
-            }
-            r.selectionOwned = true;
-        }
-        r.selectionChanged = true;
-        return MaskOps::View(*r.selection);
-    }
-
-    void OpenRun(bool pointless)
-    {
-        auto opened = std::make_unique<StrokeRun>();
-        opened->painter = painter;
-        opened->stroke = painter ? StrokeTable::Choose(*painter, *brush) : std::make_unique<NoStroke>();
-        if (pointless)
-            ChoosePackageRun(*opened);
-        opened->pointless = pointless;
-        lastPreview = nullptr;
-        opened->base = CurrentFrame();
-        // A new run supersedes the full search of the stroke before: its result is dropped.
-        search->NewRun();
-        if (opened->stroke->FindsObject())
-            search->PrepareSearchImage(opened->base);
-        opened->selection = Current().selectionMask;
-        opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
-        // Blenders carry their own effects; a PaintEffect replaces them for the run.
-        if (const auto* blender = dynamic_cast<const SettingsPainterEffectBlenderBase*>(painter.get())) {
-            if (!blender->GetEffectsSettings().GetEffects().empty())
-                opened->effects = blender->GetEffectsSettings().Clone();
-        }
-        run = std::move(opened);
-    }
-
-    // A run without points under a painter of a named package (a slider drag) edits that package: it goes
-    // on from the current step when that is of the package, or begins the package anew when the painter
-    // says so. The package painters with a run of their own keep it unless they begin anew.
-    void ChoosePackageRun(StrokeRun& opened) const
-    {
-        const auto* package = dynamic_cast<const SettingsPainterEffectsPackage*>(painter.get());
-        if (package == nullptr || package->GetPackageName().empty())
-            return;
-        const auto* own = dynamic_cast<const PackageStroke*>(opened.stroke.get());
-        if (package->GetResetBasicFrame()) {
-            opened.stroke = std::make_unique<PackageStroke>(
-                own ? own->GetKind() : PackageStroke::Kind::Effects, package->GetPackageName(),
-                package->GetPresetId(), PackageStroke::Continuation::Anew);
-        } else if (own == nullptr) {
-            opened.stroke = std::make_unique<PackageStroke>(PackageStroke::Kind::Effects,
-                                                            package->GetPackageName(), package->GetPresetId(),
-                                                            PackageStroke::Continuation::CurrentStep);
-        }
-    }
-
-    // Drops the open run; notify: listeners are told to show the current frame again.
-    void CancelRun(bool notify)
-    {
-        if (!run)
-            return;
-        preview->Advance();
-        const bool sent = run->previewSent;
-        run.reset();
-        if (notify && sent)
-            PostShowCurrent(__func__, __LINE__);
-    }
-
-    // Tells listeners to drop a run's previews and show the current frame again.
-    void PostShowCurrent(const char* function, int line)
-    {
-        IDrawerEventHandler::DrawerEventFrame frame;
-        frame.file = __FILE__;
-        frame.function = function;
-        frame.line = line;
-        frame.kind = IDrawerEventHandler::FrameReset;
-        document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-    }
-
-    // Shows the open run's image as it is now until the next frame event: a copy, scaled to the size the
-    // view shows the whole picture at when that is smaller.
-    void ShowCanvas(const char* function, int line)
-    {
-        StrokeRun& r = *run;
-        if (!r.canvas)
-            return;
-        const Conf::FrameInfo& full = *r.canvas->GetFrameInfo();
-        const std::uint64_t view = viewSize.load();
-        const cv::Size size =
-            PreviewScale::Target(cv::Size(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu)),
-                                 full.width, full.height);
-        IDrawerEventHandler::DrawerEventFrameTemporary event;
-        event.file = __FILE__;
-        event.function = function;
-        event.line = line;
-        event.scaled = !size.empty() && PreviewScale::CanScale(*r.canvas);
-        event.frame =
-            event.scaled ? PreviewScale::ScaleImage(*r.canvas, size) : FrameTools::CopyFrame(*r.canvas);
-        r.previewSent = true;
-        document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-    }
-
-    // IStrokeContext
-    StrokeRun& Run() override { return *run; }
-    const SettingsBrush& Brush() const override { return *brush; }
-    cv::Mat WritableSelection() override { return OwnSelection(); }
-
-    void FindObject(cv::Mat& mask) override { search->FindObject(mask, *run); }
-
-    // Adds the step of an ended run that changed the selection; after a quick object search, submits the
-    // full search and returns true: the finder is to be woken once the document's lock is free.
-    bool AppendSelectionRun(const StrokeRun& ended)
-    {
-        SP<Proc::IDataVideo> mask = ended.selection;
-        // The run's selection becomes the step's and changes no more: its values and box are those the
-        // object search saw as it left it, else they are taken here.
-        const StrokeRaster::MaskSummary* summary = search->TakeSummary(mask);
-        if (summary)
-            selections.Remember(mask, summary->values);
-        if (mask && !MaskOps::HasMarks(selections.ValuesOf(mask), {}))
-            mask = nullptr;
-        document.AppendSelectionStep(
-            mask, RecordFor(ended.painter, mask, 0, summary ? &summary->box : nullptr), RecordOf(ended));
-        if (ended.stroke->FindsObject())
-            selections.PrepareSpare();
-        return search->SubmitAfterStep();
-    }
-
-    const Proc::IDataVideo& EffectResult(bool erase) override
-    {
-        PrepareEffectResult(erase);
-        return *run->effectResult;
-    }
-
-    bool LatestPackage(const std::string& name, SP<EffectsSettings>& latest,
-                       SP<Proc::IDataVideo>& basic) override
-    {
-        SP<Proc::IDataVideo> frame;
-        const int step = LatestPackageStep(name, frame);
-        if (step < 0)
-            return false;
-        latest = document.GetHistory().At(step).settings.GetEffectsSettings().Clone();
-        basic = frame ? frame : run->base;
-        return true;
-    }
-
-    bool CurrentPackage(const std::string& name, SP<EffectsSettings>& latest,
-                        SP<Proc::IDataVideo>& basic) override
-    {
-        const HistoryStep& current = Current();
-        if (!current.CarriesPackage(name))
-            return false;
-        StepTransaction reading(document);
-        basic = reading.FrameAt(current.PackageBasis());
-        latest = current.settings.GetEffectsSettings().Clone();
-        return true;
-    }
-
-    int CurrentStep() const override { return document.GetHistory().Current(); }
-
-    // The latest step of the live chain holding the named package, and the frame the package began on
-    // (null for a package without one); -1 when there is none.
-    int LatestPackageStep(const std::string& name, SP<Proc::IDataVideo>& basic)
-    {
-        const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
-        if (latest < 0)
-            return -1;
-        const int index =
-            document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
-        if (index >= 0) {
-            StepTransaction reading(document);
-            basic = reading.FrameAt(index);
-        }
-        return latest;
-    }
-
-    // The effects of an effect brush over the base image (or, erasing, the image before the package).
-    void PrepareEffectResult(bool erase)
-    {
-        brushResult.PrepareEffectResult(*run, erase, [this](const std::string& name) {
-            SP<Proc::IDataVideo> basic;
-            return LatestPackageStep(name, basic) >= 0 ? basic : SP<Proc::IDataVideo>();
-        });
-    }
-
-    // One point of the open run's stroke; first: the point that starts it.
-    Patch Stroke(cv::Point point, bool first) { return run->stroke->Point(*this, point, first); }
-
-    PaintRecord RecordOf(const StrokeRun& r) const
-    {
-        PaintRecord record;
-        if (r.painter)
-            record.toolsId = ToolsId(r.painter->GetCurrentToolID());
-        record.rect = ToCrop(r.area);
-        record.painter = r.painter;
-        return record;
-    }
-
-    // Ends the selection changes of a run outside one as their own step; selectionPainter: the painter the
-    // selection's record names (by's when null).
-    void CommitSelection(const SP<Proc::IDataVideo>& mask, const SP<ISettingsPainter>& by,
-                         const SP<ISettingsPainter>& selectionPainter = nullptr)
-    {
-        SP<Proc::IDataVideo> kept = mask && MaskOps::HasMarks(MaskOps::View(*mask), {}) ? mask : nullptr;
-        PaintRecord record;
-        if (by)
-            record.toolsId = ToolsId(by->GetCurrentToolID());
-        record.painter = by;
-        document.AppendSelectionStep(kept, RecordFor(selectionPainter ? selectionPainter : by, kept, 0),
-                                     record);
-    }
-
-    // Runs change on the selection in effect: inside a run as part of it, outside as one step when it
-    // changes anything.
-    template <class Change>
-    void ChangeMask(Change change)
-    {
-        if (run) {
-            cv::Mat mask = OwnSelection();
-            change(mask);
-            return;
-        }
-        const SP<Proc::IDataVideo>& current = Current().selectionMask;
-        SP<Proc::IDataVideo> mask;
-        if (current) {
-            mask = MaskOps::CopyMask(*current);
-        } else {
-            SP<Proc::IDataVideo> frame = CurrentFrame();
-            const Conf::FrameInfo& info = *frame->GetFrameInfo();
-            mask = MaskOps::CreateMask(info.width, info.height);
-        }
-        cv::Mat view = MaskOps::View(*mask);
-        const cv::Mat before = view.clone();
-        change(view);
-        if (cv::countNonZero(before != view) == 0)
-            return;
-        CommitSelection(mask, painter);
-    }
-};
 
 PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
@@ -380,21 +42,7 @@ PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<Sta
     State* state = m_state.get();
     m_state->preview =
         std::make_unique<LivePreview>([state](std::uint64_t generation, const SP<Proc::IDataVideo>& frame) {
-            std::lock_guard<std::recursive_mutex> lock(state->Mutex());
-            if (!state->run || !state->preview->IsCurrent(generation))
-                return;
-            state->run->previewSent = true;
-            IDrawerEventHandler::DrawerEventFrameTemporary event;
-            event.file = __FILE__;
-            event.function = "PaintEffect";
-            event.line = __LINE__;
-            event.frame = frame;
-            const cv::Size& size = state->run->previewSize;
-            event.scaled = !size.empty() && static_cast<int>(frame->GetFrameInfo()->width) == size.width &&
-                           static_cast<int>(frame->GetFrameInfo()->height) == size.height;
-            state->document.Post(
-                [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-            state->delivered = generation;
+            state->DeliverPreview(generation, frame);
         });
 }
 
@@ -449,7 +97,7 @@ void PaintEngine::SetSettingsPainter(const SP<ISettingsPainter>& painter, const 
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     m_state->painter = painter;
     if (mask)
-        SetSelectionMask(mask, RecordFor(painter, mask, 0));
+        SetSelectionMask(mask, PaintRecords::RecordFor(painter, mask, 0));
     // The removal brushes' first stroke takes a copy of the selection made meanwhile.
     if (painter && !m_state->run && StrokeTable::Choose(*painter, *m_state->brush)->FindsObject())
         m_state->selections.PrepareSpare();
@@ -601,22 +249,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         // document's lock from here until the stroke's step is added: the interface thread goes back to its
         // events, and whatever it asks of the document next sees the step.
         lock.unlock();
-        State* state = m_state.get();
-        state->finisher->HandOver(state->Mutex(), [state] {
-            if (!state->run)
-                return;
-            // The caller has gone back to its events: a stroke that cannot end is told as the document's
-            // error, and adds no step.
-            try {
-                state->run->stroke->Finish(*state);
-                const std::unique_ptr<StrokeRun> found = std::move(state->run);
-                if (state->AppendSelectionRun(*found))
-                    state->search->Wake();
-            } catch (...) {
-                state->run.reset();
-                state->document.PostCurrentError();
-            }
-        });
+        m_state->HandOverObjectRun();
         return;
     }
     std::unique_ptr<StrokeRun> ended;
@@ -642,8 +275,9 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         IDocumentCore::PaintedStep painted;
         painted.record = record;
         painted.selectionMask = ended->selection;
-        painted.selectionRecord =
-            ended->selectionChanged ? RecordFor(ended->painter, ended->selection, 0) : ended->selectionRecord;
+        painted.selectionRecord = ended->selectionChanged
+                                      ? PaintRecords::RecordFor(ended->painter, ended->selection, 0)
+                                      : ended->selectionRecord;
         SP<EffectsSettings> effects = ended->effects;
         const std::uint64_t before = m_state->Current().id;
         // The latest value of the drag is shown (at the size the view shows) before its full-size
@@ -652,40 +286,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
             m_state->delivered != m_state->lastSubmitted ? std::move(m_state->lastPreview) : nullptr;
         m_state->lastPreview = nullptr;
         const cv::Size previewSize = ended->previewSize;
-        bool previewSent = ended->previewSent;
+        const bool previewSent = ended->previewSent;
         ended.reset();
         lock.unlock();
         // The full-size render runs on the finisher, which holds the document's lock from here until the
         // step is added: whatever the caller asks of the document next sees the step.
-        State* state = m_state.get();
-        state->finisher->HandOver(state->Mutex(), [state, effects, painted, before, latest, previewSize,
-                                                   previewSent]() mutable {
-            if (latest) {
-                try {
-                    const SP<Proc::IDataVideo> frame = latest([] { return false; });
-                    if (frame) {
-                        IDrawerEventHandler::DrawerEventFrameTemporary event;
-                        event.file = __FILE__;
-                        event.function = "PaintStop";
-                        event.line = __LINE__;
-                        event.frame = frame;
-                        event.scaled = !previewSize.empty() &&
-                                       static_cast<int>(frame->GetFrameInfo()->width) == previewSize.width &&
-                                       static_cast<int>(frame->GetFrameInfo()->height) == previewSize.height;
-                        state->document.Post(
-                            [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-                        previewSent = true;
-                    }
-                } catch (...) {
-                    LOG(WARNING) << "The last preview of a run was not shown: "
-                                 << boost::current_exception_diagnostic_information();
-                }
-            }
-            state->document.ApplyPainted(*effects, nullptr, &painted);
-            // A failed render adds no step: listeners still drop the previews and show the current frame.
-            if (previewSent && state->Current().id == before)
-                state->PostShowCurrent("PaintStop", __LINE__);
-        });
+        m_state->HandOverEffectsRun(effects, painted, before, std::move(latest), previewSize, previewSent);
         return;
     }
     // A painter without strokes dragged over the image changed nothing: there is no step to add.
@@ -800,7 +406,7 @@ bool PaintEngine::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     areas.clear();
     if (m_state->run && !m_state->run->area.empty())
-        areas.push_back(ToCrop(m_state->run->area));
+        areas.push_back(PaintRecords::ToCrop(m_state->run->area));
     const Proc::CropInfo& last = m_state->Current().paint.rect;
     if (last.right > last.left && last.bottom > last.top)
         areas.push_back(last);
