@@ -39,12 +39,14 @@ void BrushEffectResult::PrepareEffectResult(StrokeRun& run, bool erase, const Pa
     }
     EffectRunner::Context context;
     context.selectionMask = run.selection;
-    run.effectResult = m_runner.Run(*run.effects, run.base, context);
-    const Conf::FrameInfo& a = *run.effectResult->GetFrameInfo();
+    const SP<Proc::IDataVideo> result = m_runner.Run(*run.effects, run.base, context);
+    const Conf::FrameInfo& a = *result->GetFrameInfo();
     const Conf::FrameInfo& b = *run.base->GetFrameInfo();
-    if (a.width != b.width || a.height != b.height ||
-        run.effectResult->GetPixelFormat() != run.base->GetPixelFormat())
+    // The brush blends the result into the run's image pixel by pixel: a result of another size or format
+    // is refused, and not kept for the run's next points either.
+    if (a.width != b.width || a.height != b.height || result->GetPixelFormat() != run.base->GetPixelFormat())
         BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The brush's effects changed the image size")));
+    run.effectResult = result;
 }
 
 }  // namespace DovizIded

@@ -35,6 +35,8 @@ public:
 
     // Gives the run its effect result unless it has one: the run's effects over its base image (the base
     // image without effects) or, erasing, the image its package began on (the base image without one).
+    // DovizIdedException when the effects give an image of another size or pixel format; the run is then
+    // left without a result.
     void PrepareEffectResult(StrokeRun& run, bool erase, const PackageBasis& basisOf);
 
 private:
