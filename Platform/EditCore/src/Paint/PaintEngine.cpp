@@ -1,44 +1,26 @@
 #include "Paint/PaintEngine.h"
 
 #include "Document/IDocumentCore.h"
-#include "Document/StepTransaction.h"
 #include "History/History.h"
-#include "Paint/LivePreview.h"
-#include "Paint/MaskContours.h"
 #include "Paint/MaskOps.h"
+#include "Paint/PaintEngineState.h"
+#include "Paint/PaintRecords.h"
 #include "Paint/PreviewRender.h"
-#include "Paint/PreviewScale.h"
-#include "Paint/RunFinisher.h"
-#include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
-#include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/NoStroke.h"
-#include "Paint/Strokes/PackageStroke.h"
 #include "Paint/Strokes/StrokePatches.h"
-#include "Paint/Strokes/StrokeRun.h"
 #include "Paint/Strokes/StrokeTable.h"
-#include "Render/EffectRunner.h"
 #include "Render/FrameTools.h"
 #include "Render/MaskBlender.h"
-#include "Render/RenderCancelled.h"
 
 #include <EditCore/Exceptions/DovizIdedException.h>
-#include <EditCore/Painters/SettingsPainterEffectBlenderBase.h>
-#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
-
-#include <MediaCore/PixelFormats/PixFmtDescription.h>
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 
-#include <glog/logging.h>
 #include <boost/exception/all.hpp>
 #include <opencv2/core.hpp>
 
-#include <algorithm>
-#include <atomic>
-#include <bitset>
 #include <cstdint>
-#include <future>
 #include <mutex>
 #include <utility>
 
@@ -50,608 +32,17 @@ namespace {
 using Patch = IDovizIdedDrawerPainter::PaintPatch;
 constexpr std::int32_t MAX_POS = PainterConstants::MAX_POS;
 
-Proc::CropInfo ToCrop(const cv::Rect& rect)
-{
-    if (rect.empty())
-        return Proc::CropInfo::Empty();
-    Proc::CropInfo crop;
-    crop.left = rect.x;
-    crop.right = rect.x + rect.width;
-    crop.top = rect.y;
-    crop.bottom = rect.y + rect.height;
-    return crop;
-}
-
-MaskInfo::MaskInfoEx RecordFor(const SP<ISettingsPainter>& painter, const SP<Proc::IDataVideo>& mask,
-                               int maskType, const cv::Rect* box = nullptr)
-{
-    MaskInfo::MaskInfoEx record = box ? MaskOps::SelectionRecord(mask, *box) : MaskOps::SelectionRecord(mask);
-    record.SetSettingsPainter(painter);
-    Blender::IBlender::Initializer initializer;
-    if (painter) {
-        if (const Blender::IBlenderSettingsSetter* setter = painter->GetBlenderSettingsSetter())
-            initializer = setter->GetBlenderInitializer();
-    }
-    initializer.SetMaskType(maskType);
-    record.SetBlenderInitializer(initializer);
-    return record;
-}
-
 }  // namespace
-
-struct PaintEngine::State : public IStrokeContext
-{
-    explicit State(IDocumentCore& document) : document(document) {}
-
-    IDocumentCore& document;
-    SP<SettingsBrush> brush{new SettingsBrush()};
-    SP<ISettingsPainter> painter;
-    std::unique_ptr<StrokeRun> run;
-    // The effects of effect brushes, rendered under the document's lock.
-    EffectRunner brushRunner;
-    // Renders of the preview worker only.
-    EffectRunner liveRunner;
-    std::unique_ptr<LivePreview> preview;
-    // Ends the runs whose result takes a full-size render (slider drags) off the caller's thread.
-    std::unique_ptr<RunFinisher> finisher = std::make_unique<RunFinisher>();
-    // The open run's latest preview job, the generation it was submitted under, and the generation of
-    // the latest preview delivered: a run ended before its latest value was shown has it shown first.
-    LivePreview::Job lastPreview;
-    std::uint64_t lastSubmitted = 0;
-    std::uint64_t delivered = 0;
-    // The size the view shows the whole picture at (width in the high half, height in the low; 0: previews
-    // at full size), set without the document's lock so that a view's paint never waits for a render; and
-    // the scaled copies of the images previews render on.
-    std::atomic<std::uint64_t> viewSize{0};
-    std::shared_ptr<PreviewScale> previewScale = std::make_shared<PreviewScale>();
-    // A selection GetSelectionIndex named: its number, its mask and its record (the painter that made it).
-    struct NamedSelection
-    {
-        int index = 0;
-        SP<Proc::IDataVideo> mask;
-        MaskInfo::MaskInfoEx record;
-    };
-    // The selections named lately (the latest last): a selection stays restorable after the steps that
-    // held it are gone.
-    std::vector<NamedSelection> named;
-
-    // The object search of the background-removal brushes. A stroke ends with a quick search on a
-    // reduced copy of the image; the full search runs on the finder's thread and, when the document is
-    // still at the stroke's step, follows as a step of the stroke's undo group. A newer run drops it.
-    std::unique_ptr<LivePreview> finder;
-    struct PendingSearch
-    {
-        std::uint64_t generation = 0;
-        // The step the search follows, and the index before the stroke's step (the undo group begins after
-        // it).
-        std::uint64_t after = 0;
-        int groupFrom = -1;
-        MaskInfo::MaskInfoEx record;
-        PaintRecord paint;
-        // What the search's write saw of its selection, and whether it changed the step's: filled on the
-        // finder's thread before the selection is handed over.
-        std::shared_ptr<StrokeRaster::MaskSummary> summary;
-        std::shared_ptr<std::atomic<bool>> changed;
-    };
-    PendingSearch pendingSearch;
-    // What the object search of the open run saw of its selection as it left it (summaryOf: that
-    // selection), so that its step is added without going over the mask again.
-    SP<Proc::IDataVideo> summaryOf;
-    StrokeRaster::MaskSummary summary;
-    // The image the search copies were made of, and its copy at the full search's size (being made while
-    // the future is not ready).
-    SP<Proc::IDataVideo> searchBase;
-    std::shared_future<cv::Mat> searchImage;
-    bool quickSearched = false;
-
-    // The values of the selection masks of steps asked about lately (the latest last): a step's mask does
-    // not change, and the panels ask whether it holds marks after every step.
-    struct MaskValues
-    {
-        SP<Proc::IDataVideo> mask;
-        std::bitset<256> values;
-    };
-    std::vector<MaskValues> maskValues;
-
-    // A copy of the current step's selection (an empty mask of the image's size without one) made on a
-    // thread of its own for the next run of the removal brushes to change: the first dab of their stroke
-    // does not copy the whole mask on the caller's thread. spareOf: the selection copied; spareSize: the
-    // image's size.
-    SP<Proc::IDataVideo> spareOf;
-    cv::Size spareSize;
-    std::shared_future<SP<Proc::IDataVideo>> spare;
-
-    std::recursive_mutex& Mutex() { return document.Mutex(); }
-    const HistoryStep& Current() const { return document.GetHistory().At(document.GetHistory().Current()); }
-    const HistoryStep& StepAt(int step) const
-    {
-        const int index = step < 0 ? document.GetHistory().Current() : step;
-        if (index < 0 || index > document.GetHistory().Current())
-            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("No step " + std::to_string(step))));
-        return document.GetHistory().At(index);
-    }
-    SP<Proc::IDataVideo> CurrentFrame() const { return document.CurrentFrameLocked(); }
-    // The selection in effect now: the open run's, else the current step's.
-    SP<Proc::IDataVideo> Selection() const { return run ? run->selection : Current().selectionMask; }
-
-    // The values of a step's selection mask (not of a run's own, which changes).
-    const std::bitset<256>& ValuesOf(const SP<Proc::IDataVideo>& mask)
-    {
-        for (auto entry = maskValues.rbegin(); entry != maskValues.rend(); ++entry) {
-            if (entry->mask == mask)
-                return entry->values;
-        }
-        return Remember(mask, MaskOps::Values(MaskOps::View(*mask)));
-    }
-
-    // Keeps the values of a step's selection mask, known without going over it.
-    const std::bitset<256>& Remember(const SP<Proc::IDataVideo>& mask, const std::bitset<256>& values)
-    {
-        constexpr std::size_t KEPT = 8;
-        maskValues.push_back({mask, values});
-        if (maskValues.size() > KEPT)
-            maskValues.erase(maskValues.begin());
-        return maskValues.back().values;
-    }
-
-    // Starts the copy of the current step's selection for the next run of a stroke that finds the object.
-    void PrepareSpare()
-    {
-        const SP<Proc::IDataVideo> source = Current().selectionMask;
-        const Conf::FrameInfo& info = *CurrentFrame()->GetFrameInfo();
-        const cv::Size size(static_cast<int>(info.width), static_cast<int>(info.height));
-        if (spare.valid() && spareOf == source && spareSize == size)
-            return;
-        spareOf = source;
-        spareSize = size;
-        spare = std::async(std::launch::async, [source, size] {
-                    return source ? MaskOps::CopyMask(*source)
-                                  : MaskOps::CreateMask(static_cast<std::uint32_t>(size.width),
-                                                        static_cast<std::uint32_t>(size.height));
-                }).share();
-    }
-
-    // The copy made ahead of the run's selection, taken (null when none was made of it).
-    SP<Proc::IDataVideo> TakeSpare(const StrokeRun& r)
-    {
-        if (!spare.valid())
-            return nullptr;
-        const Conf::FrameInfo& info = *r.base->GetFrameInfo();
-        const bool fits = spareOf == r.selection &&
-                          spareSize == cv::Size(static_cast<int>(info.width), static_cast<int>(info.height));
-        SP<Proc::IDataVideo> taken = fits ? spare.get() : nullptr;
-        spare = std::shared_future<SP<Proc::IDataVideo>>();
-        spareOf = nullptr;
-        return taken;
-    }
-
-    // The run's selection, made the run's own to change.
-    cv::Mat OwnSelection()
-    {
-        StrokeRun& r = *run;
-        if (!r.selectionOwned) {
-            if (SP<Proc::IDataVideo> copy = TakeSpare(r)) {
-                r.selection = copy;
-            } else if (r.selection) {
-                r.selection = MaskOps::CopyMask(*r.selection);
-            } else {
-                const Conf::FrameInfo& info = *r.base->GetFrameInfo();
-                r.selection = MaskOps::CreateMask(info.width, info.height);
-            }
-            r.selectionOwned = true;
-        }
-        r.selectionChanged = true;
-        return MaskOps::View(*r.selection);
-    }
-
-    void OpenRun(bool pointless)
-    {
-        auto opened = std::make_unique<StrokeRun>();
-        opened->painter = painter;
-        opened->stroke = painter ? StrokeTable::Choose(*painter, *brush) : std::make_unique<NoStroke>();
-        if (pointless)
-            ChoosePackageRun(*opened);
-        opened->pointless = pointless;
-        lastPreview = nullptr;
-        opened->base = CurrentFrame();
-        // A new run supersedes the full search of the stroke before: its result is dropped.
-        finder->Advance();
-        pendingSearch = PendingSearch();
-        quickSearched = false;
-        if (opened->stroke->FindsObject())
-            PrepareSearchImage(opened->base);
-        opened->selection = Current().selectionMask;
-        opened->selectionRecord = document.SelectionRecordOf(document.GetHistory().Current());
-        // Blenders carry their own effects; a PaintEffect replaces them for the run.
-        if (const auto* blender = dynamic_cast<const SettingsPainterEffectBlenderBase*>(painter.get())) {
-            if (!blender->GetEffectsSettings().GetEffects().empty())
-                opened->effects = blender->GetEffectsSettings().Clone();
-        }
-        run = std::move(opened);
-    }
-
-    // A run without points under a painter of a named package (a slider drag) edits that package: it goes
-    // on from the current step when that is of the package, or begins the package anew when the painter
-    // says so. The package painters with a run of their own keep it unless they begin anew.
-    void ChoosePackageRun(StrokeRun& opened) const
-    {
-        const auto* package = dynamic_cast<const SettingsPainterEffectsPackage*>(painter.get());
-        if (package == nullptr || package->GetPackageName().empty())
-            return;
-        const auto* own = dynamic_cast<const PackageStroke*>(opened.stroke.get());
-        if (package->GetResetBasicFrame()) {
-            opened.stroke = std::make_unique<PackageStroke>(
-                own ? own->GetKind() : PackageStroke::Kind::Effects, package->GetPackageName(),
-                package->GetPresetId(), PackageStroke::Continuation::Anew);
-        } else if (own == nullptr) {
-            opened.stroke = std::make_unique<PackageStroke>(PackageStroke::Kind::Effects,
-                                                            package->GetPackageName(), package->GetPresetId(),
-                                                            PackageStroke::Continuation::CurrentStep);
-        }
-    }
-
-    // Drops the open run; notify: listeners are told to show the current frame again.
-    void CancelRun(bool notify)
-    {
-        if (!run)
-            return;
-        preview->Advance();
-        const bool sent = run->previewSent;
-        run.reset();
-        if (notify && sent)
-            PostShowCurrent(__func__, __LINE__);
-    }
-
-    // Tells listeners to drop a run's previews and show the current frame again.
-    void PostShowCurrent(const char* function, int line)
-    {
-        IDrawerEventHandler::DrawerEventFrame frame;
-        frame.file = __FILE__;
-        frame.function = function;
-        frame.line = line;
-        frame.kind = IDrawerEventHandler::FrameReset;
-        document.Post([frame](IDrawerEventHandler& handlers) { handlers.HandleFrame(frame); });
-    }
-
-    // Shows the open run's image as it is now until the next frame event: a copy, scaled to the size the
-    // view shows the whole picture at when that is smaller.
-    void ShowCanvas(const char* function, int line)
-    {
-        StrokeRun& r = *run;
-        if (!r.canvas)
-            return;
-        const Conf::FrameInfo& full = *r.canvas->GetFrameInfo();
-        const std::uint64_t view = viewSize.load();
-        const cv::Size size =
-            PreviewScale::Target(cv::Size(static_cast<int>(view >> 32), static_cast<int>(view & 0xffffffffu)),
-                                 full.width, full.height);
-        IDrawerEventHandler::DrawerEventFrameTemporary event;
-        event.file = __FILE__;
-        event.function = function;
-        event.line = line;
-        event.scaled = !size.empty() && PreviewScale::CanScale(*r.canvas);
-        event.frame =
-            event.scaled ? PreviewScale::ScaleImage(*r.canvas, size) : FrameTools::CopyFrame(*r.canvas);
-        r.previewSent = true;
-        document.Post([event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-    }
-
-    // IStrokeContext
-    StrokeRun& Run() override { return *run; }
-    const SettingsBrush& Brush() const override { return *brush; }
-    cv::Mat WritableSelection() override { return OwnSelection(); }
-
-    // Makes the copy of the image the object search runs on, on a thread of its own, unless it exists.
-    void PrepareSearchImage(const SP<Proc::IDataVideo>& image)
-    {
-        if (searchBase == image && searchImage.valid())
-            return;
-        searchBase = image;
-        searchImage = std::async(std::launch::async, [image] {
-                          return StrokeRaster::SearchImage(FrameTools::PixelView(*image),
-                                                           StrokeRaster::OBJECT_SEARCH_EXTENT);
-                      }).share();
-    }
-
-    void FindObject(cv::Mat& mask) override
-    {
-        summaryOf = nullptr;
-        // The marks are reduced to the quick search's size before the copy of the image is waited for:
-        // without both kinds of marks there is nothing to search.
-        const cv::Size searchSize = StrokeRaster::SearchSize(mask.size(), StrokeRaster::OBJECT_SEARCH_EXTENT);
-        const StrokeRaster::Marks marks = StrokeRaster::ReduceMarks(
-            mask, StrokeRaster::SearchSize(searchSize, StrokeRaster::QUICK_SEARCH_EXTENT));
-        StrokeRaster::MaskSummary seen;
-        if (!marks.Both()) {
-            StrokeRaster::DropFound(mask, &seen);
-            KeepSummary(seen);
-            quickSearched = false;
-            return;
-        }
-        PrepareSearchImage(run->base);
-        const cv::Mat search = searchImage.get();
-        const cv::Mat quick = StrokeRaster::SearchImage(search, StrokeRaster::QUICK_SEARCH_EXTENT);
-        bool searched = false;
-        if (quick.size() == marks.object.size())
-            StrokeRaster::FindObjectOn(quick, marks, mask, &searched, &seen);
-        else
-            StrokeRaster::FindObjectOn(quick, mask, &searched, &seen);
-        KeepSummary(seen);
-        // The full search follows only where the quick one ran on a smaller copy.
-        quickSearched = searched && quick.size() != search.size();
-    }
-
-    void KeepSummary(const StrokeRaster::MaskSummary& seen)
-    {
-        summaryOf = run->selection;
-        summary = seen;
-    }
-
-    // Adds the step of an ended run that changed the selection; after a quick object search, submits the
-    // full search and returns true: the finder is to be woken once the document's lock is free.
-    bool AppendSelectionRun(const StrokeRun& ended)
-    {
-        SP<Proc::IDataVideo> mask = ended.selection;
-        // The run's selection becomes the step's and changes no more: its values and box are those the
-        // object search saw as it left it, else they are taken here.
-        const bool summarized = mask && summaryOf == mask;
-        summaryOf = nullptr;
-        if (summarized)
-            Remember(mask, summary.values);
-        if (mask && !MaskOps::HasMarks(ValuesOf(mask), {}))
-            mask = nullptr;
-        document.AppendSelectionStep(
-            mask, RecordFor(ended.painter, mask, 0, summarized ? &summary.box : nullptr), RecordOf(ended));
-        if (ended.stroke->FindsObject())
-            PrepareSpare();
-        if (!quickSearched)
-            return false;
-        quickSearched = false;
-        SubmitFullSearch();
-        return true;
-    }
-
-    // After the step of a stroke whose quick search ran: the full search on the finder's thread.
-    void SubmitFullSearch()
-    {
-        const HistoryStep& step = Current();
-        if (!step.selectionMask)
-            return;
-        pendingSearch.after = step.id;
-        pendingSearch.groupFrom = document.GetHistory().Current() - 1;
-        pendingSearch.record = document.SelectionRecordOf(document.GetHistory().Current());
-        pendingSearch.paint = step.paint;
-        const SP<Proc::IDataVideo> marks = step.selectionMask;
-        const std::shared_future<cv::Mat> search = searchImage;
-        const auto summary = std::make_shared<StrokeRaster::MaskSummary>();
-        const auto changed = std::make_shared<std::atomic<bool>>(true);
-        pendingSearch.summary = summary;
-        pendingSearch.changed = changed;
-        pendingSearch.generation = finder->Submit(
-            [marks, search, summary, changed](const std::function<bool()>& stop) -> SP<Proc::IDataVideo> {
-                if (stop())
-                    return nullptr;
-                const SP<Proc::IDataVideo> found = MaskOps::CopyMask(*marks);
-                cv::Mat view = MaskOps::View(*found);
-                *changed = !StrokeRaster::FindObjectOn(search.get(), view, nullptr, summary.get()).empty();
-                return stop() ? nullptr : found;
-            },
-            false);
-    }
-
-    // The full search's selection, as a step of the stroke's undo group when the document is still at the
-    // stroke's step and no run began since.
-    void FollowWithFullSearch(std::uint64_t generation, const SP<Proc::IDataVideo>& found)
-    {
-        std::lock_guard<std::recursive_mutex> lock(Mutex());
-        if (run || !finder->IsCurrent(generation) || generation != pendingSearch.generation)
-            return;
-        const PendingSearch search = pendingSearch;
-        pendingSearch = PendingSearch();
-        const HistoryStep& current = Current();
-        if (current.id != search.after || !current.selectionMask)
-            return;
-        // The found selection was copied from the current step's and changed where the search wrote.
-        if (!*search.changed)
-            return;
-        document.AppendSelectionStep(found, search.record, search.paint);
-        if (Current().id != search.after && search.groupFrom >= 0)
-            document.EditHistory().Join(search.groupFrom);
-        Remember(found, search.summary->values);
-        PrepareSpare();
-    }
-    const Proc::IDataVideo& EffectResult(bool erase) override
-    {
-        PrepareEffectResult(erase);
-        return *run->effectResult;
-    }
-
-    bool LatestPackage(const std::string& name, SP<EffectsSettings>& latest,
-                       SP<Proc::IDataVideo>& basic) override
-    {
-        SP<Proc::IDataVideo> frame;
-        const int step = LatestPackageStep(name, frame);
-        if (step < 0)
-            return false;
-        latest = document.GetHistory().At(step).settings.GetEffectsSettings().Clone();
-        basic = frame ? frame : run->base;
-        return true;
-    }
-
-    bool CurrentPackage(const std::string& name, SP<EffectsSettings>& latest,
-                        SP<Proc::IDataVideo>& basic) override
-    {
-        const HistoryStep& current = Current();
-        if (!current.CarriesPackage(name))
-            return false;
-        StepTransaction reading(document);
-        basic = reading.FrameAt(current.PackageBasis());
-        latest = current.settings.GetEffectsSettings().Clone();
-        return true;
-    }
-
-    int CurrentStep() const override { return document.GetHistory().Current(); }
-
-    // The latest step of the live chain holding the named package, and the frame the package began on
-    // (null for a package without one); -1 when there is none.
-    int LatestPackageStep(const std::string& name, SP<Proc::IDataVideo>& basic)
-    {
-        const int latest = name.empty() ? -1 : document.GetHistory().FindLatestPackage(name);
-        if (latest < 0)
-            return -1;
-        const int index =
-            document.GetHistory().At(latest).settings.GetEffectsSettings().GetPackage().GetIndex();
-        if (index >= 0) {
-            StepTransaction reading(document);
-            basic = reading.FrameAt(index);
-        }
-        return latest;
-    }
-
-    // The effects of an effect brush over the base image (or, erasing, the image before the package).
-    void PrepareEffectResult(bool erase)
-    {
-        StrokeRun& r = *run;
-        if (r.effectResult)
-            return;
-        if (erase) {
-            const std::string name = r.effects ? r.effects->GetPackage().GetName() : std::string();
-            SP<Proc::IDataVideo> basic;
-            r.effectResult = LatestPackageStep(name, basic) >= 0 && basic ? basic : r.base;
-            return;
-        }
-        if (!r.effects) {
-            r.effectResult = r.base;
-            return;
-        }
-        EffectRunner::Context context;
-        context.selectionMask = r.selection;
-        r.effectResult = brushRunner.Run(*r.effects, r.base, context);
-        const Conf::FrameInfo& a = *r.effectResult->GetFrameInfo();
-        const Conf::FrameInfo& b = *r.base->GetFrameInfo();
-        if (a.width != b.width || a.height != b.height ||
-            r.effectResult->GetPixelFormat() != r.base->GetPixelFormat())
-            BOOST_THROW_EXCEPTION(AddStack(DovizIdedException("The brush's effects changed the image size")));
-    }
-
-    // One point of the open run's stroke; first: the point that starts it.
-    Patch Stroke(cv::Point point, bool first) { return run->stroke->Point(*this, point, first); }
-
-    PaintRecord RecordOf(const StrokeRun& r) const
-    {
-        PaintRecord record;
-        if (r.painter)
-            record.toolsId = ToolsId(r.painter->GetCurrentToolID());
-        record.rect = ToCrop(r.area);
-        record.painter = r.painter;
-        return record;
-    }
-
-    // Ends the selection changes of a run outside one as their own step; selectionPainter: the painter the
-    // selection's record names (by's when null).
-    void CommitSelection(const SP<Proc::IDataVideo>& mask, const SP<ISettingsPainter>& by,
-                         const SP<ISettingsPainter>& selectionPainter = nullptr)
-    {
-        SP<Proc::IDataVideo> kept = mask && MaskOps::HasMarks(MaskOps::View(*mask), {}) ? mask : nullptr;
-        PaintRecord record;
-        if (by)
-            record.toolsId = ToolsId(by->GetCurrentToolID());
-        record.painter = by;
-        document.AppendSelectionStep(kept, RecordFor(selectionPainter ? selectionPainter : by, kept, 0),
-                                     record);
-    }
-
-    // Keeps a selection named by number; the oldest beyond the few kept is forgotten.
-    void Name(NamedSelection selection)
-    {
-        constexpr std::size_t KEPT = 8;
-        const int index = selection.index;
-        named.erase(std::remove_if(named.begin(), named.end(),
-                                   [index](const NamedSelection& entry) { return entry.index == index; }),
-                    named.end());
-        named.push_back(std::move(selection));
-        if (named.size() > KEPT)
-            named.erase(named.begin());
-    }
-
-    // The selection a number names: one named lately, else one the history holds (a document read back
-    // from a file); null mask when none.
-    NamedSelection Named(int index)
-    {
-        for (auto entry = named.rbegin(); entry != named.rend(); ++entry) {
-            if (entry->index == index)
-                return *entry;
-        }
-        const History& history = document.GetHistory();
-        const Proc::IDataVideo* tried = nullptr;
-        for (int step = history.Last(); step >= 0; --step) {
-            const SP<Proc::IDataVideo>& mask = history.At(step).selectionMask;
-            // Steps that keep the selection of the step before share its frame.
-            if (!mask || mask.get() == tried)
-                continue;
-            tried = mask.get();
-            if (MaskOps::StateIndex(MaskOps::View(*mask)) == index) {
-                Name({index, mask, document.SelectionRecordOf(step)});
-                return named.back();
-            }
-        }
-        return NamedSelection();
-    }
-
-    // Runs change on the selection in effect: inside a run as part of it, outside as one step when it
-    // changes anything.
-    template <class Change>
-    void ChangeMask(Change change)
-    {
-        if (run) {
-            cv::Mat mask = OwnSelection();
-            change(mask);
-            return;
-        }
-        const SP<Proc::IDataVideo>& current = Current().selectionMask;
-        SP<Proc::IDataVideo> mask;
-        if (current) {
-            mask = MaskOps::CopyMask(*current);
-        } else {
-            SP<Proc::IDataVideo> frame = CurrentFrame();
-            const Conf::FrameInfo& info = *frame->GetFrameInfo();
-            mask = MaskOps::CreateMask(info.width, info.height);
-        }
-        cv::Mat view = MaskOps::View(*mask);
-        const cv::Mat before = view.clone();
-        change(view);
-        if (cv::countNonZero(before != view) == 0)
-            return;
-        CommitSelection(mask, painter);
-    }
-};
 
 PaintEngine::PaintEngine(IDocumentCore& document) : m_state(std::make_unique<State>(document))
 {
-    m_state->finder = std::make_unique<LivePreview>(
-        [state = m_state.get()](std::uint64_t generation, const SP<Proc::IDataVideo>& found) {
-            state->FollowWithFullSearch(generation, found);
-        });
-    m_state->brushRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
+    m_state->search = std::make_unique<ObjectSearch>(
+        document, m_state->selections, [state = m_state.get()] { return state->run != nullptr; });
     m_state->liveRunner.SetCoreStage(SettingsEffectMaskBlender::CLASS_ID, MaskBlender::Stage());
     State* state = m_state.get();
     m_state->preview =
         std::make_unique<LivePreview>([state](std::uint64_t generation, const SP<Proc::IDataVideo>& frame) {
-            std::lock_guard<std::recursive_mutex> lock(state->Mutex());
-            if (!state->run || !state->preview->IsCurrent(generation))
-                return;
-            state->run->previewSent = true;
-            IDrawerEventHandler::DrawerEventFrameTemporary event;
-            event.file = __FILE__;
-            event.function = "PaintEffect";
-            event.line = __LINE__;
-            event.frame = frame;
-            const cv::Size& size = state->run->previewSize;
-            event.scaled = !size.empty() && static_cast<int>(frame->GetFrameInfo()->width) == size.width &&
-                           static_cast<int>(frame->GetFrameInfo()->height) == size.height;
-            state->document.Post(
-                [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-            state->delivered = generation;
+            state->DeliverPreview(generation, frame);
         });
 }
 
@@ -659,7 +50,7 @@ PaintEngine::~PaintEngine()
 {
     // The finisher's and the finder's jobs read the state: they end before the rest of the state goes.
     m_state->finisher->Finish();
-    m_state->finder.reset();
+    m_state->search.reset();
 }
 
 void PaintEngine::Shutdown()
@@ -668,9 +59,7 @@ void PaintEngine::Shutdown()
     m_state->finisher->Finish();
     // The object search may be handing its selection over (it takes the document's lock): it finishes
     // before the finder goes.
-    m_state->finder->Advance();
-    m_state->finder->WaitIdle();
-    m_state->finder.reset();
+    m_state->search->Shutdown();
     // The worker may be handing a frame over (it takes the document's lock, which the caller does not
     // hold): it finishes before the preview goes.
     m_state->preview->Advance();
@@ -685,7 +74,7 @@ void PaintEngine::HandOver(std::function<void()> job)
 
 void PaintEngine::SetCoreStage(const std::string& classId, const EffectRunner::CoreStage& stage)
 {
-    m_state->brushRunner.SetCoreStage(classId, stage);
+    m_state->brushResult.SetCoreStage(classId, stage);
     m_state->liveRunner.SetCoreStage(classId, stage);
 }
 
@@ -708,10 +97,10 @@ void PaintEngine::SetSettingsPainter(const SP<ISettingsPainter>& painter, const 
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     m_state->painter = painter;
     if (mask)
-        SetSelectionMask(mask, RecordFor(painter, mask, 0));
+        SetSelectionMask(mask, PaintRecords::RecordFor(painter, mask, 0));
     // The removal brushes' first stroke takes a copy of the selection made meanwhile.
     if (painter && !m_state->run && StrokeTable::Choose(*painter, *m_state->brush)->FindsObject())
-        m_state->PrepareSpare();
+        m_state->selections.PrepareSpare();
 }
 
 void PaintEngine::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskInfo::MaskInfoEx& record)
@@ -860,22 +249,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         // document's lock from here until the stroke's step is added: the interface thread goes back to its
         // events, and whatever it asks of the document next sees the step.
         lock.unlock();
-        State* state = m_state.get();
-        state->finisher->HandOver(state->Mutex(), [state] {
-            if (!state->run)
-                return;
-            // The caller has gone back to its events: a stroke that cannot end is told as the document's
-            // error, and adds no step.
-            try {
-                state->run->stroke->Finish(*state);
-                const std::unique_ptr<StrokeRun> found = std::move(state->run);
-                if (state->AppendSelectionRun(*found))
-                    state->finder->Wake();
-            } catch (...) {
-                state->run.reset();
-                state->document.PostCurrentError();
-            }
-        });
+        m_state->HandOverObjectRun();
         return;
     }
     std::unique_ptr<StrokeRun> ended;
@@ -901,8 +275,9 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         IDocumentCore::PaintedStep painted;
         painted.record = record;
         painted.selectionMask = ended->selection;
-        painted.selectionRecord =
-            ended->selectionChanged ? RecordFor(ended->painter, ended->selection, 0) : ended->selectionRecord;
+        painted.selectionRecord = ended->selectionChanged
+                                      ? PaintRecords::RecordFor(ended->painter, ended->selection, 0)
+                                      : ended->selectionRecord;
         SP<EffectsSettings> effects = ended->effects;
         const std::uint64_t before = m_state->Current().id;
         // The latest value of the drag is shown (at the size the view shows) before its full-size
@@ -911,40 +286,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
             m_state->delivered != m_state->lastSubmitted ? std::move(m_state->lastPreview) : nullptr;
         m_state->lastPreview = nullptr;
         const cv::Size previewSize = ended->previewSize;
-        bool previewSent = ended->previewSent;
+        const bool previewSent = ended->previewSent;
         ended.reset();
         lock.unlock();
         // The full-size render runs on the finisher, which holds the document's lock from here until the
         // step is added: whatever the caller asks of the document next sees the step.
-        State* state = m_state.get();
-        state->finisher->HandOver(state->Mutex(), [state, effects, painted, before, latest, previewSize,
-                                                   previewSent]() mutable {
-            if (latest) {
-                try {
-                    const SP<Proc::IDataVideo> frame = latest([] { return false; });
-                    if (frame) {
-                        IDrawerEventHandler::DrawerEventFrameTemporary event;
-                        event.file = __FILE__;
-                        event.function = "PaintStop";
-                        event.line = __LINE__;
-                        event.frame = frame;
-                        event.scaled = !previewSize.empty() &&
-                                       static_cast<int>(frame->GetFrameInfo()->width) == previewSize.width &&
-                                       static_cast<int>(frame->GetFrameInfo()->height) == previewSize.height;
-                        state->document.Post(
-                            [event](IDrawerEventHandler& handlers) { handlers.HandleFrameTemporary(event); });
-                        previewSent = true;
-                    }
-                } catch (...) {
-                    LOG(WARNING) << "The last preview of a run was not shown: "
-                                 << boost::current_exception_diagnostic_information();
-                }
-            }
-            state->document.ApplyPainted(*effects, nullptr, &painted);
-            // A failed render adds no step: listeners still drop the previews and show the current frame.
-            if (previewSent && state->Current().id == before)
-                state->PostShowCurrent("PaintStop", __LINE__);
-        });
+        m_state->HandOverEffectsRun(effects, painted, before, std::move(latest), previewSize, previewSent);
         return;
     }
     // A painter without strokes dragged over the image changed nothing: there is no step to add.
@@ -956,7 +303,7 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
     if (ended->selectionChanged || !ended->pointless) {
         if (m_state->AppendSelectionRun(*ended)) {
             lock.unlock();
-            m_state->finder->Wake();
+            m_state->search->Wake();
         }
         return;
     }
@@ -1010,19 +357,10 @@ void PaintEngine::Restore(int selectionIndex)
         m_state->ChangeMask([](cv::Mat& mask) { mask.setTo(0); });
         return;
     }
-    const State::NamedSelection named = m_state->Named(selectionIndex);
-    if (!named.mask) {
-        LOG(WARNING) << "No selection of the document goes by " << selectionIndex
-                     << ": the selection stays as it is";
+    const SelectionStore::NamedSelection named = m_state->selections.Restorable(selectionIndex);
+    if (!named.mask)
         return;
-    }
     const cv::Mat values = MaskOps::View(*named.mask);
-    const Conf::FrameInfo& image = *m_state->CurrentFrame()->GetFrameInfo();
-    if (values.cols != static_cast<int>(image.width) || values.rows != static_cast<int>(image.height)) {
-        LOG(WARNING) << "The selection " << selectionIndex << " was made on an image of another size"
-                     << ": the selection stays as it is";
-        return;
-    }
     if (m_state->run) {
         cv::Mat own = m_state->OwnSelection();
         values.copyTo(own);
@@ -1044,12 +382,7 @@ void PaintEngine::Restore(int selectionIndex)
 bool PaintEngine::HasMarks(const std::vector<int>& indices) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return false;
-    if (m_state->run && m_state->run->selectionOwned)
-        return MaskOps::HasMarks(MaskOps::View(*mask), indices);
-    return MaskOps::HasMarks(m_state->ValuesOf(mask), indices);
+    return m_state->reader.HasMarks(m_state->run.get(), indices);
 }
 
 Proc::Color PaintEngine::GetSettingsColor() const
@@ -1073,7 +406,7 @@ bool PaintEngine::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     areas.clear();
     if (m_state->run && !m_state->run->area.empty())
-        areas.push_back(ToCrop(m_state->run->area));
+        areas.push_back(PaintRecords::ToCrop(m_state->run->area));
     const Proc::CropInfo& last = m_state->Current().paint.rect;
     if (last.right > last.left && last.bottom > last.top)
         areas.push_back(last);
@@ -1083,74 +416,33 @@ bool PaintEngine::GetPaintedAreas(std::vector<Proc::CropInfo>& areas) const
 SP<Proc::IDataVideo> PaintEngine::GetSelectionMask(int step) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    if (step < 0 && m_state->run)
-        return m_state->run->selection;
-    return m_state->StepAt(step).selectionMask;
+    return m_state->reader.GetSelectionMask(m_state->run.get(), step);
 }
 
 MaskInfo::MaskInfoEx PaintEngine::GetMaskInfo(int step) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const HistoryStep& at = m_state->StepAt(step);
-    MaskInfo::MaskInfoEx record =
-        m_state->document.SelectionRecordOf(step < 0 ? m_state->document.GetHistory().Current() : step);
-    record.SetMask(at.selectionMask);
-    return record;
+    return m_state->reader.GetMaskInfo(step);
 }
 
 SP<IMaskContours> PaintEngine::GetMask(const std::vector<int>& indices) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask) {
-        const cv::Rect image = StrokePatches::ImageRect(*frame);
-        return MaskContours::FromMask(cv::Mat::zeros(image.height, image.width, CV_8UC1), cv::Mat(), frame);
-    }
-    const cv::Mat values = MaskOps::View(*mask);
-    // The selection a run is changing gets copied; a step's selection is not changed once it is in the
-    // history, so the area keeps it as it is.
-    if (m_state->run && m_state->run->selectionOwned)
-        return MaskContours::FromMask(MaskOps::Select(values, indices), values, frame);
-    return MaskContours::FromSelection(MaskOps::Select(values, indices), mask, frame);
+    return m_state->reader.GetMask(m_state->run.get(), indices);
 }
 
 int PaintEngine::GetSelectionIndex() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return 0;
-    const cv::Mat values = MaskOps::View(*mask);
-    if (!MaskOps::HasMarks(values, {}))
-        return 0;
-    const int index = MaskOps::StateIndex(values);
-    State::NamedSelection named{index, mask, MaskInfo::MaskInfoEx()};
-    if (const StrokeRun* run = m_state->run.get()) {
-        // A run's own selection changes on: the selection as it is now is kept as a copy.
-        if (run->selectionOwned)
-            named.mask = MaskOps::CopyMask(*mask);
-        named.record = run->selectionRecord;
-        if (run->selectionChanged)
-            named.record.SetSettingsPainter(run->painter);
-    } else {
-        const IDocumentCore& document = m_state->document;
-        named.record = document.SelectionRecordOf(document.GetHistory().Current());
-    }
-    m_state->Name(std::move(named));
-    return index;
+    return m_state->reader.GetSelectionIndex(m_state->run.get());
 }
 
 IMaskContours::Contours PaintEngine::GetSelectionContours(int smoothing, int foregroundIndex,
                                                           int backgroundIndex) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return {};
-    const cv::Mat values = MaskOps::View(*mask);
-    return MaskOps::Contours(MaskOps::Select(values, {}), values, smoothing, foregroundIndex,
-                             backgroundIndex);
+    return m_state->reader.GetSelectionContours(m_state->run.get(), smoothing, foregroundIndex,
+                                                backgroundIndex);
 }
 
 void PaintEngine::ChangeSelection(int direction)
@@ -1173,8 +465,7 @@ SP<Proc::IDataVideo> PaintEngine::GetSelectedArea() const
 SP<Proc::IDataVideo> PaintEngine::GetAlphaFrame() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const Conf::FrameInfo& info = *m_state->CurrentFrame()->GetFrameInfo();
-    return MaskOps::CreateMask(info.width, info.height);
+    return m_state->reader.GetAlphaFrame();
 }
 
 void PaintEngine::ClearBrushSelection()
@@ -1192,27 +483,19 @@ bool PaintEngine::HasSelectedArea() const
 bool PaintEngine::CanInvertSelection() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> mask = m_state->Selection();
-    if (!mask)
-        return false;
-    const cv::Mat view = MaskOps::View(*mask);
-    return MaskOps::HasMarks(view, {}) && !MaskOps::CoversAll(view);
+    return m_state->reader.CanInvertSelection(m_state->run.get());
 }
 
 SP<IMaskContours> PaintEngine::CreateMaskContours(const IMaskContours::Contour& polygon) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    return MaskContours::FromPolygon(polygon, info.width, info.height, frame);
+    return m_state->reader.CreateMaskContours(polygon);
 }
 
 SP<IMaskContours> PaintEngine::CreateMaskContours(int left, int right, int top, int bottom) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
-    const SP<Proc::IDataVideo> frame = m_state->CurrentFrame();
-    const Conf::FrameInfo& info = *frame->GetFrameInfo();
-    return MaskContours::FromRectangle(left, right, top, bottom, info.width, info.height, frame);
+    return m_state->reader.CreateMaskContours(left, right, top, bottom);
 }
 
 }  // namespace DovizIded
