@@ -4354,6 +4354,62 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 12u);
 }
+// Undoing a turn fits the photo to the window as opening it did, at the default window size and at a
+// full HD one.
+TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto upright = [&] {
+        return drawer() && drawer()->GetFrameInfo(-1).width == QuadrantPhoto::uprightWidth;
+    };
+    const auto rotateButton = [&](const char* name) -> QAbstractButton* {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("RotateToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    // The whole photo shown, touching two opposite sides of the view.
+    const auto fitted = [&] {
+        const QRect shown = view()->mapFromScene(view()->sceneRect()).boundingRect();
+        const QRect port = view()->viewport()->rect();
+        return port.adjusted(-2, -2, 2, 2).contains(shown) &&
+               (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
+    };
+    double opened = 0;
+    SettledView settled([&] { return std::vector<QColor>{ViewShot(*view()).Centre()}; });
+
+    scenario.Add(
+        "the photo shows upright", [&] { return upright() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
+    for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {
+        const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+        scenario.Add(
+            "the rotate panel is shown" + at, [&] { return rotateButton("rotateRightButton") != nullptr; },
+            [&, size] { window->resize(size); });
+        scenario.Add(
+            "the photo is fitted" + at,
+            [&, size] { return window->size() == size && upright() && fitted() && settled(); },
+            [&] {
+                opened = scale();
+                Click(rotateButton("rotateRightButton"), "Rotate Clockwise");
+            });
+        scenario.Add(
+            "turned" + at, [&] { return !upright() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+            [&] { Undo(*window); });
+        scenario.Add(
+            "the turn is undone and the photo fitted as opened" + at,
+            [&] { return upright() && std::abs(scale() - opened) < 0.01 && fitted(); }, [] {},
+            [&] { return "scale " + std::to_string(scale()) + ", opened " + std::to_string(opened); });
+    }
+    scenario.Add(
+        "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
 
 // A broad object erased from a striped photo (a yellow sun over vertical bands) is filled with the bands
 // carried on through it, not with streaks that meet in straight seams, and the saved photo has that fill.
