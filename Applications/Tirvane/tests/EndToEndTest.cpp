@@ -1070,6 +1070,137 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     EXPECT_EQ(FileBytes(m_photo), original);
 }
 
+// File › Save As to a new name beside the photo: the film strip shows the file just written and selects it,
+// and its thumbnail of the photo opens the photo as it is on disk; saved again into another folder, the
+// strip shows that folder with the file written there selected.
+TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));
+    const QString savedAs = home.filePath(QStringLiteral("photo_1.jpg"));
+    const QString moved = home.filePath(QStringLiteral("elsewhere/moved.jpg"));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
+    // The names the band lists, and the one it selects (empty without a band or a selection).
+    const auto listed = [&]() -> QStringList {
+        QStringList names;
+        if (band() && band()->PreviewView()->model())
+            for (int row = 0; row < band()->PreviewView()->model()->rowCount(); ++row)
+                names << QFileInfo(band()
+                                       ->PreviewView()
+                                       ->model()
+                                       ->index(row, 0)
+                                       .data(ModelFilePreview::PathRole)
+                                       .toString())
+                             .fileName();
+        return names;
+    };
+    const auto selected = [&]() -> QString {
+        if (!band() || !band()->PreviewView()->selectionModel())
+            return QString();
+        const QModelIndexList rows = band()->PreviewView()->selectionModel()->selectedIndexes();
+        return rows.size() == 1
+                   ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
+                   : QString();
+    };
+    const auto titled = [&](const char* name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
+    };
+    // A click on the band's thumbnail of the file, as the mouse makes it.
+    const auto clickThumbnail = [&](const char* name) {
+        QListView* list = band()->PreviewView();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() ==
+                QLatin1String(name)) {
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "No thumbnail of " << name;
+    };
+    // File › Save As, the dialog given the path without its extension, "Open in folder" off.
+    const auto saveAs = [&](const QString& path) {
+        scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
+            auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+            auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+            auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+            ASSERT_TRUE(box && box->lineEdit() && folder && save);
+            auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+            ASSERT_NE(open, nullptr);
+            if (open->isChecked())
+                open->click();
+            box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                     QFileInfo(path).completeBaseName());
+            save->click();
+        });
+        Trigger(window->Form().actionSave_as, "File > Save As");
+    };
+    const auto describe = [&] {
+        return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               selected().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
+    };
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())) && selected() == "photo.jpg"; },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   window->Form().actionSave_as->isEnabled();
+        },
+        [&] { saveAs(savedAs); });
+    scenario.Add(
+        "saved as photo_1.jpg, which the strip selects",
+        [&] {
+            return !editing()->HasUnsavedChanges() && titled("photo_1.jpg") &&
+                   listed() == QStringList{"photo.jpg", "photo_1.jpg"} && selected() == "photo_1.jpg";
+        },
+        [&] {
+            QImageReader reader(savedAs);
+            reader.setAutoTransform(true);
+            const QImage written = reader.read();
+            ASSERT_FALSE(written.isNull());
+            EXPECT_TRUE(Grey(written.pixelColor(written.width() / 4, written.height() / 4)));
+            clickThumbnail("photo.jpg");
+        },
+        describe);
+    scenario.Add(
+        "the photo's thumbnail opens the photo as it is on disk",
+        [&] {
+            return titled("photo.jpg") && selected() == "photo.jpg" && !editing()->HasUnsavedChanges() &&
+                   ShowsTheUprightPhoto(ViewShot(*view()));
+        },
+        [&] { clickThumbnail("photo_1.jpg"); }, describe);
+    scenario.Add(
+        "photo_1.jpg's thumbnail opens the greyed file",
+        [&] {
+            return titled("photo_1.jpg") && selected() == "photo_1.jpg" &&
+                   ShowsTheGreyedPhoto(ViewShot(*view()));
+        },
+        [&] { saveAs(moved); }, describe);
+    scenario.Add(
+        "saved into another folder, whose file the strip selects",
+        [&] {
+            return QFileInfo::exists(moved) && titled("moved.jpg") && listed() == QStringList{"moved.jpg"} &&
+                   selected() == "moved.jpg";
+        },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
 // The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and
 // redo; save; then undo, the resize tool at 50 %, Apply, save. Each saved file shows the change.
 TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
@@ -4227,6 +4358,62 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 12u);
+}
+// Undoing a turn fits the photo to the window as opening it did, at the default window size and at a
+// full HD one.
+TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto upright = [&] {
+        return drawer() && drawer()->GetFrameInfo(-1).width == QuadrantPhoto::uprightWidth;
+    };
+    const auto rotateButton = [&](const char* name) -> QAbstractButton* {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("RotateToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    // The whole photo shown, touching two opposite sides of the view.
+    const auto fitted = [&] {
+        const QRect shown = view()->mapFromScene(view()->sceneRect()).boundingRect();
+        const QRect port = view()->viewport()->rect();
+        return port.adjusted(-2, -2, 2, 2).contains(shown) &&
+               (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
+    };
+    double opened = 0;
+    SettledView settled([&] { return std::vector<QColor>{ViewShot(*view()).Centre()}; });
+
+    scenario.Add(
+        "the photo shows upright", [&] { return upright() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
+    for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {
+        const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+        scenario.Add(
+            "the rotate panel is shown" + at, [&] { return rotateButton("rotateRightButton") != nullptr; },
+            [&, size] { window->resize(size); });
+        scenario.Add(
+            "the photo is fitted" + at,
+            [&, size] { return window->size() == size && upright() && fitted() && settled(); },
+            [&] {
+                opened = scale();
+                Click(rotateButton("rotateRightButton"), "Rotate Clockwise");
+            });
+        scenario.Add(
+            "turned" + at, [&] { return !upright() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+            [&] { Undo(*window); });
+        scenario.Add(
+            "the turn is undone and the photo fitted as opened" + at,
+            [&] { return upright() && std::abs(scale() - opened) < 0.01 && fitted(); }, [] {},
+            [&] { return "scale " + std::to_string(scale()) + ", opened " + std::to_string(opened); });
+    }
+    scenario.Add(
+        "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
 }
 
 // A broad object erased from a striped photo (a yellow sun over vertical bands) is filled with the bands

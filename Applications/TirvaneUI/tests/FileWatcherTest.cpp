@@ -116,6 +116,7 @@ std::shared_ptr<TestDocument> DocumentAt(const QString& path)
 {
     auto document = std::make_shared<TestDocument>(nullptr);
     document->originalFileName = path;
+    document->fileName = path;
     return document;
 }
 
@@ -303,6 +304,48 @@ TEST_F(FileWatcherPathTest, ScansAfterASaveOnlyWhileNoFolderIsWatched)
     m_document.reset();
     m_watcher->ProcessDirectoryChanged(true);
     EXPECT_TRUE(m_watcher->OnFileSaved(saved));
+}
+
+// After File > Save As the strip shows and selects the file just written, wherever it went; a project
+// saved from the photo is no image of the strip, and the photo stays selected.
+TEST_F(FileWatcherPathTest, ASaveUnderAnotherNameShowsTheWrittenFile)
+{
+    struct Case
+    {
+        const char* name;
+        const char* folder;  // where the save goes
+        const char* saved;
+        Log heard;  // what the save brings, before any folder signal
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"same folder", "one", "b.png", {"nav 1", "del 1", "list a.png,b.png @1"}, "b.png"},
+        {"another folder", "two", "c.png", {"subscribe", "nav 0", "del 1", "list c.png @0"}, "c.png"},
+        {"a project", "one", "a.glimmora", {}, "a.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        QDir(root.path()).mkpath("one");
+        QDir(root.path()).mkpath(c.folder);
+        Start(WriteImage(root.filePath("one"), "a.png"));
+        EXPECT_EQ(m_subscriber.Take(), (Log{"subscribe", "nav 0", "del 1", "list a.png @0"}));
+
+        const QString target = root.filePath(QString::fromLatin1(c.folder) + "/" + c.saved);
+        if (QFileInfo(target).suffix() == "png")
+            WriteImage(QFileInfo(target).path(), QFileInfo(target).fileName());
+        else
+            WriteText(target, "{}");
+        m_document->fileName = target;
+        EXPECT_FALSE(m_watcher->OnFileSaved(target));
+        EXPECT_EQ(m_subscriber.Take(), c.heard);
+        EXPECT_EQ(
+            QFileInfo(QString::fromStdString(m_watcher->GetFile(m_watcher->GetCurrentIndex()))).fileName(),
+            QString::fromLatin1(c.selected));
+        m_watcher->DeleteSubscriber(m_subscriber);
+        m_watcher.reset();
+    }
 }
 
 std::atomic<int> g_qtWarnings{0};

@@ -202,6 +202,26 @@ TEST_F(FileWatcherWidgetTest, DeleteTrashesTheFileShownNotTheOneSavedAs)
     Settle();
 }
 
+// Once the strip selects the file a Save As wrote beside the photo, Delete trashes that file.
+TEST_F(FileWatcherWidgetTest, DeleteTrashesTheFileSavedAsOnceTheStripShowsIt)
+{
+    const std::vector<QString> photos = MakePhotos({"a.png", "b.png"});
+    auto document = Document(photos[0]);
+    Widget().SetWorkspaceController(document);
+    EXPECT_EQ(bus.Take(), Log{"list a.png,b.png @0"});
+    const QString saved = QDir(Folder()).filePath("a_1.png");
+    ASSERT_TRUE(QFile::copy(photos[0], saved));
+    document->fileName = saved;
+    Widget().OnFileSaved(saved);
+    EXPECT_EQ(bus.Take(), Log{"list a.png,a_1.png,b.png @1"});
+    AnswerNextBox(QMessageBox::Yes);
+    emit bus.deleteKey();
+    EXPECT_EQ(boxText, "Are you sure you want to delete file 'a_1.png'?");
+    EXPECT_TRUE(InTrash("a_1.png"));
+    EXPECT_TRUE(QFileInfo::exists(photos[0]));
+    Settle();
+}
+
 TEST_F(FileWatcherWidgetTest, DeleteKeyActsOnlyWhileTheButtonCould)
 {
     const std::vector<QString> photos = MakePhotos({"a.png", "b.png", "c.png"});

@@ -275,6 +275,18 @@ TEST_F(DrawingToolCompareTest, ADocumentChangeForgetsHiddenItemsAndEmptyViewport
         EXPECT_LT(m_scene.sceneRect().width(), 2 * WIDTH + 100);
     }
 
+    // An item deleted while the compare shows is not touched when it ends; the others show again.
+    m_view.resize(400, 300);
+    item->setVisible(true);
+    auto* gone = m_scene.addRect(20, 20, 10, 10);
+    {
+        const SP<IDrawingTool> tool = DrawingToolCompareImages::Create(m_view, m_drawer);
+        EXPECT_FALSE(gone->isVisible());
+        delete gone;
+    }
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(m_scene.items().size(), 1);
+
     auto scene = std::make_unique<QGraphicsScene>();
     m_view.setScene(scene.get());
     const SP<IDrawingTool> tool = DrawingToolCompareImages::Create(m_view, m_drawer);

@@ -101,6 +101,37 @@ TEST_F(WorkspaceControllerProviderCacheTest, APushedDocumentsFolderStaysLockedUn
     }
 }
 
+// Saved under another name, the open document is cached and locked under the file it wrote; the file it
+// was opened from then opens as a document of its own, from disk. An export leaves the cache alone.
+TEST_F(WorkspaceControllerProviderCacheTest, ADocumentSavedUnderAnotherNameIsCachedByTheFileItWrote)
+{
+    WorkspaceControllerProvider provider(false, nullptr, false);
+    const std::string a = Image("a", 1);
+    const SP<DovizIded::IDovizIded> document = Open(provider, a);
+    const std::string session = SessionOf(document);
+
+    DovizIded::SettingsSave exported = document->GetIOEngine().GetSettingsSave();
+    exported.path = QFileInfo(QString::fromStdString(a)).absolutePath().toStdString() + "/exported.png";
+    exported.rememberTarget = false;
+    ASSERT_EQ(document->GetIOEngine().Save(exported), DovizIded::IDovizIdedIOEngine::SAVE_OK);
+    provider.OnFileSaved(QString::fromStdString(exported.path));
+    EXPECT_EQ(provider.GetCache().GetCurrentPath(), a);
+
+    DovizIded::SettingsSave savedAs = document->GetIOEngine().GetSettingsSave();
+    savedAs.path = QFileInfo(QString::fromStdString(a)).absolutePath().toStdString() + "/a_1.png";
+    ASSERT_EQ(document->GetIOEngine().Save(savedAs), DovizIded::IDovizIdedIOEngine::SAVE_OK);
+    provider.OnFileSaved(QString::fromStdString(savedAs.path));
+    const std::string written = GetPlatformFileName(savedAs.path);
+    EXPECT_EQ(provider.GetCache().GetCurrentPath(), written);
+    EXPECT_EQ(provider.GetCache().GetCachedPaths(), std::vector<std::string>{written});
+    EXPECT_EQ(provider.GetCache().GetSessionId(written), session);
+    EXPECT_EQ(Read(LockOf(session)), QByteArray::number(QCoreApplication::applicationPid()));
+
+    const SP<DovizIded::IDovizIded> reopened = Open(provider, a);
+    EXPECT_NE(reopened, document);
+    EXPECT_NE(SessionOf(reopened), session);
+}
+
 TEST_F(WorkspaceControllerProviderCacheTest, ReopeningAnEditedCurrentDocumentTakesTheLockToItsNewSession)
 {
     WorkspaceControllerProvider provider(false, nullptr, false);

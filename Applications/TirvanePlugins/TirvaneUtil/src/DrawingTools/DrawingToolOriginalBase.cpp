@@ -68,8 +68,13 @@ DrawingToolOriginalBase::~DrawingToolOriginalBase()
     if (m_scene) {
         if (m_rootItem)
             m_scene->removeItem(m_rootItem);
-        for (QGraphicsItem* item : m_hiddenItems)
-            item->setVisible(true);
+        // An item deleted while the compare showed (a tool's overlay made anew, a shape of an undone
+        // step) is no longer the scene's: only the scene's own items are shown again.
+        const QList<QGraphicsItem*> present = m_scene->items();
+        for (QGraphicsItem* item : m_hiddenItems) {
+            if (present.contains(item))
+                item->setVisible(true);
+        }
         if (m_drawer)
             CanvasItem::SetSceneRect(m_scene, m_drawer->GetFrameInfo(-1));
         emit sceneBgModeChanged(SceneBgDefault);

@@ -147,6 +147,8 @@ WorkspaceControllerProvider::WorkspaceControllerProvider(
                                              false);
     Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::ACTIVATE_TOOL_WIDGET, this,
                                              SLOT(OnCurrentToolsChanged(int)), false);
+    Util::ObjectsConnector::registerReceiver(TirvaneInt::IObjectsConnectorID::SAVE_FILE_AFTER, this,
+                                             SLOT(OnFileSaved(const QString&)), false);
 
     if (m_running)
         LOG(INFO) << "Core cache enabled";
@@ -494,6 +496,20 @@ void WorkspaceControllerProvider::OnPopWorkspaceController()
 void WorkspaceControllerProvider::OnResetWorkspaceControllerCache(const std::string& path)
 {
     m_cache->Reset(GetPlatformFileName(path));
+}
+
+void WorkspaceControllerProvider::OnFileSaved(const QString& path)
+{
+    const std::string current = m_cache->GetCurrentPath();
+    const SP<DovizIded::IDovizIded> document = m_cache->Find(current);
+    if (!document)
+        return;
+    const std::string saved = GetPlatformFileName(path.toUtf8().toStdString());
+    // Only a save the document took as its own file (not an export, not a project) renames it.
+    if (GetPlatformFileName(document->GetIOEngine().GetSettingsSave().path) != saved)
+        return;
+    if (m_cache->Rename(current, saved))
+        VLOG(30) << current << " is cached as " << saved;
 }
 
 void WorkspaceControllerProvider::OnCurrentToolsChanged(int toolId)

@@ -502,6 +502,40 @@ bool WorkspaceControllerProvider::Cache::Reset(const std::string& path)
     return true;
 }
 
+bool WorkspaceControllerProvider::Cache::Rename(const std::string& from, const std::string& to)
+{
+    std::lock_guard<std::mutex> lock(m_documentsMutex);
+    if (from.empty() || to.empty() || from == to || from != m_currentPath)
+        return false;
+    const auto entry = m_documents.find(from);
+    if (entry == m_documents.end())
+        return false;
+    const SP<DovizIded::IDovizIded> document = entry->second;
+    m_documents.erase(entry);
+    const auto replaced = m_documents.find(to);
+    if (replaced != m_documents.end())
+        Remove(replaced, true);
+    m_documents[to] = document;
+    {
+        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+        const auto id = m_sessionIds.find(from);
+        if (id != m_sessionIds.end()) {
+            m_sessionIds[to] = id->second;
+            m_sessionIds.erase(from);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> sizes(m_recordedSizesMutex);
+        const auto size = m_recordedSizes.find(from);
+        if (size != m_recordedSizes.end()) {
+            m_recordedSizes[to] = size->second;
+            m_recordedSizes.erase(from);
+        }
+    }
+    m_currentPath = to;
+    return true;
+}
+
 void WorkspaceControllerProvider::Cache::RemoveUnused()
 {
     std::set<std::string> remembered;

@@ -1,6 +1,7 @@
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
 
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherFactory.h>
+#include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherPath.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherStep.h>
 #include <TirvaneUI/Engine/Application/FileWatcher/IFileWatcher.h>
 #include <TirvaneUI/UI/FilmStrip/FileTrash.h>
@@ -22,6 +23,7 @@
 
 #include <glog/logging.h>
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -427,8 +429,14 @@ void FileWatcherWidget::DeleteImageImpl(const std::string& name, const std::stri
         return;
     }
     SendStatistics(name, source);
-    // The file the strip shows and whose rights were checked, also after a save under another name.
-    const QFileInfo info(document->GetOriginalFileName());
+    // The file the strip shows and whose rights were checked: the file a save under another name wrote
+    // once the strip selects it, else the file the document was opened from.
+    const IFileWatcher& watcher = *m_impl->watcher;
+    const QString written =
+        QDir::toNativeSeparators(QFileInfo(FileWatcherPath::ShownFile(*document)).absoluteFilePath());
+    const bool writtenShown = QString::fromStdString(watcher.GetFile(watcher.GetCurrentIndex()))
+                                  .compare(written, Qt::CaseInsensitive) == 0;
+    const QFileInfo info(writtenShown ? written : document->GetOriginalFileName());
     if (info.exists() && !FileTrash::AskAndMove(this, info))
         return;
     FileTrash::ForgetLastSession();

@@ -114,6 +114,9 @@ public slots:
     void OnPushWorkspaceController();
     void OnPopWorkspaceController();
     void OnResetWorkspaceControllerCache(const std::string& path);
+    // A file the editing window has just written: when the current document now names it (File > Save
+    // As), the cache knows the document by it, and the file it was opened from opens anew from disk.
+    void OnFileSaved(const QString& path);
     void OnCurrentToolsChanged(int toolId);
 
 protected:

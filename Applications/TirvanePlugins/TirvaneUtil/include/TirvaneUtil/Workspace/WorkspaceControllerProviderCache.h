@@ -70,6 +70,11 @@ public:
     bool Pop(std::string& path);
     // Forgets the path's document with its session id and recorded size; false when it is not cached.
     bool Reset(const std::string& path);
+    // The current document now known by another path (saved under another name): its document, session
+    // id and recorded size move to that path, which becomes the current one, and its folder stays locked.
+    // A document cached under the new path is forgotten first. False, and nothing changes, when the
+    // document is not the current one.
+    bool Rename(const std::string& from, const std::string& to);
     // Deletes the session folders that hold no lock file and are not remembered for a later run.
     void RemoveUnused();
 

@@ -81,7 +81,7 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
         return;
     }
 
-    const QString name = document->GetOriginalFileName();
+    const QString name = ShownFile(*document);
     QString folder;
     if (HasParentPath(name)) {
         static const QRegularExpression trailingSeparator("[/\\\\]$");
@@ -155,10 +155,36 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
 
 bool FileWatcherPath::OnFileSaved(const QString&)
 {
-    if (!m_folder.isEmpty())
+    if (m_folder.isEmpty()) {
+        ProcessDirectoryChanged(true);
+        return true;
+    }
+    // Saved under another name, the document stands for the file just written: in the watched folder it
+    // may not be listed yet, in another one the strip moves there. A save over the shown file changes
+    // nothing the folder's own signal does not tell.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
         return false;
-    ProcessDirectoryChanged(true);
-    return true;
+    const QString shown = QDir::toNativeSeparators(QFileInfo(ShownFile(*document)).absoluteFilePath());
+    const bool current =
+        m_currentIndex >= 0 && static_cast<std::size_t>(m_currentIndex) < m_files.size() &&
+        QString::fromStdString(m_files[m_currentIndex]).compare(shown, Qt::CaseInsensitive) == 0;
+    if (!current)
+        ProcessDirectoryChanged(false);
+    return false;
+}
+
+QString FileWatcherPath::ShownFile(const IWorkspaceController& document)
+{
+    const QString saved = document.GetFileName();
+    if (!saved.isEmpty() && saved != document.GetOriginalFileName() && QFileInfo(saved).isFile() &&
+        RudidUtil::FormatHelperQt::CanOpenFile(saved, true)) {
+        const std::string extension = ioPath(saved.toUtf8().toStdString()).extension().utf8string();
+        if (RudidUtil::FormatHelper::GetFormatDescriptionForExtension(extension, true).first !=
+            RudidUtil::FormatHelper::FORMAT_PROJECT)
+            return saved;
+    }
+    return document.GetOriginalFileName();
 }
 
 bool FileWatcherPath::IsDeleteVisible(const QString&) const

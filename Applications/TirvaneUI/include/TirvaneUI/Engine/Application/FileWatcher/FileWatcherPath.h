@@ -19,10 +19,15 @@ public:
     ~FileWatcherPath() override;
 
     void ProcessDirectoryChanged(bool force) override;
-    // Scans (forced) only while no folder is watched; the path is not used.
+    // Scans (forced) while no folder is watched and answers true. Otherwise, when the document was saved
+    // under another name, finds it as that file (in another folder, listed anew) and answers false.
     bool OnFileSaved(const QString& path) override;
     bool IsDeleteVisible(const QString& path) const override;
     bool IsDeleteEnabled(const QString& path) const override;
+
+    // The file that stands for the document in the folder's strip: the image it was last saved to (File >
+    // Save As names another), else the file it was opened from (a project's image, a new picture's name).
+    static QString ShownFile(const IWorkspaceController& document);
 
 private:
     std::vector<std::string> ScanFolder(const QString& name) const;
