@@ -4493,10 +4493,9 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 // Ctrl+Q, typed as the keyboard sends it (through the shortcut map) to whatever has the focus, quits right
 // after a text was added, while it is the current item, by the same way as File > Exit: it asks about the
 // unsaved text first, and Cancel keeps the window and the text. The text's dialog gives the keyboard back
-// to the window when it closes. Ctrl+Z inside the text being typed undoes the typing, not the document.
-// Off for now: in two of three clean-clone runs the first Ctrl+Q, sent to the focused view of the active
-// window, brought no question at all (a fault not yet found).
-TEST_F(EndToEnd, DISABLED_CtrlQQuitsWhileATextIsTheCurrentItem)
+// to the window when it closes, at once: the key is pressed before the system's news of the activation
+// arrives. Ctrl+Z inside the text being typed undoes the typing, not the document.
+TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
