@@ -550,9 +550,10 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return true;
-    // While the core works for a tool, the tool's step is in the document already, but the news of the
-    // change comes after the work's end: a quit meanwhile must not lose the step without the question.
-    if (!m_unsavedChanges && !(m_coreBusy && document->HasChanged()))
+    // While the core works for a tool, the step it makes may not even be in the document yet, and the news
+    // of the change comes after the work's end: a quit meanwhile must not lose the step without the
+    // question.
+    if (!m_unsavedChanges && !m_coreBusy)
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
