@@ -1592,6 +1592,65 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// Keys pressed while a denoise preset renders off the interface thread, right after its click, are not lost
+// to the busy core, sent as the keyboard sends them to whatever has the focus: Ctrl+Q asks about the step
+// the work is making (the window hears of the change only after the work) and Cancel keeps the window; the
+// Ctrl+Z pressed before it takes the denoise step back once the work ends.
+TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
+{
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("noisy.png"));
+    ASSERT_TRUE(NoisyStepPhoto().save(m_photo, "PNG"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto preset = [&](const QString& name) -> QAbstractButton* {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
+            if (label->text() == name && label->isVisible())
+                return qobject_cast<QAbstractButton*>(label->parentWidget());
+        }
+        return nullptr;
+    };
+    const auto press = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, key, Qt::ControlModifier);
+    };
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto position = [&] { return DrawerOf(*window)->GetCurrentPosition(); };
+    int before = -1;
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Illuminated Room",
+        [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
+        [&] {
+            before = position();
+            Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room");
+            // The click returns with the work started; nothing here lets it end before the keys.
+            ASSERT_TRUE(busy());
+            press(Qt::Key_Z);
+            scenario.Expect(QStringLiteral("Cancel"));
+            press(Qt::Key_Q);
+        });
+    scenario.Add(
+        "the denoise step is taken back once the work ended",
+        [&] {
+            return !busy() && scenario.boxes.size() == 1 && window->isVisible() && position() == before &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] {
+            return std::string(busy() ? "busy" : "idle") + ", boxes " +
+                   std::to_string(scenario.boxes.size()) + ", position " + std::to_string(position()) +
+                   " of " + std::to_string(before);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 3u);
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved}));
+}
+
 // The filter gallery wears its tool's own look: the tool library's theme style sheet has joined the
 // application's, so a tile's favourite mark is a star and not its placeholder text, and the group chooser
 // has a title.
@@ -4685,10 +4744,9 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 // Ctrl+Q, typed as the keyboard sends it (through the shortcut map) to whatever has the focus, quits right
 // after a text was added, while it is the current item, by the same way as File > Exit: it asks about the
 // unsaved text first, and Cancel keeps the window and the text. The text's dialog gives the keyboard back
-// to the window when it closes. Ctrl+Z inside the text being typed undoes the typing, not the document.
-// Off for now: in two of three clean-clone runs the first Ctrl+Q, sent to the focused view of the active
-// window, brought no question at all (a fault not yet found).
-TEST_F(EndToEnd, DISABLED_CtrlQQuitsWhileATextIsTheCurrentItem)
+// to the window when it closes, at once: the key is pressed before the system's news of the activation
+// arrives. Ctrl+Z inside the text being typed undoes the typing, not the document.
+TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;

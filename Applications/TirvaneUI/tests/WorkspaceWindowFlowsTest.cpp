@@ -395,10 +395,15 @@ TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
         FlowsModals::Answer answer;  // null: no question expected
         bool discarded;
         int exportDialogs;
+        // The core works for a tool: its step may not be in the document yet, nor its news at the window.
+        bool busy = false;
     };
     const std::vector<Case> cases = {
         {"no document", false, false, nullptr, true, 0},
+        {"no document, the core busy", false, false, nullptr, true, 0, true},
         {"no changes", true, false, nullptr, true, 0},
+        {"no changes yet, the core busy, cancel", true, false, FlowsModals::Click("Cancel"), false, 0, true},
+        {"no changes yet, the core busy, discard", true, false, FlowsModals::Click("Discard"), true, 0, true},
         {"save, export cancelled", true, true, FlowsModals::Click("Save"), false, 1},
         {"escape", true, true, FlowsModals::Escape(), false, 0},
         {"cancel", true, true, FlowsModals::Click("Cancel"), false, 0},
@@ -414,7 +419,9 @@ TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
         FlowsModals modals;
         if (c.answer)
             modals.Then(c.answer);
+        m_window->OnCoreDrawerLock(c.busy);
         EXPECT_EQ(m_window->DiscardUnsavedChanges(), c.discarded);
+        m_window->OnCoreDrawerLock(false);
         ASSERT_EQ(modals.shown.size(), c.answer ? 1u : 0u);
         if (c.answer) {
             EXPECT_EQ(modals.shown[0].title, QStringLiteral("Attention"));
@@ -985,7 +992,8 @@ TEST_F(WorkspaceWindowDemoTest, StepOneOpensTheAdjustToolAndFramesTheToolBar)
     ASSERT_NE(highlighted, nullptr);
     const QImage picture = m_window->grab().toImage();
     const QPoint corner = highlighted->mapTo(m_window.get(), QPoint(0, 0));
-    EXPECT_EQ(QColor(picture.pixel(corner)), QColor(QStringLiteral("#00C4FF"))) << "the frame of the step's control";
+    EXPECT_EQ(QColor(picture.pixel(corner)), QColor(QStringLiteral("#00C4FF")))
+        << "the frame of the step's control";
     m_window->OnDemoMode(false);
 }
 
@@ -997,11 +1005,15 @@ TEST_F(WorkspaceWindowDemoTest, TheSecondStepEnhancesTheDemoPhotoOnce)
     ASSERT_NE(demo, nullptr);
     const SP<DovizIded::IDovizIdedDrawer> drawer = demo->GetTirvaneDrawer();
     const int start = drawer->GetCurrentPosition();
-    EXPECT_EQ(drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE), -1);
+    EXPECT_EQ(
+        drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE),
+        -1);
 
     PanelButton("nextButton")->click();
     EXPECT_EQ(drawer->GetCurrentPosition(), start + 1);
-    EXPECT_NE(drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE), -1);
+    EXPECT_NE(
+        drawer->FindEffectsPackage(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_ENHANCE),
+        -1);
     // The enhancement at full amount, alone in its package.
     const DovizIded::EffectsSettings applied = drawer->GetSettingsCore(-1).GetEffectsSettings();
     ASSERT_EQ(applied.GetEffects().size(), 1u);

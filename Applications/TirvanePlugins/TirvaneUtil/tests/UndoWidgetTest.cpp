@@ -135,6 +135,64 @@ TEST_F(UndoWidgetTest, WhileTheCoreIsBusyForAnotherUndoAndRedoAreHeld)
     EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
 }
 
+// The keys are not lost to a busy core: Ctrl+Z twice and Ctrl+Shift+Z pressed meanwhile, with the focus
+// on the photo's view or in a number box, are carried out in this order once the work ends. Typed into a
+// text field, Ctrl+Z stays the field's own then too.
+TEST_F(UndoWidgetTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOutWhenTheWorkEnds)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new QWidget(&window);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setMinimumSize(100, 100);
+    auto* number = new ValidationSpinBox(&window);
+    auto* text = new QLineEdit(&window);
+    layout->addWidget(view);
+    layout->addWidget(number);
+    layout->addWidget(text);
+    m_panel->setParent(&window);
+    layout->addWidget(m_panel.get());
+    struct Unparent
+    {
+        QWidget* panel;
+        ~Unparent() { panel->setParent(nullptr); }
+    } unparent{m_panel.get()};
+    m_panel->UndoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_panel->RedoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const int strength : {20, 40, 60})
+        m_drawer->ApplyEffectsSettings(Vibrance(strength), {});
+    ASSERT_TRUE(Settled(true, false));
+    const int position = m_drawer->GetCurrentPosition();
+    Zelbor::Testing::BusProbe work;
+    work.EmitOn(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK);
+    emit work.boolSignal(true);
+    ASSERT_TRUE(Settled(false, false));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("abc"));
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->text(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position) << "nothing runs while the core is busy";
+
+    // Undo, undo, redo: one step back. Redo first would have found nothing to redo and left two back.
+    emit work.boolSignal(false);
+    EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
+    EXPECT_TRUE(Settled(true, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_drawer->GetCurrentPosition(), position - 1) << "each key once";
+}
+
 // The undo and redo keys reach the document wherever the focus is, a slider's number box after a value
 // was typed and entered too; only a field where text is typed keeps them for its own undo.
 TEST_F(UndoWidgetTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)

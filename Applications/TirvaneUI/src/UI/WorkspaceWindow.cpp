@@ -169,6 +169,12 @@ void WorkspaceWindow::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::COMPARE_IS_ACTIVE, this,
                                        "1OnCompareIsActivated(bool, Tirvane::CompareType)", false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::SHARE_FILE, this, "1OnShareFile()", false);
+    ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
+}
+
+void WorkspaceWindow::OnCoreDrawerLock(bool locked)
+{
+    m_coreBusy = locked;
 }
 
 QAction* WorkspaceWindow::GetAction(int mask) const
@@ -541,7 +547,13 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
 {
     activateWindow();
     raise();
-    if (!GetWorkspaceController(false) || !m_unsavedChanges)
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return true;
+    // While the core works for a tool, the step it makes may not even be in the document yet, and the news
+    // of the change comes after the work's end: a quit meanwhile must not lose the step without the
+    // question.
+    if (!m_unsavedChanges && !m_coreBusy)
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),

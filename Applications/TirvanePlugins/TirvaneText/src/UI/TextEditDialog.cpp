@@ -140,8 +140,14 @@ void TextEditDialog::done(int result)
     // Closing a window hands the keyboard back only where a window manager does so: without one the
     // keys, Ctrl+Q and Ctrl+Z among them, would reach no window of the program until a click.
     if (QWidget* owner = parentWidget()) {
-        if (owner->window()->isVisible() && !QApplication::activeModalWidget())
-            owner->window()->activateWindow();
+        QWidget* window = owner->window();
+        if (window->isVisible() && !QApplication::activeModalWidget()) {
+            window->activateWindow();
+            // The system tells of the activation later: a key pressed right after the dialog closed, before
+            // the news arrived, would find no active window and its shortcut would be lost.
+            if (!window->isActiveWindow())
+                QApplication::setActiveWindow(window);
+        }
     }
 }
 

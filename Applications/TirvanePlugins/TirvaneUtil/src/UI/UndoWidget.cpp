@@ -2,6 +2,7 @@
 
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
 
+#include "UI/HeldUndoKeys.h"
 #include "UI/NumberBoxUndoKeys.h"
 
 #include <TirvanePluginsInt/IAppMenuProvider.h>
@@ -16,7 +17,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -73,12 +77,21 @@ UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
 
     ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()});
     m_numberBoxKeys = new NumberBoxUndoKeys({m_undoAction, m_redoAction}, this);
-    if (QCoreApplication::instance())
+    m_heldKeys = new HeldUndoKeys(
+        {m_undoAction, m_redoAction}, [this] { return m_held; },
+        [this](QAction* action) { m_keysWhileHeld.append(action); }, this);
+    if (QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(m_numberBoxKeys);
+        QCoreApplication::instance()->installEventFilter(m_heldKeys);
+    }
     retranslate();
 }
 
-UndoWidget::~UndoWidget() = default;
+UndoWidget::~UndoWidget()
+{
+    // Its callbacks read this panel's members, which go before the panel's children.
+    delete m_heldKeys.data();
+}
 
 QAction* UndoWidget::CreateAction(QAbstractButton* button, const QString& hotkeyTag, const QString& name)
 {
@@ -107,6 +120,9 @@ QAbstractButton* UndoWidget::RedoButton() const
 
 void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine)
 {
+    // Keys pressed for the document before are not carried out on another.
+    if (engine != m_engine)
+        m_keysWhileHeld.clear();
     m_engine = engine;
     if (!m_engine) {
         // Nothing to undo or redo without a document.
@@ -190,6 +206,27 @@ void UndoWidget::OnCoreDrawerLock(bool locked)
     }
     if (m_engine)
         UpdateState();
+    // The keys pressed meanwhile are carried out once the release has reached every listener.
+    if (!m_keysWhileHeld.isEmpty())
+        QTimer::singleShot(0, this, [this] { CarryOutKeysWhileHeld(); });
+}
+
+void UndoWidget::CarryOutKeysWhileHeld()
+{
+    // Held again already: they wait for the next release.
+    if (m_held)
+        return;
+    const QList<QPointer<QAction>> keys = std::exchange(m_keysWhileHeld, {});
+    for (const QPointer<QAction>& action : keys) {
+        if (m_held) {
+            m_keysWhileHeld.append(action);
+            continue;
+        }
+        if (action == m_undoAction)
+            OnUndoButtonClicked();
+        else if (action == m_redoAction)
+            OnRedoButtonClicked();
+    }
 }
 
 void UndoWidget::SetWorkspaceWindow(IWorkspaceWindow* window)

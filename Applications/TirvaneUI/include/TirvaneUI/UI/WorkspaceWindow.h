@@ -122,6 +122,8 @@ public slots:
     void OnDemoMode(bool activate);
     void ChangeTempDir(QString last, QString current);
     void OnFileSaved(const QString& path);
+    // Whether the editing core works for a tool (CORE_DRAWER_LOCK).
+    void OnCoreDrawerLock(bool locked);
 
 protected:
     void HandleChangeToSaveInternal(const DrawerEventChangeToSave& event) override;
@@ -143,6 +145,7 @@ private:
     int GuardedSave(const std::function<int()>& save);
 
     bool m_unsavedChanges = false;
+    bool m_coreBusy = false;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;

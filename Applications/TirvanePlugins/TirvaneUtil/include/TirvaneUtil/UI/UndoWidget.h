@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
@@ -71,7 +72,8 @@ public slots:
     void OnRedoButtonClicked();
     void OnRedoDisable(bool isDisable = true);
     // While the editing core is busy for another (CORE_DRAWER_LOCK), undo and redo are held: an undo
-    // would wait for the work to end with the window frozen.
+    // would wait for the work to end with the window frozen. Their keys pressed meanwhile are carried out,
+    // in order, when the work ends; clicks on the held buttons do nothing.
     void OnCoreDrawerLock(bool locked);
 
 protected:
@@ -85,6 +87,7 @@ protected:
 private:
     QAction* CreateAction(QAbstractButton* button, const QString& hotkeyTag, const QString& name);
     void SetRedoEnabled(bool enabled);
+    void CarryOutKeysWhileHeld();
     void retranslate();
 
     std::unique_ptr<Ui_UndoWidget> m_ui;
@@ -94,6 +97,9 @@ private:
     bool m_held = false;
     // Keeps the undo and redo keys working while a number box has the focus.
     QPointer<QObject> m_numberBoxKeys;
+    // Keeps the undo and redo keys pressed while held, for the end of the work.
+    QPointer<QObject> m_heldKeys;
+    QList<QPointer<QAction>> m_keysWhileHeld;
 };
 
 }  // namespace Tirvane
