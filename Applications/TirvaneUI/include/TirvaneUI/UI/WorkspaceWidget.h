@@ -3,6 +3,7 @@
 #include <TirvanePluginsInt/ResetMode.h>
 #include <TirvaneUI/TirvaneUIExport.h>
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
+#include <TirvaneUI/UI/Ui_WorkspaceWidget.h>
 
 #include <TirvaneUtil/DrawingTools/CompareType.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
@@ -55,63 +56,6 @@ class ToolsWidget;
 class UndoWidget;
 class WorkspaceScaleWidget;
 class WorkspaceView;
-
-// The widgets of the editing window's central widget, looked up by their object names.
-struct TIRVANEUI_EXPORT Ui_WorkspaceWidget
-{
-    QDockWidget* topPanelDockWidget = nullptr;
-    QWidget* topPanel = nullptr;
-    QToolButton* openFileButton = nullptr;
-    QWidget* topSubPanel = nullptr;
-    QFrame* leftFrame = nullptr;
-    QFrame* resetAllFrame = nullptr;
-    UndoWidget* undoWidget = nullptr;
-    QToolButton* resetAllChangesButton = nullptr;
-    ToolsSelectorWidget* toolsSelectorWidget = nullptr;
-    QFrame* rightFrame = nullptr;
-    CompareButton* compareSideBySideBtn = nullptr;
-    CompareButton* compareOverlayBtn = nullptr;
-    AdButton* adButton = nullptr;
-    QFrame* stackedWidgetFrame = nullptr;
-    QStackedWidget* stackedWidget = nullptr;
-    QWidget* emptyPage = nullptr;
-    DropFrame* dropFrame = nullptr;
-    QFrame* topDropFrame = nullptr;
-    QFrame* buttonFrame = nullptr;
-    QLabel* dragLabel = nullptr;
-    QToolButton* chooseFileButton = nullptr;
-    ClickableTextImageLabel* previewLabel = nullptr;
-    QWidget* workPage = nullptr;
-    QFrame* sideBySideCompareFrame = nullptr;
-    QLabel* labelBefore = nullptr;
-    QLabel* labelAfter = nullptr;
-    WorkspaceView* graphicsView = nullptr;
-    QDockWidget* instrumentsDockWidget = nullptr;
-    QWidget* instrumentsDockWidgetContents = nullptr;
-    ToolsWidget* toolsWidget = nullptr;
-    QFrame* bottomRightFrame = nullptr;
-    QFrame* bottomSubRightFrame = nullptr;
-    QToolButton* exportButton = nullptr;
-    QToolButton* shareButton = nullptr;
-    QFrame* demoFrame = nullptr;
-    QLabel* demoLabel = nullptr;
-    QToolButton* demoButton = nullptr;
-    QFrame* socialFrame = nullptr;
-    AppStoreFeedbackWidget* appStoreFrame = nullptr;
-    QFrame* lineSocial = nullptr;
-    QWidget* bottomPanel = nullptr;
-    QWidget* bottomSubPanel = nullptr;
-    WorkspaceScaleWidget* navigationFrame = nullptr;
-    FileWatcherWidget* fileWatcherWidget = nullptr;
-    QToolButton* infoButton = nullptr;
-    QFrame* exportLine = nullptr;
-    QFrame* saveFrame = nullptr;
-    QWidget* bandContainerWidget = nullptr;
-    QHBoxLayout* bandLayout = nullptr;
-
-    void setupUi(QWidget* widget);
-    void retranslateUi(QWidget* widget);
-};
 
 // The central widget of the editing window: the top bar, the page stack of the drop page and the image
 // view, the tool-panel dock, the bottom bar and the optional strips. It hands every new document to its
