@@ -5918,7 +5918,11 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
         [&] { Redo(*window); });
     scenario.Add(
         "the copy is applied again",
-        [&] { return pasted().empty() && window->Form().actionSave->isEnabled(); },
+        [&] {
+            // The redo taken: before it, too, nothing is pasted and the photo may be saved.
+            return pasted().empty() && !EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the photo is saved", [&] { return Saved(*window); },

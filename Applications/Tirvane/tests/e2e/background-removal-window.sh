@@ -3,8 +3,8 @@
 # xdotool on a generated red disc over grey, each step grabbed and checked: a Brush (+) stroke shows at
 # once, before any background mark; a Brush (-) stroke shows; step 2 shows the mask, which a Mask (-) stroke
 # covers and a Mask (+) stroke clears where they go; step 3 shows the disc on transparency; after Apply the
-# result shows clean with the object brush chosen; one Ctrl+Z shows step 2 with the photo as it was, one
-# Ctrl+Shift+Z the result again. Buttons are found by name in the editor's widget map (test-widget-map).
+# result shows clean with the object brush chosen; one Ctrl+Z shows the photo as it was before the removal
+# (no marks, as at step 1), one Ctrl+Shift+Z the result again. Buttons are found by name in the editor's widget map (test-widget-map).
 # GLIMMORA_E2E_GRABS=<folder> keeps the grabs there.
 # Usage: background-removal-window.sh <glimmora>
 set -euo pipefail
@@ -134,7 +134,7 @@ if [ "${1:-}" = "--on-display" ]; then
   grab_settled applied
 
   xdotool key ctrl+z
-  grab_until undone same masked || fail "One Ctrl+Z after Apply did not show the photo as it was"
+  grab_until undone same step1 || fail "One Ctrl+Z after Apply did not show the photo as it was"
   xdotool key ctrl+shift+z
   grab_until redone same applied || fail "One Ctrl+Shift+Z did not bring the result back"
   exit 0
