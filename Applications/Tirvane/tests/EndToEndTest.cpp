@@ -2,6 +2,7 @@
 // inside its event loop as a user drives it. Each step waits (bounded) for what the user would wait for on
 // the screen, then acts through the window's own controls and menus; question boxes are answered by the
 // button with the expected text.
+#include "DownloadingUtil/Validator.h"
 #include "QuadrantPhoto.h"
 #include "TirvaneTestSupport.h"
 
@@ -105,12 +106,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -3524,8 +3528,58 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 6u);
 }
 
+// Holds the program's check of one installed file (by the end of its name) until released, as a check
+// that takes its time on a loaded machine. The program's loop ending releases it, and it never holds
+// longer than a step's patience: a run that gives up still ends.
+class HeldResourceCheck
+{
+public:
+    explicit HeldResourceCheck(QString fileName) : m_fileName(std::move(fileName)) {}
+
+    // Once the program's validator runs (before the window is made).
+    void Install()
+    {
+        Validator* validator = Validator::Current();
+        ASSERT_NE(validator, nullptr);
+        validator->SetCheckHook([this](const QString& path) {
+            if (!path.endsWith(m_fileName))
+                return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_holding = true;
+            m_released.wait_for(lock, std::chrono::milliseconds(STEP_PATIENCE_MS),
+                                [this] { return m_release; });
+        });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] { Release(); });
+    }
+
+    // Whether the check has started and is held.
+    bool Holding()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_holding && !m_release;
+    }
+
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    const QString m_fileName;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
+    bool m_release = false;
+};
+
 // The restoration tool with stand-in models installed before the window (the restorer halves the grey
 // levels): Restore is one step that undoes and redoes; the saved photo is the stand-in's grey picture.
+// The check of the installed restorer, which each start of the downloads runs again, is held until Restore
+// has been pressed: the button stays while it runs (the other tools' downloads fail meanwhile).
 TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("old.png"));
@@ -3557,9 +3611,18 @@ TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
             }
             Click(ToolButton(*window, "autoRestorer"), "restoration tool");
         });
+    HeldResourceCheck check(QStringLiteral("/DeepRestorerEntire.dat"));
     scenario.Add(
-        "the panel offers Restore", [&] { return restore() != nullptr; },
-        [&] { Click(restore(), "Restore"); });
+        "the panel offers Restore while its models are checked",
+        [&] { return check.Holding() && restore() != nullptr; },
+        [&] {
+            Click(restore(), "Restore");
+            check.Release();
+        },
+        [&] {
+            return std::string(check.Holding() ? "the check is held" : "the check has not started") +
+                   (restore() ? ", Restore shows" : ", no Restore");
+        });
     AddUndoRedoSave(scenario, window, [&] {
         const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(saved.size(), QSize(800, 600));
@@ -3574,6 +3637,7 @@ TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
     m_beforeWindow = [&] {
         unavailable =
             InstallStandInModels({{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+        check.Install();
     };
     RunOnThePhoto(scenario, window);
     if (!unavailable.empty())

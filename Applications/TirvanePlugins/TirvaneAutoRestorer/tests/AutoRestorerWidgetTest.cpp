@@ -8,6 +8,7 @@
 #include <TirvaneAutoRestorer/UI/InfoWidget.h>
 
 #include <TirvaneUtil/DownloadingUtil/DownloadInfo.h>
+#include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
 
 #include <TirvanePluginsInt/IPaintToolsRegistrator.h>
 #include <TirvanePluginsInt/PaintTools.h>
@@ -61,6 +62,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -122,6 +124,9 @@ protected:
     {
         m_frames.reset();
         m_panel.reset();
+        // The document that goes takes the edition's customization with it: it goes before the next sets
+        // its own.
+        m_document.reset();
         m_document = std::make_unique<Testing::ToolPanelDocument>(width, height, resolution);
         m_plugin = RudidPlugin::Create({}, m_document->registry);
         m_panel.reset(static_cast<Panel*>(m_plugin->items.at(0).panelFactory()));
@@ -417,6 +422,68 @@ TEST_F(AutoRestorerWidgetTest, TheDownloadPageFollowsTheStatus)
     info.status = 9;
     page.HandleStatus(info);
     EXPECT_EQ(finished.count(), 1);
+}
+
+// Every start of the downloads (the first once the window shows, then each retry after another tool's
+// download failed) checks the panel's models again. With both installed Restore stays usable while that
+// check runs (here it never answers: no validator runs, as with a slow check); with one missing the panel
+// shows the download page.
+TEST_F(AutoRestorerWidgetTest, RestoreStaysWhileTheInstalledModelsAreChecked)
+{
+    // The models folder follows the edition the document sets up.
+    Open();
+    const QString libraries =
+        QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+    ASSERT_TRUE(QDir().mkpath(libraries));
+    const QString restorer = libraries + QStringLiteral("/DeepRestorerEntire.dat");
+    const QString colourer = libraries + QStringLiteral("/DeepChromatron.dat");
+    // The files as they were before, put back at the end.
+    std::vector<std::pair<QString, QByteArray>> before;
+    for (const QString& path : {restorer, colourer}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            before.emplace_back(path, file.readAll());
+    }
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    DownloadableResourceMonitor& monitor = DownloadableResourceMonitor::Instance();
+
+    struct Row
+    {
+        const char* what;
+        bool colourerInstalled;
+    };
+    for (const Row& row : {Row{"both models installed", true}, Row{"the colouriser missing", false}}) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(write(restorer, "model"));
+        if (row.colourerInstalled)
+            ASSERT_TRUE(write(colourer, "model"));
+        else
+            QFile::remove(colourer);
+        monitor.ResetForTests();
+        Open();
+        auto* restore = Find<QToolButton>("restoreButton");
+        // The panel's own pages (the download page holds a stack of the same name).
+        auto* pages = qobject_cast<QStackedWidget*>(Find<QWidget>("pluginPage")->parentWidget());
+        ASSERT_NE(pages, nullptr);
+        ASSERT_TRUE(restore->isVisible());
+        for (const char* start : {"the window shows", "a retry after a failed download"}) {
+            SCOPED_TRACE(start);
+            monitor.OnStartDownloadingMedia();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(restore->isVisible() && restore->isEnabled(), row.colourerInstalled);
+            EXPECT_EQ(pages->currentWidget()->objectName().toStdString(),
+                      row.colourerInstalled ? "pluginPage" : "downloadPage");
+        }
+    }
+    m_panel.reset();
+    monitor.ResetForTests();
+    QFile::remove(restorer);
+    QFile::remove(colourer);
+    for (const auto& file : before)
+        EXPECT_TRUE(write(file.first, file.second));
 }
 
 // A reset of everything turns both boxes off, without running a switch of the optional steps.

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Zelbor {
@@ -130,7 +131,8 @@ public:
     std::string modelsFolder;
 };
 
-// Learns the models folder once the resource list reports every model present.
+// Learns the models folder once the resource list reports every model present, and tells when a model
+// has to be fetched after all (missing, or found damaged by the check).
 class ModelsDownloader : public IDownloadStatusHandler
 {
 public:
@@ -140,9 +142,12 @@ public:
     {
         if (info.status == DownloadInfo::Done)
             m_effects.modelsFolder = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
+        else if (fetching)
+            fetching();
     }
 
     std::unique_ptr<IndexedDownloadableResourceList> list;
+    std::function<void()> fetching;
 
 private:
     EffectImpl& m_effects;
@@ -205,6 +210,12 @@ AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintToo
     impl.downloader.list->SetResources(Models());
     impl.ui.downloadPage->SetMissingNames(
         [list = impl.downloader.list.get()] { return list->MissingNames(); });
+    // The download page comes forward only while a model is really being fetched or has failed to be:
+    // the check of installed models, started again each time any download is retried, leaves Restore
+    // where it is.
+    impl.downloader.fetching = [this] {
+        m_impl->ui.stackedWidget->setCurrentWidget(m_impl->ui.downloadPage);
+    };
 
     if (const std::shared_ptr<IPaintTool> tool = GetPaintTool())
         tool->AddControlToGroup(QPointer<QAbstractButton>(impl.activator.data()), PaintTools::AUTO_RESTORER);
@@ -325,7 +336,10 @@ void AutoRestorerWidget::OnCurrentToolsChanged(int index)
 
 void AutoRestorerWidget::OnStartDownload()
 {
-    m_impl->ui.stackedWidget->setCurrentWidget(m_impl->ui.downloadPage);
+    // With the models installed the start only checks them: the panel keeps its Restore button, and
+    // moves to the download page when the check finds one to fetch.
+    if (!m_impl->downloader.list->IsResourcesExists())
+        m_impl->ui.stackedWidget->setCurrentWidget(m_impl->ui.downloadPage);
     m_impl->downloader.list->StartDownload();
 }
 
