@@ -28,12 +28,6 @@ class QGraphicsScene;
 
 class QAction;
 class QBoxLayout;
-class QDockWidget;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QStackedWidget;
-class QToolButton;
 
 namespace Zelbor {
 namespace RudidUtil {
@@ -43,19 +37,9 @@ class IPreviewSimpleSource;
 
 namespace Tirvane {
 
-class AdButton;
-class AppStoreFeedbackWidget;
-class ClickableTextImageLabel;
-class CompareButton;
-class DropFrame;
 class FileWatcherView;
 class PluginsController;
 class ProgressBarController;
-class ToolsSelectorWidget;
-class ToolsWidget;
-class UndoWidget;
-class WorkspaceScaleWidget;
-class WorkspaceView;
 
 // The central widget of the editing window: the top bar, the page stack of the drop page and the image
 // view, the tool-panel dock, the bottom bar and the optional strips. It hands every new document to its
