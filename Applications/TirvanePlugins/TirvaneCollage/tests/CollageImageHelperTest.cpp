@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -277,6 +278,32 @@ TEST(CollageImageHelper, PicturesAreResizedAwayFromTheCaller)
     EXPECT_EQ(helper.GetImage().size(), QSize(150, 150));
     EXPECT_EQ(helper.GetImage().pixelColor(10, 10).red(), 150);
     EXPECT_EQ(heard, 1);
+}
+
+// Flattened before its resize has come (a save at once after a photo was dropped), the cell's picture is
+// made there and then: the stand-in shown meanwhile is empty.
+TEST(CollageImageHelper, AFinishedPictureHoldsThePhotoBeforeItsResizeComes)
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    QThread* const caller = QThread::currentThread();
+    CollageImageHelper helper([release, caller](const SP<Proc::IDataVideo>&, const QSize& size) {
+        // Only the helper's own thread is held.
+        while (QThread::currentThread() != caller && !release->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        return image;
+    });
+    helper.SetCollageSettings(QRectF(0, 0, 100, 100), Qt::white);
+    const SP<Proc::IDataVideo> frame = Frame(200, 200);
+    helper.SetImageSettings(helper.GetSettingsForFrame(frame), frame, true);
+    ASSERT_FALSE(helper.IsPictureReady());
+    EXPECT_EQ(helper.GetImage().pixelColor(50, 50).alpha(), 0);
+    helper.FinishPicture();
+    EXPECT_TRUE(helper.IsPictureReady());
+    ASSERT_EQ(helper.GetImage().size(), QSize(100, 100));
+    EXPECT_EQ(helper.GetImage().pixelColor(50, 50), QColor(Qt::blue));
+    release->store(true);
 }
 
 TEST(CollageImageHelper, AHelperThatGoesAwayWaitsForItsResize)

@@ -418,6 +418,19 @@ int CollageImageHelper::GetPictureBuilds() const
     return impl->requested;
 }
 
+void CollageImageHelper::FinishPicture()
+{
+    if (impl->shown == impl->requested || !impl->source || impl->pictureSize.isEmpty())
+        return;
+    // The resize on the helper's thread, when it runs, is waited for by the resizer's own lock; its
+    // result, when it comes, is the same picture.
+    const QImage result = impl->resizer(impl->source, impl->pictureSize);
+    if (result.isNull())
+        return;
+    impl->picture = result.size() == impl->pictureSize ? result : result.scaled(impl->pictureSize);
+    impl->shown = impl->requested;
+}
+
 }  // namespace TirvaneCollage
 }  // namespace Tirvane
 }  // namespace Zelbor

@@ -277,6 +277,12 @@ void CollageImageGroupItem::SetViewScale(double scale)
 void CollageImageGroupItem::SetRenderingStarted(bool started)
 {
     impl->rendering = started;
+    // Flattened right after a photo came (a save at once after a drop), the cell would show the empty
+    // stand-in of its picture still being resized.
+    if (started && impl->placement->HasImage()) {
+        impl->placement->FinishPicture();
+        ShowPicture();
+    }
     impl->addItem->GetGraphics()->setVisible(!started && !impl->placement->HasImage());
 }
 

@@ -66,6 +66,9 @@ public:
     bool IsPictureReady() const;
     // How many resizes were asked for.
     int GetPictureBuilds() const;
+    // Makes the latest resize asked for here and now when it has not arrived yet: a picture flattened
+    // into the photo (a save, an apply) must hold the cell's photo, not the stand-in shown meanwhile.
+    void FinishPicture();
 
     // The cover factor of a source of size (w, h) for a target of size (tw, th).
     static double CoverFactor(double w, double h, double tw, double th);
