@@ -132,7 +132,8 @@ TEST(BlurBokehTest, KernelIsTheShapeTurned)
 
 // The convolution is the direct sum, weight by weight in the kernel's order, over the brightened frame
 // mirrored at its edges, scaled back to bytes: for widths whose rows end beyond and within the vector
-// steps, and a kernel with gaps, of another width than height.
+// steps, a kernel with gaps, of another width than height, and a frame large enough to be worked in
+// stripes on several threads.
 TEST(BlurBokehTest, ConvolutionIsTheDirectSumOverTheMirroredFrame)
 {
     const std::uint32_t kw = 7;
@@ -145,8 +146,8 @@ TEST(BlurBokehTest, ConvolutionIsTheDirectSumOverTheMirroredFrame)
     }
     const float threshold = 0.6f;
     const float gain = 3.0f;
-    for (const auto& [w, h] :
-         {std::pair(40u, 12u), std::pair(37u, 9u), std::pair(123u, 5u), std::pair(8u, 6u)}) {
+    for (const auto& [w, h] : {std::pair(40u, 12u), std::pair(37u, 9u), std::pair(123u, 5u),
+                               std::pair(8u, 6u), std::pair(161u, 119u)}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         std::vector<std::uint8_t> in(std::size_t{3} * w * h);
         for (std::size_t i = 0; i < in.size(); ++i)

@@ -128,21 +128,30 @@ void GrayRow(const std::uint8_t* row, int bytes, int red, std::uint8_t* gray, in
     }
 }
 
+// Rows of the working frame a thread repacks at a time.
+constexpr int REPACKED_ROWS_PER_STRIPE = 32;
+
 // The first three bytes of each pixel of from into to, of the same size, the fourth (where to has four)
-// opaque.
+// opaque. On OpenCV's threads: the working frame is small, but its repacking would otherwise be the one
+// step of the blur that does not shrink with more threads.
 void RepackPixels(const cv::Mat& from, const cv::Mat& to)
 {
     const int fromBytes = from.channels();
     const int toBytes = to.channels();
-    for (int y = 0; y < from.rows; ++y) {
-        const std::uint8_t* in = from.ptr<std::uint8_t>(y);
-        std::uint8_t* out = const_cast<std::uint8_t*>(to.ptr<std::uint8_t>(y));
-        for (int x = 0; x < from.cols; ++x) {
-            std::memcpy(out + toBytes * x, in + fromBytes * x, 3);
-            if (toBytes == 4)
-                out[4 * x + 3] = 255;
-        }
-    }
+    cv::parallel_for_(
+        cv::Range(0, from.rows),
+        [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const std::uint8_t* in = from.ptr<std::uint8_t>(y);
+                std::uint8_t* out = const_cast<std::uint8_t*>(to.ptr<std::uint8_t>(y));
+                for (int x = 0; x < from.cols; ++x) {
+                    std::memcpy(out + toBytes * x, in + fromBytes * x, 3);
+                    if (toBytes == 4)
+                        out[4 * x + 3] = 255;
+                }
+            }
+        },
+        std::max(1.0, static_cast<double>(from.rows) / REPACKED_ROWS_PER_STRIPE));
 }
 
 // Adds the bytes of a row to four interleaved counts, so that runs of one value do not wait on one

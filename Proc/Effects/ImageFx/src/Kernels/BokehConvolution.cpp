@@ -20,6 +20,27 @@ std::size_t BokehRowFloats(std::size_t floats)
     return (floats + 7) / 8 * 8;
 }
 
+// Rows of the convolution a thread takes at a time: each costs the whole kernel over a row, so stripes of a
+// few rows keep every thread busy to the end on a frame of a few hundred rows (stripes of the usual 64 rows
+// left most threads idle: 341 rows made 5 stripes).
+constexpr int CONVOLVED_ROWS_PER_STRIPE = 4;
+// Rows of the padded copy a thread takes at a time: cheap rows, on the threads already woken for the
+// convolution.
+constexpr int PADDED_ROWS_PER_STRIPE = 16;
+
+// Runs stripe(range) over rows 0..rows in stripes of about rowsPerStripe rows on OpenCV's threads, or at
+// once on the caller's thread when parallel is false.
+template <class F>
+void ForRowStripes(bool parallel, int rows, int rowsPerStripe, const F& stripe)
+{
+    const cv::Range all(0, rows);
+    if (!parallel) {
+        stripe(all);
+        return;
+    }
+    cv::parallel_for_(all, stripe, std::max(1.0, static_cast<double>(rows) / rowsPerStripe));
+}
+
 }  // namespace
 
 void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
@@ -37,7 +58,9 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
         return padded.data() + row * paddedRow + pixel * 3;
     };
 
-    ForStripes(cv::Range(0, static_cast<int>(h)), w, [&](const cv::Range& rows) {
+    // Frames too small to share out are worked on the caller's thread; the cost is the convolution's.
+    const bool parallel = std::int64_t{w} * h * kw * kh >= STRIPE_PARALLEL_PIXELS;
+    ForRowStripes(parallel, static_cast<int>(h), PADDED_ROWS_PER_STRIPE, [&](const cv::Range& rows) {
         for (int r = rows.start; r < rows.end; ++r) {
             const auto y = static_cast<std::uint32_t>(r);
             const std::uint8_t* row = source.GetOffsetPtr(0, y);
@@ -66,7 +89,7 @@ void BokehConvolve(const ConstPlane& source, std::uint32_t w, std::uint32_t h,
     const std::size_t blockFloats = BokehRowFloats(rowFloats);
     const float* weights = kernel.data();
     static const BokehRows::Kernel sumRow = BokehRows::Pick();
-    ForStripes(cv::Range(0, static_cast<int>(h)), std::int64_t{w} * kw * kh, [&](const cv::Range& rows) {
+    ForRowStripes(parallel, static_cast<int>(h), CONVOLVED_ROWS_PER_STRIPE, [&](const cv::Range& rows) {
         std::vector<float> acc(BokehRowFloats(rowFloats));
         for (int y = rows.start; y < rows.end; ++y) {
             float* a = acc.data();
