@@ -115,16 +115,18 @@ std::vector<std::uint8_t> ReadJpegFile(const ioPath& path)
 }
 
 // A picture stored upright, decoded from memory by libjpeg-turbo straight into 32-bit pixels at the
-// reduction, in the layout the image reader gives (BGR0). Null when the decoder does not take the
-// picture, the caller then decodes it through the image reader.
+// reduction, in the layout the image reader gives (BGR0); the decode ends early once stop says so. Null
+// when the decoder does not take the picture, the caller then decodes it through the image reader, or
+// when it was stopped.
 SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
-                                       const Proc::JpegDecoder::Header& header, int denominator)
+                                       const Proc::JpegDecoder::Header& header, int denominator,
+                                       const std::function<bool()>& stop)
 {
     const SP<Proc::IFactoryDataVideo> frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
     int chosen = 0;
     const SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
         bytes.data(), bytes.size(), *frames, (header.width + denominator - 1) / denominator,
-        (header.height + denominator - 1) / denominator, &chosen, Proc::PIX_FMT_BGR0);
+        (header.height + denominator - 1) / denominator, &chosen, Proc::PIX_FMT_BGR0, stop);
     return frame && chosen == denominator ? frame : SP<Proc::IDataVideo>();
 }
 
@@ -163,7 +165,7 @@ SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height
         const int denominator = JpegReduction(header.width, header.height, width, height);
         if (denominator == 1)
             return SP<Proc::IDataVideo>();
-        if (SP<Proc::IDataVideo> frame = DecodeUprightJpeg(bytes, header, denominator)) {
+        if (SP<Proc::IDataVideo> frame = DecodeUprightJpeg(bytes, header, denominator, stop)) {
             upright.width = header.width;
             upright.height = header.height;
             upright.aspectNum = 1;
