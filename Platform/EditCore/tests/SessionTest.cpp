@@ -328,12 +328,17 @@ TEST(SessionTest, ASaveTakesTheWriteAheadUnderWayAndWritesNoFrameTwice)
 {
     Sessions sessions;
     const QString folder = sessions.FolderOf("s9");
-    std::vector<State> states;
+    State expected;
     std::string held;
     QStringList saved;
     {
         const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s9", MakePicture(WIDTH, HEIGHT)));
-        states = Edit(*document);
+        // The image as opened is the one frame to write: an effect and a selection add none.
+        const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+        drawer->ApplyEffectsSettings(Package(Shift(10), "A", drawer->GetNextEffectsPackageIndex()), {});
+        drawer->SetSelectionMask(MakeMask(WIDTH, HEIGHT, cv::Rect(8, 8, 20, 16), 255),
+                                 MaskInfo::MaskInfoEx());
+        expected = State::Of(*document);
         std::promise<std::string> begun;
         const auto once = std::make_shared<std::once_flag>();
         const auto hurried = std::make_shared<std::atomic<bool>>(false);
@@ -362,12 +367,12 @@ TEST(SessionTest, ASaveTakesTheWriteAheadUnderWayAndWritesNoFrameTwice)
     }
     EXPECT_TRUE(saved.contains(QString::fromStdString(held) + ".keyframe"))
         << held << " taken as it is: " << saved.join(' ').toStdString();
-    // Every frame file is one written ahead: the frame under way was not made again under a name of the
-    // save's.
-    EXPECT_EQ(QDir(folder).entryList({"*.keyframe"}, QDir::Files), saved);
+    // The frame under way was not made again under a name of the save's.
+    EXPECT_EQ(QDir(folder).entryList({"*.keyframe"}, QDir::Files),
+              QStringList{QString::fromStdString(held) + ".keyframe"});
 
     const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s9", nullptr));
-    EXPECT_EQ(State::Of(*restored), states.front());
+    EXPECT_EQ(State::Of(*restored), expected);
 }
 
 // Once the session's pictures are written ahead, the frame a painter adds later is written ahead too,
