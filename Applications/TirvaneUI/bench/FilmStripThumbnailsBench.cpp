@@ -3,8 +3,9 @@
 // in the same run, the anchor: vipsthumbnail (package libvips-tools, installed by bench/setup.sh) making
 // the same thumbnails in as many processes as the cores this process may use. Counters: the time per
 // file of each, their ratio, the cores (pin with taskset to set them), and the processor time per file of
-// each. On a loaded machine the ratio rises: the anchor's processes run vips's own threads too, many more
-// than the film strip's workers (half the cores), and so take a larger share of a contended machine.
+// each. The film strip decodes as many files at once as the cores (its workers' lanes together). On a
+// loaded machine the ratio rises: the anchor's processes run vips's own threads too, more than the film
+// strip's lanes, and so take a larger share of a contended machine.
 
 #include "PreviewBenchPhotos.h"
 

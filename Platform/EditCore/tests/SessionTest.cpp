@@ -321,6 +321,60 @@ TEST(SessionTest, ASaveDuringADroppedWriteNamesNoFileTheWriteRemoves)
     EXPECT_EQ(State::Of(*restored), states.front());
 }
 
+// A save that comes while a frame is being written ahead (the program ends right after the photo opened)
+// does not make that frame again: it hurries the write under way, waits for it and takes its file. The
+// session it names is whole, and no frame is written twice.
+TEST(SessionTest, ASaveTakesTheWriteAheadUnderWayAndWritesNoFrameTwice)
+{
+    Sessions sessions;
+    const QString folder = sessions.FolderOf("s9");
+    State expected;
+    std::string held;
+    QStringList saved;
+    {
+        const SP<IDovizIded> document = IDovizIded::Create(sessions.Init("s9", MakePicture(WIDTH, HEIGHT)));
+        // The image as opened is the one frame to write: an effect and a selection add none.
+        const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+        drawer->ApplyEffectsSettings(Package(Shift(10), "A", drawer->GetNextEffectsPackageIndex()), {});
+        drawer->SetSelectionMask(MakeMask(WIDTH, HEIGHT, cv::Rect(8, 8, 20, 16), 255),
+                                 MaskInfo::MaskInfoEx());
+        expected = State::Of(*document);
+        std::promise<std::string> begun;
+        const auto once = std::make_shared<std::once_flag>();
+        const auto hurried = std::make_shared<std::atomic<bool>>(false);
+        // The first frame's write, once begun, waits until someone asks it to hurry (at most long enough
+        // for the test to fail rather than hang); the writer's thread may outlive this block's locals.
+        KeyframeWriter::SetBegunHook(
+            [&begun, once, hurried](const std::string& name, const std::atomic<bool>& hurry) {
+                if (name.find("-step") == std::string::npos)
+                    return;
+                bool first = false;
+                std::call_once(*once, [&] { first = true; });
+                if (!first)
+                    return;
+                begun.set_value(name);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!hurry && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                *hurried = hurry.load();
+            });
+        document->GetIOEngine().WriteSessionAhead();
+        held = begun.get_future().get();
+        document->GetIOEngine().SaveSession();
+        KeyframeWriter::SetBegunHook(nullptr);
+        EXPECT_TRUE(hurried->load()) << "the save asked the write under way to hurry";
+        saved = QDir(folder).entryList({"*-step*.keyframe"}, QDir::Files);
+    }
+    EXPECT_TRUE(saved.contains(QString::fromStdString(held) + ".keyframe"))
+        << held << " taken as it is: " << saved.join(' ').toStdString();
+    // The frame under way was not made again under a name of the save's.
+    EXPECT_EQ(QDir(folder).entryList({"*.keyframe"}, QDir::Files),
+              QStringList{QString::fromStdString(held) + ".keyframe"});
+
+    const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("s9", nullptr));
+    EXPECT_EQ(State::Of(*restored), expected);
+}
+
 // Once the session's pictures are written ahead, the frame a painter adds later is written ahead too,
 // before any save, and the save takes it; a document that never wrote ahead writes nothing before its save.
 TEST(SessionTest, WritesPaintedFramesAheadOnceWritingAheadBegan)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,28 @@ TEST(JpegDecoderTest, ReducedPictureCoversTheWantedSize)
         EXPECT_EQ(denominator, c.denominator);
         EXPECT_EQ(frame->GetFrameInfo()->width, c.width);
         EXPECT_EQ(frame->GetFrameInfo()->height, c.height);
+        EXPECT_LT(MeanError(*frame, 1001, 601, false), 4.0);
+    }
+}
+
+// A reduced decode whose stop says so ends early and empty (a thumbnail worker ending with the program);
+// one whose stop never does decodes as without one. The stop is asked as the rows go.
+TEST(JpegDecoderTest, AReducedDecodeEndsEarlyOnceItsStopSaysSo)
+{
+    const Bytes bytes = MakeJpeg(1001, 601, Samples::Ycc420, false);
+    for (const int after : {0, 3, -1}) {
+        SCOPED_TRACE(after);
+        int asked = 0;
+        const std::function<bool()> stop = [&] { return after >= 0 && asked++ >= after; };
+        const SP<IDataVideo> frame = JpegDecoder::DecodeReduced(
+            bytes.data(), bytes.size(), FactoryDataVideo(), 200, 151, nullptr, PIX_FMT_BGRA, stop);
+        if (after >= 0) {
+            EXPECT_FALSE(frame);
+            EXPECT_EQ(asked, after + 1);
+            continue;
+        }
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetFrameInfo()->width, 251u);
         EXPECT_LT(MeanError(*frame, 1001, 601, false), 4.0);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace Zelbor {
@@ -243,6 +244,84 @@ TEST_F(PreviewRequestManagerTest, CleanupCacheTouchesTheStoreOnlyForExistingFile
     RecordingRequester again;
     again.RegisterPreviewRequest(QStringLiteral("saved"), path, 40, 30);
     EXPECT_TRUE(again.deliveries.empty());
+}
+
+// Many files asked for at once, then, while their decodes are under way, some requests withdrawn and some
+// replaced by a request for another file: every request still pending gets exactly one final thumbnail,
+// of the file it last asked for; a withdrawn one gets nothing after its withdrawal.
+TEST_F(PreviewRequestManagerTest, WithdrawnAndReplacedRequestsLoseNoDelivery)
+{
+    constexpr int FILES = 24;
+    const auto colourOf = [](int index) {
+        return qRgb((37 * index) % 256, (91 * index + 50) % 256, (151 * index + 20) % 256);
+    };
+    const auto shows = [](const QPixmap& pixmap, QRgb colour) {
+        if (pixmap.isNull())
+            return false;
+        const QImage image = pixmap.toImage();
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+        return std::abs(qRed(middle) - qRed(colour)) <= 12 &&
+               std::abs(qGreen(middle) - qGreen(colour)) <= 12 &&
+               std::abs(qBlue(middle) - qBlue(colour)) <= 12;
+    };
+    std::vector<ioPath> paths;
+    for (int index = 0; index < 2 * FILES; ++index) {
+        QImage picture(1200, 900, QImage::Format_RGB32);
+        picture.fill(colourOf(index));
+        const QString path = m_folder.filePath(QStringLiteral("f%1.jpg").arg(index));
+        ASSERT_TRUE(Testing::WriteJpeg(path, picture));
+        paths.emplace_back(path.toStdString());
+    }
+    std::vector<std::unique_ptr<RecordingRequester>> requesters;
+    // The file each requester asked for last (-1: withdrawn), and its deliveries before that.
+    std::vector<int> asked(FILES);
+    std::vector<std::size_t> before(FILES, 0);
+    for (int index = 0; index < FILES; ++index) {
+        requesters.push_back(std::make_unique<RecordingRequester>());
+        requesters.back()->RegisterPreviewRequest(QString::number(index), paths[index], 40, 30);
+        asked[index] = index;
+    }
+    // Some decodes are under way once the first thumbnail arrives.
+    ASSERT_TRUE(WaitFor([&] {
+        return std::any_of(requesters.begin(), requesters.end(), [](const auto& r) { return r->HasFinal(); });
+    }));
+    for (int index = 0; index < FILES; ++index) {
+        RecordingRequester& requester = *requesters[index];
+        if (requester.HasFinal() || index % 3 == 0)
+            continue;
+        requester.UnregisterPreviewRequest();
+        before[index] = requester.deliveries.size();
+        if (index % 3 == 1) {
+            asked[index] = FILES + index;
+            requester.RegisterPreviewRequest(QString::number(index), paths[FILES + index], 40, 30);
+        } else {
+            asked[index] = -1;
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        for (int index = 0; index < FILES; ++index) {
+            if (asked[index] >= 0 && !requesters[index]->HasFinal())
+                return false;
+            if (asked[index] >= FILES && requesters[index]->deliveries.size() == before[index])
+                return false;
+        }
+        return true;
+    })) << "every pending request answered";
+    // Late results of the withdrawn requests would come within the dispatch and decode time.
+    Testing::RunEventsFor(300);
+    for (int index = 0; index < FILES; ++index) {
+        SCOPED_TRACE(index);
+        const RecordingRequester& requester = *requesters[index];
+        if (asked[index] < 0) {
+            EXPECT_EQ(requester.deliveries.size(), before[index]) << "nothing after the withdrawal";
+            continue;
+        }
+        const std::size_t from = asked[index] >= FILES ? before[index] : 0;
+        ASSERT_EQ(requester.deliveries.size(), from + 1);
+        EXPECT_EQ(requester.deliveries.back().first, Mode::Final);
+        EXPECT_EQ(requester.deliveries.back().second.size(), QSize(40, 30));
+        EXPECT_TRUE(shows(requester.deliveries.back().second, colourOf(asked[index])));
+    }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -35,6 +38,25 @@ TEST(PreviewWorkerCountTest, HalfTheCpuBudgetAndAtLeastOne)
     const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {8, 4}, {9, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(PreviewWorkerCount(c.first), c.second) << c.first;
+}
+
+TEST(PreviewWorkerLanesTest, TheWorkersTogetherDecodeAsManyFilesAsTheBudget)
+{
+    for (const int cpu : {0, 1, 2, 3, 5, 8, 9, 16}) {
+        const int workers = PreviewWorkerCount(cpu);
+        int total = 0;
+        int fewest = cpu + 1;
+        int most = 0;
+        for (int index = 0; index < workers; ++index) {
+            const int lanes = PreviewWorkerLanes(cpu, index);
+            total += lanes;
+            fewest = std::min(fewest, lanes);
+            most = std::max(most, lanes);
+        }
+        EXPECT_EQ(total, std::max(1, cpu)) << cpu;
+        EXPECT_GE(fewest, 1) << cpu;
+        EXPECT_LE(most - fewest, 1) << cpu;
+    }
 }
 
 TEST(PreviewQueueTest, NewestOrdinaryJobFirstAndRawJobsLast)
@@ -335,6 +357,107 @@ TEST(PreviewWorkerErrorTest, AJobThatThrowsIsReportedAsFailed)
     EXPECT_EQ(results[0].ticket, 3u);
     EXPECT_EQ(results[0].status, ThreadWorkerResult::Failed);
     EXPECT_TRUE(results[0].image.isNull());
+}
+
+// A worker that notes how many jobs its lanes work on at once; the first jobs wait until every lane has
+// one (at most long enough for the test to fail rather than hang).
+class CountingWorker : public PreviewRequestManagerInternal
+{
+public:
+    using PreviewRequestManagerInternal::PreviewRequestManagerInternal;
+
+    int Most() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_most;
+    }
+
+protected:
+    ThreadWorkerResult Work(const ThreadWorkerParameter& param) const override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_most = std::max(m_most, ++m_active);
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_most >= GetLanes(); });
+        }
+        ThreadWorkerResult result = PreviewRequestManagerInternal::Work(param);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_active;
+        return result;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable int m_active = 0;
+    mutable int m_most = 0;
+};
+
+// A plain picture of its own colour for each index.
+QRgb ColourOf(int index)
+{
+    return qRgb(40 + 20 * index, 230 - 15 * index, (97 * index) % 256);
+}
+
+// Whether the middle of the picture shows the colour (within what JPEG and scaling change).
+bool Shows(const QImage& image, QRgb colour)
+{
+    if (image.isNull())
+        return false;
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    return std::abs(qRed(middle) - qRed(colour)) <= 12 && std::abs(qGreen(middle) - qGreen(colour)) <= 12 &&
+           std::abs(qBlue(middle) - qBlue(colour)) <= 12;
+}
+
+TEST(PreviewWorkerDecodesTest, SeveralFilesAtOnceEachDeliveryMatchingItsFile)
+{
+    Testing::StartRuntime();
+    constexpr int LANES = 3;
+    constexpr int FILES = 10;
+    QTemporaryDir folder;
+    PreviewRegistry registry;
+    std::mutex registryMutex;
+    RudidUtil::IPreviewSimpleSource::CacheItems pending;
+    std::mutex pendingMutex;
+    std::vector<ThreadWorkerResult> results;
+    for (int index = 0; index < FILES; ++index) {
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(ColourOf(index));
+        ASSERT_TRUE(Testing::WriteJpeg(folder.filePath(QStringLiteral("%1.jpg").arg(index)), picture));
+        registry[100 + index] = PreviewRegistration{nullptr, 7};
+    }
+    {
+        CountingWorker worker(
+            "Preview requester #7", &registry, &registryMutex, &pending, &pendingMutex,
+            [&](const ThreadWorkerResult& result) { results.push_back(result); }, LANES);
+        ASSERT_EQ(worker.GetLanes(), LANES);
+        for (int index = 0; index < FILES; ++index) {
+            const QString path = folder.filePath(QStringLiteral("%1.jpg").arg(index));
+            worker.RegisterRequest(100 + index, 7, QString::number(index), ioPath(path.toStdString()), 40, 30,
+                                   Full);
+        }
+        ASSERT_TRUE(Testing::WaitFor([&] { return results.size() == static_cast<std::size_t>(FILES); }))
+            << results.size() << " of " << FILES;
+        EXPECT_EQ(worker.Most(), LANES) << "files decoded at once";
+    }
+    std::set<std::uint64_t> delivered;
+    for (const ThreadWorkerResult& result : results) {
+        const int index = static_cast<int>(result.id) - 100;
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(delivered.insert(result.id).second) << "delivered once";
+        EXPECT_EQ(result.ticket, 7u);
+        EXPECT_EQ(result.idData, QString::number(index));
+        EXPECT_EQ(QString::fromStdString(result.path.utf8string()),
+                  folder.filePath(QStringLiteral("%1.jpg").arg(index)));
+        EXPECT_EQ(result.status, ThreadWorkerResult::FinalCached);
+        EXPECT_EQ(result.image.size(), QSize(40, 30));
+        EXPECT_TRUE(Shows(result.image, ColourOf(index)));
+        ASSERT_TRUE(result.cacheFrame);
+        EXPECT_TRUE(Shows(Util::ImageUtils::FrameToImage(result.cacheFrame), ColourOf(index)));
+    }
+    EXPECT_EQ(delivered.size(), static_cast<std::size_t>(FILES));
+    EXPECT_EQ(pending.size(), static_cast<std::size_t>(FILES));
 }
 
 // Results handed to the manager's state directly.

@@ -202,7 +202,8 @@ void DocumentSession::WriteAhead()
             if (wanted(file)) {
                 m_ahead[file] =
                     writer().Write(file, [mask = step.selectionMask, stamp](const KeyframeStore& store,
-                                                                            const std::atomic<bool>& stop) {
+                                                                            const std::atomic<bool>& stop,
+                                                                            const std::atomic<bool>&) {
                         if (stop)
                             BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("The write was dropped")));
                         return SessionArchive::WriteMask(store.GetFolder(), stamp, *mask);
@@ -234,9 +235,11 @@ void DocumentSession::Save()
     std::uint64_t currentId = 0;
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
     SessionArchive::Content content = Capture(false, currentId);
-    // The files written ahead count as the save before's: taken when they are complete, else written
-    // now (frames with every core) rather than waited for, under a name of this save's, since the write
-    // broken off removes its own file when it ends; those the session does not name go after the save.
+    // The files written ahead count as the save before's: taken when they are complete. One the writer
+    // is making is finished with every core and taken (made again it would cost the whole file instead of
+    // what is left of it); one not begun yet is written now (frames with every core) rather than waited
+    // for, under a name of this save's, since the write broken off removes its own file when it ends.
+    // Those the session does not name go after the save.
     std::vector<std::string> previous = m_files;
     const auto forget = [](std::map<std::string, std::string>& stamps, const std::string& file,
                            const std::function<std::string(const std::string&)>& fileOf) {
@@ -254,6 +257,10 @@ void DocumentSession::Save()
             ++dropped;
     }
     for (const auto& ahead : m_ahead) {
+        if (!ahead.second->Done() && ahead.second->Begun()) {
+            ahead.second->Hurry();
+            ahead.second->Wait();
+        }
         if (ahead.second->Done() && ahead.second->Error().empty()) {
             previous.push_back(ahead.first);
             continue;

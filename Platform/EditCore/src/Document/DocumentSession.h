@@ -60,8 +60,9 @@ public:
     // Once writing ahead has begun, begins writing the pictures of the steps added since (WriteAhead);
     // else does nothing.
     void WriteNewFramesAhead();
-    // Writes the session into the session folder, replacing the one written before as a whole. Files
-    // still being written ahead are dropped and written here.
+    // Writes the session into the session folder, replacing the one written before as a whole. A file
+    // being written ahead is finished with every core and taken; those whose write has not begun are
+    // dropped and written here.
     void Save();
     // Writes the document as a project file and makes the step saved current.
     void SaveProject(const ioPath& target);

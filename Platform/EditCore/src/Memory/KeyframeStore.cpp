@@ -131,7 +131,7 @@ const std::string KeyframeStore::EXTENSION = ".keyframe";
 KeyframeStore::KeyframeStore(ioPath folder) : m_folder(std::move(folder)) {}
 
 ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& name, Threads mode,
-                            const std::atomic<bool>* stop) const
+                            const std::atomic<bool>* stop, const std::atomic<bool>* hurry) const
 {
     const ioPath folder = m_folder.empty() ? Core::GetPrivateTempFolder() : m_folder;
     std::error_code error;
@@ -162,17 +162,19 @@ ioPath KeyframeStore::Write(const Proc::IDataVideo& frame, const std::string& na
     written =
         written && std::fwrite(sizes.data(), sizeof(std::uint64_t), sizes.size(), out.get()) == sizes.size();
     // Chunks are compressed a batch at a time (one chunk for a background write, one per thread of the
-    // budget when the caller waits) and written in their order; only a batch is held compressed.
-    const std::size_t batch =
-        mode == Threads::All ? static_cast<std::size_t>(std::max(1, FrameTools::GetThreadBudget())) : 1;
-    std::vector<std::vector<std::uint8_t>> packed(batch);
-    std::vector<std::string> errors(batch);
+    // budget when the caller waits, from the moment it does) and written in their order; only a batch is
+    // held compressed.
+    const std::size_t budget = static_cast<std::size_t>(std::max(1, FrameTools::GetThreadBudget()));
+    std::vector<std::vector<std::uint8_t>> packed(mode == Threads::All || hurry ? budget : 1);
+    std::vector<std::string> errors(packed.size());
+    std::size_t batch = 1;
     for (std::size_t first = 0; first < chunks.size() && written; first += batch) {
         if (stop && *stop) {
             out.reset();
             Remove(file);
             Fail("The write was dropped", file);
         }
+        batch = mode == Threads::All || (hurry && *hurry) ? budget : 1;
         const auto count = static_cast<std::uint32_t>(std::min(batch, chunks.size() - first));
         const auto compress = [&](std::uint32_t slot, std::uint32_t) {
             const Chunk& chunk = chunks[first + slot];

@@ -37,9 +37,11 @@ public:
     // Writes the frame into the file named name (plus EXTENSION) in the folder, which is made when it
     // is missing (without a folder, in the process's private temporary folder), and returns the file's
     // path. Core::CoreException when the file cannot be written.
-    // With stop, a write whose stop becomes true ends early (its file removed) with the exception.
+    // With stop, a write whose stop becomes true ends early (its file removed) with the exception. With
+    // hurry, a write of one thread goes on with every thread of the budget once hurry becomes true (someone
+    // waits for its file).
     ioPath Write(const Proc::IDataVideo& frame, const std::string& name, Threads mode = Threads::One,
-                 const std::atomic<bool>* stop = nullptr) const;
+                 const std::atomic<bool>* stop = nullptr, const std::atomic<bool>* hurry = nullptr) const;
     // The frame of a file Write made. Core::CoreException when the file cannot be read or is damaged,
     // Core::MemoryException when the pixels cannot be had.
     SP<Proc::IDataVideo> Read(const ioPath& file) const;

@@ -19,6 +19,14 @@ std::function<void(const std::string&)> CurrentHook()
     return s_hook;
 }
 
+std::function<void(const std::string&, const std::atomic<bool>&)> s_begunHook;
+
+std::function<void(const std::string&, const std::atomic<bool>&)> CurrentBegunHook()
+{
+    std::lock_guard<std::mutex> lock(s_hookMutex);
+    return s_begunHook;
+}
+
 }  // namespace
 
 void KeyframeWriter::Job::Drop()
@@ -50,8 +58,9 @@ KeyframeWriter::~KeyframeWriter()
 
 KeyframeWriter::Ticket KeyframeWriter::Write(const SP<Proc::IDataVideo>& frame, const std::string& name)
 {
-    return Write(name, [frame, name](const KeyframeStore& store, const std::atomic<bool>& stop) {
-        return store.Write(*frame, name, KeyframeStore::Threads::One, &stop);
+    return Write(name, [frame, name](const KeyframeStore& store, const std::atomic<bool>& stop,
+                                     const std::atomic<bool>& hurry) {
+        return store.Write(*frame, name, KeyframeStore::Threads::One, &stop, &hurry);
     });
 }
 
@@ -77,6 +86,12 @@ void KeyframeWriter::SetHook(std::function<void(const std::string&)> hook)
     s_hook = std::move(hook);
 }
 
+void KeyframeWriter::SetBegunHook(std::function<void(const std::string&, const std::atomic<bool>&)> hook)
+{
+    std::lock_guard<std::mutex> lock(s_hookMutex);
+    s_begunHook = std::move(hook);
+}
+
 void KeyframeWriter::Run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -92,7 +107,10 @@ void KeyframeWriter::Run()
             try {
                 if (const auto hook = CurrentHook())
                     hook(job->m_name);
-                job->m_path = job->m_work(m_store, job->m_dropped);
+                job->m_begun = true;
+                if (const auto hook = CurrentBegunHook())
+                    hook(job->m_name, job->m_hurried);
+                job->m_path = job->m_work(m_store, job->m_dropped, job->m_hurried);
             } catch (...) {
                 job->m_path = ioPath();
                 job->m_error = DescribeCurrentException();

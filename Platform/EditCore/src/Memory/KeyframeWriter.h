@@ -29,14 +29,18 @@ class EDITCORE_EXPORT KeyframeWriter
 {
 public:
     // Writes one file with the store (for its folder); ends early (its file removed, an exception thrown)
-    // once stop becomes true. Returns the file written.
-    using Work = std::function<ioPath(const KeyframeStore& store, const std::atomic<bool>& stop)>;
+    // once stop becomes true, and may go faster (with more threads) once hurry becomes true. Returns the
+    // file written.
+    using Work = std::function<ioPath(const KeyframeStore& store, const std::atomic<bool>& stop,
+                                      const std::atomic<bool>& hurry)>;
 
     // One write. Done once the file is complete or the write failed (Error then says why).
     class Job
     {
     public:
         bool Done() const { return m_done; }
+        // True once the writer has begun making the file (and is not merely about to).
+        bool Begun() const { return m_begun; }
         // Once done: the file written, empty after a failure.
         const ioPath& Path() const { return m_path; }
         const std::string& Error() const { return m_error; }
@@ -45,6 +49,8 @@ public:
         void Drop();
         // Returns once the job is done.
         void Wait();
+        // Someone waits for the file: the write goes on with every thread of the budget.
+        void Hurry() { m_hurried = true; }
 
     private:
         friend class KeyframeWriter;
@@ -54,6 +60,8 @@ public:
         ioPath m_path;
         std::string m_error;
         std::atomic<bool> m_dropped{false};
+        std::atomic<bool> m_hurried{false};
+        std::atomic<bool> m_begun{false};
         std::atomic<bool> m_done{false};
         std::mutex m_doneMutex;
         std::condition_variable m_doneChanged;
@@ -73,6 +81,9 @@ public:
     // Tests: called on the writer's thread before each file is written, with its name; it may block or
     // throw (the write then fails with what it threw). An empty function removes it.
     static void SetHook(std::function<void(const std::string&)> hook);
+    // Tests: called on the writer's thread once a file's write has begun (Begun is true), before any of
+    // it is made, with its name and its hurry mark; it may block. An empty function removes it.
+    static void SetBegunHook(std::function<void(const std::string&, const std::atomic<bool>& hurry)> hook);
 
 private:
     void Run();

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -140,8 +141,10 @@ bool Prepare(Decompressor& d, int denominator)
     return true;
 }
 
-// Decodes the output rows [first, first + count) into the plane; false on any problem.
-bool DecodeRows(Decompressor& d, const Plane& plane, std::uint32_t first, std::uint32_t count)
+// Decodes the output rows [first, first + count) into the plane; false on any problem, or once stop (when
+// given) says so between batches of rows.
+bool DecodeRows(Decompressor& d, const Plane& plane, std::uint32_t first, std::uint32_t count,
+                const std::function<bool()>* stop = nullptr)
 {
     JSAMPROW rows[16];
     if (setjmp(d.failure.jump))
@@ -154,6 +157,10 @@ bool DecodeRows(Decompressor& d, const Plane& plane, std::uint32_t first, std::u
         return false;
     const std::uint32_t end = first + count;
     while (d.cinfo.output_scanline < end) {
+        if (stop && (*stop)()) {
+            jpeg_abort_decompress(&d.cinfo);
+            return false;
+        }
         const std::uint32_t at = d.cinfo.output_scanline;
         const std::uint32_t batch = std::min<std::uint32_t>(16, end - at);
         for (std::uint32_t i = 0; i < batch; ++i)
@@ -169,11 +176,11 @@ bool DecodeRows(Decompressor& d, const Plane& plane, std::uint32_t first, std::u
 }
 
 bool DecodeBand(const std::uint8_t* data, std::size_t size, int denominator, const Plane& plane,
-                std::uint32_t first, std::uint32_t count)
+                std::uint32_t first, std::uint32_t count, const std::function<bool()>* stop = nullptr)
 {
     Decompressor d(data, size);
     return ReadHeaderOf(d, false) && IsSupported(d.cinfo) && Prepare(d, denominator) &&
-           DecodeRows(d, plane, first, count);
+           DecodeRows(d, plane, first, count, stop);
 }
 
 SP<IDataVideo> CreateFrame(const IFactoryDataVideo& frames, std::uint32_t width, std::uint32_t height,
@@ -268,7 +275,8 @@ SP<IDataVideo> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
 
 SP<IDataVideo> JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t size,
                                           const IFactoryDataVideo& frames, std::uint32_t minWidth,
-                                          std::uint32_t minHeight, int* denominator, int pixelFormat)
+                                          std::uint32_t minHeight, int* denominator, int pixelFormat,
+                                          const std::function<bool()>& stop)
 {
     if (pixelFormat != PIX_FMT_BGRA && pixelFormat != PIX_FMT_BGR0)
         return SP<IDataVideo>();
@@ -296,7 +304,7 @@ SP<IDataVideo> JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t 
         height = d.cinfo.output_height;
     }
     SP<IDataVideo> frame = CreateFrame(frames, width, height, pixelFormat);
-    if (!DecodeBand(data, size, chosen, frame->GetPlane(0), 0, height))
+    if (!DecodeBand(data, size, chosen, frame->GetPlane(0), 0, height, stop ? &stop : nullptr))
         return SP<IDataVideo>();
     if (denominator)
         *denominator = chosen;

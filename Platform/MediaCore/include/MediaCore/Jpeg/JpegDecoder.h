@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace Zelbor {
 namespace Proc {
@@ -52,11 +53,13 @@ public:
     // The picture reduced by the largest of 8, 4 and 2 that keeps it at least minWidth by minHeight
     // (sides as stored; libjpeg rounds the reduced sides up). Empty when not even a reduction by 2 keeps
     // that size. denominator receives the reduction. pixelFormat: PIX_FMT_BGRA, or PIX_FMT_BGR0 for the
-    // same bytes (the fourth 255) in a frame of the layout Qt's 32-bit pictures have.
+    // same bytes (the fourth 255) in a frame of the layout Qt's 32-bit pictures have. With stop, a decode
+    // whose stop returns true (asked between batches of rows) ends early, empty.
     static SP<IDataVideo> DecodeReduced(const std::uint8_t* data, std::size_t size,
                                         const IFactoryDataVideo& frames, std::uint32_t minWidth,
                                         std::uint32_t minHeight, int* denominator = nullptr,
-                                        int pixelFormat = PIX_FMT_BGRA);
+                                        int pixelFormat = PIX_FMT_BGRA,
+                                        const std::function<bool()>& stop = {});
 };
 
 }  // namespace Proc

@@ -15,22 +15,27 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace RudidUtil {
 
-// One background thread that works through owned parameter records queued by the derived class.
+// One background thread, or several lanes (threads of the same name over the same queue), working
+// through owned parameter records queued by the derived class.
 //
 // The derived class keeps the queue and decides its order (EnqueueImpl, DequeueImpl, ResetImpl and
-// IsReadyImpl run under the queue mutex); this class owns the thread, the locks and the loop. The thread
-// takes one record at a time, calls Work with no lock held and hands the result to ProcessResult. An
-// exception from either is logged as a warning and reported to ProcessError with the record; the loop
-// then goes on with the next record.
+// IsReadyImpl run under the queue mutex); this class owns the threads, the locks and the loop. Each lane
+// takes one record at a time (in the order DequeueImpl gives them), calls Work with no lock held and hands
+// the result to ProcessResult; with several lanes, Work and ProcessResult run on several records at once,
+// and results may come in another order than their records were taken. An exception from either is
+// logged as a warning and reported to ProcessError with the record; the loop then goes on with the next
+// record. DequeueImpl is only called while IsReadyImpl is true.
 //
 // A derived class calls WaitForStart (or Start) at the end of its constructor, once its own members exist,
-// and WaitForStop first thing in its destructor, before its members go: the thread calls its virtual
+// and WaitForStop first thing in its destructor, before its members go: the threads call its virtual
 // operations. Records still queued at the stop are never worked; the derived class destroys them with its
 // queue.
 //
@@ -52,7 +57,9 @@ public:
         High,
     };
 
-    explicit ThreadWorker(std::string_view name) : m_name(name), m_running(true)
+    // lanes: how many threads work through the queue (at least one).
+    explicit ThreadWorker(std::string_view name, int lanes = 1)
+        : m_name(name), m_lanes(lanes < 1 ? 1 : lanes), m_running(true)
     {
         VLOG(30) << m_name << " created";
     }
@@ -61,8 +68,9 @@ public:
 
     virtual ~ThreadWorker() { VLOG(30) << m_name << " dead"; }
 
-    // Starts the thread and returns once it has begun (ThreadFunctionInit may still be running). A thread
-    // that cannot be created throws std::system_error and nothing runs.
+    // Starts the threads and returns once the first has begun (ThreadFunctionInit may still be running). A
+    // first thread that cannot be created throws std::system_error and nothing runs; a later lane that
+    // cannot be created is left out (the others work through the queue).
     void WaitForStart(Priority priority = Priority::Normal)
     {
         VLOG(30) << m_name << " wait for thread start";
@@ -72,18 +80,25 @@ public:
         VLOG(30) << m_name << " thread started";
     }
 
-    // Starts the thread without waiting for it to begin: records queued meanwhile wait for it, and a stop
-    // asked for before it began ends it at once. A thread that cannot be created throws
-    // std::system_error and nothing runs.
+    // Starts the threads without waiting for them to begin: records queued meanwhile wait for them, and
+    // a stop asked for before they began ends them at once. Failures as WaitForStart.
     void Start(Priority priority = Priority::Normal)
     {
         static_cast<void>(priority);
         VLOG(30) << m_name << " thread start";
-        m_thread = std::thread(&ThreadWorker::ThreadFunction, this);
+        m_threads.emplace_back(&ThreadWorker::ThreadFunction, this, true);
+        for (int lane = 1; lane < m_lanes; ++lane) {
+            try {
+                m_threads.emplace_back(&ThreadWorker::ThreadFunction, this, false);
+            } catch (const std::system_error& e) {
+                LOG(WARNING) << m_name << ": lane " << lane << " not started: " << e.what();
+                break;
+            }
+        }
     }
 
-    // Asks the thread to stop, wakes it and joins it: the record being worked on is finished, the rest of
-    // the queue is left alone.
+    // Asks the threads to stop, wakes them and joins them: the records being worked on are finished, the
+    // rest of the queue is left alone.
     void WaitForStop()
     {
         VLOG(30) << m_name << " wait for thread stop";
@@ -92,8 +107,10 @@ public:
             std::lock_guard<std::mutex> lock(m_waitMutex);
             m_condition.notify_all();
         }
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
         VLOG(30) << m_name << " thread stopped";
     }
 
@@ -116,6 +133,8 @@ public:
     }
 
     const std::string& GetName() const { return m_name; }
+    // How many threads work through the queue once started.
+    int GetLanes() const { return m_lanes; }
 
 protected:
     // False once a stop is asked for; long work may end early then.
@@ -135,16 +154,17 @@ protected:
     virtual void ProcessResult(Result result) = 0;
     // Told of a record whose work raised the exception; no lock held.
     virtual void ProcessError(ParamPtr param, boost::exception_ptr error) {}
-    // Called on the thread once at its start and once before it ends.
+    // Called on each lane's thread once at its start and once before it ends.
     virtual void ThreadFunctionInit() {}
     virtual void ThreadFunctionRelease() {}
 
 private:
-    void ThreadFunction()
+    void ThreadFunction(bool first)
     {
         // The system keeps at most 15 bytes of a thread's name.
         pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
-        m_startPromise.set_value();
+        if (first)
+            m_startPromise.set_value();
         ThreadFunctionInit();
         while (m_running) {
             {
@@ -163,10 +183,12 @@ private:
             if (!m_running)
                 break;
 
+            // Another lane may have taken the record meanwhile.
             ParamPtr param;
             {
                 std::lock_guard<std::mutex> queue(m_queueMutex);
-                DequeueImpl(param);
+                if (IsReadyImpl())
+                    DequeueImpl(param);
             }
             if (!param)
                 continue;
@@ -200,12 +222,13 @@ private:
     }
 
     std::string m_name;
+    const int m_lanes;
     std::atomic<bool> m_running;
     std::promise<void> m_startPromise;
     std::mutex m_waitMutex;
     std::mutex m_queueMutex;
     std::condition_variable m_condition;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 }  // namespace RudidUtil

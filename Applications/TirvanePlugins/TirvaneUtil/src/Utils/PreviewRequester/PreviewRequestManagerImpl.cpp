@@ -23,12 +23,15 @@ PreviewRequestManager::Impl::Impl(QObject* owner,
     : m_owner(owner), m_source(source)
 {
     Core::CoreManager& core = Core::CoreManager::Instance();
-    const int count = PreviewWorkerCount(
-        core.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU));
+    const int cpu = core.GetComputingResourceManager().GetMaxResource(Core::ComputingResourceManager::CPU);
+    const int count = PreviewWorkerCount(cpu);
+    // The workers decode as many files at once as the budget allows, no more: a large photo's decode
+    // holds its pixels until its thumbnail is made.
     for (int index = 0; index < count; ++index) {
         m_workers.push_back(std::make_unique<PreviewRequestManagerInternal>(
             "Preview requester #" + std::to_string(index), &m_registry, &m_registryMutex, &m_pending,
-            &m_pendingMutex, [this](const ThreadWorkerResult& result) { ProcessResult(result); }));
+            &m_pendingMutex, [this](const ThreadWorkerResult& result) { ProcessResult(result); },
+            PreviewWorkerLanes(cpu, index)));
     }
     m_flushTimer.setInterval(FLUSH_DELAY_MS);
     m_flushTimer.setSingleShot(true);

@@ -115,16 +115,18 @@ std::vector<std::uint8_t> ReadJpegFile(const ioPath& path)
 }
 
 // A picture stored upright, decoded from memory by libjpeg-turbo straight into 32-bit pixels at the
-// reduction, in the layout the image reader gives (BGR0). Null when the decoder does not take the
-// picture, the caller then decodes it through the image reader.
+// reduction, in the layout the image reader gives (BGR0); the decode ends early once stop says so. Null
+// when the decoder does not take the picture, the caller then decodes it through the image reader, or
+// when it was stopped.
 SP<Proc::IDataVideo> DecodeUprightJpeg(const std::vector<std::uint8_t>& bytes,
-                                       const Proc::JpegDecoder::Header& header, int denominator)
+                                       const Proc::JpegDecoder::Header& header, int denominator,
+                                       const std::function<bool()>& stop)
 {
     const SP<Proc::IFactoryDataVideo> frames = Core::CoreManager::Instance().GetDataVideoFFFactory();
     int chosen = 0;
     const SP<Proc::IDataVideo> frame = Proc::JpegDecoder::DecodeReduced(
         bytes.data(), bytes.size(), *frames, (header.width + denominator - 1) / denominator,
-        (header.height + denominator - 1) / denominator, &chosen, Proc::PIX_FMT_BGR0);
+        (header.height + denominator - 1) / denominator, &chosen, Proc::PIX_FMT_BGR0, stop);
     return frame && chosen == denominator ? frame : SP<Proc::IDataVideo>();
 }
 
@@ -163,7 +165,7 @@ SP<Proc::IDataVideo> DecodeReducedJpeg(const ioPath& path, int width, int height
         const int denominator = JpegReduction(header.width, header.height, width, height);
         if (denominator == 1)
             return SP<Proc::IDataVideo>();
-        if (SP<Proc::IDataVideo> frame = DecodeUprightJpeg(bytes, header, denominator)) {
+        if (SP<Proc::IDataVideo> frame = DecodeUprightJpeg(bytes, header, denominator, stop)) {
             upright.width = header.width;
             upright.height = header.height;
             upright.aspectNum = 1;
@@ -207,6 +209,44 @@ int PreviewWorkerCount(int cpuResources)
 {
     return std::max(1, cpuResources / 2);
 }
+
+int PreviewWorkerLanes(int cpuResources, int workerIndex)
+{
+    const int workers = PreviewWorkerCount(cpuResources);
+    const int cores = std::max(1, cpuResources);
+    return std::max(1, cores / workers + (workerIndex < cores % workers ? 1 : 0));
+}
+
+class PreviewRequestManagerInternal::LentTools
+{
+public:
+    explicit LentTools(const PreviewRequestManagerInternal& worker) : m_worker(worker)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_worker.m_toolsMutex);
+            if (!m_worker.m_freeTools.empty()) {
+                m_tools = std::move(m_worker.m_freeTools.back());
+                m_worker.m_freeTools.pop_back();
+            }
+        }
+        // Each lane has a set; work called from elsewhere besides gets one of its own.
+        if (!m_tools)
+            m_tools = m_worker.MakeTools();
+    }
+    ~LentTools()
+    {
+        std::lock_guard<std::mutex> lock(m_worker.m_toolsMutex);
+        m_worker.m_freeTools.push_back(std::move(m_tools));
+    }
+    LentTools(const LentTools&) = delete;
+    LentTools& operator=(const LentTools&) = delete;
+
+    Tools& Get() { return *m_tools; }
+
+private:
+    const PreviewRequestManagerInternal& m_worker;
+    std::unique_ptr<Tools> m_tools;
+};
 
 Conf::FrameInfo PreviewCacheFrameSize(const Conf::FrameInfo& picture)
 {
@@ -275,25 +315,34 @@ std::int64_t PreviewLastWriteTime(const ioPath& path)
 
 PreviewRequestManagerInternal::PreviewRequestManagerInternal(
     const std::string& name, const PreviewRegistry* registry, std::mutex* registryMutex,
-    RudidUtil::IPreviewSimpleSource::CacheItems* pending, std::mutex* pendingMutex, ResultCallback callback)
-    : ThreadWorker(name),
+    RudidUtil::IPreviewSimpleSource::CacheItems* pending, std::mutex* pendingMutex, ResultCallback callback,
+    int lanes)
+    : ThreadWorker(name, lanes),
       m_registry(registry),
       m_registryMutex(registryMutex),
       m_pending(pending),
       m_pendingMutex(pendingMutex),
       m_callback(std::move(callback))
 {
-    Proc::SettingsColorspaceConverter target(READER_FORMATS, true);
-    target.SetPadColor(0, 0, 0);
-    m_reader = std::make_unique<RudidUtil::ImageReader>(m_timer, target);
-    // Nothing waits for the thread to begin: what is queued before then waits for it.
+    for (int lane = 0; lane < GetLanes(); ++lane)
+        m_freeTools.push_back(MakeTools());
+    // Nothing waits for the lanes to begin: what is queued before then waits for them.
     Start();
 }
 
-// The effects are made on the worker's thread when first used: the workers are made while the first
+std::unique_ptr<PreviewRequestManagerInternal::Tools> PreviewRequestManagerInternal::MakeTools() const
+{
+    Proc::SettingsColorspaceConverter target(READER_FORMATS, true);
+    target.SetPadColor(0, 0, 0);
+    auto tools = std::make_unique<Tools>();
+    tools->reader = std::make_unique<RudidUtil::ImageReader>(tools->timer, target);
+    return tools;
+}
+
+// The effects are made on the lanes' threads when first used: the workers are made while the first
 // window is built, before the runtime's effect plug-ins need to be loaded.
 Proc::IOneInputEffectVideo& PreviewRequestManagerInternal::Effect(SP<Proc::IOneInputEffectVideo>& slot,
-                                                                  const std::string& classId) const
+                                                                  const std::string& classId)
 {
     if (!slot)
         slot = CreateEffect(classId);
@@ -367,6 +416,13 @@ bool PreviewRequestManagerInternal::IsReadyImpl() const
 
 ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParameter& param) const
 {
+    LentTools tools(*this);
+    return WorkWith(param, tools.Get());
+}
+
+ThreadWorkerResult PreviewRequestManagerInternal::WorkWith(const ThreadWorkerParameter& param,
+                                                           Tools& tools) const
+{
     ThreadWorkerResult result;
     result.id = param.id;
     result.ticket = param.ticket;
@@ -392,7 +448,7 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
     if (embedded) {
         result.status = ThreadWorkerResult::Interim;
         try {
-            frame = m_reader->LoadFrame(embedded, codec, metadata);
+            frame = tools.reader->LoadFrame(embedded, codec, metadata);
         } catch (...) {
             LOG(WARNING) << GetName() << ": the embedded preview of " << param.path.utf8string()
                          << " did not decode: " << CurrentError();
@@ -406,7 +462,7 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
             if (!IsRunning())
                 return result;
             if (!frame)
-                frame = m_reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
+                frame = tools.reader->LoadFrame(SP<Proc::IDataVideo>(), param.path, codec, metadata);
         } catch (...) {
             LOG(WARNING) << GetName() << ": " << param.path.utf8string()
                          << " did not decode: " << CurrentError();
@@ -426,25 +482,25 @@ ThreadWorkerResult PreviewRequestManagerInternal::Work(const ThreadWorkerParamet
     target.height = static_cast<std::uint32_t>(std::max(0, param.height));
     // The picture is copied so that nothing of the decoded frame travels to the interface thread.
     result.image = m_imageUtils
-                       .FrameToImage(ScaleAndCrop(target, frame,
-                                                  Effect(m_previewResizer, Proc::SettingsResizer::CLASS_ID)))
+                       .FrameToImage(ScaleAndCrop(
+                           target, frame, Effect(tools.previewResizer, Proc::SettingsResizer::CLASS_ID)))
                        .copy();
 
     if (result.status == ThreadWorkerResult::FinalCached && IsRunning())
-        MakeCacheFrame(param, frame, upright.width != 0 ? upright : *frame->GetFrameInfo(), result);
+        MakeCacheFrame(param, frame, upright.width != 0 ? upright : *frame->GetFrameInfo(), result, tools);
     return result;
 }
 
 void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& param,
                                                    const SP<Proc::IDataVideo>& frame,
-                                                   const Conf::FrameInfo& picture,
-                                                   ThreadWorkerResult& result) const
+                                                   const Conf::FrameInfo& picture, ThreadWorkerResult& result,
+                                                   Tools& tools) const
 {
     const Conf::FrameInfo size = PreviewCacheFrameSize(picture);
     // The resizer makes a new frame and leaves its input as it was: the decoded pixels are shared, not
     // copied.
     SP<Proc::IDataVideo> reduced = frame->Clone(Proc::IDataVideo::ShareData);
-    Proc::IOneInputEffectVideo& resizer = Effect(m_cacheResizer, Proc::SettingsResizer::CLASS_ID);
+    Proc::IOneInputEffectVideo& resizer = Effect(tools.cacheResizer, Proc::SettingsResizer::CLASS_ID);
     resizer.SetSettings(ResizeTo(size.width, size.height, *frame->GetFrameInfo()));
     resizer.Process(reduced);
     result.cacheFrame = reduced;
@@ -454,7 +510,8 @@ void PreviewRequestManagerInternal::MakeCacheFrame(const ThreadWorkerParameter& 
     Proc::SettingsColorspaceConverter yuv({alpha ? Proc::PIX_FMT_YUVA420P : Proc::PIX_FMT_YUV420P}, true);
     yuv.SetPadColor(0, 0, 0);
     SP<Proc::IDataVideo> compact = reduced->Clone(Proc::IDataVideo::CopyData);
-    Proc::IOneInputEffectVideo& converter = Effect(m_converter, Proc::SettingsColorspaceConverter::CLASS_ID);
+    Proc::IOneInputEffectVideo& converter =
+        Effect(tools.converter, Proc::SettingsColorspaceConverter::CLASS_ID);
     converter.SetSettings(yuv);
     converter.Process(compact);
 

@@ -34,6 +34,10 @@ constexpr std::uint32_t PREVIEW_CACHE_SIDE = 160;
 
 // The number of preview workers for the runtime's CPU budget: half of it, at least one.
 TIRVANEUTIL_EXPORT int PreviewWorkerCount(int cpuResources);
+// The number of files the worker of that index decodes at once (its lanes): the budget dealt out to the
+// workers, the first ones taking what is left over, at least one each. Together the workers decode no
+// more files at once than the budget (each decode of a large photo holds its pixels).
+TIRVANEUTIL_EXPORT int PreviewWorkerLanes(int cpuResources, int workerIndex);
 
 // The size of the cache frame of a picture of width by height: 160 pixels on the shorter side, the
 // proportions kept; a picture no larger keeps its size.
@@ -53,9 +57,10 @@ TIRVANEUTIL_EXPORT QPixmap GetPixmap(const Conf::FrameInfo& target, const SP<con
 // The last-write time of the file (0 when it cannot be read).
 TIRVANEUTIL_EXPORT std::int64_t PreviewLastWriteTime(const ioPath& path);
 
-// One preview thread of the preview manager. Its queue runs the newest job first and camera RAW files
-// last; jobs whose request was withdrawn are dropped when they come up. Results reach the interface
-// thread through the forwarder and the result callback.
+// One preview worker of the preview manager: one or several lanes (threads) over one queue, each lane
+// decoding one file at a time. Its queue runs the newest job first and camera RAW files last; jobs whose
+// request was withdrawn are dropped when they come up. Results reach the interface thread through the
+// forwarder and the result callback, each as its job ends.
 class TIRVANEUTIL_EXPORT PreviewRequestManagerInternal
     : public RudidUtil::ThreadWorker<ThreadWorkerParameter, ThreadWorkerResult>
 {
@@ -63,11 +68,11 @@ public:
     using Queue = std::vector<ParamPtr>;
     using ResultCallback = std::function<void(const ThreadWorkerResult&)>;
 
-    // Made on the interface thread; starts the thread.
+    // Made on the interface thread; starts the lanes.
     PreviewRequestManagerInternal(const std::string& name, const PreviewRegistry* registry,
                                   std::mutex* registryMutex,
                                   RudidUtil::IPreviewSimpleSource::CacheItems* pending,
-                                  std::mutex* pendingMutex, ResultCallback callback);
+                                  std::mutex* pendingMutex, ResultCallback callback, int lanes = 1);
     ~PreviewRequestManagerInternal() override;
 
     void RegisterRequest(std::uint64_t id, std::uint64_t ticket, const QString& idData, const ioPath& path,
@@ -89,12 +94,27 @@ protected:
     void ProcessError(ParamPtr param, boost::exception_ptr error) override;
 
 private:
+    // What a lane decodes and scales with: one set per lane, lent to a job for its work.
+    struct Tools
+    {
+        Core::PerformanceTimer timer;
+        std::unique_ptr<RudidUtil::ImageReader> reader;
+        // Made by Effect at their first use, on the lane's thread.
+        SP<Proc::IOneInputEffectVideo> previewResizer;
+        SP<Proc::IOneInputEffectVideo> cacheResizer;
+        SP<Proc::IOneInputEffectVideo> converter;
+    };
+    // Lends a set of tools for the time it lives.
+    class LentTools;
+    std::unique_ptr<Tools> MakeTools() const;
+
     // The effect in slot, made first when there is none yet; std::runtime_error when the runtime has none.
-    Proc::IOneInputEffectVideo& Effect(SP<Proc::IOneInputEffectVideo>& slot,
-                                       const std::string& classId) const;
+    static Proc::IOneInputEffectVideo& Effect(SP<Proc::IOneInputEffectVideo>& slot,
+                                              const std::string& classId);
+    ThreadWorkerResult WorkWith(const ThreadWorkerParameter& param, Tools& tools) const;
     // picture: the size of the whole picture, of which the frame may be a reduced decode.
     void MakeCacheFrame(const ThreadWorkerParameter& param, const SP<Proc::IDataVideo>& frame,
-                        const Conf::FrameInfo& picture, ThreadWorkerResult& result) const;
+                        const Conf::FrameInfo& picture, ThreadWorkerResult& result, Tools& tools) const;
 
     mutable Queue m_queue;
     Util::FunctorExecutionForwarder m_forwarder;
@@ -104,12 +124,9 @@ private:
     RudidUtil::IPreviewSimpleSource::CacheItems* m_pending;
     std::mutex* m_pendingMutex;
     ResultCallback m_callback;
-    Core::PerformanceTimer m_timer;
-    std::unique_ptr<RudidUtil::ImageReader> m_reader;
-    // Made by Effect at their first use, on the worker's thread.
-    mutable SP<Proc::IOneInputEffectVideo> m_previewResizer;
-    mutable SP<Proc::IOneInputEffectVideo> m_cacheResizer;
-    mutable SP<Proc::IOneInputEffectVideo> m_converter;
+    // The tools of the lanes not lent at the moment (one set per lane).
+    mutable std::vector<std::unique_ptr<Tools>> m_freeTools;
+    mutable std::mutex m_toolsMutex;
 };
 
 }  // namespace Tirvane

@@ -20,9 +20,10 @@ namespace Tirvane {
 //
 // A request is answered at once from the memory cache of reduced frames when it can; otherwise it goes,
 // 50 ms after it arrived (a scrolling view may withdraw it meanwhile), to one of the preview workers in
-// turn. The results come back to the interface thread, where they are delivered; reduced frames of full
-// decodes enter the memory cache, and their compact copies go to the persistent store in one batch,
-// 1000 ms after the last one. Lives on the interface thread; needs the processing runtime started.
+// turn; together the workers decode as many files at once as the CPU budget. The results come back to the
+// interface thread, where they are delivered; reduced frames of full decodes enter the memory cache, and
+// their compact copies go to the persistent store in one batch, 1000 ms after the last one. Lives on the
+// interface thread; needs the processing runtime started.
 class TIRVANEUTIL_EXPORT PreviewRequestManager : public QObject, public virtual RudidUtil::ICache
 {
     Q_OBJECT
