@@ -123,6 +123,22 @@ void PaintOneRun(const SP<DovizIded::IDovizIdedDrawer>& drawer, const DovizIded:
     drawer->PaintStop(Painter::MAX_POS, Painter::MAX_POS, false);
 }
 
+// The enhancement painted as one run, and the document's step after it. The full-size render of the run
+// ends on the document's own thread after the stop, and the document answers again only once it has
+// ended: reading the step here waits for the render.
+struct EnhancementRun
+{
+    void operator()(const SP<DovizIded::IDovizIdedDrawer>& drawer, const DovizIded::EffectsSettings& package)
+    {
+        PaintOneRun(drawer, package);
+        after = drawer->GetSettingsCore(-1);
+        position = drawer->GetCurrentPosition();
+    }
+
+    DovizIded::SettingsCore after;
+    int position = -1;
+};
+
 // The settings are a step of the enhancement: its package, a mask blender first, the enhancer inside.
 bool IsEnhancement(const DovizIded::EffectsSettings& settings)
 {
@@ -352,13 +368,11 @@ void AutoEnhanceWidget::OnClicked()
             m_impl->MakePackage(NewEnhancer(), m_impl->SaveIntensity(), m_impl->m_waitApply, -1);
         m_impl->m_waitApply = false;
         // A render that failed adds no step and has been reported by the document: nothing to count.
-        const auto count = [this, document, drawer, before, position] {
-            const DovizIded::SettingsCore after = drawer->GetSettingsCore(-1);
-            if (!IsEnhancement(after.GetEffectsSettings()) ||
-                (drawer->GetCurrentPosition() == position &&
-                 after.GetEffectsSettings() == before.GetEffectsSettings()))
+        const auto count = [this, document, before, position](const EnhancementRun& run) {
+            if (!IsEnhancement(run.after.GetEffectsSettings()) ||
+                (run.position == position && run.after.GetEffectsSettings() == before.GetEffectsSettings()))
                 return;
-            m_impl->m_stepMarker = after.GetEffectsSettings().GetPackage().GetStepIndex();
+            m_impl->m_stepMarker = run.after.GetEffectsSettings().GetPackage().GetStepIndex();
             if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler()) {
                 statistics->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_HDR_LIGHTING +
                                                  DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
@@ -368,23 +382,26 @@ void AutoEnhanceWidget::OnClicked()
         };
         if (!m_impl->m_work) {
             EnhanceBusyCursor busy;
-            PaintOneRun(drawer, package);
-            count();
+            EnhancementRun run;
+            run(drawer, package);
+            count(run);
             return;
         }
         // The enhancement of the whole photo renders on the work's thread, which touches nothing of the
-        // strip; its failure and the step it made are taken up here once the work has ended.
+        // strip, and waits there for the full-size render; its failure and the step it made are taken up
+        // here once the work has ended.
+        const auto run = std::make_shared<EnhancementRun>();
         const auto failure = std::make_shared<std::exception_ptr>();
-        m_impl->m_afterWork = [this, failure, count] {
-            Guarded("Applying HDR lighting", [&failure, &count] {
+        m_impl->m_afterWork = [this, run, failure, count] {
+            Guarded("Applying HDR lighting", [&] {
                 if (*failure)
                     std::rethrow_exception(*failure);
-                count();
+                count(*run);
             });
         };
-        m_impl->m_work->Run([drawer, package, failure] {
+        m_impl->m_work->Run([drawer, package, run, failure] {
             try {
-                PaintOneRun(drawer, package);
+                (*run)(drawer, package);
             } catch (...) {
                 *failure = std::current_exception();
             }
