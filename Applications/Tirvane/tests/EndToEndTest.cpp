@@ -3472,9 +3472,9 @@ void PressAndRelease(QWidget* button, const char* what)
     QCoreApplication::sendEvent(button, &release);
 }
 
-// HDR lighting with generated models: one click on the strip's button paints the enhancement as one
-// step and shows its intensity; undo and redo move the strip with the document; the saved photo is the
-// enhanced one.
+// HDR lighting with generated models: one click on the strip's button paints the enhancement off the
+// interface thread as one step and shows its intensity; undo and redo move the strip with the document;
+// the saved photo is the enhanced one.
 TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -3503,10 +3503,17 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
             QWidget* button = shown("deepEnhanceButton");
             return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
         },
-        [&] { PressAndRelease(shown("deepEnhanceButton"), "HDR lighting"); });
+        [&] {
+            PressAndRelease(shown("deepEnhanceButton"), "HDR lighting");
+            // The strip takes the click on the next turn of the loop; the enhancement then renders off the
+            // interface thread: the click returns under the busy cursor.
+            QCoreApplication::sendPostedEvents(shown("HDRLightingWidget"), QEvent::MetaCall);
+            EXPECT_TRUE(QApplication::overrideCursor() &&
+                        QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        });
     UndoRedoSave steps;
     steps.applied = "lit as one step";
-    steps.appliedShows = [&] { return intensity() != nullptr; };
+    steps.appliedShows = [&] { return intensity() != nullptr && !QApplication::overrideCursor(); };
     steps.onApplied = [&] { EXPECT_EQ(intensity()->value(), 70); };
     steps.undoneShows = [&] { return shown("deepEnhanceButton") != nullptr; };
     steps.redoneShows = [&] { return intensity() != nullptr; };
@@ -3522,6 +3529,110 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
+    RunOnThePhoto(scenario, window);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    EXPECT_EQ(scenario.done.size(), 6u);
+}
+
+// Adjust Automatically with generated models (the adjuster answers brightness and contrast 30, vibrance
+// 40, exposure 15, shadows 50, highlights 70): the click returns under the busy cursor while the estimate
+// and the render run off the interface thread; the step is one, the sliders show the values chosen, one
+// undo shows the photo as before with the sliders at zero, redo the adjusted photo again, and the saved
+// photo is the adjusted one.
+TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    std::string unavailable;
+
+    const auto shown = [&](const char* name) -> QWidget* {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible() ? widget : nullptr;
+    };
+    const auto slider = [&](const char* name) {
+        auto* found = window->findChild<AbstractSliderWidget*>(QString::fromLatin1(name));
+        return found ? found->GetValue() : -1000;
+    };
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    // The document's picture at each quadrant's point.
+    const auto quadrants = [&] {
+        std::vector<QColor> seen;
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        const QImage frame = drawer ? Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame()) : QImage();
+        if (frame.size() != QSize(3000, 2000))
+            return seen;
+        for (const QPoint& point : QUADRANT_POINTS)
+            seen.push_back(frame.pixelColor(point));
+        return seen;
+    };
+    std::vector<QColor> before;
+    std::vector<QColor> adjusted;
+
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
+        [&] {
+            if (!unavailable.empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(ToolButton(*window, "adjust"), "adjust");
+        });
+    scenario.Add(
+        "the Adjust Automatically button is usable",
+        [&] {
+            QWidget* button = shown("AutoAdjustButton");
+            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
+        },
+        [&] {
+            before = quadrants();
+            ASSERT_EQ(before.size(), 4u);
+            PressAndRelease(shown("AutoAdjustButton"), "Adjust Automatically");
+            EXPECT_TRUE(busy()) << "the click returns while the adjustment runs";
+        });
+    UndoRedoSave steps;
+    steps.applied = "adjusted automatically as one step";
+    steps.appliedShows = [&] { return !busy() && slider("brightnessWidget") == 30; };
+    steps.onApplied = [&] {
+        EXPECT_EQ(DrawerOf(*window)->GetCurrentPosition(), 1);
+        for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{{"brightnessWidget", 30},
+                                                                                  {"contrastWidget", 30},
+                                                                                  {"saturationWidget", 40},
+                                                                                  {"exposureWidget", 15},
+                                                                                  {"shadowsWidget", 50},
+                                                                                  {"highlightsWidget", 70}})
+            EXPECT_EQ(slider(name), value) << name;
+        adjusted = quadrants();
+        ASSERT_EQ(adjusted.size(), 4u);
+        for (size_t quadrant = 0; quadrant < 4; ++quadrant)
+            EXPECT_FALSE(NearColour(adjusted[quadrant], before[quadrant]))
+                << quadrant << ": " << Describe(adjusted[quadrant]);
+    };
+    steps.undoneShows = [&] {
+        const std::vector<QColor> seen = quadrants();
+        return slider("brightnessWidget") == 0 && slider("highlightsWidget") == 0 && seen == before;
+    };
+    steps.undoneToTheStart = true;
+    steps.redoneShows = [&] { return slider("brightnessWidget") == 30 && quadrants() == adjusted; };
+    steps.saved = "the adjusted photo is saved";
+    steps.check = [&] {
+        ExpectEachQuadrant(SavedPhoto(), [&](const QColor& seen, size_t quadrant) {
+            EXPECT_TRUE(NearColour(seen, adjusted[quadrant]))
+                << quadrant << ": " << Describe(seen) << " saved, " << Describe(adjusted[quadrant])
+                << " shown";
+            EXPECT_FALSE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+        });
+    };
+    AddUndoRedoSave(scenario, window, steps);
+
+    // The models are in place before the panel looks for them.
+    m_beforeWindow = [&] {
+        unavailable =
+            InstallStandInModels({{"adjust_zero", "DeepAdjuster256"}, {"quality", "ImageQualityAssessment"}});
+    };
     RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;

@@ -4,7 +4,7 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, quit-after-open, quit-after-work. A step
+// auto-segmentation, hdr-lighting, adjust-automatically, quit-after-open, quit-after-work. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -38,6 +40,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +73,13 @@ public:
         // with its checksum as the media server lists it, so that the offline download finds it complete.
         if (m_scenario == "auto-segmentation")
             InstallSegmentationModel();
+        // The adjust tool's models: stand-ins of the wrapper tests, listed as the media server lists them.
+        if (m_scenario == "hdr-lighting")
+            InstallWrapperModels({{"half_3", "DeepEnhancerJedi"},
+                                  {"half_3", "DeepEnhancerSyth"},
+                                  {"haze_no", "DeepHazeDetector256"}});
+        else if (m_scenario == "adjust-automatically")
+            InstallWrapperModels({{"adjust_zero", "DeepAdjuster256"}, {"quality", "ImageQualityAssessment"}});
         QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
             Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
         });
@@ -92,6 +102,47 @@ public:
             "{\"config\": {\"schemaVersion\": 0, \"items\": [{\"name\": \"DeepSegmentor512\", "
             "\"hash\": \"" +
             QByteArray::number(crc32(model.readAll()), 16).rightJustified(8, '0').toUpper() + "\"}]}}");
+    }
+
+    // Writes the wrapper tests' models (the script is a resource of the probe) and installs each (the
+    // script's name, then the catalogue's) in the downloaded libraries, listed with its checksum.
+    static void InstallWrapperModels(const std::vector<std::pair<const char*, const char*>>& models)
+    {
+        using namespace Zelbor::RudidUtil;
+        QTemporaryDir folder;
+        QFile source(QStringLiteral(":/probemodels/make_wrapper_models.py"));
+        QProcess script;
+        if (source.open(QIODevice::ReadOnly)) {
+            script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
+            script.write(source.readAll());
+            script.closeWriteChannel();
+        }
+        if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
+            script.exitCode() != 0)
+            Zelbor::Bench::GiveUp("the stand-in models cannot be written: " +
+                                  script.readAllStandardError().toStdString());
+        const QString libraries = QString::fromStdString(GetDownloadableResourcesPath(Libraries));
+        QDir().mkpath(libraries);
+        QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
+        for (const auto& [made, name] : models) {
+            QFile model(folder.filePath(QString::fromLatin1(made) + ".dat"));
+            QFile installed(libraries + "/" + name + ".dat");
+            if (!model.open(QIODevice::ReadOnly) ||
+                !installed.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                Zelbor::Bench::GiveUp(std::string("cannot install ") + name);
+            const QByteArray bytes = model.readAll();
+            installed.write(bytes);
+            if (!list.endsWith('['))
+                list += ", ";
+            list += QByteArray("{\"name\": \"") + name + "\", \"hash\": \"" +
+                    QByteArray::number(crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
+        }
+        const QString configs = QString::fromStdString(GetDownloadableResourcesPath(Configs));
+        QDir().mkpath(configs);
+        QFile config(configs + QStringLiteral("/libraries.json"));
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Zelbor::Bench::GiveUp("the stand-in models cannot be listed");
+        config.write(list + "]}}");
     }
 
     bool Quits() const { return m_scenario == "quit-after-open" || m_scenario == "quit-after-work"; }
@@ -121,11 +172,14 @@ private:
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
         } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing" ||
-                   m_scenario == "auto-segmentation") {
+                   m_scenario == "auto-segmentation" || m_scenario == "hdr-lighting" ||
+                   m_scenario == "adjust-automatically") {
             const LongApplyScenario::Apply apply =
-                m_scenario == "denoise-preset"  ? LongApplyScenario::Apply::DenoisePreset
-                : m_scenario == "start-erasing" ? LongApplyScenario::Apply::StartErasing
-                                                : LongApplyScenario::Apply::AutoSegmentation;
+                m_scenario == "denoise-preset"      ? LongApplyScenario::Apply::DenoisePreset
+                : m_scenario == "start-erasing"     ? LongApplyScenario::Apply::StartErasing
+                : m_scenario == "auto-segmentation" ? LongApplyScenario::Apply::AutoSegmentation
+                : m_scenario == "hdr-lighting"      ? LongApplyScenario::Apply::HdrLighting
+                                                    : LongApplyScenario::Apply::AdjustAutomatically;
             auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
             qApp->installEventFilter(scenario);
             scenario->Start();

@@ -8,7 +8,11 @@
 // - auto-segmentation: the background removal tool opened, AutoSegmentation clicked once it is enabled
 //   (the probe installs a stand-in segmentation model; the button stays off while the offline media
 //   address keeps its download check pending, so the probe calls the panel's slot the button's click
-//   calls); it ends when the busy cursor has gone, the selection being the only change.
+//   calls); it ends when the busy cursor has gone, the selection being the only change;
+// - hdr-lighting: the adjust tool opened, HDR Lighting clicked once its models are found (the probe
+//   installs stand-ins of them);
+// - adjust-automatically: the adjust tool opened, Adjust Automatically clicked once its models are found
+//   (stand-ins too).
 //
 // Figures: apply_ms (the click to the new frame on screen), longest_stall_ms (the interface thread's
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
@@ -20,8 +24,15 @@
 
 #include "WindowScenario.h"
 
+#include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+
+#include <MediaCore/Effects/IEffectFactory.h>
+#include <MediaCore/Effects/IOneInputEffectVideo.h>
+#include <MediaCore/Settings/ImplNames.h>
+#include <MediaRuntime/Runtime/CoreManager.h>
+#include <PictureParams/SettingsEffectDeepAdjuster.h>
 
 #include <PathHelper/ResourcePaths.h>
 
@@ -42,7 +53,9 @@ public:
     {
         DenoisePreset,
         StartErasing,
-        AutoSegmentation
+        AutoSegmentation,
+        HdrLighting,
+        AdjustAutomatically
     };
     static constexpr const char* PRESET = "Illuminated Room";
     // When the menu is opened, after the click, and how long it stays open.
@@ -61,6 +74,7 @@ public:
     {
         const char* tool = m_apply == Apply::DenoisePreset      ? "denoise"
                            : m_apply == Apply::AutoSegmentation ? "backgroundErase"
+                           : Adjusts()                          ? "adjust"
                                                                 : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
@@ -75,6 +89,18 @@ public:
                     m_steps.When(
                         "the AutoSegmentation button", [this] { return Trigger() != nullptr; },
                         [this] { Click(); });
+                    return;
+                }
+                if (Adjusts()) {
+                    // Usable once the check of its installed models has found them.
+                    m_steps.When(
+                        "the model button usable",
+                        [this] {
+                            QAbstractButton* button = Trigger();
+                            return button && button->isEnabled() &&
+                                   button->property("styleTag").toString() == QLatin1String("normal");
+                        },
+                        [this] { Click(); }, RENDER_PATIENCE_MS);
                     return;
                 }
                 m_steps.When(
@@ -109,9 +135,18 @@ private:
         return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
     }
 
+    bool Adjusts() const { return m_apply == Apply::HdrLighting || m_apply == Apply::AdjustAutomatically; }
+
     // The button whose click starts the apply.
     QAbstractButton* Trigger() const
     {
+        if (Adjusts()) {
+            QWidget* panel = m_parts.Panel("AdjustToolsWidget");
+            return panel ? panel->findChild<QAbstractButton*>(m_apply == Apply::HdrLighting
+                                                                  ? QStringLiteral("deepEnhanceButton")
+                                                                  : QStringLiteral("AutoAdjustButton"))
+                         : nullptr;
+        }
         if (m_apply == Apply::AutoSegmentation) {
             QWidget* panel = m_parts.Panel("EraseBackgroundToolsWidget");
             return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton"))
@@ -141,6 +176,9 @@ private:
                                       "OnAutoSegmentationClicked");
         else
             Trigger()->click();
+        // The HDR-lighting strip takes its button's click on the next turn of the loop.
+        if (m_apply == Apply::HdrLighting)
+            QCoreApplication::sendPostedEvents(m_parts.Panel("HDRLightingWidget"), QEvent::MetaCall);
         m_busyAtClick = BusyCursor();
         m_steps.After(MENU_AFTER_MS, [this] { OpenMenu(); });
         m_steps.When(
@@ -183,6 +221,10 @@ private:
             GiveUp("no document for the direct run");
             return;
         }
+        if (Adjusts()) {
+            RunAdjustDirectly(*document, drawer);
+            return;
+        }
         DovizIded::EffectsSettings settings;
         if (m_apply == Apply::AutoSegmentation) {
             // As the panel asks for it: the neural segmentation of the downloaded libraries' model.
@@ -208,6 +250,43 @@ private:
         drawer->ApplyEffectsSettings(settings, {});
         PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
         // The frame events of the step are handled before the turn that ends the watch.
+        QTimer::singleShot(0, this, [this] {
+            PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
+            m_watchdog.Stop();
+            Finish();
+        });
+    }
+
+    // The adjust tool's applies as they ran on the interface thread: the step's package painted again as one
+    // run of the painter, after the neural adjuster's estimate for the automatic adjustment, and the step
+    // read after it.
+    void RunAdjustDirectly(Tirvane::IWorkspaceController& document,
+                           const SP<DovizIded::IDovizIdedDrawer>& drawer)
+    {
+        using Painter = DovizIded::IDovizIdedDrawerPainter;
+        const DovizIded::EffectsSettings settings = drawer->GetSettingsCore(-1).GetEffectsSettings();
+        document.GetUndoEngine()->Undo();
+        m_watchdog.Start();
+        const Clock::time_point start = Clock::now();
+        if (m_apply == Apply::AdjustAutomatically) {
+            const SP<Proc::IOneInputEffectVideo> adjuster =
+                Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
+                    Proc::SettingsEffectDeepAdjuster::CLASS_ID, Proc::ImplNames::DEFAULT, nullptr);
+            adjuster->SetSettings(Proc::SettingsEffectDeepAdjuster(
+                RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries)));
+            SP<Proc::IDataVideo> frame = drawer->GetCurrentFrame();
+            if (!(adjuster->GetCapabilities(frame->GetPixelFormat()) &
+                  Proc::IOneInputEffectVideo::CAPABILITY_KEEPS_INPUT))
+                frame = frame->Clone(Proc::IDataVideo::CopyData);
+            adjuster->Process(frame);
+        }
+        drawer->PaintStart(Painter::MAX_POS, Painter::MAX_POS);
+        drawer->PaintEffect(settings, false);
+        drawer->PaintStop(Painter::MAX_POS, Painter::MAX_POS, false);
+        // The full-size render ends after the stop, on the document's own thread: the step read after it,
+        // as the panel read it, waits for the render.
+        drawer->GetStepCount();
+        PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
         QTimer::singleShot(0, this, [this] {
             PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
             m_watchdog.Stop();

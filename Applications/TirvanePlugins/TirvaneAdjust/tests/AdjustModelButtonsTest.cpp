@@ -12,6 +12,7 @@
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
 #include <TirvaneUtil/DownloadingUtil/IndexedDownloadableResourceList.h>
 #include <TirvaneUtil/DownloadingUtil/ResourceValidatorManager.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 
@@ -172,6 +173,11 @@ protected:
         return *m_panel->findChild<DownloadableResourceButton*>("deepEnhanceButton");
     }
     static QString Style(const QWidget& button) { return button.property("styleTag").toString(); }
+    // The panel's renders, off the interface thread, have ended.
+    bool WorkEnded() const
+    {
+        return WaitFor([this] { return !m_panel->GetWork().IsBusy(); });
+    }
     static void Release(QWidget& button)
     {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
@@ -331,6 +337,7 @@ TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFe
     EXPECT_EQ(m_tool->refreshes[0]->GetPackageName(),
               DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE);
     EXPECT_TRUE(m_tool->refreshes[0]->GetResetBasicFrame());
+    ASSERT_TRUE(WorkEnded());
     EXPECT_EQ(m_drawer->calls, (std::vector<std::string>{"PaintStart(MAX,MAX)", "PaintEffect(false)",
                                                          "PaintStop(MAX,MAX,false)"}));
     EXPECT_EQ(m_drawer->effects.back().Level, 76);
@@ -343,6 +350,7 @@ TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFe
         EXPECT_EQ(m_tool->refreshes[0]->GetPackageName(),
                   DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
         EXPECT_TRUE(m_tool->refreshes[0]->GetResetBasicFrame());
+        ASSERT_TRUE(WorkEnded());
     }
 }
 
@@ -377,6 +385,7 @@ TEST(AdjustPanelStripHooksTest, TheStripsHooksChooseItsPackageAndApplyChoosesNon
     QSignalSpy throws(&panel, &AdjustToolsWidget::throwEvent);
     drawer->throwOn = "PaintEffect";
     strip->OnClicked();
+    ASSERT_TRUE(WaitFor([&] { return !panel.GetWork().IsBusy(); }));
     EXPECT_EQ(throws.count(), 1);
     EXPECT_EQ(drawer->Count("Cancel"), 1);
 }

@@ -1,6 +1,7 @@
 // HDR lighting on a real document with generated stand-in models (the enhancer halves every value, the
-// haze detector finds no haze): the click is one step of the deep-enhance package, the intensity drag
-// repaints that step, cancel returns to the frame before it and apply ends the package.
+// haze detector finds no haze): the click renders off the interface thread as one step of the deep-enhance
+// package, the intensity drag repaints that step, cancel returns to the frame before it and apply ends the
+// package.
 #include "AutoEnhanceTestSupport.h"
 
 #include <TirvaneAdjust/RudidPlugin.h>
@@ -10,8 +11,10 @@
 #include <TirvanePluginsInt/IRudidPlugin.h>
 
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
 
@@ -29,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -166,6 +171,33 @@ TEST_F(AutoEnhanceDocumentTest, LightsAsOneStepRepaintsItAtAnotherIntensityAndCa
     m_strip->OnReset();
     ASSERT_TRUE(Settled([&] { return Page() == "magicButton"; }));
     EXPECT_EQ(Picture(), m_original);
+}
+
+// The click returns under the busy cursor while the enhancement renders on the panel's work, and a second
+// click (of HDR lighting or of Adjust Automatically) meanwhile starts nothing; once the work has ended the
+// strip shows the one step, which one undo takes back to the photo as opened and one redo brings again.
+TEST_F(AutoEnhanceDocumentTest, TheClickReturnsWhileTheEnhancementRendersAndItIsOneStep)
+{
+    m_strip->OnClicked();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy());
+    EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+    m_strip->OnClicked();
+    m_panel->OnAutoAdjustButtonClicked();
+    ASSERT_TRUE(Settled([&] { return !m_panel->GetWork().IsBusy(); }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(Page(), "magicIntensity");
+    EXPECT_EQ(Slider().value(), 70);
+    const QImage lit = Picture();
+    ASSERT_NE(lit, m_original);
+
+    m_document->document->GetUndoEngine()->Undo();
+    ASSERT_TRUE(Settled([&] { return Page() == "magicButton"; })) << Page().toStdString();
+    EXPECT_EQ(Picture(), m_original);
+    m_document->document->GetUndoEngine()->Redo();
+    ASSERT_TRUE(Settled([&] { return Page() == "magicIntensity"; })) << Page().toStdString();
+    EXPECT_EQ(Picture(), lit);
+    EXPECT_EQ(Steps(), 1u);
 }
 
 // Apply keeps the enhancement at the intensity chosen and closes it: the button page comes back over the

@@ -1,7 +1,8 @@
 #pragma once
 
 // The HDR-lighting strip's tests: records of its package, and a panel drawer that keeps the sets painted,
-// counts cancels and turns the last painted set into the current step at a stop.
+// counts cancels and turns the last painted set into the current step at a stop, and one whose paints wait
+// for the test.
 
 #include "AdjustPanelTestSupport.h"
 
@@ -21,7 +22,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,44 @@ public:
     int nextMarker = 9;
     int position = 0;
     int basicFrame = -1;
+};
+
+// An enhancement drawer whose paints wait until the test lets them go, as a render of a large photo keeps
+// its thread: the calls are read once the work has ended.
+class HeldEnhanceDrawer : public EnhanceDrawer
+{
+public:
+    void PaintEffect(const DovizIded::EffectsSettings& settings, bool exact) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_holding = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+            m_holding = false;
+        }
+        EnhanceDrawer::PaintEffect(settings, exact);
+    }
+
+    // Whether a paint waits.
+    bool Holding()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_holding;
+    }
+    // Lets the waiting paint and every later one go.
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_released = false;
 };
 
 }  // namespace Testing

@@ -7,6 +7,7 @@
 
 #include <TirvaneUtil/UI/Controls/ClickableLabel.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/ColorBalanceSettings.h>
@@ -18,9 +19,12 @@
 #include <PictureParams/SettingsEffectDeepEnhancer.h>
 #include <PictureParams/SettingsEffectEmpty.h>
 
+#include <Testing/WaitForCondition.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -142,6 +146,97 @@ TEST(AutoEnhanceWidgetTest, AClickPaintsTheEnhancementAtSeventyAsOneRunAndReport
     t.Slider().setValue(60);
     EXPECT_EQ(t.drawer->effects.back().StepMarker, 9);
     t.strip.findChild<ClickSlider*>()->sliderReleased();
+}
+
+// The strip given a work, over a drawer whose paints wait for the test; the paint is let go at the end, so
+// that the work can end.
+struct HeldStrip
+{
+    HeldStrip()
+    {
+        document->drawer = drawer;
+        strip.SetWorkspaceController(document);
+        strip.SetWork(&work);
+        strip.show();
+    }
+    ~HeldStrip() { drawer->Release(); }
+    bool WorkEnded()
+    {
+        return Zelbor::Testing::WaitForCondition([this] { return !work.IsBusy(); }, 30000);
+    }
+
+    EditionScope edition;
+    SP<HeldEnhanceDrawer> drawer{new HeldEnhanceDrawer()};
+    std::shared_ptr<PanelDocument> document = std::make_shared<PanelDocument>();
+    DocumentWork work;
+    AutoEnhanceWidget strip;
+};
+
+// With a work the enhancement renders on the work's thread: the click returns under the busy cursor while
+// the paint waits, a second click meanwhile starts nothing, and once the work has ended the run is the
+// same one run, counted once, whose step the next drag repaints.
+TEST(AutoEnhanceWidgetTest, WithAWorkTheClickReturnsWhileTheEnhancementRendersAndASecondStartsNothing)
+{
+    HeldStrip t;
+    int hooks = 0;
+    t.strip.SetBeforeMagicEnhanceClicked([&] { ++hooks; });
+    t.strip.OnClicked();
+    EXPECT_TRUE(t.work.IsBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return t.drawer->Holding(); }, 30000));
+    t.strip.OnClicked();
+    EXPECT_EQ(hooks, 1);
+    // Nothing is counted before the step is there.
+    EXPECT_EQ(t.document->statistics.Count(IStatisticsEventHandler::NAME_HDR_LIGHTING +
+                                           IStatisticsEventHandler::SUFFIX_APPLIED),
+              0u);
+
+    t.drawer->Release();
+    ASSERT_TRUE(t.WorkEnded());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(t.drawer->calls, (std::vector<std::string>{"PaintStart(MAX,MAX)", "PaintEffect(false)",
+                                                         "PaintStop(MAX,MAX,false)"}));
+    ASSERT_EQ(t.drawer->effects.size(), 1u);
+    EXPECT_EQ(t.drawer->effects[0].Level, 76);
+    EXPECT_EQ(t.document->statistics.Count(IStatisticsEventHandler::NAME_HDR_LIGHTING +
+                                           IStatisticsEventHandler::SUFFIX_APPLIED),
+              1u);
+    t.strip.SetSetings(t.drawer->current);
+    t.strip.findChild<ClickSlider*>("intensitySlider")->setValue(60);
+    EXPECT_EQ(t.drawer->effects.back().StepMarker, 9);
+    emit t.strip.findChild<ClickSlider*>("intensitySlider")->sliderReleased();
+}
+
+// Failures on the work's thread reach the window once the work has ended, as on the interface thread: a
+// failed paint cancels its run, a failed stop has ended it; neither is counted.
+TEST(AutoEnhanceWidgetTest, WithAWorkFailuresCancelTheRunAndGoOutAsAThrowOnceItEnded)
+{
+    struct Case
+    {
+        const char* failing;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"PaintEffect", {"PaintStart(MAX,MAX)", "PaintEffect(false)", "Cancel(true)"}},
+        {"PaintStop", {"PaintStart(MAX,MAX)", "PaintEffect(false)", "PaintStop(MAX,MAX,false)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        HeldStrip t;
+        t.drawer->Release();
+        t.drawer->throwOn = c.failing;
+        QSignalSpy throws(&t.strip, &AutoEnhanceWidget::throwEvent);
+        t.strip.OnClicked();
+        EXPECT_EQ(throws.count(), 0) << "reported once the work has ended";
+        ASSERT_TRUE(t.WorkEnded());
+        EXPECT_EQ(throws.count(), 1);
+        EXPECT_EQ(t.drawer->calls, c.calls);
+        EXPECT_EQ(t.document->statistics.Count(IStatisticsEventHandler::NAME_HDR_LIGHTING +
+                                               IStatisticsEventHandler::SUFFIX_APPLIED),
+                  0u);
+        EXPECT_FALSE(t.strip.GetWaitApply());
+    }
 }
 
 TEST(AutoEnhanceWidgetTest, ADragIsOneRunWithAPaintPerValueAndTheWheelEndsItToo)

@@ -1,9 +1,10 @@
 // The automatic adjustment: the neural adjuster's six values (from generated models) are painted as one
 // step of the adjust package holding the vibrance, luma-balance, automatic colour-balance and
 // colour-balance records, zeros included, clamped to the slider range, which the sliders then show; the
-// statistics follow the step. A failed estimate leaves the document alone, is logged and reaches the
-// window as "NEUROADJUST_ERROR"; other failures reach it as plain throws, and nothing happens without a
-// document.
+// statistics follow the step. The estimate and the render run off the interface thread: the call returns
+// under the busy cursor and a second one meanwhile starts nothing. A failed estimate leaves the document
+// alone, is logged and reaches the window as "NEUROADJUST_ERROR"; other failures reach it as plain throws,
+// and nothing happens without a document.
 #include "AdjustStepTestSupport.h"
 #include "BusProbe.h"
 
@@ -13,6 +14,8 @@
 #include <TirvaneAdjust/UI/OneAdjustEffectSettingsWidget.h>
 
 #include <TirvanePluginsInt/IRudidPlugin.h>
+
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
@@ -36,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QFile>
 
@@ -202,13 +207,18 @@ protected:
                 value("exposureWidget"),   value("shadowsWidget"),  value("highlightsWidget")};
     }
 
+    bool WorkEnded() const
+    {
+        return Zelbor::Testing::WaitForCondition([this] { return !m_panel->GetWork().IsBusy(); }, 30000);
+    }
+
     std::unique_ptr<Zelbor::Testing::ToolPanelDocument> m_document;
     boost::intrusive_ptr<IRudidPlugin> m_plugin;
     std::unique_ptr<AdjustToolsWidget> m_panel;
     BusProbe m_bus;
 };
 
-TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoTakesBack)
+TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoAndRedoMove)
 {
     struct Case
     {
@@ -225,18 +235,21 @@ TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoTa
         Install(c.model, "DeepAdjuster256");
         const unsigned steps = Steps();
         m_panel->OnAutoAdjustButtonClicked();
-        ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return Steps() == steps + 1; }, 30000));
+        // The click returns while the work runs, under the busy cursor; a second meanwhile starts nothing.
+        EXPECT_TRUE(m_panel->GetWork().IsBusy());
+        EXPECT_TRUE(QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        m_panel->OnAutoAdjustButtonClicked();
+        ASSERT_TRUE(WorkEnded());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ASSERT_EQ(Steps(), steps + 1);
         const DovizIded::EffectsSettings current = Current();
         EXPECT_EQ(current.GetPackage().GetName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
         ASSERT_EQ(current.GetEffects().size(), 1u);
         EXPECT_EQ(BlenderOf(current).Effects.size(), 4u);
         EXPECT_EQ(ValuesOf(current), c.values);
-        EXPECT_TRUE(Zelbor::Testing::WaitForCondition(
-            [&] {
-                Settle();
-                return Sliders() == c.values;
-            },
-            30000));
+        // The sliders show the values once the work has ended.
+        EXPECT_EQ(Sliders(), c.values);
         EXPECT_EQ(m_document->statistics.Count(AUTO_ADJUST_APPLIED), ++runs);
         if (c.values != Values{}) {
             EXPECT_NE(Picture(), original);
@@ -244,6 +257,8 @@ TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoTa
     }
     EXPECT_TRUE(m_bus.thrown.empty());
 
+    // One undo takes the last run back, one redo brings it again.
+    const QImage last = Picture();
     m_document->document->GetUndoEngine()->Undo();
     EXPECT_TRUE(Zelbor::Testing::WaitForCondition(
         [&] {
@@ -251,6 +266,14 @@ TEST_F(AutoAdjustDocumentTest, EachRunIsOneAdjustStepThatTheSlidersShowAndUndoTa
             return Steps() == 2 && Sliders() == Values{};
         },
         30000));
+    m_document->document->GetUndoEngine()->Redo();
+    EXPECT_TRUE(Zelbor::Testing::WaitForCondition(
+        [&] {
+            Settle();
+            return Steps() == 3 && Sliders() == cases[2].values;
+        },
+        30000));
+    EXPECT_EQ(Picture(), last);
 }
 
 // Failures, on a document whose drawer the test prepares.
@@ -341,6 +364,7 @@ TEST_F(AutoAdjustFailureTest, AFailedEstimateLeavesTheDocumentAndOtherFailuresRe
         m_thrownNames.clear();
         Zelbor::Testing::LogCapture log;
         m_panel->OnAutoAdjustButtonClicked();
+        ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy(); }, 30000));
         EXPECT_EQ(document->steps->calls, c.calls);
         EXPECT_EQ(m_thrownNames, c.thrown);
         EXPECT_EQ(document->statistics.Count(AUTO_ADJUST_APPLIED), c.statistics);

@@ -21,6 +21,7 @@
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/FocusForwarder.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -65,7 +66,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -134,6 +137,46 @@ int WandThreshold(int sensitivity)
     return 100 + (90 - 90 * sensitivity) / 99;
 }
 
+// An automatic adjustment as it runs on the work's thread, touching nothing of the panel: the estimate of
+// the current picture painted as one step of the adjust package. What it leaves is read on the interface
+// thread once the work has ended.
+struct AutoAdjustRun
+{
+    void operator()(const SP<DovizIded::IDovizIdedDrawer>& drawer, const std::string& models)
+    {
+        using Painter = DovizIded::IDovizIdedDrawerPainter;
+        try {
+            NeuralAutoAdjustment::Values values;
+            try {
+                values = NeuralAutoAdjustment::Estimate(drawer->GetCurrentFrame(), models);
+            } catch (const Zelbor::Exception&) {
+                estimateFailure = std::current_exception();
+                return;
+            }
+            const DovizIded::EffectsSettings settings = NeuralAutoAdjustment::Package(values);
+            const unsigned before = drawer->GetStepCount();
+            drawer->PaintStart(Painter::MAX_POS, Painter::MAX_POS);
+            try {
+                drawer->PaintEffect(settings, false);
+                drawer->PaintStop(Painter::MAX_POS, Painter::MAX_POS, false);
+            } catch (...) {
+                LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
+                throw;
+            }
+            // A final render that failed reached the window as a throw event and left no step.
+            stepMade = drawer->GetStepCount() > before;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
+    // The estimate failed (the runtime or the models): the document was left alone.
+    std::exception_ptr estimateFailure;
+    // Any other failure.
+    std::exception_ptr failure;
+    bool stepMade = false;
+};
+
 }  // namespace
 
 class AdjustToolsWidget::Impl : public IPainterSettingsProviderHelper
@@ -186,6 +229,10 @@ public:
     // The sliders were last initialised without a document (the panel is bound to none when it is built
     // and again when the window disables its panels).
     bool initializedWithoutDocument = false;
+    // Where the automatic adjustment and the HDR lighting render, one at a time.
+    DocumentWork work;
+    // What follows the automatic adjustment rendering on the work, once the work has ended.
+    std::function<void()> afterAutoAdjust;
 };
 
 AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -224,6 +271,21 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     m_ui->selectionToolsWidget->SetupTooltip(std::move(info));
 
     connect(m_ui->resetButton, &QToolButton::clicked, this, &AdjustToolsWidget::OnResetClicked);
+    // The end of the work takes up what it made: the sliders and the strip show the step the document ends
+    // with (the frame events that came meanwhile were left to this).
+    connect(&m_impl->work, &DocumentWork::jobEnded, this, [this] {
+        if (m_impl->work.IsBusy())
+            return;
+        if (m_impl->afterAutoAdjust) {
+            const std::function<void()> after = std::move(m_impl->afterAutoAdjust);
+            m_impl->afterAutoAdjust = nullptr;
+            after();
+        }
+        DrawerEventFrame event;
+        event.line = -1;
+        event.kind = 0;
+        HandleFrameInternal(event);
+    });
     SetupNeuralFeatures();
     RegisterPaintModes();
 
@@ -304,6 +366,7 @@ void AdjustToolsWidget::SetupNeuralFeatures()
         });
     });
     AutoEnhanceWidget* strip = m_ui->HDRLightingWidget;
+    strip->SetWork(&m_impl->work);
     strip->SetBeforeMagicEnhanceClicked([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
     strip->SetBeforeIntensityChanged([this, strip] { m_impl->SetPackageName(strip->GetPackageName()); });
     strip->SetBeforeApplyClicked(
@@ -314,6 +377,9 @@ void AdjustToolsWidget::SetupNeuralFeatures()
     connect(
         m_ui->AutoAdjustButton, &QAbstractButton::clicked, this,
         [this] {
+            // While the work runs a click starts nothing, and leaves the painters as they are.
+            if (m_impl->work.IsBusy())
+                return;
             Guarded("Adjusting automatically", [this] {
                 m_impl->packageName.clear();
                 m_impl->SetPackageName(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
@@ -518,6 +584,9 @@ void AdjustToolsWidget::SetupUI()
 
 void AdjustToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
+    // While the work renders, the document answers only after it: the end of the work reads the frame.
+    if (m_impl->work.IsBusy())
+        return;
     Guarded("Following the document's frame", [&] { FollowFrame(event); });
 }
 
@@ -555,6 +624,8 @@ void AdjustToolsWidget::HandleFrameTemporaryInternal(const DrawerEventFrameTempo
 
 void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // The work asked for on the old document ends before it goes.
+    m_impl->work.Finish();
     Guarded("Binding the adjust panel to the document", [&] {
         if (const std::shared_ptr<IWorkspaceController> previous = m_impl->listened.lock()) {
             previous->UnregisterDrawerEventHandler(this);
@@ -611,45 +682,47 @@ void AdjustToolsWidget::OnResetClicked()
 
 void AdjustToolsWidget::OnAutoAdjustButtonClicked()
 {
-    struct BusyCursor
-    {
-        BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-        ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    } busy;
+    // One render at a time: a click while the work runs starts nothing.
+    if (m_impl->work.IsBusy())
+        return;
     Guarded("Adjusting automatically", [this] {
-        using namespace DovizIded;
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-        const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-        NeuralAutoAdjustment::Values values;
-        try {
-            values = NeuralAutoAdjustment::Estimate(
-                drawer->GetCurrentFrame(), RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
-        } catch (const Zelbor::Exception& error) {
-            const std::string* description = boost::get_error_info<TagDescription>(error);
-            LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
-                       << boost::diagnostic_information(error);
-            emit throwEvent(
-                ICoreEventHandler::ThrowEvent(boost::current_exception(), "NEUROADJUST_ERROR", {}));
-            return;
-        }
-        const EffectsSettings settings = NeuralAutoAdjustment::Package(values);
-        const unsigned before = drawer->GetStepCount();
-        drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
-        try {
-            drawer->PaintEffect(settings, false);
-            drawer->PaintStop(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS, false);
-        } catch (...) {
-            LoggedCall("Ending the automatic adjustment run", [&] { drawer->Cancel(true); });
-            throw;
-        }
-        // A final render that failed reached the window as a throw event and left no step.
-        if (drawer->GetStepCount() <= before)
-            return;
-        if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
-            statistics->TrackEventString(
-                IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE + IStatisticsEventHandler::SUFFIX_APPLIED,
-                ParamListString());
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        const std::string models = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
+        const auto run = std::make_shared<AutoAdjustRun>();
+        // The failures and the step of the run are taken up here once the work has ended.
+        m_impl->afterAutoAdjust = [this, document, run] {
+            using namespace DovizIded;
+            Guarded("Adjusting automatically", [&] {
+                if (run->estimateFailure) {
+                    try {
+                        std::rethrow_exception(run->estimateFailure);
+                    } catch (const Zelbor::Exception& error) {
+                        const std::string* description = boost::get_error_info<TagDescription>(error);
+                        LOG(ERROR) << (description ? *description : std::string("Unknown error")) << "\n"
+                                   << boost::diagnostic_information(error);
+                        emit throwEvent(ICoreEventHandler::ThrowEvent(boost::current_exception(),
+                                                                      "NEUROADJUST_ERROR", {}));
+                    }
+                    return;
+                }
+                if (run->failure)
+                    std::rethrow_exception(run->failure);
+                if (!run->stepMade)
+                    return;
+                if (IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())
+                    statistics->TrackEventString(IStatisticsEventHandler::NAME_AI_MAGIC_ENHANCE +
+                                                     IStatisticsEventHandler::SUFFIX_APPLIED,
+                                                 ParamListString());
+            });
+        };
+        m_impl->work.Run([drawer, models, run] { (*run)(drawer, models); });
     });
+}
+
+DocumentWork& AdjustToolsWidget::GetWork() const
+{
+    return m_impl->work;
 }
 
 void AdjustToolsWidget::OnResetToDisabled()

@@ -1,5 +1,5 @@
-#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
 #include <TirvaneAdjust/UI/AdjustPanelCall.h>
+#include <TirvaneAdjust/UI/AutoEnhanceWidget.h>
 
 #include <TirvaneAdjust/UI/Ui_AutoEnhanceWidget.h>
 
@@ -7,6 +7,8 @@
 
 #include <TirvaneUtil/UI/Controls/ClickableLabel.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
+#include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
@@ -31,11 +33,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <exception>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -104,6 +109,36 @@ DovizIded::IEffectSettings::ConstPtr NewEnhancer()
     return DovizIded::IEffectSettings::ConstPtr(new DovizIded::DeepEnhancerSettings(sized));
 }
 
+// One whole run of the painter: start, paint, stop. A failed paint cancels the run (what the cancel throws
+// is only logged) and leaves; a failed stop has ended the run itself.
+void PaintOneRun(const SP<DovizIded::IDovizIdedDrawer>& drawer, const DovizIded::EffectsSettings& package)
+{
+    drawer->PaintStart(Painter::MAX_POS, Painter::MAX_POS);
+    try {
+        drawer->PaintEffect(package, false);
+    } catch (...) {
+        LoggedCall("Cancelling the enhancement run", [&drawer] { drawer->Cancel(true); });
+        throw;
+    }
+    drawer->PaintStop(Painter::MAX_POS, Painter::MAX_POS, false);
+}
+
+// The enhancement painted as one run, and the document's step after it. The full-size render of the run
+// ends on the document's own thread after the stop, and the document answers again only once it has
+// ended: reading the step here waits for the render.
+struct EnhancementRun
+{
+    void operator()(const SP<DovizIded::IDovizIdedDrawer>& drawer, const DovizIded::EffectsSettings& package)
+    {
+        PaintOneRun(drawer, package);
+        after = drawer->GetSettingsCore(-1);
+        position = drawer->GetCurrentPosition();
+    }
+
+    DovizIded::SettingsCore after;
+    int position = -1;
+};
+
 // The settings are a step of the enhancement: its package, a mask blender first, the enhancer inside.
 bool IsEnhancement(const DovizIded::EffectsSettings& settings)
 {
@@ -130,6 +165,10 @@ public:
     std::function<void()> m_beforeIntensityChanged = [] {};
     // The drawer of the run this strip opened on the painter; null while none is open.
     SP<DovizIded::IDovizIdedDrawer> m_runDrawer;
+    // Where the enhancement renders; none: here.
+    QPointer<DocumentWork> m_work;
+    // What follows the enhancement rendering on the work, once the work has ended.
+    std::function<void()> m_afterWork;
 
     SP<DovizIded::IDovizIdedDrawer> Drawer(const IWorkspaceUser& user) const
     {
@@ -239,6 +278,22 @@ void AutoEnhanceWidget::Initialize(DownloadableResourceButton::Initializer&& ini
     m_ui->deepEnhanceButton->Initialize(std::move(initializer));
 }
 
+void AutoEnhanceWidget::SetWork(DocumentWork* work)
+{
+    if (m_impl->m_work)
+        disconnect(m_impl->m_work, nullptr, this, nullptr);
+    m_impl->m_work = work;
+    if (!work)
+        return;
+    connect(work, &DocumentWork::jobEnded, this, [this] {
+        if (!m_impl->m_work || m_impl->m_work->IsBusy() || !m_impl->m_afterWork)
+            return;
+        const std::function<void()> after = std::move(m_impl->m_afterWork);
+        m_impl->m_afterWork = nullptr;
+        after();
+    });
+}
+
 void AutoEnhanceWidget::SetBeforeMagicEnhanceClicked(std::function<void()> hook)
 {
     m_impl->m_beforeMagicEnhanceButtonClicked = std::move(hook);
@@ -274,8 +329,10 @@ void AutoEnhanceWidget::Init()
 
 void AutoEnhanceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
-    // A run left open on the previous document ends with it.
+    // A run left open on the previous document ends with it; an enhancement still rendering on it is not
+    // taken up on the next.
     m_impl->CancelRun();
+    m_impl->m_afterWork = nullptr;
     m_impl->m_stepMarker = -1;
     IWorkspaceUser::SetWorkspaceController(controller);
 }
@@ -296,30 +353,59 @@ void AutoEnhanceWidget::Guarded(const char* during, Call&& call)
 
 void AutoEnhanceWidget::OnClicked()
 {
+    // One enhancement at a time: a click while the work runs starts nothing.
+    if (m_impl->m_work && m_impl->m_work->IsBusy())
+        return;
     Guarded("Applying HDR lighting", [this] {
         m_impl->m_beforeMagicEnhanceButtonClicked();
         setFocus(Qt::OtherFocusReason);
-        EnhanceBusyCursor busy;
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
         const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
         m_impl->m_intensity.SetValue(DEFAULT_INTENSITY);
         const DovizIded::SettingsCore before = drawer->GetSettingsCore(-1);
         const int position = drawer->GetCurrentPosition();
-        m_impl->Process(drawer, NewEnhancer(), m_impl->SaveIntensity());
+        const DovizIded::EffectsSettings package =
+            m_impl->MakePackage(NewEnhancer(), m_impl->SaveIntensity(), m_impl->m_waitApply, -1);
         m_impl->m_waitApply = false;
         // A render that failed adds no step and has been reported by the document: nothing to count.
-        const DovizIded::SettingsCore after = drawer->GetSettingsCore(-1);
-        if (!IsEnhancement(after.GetEffectsSettings()) ||
-            (drawer->GetCurrentPosition() == position &&
-             after.GetEffectsSettings() == before.GetEffectsSettings()))
+        const auto count = [this, document, before, position](const EnhancementRun& run) {
+            if (!IsEnhancement(run.after.GetEffectsSettings()) ||
+                (run.position == position && run.after.GetEffectsSettings() == before.GetEffectsSettings()))
+                return;
+            m_impl->m_stepMarker = run.after.GetEffectsSettings().GetPackage().GetStepIndex();
+            if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler()) {
+                statistics->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_HDR_LIGHTING +
+                                                 DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
+                                             {{DovizIded::IStatisticsEventHandler::KEY_ENHANCE_TYPE,
+                                               DovizIded::IStatisticsEventHandler::VAL_DEEP_ENHANCE}});
+            }
+        };
+        if (!m_impl->m_work) {
+            EnhanceBusyCursor busy;
+            EnhancementRun run;
+            run(drawer, package);
+            count(run);
             return;
-        m_impl->m_stepMarker = after.GetEffectsSettings().GetPackage().GetStepIndex();
-        if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler()) {
-            statistics->TrackEventString(DovizIded::IStatisticsEventHandler::NAME_HDR_LIGHTING +
-                                             DovizIded::IStatisticsEventHandler::SUFFIX_APPLIED,
-                                         {{DovizIded::IStatisticsEventHandler::KEY_ENHANCE_TYPE,
-                                           DovizIded::IStatisticsEventHandler::VAL_DEEP_ENHANCE}});
         }
+        // The enhancement of the whole photo renders on the work's thread, which touches nothing of the
+        // strip, and waits there for the full-size render; its failure and the step it made are taken up
+        // here once the work has ended.
+        const auto run = std::make_shared<EnhancementRun>();
+        const auto failure = std::make_shared<std::exception_ptr>();
+        m_impl->m_afterWork = [this, run, failure, count] {
+            Guarded("Applying HDR lighting", [&] {
+                if (*failure)
+                    std::rethrow_exception(*failure);
+                count(*run);
+            });
+        };
+        m_impl->m_work->Run([drawer, package, run, failure] {
+            try {
+                (*run)(drawer, package);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        });
     });
 }
 

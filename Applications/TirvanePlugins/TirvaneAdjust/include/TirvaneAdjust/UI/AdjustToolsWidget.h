@@ -21,6 +21,9 @@
 
 namespace Zelbor {
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneAdjust {
 
 class Ui_AdjustToolsWidget;
@@ -30,8 +33,10 @@ class Ui_AdjustToolsWidget;
 // belongs to and hands it to the paint modes' settings painters, binds the sliders to the document and
 // reads them back from every frame of it (so undo and redo move them), returns the tool to its default
 // mode when a frame holds no selection of a selection mode, resets the adjustments to the frame before
-// they began, and asks before a tool change throws a selection away. Nothing leaves its slots: without a
-// document they do nothing, other failures go out over THROW.
+// they began, and asks before a tool change throws a selection away. The automatic adjustment and HDR
+// lighting render the whole photo off the interface thread, one at a time; the sliders show their step
+// once the work has ended. Nothing leaves its slots: without a document they do nothing, other failures go
+// out over THROW.
 class TIRVANEADJUST_EXPORT AdjustToolsWidget
     : public QWidget,
       public DrawerEventHandlerUI,
@@ -59,8 +64,12 @@ public:
 
     // The automatic adjustment, run by a click of the AutoAdjust button once its models are there: the
     // neural adjuster's six values for the current picture become one step of the adjust package, which
-    // the sliders then show. A failure of the estimate goes out over THROW as "NEUROADJUST_ERROR".
+    // the sliders then show. The estimate and the render run on the panel's work and the call returns at
+    // once; while the work runs it starts nothing. A failure of the estimate goes out over THROW as
+    // "NEUROADJUST_ERROR" once the work has ended.
     void OnAutoAdjustButtonClicked();
+    // Where the automatic adjustment and HDR lighting render, off the interface thread.
+    DocumentWork& GetWork() const;
 
 signals:
     void setWorkspaceFocus(bool focus);

@@ -20,6 +20,9 @@ class SettingsCore;
 }  // namespace DovizIded
 
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneAdjust {
 
 class Ui_AutoEnhanceWidget;
@@ -29,6 +32,8 @@ class Ui_AutoEnhanceWidget;
 // level is the intensity (70 of 1..100 at first); the strip then follows the document to its intensity
 // page, where a drag repaints the step at another intensity, apply ends the package and cancel returns to
 // the frame before it. Every run the strip opens on the drawer's painter ends in one stop or cancel.
+// Given a work, the enhancement of the whole photo renders on the work's thread: the click returns at once,
+// a click while the work runs starts nothing, and the strip counts the step once the work has ended.
 // Nothing leaves its slots: without a document they do nothing, other failures go out as throwEvent.
 class TIRVANEADJUST_EXPORT AutoEnhanceWidget : public QFrame, public virtual IWorkspaceUser
 {
@@ -40,6 +45,9 @@ public:
 
     // Sets up the model-download button (only the first set-up counts).
     void Initialize(DownloadableResourceButton::Initializer&& initializer);
+    // Where the enhancement renders, off the interface thread (the owning panel's work); none: on the
+    // interface thread, under the busy cursor.
+    void SetWork(DocumentWork* work);
     // Hooks of the owning panel: before the enhancement, before apply, and when the intensity slider is
     // pressed.
     void SetBeforeMagicEnhanceClicked(std::function<void()> hook);
