@@ -1366,7 +1366,13 @@ void AddApplyAndUndoBorder(EndToEndScenario& scenario, MainWindow* const& window
 {
     scenario.Add("the border is shown", shown, [&window] {
         QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
-        ASSERT_TRUE(QMetaObject::invokeMethod(panel, "applyBorder", Qt::DirectConnection));
+        for (QObject* child : panel->children()) {
+            if (QString::fromLatin1(child->metaObject()->className()).endsWith("BorderDelegate")) {
+                ASSERT_TRUE(QMetaObject::invokeMethod(child, "applyClicked", Qt::DirectConnection));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no apply area";
     });
     scenario.Add(
         "framed",
