@@ -336,6 +336,8 @@ TEST_F(BorderPanelTest, CancelAreaDropsTheBorder)
     EXPECT_EQ(document->ImageSize(), QSize(600, 400));
 }
 
+// Leaving with a border asks: Cancel keeps the tool and the border; Yes draws the border in, and the tool
+// asked for opens once it is drawn.
 TEST_F(BorderPanelTest, LeavingWithABorderAsksAndCancelKeepsTheTool)
 {
     RequestResponse response;
@@ -358,10 +360,18 @@ TEST_F(BorderPanelTest, LeavingWithABorderAsksAndCancelKeepsTheTool)
     yes.press = QStringLiteral("Yes");
     Testing::AnswerNextBox(yes);
     RequestResponse again;
+    again.toolId = DovizIded::IToolsId::Crop;
     panel->OnRequestToolChange(again);
-    EXPECT_TRUE(again.accepted);
+    EXPECT_FALSE(again.accepted) << "the crop tool waits for the drawing";
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(WaitFor([&] { return Borders().empty() && document->ImageSize() != QSize(600, 400); }));
+    ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(bus.toolClicks, (std::vector<std::pair<int, int>>{{DovizIded::IToolsId::Crop, 0}}))
+        << "clicked once the border is drawn";
+    RequestResponse afterwards;
+    afterwards.toolId = DovizIded::IToolsId::Crop;
+    panel->OnRequestToolChange(afterwards);
+    EXPECT_TRUE(afterwards.accepted) << "nothing left to ask about";
 }
 
 TEST_F(BorderPanelTest, EachWheelStepScrollsByThirtyFive)

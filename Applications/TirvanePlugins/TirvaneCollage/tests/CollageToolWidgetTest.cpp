@@ -260,8 +260,9 @@ TEST_F(CollagePanelTest, AppliedLayoutStaysInTheImageAndCanBeChosenAgain)
 }
 
 // Yes to applying the collage on leaving the tool returns with the collage still rendering, under the busy
-// cursor, and lets the tool go; a layout clicked meanwhile is not taken. The rendering lands as one step
-// with the canvas and the photos: one undo gives back the photo, one redo the applied collage.
+// cursor; the tool asked for (the latest, when another is clicked meanwhile) opens once the rendering has
+// ended, and a layout clicked meanwhile is not taken. The rendering lands as one step with the canvas and
+// the photos: one undo gives back the photo, one redo the applied collage.
 TEST_F(CollagePanelTest, ApplyOnLeavingRendersOffTheInterfaceThreadAsOneUndoStep)
 {
     const SP<DovizIded::IDovizIdedUndoBase> undo = document->document->GetUndoEngine();
@@ -272,17 +273,25 @@ TEST_F(CollagePanelTest, ApplyOnLeavingRendersOffTheInterfaceThreadAsOneUndoStep
     yes.press = QStringLiteral("Yes");
     Testing::AnswerNextBox(yes);
     RequestResponse response;
+    response.toolId = DovizIded::IToolsId::Crop;
     panel->OnRequestToolChange(response);
     EXPECT_TRUE(yes.asked);
-    EXPECT_TRUE(response.accepted);
+    EXPECT_FALSE(response.accepted) << "the crop tool waits for the rendering";
     EXPECT_TRUE(panel->Work().IsBusy());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     sent.clear();
     panel->OnListClicked(Row("FourCells1"));
     EXPECT_TRUE(sent.empty()) << "no layout while the collage renders";
+    RequestResponse meanwhile;
+    meanwhile.toolId = DovizIded::IToolsId::Border;
+    panel->OnRequestToolChange(meanwhile);
+    EXPECT_FALSE(meanwhile.accepted) << "nothing asked, the border tool waits too";
+    EXPECT_TRUE(bus.toolClicks.empty());
 
     ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(bus.toolClicks, (std::vector<std::pair<int, int>>{{DovizIded::IToolsId::Border, 0}}))
+        << "the latest tool asked for is clicked once the collage is rendered";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(Collages().empty());

@@ -16,6 +16,7 @@
 #include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/ShapeRun.h>
+#include <TirvaneUtil/Utils/ToolChangeAfterWork.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -80,6 +81,8 @@ struct BorderWidget::Impl : public PreviewProvider
     bool forcedUpdate = false;
     // Where Apply draws the border into the photo.
     DocumentWork work;
+    // A tool clicked while the work renders opens once it has ended.
+    ToolChangeAfterWork toolChange{work};
 };
 
 BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent, Qt::WindowFlags flags)
@@ -347,8 +350,11 @@ void BorderWidget::OnCurrentToolsChanged(int index)
 
 void BorderWidget::OnRequestToolChange(RequestResponse& response)
 {
-    // While the border is drawn into the photo the document holds no border to ask about.
-    if (!isVisible() || impl->work.IsBusy())
+    if (!isVisible())
+        return;
+    // While the border is drawn into the photo the document holds no border to ask about, and the next
+    // tool waits for the drawing.
+    if (impl->toolChange.Hold(response) || impl->work.IsBusy())
         return;
     ShowPage(0);
     if (DocumentBorders().empty())
@@ -356,6 +362,8 @@ void BorderWidget::OnRequestToolChange(RequestResponse& response)
     GalleryPanel::AskBeforeLeaving(
         tr("Attention"), tr("Would you like to apply the selected border?"), response, [this] { OnApply(); },
         [this] { OnCancel(); });
+    // Applied: the tool asked for opens once the border is drawn.
+    impl->toolChange.Hold(response);
 }
 
 void BorderWidget::SendStatistics(bool applied)

@@ -16,6 +16,7 @@
 #include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/ShapeRun.h>
+#include <TirvaneUtil/Utils/ToolChangeAfterWork.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -86,6 +87,8 @@ struct CollageToolWidget::Impl
     DocumentBinding binding;
     // Where the apply renders the collage into the picture.
     DocumentWork work;
+    // A tool clicked while the work renders opens once it has ended.
+    ToolChangeAfterWork toolChange{work};
 };
 
 CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -330,8 +333,11 @@ void CollageToolWidget::OnCurrentToolsChanged(int index)
 
 void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
 {
-    // While the collage renders into the picture the document holds no collage to ask about.
-    if (!isVisible() || impl->work.IsBusy())
+    if (!isVisible())
+        return;
+    // While the collage renders into the picture the document holds no collage to ask about, and the next
+    // tool waits for the rendering.
+    if (impl->toolChange.Hold(response) || impl->work.IsBusy())
         return;
     ShowPage(0);
     if (DocumentCollages().empty()) {
@@ -341,6 +347,8 @@ void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
     GalleryPanel::AskBeforeLeaving(
         tr("Attention"), tr("Would you like to apply the selected collage?"), response, [this] { OnApply(); },
         [this] { OnCancel(); });
+    // Applied: the tool asked for opens once the collage is rendered.
+    impl->toolChange.Hold(response);
 }
 
 void CollageToolWidget::OnApply()

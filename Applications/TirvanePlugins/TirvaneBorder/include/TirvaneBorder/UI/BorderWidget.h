@@ -40,7 +40,8 @@ class Ui_BorderWidget;
 // border asks whether to apply it.
 //
 // Apply draws the border into the whole photo on the panel's document work, off the interface thread, under
-// the busy sign; until it ends the gallery takes no clicks (each would wait for the drawing).
+// the busy sign; until it ends the gallery takes no clicks (each would wait for the drawing) and a tool
+// clicked meanwhile, or by Yes to the question on leaving, opens once the drawing has ended.
 class TIRVANEBORDER_EXPORT BorderWidget
     : public QWidget,
       public DrawerEventHandlerUI,

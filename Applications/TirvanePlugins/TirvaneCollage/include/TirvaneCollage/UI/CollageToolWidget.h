@@ -40,7 +40,8 @@ class Ui_CollageToolWidget;
 // its shape events. Leaving the tool with a collage asks whether to apply it.
 //
 // The apply renders the collage into the picture on the panel's document work, off the interface thread,
-// under the busy sign; until it ends the gallery takes no clicks (each would wait for the rendering).
+// under the busy sign; until it ends the gallery takes no clicks (each would wait for the rendering) and a
+// tool clicked meanwhile, or by Yes to the question on leaving, opens once the rendering has ended.
 class TIRVANECOLLAGE_EXPORT CollageToolWidget
     : public QWidget,
       public DrawerEventHandlerUI,
