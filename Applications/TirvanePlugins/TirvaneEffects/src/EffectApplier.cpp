@@ -106,7 +106,34 @@ void EffectApplier::SetWork(DocumentWork* work)
     m_heldDrag.reset();
     // The job that waited has started (or all work has ended): what is asked for from now on waits anew.
     if (m_work)
-        connect(m_work, &DocumentWork::jobEnded, this, [this] { m_queued = Queued(); });
+        connect(m_work, &DocumentWork::jobEnded, this, [this] {
+            m_queued = Queued();
+            if (!m_work->IsBusy())
+                PaintHeldDrag();
+        });
+}
+
+void EffectApplier::PaintHeldDrag()
+{
+    if (!m_heldDrag || !m_heldDrag->ended)
+        return;
+    const HeldDrag held = std::move(*m_heldDrag);
+    m_heldDrag.reset();
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    held.painter->SetPackageName(m_packageName);
+    held.painter->SetPresetId(held.id);
+    held.painter->SetRunFlag(true);
+    drawer->SetSettingsPainter(held.painter, nullptr);
+    drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                       DovizIded::IDovizIdedDrawerPainter::MAX_POS);
+    drawer->PaintEffect(held.settings, false);
+    drawer->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                      DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+    if (held.confirm)
+        Close(*drawer, document->GetUndoEngine().get(), m_packageName);
 }
 
 DovizIded::EffectsSettings EffectApplier::Settings(const DovizIded::IEffectSettings::ConstList& effects,
@@ -176,15 +203,6 @@ bool EffectApplier::ApplyEffect(const DovizIded::IEffectSettings::ConstList& eff
 void EffectApplier::SetIntensity(const DovizIded::IEffectSettings::List& effects,
                                  const TirvanePresets::IIntensitySetting& intensity, const std::string& id)
 {
-    const auto kind = static_cast<TirvanePresets::IntensitySettingType>(intensity.GetType());
-    if (kind != TirvanePresets::IntensitySettingType::Slider &&
-        kind != TirvanePresets::IntensitySettingType::Blending)
-        return;
-    if (Working() && !m_painting) {
-        // A painter run would wait for the render with the window frozen.
-        m_heldDrag = Settings(DovizIded::IEffectSettings::ToConstList(effects), intensity, id);
-        return;
-    }
     DovizIded::EffectsSettings settings;
     SP<DovizIded::SettingsPainterEffectsPackage> painter;
     switch (static_cast<TirvanePresets::IntensitySettingType>(intensity.GetType())) {
@@ -212,6 +230,12 @@ void EffectApplier::SetIntensity(const DovizIded::IEffectSettings::List& effects
         default:
             return;
     }
+    if (Working() && !m_painting) {
+        // A painter run would wait for the render with the window frozen: the drag's last step is painted
+        // once the render has ended.
+        m_heldDrag = HeldDrag{*settings.Clone(), painter, id};
+        return;
+    }
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
@@ -230,10 +254,9 @@ void EffectApplier::SetIntensity(const DovizIded::IEffectSettings::List& effects
 void EffectApplier::IntensityChangeEnd()
 {
     if (m_heldDrag) {
-        m_queued = Queued();
-        m_queued.apply = std::move(m_heldDrag);
-        m_heldDrag.reset();
-        RunQueued();
+        m_heldDrag->ended = true;
+        if (!Working())
+            PaintHeldDrag();
         return;
     }
     if (!m_painting)
@@ -247,7 +270,10 @@ void EffectApplier::IntensityChangeEnd()
 void EffectApplier::Confirm()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    if (Working()) {
+    if (m_heldDrag) {
+        // After the held drag, which waits for the render.
+        m_heldDrag->confirm = true;
+    } else if (Working()) {
         m_queued.confirm = true;
         RunQueued();
     } else {

@@ -160,8 +160,8 @@ TEST_F(EffectsToolsWidgetTest, LeavingWithAnUnconfirmedFilterAsks)
 
 // A tile's filter renders off the interface thread: the click returns under the busy cursor with the tile
 // applied, another tile meanwhile is refused, and the intensity dragged and Apply clicked meanwhile wait for
-// the render, nothing painted: the filter at its new intensity and the confirming step follow in order. The
-// three are one change: one undo gives back the photo, one redo the applied filter.
+// the render, nothing painted: the drag's last step and the confirming step follow it in order. The three
+// are one change: one undo gives back the photo, one redo the applied filter.
 TEST_F(EffectsToolsWidgetTest, AFilterRendersOffTheInterfaceThreadAndWithItsIntensityAndApplyIsOneUndoStep)
 {
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->real->GetTirvaneDrawer();
@@ -183,16 +183,16 @@ TEST_F(EffectsToolsWidgetTest, AFilterRendersOffTheInterfaceThreadAndWithItsInte
     ASSERT_TRUE(Shown().setData(tile, QVariant(), Roles::ConfirmRole));
     EXPECT_TRUE(panel->Applier().GetId().empty());
 
+    EXPECT_TRUE(document->drawer->painted.empty()) << "no painter run during the render";
+
     ASSERT_TRUE(WaitForTheWork());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(document->drawer->painted.empty()) << "no painter run during the render";
+    EXPECT_EQ(document->drawer->painted.size(), 1u) << "the drag's last step, once the render ended";
     const std::vector<DovizIded::EffectsSettings>& applied = document->drawer->applied;
-    ASSERT_EQ(applied.size(), 3u) << "the filter, the filter at its new intensity, the confirming step";
+    ASSERT_EQ(applied.size(), 2u) << "the filter, then the confirming step";
     EXPECT_EQ(applied[0].GetPackage().GetPresetId(), preset->GetId());
-    EXPECT_EQ(applied[1].GetPackage().GetPresetId(), preset->GetId());
-    EXPECT_EQ(applied[1].GetPackage().GetIndex(), applied[0].GetPackage().GetIndex());
     const int appliedAt = drawer->GetCurrentPosition();
-    EXPECT_GE(appliedAt, before + 2);
+    EXPECT_GE(appliedAt, before + 3) << "the filter, its intensity and the confirming step";
 
     undo->Undo();
     EXPECT_EQ(drawer->GetCurrentPosition(), before);

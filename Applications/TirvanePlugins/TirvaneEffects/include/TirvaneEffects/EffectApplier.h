@@ -6,6 +6,7 @@
 
 #include <EditCore/Effects/IEffectSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
 
 #include <QObject>
 #include <QPointer>
@@ -31,8 +32,8 @@ namespace TirvaneEffects {
 //
 // With a document work set, a filter renders the whole photo on the work's thread: the apply returns at
 // once, the busy sign shows and the drawer counts as locked until the render ends. What the user asks for
-// meanwhile waits for it and runs after it, in order: the intensity dragged (sent as the filter at its new
-// intensity once the drag ends), Confirm, or Reset (which takes the place of the rest).
+// meanwhile waits for it and runs after it, in order: the intensity dragged (its last value painted as the
+// drag paints it, once the render has ended), Confirm, or Reset (which takes the place of the rest).
 class TIRVANEEFFECTS_EXPORT EffectApplier : public QObject, public virtual IWorkspaceUser
 {
     Q_OBJECT
@@ -91,8 +92,20 @@ private:
 
     QPointer<DocumentWork> m_work;
     Queued m_queued;
-    // The filter at the intensity a drag reached while the work rendered, sent when the drag ends.
-    std::optional<DovizIded::EffectsSettings> m_heldDrag;
+    // A drag of the intensity made while the work rendered: its last step, painted once the work has ended.
+    struct HeldDrag
+    {
+        DovizIded::EffectsSettings settings;
+        SP<DovizIded::SettingsPainterEffectsPackage> painter;
+        std::string id;
+        bool ended = false;
+        // Confirm was asked for after the drag.
+        bool confirm = false;
+    };
+    // Paints the held drag as the drag paints, and confirms after it when asked.
+    void PaintHeldDrag();
+
+    std::optional<HeldDrag> m_heldDrag;
     bool m_painting = false;
     bool m_locked = false;
     std::string m_packageName;
