@@ -1359,14 +1359,17 @@ void AddSimpleBorder(EndToEndScenario& scenario, MainWindow* const& window)
         });
 }
 
-// Once the border shows as `shown` tells, applies it as its panel's apply area does; once the photo is
-// framed, undoes the apply.
+// Once the border shows as `shown` tells, applies it as the border drawing tool's own apply (APPLY_BORDER,
+// as a save asks for it) does, on the interface thread and as a step of its own; once the photo is framed,
+// undoes the apply.
 void AddApplyAndUndoBorder(EndToEndScenario& scenario, MainWindow* const& window,
                            const std::function<bool()>& shown)
 {
     scenario.Add("the border is shown", shown, [&window] {
-        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
-        ASSERT_TRUE(QMetaObject::invokeMethod(panel, "applyBorder", Qt::DirectConnection));
+        auto* ask = new QAction(window);
+        Util::ObjectsConnector::registerEmitter(QStringLiteral("APPLY_BORDER"), ask, "2triggered(bool)",
+                                                false);
+        ask->trigger();
     });
     scenario.Add(
         "framed",

@@ -4,7 +4,8 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, hdr-lighting, adjust-automatically, quit-after-open, quit-after-work. A step
+// auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
+// quit-after-open, quit-after-work. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
@@ -171,15 +172,7 @@ private:
             (new BackgroundRemovalScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
-        } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing" ||
-                   m_scenario == "auto-segmentation" || m_scenario == "hdr-lighting" ||
-                   m_scenario == "adjust-automatically") {
-            const LongApplyScenario::Apply apply =
-                m_scenario == "denoise-preset"      ? LongApplyScenario::Apply::DenoisePreset
-                : m_scenario == "start-erasing"     ? LongApplyScenario::Apply::StartErasing
-                : m_scenario == "auto-segmentation" ? LongApplyScenario::Apply::AutoSegmentation
-                : m_scenario == "hdr-lighting"      ? LongApplyScenario::Apply::HdrLighting
-                                                    : LongApplyScenario::Apply::AdjustAutomatically;
+        } else if (LongApplyScenario::Apply apply; LongApplyScenario::Named(m_scenario, apply)) {
             auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
             qApp->installEventFilter(scenario);
             scenario->Start();

@@ -12,7 +12,12 @@
 // - hdr-lighting: the adjust tool opened, HDR Lighting clicked once its models are found (the probe
 //   installs stand-ins of them);
 // - adjust-automatically: the adjust tool opened, Adjust Automatically clicked once its models are found
-//   (stand-ins too).
+//   (stand-ins too);
+// - effects-apply: the filters tool opened, the "Monet" tile clicked (its filter applied to the photo);
+// - border-apply: the border tool opened, the "BorderSimple" preset clicked in its gallery, then its apply
+//   area, which draws the border into the photo;
+// - collage-apply: the collage tool opened, the "TwoCells1" layout clicked (the photo goes to its first
+//   cell), then the collage applied as Yes to the question on leaving the tool applies it.
 //
 // Figures: apply_ms (the click to the new frame on screen), longest_stall_ms (the interface thread's
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
@@ -20,13 +25,19 @@
 // during the render), render_left_ms (how much of the render was still to come when the menu showed).
 // Then the baseline of the same run: the apply undone and the same work run directly on the interface
 // thread, as it ran before it was moved: direct_apply_ms (the call) and direct_stall_ms (the interface
-// thread's longest time without a turn meanwhile, the call and the handling of its frame).
+// thread's longest time without a turn meanwhile, the call and the handling of its frame). For the border
+// and the collage the direct run comes first, once the preset shows: the drawing tool's own apply, asked
+// over the bus as the panel asked for it before, then undone, before the measured apply.
 
 #include "WindowScenario.h"
 
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Shapes/ShapeType.h>
+#include <EditCore/Shapes/TranscalableImageInfo.h>
+
+#include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
@@ -38,10 +49,18 @@
 
 #include <QTimer>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCursor>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <typeinfo>
 
 namespace Zelbor {
 namespace Bench {
@@ -55,9 +74,35 @@ public:
         StartErasing,
         AutoSegmentation,
         HdrLighting,
-        AdjustAutomatically
+        AdjustAutomatically,
+        EffectsApply,
+        BorderApply,
+        CollageApply
     };
     static constexpr const char* PRESET = "Illuminated Room";
+    static constexpr const char* FILTER = "Monet";
+    static constexpr const char* BORDER = "BorderSimple";
+    static constexpr const char* LAYOUT = "TwoCells1";
+
+    // The apply of a scenario's name; false for another scenario.
+    static bool Named(const std::string& scenario, Apply& apply)
+    {
+        const std::pair<const char*, Apply> names[] = {{"denoise-preset", Apply::DenoisePreset},
+                                                       {"start-erasing", Apply::StartErasing},
+                                                       {"auto-segmentation", Apply::AutoSegmentation},
+                                                       {"hdr-lighting", Apply::HdrLighting},
+                                                       {"adjust-automatically", Apply::AdjustAutomatically},
+                                                       {"effects-apply", Apply::EffectsApply},
+                                                       {"border-apply", Apply::BorderApply},
+                                                       {"collage-apply", Apply::CollageApply}};
+        for (const auto& [name, named] : names) {
+            if (scenario == name) {
+                apply = named;
+                return true;
+            }
+        }
+        return false;
+    }
     // When the menu is opened, after the click, and how long it stays open.
     static constexpr int MENU_AFTER_MS = 500;
     static constexpr int MENU_OPEN_MS = 300;
@@ -75,12 +120,15 @@ public:
         const char* tool = m_apply == Apply::DenoisePreset      ? "denoise"
                            : m_apply == Apply::AutoSegmentation ? "backgroundErase"
                            : Adjusts()                          ? "adjust"
+                           : m_apply == Apply::EffectsApply     ? "effects"
+                           : m_apply == Apply::BorderApply      ? "border"
+                           : m_apply == Apply::CollageApply     ? "collage"
                                                                 : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
             [this, tool] {
                 m_parts.ToolButton(tool)->click();
-                if (m_apply == Apply::DenoisePreset) {
+                if (m_apply == Apply::DenoisePreset || m_apply == Apply::EffectsApply) {
                     m_steps.When(
                         "the preset's button", [this] { return Trigger() != nullptr; }, [this] { Click(); });
                     return;
@@ -101,6 +149,10 @@ public:
                                    button->property("styleTag").toString() == QLatin1String("normal");
                         },
                         [this] { Click(); }, RENDER_PATIENCE_MS);
+                    return;
+                }
+                if (m_apply == Apply::BorderApply || m_apply == Apply::CollageApply) {
+                    ChooseShape();
                     return;
                 }
                 m_steps.When(
@@ -147,6 +199,8 @@ private:
                                                                   : QStringLiteral("AutoAdjustButton"))
                          : nullptr;
         }
+        if (m_apply == Apply::EffectsApply)
+            return FilterTile();
         if (m_apply == Apply::AutoSegmentation) {
             QWidget* panel = m_parts.Panel("EraseBackgroundToolsWidget");
             return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("autoSegmentationButton"))
@@ -174,6 +228,10 @@ private:
         if (m_apply == Apply::AutoSegmentation)
             QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
                                       "OnAutoSegmentationClicked");
+        else if (m_apply == Apply::BorderApply)
+            QMetaObject::invokeMethod(BorderApplyArea(), "applyClicked", Qt::DirectConnection);
+        else if (m_apply == Apply::CollageApply)
+            QMetaObject::invokeMethod(m_parts.Panel("CollageToolWidget"), "OnApply", Qt::DirectConnection);
         else
             Trigger()->click();
         // The HDR-lighting strip takes its button's click on the next turn of the loop.
@@ -206,6 +264,8 @@ private:
                             m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuAsked, m_menuShown));
                 PrintFigure("render_left_ms",
                             m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuShown, m_ended));
+                if (m_apply == Apply::BorderApply || m_apply == Apply::CollageApply)
+                    Finish();
                 RunDirectly();
             },
             RENDER_PATIENCE_MS);
@@ -291,6 +351,153 @@ private:
             PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
             m_watchdog.Stop();
             Finish();
+        });
+    }
+
+    // The filter's tile's button that applies it, once it shows; until then each call scrolls the gallery
+    // down by half a page, as the user scrolls to it.
+    QAbstractButton* FilterTile() const
+    {
+        QWidget* panel = m_parts.Panel("EffectsToolsWidget");
+        if (!panel)
+            return nullptr;
+        for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("presetNameLbel"))) {
+            if (label->text() != QLatin1String(FILTER) || !label->isVisible())
+                continue;
+            for (QWidget* tile = label->parentWidget(); tile; tile = tile->parentWidget()) {
+                if (tile->objectName() == QLatin1String("EffectPresetWidget")) {
+                    auto* button = tile->findChild<QAbstractButton*>(QStringLiteral("activateButton"));
+                    return button && button->isVisible() ? button : nullptr;
+                }
+            }
+        }
+        for (QAbstractItemView* gallery : panel->findChildren<QAbstractItemView*>()) {
+            if (!gallery->isVisible() ||
+                gallery->findChildren<QLabel*>(QStringLiteral("presetNameLbel")).isEmpty())
+                continue;
+            QScrollBar* bar = gallery->verticalScrollBar();
+            bar->setValue(bar->value() >= bar->maximum() ? bar->minimum()
+                                                         : bar->value() + bar->pageStep() / 2);
+        }
+        return nullptr;
+    }
+
+    // The panel of the shape tool.
+    QWidget* ShapePanel() const
+    {
+        return m_parts.Panel(m_apply == Apply::BorderApply ? "BorderWidget" : "CollageToolWidget");
+    }
+
+    // The border gallery's apply area, which the delegate of its list answers for.
+    QObject* BorderApplyArea() const
+    {
+        QWidget* panel = m_parts.Panel("BorderWidget");
+        if (!panel)
+            return nullptr;
+        for (QObject* child : panel->children()) {
+            if (QString::fromLatin1(child->metaObject()->className())
+                    .endsWith(QLatin1String("BorderDelegate")))
+                return child;
+        }
+        return nullptr;
+    }
+
+    // The gallery's cell of the preset, clicked in its middle as the user clicks it; false while the
+    // gallery does not show it.
+    bool ClickPreset(const char* preset) const
+    {
+        QWidget* panel = ShapePanel();
+        auto* list = panel ? panel->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+        if (!list || !list->isVisible() || !list->model())
+            return false;
+        const QModelIndexList hits =
+            list->model()->match(list->model()->index(0, 0), Qt::UserRole, QString::fromLatin1(preset), 1,
+                                 Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (hits.isEmpty())
+            return false;
+        list->scrollTo(hits.front());
+        const QPointF point(list->visualRect(hits.front()).center());
+        QMouseEvent press(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        QCoreApplication::sendEvent(list->viewport(), &release);
+        return true;
+    }
+
+    // Whether the document holds the chosen border or collage and the drawing tool shows it: the border
+    // item on the scene, or the collage's first cell with the photo in it.
+    bool ShapeShown() const
+    {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_parts.Drawer();
+        if (!drawer || BusyCursor())
+            return false;
+        if (m_apply == Apply::BorderApply) {
+            const std::vector<DovizIded::ShapeInfo> borders = drawer->GetShapes(DovizIded::ShapeTypeBorder);
+            if (borders.empty() || !borders.front()->IsSaved())
+                return false;
+            QGraphicsScene* scene = m_parts.View() ? m_parts.View()->scene() : nullptr;
+            if (!scene)
+                return false;
+            for (QGraphicsItem* item : scene->items()) {
+                if (std::string(typeid(*item).name()).find("BorderItem") != std::string::npos)
+                    return true;
+            }
+            return false;
+        }
+        if (drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0)
+            return false;
+        for (const DovizIded::ShapeInfo& cell : drawer->GetShapes(DovizIded::ShapeTypeTranscalableImage)) {
+            if (cell->ToTranscalableImageInfo().RenderingSettings().CellIndex == 0)
+                return drawer->GetShapeImageRevision(cell->id, -1) != 0;
+        }
+        return false;
+    }
+
+    // The preset clicked in the gallery; once the document shows it, the direct run, then the measured
+    // apply once the preset shows again.
+    void ChooseShape()
+    {
+        const char* preset = m_apply == Apply::BorderApply ? BORDER : LAYOUT;
+        m_steps.When(
+            "the preset in the gallery", [this, preset] { return ClickPreset(preset); },
+            [this] {
+                m_steps.When(
+                    "the preset on the photo", [this] { return ShapeShown(); },
+                    [this] { ApplyShapeDirectly(); }, RENDER_PATIENCE_MS);
+            });
+    }
+
+    // The baseline of the border and the collage: the drawing tool's apply asked over the bus, as the
+    // panel asked for it before, on the interface thread; then undone.
+    void ApplyShapeDirectly()
+    {
+        const std::shared_ptr<Tirvane::IWorkspaceController> document =
+            m_parts.Window()->GetWorkspaceController(false);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
+        if (!drawer) {
+            GiveUp("no document for the direct run");
+            return;
+        }
+        auto* ask = new QAction(this);
+        Util::ObjectsConnector::registerEmitter(
+            m_apply == Apply::BorderApply ? QStringLiteral("APPLY_BORDER") : QStringLiteral("APPLY_COLLAGE"),
+            ask, "2triggered(bool)", false);
+        const int before = drawer->GetCurrentPosition();
+        m_watchdog.Start();
+        const Clock::time_point start = Clock::now();
+        ask->trigger();
+        PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
+        if (drawer->GetCurrentPosition() != before + 1)
+            GiveUp("the direct apply made no step");
+        // The frame events of the step are handled before the turn that ends the watch.
+        QTimer::singleShot(0, this, [this, document] {
+            PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
+            m_watchdog.Stop();
+            document->GetUndoEngine()->Undo();
+            m_steps.When(
+                "the preset on the photo again",
+                [this] { return ShapeShown() && (m_apply != Apply::BorderApply || BorderApplyArea()); },
+                [this] { Click(); }, RENDER_PATIENCE_MS);
         });
     }
 

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <utility>
 #include <vector>
 
 namespace Zelbor {
@@ -30,6 +31,8 @@ public:
         namespace Int = TirvaneInt::IObjectsConnectorID;
         ObjectsConnector::registerReceiver(
             Int::THROW, this, "1OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
+        ObjectsConnector::registerReceiver(Int::EMULATE_USERCLICK_TOOL, this, "1OnToolClick(int, int)",
+                                           false);
         ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_BORDER, this,
                                           "2setBorder(const DovizIded::BorderInfo&, bool)", false);
         ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_BORDER, this, "2applyBorder()", false);
@@ -38,6 +41,8 @@ public:
     }
 
     std::vector<DovizIded::ICoreEventHandler::ThrowEvent> throws;
+    // The tools clicked over the bus, with the reason.
+    std::vector<std::pair<int, int>> toolClicks;
 
 signals:
     void setBorder(const DovizIded::BorderInfo& info, bool changeFinished);
@@ -47,6 +52,7 @@ signals:
 
 public slots:
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event) { throws.push_back(event); }
+    void OnToolClick(int tool, int reason) { toolClicks.emplace_back(tool, reason); }
 };
 
 }  // namespace TirvaneBorder

@@ -11,6 +11,7 @@
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 #include <TirvaneUtil/UI/Gallery/PresetGalleryModel.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
@@ -25,6 +26,7 @@
 #include <Testing/QuestionAnswer.h>
 #include <Testing/ToolPanelDocument.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -81,7 +83,8 @@ protected:
         QObject::connect(
             panel.get(), &BorderWidget::setBorder,
             [this](const DovizIded::BorderInfo& info, bool finished) { sent.emplace_back(info, finished); });
-        QObject::connect(panel.get(), &BorderWidget::applyBorder, [this] { ++applied; });
+        // Each apply is a drawing on the panel's work.
+        QObject::connect(&panel->Work(), &DocumentWork::busyChanged, [this](bool busy) { applied += busy; });
         Settle();
     }
 
@@ -94,8 +97,9 @@ protected:
         Apply,
         Cancel
     };
-    // A click on the preset's cell as the user clicks it: its middle or one of its buttons.
-    void ClickPreset(const char* preset, Where where = Middle)
+    // A click on the preset's cell as the user clicks it: its middle or one of its buttons; the events it
+    // leaves are handled unless told otherwise.
+    void ClickPreset(const char* preset, Where where = Middle, bool settle = true)
     {
         const QModelIndex row = Row(preset);
         ASSERT_TRUE(row.isValid()) << preset;
@@ -105,7 +109,12 @@ protected:
                                  QPoint(cell.left() + 50, cell.bottom() - 20),
                                  QPoint(cell.right() - 57, cell.bottom() - 20)};
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, points[where]);
-        Settle();
+        if (settle)
+            Settle();
+    }
+    bool WaitForTheWork()
+    {
+        return WaitFor([&] { return !panel->Work().IsBusy(); });
     }
 
     std::string DocumentPreset() const
@@ -235,6 +244,7 @@ TEST_F(BorderPanelTest, ApplyAreaBurnsTheBorderInAndThePresetCanComeAgain)
     for (const auto& record : sent)
         EXPECT_FALSE(record.first.IsSaved());
     EXPECT_TRUE(WaitFor([&] { return Borders().empty() && document->ImageSize() != QSize(600, 400); }));
+    ASSERT_TRUE(WaitForTheWork());
     Settle();
     EXPECT_EQ(document->Drawer()->GetStepCount(), steps + 1);
     const QSize framed = document->ImageSize();
@@ -248,6 +258,43 @@ TEST_F(BorderPanelTest, ApplyAreaBurnsTheBorderInAndThePresetCanComeAgain)
     EXPECT_EQ(document->ImageSize(), framed);
 }
 
+// The apply area's click returns with the border still being drawn into the photo, under the busy cursor;
+// a preset clicked meanwhile is not taken. The drawing lands as one step with the choice: one undo gives back
+// the photo without a border, one redo the framed photo.
+TEST_F(BorderPanelTest, ApplyDrawsTheBorderOffTheInterfaceThreadAsOneUndoStep)
+{
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->document->GetUndoEngine();
+    const int opened = document->Drawer()->GetCurrentPosition();
+    ClickPreset("BorderSimple");
+    ASSERT_TRUE(WaitForPreset("BorderSimple"));
+    ASSERT_TRUE(WaitFor([&] { return ItemsOnScene() == 1; }));
+    ClickPreset("BorderSimple", Apply, false);
+    EXPECT_TRUE(panel->Work().IsBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    sent.clear();
+    panel->OnListClicked(Row("Corner"));
+    EXPECT_TRUE(sent.empty()) << "no preset while the border is drawn";
+
+    ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(Borders().empty());
+    const QSize framed = document->ImageSize();
+    EXPECT_NE(framed, QSize(600, 400));
+    const int framedAt = document->Drawer()->GetCurrentPosition();
+
+    undo->Undo();
+    EXPECT_EQ(document->Drawer()->GetCurrentPosition(), opened);
+    EXPECT_EQ(document->ImageSize(), QSize(600, 400));
+    EXPECT_TRUE(Borders().empty());
+    EXPECT_FALSE(undo->CanUndo());
+    undo->Redo();
+    EXPECT_EQ(document->Drawer()->GetCurrentPosition(), framedAt);
+    EXPECT_EQ(document->ImageSize(), framed);
+    EXPECT_FALSE(undo->CanRedo());
+}
+
 TEST_F(BorderPanelTest, AHiddenRecordArrivingAfterANewChoiceKeepsTheNewBorder)
 {
     ClickPreset("BorderSimple");
@@ -255,6 +302,7 @@ TEST_F(BorderPanelTest, AHiddenRecordArrivingAfterANewChoiceKeepsTheNewBorder)
     ASSERT_TRUE(WaitFor([&] { return ItemsOnScene() == 1; }));
     // Applied, and another preset chosen before the document's event about the hidden record comes in.
     panel->OnApply();
+    ASSERT_TRUE(WaitForTheWork());
     const QModelIndex corner = Row("Corner");
     List()->setCurrentIndex(corner);
     panel->OnListClicked(corner);
@@ -288,6 +336,8 @@ TEST_F(BorderPanelTest, CancelAreaDropsTheBorder)
     EXPECT_EQ(document->ImageSize(), QSize(600, 400));
 }
 
+// Leaving with a border asks: Cancel keeps the tool and the border; Yes draws the border in, and the tool
+// asked for opens once it is drawn.
 TEST_F(BorderPanelTest, LeavingWithABorderAsksAndCancelKeepsTheTool)
 {
     RequestResponse response;
@@ -310,10 +360,18 @@ TEST_F(BorderPanelTest, LeavingWithABorderAsksAndCancelKeepsTheTool)
     yes.press = QStringLiteral("Yes");
     Testing::AnswerNextBox(yes);
     RequestResponse again;
+    again.toolId = DovizIded::IToolsId::Crop;
     panel->OnRequestToolChange(again);
-    EXPECT_TRUE(again.accepted);
+    EXPECT_FALSE(again.accepted) << "the crop tool waits for the drawing";
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(WaitFor([&] { return Borders().empty() && document->ImageSize() != QSize(600, 400); }));
+    ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(bus.toolClicks, (std::vector<std::pair<int, int>>{{DovizIded::IToolsId::Crop, 0}}))
+        << "clicked once the border is drawn";
+    RequestResponse afterwards;
+    afterwards.toolId = DovizIded::IToolsId::Crop;
+    panel->OnRequestToolChange(afterwards);
+    EXPECT_TRUE(afterwards.accepted) << "nothing left to ask about";
 }
 
 TEST_F(BorderPanelTest, EachWheelStepScrollsByThirtyFive)

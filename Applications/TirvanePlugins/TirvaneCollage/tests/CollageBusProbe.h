@@ -33,6 +33,8 @@ public:
         namespace Int = TirvaneInt::IObjectsConnectorID;
         ObjectsConnector::registerReceiver(
             Int::THROW, this, "1OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)", false);
+        ObjectsConnector::registerReceiver(Int::EMULATE_USERCLICK_TOOL, this, "1OnToolClick(int, int)",
+                                           false);
         ObjectsConnector::registerReceiver(
             IObjectsConnectorID::SEND_STATISTICS_COLLAGE, this,
             "1OnStatistics(const std::string&, const DovizIded::ParamListString&)", false);
@@ -44,6 +46,8 @@ public:
     }
 
     std::vector<DovizIded::ICoreEventHandler::ThrowEvent> throws;
+    // The tools clicked over the bus, with the reason.
+    std::vector<std::pair<int, int>> toolClicks;
     std::vector<std::pair<std::string, DovizIded::ParamListString>> statistics;
 
 signals:
@@ -54,6 +58,7 @@ signals:
 
 public slots:
     void OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent& event) { throws.push_back(event); }
+    void OnToolClick(int tool, int reason) { toolClicks.emplace_back(tool, reason); }
     void OnStatistics(const std::string& name, const DovizIded::ParamListString& parameters)
     {
         statistics.emplace_back(name, parameters);

@@ -8,6 +8,7 @@
 
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 
 #include <AppFrame/Application/Application.h>
@@ -22,6 +23,7 @@
 #include <Testing/QuestionAnswer.h>
 #include <Testing/ScopedUserFolders.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -90,7 +92,8 @@ protected:
                          [this](bool focus) { focusBack += focus; });
         QObject::connect(panel.get(), &CollageToolWidget::disableCompareButtons,
                          [this](bool state) { compare.push_back(state); });
-        QObject::connect(panel.get(), &CollageToolWidget::applyCollage, [this] { ++applied; });
+        // Each apply is a rendering on the panel's work.
+        QObject::connect(&panel->Work(), &DocumentWork::busyChanged, [this](bool busy) { applied += busy; });
         Settle();
     }
 
@@ -130,6 +133,10 @@ protected:
                WaitFor([&] { return VisibleCells() == cells && tool->GetCollageItem(); });
     }
     // The collage gone and the photo back.
+    bool WaitForTheWork()
+    {
+        return WaitFor([&] { return !panel->Work().IsBusy(); });
+    }
     bool WaitForThePhoto()
     {
         return WaitFor([&] { return Collages().empty() && document->ImageSize() == QSize(600, 400); });
@@ -239,6 +246,7 @@ TEST_F(CollagePanelTest, AppliedLayoutStaysInTheImageAndCanBeChosenAgain)
     const unsigned steps = Drawer()->GetStepCount();
     panel->OnApply();
     ASSERT_TRUE(WaitFor([&] { return Collages().empty(); }));
+    ASSERT_TRUE(WaitForTheWork());
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(SelectedPreset(), "");
     // The apply is one step more, and the layout's removal does not take the rendered canvas away.
@@ -249,6 +257,57 @@ TEST_F(CollagePanelTest, AppliedLayoutStaysInTheImageAndCanBeChosenAgain)
     ASSERT_FALSE(sent.empty());
     EXPECT_TRUE(sent.back().first.IsSaved());
     EXPECT_TRUE(WaitForPreset("TwoCells1"));
+}
+
+// Yes to applying the collage on leaving the tool returns with the collage still rendering, under the busy
+// cursor; the tool asked for (the latest, when another is clicked meanwhile) opens once the rendering has
+// ended, and a layout clicked meanwhile is not taken. The rendering lands as one step with the canvas and
+// the photos: one undo gives back the photo, one redo the applied collage.
+TEST_F(CollagePanelTest, ApplyOnLeavingRendersOffTheInterfaceThreadAsOneUndoStep)
+{
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->document->GetUndoEngine();
+    const int opened = Drawer()->GetCurrentPosition();
+    ClickLayout("TwoCells1");
+    ASSERT_TRUE(WaitForShownLayout("TwoCells1", 2));
+    Testing::Answer yes;
+    yes.press = QStringLiteral("Yes");
+    Testing::AnswerNextBox(yes);
+    RequestResponse response;
+    response.toolId = DovizIded::IToolsId::Crop;
+    panel->OnRequestToolChange(response);
+    EXPECT_TRUE(yes.asked);
+    EXPECT_FALSE(response.accepted) << "the crop tool waits for the rendering";
+    EXPECT_TRUE(panel->Work().IsBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    sent.clear();
+    panel->OnListClicked(Row("FourCells1"));
+    EXPECT_TRUE(sent.empty()) << "no layout while the collage renders";
+    RequestResponse meanwhile;
+    meanwhile.toolId = DovizIded::IToolsId::Border;
+    panel->OnRequestToolChange(meanwhile);
+    EXPECT_FALSE(meanwhile.accepted) << "nothing asked, the border tool waits too";
+    EXPECT_TRUE(bus.toolClicks.empty());
+
+    ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(bus.toolClicks, (std::vector<std::pair<int, int>>{{DovizIded::IToolsId::Border, 0}}))
+        << "the latest tool asked for is clicked once the collage is rendered";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(Collages().empty());
+    const QSize collage = document->ImageSize();
+    EXPECT_NE(collage, QSize(600, 400));
+    const int appliedAt = Drawer()->GetCurrentPosition();
+
+    undo->Undo();
+    EXPECT_EQ(Drawer()->GetCurrentPosition(), opened);
+    EXPECT_EQ(document->ImageSize(), QSize(600, 400));
+    EXPECT_FALSE(undo->CanUndo());
+    undo->Redo();
+    EXPECT_EQ(Drawer()->GetCurrentPosition(), appliedAt);
+    EXPECT_EQ(document->ImageSize(), collage);
+    EXPECT_TRUE(Collages().empty());
+    EXPECT_FALSE(undo->CanRedo());
 }
 
 TEST_F(CollagePanelTest, ShapeEventsMoveTheSelectionOnlyForTheCollage)
@@ -338,6 +397,7 @@ TEST_F(CollagePanelTest, LeavingWithACollageAsks)
         if (answer.applies) {
             // Rendered as one step more; the next layout goes on the rendered canvas.
             EXPECT_TRUE(WaitFor([&] { return Collages().empty() && Drawer()->GetStepCount() == steps + 1; }));
+            ASSERT_TRUE(WaitForTheWork()) << answer.press;
             EXPECT_NE(document->ImageSize(), QSize(600, 400));
             // The layout, its canvas and the apply are one change: one undo gives back the photo.
             document->document->GetUndoEngine()->Undo();

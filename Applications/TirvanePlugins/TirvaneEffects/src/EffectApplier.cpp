@@ -4,6 +4,7 @@
 #include <TirvanePresetsUtil/Settings/IntensitySettingType.h>
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -23,6 +24,54 @@
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneEffects {
+namespace {
+
+// Applies the filter as the package: at the reset index when there is one, else at the index of the
+// current filters package (two filters in a row share it) or the drawer's next one.
+void Send(DovizIded::IDovizIdedDrawer& drawer, DovizIded::EffectsSettings settings,
+          const std::string& packageName, int resetIndex)
+{
+    DovizIded::EffectsSettingsPackage& package = settings.GetPackage();
+    if (resetIndex != -1) {
+        package.SetIndex(resetIndex);
+    } else {
+        const DovizIded::SettingsCore current = drawer.GetSettingsCore(-1);
+        const DovizIded::EffectsSettingsPackage& currentPackage = current.GetEffectsSettings().GetPackage();
+        const int index = currentPackage.GetName() == packageName ? currentPackage.GetIndex()
+                                                                  : drawer.GetNextEffectsPackageIndex();
+        if (index != -1)
+            package.SetIndex(index);
+    }
+    drawer.ApplyEffectsSettings(settings, {});
+}
+
+// Closes the filters package with an empty step and joins the package's steps with it.
+void Close(DovizIded::IDovizIdedDrawer& drawer, DovizIded::IDovizIdedUndoBase* undo,
+           const std::string& packageName)
+{
+    // The filter's tries, its intensity and this apply are one change for the user: one undo takes the
+    // photo back to where the filters began, one redo brings the applied filter.
+    const DovizIded::SettingsCore current = drawer.GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+    const int start = package.GetName() == packageName ? package.GetIndex() : -1;
+    const int before = drawer.GetCurrentPosition();
+    const DovizIded::EffectsSettings ending(
+        DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
+    drawer.ApplyEffectsSettings(ending, {});
+    if (undo && start >= 0 && drawer.GetCurrentPosition() == before + 1)
+        undo->JoinSteps(start);
+}
+
+// Takes the filters package off, if the document has one.
+void TakeOff(DovizIded::IDovizIdedDrawer& drawer, DovizIded::IDovizIdedUndoBase& undo,
+             const std::string& packageName)
+{
+    const int index = drawer.FindEffectsPackage(packageName);
+    if (index != -1)
+        undo.ResetEffectsPackage(DovizIded::ResetPackageRequest(index, false, false, DovizIded::ToolsId(-1)));
+}
+
+}  // namespace
 
 EffectApplier::EffectApplier(QObject* parent)
     : QObject(parent), m_packageName(DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS)
@@ -48,34 +97,105 @@ void EffectApplier::SetResetIndex(unsigned index)
     m_resetIndex = static_cast<int>(index);
 }
 
+void EffectApplier::SetWork(DocumentWork* work)
+{
+    if (m_work)
+        disconnect(m_work, nullptr, this, nullptr);
+    m_work = work;
+    m_queued = Queued();
+    m_heldDrag.reset();
+    // The job that waited has started (or all work has ended): what is asked for from now on waits anew.
+    if (m_work)
+        connect(m_work, &DocumentWork::jobEnded, this, [this] {
+            m_queued = Queued();
+            if (!m_work->IsBusy())
+                PaintHeldDrag();
+        });
+}
+
+void EffectApplier::PaintHeldDrag()
+{
+    if (!m_heldDrag || !m_heldDrag->ended)
+        return;
+    const HeldDrag held = std::move(*m_heldDrag);
+    m_heldDrag.reset();
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    held.painter->SetPackageName(m_packageName);
+    held.painter->SetPresetId(held.id);
+    held.painter->SetRunFlag(true);
+    drawer->SetSettingsPainter(held.painter, nullptr);
+    drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                       DovizIded::IDovizIdedDrawerPainter::MAX_POS);
+    drawer->PaintEffect(held.settings, false);
+    drawer->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
+                      DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+    if (held.confirm)
+        Close(*drawer, document->GetUndoEngine().get(), m_packageName);
+}
+
+DovizIded::EffectsSettings EffectApplier::Settings(const DovizIded::IEffectSettings::ConstList& effects,
+                                                   const TirvanePresets::IIntensitySetting& intensity,
+                                                   const std::string& id) const
+{
+    DovizIded::EffectsSettings settings;
+    settings.SetEffectsConst(effects);
+    settings.SetEnabled(true);
+    DovizIded::EffectsSettingsPackage& package = settings.GetPackage();
+    package.SetName(m_packageName);
+    package.SetPresetId(id);
+    intensity.SaveValue(settings);
+    return settings;
+}
+
+bool EffectApplier::Working() const
+{
+    return m_work && m_work->IsBusy();
+}
+
+void EffectApplier::RunQueued()
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    Queued queued;
+    // The job renders its own copies of the effects: the presets go on changing theirs.
+    if (m_queued.apply)
+        queued.apply = *m_queued.apply->Clone();
+    queued.confirm = m_queued.confirm;
+    queued.reset = m_queued.reset;
+    const bool waits = m_work->IsBusy();
+    m_work->Run([drawer, undo, queued, name = m_packageName, resetIndex = m_resetIndex] {
+        if (queued.reset) {
+            TakeOff(*drawer, *undo, name);
+            return;
+        }
+        if (queued.apply)
+            Send(*drawer, *queued.apply, name, resetIndex);
+        if (queued.confirm)
+            Close(*drawer, undo.get(), name);
+    });
+    if (!waits)
+        m_queued = Queued();
+}
+
 bool EffectApplier::ApplyEffect(const DovizIded::IEffectSettings::ConstList& effects,
                                 const TirvanePresets::IIntensitySetting& intensity, const std::string& id)
 {
     if (m_locked)
         return false;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-
-    DovizIded::EffectsSettings settings;
-    settings.SetEffectsConst(effects);
-    settings.SetEnabled(true);
-
-    DovizIded::EffectsSettingsPackage& package = settings.GetPackage();
-    package.SetName(m_packageName);
-    package.SetPresetId(id);
-    if (m_resetIndex != -1) {
-        package.SetIndex(m_resetIndex);
+    const DovizIded::EffectsSettings settings = Settings(effects, intensity, id);
+    if (m_work) {
+        // The whole photo renders on the work's thread; the frame of the new step tells the panel.
+        m_queued = Queued();
+        m_queued.apply = settings;
+        RunQueued();
     } else {
-        // Two filters in a row while the filters package is current share its index.
-        const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
-        const DovizIded::EffectsSettingsPackage& currentPackage = current.GetEffectsSettings().GetPackage();
-        const int index = currentPackage.GetName() == m_packageName ? currentPackage.GetIndex()
-                                                                    : drawer->GetNextEffectsPackageIndex();
-        if (index != -1)
-            package.SetIndex(index);
+        Send(*document->GetTirvaneDrawer(), settings, m_packageName, m_resetIndex);
     }
-    intensity.SaveValue(settings);
-    drawer->ApplyEffectsSettings(settings, {});
     m_id = id;
     return true;
 }
@@ -110,6 +230,12 @@ void EffectApplier::SetIntensity(const DovizIded::IEffectSettings::List& effects
         default:
             return;
     }
+    if (Working() && !m_painting) {
+        // A painter run would wait for the render with the window frozen: the drag's last step is painted
+        // once the render has ended.
+        m_heldDrag = HeldDrag{*settings.Clone(), painter, id};
+        return;
+    }
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
@@ -127,6 +253,12 @@ void EffectApplier::SetIntensity(const DovizIded::IEffectSettings::List& effects
 
 void EffectApplier::IntensityChangeEnd()
 {
+    if (m_heldDrag) {
+        m_heldDrag->ended = true;
+        if (!Working())
+            PaintHeldDrag();
+        return;
+    }
     if (!m_painting)
         return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
@@ -138,29 +270,29 @@ void EffectApplier::IntensityChangeEnd()
 void EffectApplier::Confirm()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
-    // The filter's tries, its intensity and this apply are one change for the user: one undo takes the
-    // photo back to where the filters began, one redo brings the applied filter.
-    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
-    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
-    const int start = package.GetName() == m_packageName ? package.GetIndex() : -1;
-    const int before = drawer->GetCurrentPosition();
-    const DovizIded::EffectsSettings ending(
-        DovizIded::IEffectSettings::ConstPtr(new DovizIded::EmptySettings()));
-    drawer->ApplyEffectsSettings(ending, {});
-    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
-    if (undo && start >= 0 && drawer->GetCurrentPosition() == before + 1)
-        undo->JoinSteps(start);
+    if (m_heldDrag) {
+        // After the held drag, which waits for the render.
+        m_heldDrag->confirm = true;
+    } else if (Working()) {
+        m_queued.confirm = true;
+        RunQueued();
+    } else {
+        Close(*document->GetTirvaneDrawer(), document->GetUndoEngine().get(), m_packageName);
+    }
     m_id.clear();
 }
 
 void EffectApplier::Reset()
 {
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    const int index = document->GetTirvaneDrawer()->FindEffectsPackage(m_packageName);
-    if (index != -1)
-        document->GetUndoEngine()->ResetEffectsPackage(
-            DovizIded::ResetPackageRequest(index, false, false, DovizIded::ToolsId(-1)));
+    m_heldDrag.reset();
+    if (Working()) {
+        m_queued = Queued();
+        m_queued.reset = true;
+        RunQueued();
+    } else {
+        TakeOff(*document->GetTirvaneDrawer(), *document->GetUndoEngine(), m_packageName);
+    }
     m_id.clear();
 }
 

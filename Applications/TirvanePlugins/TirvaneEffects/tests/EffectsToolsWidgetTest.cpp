@@ -8,6 +8,8 @@
 
 #include <TirvanePresetsUtil/Settings/IIntensitySetting.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
 #include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
@@ -47,11 +50,18 @@ protected:
 
     QAbstractItemModel& Shown() const { return *panel->Form().effectsView->model(); }
 
-    // Applies the filter of the row of the shown group and waits for the panel to follow the document.
+    // Applies the filter of the row of the shown group and waits for its render and for the panel to
+    // follow the document.
     void ApplyRow(int row)
     {
         ASSERT_TRUE(Shown().setData(Shown().index(row, 0), QVariant(), Roles::ApplyRole));
+        ASSERT_TRUE(WaitForTheWork());
         Settle();
+    }
+
+    bool WaitForTheWork() const
+    {
+        return Zelbor::Testing::WaitForCondition([&] { return !panel->Work().IsBusy(); }, 30000);
     }
 
     // Lets the drawer's frame events reach the panel.
@@ -146,6 +156,50 @@ TEST_F(EffectsToolsWidgetTest, LeavingWithAnUnconfirmedFilterAsks)
     RequestResponse hidden;
     panel->OnRequestToolChange(hidden);
     EXPECT_TRUE(hidden.accepted);
+}
+
+// A tile's filter renders off the interface thread: the click returns under the busy cursor with the tile
+// applied, another tile meanwhile is refused, and the intensity dragged and Apply clicked meanwhile wait for
+// the render, nothing painted: the drag's last step and the confirming step follow it in order. The three
+// are one change: one undo gives back the photo, one redo the applied filter.
+TEST_F(EffectsToolsWidgetTest, AFilterRendersOffTheInterfaceThreadAndWithItsIntensityAndApplyIsOneUndoStep)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->real->GetTirvaneDrawer();
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    const int before = drawer->GetCurrentPosition();
+    const QModelIndex tile = Shown().index(0, 0);
+    auto* preset = tile.data(Roles::PresetRole).value<IItemModelEffectPreset*>();
+    ASSERT_NE(preset, nullptr);
+    const int intensity = preset->GetIntensitySettings()->Value() == 50 ? 70 : 50;
+
+    ASSERT_TRUE(Shown().setData(tile, QVariant(), Roles::ApplyRole));
+    EXPECT_TRUE(panel->Work().IsBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(preset->IsApply());
+    EXPECT_FALSE(Shown().setData(Shown().index(1, 0), QVariant(), Roles::ApplyRole)) << "refused meanwhile";
+    ASSERT_TRUE(Shown().setData(tile, intensity, Roles::IntensityChangeRole));
+    Shown().setData(tile, intensity, Roles::IntensityChangeEndRole);
+    ASSERT_TRUE(Shown().setData(tile, QVariant(), Roles::ConfirmRole));
+    EXPECT_TRUE(panel->Applier().GetId().empty());
+
+    EXPECT_TRUE(document->drawer->painted.empty()) << "no painter run during the render";
+
+    ASSERT_TRUE(WaitForTheWork());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(document->drawer->painted.size(), 1u) << "the drag's last step, once the render ended";
+    const std::vector<DovizIded::EffectsSettings>& applied = document->drawer->applied;
+    ASSERT_EQ(applied.size(), 2u) << "the filter, then the confirming step";
+    EXPECT_EQ(applied[0].GetPackage().GetPresetId(), preset->GetId());
+    const int appliedAt = drawer->GetCurrentPosition();
+    EXPECT_GE(appliedAt, before + 3) << "the filter, its intensity and the confirming step";
+
+    undo->Undo();
+    EXPECT_EQ(drawer->GetCurrentPosition(), before);
+    EXPECT_FALSE(undo->CanUndo());
+    undo->Redo();
+    EXPECT_EQ(drawer->GetCurrentPosition(), appliedAt);
+    EXPECT_FALSE(undo->CanRedo());
 }
 
 // Undoing to a step of another tool marks no tile; redoing to the filter step marks it again and shows

@@ -1,3 +1,4 @@
+#include <TirvaneBorder/DrawingTool/DrawingToolBorder.h>
 #include <TirvaneBorder/IObjectsConnectorID.h>
 #include <TirvaneBorder/UI/BorderDelegate.h>
 #include <TirvaneBorder/UI/BorderWidget.h>
@@ -12,8 +13,10 @@
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/ShapeRun.h>
+#include <TirvaneUtil/Utils/ToolChangeAfterWork.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -76,6 +79,10 @@ struct BorderWidget::Impl : public PreviewProvider
     DovizIded::ShapeInfo openedRecord;
     // While set, shape events are followed also while the panel is hidden.
     bool forcedUpdate = false;
+    // Where Apply draws the border into the photo.
+    DocumentWork work;
+    // A tool clicked while the work renders opens once it has ended.
+    ToolChangeAfterWork toolChange{work};
 };
 
 BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent, Qt::WindowFlags flags)
@@ -105,7 +112,6 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
                                        "1OnRequestToolChange(RequestResponse&)", false);
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_BORDER, this, "2applyBorder()", false);
     ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_BORDER, this,
                                       "2setBorder(const DovizIded::BorderInfo&, bool)", false);
     ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
@@ -117,6 +123,7 @@ BorderWidget::BorderWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* 
 
 BorderWidget::~BorderWidget()
 {
+    impl->work.Finish();
     impl->binding.Join(nullptr);
     impl->gallery.reset();
 }
@@ -161,8 +168,15 @@ bool BorderWidget::SelectedPresetShown() const
     });
 }
 
+DocumentWork& BorderWidget::Work() const
+{
+    return impl->work;
+}
+
 void BorderWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // A border still being drawn into the old document ends before it goes.
+    impl->work.Finish();
     impl->binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
@@ -222,6 +236,8 @@ void BorderWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem& eve
 void BorderWidget::OnListClicked(const QModelIndex& index)
 {
     LoggedCall("Border panel: a preset clicked", [&] {
+        if (impl->work.IsBusy())
+            return;
         const IItemInfoProvider::Ptr provider = InfoAt(index);
         if (!provider) {
             LOG(WARNING) << "A preset click without a gallery row";
@@ -286,18 +302,26 @@ void BorderWidget::ResetSelection(bool removeFromDocument)
 
 void BorderWidget::OnApply()
 {
+    if (impl->work.IsBusy())
+        return;
     SendStatistics(true);
     // The border's choice, its changes and the frame drawn into the photo are one change for the user:
     // one undo takes the photo back to before the border was chosen.
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
     const std::vector<DovizIded::ShapeInfo> borders = DocumentBorders();
-    const int before = drawer ? drawer->GetCurrentPosition() : -1;
-    const int start = drawer && !borders.empty() ? ShapeRun::StartOf(*drawer, borders.front()->id) : -1;
-    emit applyBorder();
-    if (drawer)
-        if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
-            ShapeRun::FoldWithApply(*drawer, *undo, start, before);
+    if (drawer && !borders.empty() && borders.front()->IsSaved()) {
+        const int before = drawer->GetCurrentPosition();
+        const int start = ShapeRun::StartOf(*drawer, borders.front()->id);
+        const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+        // The whole photo is drawn on the work's thread; the document's events tell the panel and the
+        // drawing tool the result.
+        impl->work.Run([drawer, undo, start, before] {
+            drawer->ApplyShapeRenderer(DrawingToolBorder::GetRenderer());
+            if (undo)
+                ShapeRun::FoldWithApply(*drawer, *undo, start, before);
+        });
+    }
     // The rendering takes the border out of the document's shapes: a hidden record sent now would race it
     // and, stored before the rendering ends, make a second step of one apply.
     ResetSelection(false);
@@ -305,6 +329,8 @@ void BorderWidget::OnApply()
 
 void BorderWidget::OnCancel()
 {
+    if (impl->work.IsBusy())
+        return;
     SendStatistics(false);
     OnResetSelectionClicked();
 }
@@ -326,12 +352,18 @@ void BorderWidget::OnRequestToolChange(RequestResponse& response)
 {
     if (!isVisible())
         return;
+    // While the border is drawn into the photo the document holds no border to ask about, and the next
+    // tool waits for the drawing.
+    if (impl->toolChange.Hold(response) || impl->work.IsBusy())
+        return;
     ShowPage(0);
     if (DocumentBorders().empty())
         return;
     GalleryPanel::AskBeforeLeaving(
         tr("Attention"), tr("Would you like to apply the selected border?"), response, [this] { OnApply(); },
         [this] { OnCancel(); });
+    // Applied: the tool asked for opens once the border is drawn.
+    impl->toolChange.Hold(response);
 }
 
 void BorderWidget::SendStatistics(bool applied)
@@ -373,6 +405,8 @@ void BorderWidget::ShowPage(int page)
 void BorderWidget::OnSettingsOpened()
 {
     LoggedCall("Border panel: opening the settings", [this] {
+        if (impl->work.IsBusy())
+            return;
         if (!GetWorkspaceController(false)) {
             LOG(WARNING) << "The border settings without a document";
             ShowPage(0);

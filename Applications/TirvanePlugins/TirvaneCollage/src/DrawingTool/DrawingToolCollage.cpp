@@ -547,8 +547,13 @@ void DrawingToolCollage::OnApplyCollage()
     // applies a layout just chosen.
     if (!impl->collageItem && (!m_drawer || m_drawer->GetShapeCount(DovizIded::ShapeTypeCollage) == 0))
         return;
-    const CollageRenderer renderer(*m_drawer);
-    m_drawer->ApplyShapeRenderer(renderer);
+    RenderInto(*m_drawer);
+}
+
+void DrawingToolCollage::RenderInto(DovizIded::IDovizIdedDrawer& drawer)
+{
+    const CollageRenderer renderer(drawer);
+    drawer.ApplyShapeRenderer(renderer);
 }
 
 void DrawingToolCollage::OnCollageRenderingStarted(bool started)

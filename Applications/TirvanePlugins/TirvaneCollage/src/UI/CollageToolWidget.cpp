@@ -1,3 +1,4 @@
+#include <TirvaneCollage/DrawingTool/DrawingToolCollage.h>
 #include <TirvaneCollage/IObjectsConnectorID.h>
 #include <TirvaneCollage/UI/CollageDelegate.h>
 #include <TirvaneCollage/UI/CollageToolWidget.h>
@@ -12,8 +13,10 @@
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/UI/Gallery/GalleryPanel.h>
 #include <TirvaneUtil/UI/Gallery/RememberedPreset.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/ShapeRun.h>
+#include <TirvaneUtil/Utils/ToolChangeAfterWork.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -23,6 +26,7 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Shapes/ShapeType.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
@@ -81,6 +85,10 @@ struct CollageToolWidget::Impl
     std::unique_ptr<GalleryPanel> gallery;
     // The document the panel listens to.
     DocumentBinding binding;
+    // Where the apply renders the collage into the picture.
+    DocumentWork work;
+    // A tool clicked while the work renders opens once it has ended.
+    ToolChangeAfterWork toolChange{work};
 };
 
 CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -112,7 +120,6 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
                                        "1OnRequestToolChange(RequestResponse&)", false);
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
-    ObjectsConnector::registerEmitter(IObjectsConnectorID::APPLY_COLLAGE, this, "2applyCollage()", false);
     ObjectsConnector::registerEmitter(IObjectsConnectorID::SET_COLLAGE, this,
                                       "2setCollage(const DovizIded::CollageInfo&, bool)", false);
     ObjectsConnector::registerEmitter(Int::SET_WORKSPACE_FOCUS, this, "2setWorkspaceFocus(bool)", false);
@@ -127,6 +134,7 @@ CollageToolWidget::CollageToolWidget(const std::weak_ptr<IPaintTool>& paintTool,
 
 CollageToolWidget::~CollageToolWidget()
 {
+    impl->work.Finish();
     impl->binding.Join(nullptr);
     impl.reset();
 }
@@ -162,6 +170,8 @@ std::vector<DovizIded::ShapeInfo> CollageToolWidget::DocumentCollages() const
 
 void CollageToolWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // A collage still rendering into the old document ends before it goes.
+    impl->work.Finish();
     impl->binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
@@ -223,6 +233,8 @@ void CollageToolWidget::HandleChangeShapeItemInternal(const DrawerEventShapeItem
 void CollageToolWidget::OnListClicked(const QModelIndex& index)
 {
     LoggedCall("Collage panel: a layout clicked", [&] {
+        if (impl->work.IsBusy())
+            return;
         const IItemInfoProvider::Ptr provider = InfoAt(index);
         if (!provider) {
             LOG(WARNING) << "A layout click without a gallery row";
@@ -323,6 +335,10 @@ void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
 {
     if (!isVisible())
         return;
+    // While the collage renders into the picture the document holds no collage to ask about, and the next
+    // tool waits for the rendering.
+    if (impl->toolChange.Hold(response) || impl->work.IsBusy())
+        return;
     ShowPage(0);
     if (DocumentCollages().empty()) {
         emit disableCompareButtons(false);
@@ -331,29 +347,46 @@ void CollageToolWidget::OnRequestToolChange(RequestResponse& response)
     GalleryPanel::AskBeforeLeaving(
         tr("Attention"), tr("Would you like to apply the selected collage?"), response, [this] { OnApply(); },
         [this] { OnCancel(); });
+    // Applied: the tool asked for opens once the collage is rendered.
+    impl->toolChange.Hold(response);
 }
 
 void CollageToolWidget::OnApply()
 {
+    if (impl->work.IsBusy())
+        return;
     SendStatistics(true);
     // The layout's canvas with the photo in its first cell, the photos placed, the changes of the layout
     // and the collage drawn into the picture are one change for the user: one undo gives back the picture
     // as it was before the collage, one redo the applied collage.
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-    const int before = drawer ? drawer->GetCurrentPosition() : -1;
-    const int start = drawer ? ShapeRun::StartOfKind(*drawer, DovizIded::ShapeTypeCollage) : -1;
-    emit applyCollage();
-    if (drawer)
-        if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
-            ShapeRun::FoldWithApply(*drawer, *undo, start, before);
+    if (drawer && drawer->GetShapeCount(DovizIded::ShapeTypeCollage) > 0) {
+        const int before = drawer->GetCurrentPosition();
+        const int start = ShapeRun::StartOfKind(*drawer, DovizIded::ShapeTypeCollage);
+        const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+        // The whole collage renders on the work's thread; the document's events tell the panel and the
+        // drawing tool the result.
+        impl->work.Run([drawer, undo, start, before] {
+            DrawingToolCollage::RenderInto(*drawer);
+            if (undo)
+                ShapeRun::FoldWithApply(*drawer, *undo, start, before);
+        });
+    }
     emit disableCompareButtons(false);
     // The rendering takes the collage out of the document's shapes: a hidden record sent now would race it.
     ResetSelection(false);
 }
 
+DocumentWork& CollageToolWidget::Work() const
+{
+    return impl->work;
+}
+
 void CollageToolWidget::OnCancel()
 {
+    if (impl->work.IsBusy())
+        return;
     SendStatistics(false);
     emit disableCompareButtons(false);
     OnResetSelectionClicked();
@@ -413,6 +446,8 @@ void CollageToolWidget::ShowPage(int page)
 void CollageToolWidget::OnSettingsOpened()
 {
     LoggedCall("Collage panel: opening the settings", [this] {
+        if (impl->work.IsBusy())
+            return;
         if (!GetWorkspaceController(false)) {
             LOG(WARNING) << "The collage settings without a document";
             ShowPage(0);

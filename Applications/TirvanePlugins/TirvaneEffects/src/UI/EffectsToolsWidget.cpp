@@ -12,6 +12,7 @@
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/UI/Gallery/WheelStepFilter.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -57,6 +58,7 @@ EffectsToolsWidget::EffectsToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
                                        Qt::WindowFlags flags)
     : QWidget(parent, flags),
       ToolWidget(DovizIded::IToolsId::Effects, paintTool),
+      m_work(std::make_unique<DocumentWork>()),
       m_ui(std::make_unique<Ui_EffectsToolsWidget>()),
       m_groupModel(std::make_unique<ModelEffectPresetGroup>()),
       m_applier(std::make_unique<EffectApplier>()),
@@ -64,6 +66,24 @@ EffectsToolsWidget::EffectsToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
       m_tracker(std::make_unique<EffectEventTracker>())
 {
     m_ui->setupUi(this);
+    m_applier->SetWork(m_work.get());
+    // A filter whose render failed leaves no tile applied that the document does not carry.
+    connect(m_work.get(), &DocumentWork::jobEnded, this, [this] {
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        if (m_work->IsBusy() || !document)
+            return;
+        const DovizIded::SettingsCore current = document->GetTirvaneDrawer()->GetSettingsCore(-1);
+        const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
+        const bool filters =
+            package.GetName() == DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_EFFECTS;
+        if ((filters ? package.GetPresetId() : std::string()) == m_applier->GetId())
+            return;
+        DrawerEventFrame event;
+        event.line = -1;
+        event.kind = 0;
+        LoggedCall("Following the document's filter after its render",
+                   [this, &event] { FollowFrame(event); });
+    });
     connect(m_ui->effectGroupsButton, &GroupCombobox::currentIndexChanged, this,
             &EffectsToolsWidget::OnCurrentGroupChange);
     connect(m_ui->randomButton, &QPushButton::clicked, this, &EffectsToolsWidget::OnSelectRandomEffect);
@@ -98,6 +118,7 @@ EffectsToolsWidget::~EffectsToolsWidget()
     LoggedCall("Saving the favourite filters",
                [this] { RudidUtil::Config::PresetConfig::SavePresetsInfo(FavouritesKey(), *m_groupModel); });
     UnregisterFromDocument();
+    m_work->Finish();
     // The view and its tiles point at the preset models, which point at the applier, the generator and
     // the tracker: the view lets go first, then the models, then what they point at.
     m_ui->effectsView->setModel(nullptr);
@@ -117,6 +138,8 @@ void EffectsToolsWidget::UnregisterFromDocument()
 
 void EffectsToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // A filter still rendering on the old document ends before it goes.
+    m_work->Finish();
     UnregisterFromDocument();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_applier->SetWorkspaceController(controller);

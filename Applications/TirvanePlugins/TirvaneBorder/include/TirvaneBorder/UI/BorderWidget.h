@@ -24,6 +24,9 @@
 
 namespace Zelbor {
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneBorder {
 
 class Ui_BorderWidget;
@@ -35,6 +38,10 @@ class Ui_BorderWidget;
 // with Back, Ok (remember these settings for the preset) and Cancel. The panel reaches the drawing tool
 // only over the bus and follows the document's border through its shape events. Leaving the tool with a
 // border asks whether to apply it.
+//
+// Apply draws the border into the whole photo on the panel's document work, off the interface thread, under
+// the busy sign; until it ends the gallery takes no clicks (each would wait for the drawing) and a tool
+// clicked meanwhile, or by Yes to the question on leaving, opens once the drawing has ended.
 class TIRVANEBORDER_EXPORT BorderWidget
     : public QWidget,
       public DrawerEventHandlerUI,
@@ -75,9 +82,10 @@ public:
     void OnOkClicked();
     void OnCancelClicked();
     void OnListClicked(const QModelIndex& index);
+    // Where Apply draws the border.
+    DocumentWork& Work() const;
 
 signals:
-    void applyBorder();
     void setBorder(const DovizIded::BorderInfo& info, bool changeFinished);
     void setWorkspaceFocus(bool focus);
 

@@ -40,6 +40,10 @@ public:
     DrawingToolCollage(QGraphicsView& view, const SP<DovizIded::IDovizIdedDrawer>& drawer);
     ~DrawingToolCollage() override;
 
+    // Renders the document's collage into its picture, as APPLY_COLLAGE does: on the calling thread, the
+    // document locked meanwhile.
+    static void RenderInto(DovizIded::IDovizIdedDrawer& drawer);
+
     void cancelDrawing() override {}
     bool HandleMousePressEvent(QMouseEvent*) override { return false; }
     bool HandleMouseMoveEvent(QMouseEvent*) override { return false; }

@@ -25,6 +25,9 @@
 
 namespace Zelbor {
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneCollage {
 
 class Ui_CollageToolWidget;
@@ -35,6 +38,10 @@ class Ui_CollageToolWidget;
 // from the layout's control descriptions, with Back, Ok (remember these settings for the layout) and
 // Cancel. The panel reaches the drawing tool only over the bus and follows the document's collage through
 // its shape events. Leaving the tool with a collage asks whether to apply it.
+//
+// The apply renders the collage into the picture on the panel's document work, off the interface thread,
+// under the busy sign; until it ends the gallery takes no clicks (each would wait for the rendering) and a
+// tool clicked meanwhile, or by Yes to the question on leaving, opens once the rendering has ended.
 class TIRVANECOLLAGE_EXPORT CollageToolWidget
     : public QWidget,
       public DrawerEventHandlerUI,
@@ -63,7 +70,6 @@ public:
     // The gallery row of the record's layout; invalid when no row has it.
     QModelIndex Match(const DovizIded::CollageInfo& info) const;
     void SendStatistics(bool applied);
-    void OnApply();
     void OnCancel();
     void OnResetSelectionClicked();
     void OnResetClicked();
@@ -78,14 +84,16 @@ public:
     void OnBackClicked();
     void OnOkClicked();
     void OnCancelClicked();
+    // Where the apply renders the collage.
+    DocumentWork& Work() const;
 
 signals:
-    void applyCollage();
     void disableCompareButtons(bool state);
     void setCollage(const DovizIded::CollageInfo& info, bool changeFinished);
     void setWorkspaceFocus(bool focus);
 
 public slots:
+    void OnApply();
     void OnRequestToolChange(RequestResponse& response);
     void OnCurrentToolsChanged(int index);
     void OnSettingsOpened();

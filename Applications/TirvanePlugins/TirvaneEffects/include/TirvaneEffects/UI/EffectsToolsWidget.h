@@ -18,6 +18,9 @@
 
 namespace Zelbor {
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneEffects {
 
 class EffectApplier;
@@ -48,6 +51,7 @@ public:
     Ui_EffectsToolsWidget& Form() const { return *m_ui; }
     ModelEffectPresetGroup& GroupModel() const { return *m_groupModel; }
     EffectApplier& Applier() const { return *m_applier; }
+    DocumentWork& Work() const { return *m_work; }
 
 public slots:
     void OnCurrentToolsChanged(int toolId);
@@ -64,6 +68,8 @@ private:
     void FollowFrame(const DrawerEventFrame& event);
     void UnregisterFromDocument();
 
+    // Where the filters render, off the interface thread.
+    std::unique_ptr<DocumentWork> m_work;
     std::unique_ptr<Ui_EffectsToolsWidget> m_ui;
     std::unique_ptr<ModelEffectPresetGroup> m_groupModel;
     std::unique_ptr<EffectApplier> m_applier;
