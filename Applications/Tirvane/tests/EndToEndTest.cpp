@@ -84,7 +84,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -3843,31 +3842,32 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         {"eye widening", "retouch", "eyeWidening", nullptr, {"FaceDetectionDLib"}, false},
         {"face shape", "retouch", "faceShape", nullptr, {"FaceDetectionDLib"}, false},
     };
-    // The media address names a host of the reserved ".test" domain: requests for it go to the proxy below
-    // (an address of this machine would bypass any proxy), and none can leave the machine.
+    // The media address is a server of this test on this machine, on a port chosen before the program
+    // starts: no name is looked up, and no request can leave the machine.
+    const quint16 port = Testing::LocalHttpServer::FreePort();
     QTemporaryDir customization;
     ASSERT_TRUE(customization.isValid());
     const QString ini = customization.filePath(QStringLiteral("testing.ini"));
     {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://media.glimmora.test/%1/%2.%3\n");
+        file.write(QStringLiteral("[Links]\nDOWNLOAD_MEDIA_CONTENT_URL=http://127.0.0.1:%1/%2/%3.%4\n")
+                       .arg(port)
+                       .arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3"))
+                       .toUtf8());
     }
-    const std::string proxiedMedia = "--test-customization-config=" + ini.toStdString();
+    const std::string localMedia = "--test-customization-config=" + ini.toStdString();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
         SCOPED_TRACE(row.what);
-        // Every request of the program goes through a proxy on this machine that fails it: "not found"
-        // for the odd rows, an answer that is no archive (nor a tunnel) for the even ones. The server is made
-        // once the program's application object exists, whose event loop serves it.
+        // The media server fails every request: "not found" for the odd rows, an answer that is no
+        // archive for the even ones. It is made once the program's application object exists, whose event
+        // loop serves it.
         std::unique_ptr<Testing::LocalHttpServer> server;
         m_beforeWindow = [&] {
-            server = std::make_unique<Testing::LocalHttpServer>();
+            server = std::make_unique<Testing::LocalHttpServer>(port);
             if (index % 2 == 0)
                 server->SetDefault(Testing::LocalHttpServer::Ok("this is no zip archive"));
-            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
-                                                             QStringLiteral("127.0.0.1"),
-                                                             server->Url(QStringLiteral("/")).port()));
         };
         Testing::LogCapture log;
         EndToEndScenario scenario;
@@ -3911,7 +3911,7 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
         // The message stays (asked again, the control failed again and names the models again).
         scenario.Add(
             "the message after the last attempt", tells, [] { QCoreApplication::exit(0); }, state);
-        Run(scenario, window, {proxiedMedia, m_photo.toStdString()});
+        Run(scenario, window, {localMedia, m_photo.toStdString()});
         m_beforeWindow = nullptr;
         EXPECT_GT(server ? server->Connections() : 0, 0) << "the program asked the server";
         server.reset();
@@ -3931,7 +3931,6 @@ TEST_F(EndToEnd, EachToolNamesTheModelItCouldNotDownload)
             EXPECT_TRUE(twice == lines.end()) << "told twice: " << *twice;
         }
     }
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 // The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants

@@ -12,11 +12,12 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/WindowDimmer/WindowDimmerFrame.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
-#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -31,8 +32,8 @@
 #include <BaseRuntime/Exceptions/Exception.h>
 #include <BaseRuntime/Progress/IProgressObserver.h>
 #include <EditCore/Drawer/DrawerConstants.h>
-#include <EditCore/Effects/AutoEnhanceSettings.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/AutoEnhanceSettings.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Settings/ImageSource.h>
 #include <EditCore/Settings/SettingsKeys.h>
@@ -61,6 +62,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -385,8 +387,32 @@ TEST_F(WorkspaceWindowFlowsTest, OpenAsksForAFileAndPassesOnlyAChosenOne)
     }
 }
 
+// Another holder of the editing core's lock, as an undo's own processing is.
+class FlowsCoreLock : public QObject
+{
+    Q_OBJECT
+
+public:
+    FlowsCoreLock()
+    {
+        Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK, this,
+                                                SIGNAL(setCoreDrawerLock(bool)), false);
+    }
+
+signals:
+    void setCoreDrawerLock(bool lock);
+};
+
 TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
 {
+    enum class Busy
+    {
+        None,
+        // A tool's work runs: its step may not be in the document yet, nor its news at the window.
+        Work,
+        // Only the core's lock is held, as for an undo's own processing: nothing to ask about.
+        CoreLock,
+    };
     struct Case
     {
         const char* name;
@@ -395,15 +421,25 @@ TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
         FlowsModals::Answer answer;  // null: no question expected
         bool discarded;
         int exportDialogs;
-        // The core works for a tool: its step may not be in the document yet, nor its news at the window.
-        bool busy = false;
+        Busy busy = Busy::None;
+        // The window heard of a change, but an undo has taken the document back to its saved step and
+        // the news of that is still on its way.
+        bool undoneNewsLate = false;
     };
     const std::vector<Case> cases = {
         {"no document", false, false, nullptr, true, 0},
-        {"no document, the core busy", false, false, nullptr, true, 0, true},
+        {"no document, a tool works", false, false, nullptr, true, 0, Busy::Work},
         {"no changes", true, false, nullptr, true, 0},
-        {"no changes yet, the core busy, cancel", true, false, FlowsModals::Click("Cancel"), false, 0, true},
-        {"no changes yet, the core busy, discard", true, false, FlowsModals::Click("Discard"), true, 0, true},
+        {"no changes, an undo holds the core", true, false, nullptr, true, 0, Busy::CoreLock},
+        {"back at the saved step, its news late", true, true, nullptr, true, 0, Busy::None, true},
+        {"back at the saved step, its news late, an undo holds the core", true, true, nullptr, true, 0,
+         Busy::CoreLock, true},
+        {"no changes yet, a tool works, cancel", true, false, FlowsModals::Click("Cancel"), false, 0,
+         Busy::Work},
+        {"no changes yet, a tool works, discard", true, false, FlowsModals::Click("Discard"), true, 0,
+         Busy::Work},
+        {"changes, an undo holds the core, cancel", true, true, FlowsModals::Click("Cancel"), false, 0,
+         Busy::CoreLock},
         {"save, export cancelled", true, true, FlowsModals::Click("Save"), false, 1},
         {"escape", true, true, FlowsModals::Escape(), false, 0},
         {"cancel", true, true, FlowsModals::Click("Cancel"), false, 0},
@@ -413,15 +449,31 @@ TEST_F(WorkspaceWindowFlowsTest, DiscardAsksOnlyAboutUnsavedChanges)
         SCOPED_TRACE(c.name);
         m_window->SetWorkspaceController({});
         // A document without a file of its own goes straight to the export dialog, which is cancelled.
+        std::shared_ptr<FlowsDocument> document;
         if (c.document)
-            Bind(QString(), c.changed);
+            document = Bind(QString(), c.changed);
+        if (document && c.undoneNewsLate)
+            document->changed = false;
         m_exportRequests.clear();
         FlowsModals modals;
         if (c.answer)
             modals.Then(c.answer);
-        m_window->OnCoreDrawerLock(c.busy);
+
+        DocumentWork work;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        FlowsCoreLock lock;
+        if (c.busy == Busy::Work)
+            work.Run([released] { released.wait(); });
+        if (c.busy == Busy::CoreLock)
+            emit lock.setCoreDrawerLock(true);
+
         EXPECT_EQ(m_window->DiscardUnsavedChanges(), c.discarded);
-        m_window->OnCoreDrawerLock(false);
+
+        if (c.busy == Busy::CoreLock)
+            emit lock.setCoreDrawerLock(false);
+        release.set_value();
+        work.Finish();
         ASSERT_EQ(modals.shown.size(), c.answer ? 1u : 0u);
         if (c.answer) {
             EXPECT_EQ(modals.shown[0].title, QStringLiteral("Attention"));

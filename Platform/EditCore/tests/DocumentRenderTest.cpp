@@ -6,6 +6,7 @@
 #include <EditCore/Effects/SettingsEffectFacePackage.h>
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 #include <map>
 #include <string>
@@ -191,6 +192,10 @@ TEST(DocumentRenderTest, MasksBlendValueAndKeptEffects)
     ShiftPixels(*expected, 100);
     EXPECT_EQ(f.CurrentChecksum(), Checksum(*expected));
 
+    // The bands of a frame take the effects kept for its chain, and make one more when more bands run at
+    // once than ever before (as a loaded machine may schedule them): on one thread the kept one does.
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
     const int resets = GetCounters().shiftResets;
     const int created = GetCounters().shiftCreated;
     drawer.ApplyEffectsSettings(Package(Shift(100)), {});
@@ -199,6 +204,7 @@ TEST(DocumentRenderTest, MasksBlendValueAndKeptEffects)
     drawer.ApplyEffectsSettings(Package(Shift(1)), {});
     EXPECT_GT(GetCounters().shiftResets, resets);
     EXPECT_EQ(GetCounters().shiftCreated, created);
+    cv::setNumThreads(threads);
 }
 
 // The face tools' package renders the effect of its active entry; without one the image stays.

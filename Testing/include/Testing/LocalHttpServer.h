@@ -37,9 +37,10 @@ public:
         bool hold = false;     // keep the connection open after sending
     };
 
-    LocalHttpServer()
+    // On the given port, or on any free one (0).
+    explicit LocalHttpServer(quint16 port = 0)
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, port)) << "port " << port;
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 ++m_connections;
@@ -89,6 +90,14 @@ public:
     void Set(const QString& path, const Response& response) { m_responses[path] = response; }
     // The answer to every path not set (404 Not Found unless changed).
     void SetDefault(const Response& response) { m_default = response; }
+    // A port of 127.0.0.1 free at the moment, for a server a program must know before it is made.
+    static quint16 FreePort()
+    {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        return probe.serverPort();
+    }
+
     QUrl Url(const QString& path) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));

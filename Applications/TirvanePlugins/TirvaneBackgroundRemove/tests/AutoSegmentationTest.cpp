@@ -187,6 +187,9 @@ TEST_F(AutoSegmentationTest, NothingFoundSaysSoOnceAndKeepsTheSelection)
 
     ASSERT_TRUE(Segment());
 
+    // The answer's box comes after the segmentation's end; a second would come soon after it.
+    ASSERT_TRUE(WaitFor([&boxes] { return !boxes.seen.empty(); }));
+    Settle();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0], (QStringList{"Attention", "AutoSegmentation did not find objects.", "Ok"}));
     EXPECT_EQ(document->drawer->GetStepCount(), steps);

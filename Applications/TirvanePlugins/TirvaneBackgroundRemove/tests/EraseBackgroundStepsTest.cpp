@@ -405,10 +405,10 @@ TEST_F(EraseBackgroundStepsTest, BackToTheFirstStepRestoresTheSelectionOnlyAfter
     steps = d.drawer->GetStepCount();
     ASSERT_TRUE(panel.IsEdgeAdjusted());
     Ui().backButton->click();
-    Settle();
+    SettleUntil([this] { return d.drawer->GetShapes(DovizIded::ShapeTypeLasso).size() == 2; });
     EXPECT_EQ(d.drawer->GetShapes(DovizIded::ShapeTypeLasso).size(), 2u);
     d.controller->GetUndoEngine()->Undo();
-    Settle();
+    SettleUntil([this] { return d.drawer->GetShapes(DovizIded::ShapeTypeLasso).empty(); });
     EXPECT_TRUE(d.drawer->GetShapes(DovizIded::ShapeTypeLasso).empty()) << "one undo takes them all";
 
     // Without a snapshot (a project stored without one) the selection stays as it is, as a step-1

@@ -169,12 +169,12 @@ void WorkspaceWindow::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::COMPARE_IS_ACTIVE, this,
                                        "1OnCompareIsActivated(bool, Tirvane::CompareType)", false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::SHARE_FILE, this, "1OnShareFile()", false);
-    ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
+    ObjectsConnector::registerReceiver(Int::DOCUMENT_WORK_BUSY, this, "1OnDocumentWorkBusy(bool)", false);
 }
 
-void WorkspaceWindow::OnCoreDrawerLock(bool locked)
+void WorkspaceWindow::OnDocumentWorkBusy(bool busy)
 {
-    m_coreBusy = locked;
+    m_documentWorkBusy = busy;
 }
 
 QAction* WorkspaceWindow::GetAction(int mask) const
@@ -550,10 +550,12 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return true;
-    // While the core works for a tool, the step it makes may not even be in the document yet, and the news
-    // of the change comes after the work's end: a quit meanwhile must not lose the step without the
-    // question.
-    if (!m_unsavedChanges && !m_coreBusy)
+    // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
+    // change comes after the work's end: a quit meanwhile must not lose the step without the question.
+    // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
+    // its way, and an undo's own processing is no change to ask about.
+    const bool changed = m_unsavedChanges && document->HasChanged();
+    if (!changed && !m_documentWorkBusy)
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),

@@ -75,6 +75,9 @@ TIRVANEPLUGINSINT_EXPORT extern const QString DISABLE_REDO;
 TIRVANEPLUGINSINT_EXPORT extern const QString RENDERING_STARTED;
 // Editing is locked while the editing core's drawer is busy. Arguments: bool locked.
 TIRVANEPLUGINSINT_EXPORT extern const QString CORE_DRAWER_LOCK;
+// A tool's long work on the document (the work that makes its step) started or ended. Unlike
+// CORE_DRAWER_LOCK, an undo's or redo's own processing does not count. Arguments: bool busy.
+TIRVANEPLUGINSINT_EXPORT extern const QString DOCUMENT_WORK_BUSY;
 // An Edit-menu action was chosen; the active tool carries it out. Arguments: MenuActionType.
 TIRVANEPLUGINSINT_EXPORT extern const QString EDIT_MENU_ACTION_TRIGGERED;
 // A tool tells which Edit actions are available. Arguments: MenuActionType mask.

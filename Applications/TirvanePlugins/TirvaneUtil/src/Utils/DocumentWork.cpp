@@ -21,6 +21,8 @@ DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
 {
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK, this,
                                             SIGNAL(setCoreDrawerLock(bool)), false);
+    Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::DOCUMENT_WORK_BUSY, this,
+                                            SIGNAL(setDocumentWorkBusy(bool)), false);
 }
 
 DocumentWork::~DocumentWork()
@@ -32,6 +34,7 @@ DocumentWork::~DocumentWork()
         return;
     // The edits held for the work are free again.
     emit setCoreDrawerLock(false);
+    emit setDocumentWorkBusy(false);
     if (QApplication::instance())
         QApplication::restoreOverrideCursor();
 }
@@ -103,6 +106,7 @@ void DocumentWork::SetBusy(bool busy)
     else
         QApplication::restoreOverrideCursor();
     emit setCoreDrawerLock(busy);
+    emit setDocumentWorkBusy(busy);
     emit busyChanged(busy);
 }
 

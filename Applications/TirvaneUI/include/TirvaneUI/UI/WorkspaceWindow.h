@@ -122,8 +122,8 @@ public slots:
     void OnDemoMode(bool activate);
     void ChangeTempDir(QString last, QString current);
     void OnFileSaved(const QString& path);
-    // Whether the editing core works for a tool (CORE_DRAWER_LOCK).
-    void OnCoreDrawerLock(bool locked);
+    // Whether a tool's long work on the document runs (DOCUMENT_WORK_BUSY).
+    void OnDocumentWorkBusy(bool busy);
 
 protected:
     void HandleChangeToSaveInternal(const DrawerEventChangeToSave& event) override;
@@ -145,7 +145,7 @@ private:
     int GuardedSave(const std::function<int()>& save);
 
     bool m_unsavedChanges = false;
-    bool m_coreBusy = false;
+    bool m_documentWorkBusy = false;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;

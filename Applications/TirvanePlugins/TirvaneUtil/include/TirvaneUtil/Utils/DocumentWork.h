@@ -17,7 +17,8 @@ namespace Tirvane {
 //
 // While work runs the editing core counts as busy, as during an undo: the object emits
 // setCoreDrawerLock(true) on the bus channel CORE_DRAWER_LOCK (effect appliers and sliders refuse edits,
-// undo and redo are held) and the application shows the busy cursor; both end with the last job.
+// undo and redo are held), setDocumentWorkBusy(true) on DOCUMENT_WORK_BUSY (a quit meanwhile asks about
+// the step being made) and the application shows the busy cursor; all end with the last job.
 // busyChanged and jobEnded are emitted on the interface thread, where the object lives.
 //
 // A job reports its own failures (the editing core tells its listeners); an exception that leaves it is
@@ -48,6 +49,7 @@ signals:
     // After each job, once its thread has ended; after the last, with the work no longer busy.
     void jobEnded();
     void setCoreDrawerLock(bool lock);
+    void setDocumentWorkBusy(bool busy);
 
 private:
     void Start(Job job);
