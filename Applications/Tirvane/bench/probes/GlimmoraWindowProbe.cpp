@@ -4,7 +4,7 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, quit-after-open, quit-after-work. A step
+// auto-segmentation, quit-after-open, quit-after-work, save. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
@@ -12,6 +12,7 @@
 #include "LongApplyScenario.h"
 #include "QuitScenario.h"
 #include "QuitTimeline.h"
+#include "SaveScenario.h"
 #include "SliderDragScenario.h"
 #include "StallSampler.h"
 #include "WindowScenario.h"
@@ -127,6 +128,10 @@ private:
                 : m_scenario == "start-erasing" ? LongApplyScenario::Apply::StartErasing
                                                 : LongApplyScenario::Apply::AutoSegmentation;
             auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
+            qApp->installEventFilter(scenario);
+            scenario->Start();
+        } else if (m_scenario == "save") {
+            auto* scenario = new SaveScenario(m_parts, m_steps, m_watchdog, m_answers, this);
             qApp->installEventFilter(scenario);
             scenario->Start();
         } else if (Quits()) {
