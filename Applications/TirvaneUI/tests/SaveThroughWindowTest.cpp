@@ -20,9 +20,15 @@
 
 #include <TirvanePluginsInt/IScene.h>
 
+#include <Testing/HeldSaveWriter.h>
+
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
+#include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Shapes/ShapeInfo.h>
 #include <EditCore/Shapes/TextInfo.h>
+
+#include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +53,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -442,6 +449,87 @@ TEST_F(SaveThroughWindowTest, FailedSaveShowsTheErrorAndOpensTheDialogAgain)
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 0);
     EXPECT_TRUE(QFileInfo(Folder("out/taken.png")).isDir());
+}
+
+// While Save writes the file the window goes on answering: Save and Save As pressed again are ignored (no
+// question, no second write), and a quit waits for the write to end, then goes without asking, since the
+// document is saved by then.
+TEST_F(SaveThroughWindowTest, SaveAgainAndQuitWhileTheFileIsWritten)
+{
+    Proc::SettingsColorspaceConverter converter({2, 3}, true);
+    converter.SetPadColor(255, 255, 255);
+    m_document->GetTirvaneDrawer()->ApplyEffectsSettings(
+        DovizIded::EffectsSettings(
+            DovizIded::IEffectSettings::ConstPtr(new DovizIded::ColorspaceConverterSettings(converter))),
+        std::map<std::string, int>());
+    ASSERT_TRUE(Testing::WaitFor([&] { return m_window->HasUnsavedChanges(); }));
+
+    // The overwrite question is answered Yes; any other box would be a question about the unsaved changes
+    // (or a second save's), and is cancelled.
+    std::vector<QString> boxes;
+    QPointer<QMessageBox> answered;
+    QTimer answering;
+    answering.setInterval(5);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        boxes.push_back(box->text());
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == (boxes.size() == 1 ? QStringLiteral("Yes") : QStringLiteral("Cancel"))) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+    answering.start();
+
+    Testing::HeldSaveWriter writer(m_folder.path());
+    bool againIgnored = false;
+    bool quitAsked = false;
+    bool quitEntered = false;
+    bool quitWaited = false;
+    int quit = -1;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!writer.Holding())
+            return;
+        if (!quitAsked) {
+            const std::size_t before = boxes.size();
+            m_window->OnSave();
+            m_window->OnSaveAs();
+            againIgnored = boxes.size() == before && !QApplication::activeModalWidget() && writer.Holding();
+            quitAsked = true;
+            QTimer::singleShot(0, [&] {
+                quitEntered = true;
+                quit = m_window->DiscardUnsavedChanges() ? 1 : 0;
+            });
+            return;
+        }
+        if (!quitEntered)
+            return;
+        poll.stop();
+        quitWaited = quit == -1;
+        writer.Release();
+    });
+    poll.start();
+    QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+
+    m_window->OnSave();
+    EXPECT_FALSE(writer.TimedOut()) << "the file was written on the interface thread";
+    EXPECT_TRUE(againIgnored);
+    EXPECT_TRUE(quitWaited) << "the quit waited for the write";
+    EXPECT_EQ(quit, 1) << "the quit goes on";
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Overwrite existing file?")});
+    ASSERT_EQ(writer.Entries().size(), 1u);
+    EXPECT_EQ(writer.Entries()[0].target, Folder("photo.png").toStdString());
+    ExpectQuarterColours(QImage(Folder("photo.png")), "the photo written over");
+    EXPECT_FALSE(m_document->HasChanged());
+    EXPECT_FALSE(m_window->HasUnsavedChanges());
+    EXPECT_EQ(after.count(), 1);
 }
 
 // "Open in folder" where no file manager and no handler for folders can be started: the saved file is

@@ -4,7 +4,7 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
+// auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply, save,
 // quit-after-open, quit-after-work. A step that waits too long ends the process with an error line on
 // standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
@@ -13,6 +13,7 @@
 #include "LongApplyScenario.h"
 #include "QuitScenario.h"
 #include "QuitTimeline.h"
+#include "SaveScenario.h"
 #include "SliderDragScenario.h"
 #include "StallSampler.h"
 #include "WindowScenario.h"
@@ -174,6 +175,10 @@ private:
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
         } else if (LongApplyScenario::Apply apply; LongApplyScenario::Named(m_scenario, apply)) {
             auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
+            qApp->installEventFilter(scenario);
+            scenario->Start();
+        } else if (m_scenario == "save") {
+            auto* scenario = new SaveScenario(m_parts, m_steps, m_watchdog, m_answers, this);
             qApp->installEventFilter(scenario);
             scenario->Start();
         } else if (Quits()) {

@@ -8,9 +8,17 @@
 
 #include "Document/AtomicFileWriter.h"
 
+#include <Testing/HeldSaveWriter.h>
+
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
+#include <EditCore/Effects/ColorspaceConverterSettings.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
+
+#include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <boost/exception/get_error_info.hpp>
 
@@ -24,6 +32,9 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace Zelbor {
@@ -32,6 +43,7 @@ namespace Testing {
 namespace {
 
 using Statistics = DovizIded::IStatisticsEventHandler;
+using Zelbor::Testing::HeldSaveWriter;
 
 struct RecordingStatistics : DovizIded::IStatisticsEventHandler
 {
@@ -126,6 +138,41 @@ protected:
         settings.statistics.fromSaveWindow = fromWindow;
         return m_controller->Save(settings);
     }
+    // One step on the document: the picture converted to opaque RGB.
+    void Edit()
+    {
+        Proc::SettingsColorspaceConverter converter({2, 3}, true);
+        converter.SetPadColor(255, 255, 255);
+        DovizIded::EffectsSettings effects(
+            DovizIded::IEffectSettings::ConstPtr(new DovizIded::ColorspaceConverterSettings(converter)));
+        m_controller->GetTirvaneDrawer()->ApplyEffectsSettings(effects, std::map<std::string, int>());
+    }
+    // Watches the writer from the interface thread: once it holds a save's write and the event loop has
+    // turned there a few times more, runs whileHeld, then lets the writer go. turns counts the turns seen
+    // while the write was held.
+    struct HeldWatch
+    {
+        QTimer poll;
+        int turns = 0;
+    };
+    static std::unique_ptr<HeldWatch> OnceHeld(HeldSaveWriter& writer, std::function<void()> whileHeld)
+    {
+        auto watch = std::make_unique<HeldWatch>();
+        HeldWatch* const held = watch.get();
+        held->poll.setInterval(1);
+        QObject::connect(&held->poll, &QTimer::timeout, [held, &writer, whileHeld] {
+            if (!writer.Holding() || ++held->turns < TURNS_WHILE_HELD)
+                return;
+            held->poll.stop();
+            if (whileHeld)
+                whileHeld();
+            writer.Release();
+        });
+        held->poll.start();
+        return watch;
+    }
+    static constexpr int TURNS_WHILE_HELD = 3;
+
     const DovizIded::ParamListString& LastEvent() const { return m_statistics.events.back().second; }
     std::string Result() const { return LastEvent().at(Statistics::KEY_RESULT); }
 
@@ -310,6 +357,132 @@ TEST_F(WorkspaceControllerSaveTest, AFailureInsideTheSaveCountsAsAFailure)
     EXPECT_NE(result, IWorkspaceController::SAVE_WRITTEN);
     EXPECT_EQ(Result(), Statistics::VAL_RESULT_FAILURE);
     EXPECT_FALSE(QApplication::overrideCursor()) << "the busy cursor is restored";
+}
+
+// The file is written off the interface thread: while the writer is held the event loop turns, the save
+// shows as running with the busy cursor and the target is not there yet; afterwards the file is complete
+// and the document saved.
+TEST_F(WorkspaceControllerSaveTest, TheWindowAnswersWhileTheFileIsWritten)
+{
+    OpenPicture(false);
+    Edit();
+    ASSERT_TRUE(m_controller->HasChanged());
+    const QString target = m_folder.filePath("answering.png");
+    HeldSaveWriter writer(m_folder.path());
+    bool saving = false;
+    bool busyCursor = false;
+    bool targetThere = true;
+    const std::unique_ptr<HeldWatch> watch = OnceHeld(writer, [&] {
+        saving = m_controller->IsSaving();
+        busyCursor =
+            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        targetThere = QFileInfo::exists(target);
+    });
+
+    EXPECT_EQ(SaveTo("answering.png"), IWorkspaceController::SAVE_WRITTEN);
+    EXPECT_FALSE(writer.TimedOut()) << "the writer was held on the interface thread";
+    EXPECT_GE(watch->turns, TURNS_WHILE_HELD) << "events were processed while the file was written";
+    EXPECT_TRUE(saving);
+    EXPECT_TRUE(busyCursor);
+    EXPECT_FALSE(targetThere);
+    EXPECT_FALSE(m_controller->IsSaving());
+    EXPECT_FALSE(QApplication::overrideCursor()) << "the busy cursor is restored";
+    ASSERT_EQ(writer.Entries().size(), 1u);
+    EXPECT_EQ(writer.Entries()[0].target, target.toStdString());
+
+    const QImage written(target);
+    ASSERT_EQ(written.size(), QSize(40, 30));
+    EXPECT_EQ(written.pixelColor(20, 15), QColor(0, 0, 255));
+    EXPECT_FALSE(m_controller->HasChanged());
+    EXPECT_EQ(m_controller->GetFileName(), target);
+    EXPECT_EQ(Result(), Statistics::VAL_RESULT_SUCCESS);
+}
+
+// Only a written file makes the document saved, and only at the step its picture shows: a failed write
+// leaves the document changed, and so does an edit made while the file was written (undoing that edit
+// comes back to the saved step).
+TEST_F(WorkspaceControllerSaveTest, OnlyAWrittenFileMarksTheStepItShowsSaved)
+{
+    struct Case
+    {
+        const char* name;
+        bool failingWrite;
+        bool editWhileWriting;
+        int result;
+        bool changedAfter;
+    } const cases[] = {
+        {"written", false, false, IWorkspaceController::SAVE_WRITTEN, false},
+        {"failing write", true, false, IWorkspaceController::SAVE_CORE_FAILURE, true},
+        {"edited while writing", false, true, IWorkspaceController::SAVE_WRITTEN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPicture(false);
+        Edit();
+        ASSERT_TRUE(m_controller->HasChanged());
+        HeldSaveWriter writer(m_folder.path());
+        if (c.failingWrite)
+            DovizIded::AtomicFileWriter::SetFailureAfterBytes(10);
+        const std::unique_ptr<HeldWatch> watch = OnceHeld(writer, [&] {
+            if (c.editWhileWriting)
+                Edit();
+        });
+        EXPECT_EQ(SaveTo(std::string(c.name).append(".png").c_str()), c.result);
+        DovizIded::AtomicFileWriter::SetFailureAfterBytes(-1);
+        EXPECT_FALSE(writer.TimedOut());
+        EXPECT_FALSE(m_controller->IsSaving());
+        EXPECT_EQ(m_controller->HasChanged(), c.changedAfter);
+        if (c.editWhileWriting) {
+            m_controller->GetUndoEngine()->Undo();
+            EXPECT_TRUE(WaitFor([&] { return !m_controller->HasChanged(); }))
+                << "the step before the edit is the saved one";
+        }
+    }
+}
+
+// A save asked for while another writes its file waits for that write to end, then writes its own.
+TEST_F(WorkspaceControllerSaveTest, ASaveAskedForDuringAWriteWaitsForIt)
+{
+    OpenPicture(false);
+    HeldSaveWriter writer(m_folder.path());
+    int second = -1;
+    bool secondAsked = false;
+    bool secondEntered = false;
+    bool secondWaited = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!writer.Holding())
+            return;
+        if (!secondAsked) {
+            // Asked for from the event loop the first save runs.
+            secondAsked = true;
+            QTimer::singleShot(0, [&] {
+                secondEntered = true;
+                second = SaveTo("second.png");
+            });
+            return;
+        }
+        // Turns of the second save's wait: it has not written anything yet.
+        if (!secondEntered)
+            return;
+        poll.stop();
+        secondWaited = second == -1 && writer.Entries().size() == 1;
+        writer.Release();
+    });
+    poll.start();
+    EXPECT_EQ(SaveTo("first.png"), IWorkspaceController::SAVE_WRITTEN);
+    EXPECT_FALSE(writer.TimedOut());
+    EXPECT_TRUE(secondWaited);
+    EXPECT_EQ(second, IWorkspaceController::SAVE_WRITTEN) << "the second save ended inside the first";
+    const std::vector<HeldSaveWriter::Entry> entries = writer.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].target, m_folder.filePath("first.png").toStdString());
+    EXPECT_EQ(entries[1].target, m_folder.filePath("second.png").toStdString());
+    EXPECT_TRUE(entries[1].earlierWritten) << "the second write began after the first had ended";
+    EXPECT_EQ(QImage(m_folder.filePath("first.png")).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(m_folder.filePath("second.png")).size(), QSize(40, 30));
+    EXPECT_FALSE(m_controller->IsSaving());
 }
 
 TEST_F(WorkspaceControllerSaveTest, StatisticsOfADirectCall)

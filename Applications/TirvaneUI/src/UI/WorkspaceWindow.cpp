@@ -550,6 +550,12 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document)
         return true;
+    // A quit (or the next document) during a save waits for its file to be written: once it has written
+    // everything there is nothing to ask about.
+    if (document->IsSaving()) {
+        document->WaitForSave();
+        SetUnsavedChanges(document->HasChanged());
+    }
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
     // change comes after the work's end: a quit meanwhile must not lose the step without the question.
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
@@ -670,6 +676,12 @@ void WorkspaceWindow::OnSaveAs()
 bool WorkspaceWindow::SaveImpl(SaveType type)
 {
     emit uiControlUsed();
+    // The window answers while a save writes its file: Save or Save As pressed meanwhile is ignored.
+    const std::shared_ptr<IWorkspaceController> current = GetWorkspaceController(false);
+    if (current && current->IsSaving()) {
+        LOG(INFO) << "A save is being written: the new one is ignored";
+        return false;
+    }
     const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
     // The save's question boxes may leave no window active (a display without a window manager gives
     // the focus back to none): the program's window takes the keyboard again, so that the shortcut

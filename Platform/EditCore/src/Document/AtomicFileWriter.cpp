@@ -17,13 +17,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace Zelbor {
 namespace DovizIded {
 namespace {
 
 std::atomic<std::int64_t> g_failureAfterBytes{-1};
+std::mutex g_writeHookMutex;
+AtomicFileWriter::WriteHook g_writeHook;
 
 [[noreturn]] void Fail(const std::string& target, const std::string& what, int error)
 {
@@ -118,6 +122,13 @@ private:
 
 void AtomicFileWriter::Write(const ioPath& target, const void* data, std::size_t size, const Finish& finish)
 {
+    AtomicFileWriter::WriteHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_writeHookMutex);
+        hook = g_writeHook;
+    }
+    if (hook)
+        hook(target);
     const std::string name = target.utf8string();
     QFileInfo info(QString::fromStdString(name));
     if (info.isSymLink())
@@ -161,6 +172,12 @@ void AtomicFileWriter::Write(const ioPath& target, const void* data, std::size_t
 void AtomicFileWriter::SetFailureAfterBytes(std::int64_t bytes)
 {
     g_failureAfterBytes = bytes;
+}
+
+void AtomicFileWriter::SetWriteHook(WriteHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_writeHookMutex);
+    g_writeHook = std::move(hook);
 }
 
 }  // namespace DovizIded

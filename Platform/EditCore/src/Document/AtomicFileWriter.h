@@ -35,6 +35,10 @@ public:
     // For tests: every write from now on fails with "no space left on the device" once this many bytes
     // have gone into the file; a negative count switches that off.
     static void SetFailureAfterBytes(std::int64_t bytes);
+    // For tests: called at the start of every write from now on, on the writing thread, with the target
+    // (a test holds a writer there); null switches it off.
+    using WriteHook = std::function<void(const ioPath& target)>;
+    static void SetWriteHook(WriteHook hook);
 };
 
 }  // namespace DovizIded

@@ -414,11 +414,11 @@ void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, boo
     QueueFrame(kind, wasSaved);
 }
 
-void DovizIdedImpl::MarkSaved()
+void DovizIdedImpl::MarkSaved(std::uint64_t step)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
-    m_io->SetSavedStep(m_history.At(m_history.Current()).id);
+    m_io->SetSavedStep(step);
     QueueChangeToSave(wasSaved);
 }
 

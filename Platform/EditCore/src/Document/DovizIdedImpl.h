@@ -339,7 +339,7 @@ public:
     {
         m_editor->AppendSelectionStep(mask, record, paint);
     }
-    void MarkSaved() override;
+    void MarkSaved(std::uint64_t step) override;
     void PostThrow(const boost::exception_ptr& error, const std::string& eventName = std::string()) override
     {
         m_events.PostThrow(error, eventName);

@@ -99,8 +99,8 @@ public:
 
     // For the input and output engine; each takes the lock itself.
     //
-    // Marks the current step as saved (change-to-save reported when the saved state flips).
-    virtual void MarkSaved() = 0;
+    // Marks the step (its id) as saved (change-to-save reported when the saved state flips).
+    virtual void MarkSaved(std::uint64_t step) = 0;
     // An error of an operation, delivered on the event thread.
     virtual void PostThrow(const boost::exception_ptr& error, const std::string& eventName) = 0;
     // A finished encoding, delivered on the event thread.

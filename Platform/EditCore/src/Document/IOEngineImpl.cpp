@@ -5,6 +5,7 @@
 #include "Document/IDocumentCore.h"
 #include "Document/ImageEncoder.h"
 #include "Document/PngHeader.h"
+#include "Document/SaveJob.h"
 #include "Paint/MaskOps.h"
 #include "Paint/MaskPng.h"
 
@@ -44,31 +45,6 @@ const std::string PROJECTS_NOT_HERE = "Projects are saved by the project writer"
 // image's mask and a megabyte (an 8-bit grey PNG that stores its rows uncompressed is a little larger than
 // the mask).
 constexpr std::uint64_t SELECTION_FILE_MARGIN = 1 << 20;
-
-// The current exception as a save reports it: the core's own exceptions as they are, memory shortages
-// as NotEnoughMemory, anything else as a SaveFileExceptionTirvane.
-boost::exception_ptr SaveFailure(const std::string& target)
-{
-    try {
-        throw;
-    } catch (const DovizIdedException&) {
-        return boost::current_exception();
-    } catch (const std::bad_alloc&) {
-    } catch (const Core::MemoryException&) {
-    } catch (const std::exception&) {
-        const std::string text = DescribeCurrentException();
-        return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target + ": " + text)
-                                     << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
-                                     << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
-    } catch (...) {
-        return boost::copy_exception(SaveFileExceptionTirvane("Cannot save " + target)
-                                     << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
-                                     << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
-    }
-    return boost::copy_exception(DovizIdedException("Not enough memory to save " + target)
-                                 << TagFilename(target) << TagDovizIdedErrorCode(NotEnoughMemory)
-                                 << TagLevelID(MessageLevelError) << TagCallStack(CaptureCallStack()));
-}
 
 [[noreturn]] void FailProject(const std::string& target)
 {
@@ -230,55 +206,28 @@ void IOEngineImpl::SetSettingsSave(const SettingsSave& settings)
 
 int IOEngineImpl::Save(const SettingsSave& settings)
 {
-    const std::string& target = settings.path;
-    VLOG(30) << "Saving " << target;
-    try {
-        if (target.empty())
-            BOOST_THROW_EXCEPTION(AddStack(SaveFileExceptionTirvane("No file to save to"))
-                                  << TagDovizIdedErrorCode(CannotSaveFile));
-        if (!settings.IsEncodeMode()) {
-            m_document.SaveProject(ioPath(target));
-            VLOG(30) << "Saved the project " << target;
-            return SAVE_OK;
-        }
-        const ImageEncoder::Format format = ImageEncoder::FindFormat(settings);
-        const SP<Proc::IDataVideo> frame = ImageEncoder::Process(m_document.FlattenedFrame(), settings);
-        const std::vector<std::uint8_t> bytes =
-            ImageEncoder::EncodePixels(frame, format, settings.formatSettings);
-        const SP<Proc::IImageMetadata> metadata =
-            ImageEncoder::PrepareMetadata(settings, format, CurrentResolution());
-        AtomicFileWriter::Finish finish;
-        if (metadata) {
-            finish = [&](const ioPath& temporary) {
-                try {
-                    ImageEncoder::WriteMetadata(temporary, *metadata, frame);
-                } catch (const IOExceptionTirvane&) {
-                    throw;
-                } catch (const std::exception&) {
-                    const std::string text = DescribeCurrentException();
-                    BOOST_THROW_EXCEPTION(AddStack(IOExceptionTirvane("Cannot write " + target + ": " + text))
-                                          << TagFilename(target) << TagDovizIdedErrorCode(CannotSaveFile)
-                                          << TagLevelID(MessageLevelError));
-                }
-            };
-        }
-        AtomicFileWriter::Write(ioPath(target), bytes.data(), bytes.size(), finish);
-    } catch (...) {
-        const boost::exception_ptr error = SaveFailure(target);
-        LOG(WARNING) << "Saving " << target << " failed: " << DescribeException(error);
-        if (settings.reportErrors)
-            m_document.ThrowNow(error, std::string());
-        return SAVE_FAILED;
-    }
-    if (settings.rememberTarget) {
-        SetFileName(ioPath(target));
-        m_settingsSave.path = target;
-        m_settingsSave.extension = settings.extension;
-        m_settingsSave.codec = settings.codec;
-        m_document.MarkSaved();
-    }
-    VLOG(30) << "Saved " << target;
-    return SAVE_OK;
+    const std::shared_ptr<ISaveJob> job = BeginSave(settings);
+    job->Write();
+    return job->End();
+}
+
+std::shared_ptr<ISaveJob> IOEngineImpl::BeginSave(const SettingsSave& settings)
+{
+    return std::make_shared<SaveJob>(m_document, *this, settings);
+}
+
+void IOEngineImpl::RememberSaved(const SettingsSave& settings, std::uint64_t step)
+{
+    SetFileName(ioPath(settings.path));
+    m_settingsSave.path = settings.path;
+    m_settingsSave.extension = settings.extension;
+    m_settingsSave.codec = settings.codec;
+    m_document.MarkSaved(step);
+}
+
+std::uint64_t IOEngineImpl::CurrentStep() const
+{
+    return m_currentStep();
 }
 
 SP<IEncodeRequest> IOEngineImpl::Encode(const SP<const Proc::IDataVideo>& frame, const SettingsSave& settings)
@@ -319,7 +268,7 @@ void IOEngineImpl::RunEncoding(const SP<const Proc::IDataVideo>& frame, const SP
         event.data = SP<const Proc::IBlob>(new Proc::Blob(EncodeToMemory(frame, requested)));
         event.succeeded = true;
     } catch (...) {
-        const boost::exception_ptr error = SaveFailure(requested.path);
+        const boost::exception_ptr error = SaveJob::Failure(requested.path);
         LOG(WARNING) << "Encoding for " << requested.path << " failed: " << DescribeException(error);
         if (requested.reportErrors)
             m_document.PostThrow(error, std::string());

@@ -20,9 +20,10 @@ class IDocumentCore;
 // The document's input and output. The saved state is the step that was last saved (the opened image
 // at first): the document is saved while that step is current.
 //
-// Save runs on the calling thread; Encode on a thread of its own, which the document waits for when it
-// ends (Shutdown). Errors reach the listeners through the document: a save's before Save returns
-// (ThrowNow), an encoding's on the event thread (PostThrow), ahead of its Saved event.
+// Save runs on the calling thread, a save begun with BeginSave where its job is run (SaveJob); Encode on a
+// thread of its own, which the document waits for when it ends (Shutdown). Errors reach the listeners through
+// the document: a save's before Save returns (ThrowNow), an encoding's on the event thread (PostThrow), ahead
+// of its Saved event.
 class IOEngineImpl : public IDovizIdedIOEngine
 {
 public:
@@ -54,12 +55,20 @@ public:
     void SetSettingsSave(const SettingsSave& settings) override;
 
     int Save(const SettingsSave& settings) override;
+    std::shared_ptr<ISaveJob> BeginSave(const SettingsSave& settings) override;
     SP<IEncodeRequest> Encode(const SP<const Proc::IDataVideo>& frame, const SettingsSave& settings) override;
 
     void LoadSelection(const ioPath& path) override;
     SP<Proc::IDataVideo> ReadSelection(const ioPath& path) const override;
     void WriteSelection(const ioPath& path, const SP<Proc::IDataVideo>& mask) override;
 
+    // The end of a save that remembers its target: the target becomes the document's file and the save
+    // settings' target, the step (the one the written image shows) the saved one.
+    void RememberSaved(const SettingsSave& settings, std::uint64_t step);
+    // The id of the document's current step.
+    std::uint64_t CurrentStep() const;
+    // The resolution of the document's current step (dots per inch; -1 for none).
+    double CurrentResolution() const;
     // The step now saved.
     void SetSavedStep(std::uint64_t id);
     std::uint64_t GetSavedStep() const;
@@ -80,9 +89,6 @@ private:
     // session folder).
     std::vector<std::uint8_t> EncodeToMemory(const SP<const Proc::IDataVideo>& frame,
                                              const SettingsSave& settings) const;
-    // The resolution of the document's current step (dots per inch; -1 for none).
-    double CurrentResolution() const;
-
     IDocumentCore& m_document;
     const std::string m_sessionId;
     const ioPath m_sessionFolder;

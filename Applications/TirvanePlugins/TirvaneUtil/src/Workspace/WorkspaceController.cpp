@@ -3,6 +3,7 @@
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceScenePropertyHelper.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/Drawing/CusrsorGuardBlank.h>
 #include <TirvaneUtil/Utils/FileChoosers.h>
 #include <TirvaneUtil/Utils/Paths.h>
@@ -121,6 +122,8 @@ WorkspaceController::WorkspaceController(DovizIded::IStatisticsEventHandler* sta
     DovizIded::IDovizIdedEventRegistration& registration = m_core->GetEventRegistration();
     registration.RegisterCoreEventHandler(static_cast<DovizIded::CoreEventForwarder*>(this));
     registration.RegisterDrawerEventHandler(static_cast<DovizIded::DrawerEventForwarder*>(this));
+
+    m_saveWork = std::make_unique<DocumentWork>();
 
     m_timer->setInterval(SESSION_INTERVAL_MS);
     connect(m_timer, &QTimer::timeout, this, &WorkspaceController::OnSessionTimer);

@@ -3,6 +3,7 @@
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
@@ -31,10 +32,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
 
 #include <cmath>
+#include <exception>
 #include <set>
 
 namespace Zelbor {
@@ -96,6 +99,8 @@ int WorkspaceController::SaveOverwrite()
 
 int WorkspaceController::Save(const SaveSettings& settings)
 {
+    // One file is written at a time: the second save takes the picture once the first has ended.
+    WaitForSave();
     const SaveBusyCursor cursor;
     int result = SAVE_WRITTEN;
     const std::string extension = QFileInfo(settings.path).suffix().toStdString();
@@ -139,7 +144,8 @@ int WorkspaceController::SaveImpl(const SaveSettings& settings, int& result)
     save.codec = format.second.codec;
     m_metadata.FillSaveSettings(save);
 
-    result = m_core->GetIOEngine().Save(save);
+    // The picture is taken here, on the thread the scene lives on; it is encoded and written off it.
+    result = RunSave(m_core->GetIOEngine().BeginSave(save));
     if (result != DovizIded::IDovizIdedIOEngine::SAVE_OK) {
         // The old file is untouched: it keeps its dates, and a failed project is not listed.
         return result;
@@ -153,6 +159,57 @@ int WorkspaceController::SaveImpl(const SaveSettings& settings, int& result)
         emit recentProjectsChanged();
     }
     return result;
+}
+
+int WorkspaceController::RunSave(const std::shared_ptr<DovizIded::ISaveJob>& job)
+{
+    int result = DovizIded::IDovizIdedIOEngine::SAVE_FAILED;
+    if (!job)
+        return result;
+    bool ended = false;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    // The save ends here, on the interface thread, before anyone waiting hears of its end: a quit that
+    // waited for the write finds the document saved.
+    const QMetaObject::Connection connection = connect(m_saveWork.get(), &DocumentWork::jobEnded, this, [&] {
+        if (ended)
+            return;
+        ended = true;
+        try {
+            result = job->End();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        m_saving = false;
+        loop.quit();
+        emit saveEnded();
+    });
+    m_saving = true;
+    m_saveWork->Run([job] { job->Write(); });
+    loop.exec();
+    // The application ends while the file is written (the event loops are left): the write is waited
+    // for here.
+    if (!ended)
+        m_saveWork->Finish();
+    disconnect(connection);
+    m_saving = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+void WorkspaceController::WaitForSave()
+{
+    if (!m_saving)
+        return;
+    QEventLoop loop;
+    const QMetaObject::Connection connection =
+        connect(this, &WorkspaceController::saveEnded, &loop, &QEventLoop::quit);
+    loop.exec();
+    disconnect(connection);
+    // Left early, as the application ends: the write is waited for here, and the save ends with it.
+    if (m_saving)
+        m_saveWork->Finish();
 }
 
 bool WorkspaceController::AcceptWhiteBackground(const std::string& formatName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EditCore/Document/ISaveJob.h>
 #include <EditCore/Document/MetadataSettings.h>
 #include <EditCore/Document/SettingsSave.h>
 #include <EditCore/EditCoreExport.h>
@@ -13,6 +14,7 @@
 #include <BaseRuntime/Path/ioPath.h>
 #include <BaseRuntime/RefCount/SP.h>
 
+#include <memory>
 #include <string>
 
 namespace Zelbor {
@@ -97,6 +99,12 @@ public:
     // rememberTarget a successful save makes the target the document's file name and the document saved;
     // a successful project save always makes the document saved.
     virtual int Save(const SettingsSave& settings) = 0;
+    // Save in parts, for a caller that keeps its window answering while the file is written: takes, on
+    // the calling thread (the thread the scene lives on), the image Save would write and the current step
+    // (a project is written here at once), and returns the job that writes them (ISaveJob::Write, on any
+    // thread) and ends the save (ISaveJob::End, back on this thread). Save is the three in a row. By
+    // default the whole save runs in End.
+    virtual std::shared_ptr<ISaveJob> BeginSave(const SettingsSave& settings);
     // Encodes the frame as Save would write it, on a thread of its own, and returns at once. The encoded
     // bytes go to every core-event listener once, in a Saved event with the returned request (the
     // settings given, processing list included); releasing the request does not stop the encoding. A

@@ -95,7 +95,16 @@ public:
     virtual bool HasChanged() const = 0;
 
     virtual int SaveOverwrite() = 0;
+    // Writes the document's picture (or project). The picture is taken on the interface thread; encoding
+    // and writing it run on a thread of their own while Save goes on processing the window's events, with
+    // the busy cursor and the editing core counted busy (CORE_DRAWER_LOCK), until the file is written. A
+    // save asked for while another writes waits for it first.
     virtual int Save(const SaveSettings& settings) = 0;
+    // Whether a save is writing its file.
+    virtual bool IsSaving() const { return false; }
+    // Returns once no save writes a file, processing events meanwhile; at once when none does. The
+    // document's saved state is settled when it returns.
+    virtual void WaitForSave() {}
     virtual void SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics) = 0;
     virtual void SaveSession() = 0;
     virtual void SetProgressController(const SP<Core::IProgressController>& controller) = 0;

@@ -27,6 +27,7 @@ class QTimer;
 namespace Zelbor {
 namespace Tirvane {
 
+class DocumentWork;
 class WorkspaceControllerProvider;
 class WorkspaceScene;
 class WorkspaceScenePropertyHelper;
@@ -75,6 +76,8 @@ public:
     bool HasChanged() const override;
     int SaveOverwrite() override;
     int Save(const SaveSettings& settings) override;
+    bool IsSaving() const override { return m_saving; }
+    void WaitForSave() override;
     void SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics) override;
     void SaveSession() override;
     void SetProgressController(const SP<Core::IProgressController>& controller) override;
@@ -104,6 +107,8 @@ public:
 signals:
     void recentProjectsChanged();
     void renderingStarted(bool started) const;
+    // A save's file is written (or failed) and the save has ended in the document.
+    void saveEnded();
 
 public slots:
     void OnLocaleChanged() const;
@@ -118,6 +123,9 @@ private:
     static std::shared_ptr<IWorkspaceController> Wrap(WorkspaceControllerProvider& provider,
                                                       const SP<DovizIded::IDovizIded>& core);
     int SaveImpl(const SaveSettings& settings, int& result);
+    // Writes the job's file off the interface thread, processing events until it is written, and ends
+    // the job; the result is the job's.
+    int RunSave(const std::shared_ptr<DovizIded::ISaveJob>& job);
     // Whether the user agrees to a white background under a transparent image (asked only when the
     // format does not keep transparency and the image has transparent pixels).
     bool AcceptWhiteBackground(const std::string& formatName);
@@ -139,6 +147,9 @@ private:
     // The file information of the file last saved as this document's file, read from disk after the
     // save; empty until then (the information read at opening describes the file).
     Core::Property m_savedFileInfo;
+    // The thread of a save's writing; it goes before the core, whose engine its job uses.
+    std::unique_ptr<DocumentWork> m_saveWork;
+    bool m_saving = false;
 };
 
 }  // namespace Tirvane
