@@ -46,6 +46,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -381,16 +382,21 @@ void BM_WindowFilterPreviews(benchmark::State& state)
 // The long applies moved off the interface thread, with the times the issue that moved the first two
 // measured with the window frozen for all of it, on 24 megapixels: the denoise preset "Illuminated Room"
 // (33.8 s) and Start Erasing after a short stroke (9 to 16 s); AutoSegmentation (with a stand-in model) has
-// no such figure. Each run also undoes the apply and runs the same work directly on the interface thread,
-// as before it was moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
+// no such figure. The release of the preset's intensity slider and Restore (with stand-in models, the
+// whole photo restored) measured 28.6 to 33.8 s and 17.5 s frozen before they were moved. Each run also
+// undoes the apply and runs the same work directly on the interface thread, as before it was moved: the
+// baseline of the same run (direct_apply_ms, direct_stall_ms).
 struct LongApply
 {
     const char* scenario;
     double baselineLowMs;
     double baselineHighMs;
 };
-constexpr LongApply LONG_APPLIES[] = {
-    {"denoise-preset", 33800, 33800}, {"start-erasing", 9000, 16000}, {"auto-segmentation", -1, -1}};
+constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
+                                      {"start-erasing", 9000, 16000},
+                                      {"auto-segmentation", -1, -1},
+                                      {"denoise-intensity", 33800, 33800},
+                                      {"restore", 17500, 17500}};
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
 // opened: the interface thread's longest stall meanwhile beside its goal and beside the stall of the same
@@ -470,9 +476,7 @@ BENCHMARK(BM_WindowFilterPreviews)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowLongApply)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->DenseRange(0, static_cast<int>(std::size(LONG_APPLIES)) - 1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)

@@ -4,7 +4,7 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, quit-after-open, quit-after-work. A step
+// auto-segmentation, denoise-intensity, restore, quit-after-open, quit-after-work. A step
 // that waits too long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
@@ -27,6 +27,7 @@
 #include <PathHelper/ResourcePaths.h>
 
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/StandInModels.h>
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,16 @@ public:
         // with its checksum as the media server lists it, so that the offline download finds it complete.
         if (m_scenario == "auto-segmentation")
             InstallSegmentationModel();
+        // The restoration's models: stand-ins, listed so that the offline download finds them complete.
+        if (m_scenario == "restore") {
+            const std::string unwritten = Zelbor::Testing::InstallStandInModels(
+                QStringLiteral(GLIMMORA_WRAPPER_MODELS_SCRIPT),
+                {{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}}, true);
+            if (!unwritten.empty())
+                Zelbor::Bench::GiveUp(unwritten);
+            // The question for a large photo: restored whole.
+            m_answers.answers = {QStringLiteral("No")};
+        }
         QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
             Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
         });
@@ -121,11 +132,14 @@ private:
         } else if (m_scenario == "filter-previews") {
             (new FilterPreviewsScenario(m_parts, m_steps, m_watchdog, this))->Start();
         } else if (m_scenario == "denoise-preset" || m_scenario == "start-erasing" ||
-                   m_scenario == "auto-segmentation") {
+                   m_scenario == "auto-segmentation" || m_scenario == "denoise-intensity" ||
+                   m_scenario == "restore") {
             const LongApplyScenario::Apply apply =
-                m_scenario == "denoise-preset"  ? LongApplyScenario::Apply::DenoisePreset
-                : m_scenario == "start-erasing" ? LongApplyScenario::Apply::StartErasing
-                                                : LongApplyScenario::Apply::AutoSegmentation;
+                m_scenario == "denoise-preset"      ? LongApplyScenario::Apply::DenoisePreset
+                : m_scenario == "start-erasing"     ? LongApplyScenario::Apply::StartErasing
+                : m_scenario == "denoise-intensity" ? LongApplyScenario::Apply::DenoiseIntensity
+                : m_scenario == "restore"           ? LongApplyScenario::Apply::Restore
+                                                    : LongApplyScenario::Apply::AutoSegmentation;
             auto* scenario = new LongApplyScenario(apply, m_parts, m_steps, m_view, m_watchdog, this);
             qApp->installEventFilter(scenario);
             scenario->Start();

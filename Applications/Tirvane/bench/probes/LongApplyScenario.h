@@ -8,7 +8,11 @@
 // - auto-segmentation: the background removal tool opened, AutoSegmentation clicked once it is enabled
 //   (the probe installs a stand-in segmentation model; the button stays off while the offline media
 //   address keeps its download check pending, so the probe calls the panel's slot the button's click
-//   calls); it ends when the busy cursor has gone, the selection being the only change.
+//   calls); it ends when the busy cursor has gone, the selection being the only change;
+// - denoise-intensity: the preset "Illuminated Room" applied as for denoise-preset, its intensity slider
+//   dragged to a third of its value once that apply has ended, and released (the release is the click);
+// - restore: the restoration tool opened (the probe installs stand-in restoration models), Restore clicked
+//   once it is enabled, the size question answered "No" (the whole photo is restored).
 //
 // Figures: apply_ms (the click to the new frame on screen), longest_stall_ms (the interface thread's
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
@@ -16,12 +20,14 @@
 // during the render), render_left_ms (how much of the render was still to come when the menu showed).
 // Then the baseline of the same run: the apply undone and the same work run directly on the interface
 // thread, as it ran before it was moved: direct_apply_ms (the call) and direct_stall_ms (the interface
-// thread's longest time without a turn meanwhile, the call and the handling of its frame).
+// thread's longest time without a turn meanwhile, the call and the handling of its frame). For the
+// intensity that is the painter's run of the released value, up to the document's answer after its end.
 
 #include "WindowScenario.h"
 
 #include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 
 #include <PathHelper/ResourcePaths.h>
 
@@ -31,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSlider>
 
 namespace Zelbor {
 namespace Bench {
@@ -42,7 +49,9 @@ public:
     {
         DenoisePreset,
         StartErasing,
-        AutoSegmentation
+        AutoSegmentation,
+        DenoiseIntensity,
+        Restore
     };
     static constexpr const char* PRESET = "Illuminated Room";
     // When the menu is opened, after the click, and how long it stays open.
@@ -59,13 +68,32 @@ public:
 
     void Start()
     {
-        const char* tool = m_apply == Apply::DenoisePreset      ? "denoise"
+        const char* tool = m_apply == Apply::DenoisePreset || m_apply == Apply::DenoiseIntensity ? "denoise"
                            : m_apply == Apply::AutoSegmentation ? "backgroundErase"
+                           : m_apply == Apply::Restore          ? "autoRestorer"
                                                                 : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
             [this, tool] {
                 m_parts.ToolButton(tool)->click();
+                if (m_apply == Apply::DenoiseIntensity) {
+                    m_steps.When(
+                        "the preset's button", [this] { return Trigger() != nullptr; },
+                        [this] {
+                            Trigger()->click();
+                            m_steps.When(
+                                "the preset applied, its intensity slider shown",
+                                [this] { return !BusyCursor() && Intensity() != nullptr; },
+                                [this] { Click(); }, RENDER_PATIENCE_MS);
+                        });
+                    return;
+                }
+                if (m_apply == Apply::Restore) {
+                    m_steps.When(
+                        "Restore enabled", [this] { return Trigger() != nullptr && Trigger()->isEnabled(); },
+                        [this] { Click(); });
+                    return;
+                }
                 if (m_apply == Apply::DenoisePreset) {
                     m_steps.When(
                         "the preset's button", [this] { return Trigger() != nullptr; }, [this] { Click(); });
@@ -121,6 +149,12 @@ private:
             QWidget* panel = m_parts.Panel("EraseObjectToolsWidget");
             return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("startButton")) : nullptr;
         }
+        if (m_apply == Apply::Restore) {
+            QWidget* panel = m_parts.Panel("AutoRestorerWidget");
+            auto* button =
+                panel ? panel->findChild<QAbstractButton*>(QStringLiteral("restoreButton")) : nullptr;
+            return button && button->isVisible() ? button : nullptr;
+        }
         QWidget* panel = m_parts.Panel("DenoiseToolsWidget");
         if (!panel)
             return nullptr;
@@ -131,16 +165,36 @@ private:
         return nullptr;
     }
 
+    // The intensity slider of the applied preset, once shown.
+    QSlider* Intensity() const
+    {
+        QAbstractButton* preset = Trigger();
+        auto* slider = preset ? preset->findChild<QSlider*>(QStringLiteral("intensitySlider")) : nullptr;
+        return slider && slider->isVisible() && preset->isChecked() ? slider : nullptr;
+    }
+
     void Click()
     {
         const int before = m_view.pictures;
-        m_watchdog.Start();
-        m_clicked = Clock::now();
-        if (m_apply == Apply::AutoSegmentation)
-            QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
-                                      "OnAutoSegmentationClicked");
-        else
-            Trigger()->click();
+        if (m_apply == Apply::DenoiseIntensity) {
+            // The drag, its previews rendered at the size the view shows; the release renders the photo.
+            QSlider* slider = Intensity();
+            const int from = slider->value();
+            const int to = slider->minimum() + (from - slider->minimum()) / 3;
+            for (int step = 1; step <= 4; ++step)
+                slider->setValue(from + (to - from) * step / 4);
+            m_watchdog.Start();
+            m_clicked = Clock::now();
+            emit slider->sliderReleased();
+        } else {
+            m_watchdog.Start();
+            m_clicked = Clock::now();
+            if (m_apply == Apply::AutoSegmentation)
+                QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
+                                          "OnAutoSegmentationClicked");
+            else
+                Trigger()->click();
+        }
         m_busyAtClick = BusyCursor();
         m_steps.After(MENU_AFTER_MS, [this] { OpenMenu(); });
         m_steps.When(
@@ -205,7 +259,26 @@ private:
         document->GetUndoEngine()->Undo();
         m_watchdog.Start();
         const Clock::time_point start = Clock::now();
-        drawer->ApplyEffectsSettings(settings, {});
+        if (m_apply == Apply::DenoiseIntensity) {
+            // The painter's run of the released value, as the release ran it on the interface thread: the
+            // document answers the next call once the step is rendered.
+            constexpr int NO_POINT = DovizIded::IDovizIdedDrawerPainter::MAX_POS;
+            const DovizIded::EffectsSettingsPackage& released = settings.GetPackage();
+            SP<DovizIded::SettingsPainterEffectsPackage> painter =
+                DovizIded::SettingsPainterEffectsPackageBlendSource::Create();
+            painter->SetPackageName(released.GetName());
+            painter->SetPresetId(released.GetPresetId());
+            painter->SetRunFlag(true);
+            DovizIded::EffectsSettings change;
+            change.GetPackage().SetBlendValue(released.GetBlendValue());
+            drawer->SetSettingsPainter(painter, nullptr);
+            drawer->PaintStart(NO_POINT, NO_POINT);
+            drawer->PaintEffect(change, false);
+            drawer->PaintStop(NO_POINT, NO_POINT, false);
+            drawer->GetCurrentPosition();
+        } else {
+            drawer->ApplyEffectsSettings(settings, {});
+        }
         PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
         // The frame events of the step are handled before the turn that ends the watch.
         QTimer::singleShot(0, this, [this] {
