@@ -2,6 +2,7 @@
 #include <TirvaneDenoise/UI/DenoiseToolsWidget.h>
 #include <TirvaneDenoise/UI/EffectPresetController.h>
 #include <TirvaneDenoise/UI/EffectPresetItemWidget.h>
+#include <TirvaneDenoise/UI/EffectPresetSettingsWidget.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
 
