@@ -381,21 +381,29 @@ void BM_WindowFilterPreviews(benchmark::State& state)
 
 // The long applies moved off the interface thread, with the times the issue that moved the first two
 // measured with the window frozen for all of it, on 24 megapixels: the denoise preset "Illuminated Room"
-// (33.8 s) and Start Erasing after a short stroke (9 to 16 s); Ctrl+S after an edit (save) wrote the file in
-// about 1.13 s with the window frozen. AutoSegmentation, HDR Lighting and Adjust Automatically (with stand-in
-// models) have no such figure, nor have the filter, border and collage applies. Each run also runs the same
-// work directly on the interface thread (an apply undone first), as before it was
-// moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
+// (33.8 s) and Start Erasing after a short stroke (9 to 16 s); the release of the preset's intensity slider
+// and Restore (with stand-in models, the whole photo restored) 28.6 to 33.8 s and 17.5 s; Ctrl+S after an
+// edit (save) wrote the file in about 1.13 s with the window frozen. AutoSegmentation, HDR Lighting and
+// Adjust Automatically (with stand-in models) have no such figure, nor have the filter, border and collage
+// applies. Each run also runs the same work directly on the interface thread (an apply undone first), as
+// before it was moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
 struct LongApply
 {
     const char* scenario;
     double baselineLowMs;
     double baselineHighMs;
 };
-constexpr LongApply LONG_APPLIES[] = {
-    {"denoise-preset", 33800, 33800}, {"start-erasing", 9000, 16000},   {"auto-segmentation", -1, -1},
-    {"hdr-lighting", -1, -1},         {"adjust-automatically", -1, -1}, {"effects-apply", -1, -1},
-    {"border-apply", -1, -1},         {"collage-apply", -1, -1},        {"save", 1130, 1130}};
+constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
+                                      {"start-erasing", 9000, 16000},
+                                      {"auto-segmentation", -1, -1},
+                                      {"hdr-lighting", -1, -1},
+                                      {"adjust-automatically", -1, -1},
+                                      {"effects-apply", -1, -1},
+                                      {"border-apply", -1, -1},
+                                      {"collage-apply", -1, -1},
+                                      {"save", 1130, 1130},
+                                      {"denoise-intensity", 28600, 33800},
+                                      {"restore", 17500, 17500}};
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
 // opened: the interface thread's longest stall meanwhile beside its goal and beside the stall of the same
@@ -475,7 +483,7 @@ BENCHMARK(BM_WindowFilterPreviews)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowLongApply)
-    ->DenseRange(0, std::size(LONG_APPLIES) - 1)
+    ->DenseRange(0, static_cast<int>(std::size(LONG_APPLIES)) - 1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)

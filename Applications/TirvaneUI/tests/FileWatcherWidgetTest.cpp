@@ -2,11 +2,17 @@
 
 #include <TirvaneUI/UI/FilmStrip/FileWatcherWidget.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
+#include <Testing/WaitForCondition.h>
+
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <future>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -253,6 +259,34 @@ TEST_F(FileWatcherWidgetTest, DeleteKeyActsOnlyWhileTheButtonCould)
     Widget().SetDeleteVisible(true);
     Widget().SetDeleteEnabled(true);
     EXPECT_TRUE(remove->isEnabled());
+}
+
+// While the editing core works, the strip asks the document nothing: a real one would answer only at the
+// work's end, the window frozen until then. The folder's changes (read once for many) and a save wait for
+// the end of the work, and are taken then.
+TEST_F(FileWatcherWidgetTest, AFolderChangeWhileTheCoreWorksWaitsForItsEnd)
+{
+    const std::vector<QString> photos = MakePhotos({"a.png", "b.png"});
+    const std::shared_ptr<TestDocument> document = Document(photos[0]);
+    Widget().SetWorkspaceController(document);
+    EXPECT_EQ(bus.Take(), Log{"list a.png,b.png @0"});
+
+    DocumentWork work;
+    std::promise<void> end;
+    work.Run([ended = end.get_future().share()] { ended.wait(); });
+    ASSERT_TRUE(work.IsBusy());
+    const int asked = document->fileNameAsked;
+    MakePhotos({"c.png"});
+    Widget().OnDirectoryChanged();
+    Widget().OnDirectoryChanged();
+    Widget().OnFileSaved(photos[1]);
+    EXPECT_EQ(document->fileNameAsked, asked) << "the document was asked while the core worked";
+    EXPECT_EQ(bus.Take(), Log{});
+
+    end.set_value();
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !work.IsBusy(); }, 30000));
+    EXPECT_GT(document->fileNameAsked, asked);
+    EXPECT_EQ(bus.Take(), Log{"list a.png,b.png,c.png @0"});
 }
 
 TEST_F(FileWatcherWidgetTest, RelaysTheWatcherAndFollowsSavedFiles)

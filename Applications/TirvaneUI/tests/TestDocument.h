@@ -66,6 +66,9 @@ public:
     std::optional<Core::Property> fileInfo;
     // Answers as a document without an editing core: no drawer.
     bool withoutDrawer = false;
+    // How often the document's file name was asked for (a real document answers only once the editing
+    // core is free).
+    mutable int fileNameAsked = 0;
     // The usage-statistics handler claimed in place of the real document's.
     DovizIded::IStatisticsEventHandler* statistics = nullptr;
 
@@ -80,7 +83,11 @@ public:
         handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
         real->UnregisterDrawerEventHandler(handler);
     }
-    QString GetFileName() const override { return fileName ? *fileName : real->GetFileName(); }
+    QString GetFileName() const override
+    {
+        ++fileNameAsked;
+        return fileName ? *fileName : real->GetFileName();
+    }
 
     IScene* GetScene() const override { return real->GetScene(); }
     void SetProgressController(const SP<Core::IProgressController>& c) override

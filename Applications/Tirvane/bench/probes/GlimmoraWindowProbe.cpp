@@ -4,9 +4,9 @@
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
-// auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply, save,
-// quit-after-open, quit-after-work. A step that waits too long ends the process with an error line on
-// standard error and a non-zero status.
+// auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
+// denoise-intensity, restore, save, quit-after-open, quit-after-work. A step that waits too long ends the
+// process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"
@@ -29,12 +29,11 @@
 #include <PathHelper/ResourcePaths.h>
 
 #include <Testing/SegmentationTestModel.h>
+#include <Testing/StandInModels.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -75,13 +74,29 @@ public:
         // with its checksum as the media server lists it, so that the offline download finds it complete.
         if (m_scenario == "auto-segmentation")
             InstallSegmentationModel();
-        // The adjust tool's models: stand-ins of the wrapper tests, listed as the media server lists them.
-        if (m_scenario == "hdr-lighting")
-            InstallWrapperModels({{"half_3", "DeepEnhancerJedi"},
-                                  {"half_3", "DeepEnhancerSyth"},
-                                  {"haze_no", "DeepHazeDetector256"}});
-        else if (m_scenario == "adjust-automatically")
-            InstallWrapperModels({{"adjust_zero", "DeepAdjuster256"}, {"quality", "ImageQualityAssessment"}});
+        // The adjust tool's and the restoration's models: stand-ins of the wrapper tests, listed as the media
+        // server lists them, so that the offline download finds them complete.
+        const std::vector<Zelbor::Testing::StandInModel> models =
+            m_scenario == "hdr-lighting"
+                ? std::vector<Zelbor::Testing::StandInModel>{{"half_3", "DeepEnhancerJedi"},
+                                                             {"half_3", "DeepEnhancerSyth"},
+                                                             {"haze_no", "DeepHazeDetector256"}}
+            : m_scenario == "adjust-automatically"
+                ? std::vector<Zelbor::Testing::StandInModel>{{"adjust_zero", "DeepAdjuster256"},
+                                                             {"quality", "ImageQualityAssessment"}}
+            : m_scenario == "restore"
+                ? std::vector<Zelbor::Testing::StandInModel>{{"half_1", "DeepRestorerEntire"},
+                                                             {"colour_planes", "DeepChromatron"}}
+                : std::vector<Zelbor::Testing::StandInModel>{};
+        if (!models.empty()) {
+            const std::string unwritten = Zelbor::Testing::InstallStandInModels(
+                QStringLiteral(GLIMMORA_WRAPPER_MODELS_SCRIPT), models, true);
+            if (!unwritten.empty())
+                Zelbor::Bench::GiveUp(unwritten);
+        }
+        // The question for a large photo: restored whole.
+        if (m_scenario == "restore")
+            m_answers.answers = {QStringLiteral("No")};
         QTimer::singleShot(SCENARIO_PATIENCE_MS, this, [this] {
             Zelbor::Bench::GiveUp("the scenario " + m_scenario + " took too long");
         });
@@ -108,45 +123,6 @@ public:
 
     // Writes the wrapper tests' models (the script is a resource of the probe) and installs each (the
     // script's name, then the catalogue's) in the downloaded libraries, listed with its checksum.
-    static void InstallWrapperModels(const std::vector<std::pair<const char*, const char*>>& models)
-    {
-        using namespace Zelbor::RudidUtil;
-        QTemporaryDir folder;
-        QFile source(QStringLiteral(":/probemodels/make_wrapper_models.py"));
-        QProcess script;
-        if (source.open(QIODevice::ReadOnly)) {
-            script.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-"), folder.path()});
-            script.write(source.readAll());
-            script.closeWriteChannel();
-        }
-        if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
-            script.exitCode() != 0)
-            Zelbor::Bench::GiveUp("the stand-in models cannot be written: " +
-                                  script.readAllStandardError().toStdString());
-        const QString libraries = QString::fromStdString(GetDownloadableResourcesPath(Libraries));
-        QDir().mkpath(libraries);
-        QByteArray list = "{\"config\": {\"schemaVersion\": 0, \"items\": [";
-        for (const auto& [made, name] : models) {
-            QFile model(folder.filePath(QString::fromLatin1(made) + ".dat"));
-            QFile installed(libraries + "/" + name + ".dat");
-            if (!model.open(QIODevice::ReadOnly) ||
-                !installed.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                Zelbor::Bench::GiveUp(std::string("cannot install ") + name);
-            const QByteArray bytes = model.readAll();
-            installed.write(bytes);
-            if (!list.endsWith('['))
-                list += ", ";
-            list += QByteArray("{\"name\": \"") + name + "\", \"hash\": \"" +
-                    QByteArray::number(crc32(bytes), 16).rightJustified(8, '0').toUpper() + "\"}";
-        }
-        const QString configs = QString::fromStdString(GetDownloadableResourcesPath(Configs));
-        QDir().mkpath(configs);
-        QFile config(configs + QStringLiteral("/libraries.json"));
-        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Zelbor::Bench::GiveUp("the stand-in models cannot be listed");
-        config.write(list + "]}}");
-    }
-
     bool Quits() const { return m_scenario == "quit-after-open" || m_scenario == "quit-after-work"; }
 
     // The window is known once made; the scenario starts once the view has painted the document.

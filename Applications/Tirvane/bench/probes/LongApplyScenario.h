@@ -17,7 +17,11 @@
 // - border-apply: the border tool opened, the "BorderSimple" preset clicked in its gallery, then its apply
 //   area, which draws the border into the photo;
 // - collage-apply: the collage tool opened, the "TwoCells1" layout clicked (the photo goes to its first
-//   cell), then the collage applied as Yes to the question on leaving the tool applies it.
+//   cell), then the collage applied as Yes to the question on leaving the tool applies it;
+// - denoise-intensity: the preset "Illuminated Room" applied as for denoise-preset, its intensity slider
+//   dragged to a third of its value once that apply has ended, and released (the release is the click);
+// - restore: the restoration tool opened (the probe installs stand-in restoration models), Restore clicked
+//   once it is enabled, the size question answered "No" (the whole photo is restored).
 //
 // Figures: apply_ms (the click to the new frame on screen), longest_stall_ms (the interface thread's
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
@@ -28,6 +32,8 @@
 // thread's longest time without a turn meanwhile, the call and the handling of its frame). For the border
 // and the collage the direct run comes first, once the preset shows: the drawing tool's own apply, asked
 // over the bus as the panel asked for it before, then undone, before the measured apply.
+// For the intensity the direct run is the painter's run of the released value, up to the document's
+// answer after its end.
 
 #include "WindowScenario.h"
 
@@ -39,6 +45,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <EditCore/Painters/SettingsPainterEffectsPackageBlendSource.h>
 #include <MediaCore/Effects/IEffectFactory.h>
 #include <MediaCore/Effects/IOneInputEffectVideo.h>
 #include <MediaCore/Settings/ImplNames.h>
@@ -60,6 +67,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <QSlider>
 #include <typeinfo>
 
 namespace Zelbor {
@@ -77,7 +85,9 @@ public:
         AdjustAutomatically,
         EffectsApply,
         BorderApply,
-        CollageApply
+        CollageApply,
+        DenoiseIntensity,
+        Restore
     };
     static constexpr const char* PRESET = "Illuminated Room";
     static constexpr const char* FILTER = "Monet";
@@ -117,17 +127,36 @@ public:
 
     void Start()
     {
-        const char* tool = m_apply == Apply::DenoisePreset      ? "denoise"
+        const char* tool = m_apply == Apply::DenoisePreset || m_apply == Apply::DenoiseIntensity ? "denoise"
                            : m_apply == Apply::AutoSegmentation ? "backgroundErase"
                            : Adjusts()                          ? "adjust"
                            : m_apply == Apply::EffectsApply     ? "effects"
                            : m_apply == Apply::BorderApply      ? "border"
                            : m_apply == Apply::CollageApply     ? "collage"
+                           : m_apply == Apply::Restore          ? "autoRestorer"
                                                                 : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
             [this, tool] {
                 m_parts.ToolButton(tool)->click();
+                if (m_apply == Apply::DenoiseIntensity) {
+                    m_steps.When(
+                        "the preset's button", [this] { return Trigger() != nullptr; },
+                        [this] {
+                            Trigger()->click();
+                            m_steps.When(
+                                "the preset applied, its intensity slider shown",
+                                [this] { return !BusyCursor() && Intensity() != nullptr; },
+                                [this] { Click(); }, RENDER_PATIENCE_MS);
+                        });
+                    return;
+                }
+                if (m_apply == Apply::Restore) {
+                    m_steps.When(
+                        "Restore enabled", [this] { return Trigger() != nullptr && Trigger()->isEnabled(); },
+                        [this] { Click(); });
+                    return;
+                }
                 if (m_apply == Apply::DenoisePreset || m_apply == Apply::EffectsApply) {
                     m_steps.When(
                         "the preset's button", [this] { return Trigger() != nullptr; }, [this] { Click(); });
@@ -210,6 +239,12 @@ private:
             QWidget* panel = m_parts.Panel("EraseObjectToolsWidget");
             return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("startButton")) : nullptr;
         }
+        if (m_apply == Apply::Restore) {
+            QWidget* panel = m_parts.Panel("AutoRestorerWidget");
+            auto* button =
+                panel ? panel->findChild<QAbstractButton*>(QStringLiteral("restoreButton")) : nullptr;
+            return button && button->isVisible() ? button : nullptr;
+        }
         QWidget* panel = m_parts.Panel("DenoiseToolsWidget");
         if (!panel)
             return nullptr;
@@ -220,23 +255,44 @@ private:
         return nullptr;
     }
 
+    // The intensity slider of the applied preset, once shown.
+    QSlider* Intensity() const
+    {
+        QAbstractButton* preset = Trigger();
+        auto* slider = preset ? preset->findChild<QSlider*>(QStringLiteral("intensitySlider")) : nullptr;
+        return slider && slider->isVisible() && preset->isChecked() ? slider : nullptr;
+    }
+
     void Click()
     {
         const int before = m_view.pictures;
-        m_watchdog.Start();
-        m_clicked = Clock::now();
-        if (m_apply == Apply::AutoSegmentation)
-            QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
-                                      "OnAutoSegmentationClicked");
-        else if (m_apply == Apply::BorderApply)
-            QMetaObject::invokeMethod(BorderApplyArea(), "applyClicked", Qt::DirectConnection);
-        else if (m_apply == Apply::CollageApply)
-            QMetaObject::invokeMethod(m_parts.Panel("CollageToolWidget"), "OnApply", Qt::DirectConnection);
-        else
-            Trigger()->click();
-        // The HDR-lighting strip takes its button's click on the next turn of the loop.
-        if (m_apply == Apply::HdrLighting)
-            QCoreApplication::sendPostedEvents(m_parts.Panel("HDRLightingWidget"), QEvent::MetaCall);
+        if (m_apply == Apply::DenoiseIntensity) {
+            // The drag, its previews rendered at the size the view shows; the release renders the photo.
+            QSlider* slider = Intensity();
+            const int from = slider->value();
+            const int to = slider->minimum() + (from - slider->minimum()) / 3;
+            for (int step = 1; step <= 4; ++step)
+                slider->setValue(from + (to - from) * step / 4);
+            m_watchdog.Start();
+            m_clicked = Clock::now();
+            emit slider->sliderReleased();
+        } else {
+            m_watchdog.Start();
+            m_clicked = Clock::now();
+            if (m_apply == Apply::AutoSegmentation)
+                QMetaObject::invokeMethod(m_parts.Panel("EraseBackgroundToolsWidget"),
+                                          "OnAutoSegmentationClicked");
+            else if (m_apply == Apply::BorderApply)
+                QMetaObject::invokeMethod(BorderApplyArea(), "applyClicked", Qt::DirectConnection);
+            else if (m_apply == Apply::CollageApply)
+                QMetaObject::invokeMethod(m_parts.Panel("CollageToolWidget"), "OnApply",
+                                          Qt::DirectConnection);
+            else
+                Trigger()->click();
+            // The HDR-lighting strip takes its button's click on the next turn of the loop.
+            if (m_apply == Apply::HdrLighting)
+                QCoreApplication::sendPostedEvents(m_parts.Panel("HDRLightingWidget"), QEvent::MetaCall);
+        }
         m_busyAtClick = BusyCursor();
         m_steps.After(MENU_AFTER_MS, [this] { OpenMenu(); });
         m_steps.When(
@@ -307,7 +363,26 @@ private:
         document->GetUndoEngine()->Undo();
         m_watchdog.Start();
         const Clock::time_point start = Clock::now();
-        drawer->ApplyEffectsSettings(settings, {});
+        if (m_apply == Apply::DenoiseIntensity) {
+            // The painter's run of the released value, as the release ran it on the interface thread: the
+            // document answers the next call once the step is rendered.
+            constexpr int NO_POINT = DovizIded::IDovizIdedDrawerPainter::MAX_POS;
+            const DovizIded::EffectsSettingsPackage& released = settings.GetPackage();
+            SP<DovizIded::SettingsPainterEffectsPackage> painter =
+                DovizIded::SettingsPainterEffectsPackageBlendSource::Create();
+            painter->SetPackageName(released.GetName());
+            painter->SetPresetId(released.GetPresetId());
+            painter->SetRunFlag(true);
+            DovizIded::EffectsSettings change;
+            change.GetPackage().SetBlendValue(released.GetBlendValue());
+            drawer->SetSettingsPainter(painter, nullptr);
+            drawer->PaintStart(NO_POINT, NO_POINT);
+            drawer->PaintEffect(change, false);
+            drawer->PaintStop(NO_POINT, NO_POINT, false);
+            drawer->GetCurrentPosition();
+        } else {
+            drawer->ApplyEffectsSettings(settings, {});
+        }
         PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
         // The frame events of the step are handled before the turn that ends the watch.
         QTimer::singleShot(0, this, [this] {

@@ -9,6 +9,7 @@
 
 #include <TirvaneUtil/DownloadingUtil/DownloadInfo.h>
 #include <TirvaneUtil/DownloadingUtil/DownloadableResourceMonitor.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <TirvanePluginsInt/IPaintToolsRegistrator.h>
 #include <TirvanePluginsInt/PaintTools.h>
@@ -348,6 +349,59 @@ TEST_F(AutoRestorerWidgetTest, SwitchingTheBoxesAfterARestorationRebuildsOrRetur
     m_document->Drawer()->ApplyEffectsSettings(adjust, {});
     ASSERT_TRUE(m_frames->WaitForSteps(5));
     EXPECT_EQ(Steps(), 5u);
+}
+
+// Restore renders off the interface thread: the click returns with the restoration running under the busy
+// cursor, Restore and the boxes off until its end (a second restoration asked meanwhile starts nothing); it
+// lands as one step that one undo takes back and one redo brings again. A box switched afterwards renders
+// its optional step off the interface thread too.
+TEST_F(AutoRestorerWidgetTest, RestoreRendersOffTheInterfaceThreadAsOneStep)
+{
+    Open(640, 480);
+    std::string unavailable = Testing::LoadEffectLibraries({"StockFx", "NetFx", "ImageFx"});
+    if (unavailable.empty())
+        unavailable = Testing::InstallStandInModels(
+            QStringLiteral(":/testmodels/make_wrapper_models.py"),
+            {{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    m_panel->OnDownloadFinish();
+    auto* restore = Find<QToolButton>("restoreButton");
+    auto* improve = Find<QCheckBox>("improveCheckBox");
+    auto* colorize = Find<QCheckBox>("colorizeCheckBox");
+    const auto busySign = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+
+    restore->click();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy()) << "the click returns while the restoration renders";
+    EXPECT_TRUE(busySign());
+    EXPECT_FALSE(restore->isEnabled());
+    EXPECT_FALSE(improve->isEnabled());
+    EXPECT_FALSE(colorize->isEnabled());
+    m_panel->OnRestore();
+    ASSERT_TRUE(WaitForStep(1));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy(); }, 30000));
+    EXPECT_EQ(Steps(), 1u) << "the restoration asked meanwhile started nothing";
+    EXPECT_FALSE(busySign());
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_TRUE(colorize->isEnabled());
+    EXPECT_EQ(Current().GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER);
+    const SP<DovizIded::IDovizIdedUndoBase> undo = m_document->document->GetUndoEngine();
+    undo->Undo();
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 0; }, 30000));
+    EXPECT_NE(Current().GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER);
+    undo->Redo();
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Steps() == 1; }, 30000));
+    EXPECT_EQ(Current().GetPackage().GetName(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_AUTO_RESTORER);
+
+    colorize->click();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy()) << "a switch renders off the interface thread";
+    ASSERT_TRUE(WaitForStep(2));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy(); }, 30000));
+    EXPECT_TRUE(DovizIded::IEffectSettings::Find(Current().GetEffects(),
+                                                 Proc::SettingsEffectDeepColorizer::CLASS_ID));
+    EXPECT_TRUE(colorize->isChecked());
 }
 
 // Without a document the panel's slots and its frame hook do nothing (they used to throw into the loop).

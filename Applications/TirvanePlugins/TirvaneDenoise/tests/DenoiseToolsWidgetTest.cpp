@@ -13,6 +13,7 @@
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
+#include <TirvanePresetsUtil/EffectPresets/IntensityWidget.h>
 #include <TirvanePresetsUtil/EffectPresets/NewPresetDialog.h>
 #include <TirvanePresetsUtil/EffectPresets/TuneSettingType.h>
 
@@ -272,6 +273,93 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
         [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
     EXPECT_FALSE(Button(room)->IsApplied());
+}
+
+// The busy cursor shows.
+bool BusySign()
+{
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
+// Releasing a preset's intensity slider, or a slider of its popup, renders the photo off the interface
+// thread: the release returns with the work running under the busy cursor, and the value lands as one
+// step of its own. One undo shows the photo as before the release, one redo the released value. A drag
+// released while an earlier release renders is rendered after it.
+TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep)
+{
+    Open(640, 480);
+    EffectPresetSettingsWidget* popup = nullptr;
+    QList<AbstractSliderWidget*> sliders;
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    ApplyWithPopup(room, popup, sliders);
+    auto* intensity =
+        Button(room)->findChild<TirvanePresets::IntensityWidget*>(QStringLiteral("intensitySlider"));
+    ASSERT_NE(intensity, nullptr);
+    const SP<Drawer> drawer = m_document->Drawer();
+    const SP<DovizIded::IDovizIdedUndoBase> undo = m_document->document->GetUndoEngine();
+    const auto blend = [&] {
+        return drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetBlendValue();
+    };
+    const int applied = room.data(Model::IntensityRole).toInt();
+    const int appliedBlend = blend();
+    const int low = intensity->minimum() + (applied - intensity->minimum()) / 3;
+    const int lower = intensity->minimum();
+    ASSERT_NE(low, applied);
+    ASSERT_NE(lower, low);
+
+    // A drag to a lower value, released.
+    int frames = m_frames->Steps();
+    intensity->setValue((applied + low) / 2);
+    intensity->setValue(low);
+    emit intensity->sliderReleased();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy()) << "the release returns while its render runs";
+    EXPECT_TRUE(BusySign());
+    ASSERT_TRUE(WaitForSteps(2, LARGE_RENDER_MS));
+    ASSERT_TRUE(m_frames->WaitForSteps(frames + 1));
+    EXPECT_FALSE(BusySign());
+    EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
+    const int lowBlend = blend();
+    EXPECT_NE(lowBlend, appliedBlend);
+    EXPECT_EQ(room.data(Model::IntensityRole).toInt(), low);
+
+    undo->Undo();
+    ASSERT_TRUE(WaitForSteps(1));
+    EXPECT_EQ(blend(), appliedBlend) << "one undo: the preset as applied before the drag";
+    undo->Redo();
+    ASSERT_TRUE(WaitForSteps(2));
+    EXPECT_EQ(blend(), lowBlend) << "one redo: the released value";
+
+    // A second drag released while the first one renders waits for it, then renders as its own step.
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
+    frames = m_frames->Steps();
+    intensity->setValue(applied);
+    emit intensity->sliderReleased();
+    ASSERT_TRUE(m_panel->GetWork().IsBusy());
+    intensity->setValue(lower);
+    emit intensity->sliderReleased();
+    ASSERT_TRUE(WaitForSteps(4, LARGE_RENDER_MS));
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return room.data(Model::IntensityRole).toInt() == lower; },
+                                          LARGE_RENDER_MS));
+    EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
+    EXPECT_EQ(drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
+              room.data(Model::IdRole).toString().toStdString());
+    undo->Undo();
+    ASSERT_TRUE(WaitForSteps(3));
+    EXPECT_EQ(blend(), appliedBlend) << "the first of the two releases";
+
+    // A slider of the popup, released: the preset renders again with it, off the interface thread.
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !popup->IsRunning() && Button(room)->IsApplied(); },
+                                          LARGE_RENDER_MS));
+    const int value = sliders[0]->GetValue() == 10 ? 20 : 10;
+    emit sliders[0]->valueChanging(value);
+    emit sliders[0]->valueChangeFinished();
+    EXPECT_TRUE(m_panel->GetWork().IsBusy()) << "the popup's release returns while its render runs";
+    EXPECT_TRUE(BusySign());
+    EXPECT_TRUE(popup->IsRunning());
+    ASSERT_TRUE(Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy() && !popup->IsRunning(); },
+                                          LARGE_RENDER_MS));
+    EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
+    EXPECT_EQ(room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>()[0].Value(), value);
 }
 
 // The slider popup: dragging writes the values on every step and renders nothing; releasing renders with

@@ -10,7 +10,7 @@
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
-#include <TirvaneUtil/Utils/BusyCursor.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/Helpers.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace Zelbor {
@@ -189,7 +190,8 @@ public:
     EffectImpl effects;
     ModelsDownloader downloader;
     QPointer<InfoTipWidget> tip;
-    // The document whose drawer events the panel receives, and the statistics handler taken from it.
+    // Where the restorations and the switches of their optional steps render, off the interface thread.
+    DocumentWork work;
 };
 
 AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -238,12 +240,21 @@ AutoRestorerWidget::AutoRestorerWidget(const std::weak_ptr<IPaintTool>& paintToo
     connect(impl.ui.restoreButton, &QToolButton::clicked, this, &AutoRestorerWidget::OnRestore);
     connect(impl.ui.improveCheckBox, &QCheckBox::toggled, this, &AutoRestorerWidget::OnEffectStateChanged);
     connect(impl.ui.colorizeCheckBox, &QCheckBox::toggled, this, &AutoRestorerWidget::OnEffectStateChanged);
+    // While a restoration renders, Restore and the boxes wait for its end: the boxes show the document's
+    // package again with the frame of its step.
+    connect(&impl.work, &DocumentWork::busyChanged, this, [this](bool busy) {
+        Ui_AutoRestorerWidget& ui = m_impl->ui;
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{ui.restoreButton, ui.improveCheckBox, ui.colorizeCheckBox})
+            control->setEnabled(!busy);
+    });
     LoadSettings();
 }
 
 AutoRestorerWidget::~AutoRestorerWidget()
 {
     LoggedCall("Restoration panel: saving the boxes", [this] { SaveSettings(); });
+    m_impl->work.Finish();
     m_binding.Leave();
 }
 
@@ -312,6 +323,8 @@ const std::string& AutoRestorerWidget::GetModelsFolder() const
 
 void AutoRestorerWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    // A restoration rendering on the old document ends before it goes.
+    m_impl->work.Finish();
     m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->effects.SetWorkspaceController(controller);
@@ -348,8 +361,15 @@ void AutoRestorerWidget::OnDownloadFinish()
     m_impl->ui.stackedWidget->setCurrentWidget(m_impl->ui.pluginPage);
 }
 
+DocumentWork& AutoRestorerWidget::GetWork() const
+{
+    return m_impl->work;
+}
+
 void AutoRestorerWidget::OnRestore()
 {
+    if (m_impl->work.IsBusy())
+        return;
     if (!m_impl->downloader.list->IsResourcesExists()) {
         m_impl->ui.stackedWidget->setCurrentWidget(m_impl->ui.downloadPage);
         m_impl->downloader.list->StartDownload();
@@ -368,7 +388,7 @@ void AutoRestorerWidget::Restore(const EffectSet& effects)
         return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr)
-        drawer->ApplyEffectsSettings(package, std::map<std::string, int>());
+        m_impl->work.Run([drawer, package] { drawer->ApplyEffectsSettings(package, {}); });
 }
 
 bool AutoRestorerWidget::MakeRestorePackage(const EffectSet& effects, DovizIded::EffectsSettings& result)
@@ -434,6 +454,8 @@ bool AutoRestorerWidget::MakeRestorePackage(const EffectSet& effects, DovizIded:
 
 void AutoRestorerWidget::OnEffectStateChanged(bool)
 {
+    if (m_impl->work.IsBusy())
+        return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
     if (!drawer)
@@ -443,7 +465,6 @@ void AutoRestorerWidget::OnEffectStateChanged(bool)
     if (!partialReset && current.GetPackage().GetName() != RESTORER_PACKAGE())
         return;
     const EffectSet effects = GetEffectSet();
-    const BusyCursor busy;
     LoggedCall("Restoration panel: switching the optional effects", [this, &effects] { Toggle(effects); });
 }
 
@@ -460,7 +481,7 @@ void AutoRestorerWidget::Toggle(const EffectSet& effects)
         package.GetPackage().SetIndex(position);
         for (const EffectType type : effects)
             m_impl->effects.AddEffect(package, type);
-        drawer->ApplyEffectsSettings(package, std::map<std::string, int>());
+        m_impl->work.Run([drawer, package] { drawer->ApplyEffectsSettings(package, {}); });
         return;
     }
     if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())

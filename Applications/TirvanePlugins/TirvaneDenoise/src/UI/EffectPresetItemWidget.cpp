@@ -35,6 +35,8 @@ using Model = TirvanePresets::EffectPresetModel;
 
 const char* const ITEM_CONTEXT = "Zelbor::Tirvane::TirvaneDenoise::EffectPresetItemWidget";
 const QPoint POPUP_OFFSET(28, 24);
+// The style property that tells the style sheet whether the preset is applied.
+const char* const INTENSITY_PROPERTY = "Intensity";
 
 }  // namespace
 
@@ -138,7 +140,10 @@ void EffectPresetItemWidget::SetApplied(bool applied, bool showIntensity)
     setChecked(applied);
     m_ui->intensitySlider->setVisible(applied && showIntensity);
     m_ui->settingsBtn->setVisible(applied);
-    Util::ApplyWidgetStyle(this, applied ? QStringLiteral("true") : QStringLiteral("false"), "Intensity");
+    // Polishing the button and its children again costs about a tenth of a second: only for a new state.
+    const QString state = applied ? QStringLiteral("true") : QStringLiteral("false");
+    if (property(INTENSITY_PROPERTY).toString() != state)
+        Util::ApplyWidgetStyle(this, state, INTENSITY_PROPERTY);
 }
 
 void EffectPresetItemWidget::setModelData(int role, const QVariant& value)

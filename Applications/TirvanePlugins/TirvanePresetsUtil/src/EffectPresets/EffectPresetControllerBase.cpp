@@ -125,15 +125,9 @@ void EffectPresetControllerBase::ResetInternal()
             DovizIded::ResetPackageRequest(index, false, false, DovizIded::ToolsId(-1)));
 }
 
-void EffectPresetControllerBase::SetIntensity(int value, bool apply)
+bool EffectPresetControllerBase::MakeIntensityChange(DovizIded::EffectsSettings& settings,
+                                                     SP<DovizIded::SettingsPainterEffectsPackage>& painter)
 {
-    const int old = GetIntensity();
-    EffectPresetControllerAbstract::SetIntensity(value, apply);
-    if (value == old || !apply || (m_drawerLocked && !m_painting))
-        return;
-
-    DovizIded::EffectsSettings settings;
-    SP<DovizIded::SettingsPainterEffectsPackage> painter;
     IIntensitySetting& intensity = Intensity();
     if (const auto* slider = dynamic_cast<const SliderSetting*>(&intensity)) {
         DovizIded::IEffectSettings::List effects = GetEffectInfoInternal(false);
@@ -147,16 +141,34 @@ void EffectPresetControllerBase::SetIntensity(int value, bool apply)
         settings.GetPackage().SetBlendValue(blending->ValueToCore());
         painter = DovizIded::SettingsPainterEffectsPackageBlendSource::Create();
     } else {
+        return false;
+    }
+    painter->SetPackageName(m_packageName);
+    painter->SetPresetId(GetID());
+    painter->SetRunFlag(true);
+    return true;
+}
+
+void EffectPresetControllerBase::SetIntensity(int value, bool apply)
+{
+    const int old = GetIntensity();
+    EffectPresetControllerAbstract::SetIntensity(value, apply);
+    if (value == old || !apply)
+        return;
+    if (m_drawerLocked && !m_painting) {
+        // A drag while the last release renders: its own release renders it once that one has ended.
+        m_changedWhileBusy = m_work && m_work->IsBusy();
         return;
     }
 
+    DovizIded::EffectsSettings settings;
+    SP<DovizIded::SettingsPainterEffectsPackage> painter;
+    if (!MakeIntensityChange(settings, painter))
+        return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
     if (!m_painting) {
         m_painting = true;
-        painter->SetPackageName(m_packageName);
-        painter->SetPresetId(GetID());
-        painter->SetRunFlag(true);
         drawer->SetSettingsPainter(painter, nullptr);
         drawer->PaintStart(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
                            DovizIded::IDovizIdedDrawerPainter::MAX_POS);
@@ -166,12 +178,43 @@ void EffectPresetControllerBase::SetIntensity(int value, bool apply)
 
 void EffectPresetControllerBase::IntensityChangeEnd()
 {
-    if (!m_painting)
+    constexpr int NO_POINT = DovizIded::IDovizIdedDrawerPainter::MAX_POS;
+    if (!m_painting) {
+        if (!m_changedWhileBusy)
+            return;
+        m_changedWhileBusy = false;
+        // The value released while the last release rendered: the whole run, from its start, waits for
+        // that render's end; a later release takes its place.
+        DovizIded::EffectsSettings settings;
+        SP<DovizIded::SettingsPainterEffectsPackage> painter;
+        if (!m_work || !m_work->IsBusy() || !MakeIntensityChange(settings, painter))
+            return;
+        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+        m_work->Run([drawer, settings, painter] {
+            drawer->SetSettingsPainter(painter, nullptr);
+            drawer->PaintStart(NO_POINT, NO_POINT);
+            drawer->PaintEffect(settings, false);
+            drawer->PaintStop(NO_POINT, NO_POINT, false);
+            // The document renders the step on a thread of its own and answers its next call once the
+            // step is there: the work lasts until then.
+            drawer->GetCurrentPosition();
+        });
         return;
+    }
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
-    document->GetTirvaneDrawer()->PaintStop(DovizIded::IDovizIdedDrawerPainter::MAX_POS,
-                                            DovizIded::IDovizIdedDrawerPainter::MAX_POS, false);
+    const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
     m_painting = false;
+    m_changedWhileBusy = false;
+    if (m_work) {
+        // The full-size render of the released value runs on the work's thread, under the busy sign; the
+        // frame of its step tells the panel.
+        m_work->Run([drawer] {
+            drawer->PaintStop(NO_POINT, NO_POINT, false);
+            drawer->GetCurrentPosition();
+        });
+        return;
+    }
+    drawer->PaintStop(NO_POINT, NO_POINT, false);
 }
 
 void EffectPresetControllerBase::Serialize(const SP<RudidUtil::ISerializer>& serializer) const

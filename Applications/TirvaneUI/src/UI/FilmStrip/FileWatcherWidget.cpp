@@ -32,6 +32,9 @@
 #include <QSpacerItem>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace {
@@ -145,6 +148,11 @@ public:
     bool browsingAllowed = !IsAppStoreApplication();
     bool settingsPending = true;
     int savedVisibility = 0;
+    // While the editing core works (CORE_DRAWER_LOCK) the document answers no question before the work
+    // has ended: what needs an answer from it waits here for the lock's end.
+    bool coreBusy = false;
+    bool folderChangePending = false;
+    std::vector<std::function<void()>> afterWork;
 
     bool StoredBandShow() const { return Preferences()->GetBool(BAND_SHOW_KEY, browsingAllowed); }
 };
@@ -184,6 +192,7 @@ FileWatcherWidget::FileWatcherWidget(QWidget* parent, Qt::WindowFlags flags)
     ObjectsConnector::registerReceiver(WS::GET_BAND_VISIBLE_CONTROLLER, this,
                                        "1OnGetBandVisibleController(IBandVisibleController*&)");
     ObjectsConnector::registerReceiver(Int::SAVE_FILE_AFTER, this, "1OnFileSaved(const QString&)");
+    ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
 
     impl.bandPosition = Preferences()->GetInt(BAND_POSITION_KEY, BandPositionBottom);
     connect(
@@ -375,13 +384,37 @@ void FileWatcherWidget::OnDeleteImageHotkey()
 
 void FileWatcherWidget::OnDirectoryChanged()
 {
-    m_impl->watcher->ProcessDirectoryChanged(true);
+    Impl& impl = *m_impl;
+    // The watcher asks the document for its file: while the core works, once it has ended (many changes
+    // meanwhile are read as one).
+    if (impl.coreBusy) {
+        impl.folderChangePending = true;
+        return;
+    }
+    impl.watcher->ProcessDirectoryChanged(true);
 }
 
 void FileWatcherWidget::OnFileSaved(const QString& path)
 {
+    if (m_impl->coreBusy) {
+        m_impl->afterWork.push_back([this, path] { OnFileSaved(path); });
+        return;
+    }
     if (GetWorkspaceController(false))
         m_impl->watcher->OnFileSaved(path);
+}
+
+void FileWatcherWidget::OnCoreDrawerLock(bool locked)
+{
+    Impl& impl = *m_impl;
+    impl.coreBusy = locked;
+    if (locked)
+        return;
+    if (std::exchange(impl.folderChangePending, false))
+        impl.watcher->ProcessDirectoryChanged(true);
+    // What is done now may wait for another lock again.
+    for (const std::function<void()>& call : std::exchange(impl.afterWork, {}))
+        call();
 }
 
 void FileWatcherWidget::OnGetBandVisibleController(IBandVisibleController*& controller)
@@ -423,6 +456,11 @@ void FileWatcherWidget::StepImpl(int direction, const std::string& name, const s
 
 void FileWatcherWidget::DeleteImageImpl(const std::string& name, const std::string& source)
 {
+    // The file shown is asked of the document: while the core works, once it has ended.
+    if (m_impl->coreBusy) {
+        m_impl->afterWork.push_back([this, name, source] { DeleteImageImpl(name, source); });
+        return;
+    }
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     if (!document) {
         LOG(WARNING) << "No document is open: nothing to delete";

@@ -24,12 +24,16 @@
 
 namespace Zelbor {
 namespace Tirvane {
+
+class DocumentWork;
+
 namespace TirvaneAutoRestorer {
 
 // The restoration tool's panel: "Restore" applies the neural restoration, and, as the two boxes say, the
 // colouriser and the automatic improvement, as one step; switching a box after a restoration rebuilds the
 // optional steps or returns to the restoration alone. While the models are missing the panel shows their
-// download page. The boxes follow the document's steps and are kept between runs.
+// download page. The boxes follow the document's steps and are kept between runs. Restorations and switches
+// render off the interface thread, one at a time: Restore and the boxes are off meanwhile.
 class TIRVANEAUTORESTORER_EXPORT AutoRestorerWidget
     : public QWidget,
       public DrawerEventHandlerUI,
@@ -74,15 +78,19 @@ public:
     EffectSet GetEffectSet() const;
     // The models folder the neural effects are given (empty until the models are reported present).
     const std::string& GetModelsFolder() const;
-    // Builds and applies the restoration package (the size question first when the image is large).
+    // Builds the restoration package (the size question first when the image is large) and applies it
+    // on the work: the call returns while it renders.
     void Restore(const EffectSet& effects);
     // The restoration package for the document's current image, after the size question when the image is
     // large; false (package untouched) without a document or when the question is cancelled.
     bool MakeRestorePackage(const EffectSet& effects, DovizIded::EffectsSettings& package);
     // The position after the latest step that holds a restorer, from the last step down; -1 without one.
     int FindRestorationPosition() const;
-    // Rebuilds the optional steps on top of the restoration, or returns to it when none is asked for.
+    // Rebuilds the optional steps on top of the restoration (on the work), or returns to it when none is
+    // asked for.
     void Toggle(const EffectSet& effects);
+    // Where the restorations render, off the interface thread.
+    DocumentWork& GetWork() const;
 
 signals:
     void setWorkspaceFocus(bool focus);

@@ -5,6 +5,11 @@
 
 #include <TirvaneUtil/Utils/DocumentWork.h>
 
+#include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsPainterEffectsPackage.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
 #include <QObject>
 #include <QPointer>
 
@@ -30,9 +35,11 @@ public:
     ~EffectPresetControllerBase() override;
 
     bool ApplySettingsOnProgress() const override;
-    // A changed value with apply: one step of the live change (the first opens the painter run).
+    // A changed value with apply: one step of the live change (the first opens the painter run). While
+    // the core is busy with an earlier release of this preset's work the value is only kept.
     void SetIntensity(int value, bool apply) override;
-    // Closes the open run as one step.
+    // Closes the open run as one step; given a document work, its full-size render runs there. A value
+    // kept while that work was busy renders after it, as a whole run of its own (the latest one wins).
     void IntensityChangeEnd() override;
     // The record, then "intensity": its "type" and the intensity setting under its class id.
     void Serialize(const SP<RudidUtil::ISerializer>& serializer) const override;
@@ -50,10 +57,16 @@ protected:
 
 private:
     void RegisterReceivers();
+    // The effects and the painter of a change of the intensity to its current value; false when the
+    // preset's intensity is of no kind that paints.
+    bool MakeIntensityChange(DovizIded::EffectsSettings& settings,
+                             SP<DovizIded::SettingsPainterEffectsPackage>& painter);
 
     bool m_painting = false;
     bool m_enableOnApply = false;
     bool m_drawerLocked = false;
+    // The intensity was changed while this preset's work was busy, and not rendered yet.
+    bool m_changedWhileBusy = false;
     std::string m_packageName;
     QPointer<DocumentWork> m_work;
 };

@@ -79,6 +79,9 @@ public slots:
     void OnDeleteImageHotkey();
     void OnDirectoryChanged();
     void OnFileSaved(const QString& path);
+    // While the editing core works, the folder's changes, saves and deletes that ask the document wait
+    // for the work's end (the document would answer only then, the window frozen meanwhile).
+    void OnCoreDrawerLock(bool locked);
     void OnGetBandVisibleController(IBandVisibleController*& controller);
 
 protected:
