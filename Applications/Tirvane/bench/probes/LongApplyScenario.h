@@ -104,7 +104,9 @@ public:
                                                        {"adjust-automatically", Apply::AdjustAutomatically},
                                                        {"effects-apply", Apply::EffectsApply},
                                                        {"border-apply", Apply::BorderApply},
-                                                       {"collage-apply", Apply::CollageApply}};
+                                                       {"collage-apply", Apply::CollageApply},
+                                                       {"denoise-intensity", Apply::DenoiseIntensity},
+                                                       {"restore", Apply::Restore}};
         for (const auto& [name, named] : names) {
             if (scenario == name) {
                 apply = named;
