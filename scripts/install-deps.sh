@@ -11,7 +11,8 @@ PACKAGES=(
   libopencv-dev libopencv-contrib-dev opencv-data
   libtiff-dev libexiv2-dev libfontconfig-dev zlib1g-dev libzstd-dev libjpeg62-turbo-dev
   python3-onnx
-  xvfb xauth x11-apps x11-utils xdotool strace
+  qtbase5-private-dev libxcb1-dev
+  xvfb xauth x11-apps x11-utils xdotool strace openbox
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -46,6 +46,44 @@ e2e_start_display() {
   return 1
 }
 
+# Starts openbox on the virtual X server, so that the editor's windows get frames, stacking and focus from a
+# window manager as on a desktop, and waits until it manages the screen; its log goes to $work/openbox.log.
+# It ends with the server.
+e2e_start_window_manager() {
+  command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps.sh installs it)" >&2; return 1; }
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  local manager=$!
+  for _ in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$manager" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox did not start:" >&2
+  cat "$work/openbox.log" >&2
+  return 1
+}
+
+# The mapped windows straight under the root, one id a line: the window manager's frames and the pop-ups
+# (menus, lists), which stand outside the window manager.
+e2e_top_windows() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+
+# Waits (ten seconds at most) for a mapped window under the root that is not among the given ids and
+# prints the first one; prints nothing when none comes.
+e2e_wait_for_new_window() {
+  local id
+  for _ in $(seq 1 50); do
+    for id in $(e2e_top_windows); do
+      case " $* " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
+    done
+    sleep 0.2
+  done
+}
+
 # A port on 127.0.0.1 that nobody listens on (taken from the system, then let go).
 e2e_closed_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
