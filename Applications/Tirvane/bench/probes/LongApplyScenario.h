@@ -329,16 +329,20 @@ private:
             RENDER_PATIENCE_MS);
     }
 
+    // The open document with its drawer, for a direct run; without one the probe gives up.
+    std::shared_ptr<Tirvane::IWorkspaceController> DirectRunDocument() const
+    {
+        std::shared_ptr<Tirvane::IWorkspaceController> document = m_parts.Window()->GetWorkspaceController(false);
+        if (!document || !document->GetTirvaneDrawer())
+            GiveUp("no document for the direct run");
+        return document;
+    }
+
     // The baseline: the apply undone and its work run again directly on the interface thread.
     void RunDirectly()
     {
-        const std::shared_ptr<Tirvane::IWorkspaceController> document =
-            m_parts.Window()->GetWorkspaceController(false);
-        const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-        if (!drawer) {
-            GiveUp("no document for the direct run");
-            return;
-        }
+        const std::shared_ptr<Tirvane::IWorkspaceController> document = DirectRunDocument();
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
         if (Adjusts()) {
             RunAdjustDirectly(*document, drawer);
             return;
@@ -548,13 +552,8 @@ private:
     // panel asked for it before, on the interface thread; then undone.
     void ApplyShapeDirectly()
     {
-        const std::shared_ptr<Tirvane::IWorkspaceController> document =
-            m_parts.Window()->GetWorkspaceController(false);
-        const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-        if (!drawer) {
-            GiveUp("no document for the direct run");
-            return;
-        }
+        const std::shared_ptr<Tirvane::IWorkspaceController> document = DirectRunDocument();
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
         auto* ask = new QAction(this);
         Util::ObjectsConnector::registerEmitter(
             m_apply == Apply::BorderApply ? QStringLiteral("APPLY_BORDER") : QStringLiteral("APPLY_COLLAGE"),

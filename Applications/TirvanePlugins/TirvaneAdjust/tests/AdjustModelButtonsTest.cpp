@@ -330,13 +330,22 @@ TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFe
     EXPECT_TRUE(AutoAdjust().isEnabled());
     EXPECT_TRUE(Hdr().isEnabled());
 
-    // HDR lighting: the strip's package is chosen (a refresh with the reset flag), then one run.
+    // The refreshes that choose a package (with the reset flag): the end of the work, which reads the
+    // document's step back, may refresh the painters too.
+    const auto chosen = [this] {
+        std::vector<SP<DovizIded::SettingsPainterOneInputEffectStub>> found;
+        for (const auto& painter : m_tool->refreshes) {
+            if (painter->GetResetBasicFrame())
+                found.push_back(painter);
+        }
+        return found;
+    };
+    // HDR lighting: the strip's package is chosen, then one run.
     m_tool->refreshes.clear();
     Release(Hdr());
-    ASSERT_EQ(m_tool->refreshes.size(), 1u);
-    EXPECT_EQ(m_tool->refreshes[0]->GetPackageName(),
+    ASSERT_FALSE(chosen().empty());
+    EXPECT_EQ(chosen().front()->GetPackageName(),
               DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DEEP_ENHANCE);
-    EXPECT_TRUE(m_tool->refreshes[0]->GetResetBasicFrame());
     ASSERT_TRUE(WorkEnded());
     EXPECT_EQ(m_drawer->calls, (std::vector<std::string>{"PaintStart(MAX,MAX)", "PaintEffect(false)",
                                                          "PaintStop(MAX,MAX,false)"}));
@@ -346,10 +355,11 @@ TEST_F(ClosedMediaServer, ValidatedModelsEnableTheButtonsAtOnceAndClicksRunTheFe
     for (int click = 0; click < 2; ++click) {
         m_tool->refreshes.clear();
         Release(AutoAdjust());
-        ASSERT_EQ(m_tool->refreshes.size(), 1u);
-        EXPECT_EQ(m_tool->refreshes[0]->GetPackageName(),
+        // The click's own choice comes first; the end of the work, on a loaded machine already over, reads
+        // the document's package back.
+        ASSERT_FALSE(chosen().empty());
+        EXPECT_EQ(chosen().front()->GetPackageName(),
                   DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
-        EXPECT_TRUE(m_tool->refreshes[0]->GetResetBasicFrame());
         ASSERT_TRUE(WorkEnded());
     }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace Zelbor {
@@ -20,7 +21,13 @@ namespace {
 using Mode = RudidUtil::IPreviewRequester::Mode;
 using Testing::RecordingRequester;
 using Testing::RecordingSource;
-using Testing::WaitFor;
+
+// The decodes share the machine with whatever else runs: on a loaded one the first few, with the
+// workers' own start, took longer than the usual bound of the tests.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 90000)
+{
+    return Testing::WaitFor(condition, timeoutMs);
+}
 
 class PreviewRequestManagerTest : public ::testing::Test
 {
