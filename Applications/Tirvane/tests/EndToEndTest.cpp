@@ -510,11 +510,19 @@ QAbstractButton* ToolButton(const QObject& window, const char* tool)
 
 // A scenario's first step on one tool: once the photo is open, the tool's button is clicked. The window
 // is the one the run makes, known once the step runs.
-void AddOpenTool(EndToEndScenario& scenario, MainWindow* const& window, const char* tool, const char* what)
+// With unavailable, a scenario whose models could not be written ends there instead (the test skips).
+void AddOpenTool(EndToEndScenario& scenario, MainWindow* const& window, const char* tool, const char* what,
+                 const std::string* unavailable = nullptr)
 {
     scenario.Add(
         "the photo is open", [&window, tool] { return ToolButton(*window, tool) != nullptr; },
-        [&window, tool, what] { Click(ToolButton(*window, tool), what); });
+        [&window, tool, what, unavailable] {
+            if (unavailable && !unavailable->empty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(ToolButton(*window, tool), what);
+        });
 }
 
 // The background removal guide, open by itself or asked for, and ready for its button.
@@ -3490,15 +3498,7 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     };
     const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
 
-    scenario.Add(
-        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
-        [&] {
-            if (!unavailable.empty()) {
-                QCoreApplication::exit(0);
-                return;
-            }
-            Click(ToolButton(*window, "adjust"), "adjust");
-        });
+    AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
         "the HDR-lighting button is usable",
         [&] {
@@ -3574,15 +3574,7 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
     std::vector<QColor> before;
     std::vector<QColor> adjusted;
 
-    scenario.Add(
-        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
-        [&] {
-            if (!unavailable.empty()) {
-                QCoreApplication::exit(0);
-                return;
-            }
-            Click(ToolButton(*window, "adjust"), "adjust");
-        });
+    AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
         "the Adjust Automatically button is usable",
         [&] {
@@ -3715,15 +3707,7 @@ TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
         return std::abs(colour.red() - colour.green()) <= 6 && std::abs(colour.green() - colour.blue()) <= 6;
     };
 
-    scenario.Add(
-        "the photo is open", [&] { return ToolButton(*window, "autoRestorer") != nullptr; },
-        [&] {
-            if (!unavailable.empty()) {
-                QCoreApplication::exit(0);
-                return;
-            }
-            Click(ToolButton(*window, "autoRestorer"), "restoration tool");
-        });
+    AddOpenTool(scenario, window, "autoRestorer", "restoration tool", &unavailable);
     HeldResourceCheck check(QStringLiteral("/DeepRestorerEntire.dat"));
     scenario.Add(
         "the panel offers Restore while its models are checked",
