@@ -207,8 +207,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_menu && m_menuShown == Clock::time_point())
-            m_menuShown = Clock::now();
+        m_menu.Watch(watched, event);
         return QObject::eventFilter(watched, event);
     }
 
@@ -301,13 +300,13 @@ private:
             "the new frame on screen",
             [this, before] {
                 if (m_apply == Apply::AutoSegmentation) {
-                    if (BusyCursor() || !m_menuClosed)
+                    if (BusyCursor() || !m_menu.closed)
                         return false;
                     m_ended = Clock::now();
                     return true;
                 }
                 if (BusyCursor() || m_view.pictures <= before || m_view.lastPicture <= m_clicked ||
-                    !m_view.lastWasFullFrame || !m_menuClosed)
+                    !m_view.lastWasFullFrame || !m_menu.closed)
                     return false;
                 m_ended = m_view.lastPicture;
                 return true;
@@ -319,9 +318,9 @@ private:
                 PrintFigure("longest_stall_ms", stall);
                 PrintFigure("busy_at_click", m_busyAtClick ? 1 : 0);
                 PrintFigure("menu_shown_ms",
-                            m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuAsked, m_menuShown));
+                            m_menu.shown == Clock::time_point() ? -1 : MsBetween(m_menu.asked, m_menu.shown));
                 PrintFigure("render_left_ms",
-                            m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuShown, m_ended));
+                            m_menu.shown == Clock::time_point() ? -1 : MsBetween(m_menu.shown, m_ended));
                 if (m_apply == Apply::BorderApply || m_apply == Apply::CollageApply)
                     Finish();
                 RunDirectly();
@@ -332,7 +331,8 @@ private:
     // The open document with its drawer, for a direct run; without one the probe gives up.
     std::shared_ptr<Tirvane::IWorkspaceController> DirectRunDocument() const
     {
-        std::shared_ptr<Tirvane::IWorkspaceController> document = m_parts.Window()->GetWorkspaceController(false);
+        std::shared_ptr<Tirvane::IWorkspaceController> document =
+            m_parts.Window()->GetWorkspaceController(false);
         if (!document || !document->GetTirvaneDrawer())
             GiveUp("no document for the direct run");
         return document;
@@ -577,22 +577,7 @@ private:
         });
     }
 
-    void OpenMenu()
-    {
-        QMenuBar* bar = m_parts.Window()->menuBar();
-        m_menu = bar && !bar->actions().isEmpty() ? bar->actions().first()->menu() : nullptr;
-        if (!m_menu) {
-            m_menuClosed = true;
-            return;
-        }
-        m_menu->installEventFilter(this);
-        m_menuAsked = Clock::now();
-        m_menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
-        m_steps.After(MENU_OPEN_MS, [this] {
-            m_menu->hide();
-            m_menuClosed = true;
-        });
-    }
+    void OpenMenu() { m_menu.Open(m_parts, m_steps, this, MENU_OPEN_MS); }
 
     Apply m_apply;
     const WindowParts& m_parts;
@@ -603,10 +588,7 @@ private:
     // When the apply's end showed.
     Clock::time_point m_ended;
     bool m_busyAtClick = false;
-    QMenu* m_menu = nullptr;
-    Clock::time_point m_menuAsked;
-    Clock::time_point m_menuShown;
-    bool m_menuClosed = false;
+    MenuGlance m_menu;
 };
 
 }  // namespace Bench

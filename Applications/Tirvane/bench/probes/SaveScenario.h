@@ -93,8 +93,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_menu && m_menuShown == Clock::time_point())
-            m_menuShown = Clock::now();
+        m_menu.Watch(watched, event);
         return QObject::eventFilter(watched, event);
     }
 
@@ -117,7 +116,7 @@ private:
         m_steps.When(
             "the save ended",
             [this] {
-                return m_ended != Clock::time_point() && m_menuClosed && !m_document->IsSaving() &&
+                return m_ended != Clock::time_point() && m_menu.closed && !m_document->IsSaving() &&
                        !m_parts.Window()->Form().workspaceWindow->HasUnsavedChanges() && !BusyCursor();
             },
             [this] {
@@ -127,10 +126,10 @@ private:
                 PrintFigure("longest_stall_ms", stall);
                 PrintFigure("busy_at_click", m_busyWhileWriting ? 1 : 0);
                 PrintFigure("menu_shown_ms",
-                            m_menuShown == Clock::time_point() ? -1 : MsBetween(m_menuAsked, m_menuShown));
-                PrintFigure("render_left_ms", m_menuShown == Clock::time_point() || m_menuShown > m_ended
+                            m_menu.shown == Clock::time_point() ? -1 : MsBetween(m_menu.asked, m_menu.shown));
+                PrintFigure("render_left_ms", m_menu.shown == Clock::time_point() || m_menu.shown > m_ended
                                                   ? -1
-                                                  : MsBetween(m_menuShown, m_ended));
+                                                  : MsBetween(m_menu.shown, m_ended));
                 SaveDirectly();
             },
             SAVE_PATIENCE_MS);
@@ -163,19 +162,7 @@ private:
     void OpenMenu()
     {
         m_busyWhileWriting = m_document->IsSaving() && BusyCursor();
-        QMenuBar* bar = m_parts.Window()->menuBar();
-        m_menu = bar && !bar->actions().isEmpty() ? bar->actions().first()->menu() : nullptr;
-        if (!m_menu) {
-            m_menuClosed = true;
-            return;
-        }
-        m_menu->installEventFilter(this);
-        m_menuAsked = Clock::now();
-        m_menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
-        m_steps.After(MENU_OPEN_MS, [this] {
-            m_menu->hide();
-            m_menuClosed = true;
-        });
+        m_menu.Open(m_parts, m_steps, this, MENU_OPEN_MS);
     }
 
     const WindowParts& m_parts;
@@ -186,10 +173,7 @@ private:
     QString m_target;
     Clock::time_point m_ended;
     bool m_busyWhileWriting = false;
-    QMenu* m_menu = nullptr;
-    Clock::time_point m_menuAsked;
-    Clock::time_point m_menuShown;
-    bool m_menuClosed = false;
+    MenuGlance m_menu;
 };
 
 }  // namespace Bench

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsScene>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -241,6 +243,39 @@ inline Clock::time_point DragOverPhoto(QGraphicsView& view, QPointF from, QPoint
     send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
     return released;
 }
+
+// The File menu opened while long work runs and closed again a moment later, as a user glances at it:
+// when it was asked for, when it first painted (its owner's event filter passes the events on) and whether
+// it has closed.
+struct MenuGlance
+{
+    QMenu* menu = nullptr;
+    Clock::time_point asked;
+    Clock::time_point shown;
+    bool closed = false;
+
+    void Open(const WindowParts& parts, ScenarioSteps& steps, QObject* filter, int openMs)
+    {
+        QMenuBar* bar = parts.Window()->menuBar();
+        menu = bar && !bar->actions().isEmpty() ? bar->actions().first()->menu() : nullptr;
+        if (!menu) {
+            closed = true;
+            return;
+        }
+        menu->installEventFilter(filter);
+        asked = Clock::now();
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+        steps.After(openMs, [this] {
+            menu->hide();
+            closed = true;
+        });
+    }
+    void Watch(const QObject* watched, const QEvent* event)
+    {
+        if (event->type() == QEvent::Paint && watched == menu && shown == Clock::time_point())
+            shown = Clock::now();
+    }
+};
 
 }  // namespace Bench
 }  // namespace Zelbor
