@@ -153,10 +153,13 @@ protected:
     unsigned Steps() const { return m_document->Drawer()->GetStepCount(); }
     // The document holds that many steps and the frame event of the last one has reached the panel (its
     // boxes follow the document only then).
+    // The step, its frame at the panel, and the end of the work that made it: the panel's boxes and
+    // Restore take clicks again only then.
     bool WaitForStep(unsigned steps) const
     {
         return Testing::WaitForCondition([&] { return Steps() == steps; }, 30000) &&
-               m_frames->WaitForSteps(static_cast<int>(steps));
+               m_frames->WaitForSteps(static_cast<int>(steps)) &&
+               Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy(); }, 30000);
     }
     DovizIded::EffectsSettings Current() const
     {
