@@ -356,6 +356,13 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     EXPECT_TRUE(m_panel->GetWork().IsBusy()) << "the popup's release returns while its render runs";
     EXPECT_TRUE(BusySign());
     EXPECT_TRUE(popup->IsRunning());
+    // The frame of the undo before, heard only now: it leaves the value just released and the render on.
+    DovizIded::IDrawerEventHandler::DrawerEventFrame late;
+    late.kind = DovizIded::IDrawerEventHandler::FrameNewStep;
+    m_panel->HandleFrame(late);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>()[0].Value(), value);
+    EXPECT_TRUE(popup->IsRunning() || !m_panel->GetWork().IsBusy());
     ASSERT_TRUE(Testing::WaitForCondition([&] { return !m_panel->GetWork().IsBusy() && !popup->IsRunning(); },
                                           LARGE_RENDER_MS));
     EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);

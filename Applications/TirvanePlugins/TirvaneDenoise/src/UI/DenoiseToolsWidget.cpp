@@ -101,15 +101,12 @@ DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
                                       SIGNAL(setProgressDescription(QString)));
 
     // A denoise that ends shows what the document ended with: a failed or refused one leaves no preset
-    // chosen that the document does not carry.
+    // chosen that the document does not carry, and the values of the step it made stand in the sliders
+    // even when a frame of an earlier step came while it ran.
     connect(m_impl->work.get(), &DocumentWork::jobEnded, this, [this] {
-        if (!m_impl->work->IsBusy() && !ShowsCurrentPreset())
-            LoggedCall("Denoise panel: the end of a denoise", [this] {
-                DrawerEventFrame event;
-                event.line = -1;
-                event.kind = 0;
-                HandleFrameInternal(event);
-            });
+        if (!m_impl->work->IsBusy())
+            LoggedCall("Denoise panel: the end of a denoise",
+                       [this] { ShowDocument(DovizIded::IDrawerEventHandler::FrameNewStep); });
     });
     QTimer::singleShot(0, this, [this] { InitializeDownloadButton(); });
     connect(m_impl->ui.autoDenoise, &QToolButton::clicked, this, &DenoiseToolsWidget::ApplyDeepDenoise);
@@ -141,28 +138,6 @@ bool DenoiseToolsWidget::IsNeuralDenoisePending() const
 DocumentWork& DenoiseToolsWidget::GetWork() const
 {
     return *m_impl->work;
-}
-
-bool DenoiseToolsWidget::ShowsCurrentPreset() const
-{
-    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
-    if (!drawer)
-        return true;
-    const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
-    const DovizIded::EffectsSettingsPackage& package = current.GetEffectsSettings().GetPackage();
-    const std::string carried = package.GetName() == DENOISE_PACKAGE() ? package.GetPresetId() : NO_PRESET;
-    std::string shown = NO_PRESET;
-    const TirvanePresets::EffectPresetModel& model = *m_impl->model;
-    for (int group = 0; group < model.rowCount(); ++group) {
-        const QModelIndex parent = model.index(group, 0);
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            const QModelIndex preset = model.index(row, 0, parent);
-            if (preset.data(TirvanePresets::EffectPresetModel::AppliedRole).toBool())
-                shown = preset.data(TirvanePresets::EffectPresetModel::IdRole).toString().toStdString();
-        }
-    }
-    return shown == carried;
 }
 
 void DenoiseToolsWidget::InitializeDownloadButton()
@@ -197,10 +172,7 @@ void DenoiseToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCo
     m_binding.Join(document);
     if (!document)
         return;
-    DrawerEventFrame event;
-    event.line = -1;
-    event.kind = 0;
-    HandleFrameInternal(event);
+    ShowDocument(DovizIded::IDrawerEventHandler::FrameNewStep);
 }
 
 void DenoiseToolsWidget::ApplyDeepDenoise()
@@ -257,6 +229,16 @@ void DenoiseToolsWidget::ApplyNeuralPackage()
 
 void DenoiseToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
 {
+    // While the panel's own denoise runs, a frame may be one of the step before it (an undo heard late):
+    // it would put that step's values back into the sliders just released. The work's end shows the
+    // document instead.
+    if (m_impl->work->IsBusy())
+        return;
+    ShowDocument(event.kind);
+}
+
+void DenoiseToolsWidget::ShowDocument(std::int32_t frameKind)
+{
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document ? document->GetTirvaneDrawer() : nullptr;
     if (!drawer)
@@ -277,7 +259,7 @@ void DenoiseToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
     } else {
         if (name != DEEP_DENOISE_PACKAGE() && !effects.IsReset())
             m_impl->model->SetResetIndex(static_cast<unsigned>(-1));
-        if (event.kind == DovizIded::IDrawerEventHandler::FrameRefresh)
+        if (frameKind == DovizIded::IDrawerEventHandler::FrameRefresh)
             m_impl->model->DiscardUserChanges();
         m_impl->model->ActivatePreset(NO_PRESET, DovizIded::EffectsSettings());
     }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -82,8 +83,8 @@ protected:
 
 private:
     void InitializeDownloadButton();
-    // Whether the preset shown as chosen is the one the document's current step carries (none for none).
-    bool ShowsCurrentPreset() const;
+    // Shows the preset the document's current step carries, with its values, as a frame of that kind would.
+    void ShowDocument(std::int32_t frameKind);
     void ApplyNeuralPackage();
 
     class Impl;
