@@ -6176,6 +6176,22 @@ bool SameSamples(const std::vector<QColor>& seen, const std::vector<QColor>& exp
     return true;
 }
 
+// The samples that differ from those expected, as "index: seen/expected", for a step that gave up.
+std::string SampleDifferences(const std::vector<QColor>& seen, const std::vector<QColor>& expected)
+{
+    if (seen.size() != expected.size())
+        return std::to_string(seen.size()) + " seen, " + std::to_string(expected.size()) + " expected";
+    std::string differences;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i].isValid() == expected[i].isValid() &&
+            (!seen[i].isValid() || NearColour(seen[i], expected[i])))
+            continue;
+        differences += (differences.empty() ? "" : ", ") + std::to_string(i) + ": " +
+                       seen[i].name().toStdString() + "/" + expected[i].name().toStdString();
+    }
+    return differences.empty() ? "as expected" : differences;
+}
+
 // A panel's button by name while the panel shows.
 QAbstractButton* PanelButton(const QObject& window, const char* panelName, const char* name)
 {
@@ -6711,7 +6727,10 @@ TEST_F(EndToEnd, OneUndoAfterApplyShowsThePhotoBeforeTheActionInEveryTool)
                 return drawer()->GetCurrentPosition() == appliedAt && settled() &&
                        SameSamples(settled.last, appliedShows);
             },
-            [] { QCoreApplication::exit(0); }, state);
+            [] { QCoreApplication::exit(0); },
+            [&] {
+                return state() + "; the view's samples " + SampleDifferences(settled.last, appliedShows);
+            });
 
         RunOnThePhoto(scenario, window);
         if (!unavailable.empty()) {
