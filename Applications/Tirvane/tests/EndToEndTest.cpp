@@ -6729,7 +6729,8 @@ TEST_F(EndToEnd, OneUndoAfterApplyShowsThePhotoBeforeTheActionInEveryTool)
             },
             [] { QCoreApplication::exit(0); },
             [&] {
-                return state() + "; the view's samples " + SampleDifferences(settled.last, appliedShows);
+                return state() + " (applied at step " + std::to_string(appliedAt) + "); the view's samples " +
+                       SampleDifferences(settled.last, appliedShows);
             });
 
         RunOnThePhoto(scenario, window);
