@@ -6922,8 +6922,10 @@ TEST_F(EndToEnd, ShowsAPreviewedBorderWholeAndUndoesItStepByStep)
     scenario.Add(
         "the photo alone",
         [&] {
+            // The document back at the photo as opened too, which a close then finds unchanged.
             return ImageSizeOf(*window) == QSize(3000, 2000) && !BorderShown(*window) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
+                   EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   DrawerOf(*window)->GetCurrentPosition() == 0;
         },
         [&] {
             EXPECT_FALSE(NearColour(leftOfThePhoto(), BORDER_COLOUR)) << Describe(leftOfThePhoto());
@@ -6932,6 +6934,8 @@ TEST_F(EndToEnd, ShowsAPreviewedBorderWholeAndUndoesItStepByStep)
             for (size_t quadrant = 0; quadrant < 4; ++quadrant)
                 EXPECT_TRUE(NearColour(seen[quadrant], colours[quadrant]))
                     << quadrant << ": " << Describe(seen[quadrant]);
+            EXPECT_FALSE(window->GetWorkspaceController(false)->HasChanged())
+                << "back at the photo as opened";
             window->close();
         });
 
