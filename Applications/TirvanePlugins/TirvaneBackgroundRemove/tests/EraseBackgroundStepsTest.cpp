@@ -481,6 +481,8 @@ TEST_F(EraseBackgroundStepsTest, OnlyARealEmptySegmentationResultSaysNothingWasF
     Settle();
     panel.SetAutoSegmentationPending(true);
     d.drawer->ApplyEffectsSettings();
+    // The box comes with the frame of the result: once it has been answered, no second one follows.
+    SettleUntil([&boxes] { return boxes > 0; });
     Settle();
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(boxTexts, (QStringList{"Attention", "AutoSegmentation did not find objects.", "Ok"}));
