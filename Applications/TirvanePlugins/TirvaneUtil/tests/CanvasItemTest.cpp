@@ -192,6 +192,15 @@ TEST(CanvasItemTest, TheViewDrawsThePreviousPictureUntilTheNewCopyIsMade)
         EXPECT_EQ(stage.canvas->GetResampleCount(), resamples + 1) << "one copy for the change";
     }
 
+    // A small frame is resampled at once.
+    {
+        CanvasStage small(SolidFrame(1600, 1200, red), QSize(800, 600), 0.5);
+        small.Paint();
+        small.canvas->SetFrame(SolidFrame(1600, 1200, blue));
+        EXPECT_EQ(small.Paint().pixelColor(400, 300), blue);
+        EXPECT_FALSE(small.canvas->IsResamplePending());
+    }
+
     // A render of the scene at the view's scale while the view's copy is being made.
     CanvasStage stage(SolidFrame(4000, 3000, red), QSize(1000, 750), 0.25);
     stage.Paint();

@@ -48,6 +48,10 @@ int WholeZoom(const QTransform& transform)
     return static_cast<int>(whole);
 }
 
+// Frames up to this many pixels are resampled for the view at once: it takes a few milliseconds, less than
+// a second paint would.
+constexpr qint64 AT_ONCE_PIXELS = 2000000;
+
 SP<Proc::IOneInputEffectVideo> CreateCanvasResizer()
 {
     return Core::CoreManager::Instance().GetEffectFactory()->CreateOneInputEffect(
@@ -446,7 +450,8 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     }
     if (!HasCopy(size)) {
         // The view draws what it has while its copy is made; a render elsewhere gets the copy at once.
-        if (forView && ResamplesByArea(size, wholeZoom) && !StandIn().isNull()) {
+        const qint64 pixels = static_cast<qint64>(m_frameInfo.width) * m_frameInfo.height;
+        if (forView && pixels > AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) && !StandIn().isNull()) {
             if (!m_resampleThread.joinable())
                 StartResample();
             PaintScaled(painter, StandIn(), size);

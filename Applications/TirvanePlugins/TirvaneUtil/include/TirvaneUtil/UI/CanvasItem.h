@@ -35,13 +35,13 @@ class IWorkspaceController;
 // only the selection, keeps it). At 100 percent and every whole-number zoom each
 // frame pixel covers whole screen pixels, unsmoothed.
 //
-// For the workspace view the copy by pixel area is made on a thread of the item's own, so that a large
-// photo never holds up the window: until it is ready the view goes on drawing the picture it showed
-// before (the earlier copy or preview, stretched to the new size when that changed), and the copy is
-// taken only if the frame and the size are still the ones shown. One copy is made at a time; what the
-// view asked for meanwhile is made after it. With nothing drawn before (a document just opened), with
-// enlargements by the runtime's resizer (no larger than the viewport) and for renders of the scene
-// elsewhere, the copy is made at once.
+// For the workspace view the copy by pixel area of a large frame (over two megapixels) is made on a thread
+// of the item's own, so that a large photo never holds up the window: until it is ready the view goes on
+// drawing the picture it showed before (the earlier copy or preview, stretched to the new size when that
+// changed), and the copy is taken only if the frame and the size are still the ones shown. One copy is made
+// at a time; what the view asked for meanwhile is made after it. With nothing drawn before (a document just
+// opened), with enlargements by the runtime's resizer (no larger than the viewport) and for renders of the
+// scene elsewhere, the copy is made at once.
 //
 // The item's pixmap (pixmap()) reads the frame's own pixels as they are, without a conversion; the
 // picture drawn at full size (opaque frames without alpha, others premultiplied) is made from the frame
