@@ -16,6 +16,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvanePluginsInt/IScene.h>
+#include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/DropDownTip.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
@@ -24,6 +25,7 @@
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/UI/Sliders/ClickSlider.h>
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
+#include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -313,8 +315,24 @@ bool ShowsTheGreyedPhoto(const ViewShot& shot)
                        [](const QColor& colour) { return colour.isValid() && Grey(colour); });
 }
 
-// Whether the view, as shown samples it, has settled: true once three polls in a row saw it alike (last). A
-// shot remembered while the canvas is still taking the new frame would never be seen again.
+// Whether the canvas of an editing view is still making the copy its view asked for: until then the view
+// shows the picture it drew before.
+bool ACanvasIsResampling()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (const WorkspaceView* view : top->findChildren<WorkspaceView*>()) {
+            const auto* scene = dynamic_cast<const WorkspaceScene*>(view->scene());
+            const CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
+            if (canvas && canvas->IsResamplePending())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the view, as shown samples it, has settled: true once three polls in a row saw it alike (last),
+// with no canvas still making its copy. A shot remembered while the canvas is still taking the new frame
+// would never be seen again.
 class SettledView
 {
 public:
@@ -323,7 +341,7 @@ public:
     bool operator()()
     {
         std::vector<QColor> now = m_shown();
-        m_same = now == last ? m_same + 1 : 0;
+        m_same = now == last && !ACanvasIsResampling() ? m_same + 1 : 0;
         last = std::move(now);
         return m_same >= 2;
     }

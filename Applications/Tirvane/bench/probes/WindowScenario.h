@@ -103,8 +103,9 @@ private:
 };
 
 // Watches the paints of the editing view: a paint that shows the canvas with another picture than the
-// paint before (another frame, or another preview over it) puts a new picture on screen. Every paint of
-// the view is also handed to the hook, when set.
+// paint before (another frame, or another preview over it) puts a new picture on screen. A frame whose copy
+// for the view is still being made is not on screen yet: the view draws the picture before it meanwhile.
+// Every paint of the view is also handed to the hook, when set.
 class ViewPictures : public QObject, public PictureCount
 {
 public:
@@ -121,7 +122,8 @@ public:
         if (const Tirvane::CanvasItem* canvas = m_parts.Canvas()) {
             const void* frame = canvas->GetCurrentFrame().get();
             const void* preview = canvas->GetPreviewFrame().get();
-            if (frame && canvas->isVisible() && (frame != m_frame || preview != m_preview)) {
+            const bool drawn = preview != nullptr || !canvas->IsResamplePending();
+            if (frame && canvas->isVisible() && drawn && (frame != m_frame || preview != m_preview)) {
                 m_frame = frame;
                 m_preview = preview;
                 ++pictures;

@@ -1,5 +1,5 @@
-// The canvas item: when it paints from a resampled copy and of which size, how a new frame moves the
-// view, the mask switch, and the dashed canvas border.
+// The canvas item: when it paints from a resampled copy and of which size, what the view shows while the
+// copy is made, how a new frame moves the view, the mask switch, and the dashed canvas border.
 #include "WorkspaceControllerProviderTestSupport.h"
 
 #include <TirvaneUtil/UI/BorderDashItem.h>
@@ -59,7 +59,14 @@ struct CanvasStage
         scene.removeItem(canvas);
         delete canvas;
     }
-    void Paint() { view.viewport()->grab(); }
+    // What the view shows now (painting it).
+    QImage Paint() { return view.viewport()->grab().toImage(); }
+    // Paints, then waits for the copy the paint asked for; true when it came.
+    bool PaintAndWait()
+    {
+        Paint();
+        return WaitFor([&] { return !canvas->IsResamplePending(); });
+    }
 
     Util::ImageUtils utils;
     QGraphicsScene scene;
@@ -110,8 +117,9 @@ TEST(CanvasItemTest, ScrollingDoesNotResampleAgain)
     // A new frame drops the copy; the next paint makes another.
     stage.canvas->SetFrame(SolidFrame(4000, 3000, Qt::blue));
     EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
-    stage.Paint();
+    ASSERT_TRUE(stage.PaintAndWait());
     EXPECT_NE(stage.canvas->GetScaledPixmap().cacheKey(), first);
+    EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(1000, 750));
 }
 
 TEST(CanvasItemTest, ResamplesOncePerZoomLevelAndNeverForScrolling)
@@ -126,7 +134,7 @@ TEST(CanvasItemTest, ResamplesOncePerZoomLevelAndNeverForScrolling)
     for (const double scale : {0.25, 0.3, 0.33, 0.25, 0.5}) {
         SCOPED_TRACE(scale);
         stage.view.setTransform(QTransform::fromScale(scale, scale));
-        stage.Paint();
+        ASSERT_TRUE(stage.PaintAndWait());
         EXPECT_EQ(stage.canvas->GetResampleCount(), ++expected) << "one resample for the new level";
         EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(static_cast<int>(std::lround(1201 * scale)),
                                                                 static_cast<int>(std::lround(899 * scale))));
@@ -137,6 +145,113 @@ TEST(CanvasItemTest, ResamplesOncePerZoomLevelAndNeverForScrolling)
             stage.Paint();
         }
         EXPECT_EQ(stage.canvas->GetResampleCount(), expected) << "scrolling resamples nothing";
+    }
+}
+
+// A new frame or a new zoom level does not hold up the view's paint: it draws the picture it showed before
+// (stretched to the new size) until the copy is made, then the new copy. Renders of the scene elsewhere
+// get the new copy at once.
+TEST(CanvasItemTest, TheViewDrawsThePreviousPictureUntilTheNewCopyIsMade)
+{
+    StartRuntime();
+    const QColor red(200, 60, 30), blue(20, 40, 220);
+    struct Case
+    {
+        const char* name;
+        QColor after;
+        std::function<void(CanvasStage&)> change;
+        double scale;
+    } const cases[] = {
+        {"a new frame", blue,
+         [&](CanvasStage& stage) { stage.canvas->SetFrame(SolidFrame(4000, 3000, blue)); }, 0.25},
+        {"a new zoom level", red,
+         [](CanvasStage& stage) { stage.view.setTransform(QTransform::fromScale(0.2, 0.2)); }, 0.2},
+        {"a new frame of another size", blue,
+         [&](CanvasStage& stage) { stage.canvas->SetFrame(SolidFrame(3000, 4000, blue)); }, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasStage stage(SolidFrame(4000, 3000, red), QSize(1000, 750), 0.25);
+        ASSERT_EQ(stage.Paint().pixelColor(500, 375), red);
+        const int resamples = stage.canvas->GetResampleCount();
+        ASSERT_FALSE(stage.canvas->IsResamplePending()) << "the first picture is made at once";
+
+        c.change(stage);
+        const QImage during = stage.Paint();
+        EXPECT_TRUE(stage.canvas->IsResamplePending()) << "the paint did not wait for the copy";
+        EXPECT_EQ(stage.canvas->GetResampleCount(), resamples + 1);
+        const QPoint centre = stage.view.mapFromScene(stage.scene.sceneRect().center());
+        EXPECT_EQ(during.pixelColor(centre), red) << "the previous picture, not a blank canvas";
+
+        ASSERT_TRUE(WaitFor([&] { return !stage.canvas->IsResamplePending(); }));
+        const SP<Proc::IDataVideo> frame = stage.canvas->GetCurrentFrame();
+        const QSize size(static_cast<int>(std::lround(frame->GetFrameInfo()->width * c.scale)),
+                         static_cast<int>(std::lround(frame->GetFrameInfo()->height * c.scale)));
+        EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), size);
+        EXPECT_EQ(stage.Paint().pixelColor(centre), c.after);
+        EXPECT_EQ(stage.canvas->GetResampleCount(), resamples + 1) << "one copy for the change";
+    }
+
+    // A small frame is resampled at once.
+    {
+        CanvasStage small(SolidFrame(1600, 1200, red), QSize(800, 600), 0.5);
+        small.Paint();
+        small.canvas->SetFrame(SolidFrame(1600, 1200, blue));
+        EXPECT_EQ(small.Paint().pixelColor(400, 300), blue);
+        EXPECT_FALSE(small.canvas->IsResamplePending());
+    }
+
+    // A render of the scene at the view's scale while the view's copy is being made.
+    CanvasStage stage(SolidFrame(4000, 3000, red), QSize(1000, 750), 0.25);
+    stage.Paint();
+    stage.canvas->SetFrame(SolidFrame(4000, 3000, blue));
+    stage.Paint();
+    QImage rendered(1000, 750, QImage::Format_ARGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        stage.scene.render(&painter, QRectF(0, 0, 1000, 750), QRectF(0, 0, 4000, 3000));
+    }
+    EXPECT_EQ(rendered.pixelColor(500, 375), blue) << "a render elsewhere shows the new frame at once";
+    ASSERT_TRUE(WaitFor([&] { return !stage.canvas->IsResamplePending(); }));
+    EXPECT_EQ(stage.Paint().pixelColor(500, 375), blue);
+}
+
+// Frames that come while the view's copy is made: only the latest is made after the running one, and the
+// view ends showing it.
+TEST(CanvasItemTest, AFrameReplacedWhileItsCopyIsMadeEndsShowingTheLatest)
+{
+    StartRuntime();
+    CanvasStage stage(SolidFrame(4000, 3000, Qt::red), QSize(1000, 750), 0.25);
+    stage.Paint();
+    ASSERT_EQ(stage.canvas->GetResampleCount(), 1);
+    for (const QColor& colour : {QColor(Qt::blue), QColor(Qt::green), QColor(Qt::yellow)}) {
+        stage.canvas->SetFrame(SolidFrame(4000, 3000, colour));
+        stage.Paint();
+    }
+    EXPECT_EQ(stage.canvas->GetResampleCount(), 2) << "one copy at a time";
+    ASSERT_TRUE(WaitFor([&] { return !stage.canvas->IsResamplePending(); }));
+    EXPECT_EQ(stage.canvas->GetResampleCount(), 3) << "the blue copy dropped, the yellow one made";
+    EXPECT_EQ(stage.canvas->GetScaledPixmap().toImage().pixelColor(500, 375), QColor(Qt::yellow));
+    EXPECT_EQ(stage.Paint().pixelColor(500, 375), QColor(Qt::yellow));
+}
+
+// The item can go while its copy is made: it waits for it, and the copy's end posted to it goes with it.
+TEST(CanvasItemTest, AnItemDestroyedWhileItsCopyIsMadeGoesQuietly)
+{
+    StartRuntime();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto stage =
+            std::make_unique<CanvasStage>(SolidFrame(6000, 4000, Qt::red), QSize(1000, 700), 1.0 / 6);
+        stage->Paint();
+        stage->canvas->SetFrame(SolidFrame(6000, 4000, Qt::blue));
+        stage->Paint();
+        ASSERT_TRUE(stage->canvas->IsResamplePending());
+        stage.reset();
+        // The end the thread may have posted to the item is gone with it.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
 

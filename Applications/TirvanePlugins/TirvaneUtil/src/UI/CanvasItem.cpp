@@ -19,10 +19,17 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMetaObject>
 #include <QPainter>
+
+#include <glog/logging.h>
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -40,6 +47,10 @@ int WholeZoom(const QTransform& transform)
         return 0;
     return static_cast<int>(whole);
 }
+
+// Frames up to this many pixels are resampled for the view at once: it takes a few milliseconds, less than
+// a second paint would.
+constexpr qint64 AT_ONCE_PIXELS = 2000000;
 
 SP<Proc::IOneInputEffectVideo> CreateCanvasResizer()
 {
@@ -85,6 +96,9 @@ CanvasItem::~CanvasItem()
     // After this no event reaches the item; events already posted die with the forwarder.
     if (m_controller)
         m_controller->UnregisterDrawerEventHandler(this);
+    // The thread's end, posted to the item, dies with it.
+    if (m_resampleThread.joinable())
+        m_resampleThread.join();
 }
 
 void CanvasItem::SetSceneRect(QGraphicsScene* scene, const Conf::FrameInfo& info)
@@ -110,8 +124,15 @@ void CanvasItem::SetFrame(const SP<Proc::IDataVideo>& frame)
     }
     prepareGeometryChange();
     m_frame = frame;
+    // What the view showed stays on screen until the new frame's copy is ready.
+    if (!m_previewPixmap.isNull())
+        m_standIn = m_previewPixmap;
+    else if (!m_scaledPixmap.isNull())
+        m_standIn = m_scaledPixmap;
     m_scaledPixmap = QPixmap();
     m_scaledFrame = nullptr;
+    m_resizedFrame = nullptr;
+    m_scaledSize = QSize();
     if (frame->GetPixelFormat() != m_lastPixelFormat) {
         m_lastPixelFormat = frame->GetPixelFormat();
         if (m_resizer)
@@ -225,14 +246,84 @@ bool CanvasItem::PaintsResampled(double scale, QSizeF& onScreen) const
     return true;
 }
 
+bool CanvasItem::ResamplesByArea(const QSize& size, int wholeZoom) const
+{
+    // Shrinking, and enlarging by a whole number (which repeats each pixel exactly), average pixel areas;
+    // other enlargements go to the runtime's resizer.
+    return wholeZoom > 0 || size.width() < static_cast<int>(m_frameInfo.width) ||
+           size.height() < static_cast<int>(m_frameInfo.height);
+}
+
+bool CanvasItem::HasCopy(const QSize& size) const
+{
+    return m_frame && m_scaledFrame == m_frame && m_scaledSize == size;
+}
+
+bool CanvasItem::IsResamplePending() const
+{
+    return m_resampleThread.joinable() || (m_wanted && !HasCopy(m_wantedSize));
+}
+
+const QPixmap& CanvasItem::StandIn() const
+{
+    // The current frame's copy at another size, else its full-size picture if made, else an earlier
+    // frame's picture.
+    if (!m_scaledPixmap.isNull())
+        return m_scaledPixmap;
+    if (!m_displayPixmap.isNull())
+        return m_displayPixmap;
+    return m_standIn;
+}
+
+void CanvasItem::StartResample()
+{
+    ++m_resamples;
+    m_resamplingFrame = m_frame;
+    m_resamplingSize = m_wantedSize;
+    // The thread reads the frame, which nobody changes once it is shown, and touches nothing of the item:
+    // it only posts the copy to it, and the item waits for the thread before it goes.
+    m_resampleThread = std::thread([this, frame = m_frame, size = m_wantedSize] {
+        pthread_setname_np(pthread_self(), "Canvas resample");
+        QImage scaled;
+        try {
+            scaled = AreaResampler::Resample(Util::ImageUtils::FrameToImage(frame), size);
+        } catch (...) {
+            LOG(WARNING) << "Resampling the picture for the view failed: "
+                         << boost::current_exception_diagnostic_information();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, scaled] { ResampleEnded(scaled); }, Qt::QueuedConnection);
+    });
+}
+
+void CanvasItem::ResampleEnded(QImage image)
+{
+    if (!m_resampleThread.joinable())
+        return;
+    m_resampleThread.join();
+    const SP<Proc::IDataVideo> frame = std::move(m_resamplingFrame);
+    m_resamplingFrame = nullptr;
+    if (m_wanted && frame == m_frame && m_resamplingSize == m_wantedSize && !HasCopy(m_wantedSize)) {
+        m_scaledFrame = frame;
+        m_resizedFrame = nullptr;
+        m_scaledSize = m_resamplingSize;
+        m_scaledPixmap =
+            image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
+        m_standIn = QPixmap();
+    } else if (m_wanted && m_frame && !HasCopy(m_wantedSize)) {
+        // Made for a frame or a size no longer shown: the one shown now is made instead.
+        StartResample();
+    }
+    update();
+}
+
 void CanvasItem::Resample(const QSize& size, int wholeZoom)
 {
     ++m_resamples;
     m_scaledFrame = m_frame;
-    // Shrinking, and enlarging by a whole number (which repeats each pixel exactly), average pixel areas
-    // over the thread pool; other enlargements go to the runtime's resizer.
-    if (wholeZoom > 0 || size.width() < static_cast<int>(m_frameInfo.width) ||
-        size.height() < static_cast<int>(m_frameInfo.height)) {
+    m_resizedFrame = nullptr;
+    m_scaledSize = size;
+    if (ResamplesByArea(size, wholeZoom)) {
         QImage scaled = AreaResampler::Resample(m_imageUtils->FrameToImage(m_frame), size);
         m_scaledPixmap =
             scaled.isNull() ? QPixmap() : QPixmap::fromImage(std::move(scaled), Qt::NoOpaqueDetection);
@@ -248,11 +339,27 @@ void CanvasItem::Resample(const QSize& size, int wholeZoom)
     settings.ExactWidth = true;
     settings.ExactHeight = true;
     settings.Method = Proc::SettingsResizer::METHOD_BICUBIC;
+    m_resizedFrame = m_frame;
     if (m_resizer) {
         m_resizer->SetSettings(settings);
-        m_resizer->Process(m_scaledFrame);
+        m_resizer->Process(m_resizedFrame);
     }
-    m_scaledPixmap = m_scaledFrame ? m_imageUtils->FrameToPixmap(m_scaledFrame) : QPixmap();
+    m_scaledPixmap = m_resizedFrame ? m_imageUtils->FrameToPixmap(m_resizedFrame) : QPixmap();
+}
+
+void CanvasItem::PaintScaled(QPainter* painter, const QPixmap& picture, const QSize& size) const
+{
+    const QTransform previous = painter->transform();
+    painter->save();
+    painter->setTransform(QTransform::fromTranslate(qRound(previous.dx()), qRound(previous.dy())));
+    if (picture.size() == size) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(0, 0, picture);
+    } else {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawPixmap(QRect(QPoint(0, 0), size), picture, picture.rect());
+    }
+    painter->restore();
 }
 
 const QPixmap& CanvasItem::DisplayPixmap() const
@@ -311,8 +418,9 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
                      std::max(1, static_cast<int>(std::lround(m_frameInfo.height *
                                                               std::abs(painter->transform().m22())))));
     // Only the workspace view's paints say what the view shows (not renders of the scene elsewhere).
-    if (widget != nullptr && scene() && !scene()->views().isEmpty() &&
-        widget == scene()->views().first()->viewport()) {
+    const bool forView = widget != nullptr && scene() && !scene()->views().isEmpty() &&
+                         widget == scene()->views().first()->viewport();
+    if (forView) {
         const bool shrunk = scale < 0.99999 && painter->transform().type() <= QTransform::TxScale;
         SendPreviewSize(shrunk ? size : QSize());
     }
@@ -322,6 +430,8 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     }
     QSizeF onScreen;
     if (!PaintsResampled(scale, onScreen)) {
+        if (forView)
+            m_wanted = false;
         if (DisplayPixmap().isNull())
             return;
         if (wholeZoom > 0) {
@@ -334,14 +444,22 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         painter->drawPixmap(offset(), DisplayPixmap());
         return;
     }
-    if (!m_scaledFrame || m_scaledPixmap.size() != size)
+    if (forView) {
+        m_wanted = true;
+        m_wantedSize = size;
+    }
+    if (!HasCopy(size)) {
+        // The view draws what it has while its copy is made; a render elsewhere gets the copy at once.
+        const qint64 pixels = static_cast<qint64>(m_frameInfo.width) * m_frameInfo.height;
+        if (forView && pixels > AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) && !StandIn().isNull()) {
+            if (!m_resampleThread.joinable())
+                StartResample();
+            PaintScaled(painter, StandIn(), size);
+            return;
+        }
         Resample(size, wholeZoom);
-    const QTransform previous = painter->transform();
-    painter->save();
-    painter->setTransform(QTransform::fromTranslate(qRound(previous.dx()), qRound(previous.dy())));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawPixmap(0, 0, m_scaledPixmap);
-    painter->restore();
+    }
+    PaintScaled(painter, m_scaledPixmap, size);
 }
 
 }  // namespace Tirvane

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <thread>
+
 class QGraphicsScene;
 
 namespace Zelbor {
@@ -32,6 +34,14 @@ class IWorkspaceController;
 // rebuilt only when that size or the frame changes (the frame shown again, as after a step that changed
 // only the selection, keeps it). At 100 percent and every whole-number zoom each
 // frame pixel covers whole screen pixels, unsmoothed.
+//
+// For the workspace view the copy by pixel area of a large frame (over two megapixels) is made on a thread
+// of the item's own, so that a large photo never holds up the window: until it is ready the view goes on
+// drawing the picture it showed before (the earlier copy or preview, stretched to the new size when that
+// changed), and the copy is taken only if the frame and the size are still the ones shown. One copy is made
+// at a time; what the view asked for meanwhile is made after it. With nothing drawn before (a document just
+// opened), with enlargements by the runtime's resizer (no larger than the viewport) and for renders of the
+// scene elsewhere, the copy is made at once.
 //
 // The item's pixmap (pixmap()) reads the frame's own pixels as they are, without a conversion; the
 // picture drawn at full size (opaque frames without alpha, others premultiplied) is made from the frame
@@ -52,6 +62,7 @@ public:
     CanvasItem(const Util::ImageUtils& imageUtils, IWorkspaceController* controller, QObject* parent);
     // A canvas over a fixed frame.
     CanvasItem(const Util::ImageUtils& imageUtils, const SP<Proc::IDataVideo>& frame, QObject* parent);
+    // Waits for a copy being made.
     ~CanvasItem() override;
 
     // Shows a frame; an empty one is ignored. A frame of another size resets the scene rectangle and
@@ -66,15 +77,18 @@ public:
     // As the pixmap item's, from the picture drawn at full size (its alpha, if any, makes the mask).
     QPainterPath shape() const override;
 
-    // The frame shown and the resampled copy last drawn (null when none).
+    // The frame shown, and its resampled copy last made (null when none is made yet: the view draws an
+    // earlier picture meanwhile).
     const SP<Proc::IDataVideo>& GetCurrentFrame() const { return m_frame; }
     // The scaled preview shown over the picture (null when none), and the preview size last told to the
     // drawer (empty: full size).
     const SP<Proc::IDataVideo>& GetPreviewFrame() const { return m_preview; }
     const QSize& GetPreviewSize() const { return m_previewSize; }
     const QPixmap& GetScaledPixmap() const { return m_scaledPixmap; }
-    // How many resampled copies the item has made so far.
+    // How many resampled copies the item has made so far (those begun, including any running).
     int GetResampleCount() const { return m_resamples; }
+    // True while the view waits for a copy at its size: one is being made, or is still to be made.
+    bool IsResamplePending() const;
 
 public slots:
     void ResetFrame();
@@ -88,7 +102,21 @@ private:
     bool PaintsResampled(double scale, QSizeF& onScreen) const;
     // The picture drawn at full size, made on first use after a frame change.
     const QPixmap& DisplayPixmap() const;
+    // Makes the copy of the current frame at the size at once.
     void Resample(const QSize& size, int wholeZoom);
+    // Whether the copy at the size is made from the frame by pixel area (else by the runtime's resizer).
+    bool ResamplesByArea(const QSize& size, int wholeZoom) const;
+    // Whether the copy held is the current frame's at the size.
+    bool HasCopy(const QSize& size) const;
+    // The picture the view draws, stretched, until its copy is ready (null when none).
+    const QPixmap& StandIn() const;
+    // Starts making the view's copy on the item's thread.
+    void StartResample();
+    // On the interface thread, when the item's thread made the copy.
+    void ResampleEnded(QImage image);
+    // Draws the picture at the size on screen from the painter's origin, pixel for pixel when it has that
+    // size.
+    void PaintScaled(QPainter* painter, const QPixmap& picture, const QSize& size) const;
     // Shows a preview of the whole picture scaled down, over the picture.
     void SetScaledPreview(const SP<Proc::IDataVideo>& frame);
     // Tells the drawer the size previews are to render at, when it changed.
@@ -107,8 +135,21 @@ private:
     bool m_showVideoWithMask = true;
     SP<Proc::IOneInputEffectVideo> m_resizer;
     int m_lastPixelFormat = -1;
+    // The resampled copy, the frame and the size it was made for (a null copy when making it failed).
     SP<Proc::IDataVideo> m_scaledFrame;
     QPixmap m_scaledPixmap;
+    QSize m_scaledSize;
+    // The runtime resizer's output the copy reads.
+    SP<Proc::IDataVideo> m_resizedFrame;
+    // A picture of an earlier frame (its copy or its preview), drawn until the current frame's copy is ready.
+    QPixmap m_standIn;
+    // The size the view last asked a copy for, while it paints from copies.
+    QSize m_wantedSize;
+    bool m_wanted = false;
+    // The thread making a copy (joinable from its start until its end is taken), and what it makes.
+    std::thread m_resampleThread;
+    SP<Proc::IDataVideo> m_resamplingFrame;
+    QSize m_resamplingSize;
     mutable QPixmap m_displayPixmap;
     SP<Proc::IDataVideo> m_preview;
     QPixmap m_previewPixmap;
