@@ -321,6 +321,8 @@ bool ACanvasIsResampling()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         for (const WorkspaceView* view : top->findChildren<WorkspaceView*>()) {
+            if (!view->isVisible())
+                continue;
             const auto* scene = dynamic_cast<const WorkspaceScene*>(view->scene());
             const CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
             if (canvas && canvas->IsResamplePending())
@@ -420,7 +422,8 @@ private:
             const Step* waited = m_acting ? nullptr : &m_steps[m_next];
             ADD_FAILURE() << "Gave up " << (m_acting ? "in the action after: " : "waiting for: ")
                           << (m_acting ? done.back() : waited->name)
-                          << (waited && waited->state ? "; " + waited->state() : std::string());
+                          << (waited && waited->state ? "; " + waited->state() : std::string())
+                          << (ACanvasIsResampling() ? "; the view still makes its copy of the picture" : "");
             m_next = m_steps.size();
             m_acting = false;
             QCoreApplication::exit(GAVE_UP_STATUS);
@@ -429,7 +432,9 @@ private:
         if (m_acting)
             return;
         const Step& step = m_steps[m_next];
-        if (!step.ready())
+        // A user acts on what the view shows: once it draws its copy of the latest picture, not the one it
+        // showed before while that copy is made.
+        if (!step.ready() || ACanvasIsResampling())
             return;
         ++m_next;
         done.push_back(step.name);
