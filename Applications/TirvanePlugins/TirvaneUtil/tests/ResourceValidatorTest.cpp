@@ -21,6 +21,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -308,6 +309,45 @@ TEST_F(ResourceValidatorTest, QueuedRequestsAreCheckedNewestFirstAndSharedByThei
     ASSERT_NE(c1At, answers.end());
     ASSERT_NE(c2At, answers.end());
     EXPECT_LT(c1At, c2At);
+}
+
+// A file asked for once its check has looked at it (written meanwhile, as an install does) is looked at
+// again for that requester, not answered with the verdict on the file as it was.
+TEST_F(ResourceValidatorTest, ARequestMadeAfterTheFileWasLookedAtGetsACheckOfItsOwn)
+{
+    Validator* validator = Validator::Current();
+    ASSERT_NE(validator, nullptr);
+    std::mutex mutex;
+    std::condition_variable reached;
+    std::vector<QString> checked;
+    validator->SetCheckHook([&](const QString& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        checked.push_back(QFileInfo(path).fileName());
+        reached.notify_all();
+    });
+    // Waits, without processing events (so that no verdict is delivered), for the check of the file to begin.
+    const auto begun = [&](const QString& file) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return reached.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::find(checked.begin(), checked.end(), file) != checked.end();
+        });
+    };
+
+    Requester early, late, marker;
+    ValidateResource(&early, Library("late.dat"));
+    ASSERT_TRUE(begun("late.dat"));
+    // Checked one at a time: once the marker's check begins, the missing file's has ended.
+    ValidateResource(&marker, Library("marker.dat"));
+    ASSERT_TRUE(begun("marker.dat"));
+    ASSERT_TRUE(WriteFile(Library("late.dat"), "x"));
+    ValidateResource(&late, Library("late.dat"));
+    ASSERT_TRUE(Testing::WaitFor([&] { return early.count > 0 && late.count > 0 && marker.count > 0; }));
+    validator->SetCheckHook({});
+
+    EXPECT_EQ(early.count, 1);
+    EXPECT_FALSE(early.last) << "missing when it asked";
+    EXPECT_EQ(late.count, 1);
+    EXPECT_TRUE(late.last) << "written before it asked";
 }
 
 TEST_F(ResourceValidatorTest, AThrowingCheckAnswersNotValidAndTheThreadGoesOn)

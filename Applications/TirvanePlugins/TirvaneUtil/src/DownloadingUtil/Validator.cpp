@@ -33,12 +33,13 @@ Validator::~Validator()
 
 void Validator::Validate(IValidationRequester* requester, const QString& path)
 {
+    const Waiting waiting{requester, std::chrono::steady_clock::now()};
     auto found = m_requesters.find(path);
     if (found != m_requesters.end()) {
-        found->second.push_back(requester);
+        found->second.push_back(waiting);
         return;
     }
-    m_requesters[path].push_back(requester);
+    m_requesters[path].push_back(waiting);
     auto param = std::make_unique<ValidatorParam>();
     param->path = path;
     Enqueue(std::move(param));
@@ -46,9 +47,9 @@ void Validator::Validate(IValidationRequester* requester, const QString& path)
 
 void Validator::UnRegister(IValidationRequester* requester, const QString& path)
 {
-    const auto sameId = [requester](IValidationRequester* other) { return *other == *requester; };
+    const auto sameId = [requester](const Waiting& other) { return *other.requester == *requester; };
     // A requester destroyed while a verdict is being delivered must not be called after it.
-    for (std::vector<IValidationRequester*>* delivering : m_delivering) {
+    for (std::vector<Waiting>* delivering : m_delivering) {
         auto same = std::find_if(delivering->begin(), delivering->end(), sameId);
         if (same != delivering->end()) {
             delivering->erase(same);
@@ -58,7 +59,7 @@ void Validator::UnRegister(IValidationRequester* requester, const QString& path)
     auto found = m_requesters.find(path);
     if (found == m_requesters.end())
         return;
-    std::vector<IValidationRequester*>& waiting = found->second;
+    std::vector<Waiting>& waiting = found->second;
     auto same = std::find_if(waiting.begin(), waiting.end(), sameId);
     if (same == waiting.end())
         return;
@@ -105,7 +106,7 @@ ValidatorResult Validator::Work(const ValidatorParam& param) const
     if (hook)
         hook(param.path);
 
-    ValidatorResult result{param.path, false};
+    ValidatorResult result{param.path, false, std::chrono::steady_clock::now()};
     const std::string quoted = "\"" + param.path.toStdString() + "\"";
     if (!QFileInfo::exists(param.path)) {
         VLOG(30) << quoted << ", not found and needs to download";
@@ -148,13 +149,17 @@ void Validator::Deliver(const ValidatorResult& result)
         return;
     // The entry goes before anybody is told: a request made while the verdict is delivered starts a
     // check of its own instead of joining an entry that is about to be erased.
-    std::vector<IValidationRequester*> waiting = std::move(found->second);
+    std::vector<Waiting> waiting = std::move(found->second);
     m_requesters.erase(found);
     m_delivering.push_back(&waiting);
     while (!waiting.empty()) {
-        IValidationRequester* requester = waiting.front();
+        const Waiting next = waiting.front();
         waiting.erase(waiting.begin());
-        requester->Response(result.valid);
+        // Asked once the file was already being looked at: the verdict may be of the file before.
+        if (next.since > result.checkedAt)
+            Validate(next.requester, result.path);
+        else
+            next.requester->Response(result.valid);
     }
     m_delivering.pop_back();
 }

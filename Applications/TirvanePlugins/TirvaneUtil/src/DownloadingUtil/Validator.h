@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,11 +30,14 @@ struct ValidatorResult
 {
     QString path;
     bool valid = false;
+    // When the file was looked at: a request made later is not answered by this verdict.
+    std::chrono::steady_clock::time_point checkedAt = std::chrono::steady_clock::now();
 };
 
 // The worker behind ResourceValidatorManager: checks one file at a time on its thread, newest request
-// first, and delivers each verdict on the interface thread to every requester of that file. A check that
-// throws is answered "not valid".
+// first, and delivers each verdict on the interface thread to every requester of that file that asked
+// before the file was looked at; one that asked while the check already ran gets a check of its own (the
+// file may have been written meanwhile). A check that throws is answered "not valid".
 class TIRVANEUTIL_EXPORT Validator : public RudidUtil::ThreadWorker<ValidatorParam, ValidatorResult>
 {
 public:
@@ -64,12 +68,18 @@ protected:
     void ProcessError(ParamPtr param, boost::exception_ptr error) override;
 
 private:
+    struct Waiting
+    {
+        IValidationRequester* requester;
+        std::chrono::steady_clock::time_point since;
+    };
+
     void Deliver(const ValidatorResult& result);
 
     mutable std::vector<ParamPtr> m_queue;  // a stack: the newest request is checked first
     std::unique_ptr<Util::FunctorExecutionForwarder> m_forwarder;
-    std::map<QString, std::vector<IValidationRequester*>> m_requesters;  // interface thread only
-    std::vector<std::vector<IValidationRequester*>*> m_delivering;       // requesters being answered
+    std::map<QString, std::vector<Waiting>> m_requesters;  // interface thread only
+    std::vector<std::vector<Waiting>*> m_delivering;       // requesters being answered
     mutable std::mutex m_hookMutex;
     std::function<void(const QString&)> m_hook;
 };
