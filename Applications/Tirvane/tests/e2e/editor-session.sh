@@ -51,15 +51,26 @@ e2e_start_display() {
 # It ends with the server.
 e2e_start_window_manager() {
   command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps.sh installs it)" >&2; return 1; }
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  local manager=$!
-  for _ in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$manager" 2>/dev/null || break
-    sleep 0.1
+  local attempt manager
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    for _ in $(seq 1 300); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$manager" 2>/dev/null || break
+      sleep 0.1
+    done
+    # Still running without managing the screen: no second one beside it.
+    kill -0 "$manager" 2>/dev/null && break
+    # On a loaded machine openbox now and then fails to open a display that answers right after: once
+    # more while the server answers.
+    xprop -root >/dev/null 2>&1 || break
+    echo "openbox ended at once (attempt $attempt), starting it again" >&2
   done
   echo "openbox did not start:" >&2
   cat "$work/openbox.log" >&2
+  echo "The virtual X server's log:" >&2
+  cat "$work/xvfb.log" >&2 2>/dev/null || true
   return 1
 }
 
