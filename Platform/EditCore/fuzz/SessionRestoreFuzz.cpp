@@ -26,6 +26,7 @@
 
 #include <BaseRuntime/DataIO/DataInputFile.h>
 #include <BaseRuntime/DataIO/DataOutputString.h>
+#include <BaseRuntime/Exceptions/EffectException.h>
 #include <BaseRuntime/Exceptions/MemoryException.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
 
@@ -207,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             undo->Redo();
     } catch (const OpenExceptionTirvane&) {
         // Refusing the session is the answer expected.
+    } catch (const Proc::EffectException&) {
+        // A restored step whose settings an effect refuses (a crop that leaves nothing) fails with that
+        // effect's error when it is rendered.
     } catch (const Core::MemoryException&) {
     } catch (const std::bad_alloc&) {
     }
