@@ -209,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const OpenExceptionTirvane&) {
         // Refusing the session is the answer expected.
     } catch (const Proc::EffectException&) {
-        // A restored step whose settings an effect refuses (a crop that leaves nothing) fails with that
-        // effect's error when it is rendered.
+        // A restored step whose settings an effect refuses when it renders fails with that effect's error
+        // (a crop that leaves nothing is refused already as the session is read).
     } catch (const Core::MemoryException&) {
     } catch (const std::bad_alloc&) {
     }

@@ -9,6 +9,7 @@
 
 #include <EditCore/Document/IDovizIded.h>
 #include <EditCore/Drawer/DrawerConstants.h>
+#include <EditCore/Effects/CropSettings.h>
 #include <EditCore/Exceptions/IOExceptionTirvane.h>
 #include <EditCore/Exceptions/OpenExceptionTirvane.h>
 #include <EditCore/Painters/SettingsBrush.h>
@@ -656,6 +657,67 @@ TEST(SessionTest, DamagedSessionsAreRefused)
         }
         EXPECT_THROW(IDovizIded::Create(sessions.Init("s3", MakePicture(WIDTH, HEIGHT))),
                      OpenExceptionTirvane);
+    }
+}
+
+// A saved crop is checked against the picture it crops: one that would leave nothing refuses the session
+// (rendering it would fail at every look at that step), one reaching past the picture's edge is cut to it.
+TEST(SessionTest, ASavedCropThatLeavesNothingRefusesTheSession)
+{
+    struct Case
+    {
+        const char* key;
+        int value;
+        bool restores;
+    };
+    const std::vector<Case> cases = {
+        {"Width", 0, false},       {"Height", 0, false},    {"X", int{WIDTH}, false},
+        {"Y", int{HEIGHT}, false}, {"Width", 100000, true}, {"X", int{WIDTH} - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        Sessions sessions;
+        {
+            const SP<IDovizIded> document =
+                IDovizIded::Create(sessions.Init("crop", MakePicture(WIDTH, HEIGHT)));
+            const SP<IDovizIdedDrawer> drawer = document->GetDrawer();
+            EffectsSettings settings;
+            settings.GetEffects().push_back(IEffectSettings::Ptr(
+                new CropSettings(Proc::SettingsEffectCrop(4, 2, WIDTH - 12, HEIGHT - 8))));
+            settings.GetPackage().SetName("crop");
+            settings.GetPackage().SetIndex(drawer->GetNextEffectsPackageIndex());
+            drawer->ApplyEffectsSettings(settings, {});
+            drawer->ApplyEffectsSettings();
+            document->GetIOEngine().SaveSession();
+        }
+        Core::Property tree;
+        {
+            const SP<Core::IDataInput> input =
+                Core::DataInputFile::Create(ioPath(sessions.SettingsOf("crop").toStdString()));
+            Core::PropertySerializer::Deserialize(*input, tree, true);
+        }
+        Core::Property& crop =
+            tree["steps"][1]["settings"]["effects"]["keyEffectsCollection"][0]["keyEffectItem"]["data"];
+        crop[c.key].SetValue(c.value);
+        {
+            Core::DataOutputString output;
+            Core::PropertySerializer::Serialize(tree, output, false);
+            QFile file(sessions.SettingsOf("crop"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(output.GetString().data(), static_cast<qint64>(output.GetString().size()));
+        }
+        if (!c.restores) {
+            EXPECT_THROW(IDovizIded::Create(sessions.Init("crop", MakePicture(WIDTH, HEIGHT))),
+                         OpenExceptionTirvane);
+            continue;
+        }
+        const SP<IDovizIded> restored = IDovizIded::Create(sessions.Init("crop", MakePicture(WIDTH, HEIGHT)));
+        const SP<IDovizIdedUndoBase> undo = restored->GetUndoEngine();
+        while (undo->CanUndo())
+            undo->Undo();
+        while (undo->CanRedo())
+            undo->Redo();
+        EXPECT_GT(restored->GetDrawer()->GetCurrentFrame()->GetFrameInfo()->width, 0u);
     }
 }
 

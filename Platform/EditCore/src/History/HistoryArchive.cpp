@@ -4,6 +4,10 @@
 #include "History/History.h"
 #include "Render/FrameTools.h"
 
+#include <EditCore/Effects/CropSettings.h>
+#include <EditCore/Effects/ResizeSettings.h>
+#include <EditCore/Effects/RotateSettings.h>
+#include <EditCore/Effects/TransposeSettings.h>
 #include <EditCore/Painters/SettingsPainterFactory.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -49,6 +53,31 @@ std::uint32_t ReadPaintCoordinate(const SP<const RudidUtil::ISerializer>& node, 
     if (value < 0 || value > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
         HistoryArchive::Damaged("a paint rectangle is out of range");
     return static_cast<std::uint32_t>(value);
+}
+
+// Refuses a step whose effects hold a crop that would leave nothing of its frame: one of no width or
+// height, or, before any effect that changes the frame's size, one that starts beyond the frame of the
+// step it is made from where that frame's size is known. Such a step could never be rendered.
+void CheckCrops(const HistoryStep& step, const Conf::FrameInfo& source, int index)
+{
+    if (step.kind != HistoryStep::Kind::Effects)
+        return;
+    bool sourceSize = source.width != 0 && source.height != 0;
+    for (const IEffectSettings::Ptr& effect : step.settings.GetEffectsSettings().GetEffects()) {
+        if (!effect || effect->IsEmpty())
+            continue;
+        if (const auto* crop = dynamic_cast<const CropSettings*>(effect.get())) {
+            const Proc::SettingsEffectCrop& rect = crop->GetSettings();
+            if (rect.Width == 0 || rect.Height == 0 ||
+                (sourceSize && (rect.X >= source.width || rect.Y >= source.height)))
+                HistoryArchive::Damaged("step " + std::to_string(index) + " crops away the whole picture");
+        }
+        if (dynamic_cast<const CropSettings*>(effect.get()) ||
+            dynamic_cast<const ResizeSettings*>(effect.get()) ||
+            dynamic_cast<const RotateSettings*>(effect.get()) ||
+            dynamic_cast<const TransposeSettings*>(effect.get()))
+            sourceSize = false;
+    }
 }
 
 }  // namespace
@@ -209,6 +238,10 @@ HistoryArchive::Steps HistoryArchive::Read(const SP<const RudidUtil::ISerializer
     }
     if (!read.opened || read.opened->GetFrameInfo()->width == 0 || read.opened->GetFrameInfo()->height == 0)
         Damaged("the image as opened is missing");
+    for (int index = 1; index < count; ++index) {
+        const HistoryStep& step = read.steps[static_cast<std::size_t>(index)];
+        CheckCrops(step, read.steps[static_cast<std::size_t>(step.source)].frameInfo, index);
+    }
     return read;
 }
 
