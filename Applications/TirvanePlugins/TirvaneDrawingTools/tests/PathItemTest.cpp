@@ -1,10 +1,16 @@
 // The outline item: one element a point, closing and opening, moving, inserting and deleting points of
-// closed outlines, the dash animation and the stacking value.
+// closed outlines, the dash animation, its repaints and the stacking value.
 #include "DrawingToolsTestSupport.h"
 
 #include <TirvaneDrawingTools/SceneItems/PathItem.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Zelbor {
@@ -143,6 +149,63 @@ TEST(PathItemTest, TheDashesCycleEveryTenStepsAndTheItemIsOnTop)
     stage.item.SetBackwardDirection(true);
     EXPECT_FALSE(stage.view.viewport()->grab().isNull());
     stage.scene.removeItem(&stage.item);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A selection found on a photo is shown as one outline per contour, often many. Their animation steps
+// ask for repaints and draw nothing there and then, and all outlines step together: one paint of the view
+// per step, not one per outline (a paint of a large photo's outlines takes tens of milliseconds).
+TEST(PathItemTest, ManyOutlinesStepTogetherInOnePaintEach)
+{
+    ViewStage stage;
+    std::vector<std::unique_ptr<PathItem>> outlines;
+    for (int k = 0; k < 30; ++k) {
+        auto item = std::make_unique<PathItem>(stage.view, true);
+        for (const QPoint& p : {QPoint(k, 0), QPoint(k + 50, 10), QPoint(k + 20, 100)})
+            item->AddPoint(p);
+        item->Close();
+        stage.scene.addItem(item.get());
+        outlines.push_back(std::move(item));
+    }
+    stage.view.show();
+    PaintCounter counter;
+    stage.view.viewport()->installEventFilter(&counter);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100)
+        QCoreApplication::processEvents();
+
+    counter.paints = 0;
+    outlines.front()->Animate();
+    EXPECT_EQ(counter.paints, 0) << "a step painted there and then";
+
+    counter.paints = 0;
+    const int phase = outlines.front()->GetDashPhase();
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const int steps = (outlines.front()->GetDashPhase() - phase + 10) % 10;
+    EXPECT_GT(counter.paints, 0);
+    // Each step's paint, with room for the ones the system adds; one paint per outline and step before.
+    EXPECT_LE(counter.paints, 12) << steps << " steps";
+    // The first outline was stepped once by hand; the others are all at one phase.
+    for (std::size_t k = 2; k < outlines.size(); ++k)
+        EXPECT_EQ(outlines[k]->GetDashPhase(), outlines[1]->GetDashPhase());
+    for (const auto& item : outlines)
+        stage.scene.removeItem(item.get());
 }
 
 }  // namespace

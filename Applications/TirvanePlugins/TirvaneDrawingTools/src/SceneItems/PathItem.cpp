@@ -3,13 +3,18 @@
 #include <TirvaneUtil/UI/UIDefaultValue.h>
 #include <TirvaneUtil/Utils/Mapping/PointFix.h>
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -44,28 +49,78 @@ private:
     std::function<void()> m_close;
 };
 
+// The clock of the outlines' animation: one timer steps every outline at once, so that the outlines of a
+// selection (one per contour, often many) ask for their repaints together and are drawn in one paint,
+// not one paint each at its own time.
+class AnimationClock
+{
+public:
+    static AnimationClock& Instance()
+    {
+        static AnimationClock clock;
+        return clock;
+    }
+
+    void Add(PathItem* item)
+    {
+        m_items.push_back(item);
+        // The timer goes with the application, not with the program's static objects after it.
+        if (!m_timer) {
+            m_timer = new QTimer(QCoreApplication::instance());
+            m_timer->setInterval(PATH_ANIMATION_MS);
+            QObject::connect(m_timer, &QTimer::timeout, [this] { Step(); });
+        }
+        if (!m_timer->isActive())
+            m_timer->start();
+    }
+
+    void Remove(PathItem* item)
+    {
+        m_items.erase(std::remove(m_items.begin(), m_items.end(), item), m_items.end());
+        if (m_items.empty() && m_timer)
+            m_timer->stop();
+    }
+
+private:
+    void Step()
+    {
+        // A step only asks for a repaint: no outline comes or goes meanwhile.
+        for (PathItem* item : m_items)
+            item->Animate();
+    }
+
+    std::vector<PathItem*> m_items;
+    QPointer<QTimer> m_timer;
+};
+
 }  // namespace
+
+// The outline as last drawn, in the view's pixels, and the painter's transform it was made for.
+struct PathItem::ViewLine
+{
+    QPolygonF points;
+    QTransform transform;
+    bool valid = false;
+};
 
 PathItem::PathItem(QGraphicsView& view, bool backwardDirection, QObject*, QGraphicsItem* parent)
     : QGraphicsPathItem(parent),
       Unrenderable(this),
       m_view(view),
       m_backwardDirection(backwardDirection),
-      m_timer(std::make_unique<QTimer>())
+      m_line(std::make_unique<ViewLine>())
 {
     if (QGraphicsScene* scene = view.scene())
         m_sceneCenter = scene->sceneRect().center();
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
-    m_timer->setInterval(PATH_ANIMATION_MS);
-    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Animate(); });
-    m_timer->start();
+    AnimationClock::Instance().Add(this);
     setZValue(UIDefaultValue::ZValue::PathItem);
 }
 
 PathItem::~PathItem()
 {
-    m_timer->stop();
+    AnimationClock::Instance().Remove(this);
 }
 
 void PathItem::Apply()
@@ -74,6 +129,7 @@ void PathItem::Apply()
         m_changedWhileHeld = true;
         return;
     }
+    m_line->valid = false;
     setPath(m_path);
 }
 
@@ -197,12 +253,15 @@ void PathItem::SetBackwardDirection(bool backward)
 void PathItem::Animate()
 {
     m_dashPhase = m_dashPhase <= PATH_DASH_PHASES - 2 ? m_dashPhase + 1 : 0;
-    const QRectF bounds = m_view.mapFromScene(m_path).boundingRect();
+    if (m_path.isEmpty())
+        return;
+    // Asked for, not drawn here: the outlines of one selection step together and are drawn in one paint.
+    const QRectF bounds = m_view.mapFromScene(m_path.boundingRect()).boundingRect();
     const int left = qRound(bounds.left());
     const int top = qRound(bounds.top());
     const int right = qRound(bounds.left() + bounds.width());
     const int bottom = qRound(bounds.top() + bounds.height());
-    m_view.viewport()->repaint(QRect(QPoint(left - 2, top - 2), QPoint(right + 11, bottom + 11)));
+    m_view.viewport()->update(QRect(QPoint(left - 2, top - 2), QPoint(right + 11, bottom + 11)));
 }
 
 void PathItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -210,20 +269,29 @@ void PathItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->save();
     const QTransform transform = painter->transform();
     painter->setTransform(QTransform());
-    QPolygonF line;
-    line.reserve(m_path.elementCount());
-    const int count = m_path.elementCount();
-    for (int k = 0; k < count; ++k) {
-        const QPointF point = FixMapPointHack(m_sceneCenter, transform, m_path.elementAt(k));
-        // A point within the pen's width of the last one drawn adds nothing on screen but its joins' cost:
-        // the outline of a selection found on a large photo has many points to a pixel of the view, and is
-        // stroked twice on every step of its animation. The last point always ends the line.
-        if (!line.isEmpty() && k + 1 < count) {
-            const QPointF step = point - line.last();
-            if (QPointF::dotProduct(step, step) < PATH_PEN_WIDTH * PATH_PEN_WIDTH)
-                continue;
+    // The outline in the view's pixels, made again only when the outline or the view's transform changed:
+    // each step of the animation draws the same line with its dashes moved.
+    QPolygonF& line = m_line->points;
+    if (!m_line->valid || m_line->transform != transform) {
+        line.clear();
+        line.reserve(m_path.elementCount());
+        const int count = m_path.elementCount();
+        for (int k = 0; k < count; ++k) {
+            const QPointF point = FixMapPointHack(m_sceneCenter, transform, m_path.elementAt(k));
+            // A point within the pen's width of the last one drawn adds nothing on screen but its joins'
+            // cost: the outline of a selection found on a large photo has many points to a pixel of the
+            // view, and is stroked twice on every step of its animation. The last point always ends the
+            // line.
+            if (!line.isEmpty() && k + 1 < count) {
+                const QPointF step = point - line.last();
+                if (QPointF::dotProduct(step, step) < PATH_PEN_WIDTH * PATH_PEN_WIDTH)
+                    continue;
+            }
+            line << point;
         }
-        line << point;
+        line.squeeze();
+        m_line->transform = transform;
+        m_line->valid = true;
     }
     painter->setRenderHint(QPainter::Antialiasing);
     QPen under(COLOR_FIRST, PATH_PEN_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -11,15 +11,14 @@
 
 class QGraphicsView;
 class QObject;
-class QTimer;
 
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneDrawingTools {
 
 // A selection outline drawn as marching ants: a solid black line under white dashes that move along it
-// ten times a second. Element k of the path is point k of the outline; a closed outline has one more
-// line element repeating element 0. Hidden while the document renders. Callers never append a point
+// every 50 ms, all outlines in step. Element k of the path is point k of the outline; a closed outline has
+// one more line element repeating element 0. Hidden while the document renders. Callers never append a point
 // equal to the previous one.
 class TIRVANEDRAWINGTOOLS_EXPORT PathItem : public QGraphicsPathItem, public Unrenderable
 {
@@ -51,6 +50,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    struct ViewLine;
+
     void Apply();
 
     QGraphicsView& m_view;
@@ -58,7 +59,7 @@ private:
     bool m_backwardDirection;
     QPainterPath m_path;
     int m_dashPhase = 0;
-    std::unique_ptr<QTimer> m_timer;
+    std::unique_ptr<ViewLine> m_line;
     bool m_closed = false;
     bool m_held = false;
     bool m_changedWhileHeld = false;
