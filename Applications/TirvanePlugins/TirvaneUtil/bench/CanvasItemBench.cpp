@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -199,6 +200,41 @@ void CanvasZoomStepsOpenCvArea(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(steps.size()));
 }
 BENCHMARK(CanvasZoomStepsOpenCvArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first hit test of a new frame (the pointer moved over the canvas after an apply, the view asking
+// whether the canvas is under it), of an opaque photo (arg 0) and of one whose left half is transparent
+// (arg 1, a removed background), beside a copy of the frame's bytes in the same run.
+void CanvasFirstHitTest(benchmark::State& state)
+{
+    CanvasBenchSetup& setup = Setup();
+    SP<Proc::IDataVideo> frame = setup.frame;
+    if (state.range(0) == 1) {
+        QImage cut = setup.pixels.copy();
+        for (int y = 0; y < cut.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
+            for (int x = 0; x < cut.width() / 2; ++x)
+                row[x] = 0;
+        }
+        frame = Util::ImageUtils::ImageToFrame(cut);
+    }
+    Util::ImageUtils utils;
+    CanvasItem canvas(utils, frame, nullptr);
+    std::vector<uchar> copy(static_cast<std::size_t>(setup.pixels.sizeInBytes()));
+    double baseline = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        canvas.SetFrame(Util::ImageUtils::ImageToFrame(Util::ImageUtils::FrameToImage(frame).copy()));
+        const auto started = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), setup.pixels.constBits(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        baseline +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(canvas.contains(QPointF(100.5, 100.5)));
+    }
+    state.counters["baseline_copy_ms"] = baseline / static_cast<double>(state.iterations());
+}
+BENCHMARK(CanvasFirstHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace Tirvane

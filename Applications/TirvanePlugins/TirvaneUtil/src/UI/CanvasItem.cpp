@@ -380,6 +380,21 @@ QPainterPath CanvasItem::shape() const
     return path;
 }
 
+bool CanvasItem::contains(const QPointF& point) const
+{
+    // The shape of a frame with transparent parts is the outline of a mask of the whole frame: made at the
+    // first hit test after every new frame, it took hundreds of milliseconds on a large photo.
+    if (shapeMode() != MaskShape || !m_frame)
+        return QGraphicsPixmapItem::contains(point);
+    const QPointF at = point - offset();
+    const int x = static_cast<int>(std::floor(at.x()));
+    const int y = static_cast<int>(std::floor(at.y()));
+    const QImage image = m_imageUtils->FrameToImage(m_frame);
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return false;
+    return !image.hasAlphaChannel() || qAlpha(image.pixel(x, y)) != 0;
+}
+
 void CanvasItem::PaintWholeZoom(QPainter* painter, int factor) const
 {
     const QPixmap& full = DisplayPixmap();

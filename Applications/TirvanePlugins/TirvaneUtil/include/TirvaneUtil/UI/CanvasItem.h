@@ -76,6 +76,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // As the pixmap item's, from the picture drawn at full size (its alpha, if any, makes the mask).
     QPainterPath shape() const override;
+    // Whether a point of the item is on a pixel of the frame that is not fully transparent, as the shape
+    // has it, read from the frame at that pixel (the view asks at every move of the pointer).
+    bool contains(const QPointF& point) const override;
 
     // The frame shown, and its resampled copy last made (null when none is made yet: the view draws an
     // earlier picture meanwhile).
