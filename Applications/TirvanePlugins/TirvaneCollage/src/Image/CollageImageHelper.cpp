@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 namespace Zelbor {
@@ -43,13 +44,30 @@ QPointF ClampPoint(const QPointF& centre, const QSizeF& cell, const QSizeF& pict
                    Clamp(centre.y(), cell.height(), picture.height()));
 }
 
+// A fully transparent picture, in the format the view's pixmaps take without converting: its bytes come
+// zeroed from the system, not filled here (a cell of a large collage takes a picture of tens of
+// megabytes, made again at every change of the layout).
 QImage Transparent(const QSize& size)
 {
     if (size.isEmpty())
         return QImage();
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
+    const auto bytesPerLine = static_cast<qsizetype>(size.width()) * 4;
+    void* bytes =
+        std::calloc(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height()), 1);
+    if (bytes == nullptr)
+        return QImage();
+    return QImage(static_cast<uchar*>(bytes), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied, &std::free, bytes);
+}
+
+// A picture as the view's pixmaps take it without converting (premultiplied alpha), converted where
+// it is made: on the resizing thread rather than on the interface thread when the pixmap is made.
+QImage ForDisplay(QImage picture)
+{
+    if (picture.isNull() || !picture.hasAlphaChannel() ||
+        picture.format() == QImage::Format_ARGB32_Premultiplied)
+        return picture;
+    return std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QSize FrameSize(const SP<Proc::IDataVideo>& frame)
@@ -120,7 +138,7 @@ void CollageImageHelper::Impl::Rebuild()
     const std::shared_ptr<Util::AsyncService::Task> task =
         service->post([result, newest, generation, frame, size, resize] {
             if (newest->load() == generation)
-                *result = resize(frame, size);
+                *result = ForDisplay(resize(frame, size));
         });
     task->SetCompletion([this, result, generation] {
         if (generation != requested || result->isNull())
@@ -424,7 +442,7 @@ void CollageImageHelper::FinishPicture()
         return;
     // The resize on the helper's thread, when it runs, is waited for by the resizer's own lock; its
     // result, when it comes, is the same picture.
-    const QImage result = impl->resizer(impl->source, impl->pictureSize);
+    const QImage result = ForDisplay(impl->resizer(impl->source, impl->pictureSize));
     if (result.isNull())
         return;
     impl->picture = result.size() == impl->pictureSize ? result : result.scaled(impl->pictureSize);
