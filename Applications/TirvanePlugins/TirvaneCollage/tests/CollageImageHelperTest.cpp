@@ -1,6 +1,7 @@
 // The placement of a photograph in a collage cell: the cover fit, zoom, pan limits, turns and mirrors of
 // the centre, and the picture resized off the interface thread.
 #include <TirvaneCollage/Image/CollageImageHelper.h>
+#include <TirvaneCollage/SceneItems/CollageImageItem.h>
 
 #include <ImageQt/Images/ImageUtils.h>
 
@@ -8,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QThread>
 
 #include <atomic>
@@ -278,6 +282,45 @@ TEST(CollageImageHelper, PicturesAreResizedAwayFromTheCaller)
     EXPECT_EQ(helper.GetImage().size(), QSize(150, 150));
     EXPECT_EQ(helper.GetImage().pixelColor(10, 10).red(), 150);
     EXPECT_EQ(heard, 1);
+}
+
+// A new cell size shows the former picture until the resized one comes: kept as it is (no copy of the
+// photograph's size is made on the caller's thread at each change of the layout), and drawn by the cell's
+// item over the whole new rectangle.
+TEST(CollageImageHelper, TheFormerPictureStandsInStretchedOverTheNewRectangle)
+{
+    SlowResize slow;
+    CollageImageHelper helper(slow);
+    helper.SetCollageSettings(QRectF(0, 0, 100, 100), Qt::white);
+    const SP<Proc::IDataVideo> frame = Frame(200, 200);
+    helper.SetImageSettings(helper.GetSettingsForFrame(frame), frame, true);
+    slow.state->go = true;
+    WaitFor([&] { return helper.IsPictureReady(); });
+    ASSERT_TRUE(helper.IsPictureReady());
+    const QImage former = helper.GetImage();
+    ASSERT_EQ(former.size(), QSize(100, 100));
+
+    slow.state->go = false;
+    helper.SetCollageSettings(QRectF(0, 0, 150, 150), Qt::white);
+    EXPECT_FALSE(helper.IsPictureReady());
+    EXPECT_EQ(helper.GetImageRect(), QRectF(0, 0, 150, 150));
+    EXPECT_EQ(helper.GetImage().cacheKey(), former.cacheKey());
+    {
+        QGraphicsScene scene;
+        CollageImageItem* item = CollageImageItem::Create(&helper, 0, nullptr);
+        scene.addItem(item);
+        item->SetPixmap(QPixmap::fromImage(helper.GetImage()));
+        QImage shown(150, 150, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        scene.render(&painter, QRectF(0, 0, 150, 150), QRectF(0, 0, 150, 150));
+        painter.end();
+        for (const QPoint& at : {QPoint(5, 5), QPoint(75, 75), QPoint(145, 145)})
+            EXPECT_EQ(shown.pixelColor(at), QColor(100, 0, 0)) << at.x() << ", " << at.y();
+    }
+    slow.state->go = true;
+    WaitFor([&] { return helper.IsPictureReady(); });
+    EXPECT_EQ(helper.GetImage().size(), QSize(150, 150));
 }
 
 // Flattened before its resize has come (a save at once after a photo was dropped), the cell's picture is

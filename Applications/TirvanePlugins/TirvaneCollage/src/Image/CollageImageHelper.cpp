@@ -127,9 +127,11 @@ void CollageImageHelper::Impl::Rebuild()
         shown = generation;
         return;
     }
-    // The former picture, stretched, shows until the resized one arrives.
-    picture = picture.isNull() ? Transparent(pictureSize)
-                               : picture.scaled(pictureSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The former picture shows until the resized one arrives, as it is: the cell's item draws it stretched
+    // over the new size (a copy at that size would be made here, on the interface thread, at every change
+    // of the layout).
+    if (picture.isNull())
+        picture = Transparent(pictureSize);
     auto result = std::make_shared<QImage>();
     const std::shared_ptr<std::atomic<int>> newest = latest;
     const SP<Proc::IDataVideo> frame = source;

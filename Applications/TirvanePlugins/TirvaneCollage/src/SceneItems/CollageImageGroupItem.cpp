@@ -219,8 +219,12 @@ unsigned CollageImageGroupItem::GetIndex() const
 void CollageImageGroupItem::ShowPicture()
 {
     const QImage picture = impl->placement->GetImage();
-    if (picture.cacheKey() == impl->shownPicture)
+    if (picture.cacheKey() == impl->shownPicture) {
+        // The same picture over a rectangle that may have changed (it stands in for one being resized).
+        impl->image->Setup(impl->placement->GetImageSettings());
+        impl->image->update();
         return;
+    }
     impl->shownPicture = picture.cacheKey();
     impl->image->SetPixmap(QPixmap::fromImage(picture));
     impl->image->update();

@@ -1,6 +1,8 @@
 #include <TirvaneCollage/Image/ICollageImageHelper.h>
 #include <TirvaneCollage/SceneItems/CollageImageItem.h>
 
+#include <QPainter>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneCollage {
@@ -21,6 +23,19 @@ CollageImageItem::~CollageImageItem() = default;
 QRectF CollageImageItem::boundingRect() const
 {
     return placement->GetImageRect();
+}
+
+void CollageImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    const QRectF rect = placement->GetImageRect();
+    if (pixmap().isNull() || QSizeF(pixmap().size()) == rect.size()) {
+        PixmapItem::paint(painter, option, widget);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawPixmap(rect, pixmap(), QRectF(pixmap().rect()));
+    painter->restore();
 }
 
 void CollageImageItem::Setup(const DovizIded::ShapeInfoBase&)

@@ -23,8 +23,8 @@ TIRVANECOLLAGE_EXPORT bool CmpDouble(double a, double b, double epsilon);
 //
 // The arithmetic runs at once; the picture's pixels are resized on a worker of the service and replace
 // the picture when they arrive, provided no newer resize was asked for since (until then the former
-// picture stretched to the new size stands in). The listener hears of every picture that arrives. A
-// helper that goes away waits for its running resize and drops its result.
+// picture stands in as it is, and the cell's item draws it stretched to the new size). The listener hears of
+// every picture that arrives. A helper that goes away waits for its running resize and drops its result.
 class TIRVANECOLLAGE_EXPORT CollageImageHelper : public ICollageImageHelper
 {
 public:

@@ -14,7 +14,8 @@ namespace TirvaneCollage {
 class ICollageImageHelper;
 
 // The picture of a collage cell: the placement's picture, positioned by its cell so that the record's
-// centre lies at the cell's centre. Its bounds are the picture's rectangle. Its group is the cell, so
+// centre lies at the cell's centre. Its bounds are the picture's rectangle, which a picture standing in
+// for one still being resized fills stretched. Its group is the cell, so
 // that presses and the context menu over the picture reach the cell.
 class TIRVANECOLLAGE_EXPORT CollageImageItem : public TirvaneDrawingTools::PixmapItem,
                                                public virtual IShapeItem,
@@ -27,6 +28,9 @@ public:
     ~CollageImageItem() override;
 
     QRectF boundingRect() const override;
+    // A picture of another size than the placement's rectangle (the former picture standing in while the
+    // new one is resized) is drawn stretched over the rectangle; others as the pixmap item draws them.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     IShapeItem* ToShapeItem() override { return this; }
     const IShapeItem* ToShapeItem() const override { return this; }
