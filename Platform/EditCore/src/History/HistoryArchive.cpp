@@ -1,13 +1,12 @@
 #include "History/HistoryArchive.h"
 
+#include "Effects/EffectCatalog.h"
 #include "History/FrameCache.h"
 #include "History/History.h"
 #include "Render/FrameTools.h"
 
 #include <EditCore/Effects/CropSettings.h>
-#include <EditCore/Effects/ResizeSettings.h>
-#include <EditCore/Effects/RotateSettings.h>
-#include <EditCore/Effects/TransposeSettings.h>
+#include <EditCore/Helpers/HelperSettings.h>
 #include <EditCore/Painters/SettingsPainterFactory.h>
 
 #include <MediaCore/PixelFormats/PixFmtDescription.h>
@@ -56,7 +55,7 @@ std::uint32_t ReadPaintCoordinate(const SP<const RudidUtil::ISerializer>& node, 
 }
 
 // Refuses a step whose effects hold a crop that would leave nothing of its frame: one of no width or
-// height, or, before any effect that changes the frame's size, one that starts beyond the frame of the
+// height, or, before any effect that may change the frame's size, one that starts beyond the frame of the
 // step it is made from where that frame's size is known. Such a step could never be rendered.
 void CheckCrops(const HistoryStep& step, const Conf::FrameInfo& source, int index)
 {
@@ -72,10 +71,10 @@ void CheckCrops(const HistoryStep& step, const Conf::FrameInfo& source, int inde
                 (sourceSize && (rect.X >= source.width || rect.Y >= source.height)))
                 HistoryArchive::Damaged("step " + std::to_string(index) + " crops away the whole picture");
         }
-        if (dynamic_cast<const CropSettings*>(effect.get()) ||
-            dynamic_cast<const ResizeSettings*>(effect.get()) ||
-            dynamic_cast<const RotateSettings*>(effect.get()) ||
-            dynamic_cast<const TransposeSettings*>(effect.get()))
+        // An effect that hands back a frame of its own, or blends to a size of its own, may change the
+        // frame's size: the crops after it are not measured against the source's.
+        if (EffectCatalog::TraitsOf(effect->GetClassId()).newFrame ||
+            effect->HelperSetting().GetBlenderInitializer().HasTargetSize())
             sourceSize = false;
     }
 }
