@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace Zelbor {
@@ -95,20 +94,8 @@ private:
 
 }  // namespace
 
-// The outline as last drawn, in the view's pixels, and the painter's transform it was made for.
-struct PathItem::ViewLine
-{
-    QPolygonF points;
-    QTransform transform;
-    bool valid = false;
-};
-
 PathItem::PathItem(QGraphicsView& view, bool backwardDirection, QObject*, QGraphicsItem* parent)
-    : QGraphicsPathItem(parent),
-      Unrenderable(this),
-      m_view(view),
-      m_backwardDirection(backwardDirection),
-      m_line(std::make_unique<ViewLine>())
+    : QGraphicsPathItem(parent), Unrenderable(this), m_view(view), m_backwardDirection(backwardDirection)
 {
     if (QGraphicsScene* scene = view.scene())
         m_sceneCenter = scene->sceneRect().center();
@@ -129,7 +116,7 @@ void PathItem::Apply()
         m_changedWhileHeld = true;
         return;
     }
-    m_line->valid = false;
+    m_viewLine.clear();
     setPath(m_path);
 }
 
@@ -271,8 +258,8 @@ void PathItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->setTransform(QTransform());
     // The outline in the view's pixels, made again only when the outline or the view's transform changed:
     // each step of the animation draws the same line with its dashes moved.
-    QPolygonF& line = m_line->points;
-    if (!m_line->valid || m_line->transform != transform) {
+    QPolygonF& line = m_viewLine;
+    if (line.isEmpty() || m_viewLineTransform != transform) {
         line.clear();
         line.reserve(m_path.elementCount());
         const int count = m_path.elementCount();
@@ -290,8 +277,7 @@ void PathItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
             line << point;
         }
         line.squeeze();
-        m_line->transform = transform;
-        m_line->valid = true;
+        m_viewLineTransform = transform;
     }
     painter->setRenderHint(QPainter::Antialiasing);
     QPen under(COLOR_FIRST, PATH_PEN_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -6,8 +6,8 @@
 #include <QGraphicsPathItem>
 #include <QPainterPath>
 #include <QPointF>
-
-#include <memory>
+#include <QPolygonF>
+#include <QTransform>
 
 class QGraphicsView;
 class QObject;
@@ -50,8 +50,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    struct ViewLine;
-
     void Apply();
 
     QGraphicsView& m_view;
@@ -59,7 +57,10 @@ private:
     bool m_backwardDirection;
     QPainterPath m_path;
     int m_dashPhase = 0;
-    std::unique_ptr<ViewLine> m_line;
+    // The outline as last drawn, in the view's pixels (empty until drawn again), and the painter's
+    // transform it was made for.
+    QPolygonF m_viewLine;
+    QTransform m_viewLineTransform;
     bool m_closed = false;
     bool m_held = false;
     bool m_changedWhileHeld = false;
