@@ -41,6 +41,7 @@
 #include <EditCore/Shapes/TextInfo.h>
 #include <EditCore/Shapes/TranscalableImageInfo.h>
 #include <FormatInfo/Checksum/Crc32.h>
+#include <FormatInfo/Format/FormatHelper.h>
 #include <ImageQt/Images/ImageUtils.h>
 #include <MediaCore/Frames/IDataVideo.h>
 #include <PathHelper/ResourcePaths.h>
@@ -1474,6 +1475,194 @@ TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
     EXPECT_EQ(scenario.done.size(), 4u);
 }
 
+// The postage-stamp border: its perforations bite transparent holes into the frame's outer edge.
+DovizIded::BorderInfo StampBorder()
+{
+    DovizIded::BorderInfo info(DovizIded::IToolsId::Border);
+    info.name = "BorderPostageStamp";
+    info.RenderingSettings().BorderShape = DovizIded::BorderInfoDetails::PostageStamp;
+    info.RenderingSettings().Width = 0.5;
+    info.RenderingSettings().Radius = 0.0;
+    info.RenderingSettings().Color = Proc::Color(0, 255, 255, 255);
+    return info;
+}
+
+// Points inside the picture's transparent holes, each with transparent pixels around it (so that a
+// lossy file's blur at the hole's edge does not reach it); at most one in every band of the scan.
+std::vector<QPoint> HolesOf(const QImage& picture)
+{
+    std::vector<QPoint> holes;
+    const auto clear = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (qAlpha(picture.pixel(x + dx, y + dy)) != 0)
+                    return false;
+        return true;
+    };
+    for (int y = 3; y + 3 < picture.height(); y += 7) {
+        for (int x = 3; x + 3 < picture.width(); x += 7) {
+            if (clear(x, y)) {
+                holes.push_back({x, y});
+                x += 200;
+            }
+        }
+    }
+    return holes;
+}
+
+// A file written for a format without transparency shows white in every hole; one with transparency keeps
+// the holes clear.
+void ExpectHoles(const QString& path, const std::vector<QPoint>& holes, bool clear)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
+    EXPECT_EQ(image.hasAlphaChannel(), clear) << path.toStdString();
+    for (const QPoint& at : holes) {
+        const QColor seen = image.pixelColor(at);
+        if (clear)
+            EXPECT_EQ(seen.alpha(), 0) << path.toStdString() << " " << at.x() << "," << at.y();
+        else  // a JPEG's colours bleed a little into a hole beside the cyan frame
+            EXPECT_GE(std::min({seen.red(), seen.green(), seen.blue()}), 232)
+                << path.toStdString() << " " << at.x() << "," << at.y() << ": " << Describe(seen);
+    }
+}
+
+// A stamp border's transparent holes stay in the photo through saves and exports: a file of a format
+// without transparency (JPEG over the opened file, BMP) gets white holes after the warning, and the
+// document, its one-step history and the PNG and TIFF copies made afterwards keep them clear.
+TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const QDir home(m_home.path());
+    QImage stamped;
+    std::vector<QPoint> holes;
+    int beforeTheBorder = -1;
+    const auto position = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        return drawer ? drawer->GetCurrentPosition() : -1;
+    };
+    const auto frame = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        return drawer ? Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame()) : QImage();
+    };
+    const auto keepsItsHoles = [&] {
+        const QImage now = frame();
+        for (const QPoint& at : holes)
+            EXPECT_EQ(qAlpha(now.pixel(at)), 0) << "the document at " << at.x() << "," << at.y();
+        EXPECT_TRUE(now == stamped) << "the document as framed";
+    };
+    // File › Save As to the name in the home folder, in the format, "Open in folder" off.
+    const auto saveAs = [&](const QString& name, const std::string& format) {
+        scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path = home.filePath(name), format](QDialog& dialog) {
+            auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+            auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
+            auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+            auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+            ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
+            auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+            ASSERT_NE(open, nullptr);
+            if (open->isChecked())
+                open->click();
+            const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
+            ASSERT_GE(row, 0) << format;
+            formats->setCurrentIndex(row);
+            box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName());
+            save->click();
+        });
+        Trigger(window->Form().actionSave_as, "File > Save As");
+    };
+    const auto written = [&](const char* name) { return Saved(*window) && QFileInfo::exists(home.filePath(name)); };
+
+    AddOpenTool(scenario, window, "border", "border tool");
+    scenario.Add(
+        "the border panel shows",
+        [&] {
+            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+            return panel && panel->isVisible();
+        },
+        [&] {
+            QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+            ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
+                                                  Q_ARG(DovizIded::BorderInfo, StampBorder()), Q_ARG(bool, true)));
+        });
+    scenario.Add("the stamp border is shown", [&] { return BorderShown(*window); },
+                 [&] {
+                     beforeTheBorder = position();
+                     auto* ask = new QAction(window);
+                     Util::ObjectsConnector::registerEmitter(QStringLiteral("APPLY_BORDER"), ask,
+                                                             "2triggered(bool)", false);
+                     ask->trigger();
+                 });
+    scenario.Add(
+        "framed with holes",
+        [&] {
+            return ImageSizeOf(*window).width() > 3000 && EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   window->Form().actionSave->isEnabled();
+        },
+        [&] {
+            stamped = frame();
+            holes = HolesOf(stamped);
+            ASSERT_GE(holes.size(), 8u) << "the perforations are transparent";
+            scenario.Expect(QStringLiteral("Yes"));
+            scenario.Expect(QStringLiteral("Continue"));
+            Trigger(window->Form().actionSave, "Save");
+        });
+    scenario.Add(
+        "saved over the photo as JPEG", [&] { return Saved(*window); },
+        [&] {
+            ASSERT_EQ(scenario.boxes.size(), 2u);
+            EXPECT_NE(scenario.boxes[1].find("white background"), std::string::npos) << scenario.boxes[1];
+            ExpectHoles(m_photo, holes, false);
+            keepsItsHoles();
+            scenario.Expect(QStringLiteral("Continue"));
+            saveAs(QStringLiteral("stamp.bmp"), RudidUtil::FormatHelper::FORMAT_BMP);
+        });
+    scenario.Add(
+        "exported as BMP", [&] { return written("stamp.bmp"); },
+        [&] {
+            ASSERT_EQ(scenario.boxes.size(), 3u);
+            EXPECT_NE(scenario.boxes[2].find("BMP format"), std::string::npos) << scenario.boxes[2];
+            ExpectHoles(home.filePath(QStringLiteral("stamp.bmp")), holes, false);
+            keepsItsHoles();
+            saveAs(QStringLiteral("stamp.png"), RudidUtil::FormatHelper::FORMAT_PNG);
+        });
+    scenario.Add(
+        "exported as PNG", [&] { return written("stamp.png"); },
+        [&] {
+            EXPECT_EQ(scenario.boxes.size(), 3u) << "no warning for a format with transparency";
+            ExpectHoles(home.filePath(QStringLiteral("stamp.png")), holes, true);
+            Undo(*window);
+        });
+    scenario.Add(
+        "one undo takes the border back",
+        [&] {
+            return ImageSizeOf(*window) == QSize(3000, 2000) && EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] {
+            EXPECT_EQ(position(), beforeTheBorder) << "no step was added by a save";
+            Redo(*window);
+        });
+    scenario.Add(
+        "redone with its holes",
+        [&] { return ImageSizeOf(*window) == stamped.size() && window->Form().actionSave_as->isEnabled(); },
+        [&] {
+            keepsItsHoles();
+            saveAs(QStringLiteral("stamp.tif"), RudidUtil::FormatHelper::FORMAT_TIFF);
+        });
+    scenario.Add(
+        "exported as TIFF", [&] { return written("stamp.tif"); },
+        [&] {
+            ExpectHoles(home.filePath(QStringLiteral("stamp.tif")), holes, true);
+            keepsItsHoles();
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
+
 TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -2152,8 +2341,8 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
     EXPECT_EQ(scenario.done.size(), 3u);
 }
 
-// Apply, then save as JPEG, which keeps no transparency: the save puts a white background into the
-// document as a step of its own. Undo takes that back first, then the removal with its marks, which shows
+// Apply, then save as JPEG, which keeps no transparency: the file gets a white background, the document
+// keeps its transparent areas and adds no step. Undo takes back the removal with its marks, which shows
 // the photo as it was opened; at each step the view shows what the document holds.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
@@ -2199,22 +2388,15 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             Trigger(window->Form().actionSave, "Save");
         });
     scenario.Add(
-        "saved on white", [&] { return !window->Form().workspaceWindow->HasUnsavedChanges(); },
+        "saved on white, the document still clear and shown as applied",
+        [&] { return !window->Form().workspaceWindow->HasUnsavedChanges() && shown() == shownApplied; },
         [&] {
             ASSERT_EQ(scenario.boxes.size(), 2u);
             EXPECT_NE(scenario.boxes[1].find("white background"), std::string::npos) << scenario.boxes[1];
             EXPECT_TRUE(NearColour(SavedPhoto().pixelColor(20, 20), Qt::white));
-            EXPECT_TRUE(NearColour(run.Frame().pixelColor(20, 20), Qt::white)) << "the document holds it too";
-            EXPECT_EQ(run.Frame().pixelColor(20, 20).alpha(), 255);
-            EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
-            Undo(*window);
-        });
-    scenario.Add(
-        "the white background is undone and the view shows the applied removal again",
-        [&] { return qAlpha(run.Frame().pixel(20, 20)) == 0 && shown() == shownApplied; },
-        [&] {
             EXPECT_EQ(run.Page(), 0);
             EXPECT_TRUE(run.Frame() == applied) << "the document as applied";
+            EXPECT_EQ(QApplication::activeWindow(), window) << "the keyboard reaches the program again";
             Undo(*window);
         });
     scenario.Add(
@@ -2227,11 +2409,12 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
         });
 
     RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(scenario.done.size(), 10u);
 }
 
-// Saving the applied removal as JPEG lays the document on white; the removal brushes paint on it afterwards
-// without an error, each stroke one step that undo takes back and redo brings again.
+// Saving the applied removal as JPEG lays the file on white and leaves the document clear; the removal
+// brushes paint on it afterwards without an error, each stroke one step that undo takes back and redo
+// brings again.
 TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 {
     m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
@@ -2241,7 +2424,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
     MainWindow* window = nullptr;
     DiscRemoval run(window);
     const auto position = [&] { return run.Drawer() ? run.Drawer()->GetCurrentPosition() : -1; };
-    int onWhite = -1;
+    int afterSave = -1;
     QImage savedFrame;
 
     run.AddStepsToTheRemoval(scenario);
@@ -2267,8 +2450,9 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
         },
         [&] {
             savedFrame = run.Frame();
-            EXPECT_TRUE(NearColour(savedFrame.pixelColor(20, 20), Qt::white));
-            onWhite = position();
+            EXPECT_TRUE(NearColour(SavedPhoto().pixelColor(20, 20), Qt::white));
+            EXPECT_EQ(qAlpha(savedFrame.pixel(20, 20)), 0) << "the document keeps its transparent areas";
+            afterSave = position();
             Click(run.Button("brushBackgroundButton"), "background brush");
             DragOverPhoto(run.View(), {0.05, 0.1}, {0.05, 0.9});
         });
@@ -2278,7 +2462,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
         return run.Drawer()->HasMarks({2}) == background && run.Drawer()->HasMarks({1}) == object;
     };
     scenario.Add(
-        "the background brush marked", [&] { return position() > onWhite && marks(true, false); },
+        "the background brush marked", [&] { return position() > afterSave && marks(true, false); },
         [&] {
             Click(run.Button("brushForegroundButton"), "object brush");
             DragOverPhoto(run.View(), {0.45, 0.5}, {0.55, 0.5});
@@ -2290,16 +2474,16 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
             Undo(*window);
         });
     scenario.Add(
-        "the object stroke undone", [&] { return position() > onWhite && marks(true, false); },
+        "the object stroke undone", [&] { return position() > afterSave && marks(true, false); },
         [&] { Undo(*window); });
     scenario.Add(
-        "both strokes undone", [&] { return position() == onWhite; },
+        "both strokes undone", [&] { return position() == afterSave; },
         [&] {
-            EXPECT_TRUE(run.Frame() == savedFrame) << "the document on white";
+            EXPECT_TRUE(run.Frame() == savedFrame) << "the document as saved";
             Redo(*window);
         });
     scenario.Add(
-        "the background stroke redone", [&] { return position() > onWhite && marks(true, false); },
+        "the background stroke redone", [&] { return position() > afterSave && marks(true, false); },
         [&] { Redo(*window); });
     scenario.Add(
         "both strokes redone", [&] { return marks(true, true); },

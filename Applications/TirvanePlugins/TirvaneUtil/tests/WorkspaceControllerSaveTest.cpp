@@ -228,6 +228,17 @@ TEST_F(WorkspaceControllerSaveTest, ATransparentImageToJpegIsWrittenOnlyAfterCon
     EXPECT_EQ(LastEvent().at(Statistics::KEY_SAVING_IMAGE_OUTPUT_FORMAT), "JPEG");
     EXPECT_EQ(LastEvent().at(Statistics::KEY_WIDTH), "40");
     EXPECT_EQ(LastEvent().at(Statistics::KEY_HEIGHT), "30");
+
+    // The white is the file's alone: the document adds no step and keeps its transparent half, which
+    // the next copy in a format with transparency shows.
+    EXPECT_EQ(m_controller->GetTirvaneDrawer()->GetCurrentPosition(), 0);
+    m_question = Question();
+    EXPECT_EQ(SaveTo("clear.png"), IWorkspaceController::SAVE_WRITTEN);
+    EXPECT_FALSE(m_question.asked);
+    const QImage kept(m_folder.filePath("clear.png"));
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(qAlpha(kept.pixel(5, 15)), 0);
+    EXPECT_EQ(kept.pixel(30, 15), qRgb(0, 0, 255));
 }
 
 TEST_F(WorkspaceControllerSaveTest, OpaqueImagesAndFormatsWithTransparencyAreNotQuestioned)

@@ -17,14 +17,11 @@
 
 #include <FormatInfo/Format/FormatHelper.h>
 
-#include <EditCore/Effects/ColorspaceConverterSettings.h>
-#include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Settings/SettingsKeys.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 
 #include <MediaCore/Metadata/ImageMetadata.h>
 #include <MediaCore/Settings/CropInfo.h>
-#include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 
@@ -232,14 +229,10 @@ bool WorkspaceController::AcceptWhiteBackground(const std::string& formatName)
         const auto run = StyleAlertBox(box, {}, QMessageBox::NoButton);
         if (QAbstractButton* ok = box.button(QMessageBox::Ok))
             ok->setText(QApplication::tr("Continue"));
-        // Only Continue goes on: Cancel, Escape and the close button keep the file unwritten.
-        if (run() != QMessageBox::Ok)
-            return false;
-        Proc::SettingsColorspaceConverter converter({2, 3}, true);
-        converter.SetPadColor(255, 255, 255);
-        DovizIded::EffectsSettings effects(
-            DovizIded::IEffectSettings::ConstPtr(new DovizIded::ColorspaceConverterSettings(converter)));
-        m_core->GetDrawer()->ApplyEffectsSettings(effects, std::map<std::string, int>());
+        // Only Continue goes on: Cancel, Escape and the close button keep the file unwritten. The
+        // white goes into the file alone (the encoder lays a format without transparency on white): the
+        // document, its history and the copies made later keep the transparent areas.
+        return run() == QMessageBox::Ok;
     } catch (...) {
         LOG(ERROR) << "Check format for transparency support failed";
     }
