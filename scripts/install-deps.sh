@@ -10,6 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libopencv-dev libopencv-contrib-dev opencv-data
   libtiff-dev libexiv2-dev libfontconfig-dev zlib1g-dev libzstd-dev libjpeg62-turbo-dev
+  libpng-dev
   python3-onnx
   qtbase5-private-dev libxcb1-dev
   xvfb xauth x11-apps x11-utils xdotool strace openbox

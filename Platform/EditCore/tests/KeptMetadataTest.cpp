@@ -18,11 +18,21 @@
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <png.h>
+#include <tiffio.h>
+
+// The JPEG library's header wants the standard definitions before it.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <QColorSpace>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -280,6 +290,199 @@ TEST(KeptMetadataTest, ProfilesOfOtherColoursAreNotCarried)
         const Carried copy = Export(*document, documents.PathOf("copy." + extension), format);
         EXPECT_TRUE(copy.profile.empty());
         EXPECT_EQ(copy.exif.at("Exif.Image.Make"), "Camera Works");
+    }
+}
+
+// What a format's reference library made of a whole file: what it complained of (warnings and errors),
+// the picture's size and the colour profile it found.
+struct ReferenceRead
+{
+    std::vector<std::string> complaints;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> profile;
+};
+
+ReferenceRead ReadWithLibpng(const std::string& path)
+{
+    ReferenceRead read;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        read.complaints.push_back("cannot open the file");
+        return read;
+    }
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, &read,
+        [](png_structp reader, png_const_charp message) {
+            static_cast<ReferenceRead*>(png_get_error_ptr(reader))
+                ->complaints.push_back(std::string("error: ") + message);
+            png_longjmp(reader, 1);
+        },
+        [](png_structp reader, png_const_charp message) {
+            static_cast<ReferenceRead*>(png_get_error_ptr(reader))->complaints.push_back(message);
+        });
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+        read.width = static_cast<int>(png_get_image_width(png, info));
+        read.height = static_cast<int>(png_get_image_height(png, info));
+        png_charp name = nullptr;
+        int compression = 0;
+        png_bytep profile = nullptr;
+        png_uint_32 length = 0;
+        if (png_get_iCCP(png, info, &name, &compression, &profile, &length) != 0)
+            read.profile.assign(profile, profile + length);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return read;
+}
+
+// The JPEG library's error manager, with the place an error jumps back to and the read it reports into.
+struct JpegComplaints
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    ReferenceRead* read;
+};
+
+std::string JpegMessage(j_common_ptr decoder)
+{
+    char text[JMSG_LENGTH_MAX] = {};
+    decoder->err->format_message(decoder, text);
+    return text;
+}
+
+ReferenceRead ReadWithLibjpeg(const std::string& path)
+{
+    ReferenceRead read;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        read.complaints.push_back("cannot open the file");
+        return read;
+    }
+    jpeg_decompress_struct decoder;
+    JpegComplaints complaints;
+    complaints.read = &read;
+    decoder.err = jpeg_std_error(&complaints.manager);
+    complaints.manager.error_exit = [](j_common_ptr reader) {
+        auto* self = reinterpret_cast<JpegComplaints*>(reader->err);
+        self->read->complaints.push_back("error: " + JpegMessage(reader));
+        std::longjmp(self->back, 1);
+    };
+    // Level -1 is a warning (a damaged file the library reads on); trace messages are left out.
+    complaints.manager.emit_message = [](j_common_ptr reader, int level) {
+        if (level < 0)
+            reinterpret_cast<JpegComplaints*>(reader->err)->read->complaints.push_back(JpegMessage(reader));
+    };
+    jpeg_create_decompress(&decoder);
+    if (setjmp(complaints.back) == 0) {
+        jpeg_stdio_src(&decoder, file);
+        jpeg_save_markers(&decoder, JPEG_APP0 + 2, 0xFFFF);
+        jpeg_read_header(&decoder, TRUE);
+        jpeg_start_decompress(&decoder);
+        read.width = static_cast<int>(decoder.output_width);
+        read.height = static_cast<int>(decoder.output_height);
+        // The row comes from the library's own pool: an error jumps back over this block.
+        JSAMPARRAY rows = (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE,
+                                                       decoder.output_width * decoder.output_components, 1);
+        while (decoder.output_scanline < decoder.output_height)
+            jpeg_read_scanlines(&decoder, rows, 1);
+        JOCTET* profile = nullptr;
+        unsigned int length = 0;
+        if (jpeg_read_icc_profile(&decoder, &profile, &length)) {
+            read.profile.assign(profile, profile + length);
+            std::free(profile);
+        }
+        jpeg_finish_decompress(&decoder);
+    }
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return read;
+}
+
+int TiffComplaint(TIFF*, void* user, const char* module, const char* format, va_list arguments)
+{
+    char text[512] = {};
+    std::vsnprintf(text, sizeof text, format, arguments);
+    static_cast<ReferenceRead*>(user)->complaints.push_back(std::string(module ? module : "") + ": " + text);
+    return 1;
+}
+
+// The main picture and its Exif and GPS directories.
+ReferenceRead ReadWithLibtiff(const std::string& path)
+{
+    ReferenceRead read;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffComplaint, &read);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffComplaint, &read);
+    TIFF* tiff = TIFFOpenExt(path.c_str(), "r", options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff) {
+        read.complaints.push_back("cannot open the file");
+        return read;
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    read.width = static_cast<int>(width);
+    read.height = static_cast<int>(height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0))
+        read.complaints.push_back("the picture does not read");
+    std::uint32_t length = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile) {
+        const auto* bytes = static_cast<const std::uint8_t*>(profile);
+        read.profile.assign(bytes, bytes + length);
+    }
+    toff_t exif = 0;
+    toff_t gps = 0;
+    const bool hasExif = TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exif) != 0;
+    const bool hasGps = TIFFGetField(tiff, TIFFTAG_GPSIFD, &gps) != 0;
+    if (hasExif && !TIFFReadEXIFDirectory(tiff, exif))
+        read.complaints.push_back("the Exif directory does not read");
+    if (hasGps && !TIFFReadGPSDirectory(tiff, gps))
+        read.complaints.push_back("the GPS directory does not read");
+    TIFFClose(tiff);
+    return read;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// Each format's copy of a photo with and without a colour profile reads in the format's reference library
+// whole and without a warning, with the photo's profile where it has one.
+TEST(KeptMetadataTest, CopiesReadCleanlyInTheFormatsReferenceLibraries)
+{
+    const std::pair<std::string, ReferenceRead (*)(const std::string&)> readers[] = {
+        {FormatHelper::FORMAT_JPEG, &ReadWithLibjpeg},
+        {FormatHelper::FORMAT_PNG, &ReadWithLibpng},
+        {FormatHelper::FORMAT_TIFF, &ReadWithLibtiff}};
+    for (const bool profile : {true, false}) {
+        Documents documents;
+        QTemporaryDir sources;
+        const SP<IDovizIded> document =
+            documents.Open(profile ? "profiled" : "plain", WritePhoto(sources, "jpg", profile));
+        for (const auto& reader : readers) {
+            SCOPED_TRACE(reader.first + (profile ? " with a profile" : " without a profile"));
+            const std::string path = documents.PathOf(
+                "copy." + FormatHelper::GetFormatDescription(reader.first, true).second.extensions.front());
+            Export(*document, path, reader.first);
+            const ReferenceRead read = reader.second(path);
+            EXPECT_TRUE(read.complaints.empty()) << Joined(read.complaints);
+            // Turned upright: the photo's orientation 6 stands it on its side.
+            EXPECT_EQ(read.width, HEIGHT);
+            EXPECT_EQ(read.height, WIDTH);
+            EXPECT_EQ(read.profile, profile ? WideGamutProfile() : std::vector<std::uint8_t>());
+        }
     }
 }
 

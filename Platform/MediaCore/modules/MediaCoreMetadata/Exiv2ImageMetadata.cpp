@@ -9,12 +9,17 @@
 
 #include <glog/logging.h>
 #include <exiv2/exiv2.hpp>
+#include <zlib.h>
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -86,6 +91,71 @@ std::unique_ptr<Exiv2::Image> OpenFile(const std::string& filename)
     if (!image)
         throw Exiv2::Error(Exiv2::kerFileContainsUnknownImageType, filename);
     return image;
+}
+
+// The name a PNG file's colour profile is given when it has none.
+const char PNG_PROFILE_NAME[] = "ICC profile";
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
+           std::uint32_t(bytes[3]);
+}
+
+void PutBigEndian32(std::uint8_t* bytes, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A PNG file's colour profile chunk must name the profile (1 to 79 Latin-1 characters): readers refuse
+// one without a name and drop the profile. exiv2 writes the name the file's profile had before, none for
+// a file that gets its first profile; such a chunk is given a name here. Whether the bytes changed.
+bool NameUnnamedPngProfile(std::vector<std::uint8_t>& png)
+{
+    constexpr std::size_t SIGNATURE = 8;
+    constexpr std::size_t CHUNK_FRAME = 12;  // length, type, CRC
+    std::size_t at = SIGNATURE;
+    while (at + CHUNK_FRAME <= png.size()) {
+        const std::uint32_t length = BigEndian32(&png[at]);
+        if (length > png.size() - at - CHUNK_FRAME)
+            return false;
+        const std::uint8_t* type = &png[at + 4];
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return false;
+        if (std::memcmp(type, "iCCP", 4) == 0) {
+            if (length == 0 || png[at + 8] != 0)
+                return false;
+            const std::size_t name = sizeof(PNG_PROFILE_NAME) - 1;
+            png.insert(png.begin() + static_cast<std::ptrdiff_t>(at + 8), PNG_PROFILE_NAME,
+                       PNG_PROFILE_NAME + name);
+            PutBigEndian32(&png[at], static_cast<std::uint32_t>(length + name));
+            const std::size_t crcAt = at + 8 + length + name;
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], static_cast<uInt>(4 + length + name));
+            PutBigEndian32(&png[crcAt], static_cast<std::uint32_t>(crc));
+            return true;
+        }
+        at += CHUNK_FRAME + length;
+    }
+    return false;
+}
+
+// Gives the colour profile of the PNG file a name when exiv2 wrote it without one.
+void NamePngProfile(const std::string& filename)
+{
+    QFile file(QString::fromStdString(filename));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, filename, "");
+    const QByteArray read = file.readAll();
+    file.close();
+    std::vector<std::uint8_t> png(read.begin(), read.end());
+    if (!NameUnnamedPngProfile(png))
+        return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
+            static_cast<qint64>(png.size()) ||
+        !file.flush())
+        throw Exiv2::Error(Exiv2::kerFileOpenFailed, filename, "wb", "");
 }
 
 std::string SubBlockOf(const Exiv2::Metadatum& datum)
@@ -399,6 +469,10 @@ void Exiv2ImageMetadata::WriteToFile(const ioPath& path) const
         // What the file has besides the tags (its colour profile, its comment) stays.
         image->readMetadata();
         m_impl->WriteInto(*image);
+        const bool pngProfile = image->imageType() == Exiv2::ImageType::png && !m_impl->iccProfile.empty();
+        image.reset();
+        if (pngProfile)
+            NamePngProfile(filename);
     } catch (const std::exception& e) {
         Fail(std::string("Cannot write image metadata: ") + e.what(), filename);
     }
