@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # File › Save As in the built editor under a window manager (openbox), driven with xdotool as a user drives
-# it: the File menu, "Save As…", the save dialog's file-type list opened and BMP picked from it, Save. The
-# file written is a BMP of the photo, upright, and the editor printed no Qt warning: no X error either, as
-# when the modal dialog, closed with the pointer over it, was hidden while the window manager took down its
-# frame. With GLIMMORA_E2E_GRABS set to a folder, the grabs of the steps are kept there as PNGs.
+# it: the File menu, "Save As…", the save dialog's file-type list opened (at its box) and BMP picked from
+# it, Save. The file written is a BMP of the photo, upright, and the editor printed no Qt warning: no X error
+# either, as when the modal dialog, closed with the pointer over it, was hidden while the window manager took
+# down its frame. With GLIMMORA_E2E_MAXIMISED set, the editor's window is maximised first. With
+# GLIMMORA_E2E_GRABS set to a folder, the grabs of the steps are kept there as PNGs.
 # Usage: save-format-window.sh <glimmora> <photo maker>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -40,6 +41,18 @@ if [ "${1:-}" = "--on-display" ]; then
   e2e_start_editor "$glimmora" "$work/photo.jpg"
   e2e_editor_window "$title"
   e2e_grab_opened opened
+  if [ -n "${GLIMMORA_E2E_MAXIMISED:-}" ]; then
+    # Maximised as a user does it: a double click on the window manager's title bar.
+    read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    xdotool mousemove "$((left + 200))" "$((top - 8))" sleep 0.2 click --repeat 2 --delay 80 1
+    for _ in $(seq 1 50); do
+      [ "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" -ge 1900 ] && break
+      sleep 0.2
+    done
+    [ "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" -ge 1900 ] || fail "The window was not maximised"
+    sleep 1
+    grab maximised
+  fi
 
   # The File menu, at the left end of the menu bar, then its third entry, "Save As…".
   shown="$(e2e_top_windows)"
@@ -70,6 +83,14 @@ if [ "${1:-}" = "--on-display" ]; then
   sleep 0.5
   grab list "$list"
   grab list-screen
+  # The list opens at its box (over it or just below it, in the dialog's width), wherever the window is.
+  position() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'; }
+  read -r dialog_left dialog_top < <(position "$dialog")
+  read -r list_left list_top < <(position "$list")
+  echo "dialog at $dialog_left,$dialog_top; file-type list at $list_left,$list_top" >&2
+  [ "$list_left" -ge "$((dialog_left - 10))" ] && [ "$list_left" -le "$((dialog_left + 150))" ] &&
+    [ "$list_top" -ge "$((dialog_top + 131 - 200))" ] && [ "$list_top" -le "$((dialog_top + 131 + 30))" ] ||
+    fail "The file-type list opened at $list_left,$list_top, away from its box in the dialog at $dialog_left,$dialog_top"
   click_in "$list" 40 42
   for _ in $(seq 1 50); do
     xwininfo -id "$list" 2>/dev/null | grep -q 'Map State: IsViewable' || break
