@@ -5366,9 +5366,10 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
 }
 
 // Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
-// the text: Add Text and Escape at once leaves an empty text, which a turn of the photo saved afterwards
-// does not show; Add Text, "abc" typed and Escape keeps "abc". Each step after Add Text waits for the box
-// to have been answered, as the user does: the new text is in the document before its box opens.
+// the text: Add Text and Escape at once takes the new text back, from the document and from the view (its
+// prompt does not stay drawn over the photo), and a turn of the photo saved afterwards shows no prompt;
+// Add Text, "abc" typed and Escape keeps "abc". Each step after Add Text waits for the box to have been
+// answered, as the user does: the new text is in the document before its box opens.
 TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
 {
     EndToEndScenario scenario;
@@ -5413,8 +5414,10 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
         [&] { typeAndEscape(QString(), 1); });
     scenario.Add(
-        "an empty text is left",
-        [&] { return answered == 1 && noModal() && texts() == std::vector<std::string>{""}; },
+        "the new text is taken back",
+        [&] {
+            return answered == 1 && noModal() && texts().empty() && !GroupShownAt(*window, QPointF(0.5, 0.5));
+        },
         [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
     scenario.Add(
         "the rotate panel is shown",
@@ -5443,12 +5446,10 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
     scenario.Add(
         "the text panel shows again",
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
-        [&] { typeAndEscape(QStringLiteral("abc"), 2); });
+        [&] { typeAndEscape(QStringLiteral("abc"), 1); });
     scenario.Add(
         "what was typed is kept",
-        [&] {
-            return answered == 2 && noModal() && texts() == std::vector<std::string>{"", "abc"};
-        },
+        [&] { return answered == 2 && noModal() && texts() == std::vector<std::string>{"abc"}; },
         [&] { CloseDiscarding(scenario, *window); },
         [&] {
             std::string shown = noModal() ? "no dialog; texts:" : "a dialog open; texts:";
@@ -5679,6 +5680,72 @@ TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 9u);
+}
+
+// On a 512 x 512 photo the new text's prompt fits into the photo (at the panel's font size it would be
+// wider than the photo and cut at both of its edges); Escape takes the untouched text back, and nothing of
+// it stays drawn on the view.
+TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
+{
+    QImage small(512, 512, QImage::Format_RGB32);
+    small.fill(QColor(40, 90, 160));
+    ASSERT_TRUE(small.save(m_photo, "JPG", 95));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    // The visible text groups' rectangles on the scene (the photo's pixels).
+    const auto shownAreas = [&] {
+        std::vector<QRectF> found;
+        for (QGraphicsItem* item : view()->scene()->items()) {
+            auto* group = dynamic_cast<IShapeGroup*>(item);
+            if (group && item->isVisible() && group->GetSettings().GetShapeType() == DovizIded::ShapeTypeText)
+                found.push_back(item->sceneBoundingRect());
+        }
+        return found;
+    };
+    bool answered = false;
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows", [&] { return panelButton("toolButtonAddText") != nullptr; },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return TextsOf(*window).size() == 1; }, 60000));
+                const auto& values = TextsOf(*window)[0]->ToTextInfo().RenderingSettings();
+                EXPECT_LE(values.width, 512.0 * 0.9);
+                EXPECT_GE(values.width, 512.0 * 0.6) << "the prompt is made no smaller than it needs";
+                const std::vector<QRectF> areas = shownAreas();
+                ASSERT_EQ(areas.size(), 1u);
+                EXPECT_TRUE(QRectF(0, 0, 512, 512).contains(areas[0]))
+                    << areas[0].x() << ", " << areas[0].y() << " " << areas[0].width() << " x "
+                    << areas[0].height();
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                QTest::keyClick(edit, Qt::Key_Escape);
+                answered = true;
+            });
+            Click(panelButton("toolButtonAddText"), "Add Text");
+        });
+    scenario.Add(
+        "the new text is taken back",
+        [&] {
+            return answered && QApplication::activeModalWidget() == nullptr && TextsOf(*window).empty() &&
+                   shownAreas().empty();
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] {
+            return "texts " + std::to_string(TextsOf(*window).size()) + ", shown " +
+                   std::to_string(shownAreas().size());
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 3u);
 }
 
 // A preset gallery's cell clicked with the mouse at a point of the cell's rectangle.
