@@ -5550,9 +5550,10 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
 }
 
 // Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
-// the text: Add Text and Escape at once leaves an empty text, which a turn of the photo saved afterwards
-// does not show; Add Text, "abc" typed and Escape keeps "abc". Each step after Add Text waits for the box
-// to have been answered, as the user does: the new text is in the document before its box opens.
+// the text: Add Text and Escape at once takes the new text back, from the document and from the view (its
+// prompt does not stay drawn over the photo), and a turn of the photo saved afterwards shows no prompt;
+// Add Text, "abc" typed and Escape keeps "abc". Each step after Add Text waits for the box to have been
+// answered, as the user does: the new text is in the document before its box opens.
 TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesThePhoto)
 {
     EndToEndScenario scenario;
@@ -5597,8 +5598,10 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
         [&] { typeAndEscape(QString(), 1); });
     scenario.Add(
-        "an empty text is left",
-        [&] { return answered == 1 && noModal() && texts() == std::vector<std::string>{""}; },
+        "the new text is taken back",
+        [&] {
+            return answered == 1 && noModal() && texts().empty() && !GroupShownAt(*window, QPointF(0.5, 0.5));
+        },
         [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
     scenario.Add(
         "the rotate panel is shown",
@@ -5627,12 +5630,10 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
     scenario.Add(
         "the text panel shows again",
         [&] { return panelButton("TextToolsWidget", "toolButtonAddText") != nullptr; },
-        [&] { typeAndEscape(QStringLiteral("abc"), 2); });
+        [&] { typeAndEscape(QStringLiteral("abc"), 1); });
     scenario.Add(
         "what was typed is kept",
-        [&] {
-            return answered == 2 && noModal() && texts() == std::vector<std::string>{"", "abc"};
-        },
+        [&] { return answered == 2 && noModal() && texts() == std::vector<std::string>{"abc"}; },
         [&] { CloseDiscarding(scenario, *window); },
         [&] {
             std::string shown = noModal() ? "no dialog; texts:" : "a dialog open; texts:";
@@ -5643,6 +5644,292 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 8u);
+}
+
+// A left-button double click on the photo shown in view, at a fraction of it, as the mouse makes it.
+void DoubleClickOnPhoto(QGraphicsView* view, QPointF at)
+{
+    QWidget* viewport = view->viewport();
+    const QRectF photo = view->sceneRect();
+    const QPoint point = view->mapFromScene(
+        QPointF(photo.left() + photo.width() * at.x(), photo.top() + photo.height() * at.y()));
+    const auto send = [viewport, point](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+// A text as the document holds it or as the view shows it: its content and its centre in fractions of
+// the photo.
+struct PlacedText
+{
+    std::string text;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+std::string Describe(const std::vector<PlacedText>& texts)
+{
+    std::string shown;
+    for (const PlacedText& text : texts)
+        shown += " \"" + text.text + "\" at (" + std::to_string(text.x) + ", " + std::to_string(text.y) + ")";
+    return shown.empty() ? " none" : shown;
+}
+
+// Whether the texts are the expected ones (in any order), each within a hair of its place.
+bool SameTexts(std::vector<PlacedText> seen, std::vector<PlacedText> expected)
+{
+    if (seen.size() != expected.size())
+        return false;
+    const auto byText = [](const PlacedText& a, const PlacedText& b) { return a.text < b.text; };
+    std::sort(seen.begin(), seen.end(), byText);
+    std::sort(expected.begin(), expected.end(), byText);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i].text != expected[i].text || std::abs(seen[i].x - expected[i].x) > 0.005 ||
+            std::abs(seen[i].y - expected[i].y) > 0.005)
+            return false;
+    }
+    return true;
+}
+
+// Two texts added from the panel, "Hello" and "World", the second dragged lower; "Hello" double clicked,
+// End and "XYZ" typed: the edited text alone changes, on the document and on the view (no second group
+// shows its old text, and "World" keeps its content and place). One undo takes back the last key; the
+// saved file shows exactly the two texts on the view; Remove All leaves no text on the view.
+TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    const auto documentTexts = [&] {
+        std::vector<PlacedText> found;
+        for (const DovizIded::ShapeInfo& text : TextsOf(*window))
+            found.push_back(
+                {text->ToTextInfo().RenderingSettings().text, text->position.x, text->position.y});
+        return found;
+    };
+    // The texts that the view shows: every visible text group on the scene.
+    const auto shownTexts = [&] {
+        std::vector<PlacedText> found;
+        for (QGraphicsItem* item : view()->scene()->items()) {
+            auto* group = dynamic_cast<IShapeGroup*>(item);
+            if (!group || !item->isVisible() ||
+                group->GetSettings().GetShapeType() != DovizIded::ShapeTypeText)
+                continue;
+            const DovizIded::ShapeInfoBase& record = group->GetSettings();
+            found.push_back(
+                {record.ToTextInfo().RenderingSettings().text, record.position.x, record.position.y});
+        }
+        return found;
+    };
+    const auto both = [&](const std::vector<PlacedText>& expected) {
+        return SameTexts(documentTexts(), expected) && SameTexts(shownTexts(), expected);
+    };
+    const auto state = [&] {
+        return std::string("document:") + Describe(documentTexts()) + "; view:" + Describe(shownTexts());
+    };
+    const auto typeInNewText = [&](const QString& typed) {
+        scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [typed](QDialog& dialog) {
+            auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+            ASSERT_NE(edit, nullptr);
+            TypeKeys(edit, typed);
+            Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+        });
+        Click(panelButton("toolButtonAddText"), "Add Text");
+    };
+    PlacedText hello;
+    PlacedText world;
+    // The texts' rectangles on the photo, in its pixels, as the document holds them when saved.
+    std::vector<QRectF> areas;
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows", [&] { return panelButton("toolButtonAddText") != nullptr; },
+        [&] { typeInNewText(QStringLiteral("Hello")); });
+    scenario.Add(
+        "\"Hello\" is on the photo",
+        [&] {
+            const std::vector<PlacedText> texts = documentTexts();
+            return noModal() && texts.size() == 1 && texts[0].text == "Hello" && shownTexts().size() == 1;
+        },
+        [&] {
+            hello = documentTexts()[0];
+            typeInNewText(QStringLiteral("World"));
+        },
+        state);
+    scenario.Add(
+        "\"World\" is on the photo over \"Hello\"",
+        [&] {
+            const std::vector<PlacedText> texts = documentTexts();
+            return noModal() && texts.size() == 2 && texts[1].text == "World" && shownTexts().size() == 2;
+        },
+        [&] {
+            world = documentTexts()[1];
+            const QPointF from(world.x, world.y);
+            world.y += 0.25;
+            DragOverPhoto(view(), from, QPointF(world.x, world.y));
+        },
+        state);
+    scenario.Add(
+        "\"World\" is dragged lower",
+        [&] {
+            return both({hello, world});
+        },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->toPlainText(), QStringLiteral("Hello"));
+                QTest::keyClick(edit, Qt::Key_End);
+                TypeKeys(edit, QStringLiteral("XYZ"));
+                // Each key reaches the document at once; the other text stays as it was meanwhile.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return both({{"HelloXYZ", hello.x, hello.y}, world});
+                    },
+                    10000))
+                    << state();
+                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+            });
+            DoubleClickOnPhoto(view(), QPointF(hello.x, hello.y));
+        },
+        state);
+    scenario.Add(
+        "\"Hello\" became \"HelloXYZ\" and \"World\" stayed",
+        [&] {
+            return noModal() && both({{"HelloXYZ", hello.x, hello.y}, world});
+        },
+        [&] { Undo(*window); }, state);
+    // Each key typed into a text is a step of its own: one undo takes back the last one.
+    scenario.Add(
+        "one undo took back the last key",
+        [&] {
+            return both({{"HelloXY", hello.x, hello.y}, world});
+        },
+        [&] {
+            for (const DovizIded::ShapeInfo& text : TextsOf(*window)) {
+                const auto& values = text->ToTextInfo().RenderingSettings();
+                areas.push_back(QRectF(text->position.x * QuadrantPhoto::uprightWidth - values.width / 2,
+                                       text->position.y * QuadrantPhoto::uprightHeight - values.height / 2,
+                                       values.width, values.height));
+            }
+            SaveOverTheFile(scenario, *window);
+        },
+        state);
+    scenario.Add(
+        "saved", [&] { return Saved(*window) && panelButton("toolButtonRemoveAll"); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            ASSERT_EQ(areas.size(), 2u);
+            // Both texts are in the file, each in its own rectangle, and nothing else is.
+            for (const QRectF& area : areas) {
+                int white = 0;
+                const QRect inside = area.toRect();
+                for (int y = inside.top(); y <= inside.bottom(); y += 2)
+                    for (int x = inside.left(); x <= inside.right(); x += 2)
+                        white += std::min({qRed(saved.pixel(x, y)), qGreen(saved.pixel(x, y)),
+                                           qBlue(saved.pixel(x, y))}) > 225;
+                EXPECT_GT(white, 100) << area.x() << ", " << area.y();
+            }
+            int foreign = 0;
+            for (int y = 5; y < saved.height(); y += 25) {
+                for (int x = 5; x < saved.width(); x += 25) {
+                    const std::optional<QColor> expected = PhotoColourAt(x, y);
+                    const bool inText = std::any_of(areas.begin(), areas.end(), [&](const QRectF& area) {
+                        return area.adjusted(-40, -40, 40, 40).contains(x, y);
+                    });
+                    foreign += expected && !inText && !NearColour(saved.pixelColor(x, y), *expected);
+                }
+            }
+            EXPECT_EQ(foreign, 0);
+            Click(panelButton("toolButtonRemoveAll"), "Remove All");
+        },
+        state);
+    scenario.Add(
+        "Remove All left no text on the document or the view", [&] { return both({}); },
+        [&] { CloseDiscarding(scenario, *window); }, state);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 9u);
+}
+
+// On a 512 x 512 photo the new text's prompt fits into the photo (at the panel's font size it would be
+// wider than the photo and cut at both of its edges); Escape takes the untouched text back, and nothing of
+// it stays drawn on the view.
+TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
+{
+    QImage small(512, 512, QImage::Format_RGB32);
+    small.fill(QColor(40, 90, 160));
+    ASSERT_TRUE(small.save(m_photo, "JPG", 95));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    // The visible text groups' rectangles on the scene (the photo's pixels).
+    const auto shownAreas = [&] {
+        std::vector<QRectF> found;
+        for (QGraphicsItem* item : view()->scene()->items()) {
+            auto* group = dynamic_cast<IShapeGroup*>(item);
+            if (group && item->isVisible() && group->GetSettings().GetShapeType() == DovizIded::ShapeTypeText)
+                found.push_back(item->sceneBoundingRect());
+        }
+        return found;
+    };
+    bool answered = false;
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows", [&] { return panelButton("toolButtonAddText") != nullptr; },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return TextsOf(*window).size() == 1; }, 60000));
+                const auto& values = TextsOf(*window)[0]->ToTextInfo().RenderingSettings();
+                EXPECT_LE(values.width, 512.0 * 0.9);
+                EXPECT_GE(values.width, 512.0 * 0.6) << "the prompt is made no smaller than it needs";
+                const std::vector<QRectF> areas = shownAreas();
+                ASSERT_EQ(areas.size(), 1u);
+                EXPECT_TRUE(QRectF(0, 0, 512, 512).contains(areas[0]))
+                    << areas[0].x() << ", " << areas[0].y() << " " << areas[0].width() << " x "
+                    << areas[0].height();
+                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                ASSERT_NE(edit, nullptr);
+                QTest::keyClick(edit, Qt::Key_Escape);
+                answered = true;
+            });
+            Click(panelButton("toolButtonAddText"), "Add Text");
+        });
+    scenario.Add(
+        "the new text is taken back",
+        [&] {
+            return answered && QApplication::activeModalWidget() == nullptr && TextsOf(*window).empty() &&
+                   shownAreas().empty();
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] {
+            return "texts " + std::to_string(TextsOf(*window).size()) + ", shown " +
+                   std::to_string(shownAreas().size());
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 3u);
 }
 
 // A preset gallery's cell clicked with the mouse at a point of the cell's rectangle.

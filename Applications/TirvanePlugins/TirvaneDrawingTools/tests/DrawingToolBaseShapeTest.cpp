@@ -192,15 +192,70 @@ TEST(DrawingToolBaseShapeTest, PressesSelectDeselectAndHandOver)
         ISceneItem* current = stage.tool->GetCurrentItem();
         EXPECT_EQ(current ? current->ToShapeGroup()->GetSettings().id : -1, c.current);
         if (c.current == 2) {
-            // The previous item was committed as it was, and only the new one shows its handles.
-            ASSERT_EQ(stage.Commits().size(), 1u);
-            EXPECT_EQ(stage.Commits()[0].records[0]->id, 1);
+            // Only the new item shows its handles. The previous one, as the document holds it, is not
+            // sent again: the core would report it back as changed and make it current again.
+            EXPECT_TRUE(stage.Commits().empty());
             EXPECT_FALSE(stage.Group(1).IsEnabled());
             EXPECT_TRUE(stage.Group(2).IsEnabled());
         } else {
             EXPECT_TRUE(stage.Commits().empty());
         }
         stage.scene.removeItem(&other);
+    }
+}
+
+TEST(DrawingToolBaseShapeTest, APressCommitsThePreviousItemsPreviewedChange)
+{
+    ShapeToolStage stage;
+    stage.Add(2, QPointF(600, 200));
+    stage.Add(1, QPointF(200, 200));
+    // Text 1 is current; a panel previews a move of it, which the document does not hold yet.
+    stage.tool->OnItemPreview(MakeRecord(1, QPointF(300, 300), QSizeF(1000, 500)));
+    EXPECT_TRUE(stage.Commits().empty());
+    stage.Press(QPointF(600, 200));
+    ASSERT_EQ(stage.Commits().size(), 1u);
+    ASSERT_EQ(stage.Commits()[0].records.size(), 1u);
+    EXPECT_EQ(stage.Commits()[0].records[0]->id, 1);
+    EXPECT_NEAR(stage.Commits()[0].records[0]->position.x, 0.3, 1e-12);
+    EXPECT_EQ(stage.tool->GetCurrentItem(), &stage.Group(2));
+}
+
+// An edited record reaches the item of its own shape, whichever item is current: text 1 typed into while
+// text 2 is current changes text 1 alone, and a record of a shape the tool does not show changes nothing.
+TEST(DrawingToolBaseShapeTest, AnEditedRecordReachesTheItemOfItsShape)
+{
+    struct Case
+    {
+        const char* name;
+        bool commit;
+    };
+    for (const Case& c : {Case{"state change", true}, Case{"preview", false}}) {
+        SCOPED_TRACE(c.name);
+        ShapeToolStage stage;
+        stage.Add(1, QPointF(200, 200));
+        MemberGroup& second = stage.Add(2, QPointF(600, 200));
+        ASSERT_EQ(stage.tool->GetCurrentItem(), &second);
+        const auto send = [&](const DovizIded::ShapeInfo& record) {
+            if (c.commit)
+                stage.tool->OnItemStateChanged(record);
+            else
+                stage.tool->OnItemPreview(record);
+        };
+
+        send(MakeRecord(1, QPointF(300, 300), QSizeF(1000, 500)));
+        EXPECT_NEAR(stage.Group(1).GetSettings().position.x, 0.3, 1e-12);
+        EXPECT_EQ(second.GetSettings().id, 2);
+        EXPECT_NEAR(second.GetSettings().position.x, 0.6, 1e-12);
+        ASSERT_EQ(stage.Commits().size(), c.commit ? 1u : 0u);
+        if (c.commit)
+            EXPECT_EQ(stage.Commits()[0].records[0]->id, 1);
+
+        send(MakeRecord(7, QPointF(900, 400), QSizeF(1000, 500)));
+        EXPECT_EQ(stage.tool->GetItems().size(), 2u);
+        EXPECT_EQ(second.GetSettings().id, 2);
+        EXPECT_NEAR(second.GetSettings().position.x, 0.6, 1e-12);
+        EXPECT_EQ(stage.Commits().size(), c.commit ? 1u : 0u);
+        EXPECT_EQ(stage.tool->GetCurrentItem(), &second);
     }
 }
 

@@ -14,6 +14,7 @@ const QString TEXT_ITEM_PREVIEW_TO_TAB = QStringLiteral("TEXT_ITEM_PREVIEW_TO_TA
 const QString TEXT_ITEM_ADD = QStringLiteral("TEXT_ITEM_ADD");
 const QString RESET_ITEM_SELECTION = QStringLiteral("RESET_ITEM_SELECTION");
 const QString TEXT_ITEM_TYPED = QStringLiteral("TEXT_ITEM_TYPED");
+const QString TEXT_ITEM_LEFT_EMPTY = QStringLiteral("TEXT_ITEM_LEFT_EMPTY");
 
 }  // namespace IObjectsConnectorID
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <functional>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneText {
@@ -18,6 +20,8 @@ struct DialogWatch
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (auto* dialog = qobject_cast<TextEditDialog*>(QApplication::activeModalWidget())) {
                 ++opened;
+                if (onOpen)
+                    onOpen();
                 dialog->reject();
             }
         });
@@ -25,6 +29,8 @@ struct DialogWatch
     }
     QTimer timer;
     int opened = 0;
+    // Looks at what the open dialog edits, before the dialog is rejected.
+    std::function<void()> onOpen;
 };
 
 }  // namespace TirvaneText

@@ -476,14 +476,20 @@ TEST_F(TextToolsWidgetTest, AddTextMakesAnEmptyStraightTextAtTheVisibleCentreWit
     values.alignment = 2;
     values.fontFamily = "Comfortaa";
     const int selected = Store(warped);
+    // The new text as the document holds it while its dialog is open.
+    std::vector<DovizIded::ShapeInfo> texts;
+    watch.onOpen = [&] { texts = Shapes(DovizIded::ShapeTypeText); };
     for (const bool withSelection : {false, true}) {
         SCOPED_TRACE(withSelection ? "a warped text selected" : "nothing selected");
         m_panel->OnShapeItemChanged(withSelection ? selected : -1);
         const std::size_t before = Shapes(DovizIded::ShapeTypeText).size();
         const DovizIded::TextInfo source = m_panel->TextTemplate();
         QTest::mouseClick(Child<QToolButton>("toolButtonAddText"), Qt::LeftButton);
+        ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == (withSelection ? 2 : 1); },
+                                                      10000));
         Settle();
-        const std::vector<DovizIded::ShapeInfo> texts = Shapes(DovizIded::ShapeTypeText);
+        // The dialog closed with nothing typed: the empty text is taken back.
+        EXPECT_EQ(Shapes(DovizIded::ShapeTypeText).size(), before);
         ASSERT_EQ(texts.size(), before + 1);
         const DovizIded::TextInfo& added = texts.back()->ToTextInfo();
         const auto& look = added.RenderingSettings();
@@ -498,8 +504,6 @@ TEST_F(TextToolsWidgetTest, AddTextMakesAnEmptyStraightTextAtTheVisibleCentreWit
         EXPECT_EQ(look.fontFamily, source.RenderingSettings().fontFamily);
         EXPECT_EQ(look.textColor, source.RenderingSettings().textColor);
         EXPECT_EQ(look.alignment, source.RenderingSettings().alignment);
-        ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == (withSelection ? 2 : 1); },
-                                                      10000));
     }
 }
 

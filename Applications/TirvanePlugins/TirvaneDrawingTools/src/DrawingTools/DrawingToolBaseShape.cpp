@@ -270,7 +270,7 @@ bool DrawingToolBaseShape::HandleMousePressEvent(QMouseEvent* event)
             return false;
         if (current) {
             current->ToShapeGroup()->SetEnabled(false);
-            current->ToShapeGroup()->Apply();
+            ApplyIfChanged(current);
         }
         current = item;
         group->SetEnabled(true);
@@ -496,19 +496,48 @@ void DrawingToolBaseShape::OnCurrentItemChanged(int toolID, int index)
     emit emulateUserClick(toolId, 0);
 }
 
+ISceneItem* DrawingToolBaseShape::ItemOfRecord(const DovizIded::ShapeInfoBase& record) const
+{
+    for (ISceneItem* item : items) {
+        const DovizIded::ShapeInfoBase& own = item->ToShapeGroup()->GetSettings();
+        if (own.id == record.id && own.GetShapeType() == record.GetShapeType())
+            return item;
+    }
+    return nullptr;
+}
+
+void DrawingToolBaseShape::ApplyIfChanged(ISceneItem* item)
+{
+    IShapeGroup* group = item->ToShapeGroup();
+    try {
+        const DovizIded::ShapeInfo stored = m_drawer->GetShape(group->GetSettings().id, -1);
+        if (!stored.IsEmpty() && *stored == group->GetSettings())
+            return;
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "The shape's record could not be read from the document: " << error.what();
+    }
+    group->Apply();
+}
+
+// An edited record goes to the item that shows its shape, whichever is current: the record of one text
+// set up on another item would make two items of one shape and lose the other's.
 void DrawingToolBaseShape::OnItemStateChanged(DovizIded::ShapeInfo settings)
 {
-    if (!active || !current || settings.IsEmpty())
+    if (!active || settings.IsEmpty())
         return;
-    current->ToShapeGroup()->Setup(*settings);
-    current->ToShapeGroup()->Apply();
+    ISceneItem* item = ItemOfRecord(*settings);
+    if (!item)
+        return;
+    item->ToShapeGroup()->Setup(*settings);
+    item->ToShapeGroup()->Apply();
 }
 
 void DrawingToolBaseShape::OnItemPreview(DovizIded::ShapeInfo settings)
 {
-    if (!active || !current || settings.IsEmpty())
+    if (!active || settings.IsEmpty())
         return;
-    current->ToShapeGroup()->Setup(*settings);
+    if (ISceneItem* item = ItemOfRecord(*settings))
+        item->ToShapeGroup()->Setup(*settings);
 }
 
 void DrawingToolBaseShape::OnItemPreviewStarted()

@@ -21,6 +21,9 @@ TIRVANETEXT_EXPORT extern const QString RESET_ITEM_SELECTION;
 // A new text's edit dialog closed: the steps after the one given (the new text and its typing) are one
 // change for the user. Arguments: int, the step before the text was added.
 TIRVANETEXT_EXPORT extern const QString TEXT_ITEM_TYPED;
+// A new text's edit dialog closed with nothing typed: the new text is taken back. Arguments: int, the step
+// before the text was added.
+TIRVANETEXT_EXPORT extern const QString TEXT_ITEM_LEFT_EMPTY;
 
 }  // namespace IObjectsConnectorID
 }  // namespace TirvaneText

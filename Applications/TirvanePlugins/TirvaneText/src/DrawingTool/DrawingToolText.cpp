@@ -4,6 +4,8 @@
 #include <TirvaneText/SceneItems/TextGroupItem.h>
 #include <TirvaneText/SceneItems/TextItem.h>
 
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
+
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 
@@ -56,6 +58,8 @@ DrawingToolText::DrawingToolText(QGraphicsView& view, const SP<DovizIded::IDoviz
                                        "1OnAddTextItem(const DovizIded::ShapeInfo&)", false);
     ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_TYPED, this, "2newTextTyped(int)",
                                       false);
+    ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_LEFT_EMPTY, this,
+                                      "2newTextLeftEmpty(int)", false);
 }
 
 DrawingToolText::~DrawingToolText() = default;
@@ -164,16 +168,37 @@ void DrawingToolText::setActive(bool on)
 void DrawingToolText::EditNewText()
 {
     const int start = m_newTextStart;
+    ISceneItem* current = GetCurrentItem();
+    const std::int32_t id =
+        current ? current->ToShapeGroup()->GetSettings().id : DovizIded::ShapeInfoBase::NEW_ID;
     // The dialog's loop may see the tool deleted (the document closed).
     const QPointer<DrawingToolText> alive(this);
     StartEdit();
     if (!alive || start != m_newTextStart)
         return;
     m_newTextStart = -1;
+    // Closed with nothing typed (Escape): an empty text is nothing the photo shows, and its prompt would
+    // stay on the view alone, so the text is taken back as if it had not been added.
+    if (start >= 0 && LeftEmpty(id)) {
+        emit newTextLeftEmpty(start);
+        return;
+    }
     // The text added and what was typed into it (a step for each change of the text) are one change for
     // the user: one undo takes the text away, one redo brings it back as typed.
     if (start >= 0 && m_drawer->GetCurrentPosition() > start + 1)
         emit newTextTyped(start);
+}
+
+bool DrawingToolText::LeftEmpty(std::int32_t id) const
+{
+    try {
+        const DovizIded::ShapeInfo record = m_drawer->GetShape(id, -1);
+        return !record.IsEmpty() && record->saved && record->GetShapeType() == DovizIded::ShapeTypeText &&
+               record->ToTextInfo().RenderingSettings().text.empty();
+    } catch (const std::exception& error) {
+        LOG(WARNING) << "The new text could not be read from the document: " << error.what();
+        return false;
+    }
 }
 
 void DrawingToolText::StartEdit() const

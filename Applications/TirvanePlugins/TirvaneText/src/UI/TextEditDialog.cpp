@@ -7,6 +7,7 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 
 #include <QtBridge/Widgets/WidgetHelpers.h>
+#include <QtBridge/Widgets/WindowManagerHold.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -149,6 +150,16 @@ void TextEditDialog::done(int result)
                 QApplication::setActiveWindow(window);
         }
     }
+}
+
+void TextEditDialog::setVisible(bool visible)
+{
+    if (visible || !isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    const Util::WindowManagerHold hold;
+    QDialog::setVisible(false);
 }
 
 void TextEditDialog::mousePressEvent(QMouseEvent* event)

@@ -168,6 +168,8 @@ void TextToolsWidget::Init()
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this, "1OnRequestToolChange()", false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_TYPED, this, "1OnNewTextTyped(int)",
                                        false);
+    ObjectsConnector::registerReceiver(IObjectsConnectorID::TEXT_ITEM_LEFT_EMPTY, this,
+                                       "1OnNewTextLeftEmpty(int)", false);
     ObjectsConnector::registerReceiver(Int::STATISTIC_ERROR, this,
                                        "1OnStatisticError(const std::string&, const std::string&)", false);
     ObjectsConnector::registerReceiver(Shapes::SHAPE_ITEM_SELECTED, this, "1OnShapeItemChanged(int)", false);
@@ -346,6 +348,23 @@ void TextToolsWidget::OnNewTextTyped(int start)
         return;
     if (const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine())
         undo->JoinSteps(start);
+}
+
+void TextToolsWidget::OnNewTextLeftEmpty(int start)
+{
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (!document)
+        return;
+    const SP<DovizIded::IDovizIdedUndoBase> undo = document->GetUndoEngine();
+    if (!undo)
+        return;
+    LoggedCall("Text panel: taking back an empty text", [&] {
+        const int position = document->GetTirvaneDrawer()->GetCurrentPosition();
+        if (position <= start)
+            return;
+        undo->JoinSteps(start);
+        undo->Undo();
+    });
 }
 
 void TextToolsWidget::OnCurrentToolsChanged(int index)

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace Zelbor {
@@ -39,6 +41,23 @@ constexpr int SMALLEST_ACCEPTED_SIZE = 10;
 void LogError(const char* action, const Exception& error)
 {
     LOG(ERROR) << action << ": " << boost::diagnostic_information(error);
+}
+
+// The share of the photo's width and height that a new text may take at most.
+constexpr double NEW_TEXT_ROOM = 0.9;
+
+// Makes a new text's font smaller until its area (the prompt's, while it has no text) fits into the photo
+// of that size: at the panel's size a small photo would show only the middle of the prompt.
+void FitNewTextIntoPhoto(DovizIded::TextInfoDetails::RenderingType& values, double width, double height)
+{
+    const double roomX = width * NEW_TEXT_ROOM;
+    const double roomY = height * NEW_TEXT_ROOM;
+    while (values.fontSize > 1 && (values.width > roomX || values.height > roomY)) {
+        const double shrink = std::min(roomX / values.width, roomY / values.height);
+        values.fontSize = std::max(
+            1, std::min(values.fontSize - 1, static_cast<int>(std::floor(values.fontSize * shrink))));
+        TextItem::UpdateRendering(values);
+    }
 }
 
 }  // namespace
@@ -84,6 +103,9 @@ void TextToolsWidget::OnAddText()
     values.width = 0.0;
     values.height = 0.0;
     TextItem::UpdateRendering(values);
+    const Conf::FrameInfo frame = document->GetTirvaneDrawer()->GetFrameInfoAt(-1);
+    if (frame.width > 0 && frame.height > 0)
+        FitNewTextIntoPhoto(values, static_cast<double>(frame.width), static_cast<double>(frame.height));
     try {
         emit addTextItem(DovizIded::ShapeInfo(record));
     } catch (const Exception& error) {

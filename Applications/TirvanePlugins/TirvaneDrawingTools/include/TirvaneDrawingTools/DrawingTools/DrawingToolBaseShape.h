@@ -110,6 +110,11 @@ private:
     // Hand mode or rendering began or ended.
     void Suspend(bool& flag, bool on);
     ISceneItem* FindItem(std::int32_t id) const;
+    // The item of the shape that the record names (its id and kind), or null.
+    ISceneItem* ItemOfRecord(const DovizIded::ShapeInfoBase& record) const;
+    // Hands the item's record to the core unless the document holds it already: an unchanged record would
+    // come back as a change and take the selection back to the item.
+    void ApplyIfChanged(ISceneItem* item);
     // Logs and reports a failed core call; the item, when given, shows the document's record again.
     void ReportFailure(const boost::exception_ptr& error, const std::string& text, ISceneItem* item);
 

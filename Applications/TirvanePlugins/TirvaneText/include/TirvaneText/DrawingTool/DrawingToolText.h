@@ -37,6 +37,8 @@ public:
 signals:
     // The edit dialog of a new text closed; start is the step before the text was added.
     void newTextTyped(int start);
+    // The edit dialog of a new text closed with nothing typed; start is the step before it was added.
+    void newTextLeftEmpty(int start);
 
 public slots:
     void OnAddTextItem(const DovizIded::ShapeInfo& record);
@@ -52,8 +54,11 @@ private:
     // current tool and the new text still its current item.
     void OpenPendingEdit();
 
-    // Opens the edit dialog of the new text, then reports the text and its typing as one change.
+    // Opens the edit dialog of the new text, then reports the text and its typing as one change, or the
+    // text, left empty, as one to take back.
     void EditNewText();
+    // Whether the document holds the text of that id, empty.
+    bool LeftEmpty(std::int32_t id) const;
 
     // The id of a new text whose dialog is still to open.
     std::int32_t m_editPending = DovizIded::ShapeInfoBase::NEW_ID;

@@ -107,6 +107,8 @@ public slots:
     void OnRequestToolChange();
     // A new text's dialog closed: the text and its typing after step start become one undo step.
     void OnNewTextTyped(int start);
+    // A new text's dialog closed with nothing typed: the text (and any steps after start) is undone.
+    void OnNewTextLeftEmpty(int start);
     void OnCurrentToolsChanged(int index);
     void OnShapeItemChanged(int index);
     void OnShapeItemPreview(const DovizIded::ShapeInfo& record);
