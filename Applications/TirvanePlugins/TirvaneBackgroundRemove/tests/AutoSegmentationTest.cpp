@@ -155,19 +155,27 @@ TEST_F(AutoSegmentationTest, ABrightSquareBecomesTheObjectAsOneStepWithoutAMessa
 }
 
 // The segmentation runs off the interface thread: the click returns under the busy cursor with the answer
-// pending, a second click meanwhile starts nothing, and the answer is the same selection as one step.
+// pending and the panel's progress moving under a button that is off, so a second click meanwhile is
+// refused where the user sees it and starts nothing; the answer is the same selection as one step, and
+// the button is on again, the progress gone.
 TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
 {
     Open(true);
     const unsigned steps = document->drawer->GetStepCount();
+    EXPECT_FALSE(Ui().autoSegmentationProgress->isVisible());
     Ui().autoSegmentationButton->click();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_TRUE(panel->IsAutoSegmentationPending());
+    EXPECT_TRUE(Ui().autoSegmentationProgress->isVisible());
+    EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
     Ui().autoSegmentationButton->click();
+    panel->OnAutoSegmentationClicked();
     ASSERT_TRUE(WaitFor([this] { return !panel->IsAutoSegmentationPending(); }));
     ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     Settle();
+    EXPECT_FALSE(Ui().autoSegmentationProgress->isVisible());
+    EXPECT_TRUE(Ui().autoSegmentationButton->isEnabled());
     EXPECT_EQ(document->drawer->GetStepCount(), steps + 1);
     EXPECT_EQ(MarkAt(60, 45), DovizIded::BrushConstants::INDEX_SELECT_FOREGROUND);
     EXPECT_EQ(MarkAt(2, 2), DovizIded::BrushConstants::INDEX_SELECT_BACKGROUND);

@@ -125,6 +125,12 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     m_ui->autoSegmentationButton->Initialize(std::move(models));
     connect(m_ui->autoSegmentationButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnAutoSegmentationClicked);
+    // While the segmentation runs its button is off and the progress below it moves: a second click is
+    // refused where the user sees it.
+    connect(&m_impl->work, &DocumentWork::busyChanged, this, [this](bool busy) {
+        m_ui->autoSegmentationProgress->setVisible(busy);
+        m_ui->autoSegmentationButton->setEnabled(!busy);
+    });
     connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
             [this](int index) { m_ui->autoSegmentationFrame->setVisible(index == Select); });
 
