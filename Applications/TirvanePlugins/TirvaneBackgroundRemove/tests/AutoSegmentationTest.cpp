@@ -169,6 +169,9 @@ TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
     EXPECT_TRUE(panel->IsAutoSegmentationPending());
     EXPECT_TRUE(Ui().autoSegmentationProgress->isVisible());
     EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
+    // A check of its model meanwhile does not turn it on.
+    Ui().autoSegmentationButton->HandleStatus({DownloadInfo::Done, 0});
+    EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
     Ui().autoSegmentationButton->click();
     panel->OnAutoSegmentationClicked();
     ASSERT_TRUE(WaitFor([this] { return !panel->IsAutoSegmentationPending(); }));

@@ -129,7 +129,7 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     // refused where the user sees it.
     connect(&m_impl->work, &DocumentWork::busyChanged, this, [this](bool busy) {
         m_ui->autoSegmentationProgress->setVisible(busy);
-        m_ui->autoSegmentationButton->setEnabled(!busy);
+        m_ui->autoSegmentationButton->SetHeld(busy);
     });
     connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
             [this](int index) { m_ui->autoSegmentationFrame->setVisible(index == Select); });
