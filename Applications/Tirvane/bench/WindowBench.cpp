@@ -365,18 +365,23 @@ void BM_WindowFilterPreviews(benchmark::State& state)
     if (!Ready(state, photo))
         return;
     Means means;
+    double signMs = -1;
     for (auto _ : state) {
         const FigureReport editor = RunScenario("filter-previews", photo);
         if (!Succeeded(state, {&editor}, {"all_tiles_ms"}))
             return;
         for (const char* name :
-             {"all_tiles_ms", "tiles_in_sight_ms", "tiles", "longest_stall_ms", "busy_sign_ms"})
+             {"all_tiles_ms", "tiles_in_sight_ms", "tiles", "longest_stall_ms", "unsigned_wait_ms"})
             means.Add(name, editor.Figure(name));
+        // The longest wait for the busy sign over the runs that showed it (a run whose tiles came at once
+        // shows none).
+        signMs = std::max(signMs, editor.Figure("busy_sign_ms"));
         means.Add("effect_on_reduced_copy_ms", EffectOnReducedCopyMs());
         state.SetIterationTime(editor.Figure("all_tiles_ms") / 1000);
     }
     // The busy sign beside the work it tells of (tiles_in_sight_ms, all_tiles_ms of the same run).
-    means.Set(state, {{"all_tiles_ms", 300}, {"busy_sign_ms", 100}});
+    means.Set(state, {{"all_tiles_ms", 300}, {"busy_sign_ms", 100}, {"unsigned_wait_ms", 0}});
+    state.counters["busy_sign_ms"] = signMs;
     const double effect = means.Mean("effect_on_reduced_copy_ms", state);
     if (effect > 0)
         state.counters["ratio"] = means.Mean("all_tiles_ms", state) / effect;

@@ -8,8 +8,9 @@
 // Figures: tiles_in_sight_ms (click to the last paint of a tile of the first screen), all_tiles_ms (that,
 // and for each later screen the time from its scroll to its last tile's paint: the quiet times left out),
 // tiles (of the group), longest_stall_ms (from the click to the last tile's paint), busy_sign_ms (the
-// longest time from the click, or a scroll, to the busy cursor, over the screens whose tiles took more than
-// SIGN_NEEDED_MS to show; a screen that never showed it counts its whole time; -1 when none took so long).
+// longest time from the click, or a scroll, to the busy cursor, over the screens that showed it; -1 when
+// none did), unsigned_wait_ms (the longest time a screen whose tiles took more than SIGN_NEEDED_MS to show
+// went without the busy cursor; 0 when none).
 
 #include "WindowScenario.h"
 
@@ -107,8 +108,10 @@ private:
     {
         m_allMs += MsBetween(m_shownFrom, m_lastTilePaint);
         const double screenMs = MsBetween(m_shownFrom, m_lastTilePaint);
-        if (screenMs > SIGN_NEEDED_MS)
-            m_signMs = std::max(m_signMs, m_signAt >= m_shownFrom ? MsBetween(m_shownFrom, m_signAt) : screenMs);
+        if (m_signAt >= m_shownFrom)
+            m_signMs = std::max(m_signMs, MsBetween(m_shownFrom, m_signAt));
+        else if (screenMs > SIGN_NEEDED_MS)
+            m_unsignedMs = std::max(m_unsignedMs, screenMs);
         auto* gallery = qobject_cast<QAbstractItemView*>(Gallery());
         QScrollBar* bar = gallery ? gallery->verticalScrollBar() : nullptr;
         if (!bar || bar->value() >= bar->maximum()) {
@@ -118,6 +121,7 @@ private:
             PrintFigure("tiles", gallery && gallery->model() ? gallery->model()->rowCount() : 0);
             PrintFigure("longest_stall_ms", m_stallAtLastPaint);
             PrintFigure("busy_sign_ms", m_signMs);
+            PrintFigure("unsigned_wait_ms", m_unsignedMs);
             Finish();
         }
         m_shownFrom = Clock::now();
@@ -163,6 +167,7 @@ private:
     // When the busy cursor showed first since the screen began to be shown, and the longest wait for it.
     Clock::time_point m_signAt;
     double m_signMs = -1;
+    double m_unsignedMs = 0;
     std::map<const QWidget*, Clock::time_point> m_painted;
 };
 

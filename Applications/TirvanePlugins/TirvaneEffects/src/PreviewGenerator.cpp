@@ -33,7 +33,7 @@ const QString CUSTOM_PRESET_ICON = QStringLiteral(":/TirvaneEffects/Background/P
 constexpr std::size_t KEPT = 256;
 // How long thumbnails may be waited for before the busy cursor tells of the wait: a blink, well within the
 // tenth of a second in which a click shows its answer.
-constexpr int SIGN_DELAY_MS = 50;
+constexpr int SIGN_DELAY_MS = 30;
 
 // The package index a thumbnail is rendered at: that of the filters package while a filter is applied and
 // not confirmed, else -1 (on top of the current image).
