@@ -453,8 +453,8 @@ void BM_WindowLongApply(benchmark::State& state)
             means.Add(name, editor.Figure(name));
         // The automatic segmentation's signs and the panel used while it runs (LongApplyScenario.h).
         if (std::string(apply.scenario) == "auto-segmentation") {
-            for (const char* name : {"sign_shown_ms", "second_click_refused", "controls_ms", "brush_applied",
-                                     "found_object"})
+            for (const char* name :
+                 {"sign_shown_ms", "second_click_refused", "controls_ms", "brush_applied", "found_object"})
                 means.Add(name, editor.Figure(name));
         }
         state.SetIterationTime(editor.Figure("apply_ms") / 1000);

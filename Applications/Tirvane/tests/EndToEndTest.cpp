@@ -30,12 +30,12 @@
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <BaseRuntime/Logging/Logging.h>
-#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/Effects/CropSettings.h>
 #include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -2732,7 +2732,9 @@ void AddAutoSegmentationWhileThePanelIsUsed(EndToEndScenario& scenario, MainWind
         [&window] { UnderstandGuide(*window); });
     scenario.Add(
         "the automatic segmentation can start",
-        [button] { return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled(); },
+        [button] {
+            return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled();
+        },
         [&window, panel, button, steps] {
             const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
             ASSERT_TRUE(drawer);
@@ -2765,7 +2767,8 @@ void AddAutoSegmentationWhileThePanelIsUsed(EndToEndScenario& scenario, MainWind
         },
         [&window, panel, steps, found] {
             EXPECT_EQ(DrawerOf(*window)->GetStepCount(), *steps + 1) << "one search, one step";
-            EXPECT_FALSE(panel()->findChild<QWidget*>(QStringLiteral("autoSegmentationProgress"))->isVisible());
+            EXPECT_FALSE(
+                panel()->findChild<QWidget*>(QStringLiteral("autoSegmentationProgress"))->isVisible());
             found();
             Undo(*window);
         });
@@ -2782,8 +2785,8 @@ TEST_F(EndToEnd, WhileAutoSegmentationRunsThePanelAnswersAndShowsItsProgress)
         scenario, window,
         [] {
             // Brighter than half of 255 on average is the object: the yellow quadrant and the centre.
-            return Testing::WriteSegmentationModel(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries),
-                                                   0.5)
+            return Testing::WriteSegmentationModel(
+                       RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries), 0.5)
                 .empty();
         },
         [&] {
@@ -2839,7 +2842,8 @@ TEST_F(EndToEnd, AutoSegmentationWithTheRealModelFindsTheObjectOfA24MegapixelPho
                     either += object || marked ? 1 : 0;
                 }
             }
-            EXPECT_GE(either ? double(both) / double(either) : 0.0, 0.9) << "the object found against its mask";
+            EXPECT_GE(either ? double(both) / double(either) : 0.0, 0.9)
+                << "the object found against its mask";
         });
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 5u);

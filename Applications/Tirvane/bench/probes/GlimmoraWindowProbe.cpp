@@ -136,7 +136,8 @@ public:
     static QString RealSegmentationModel()
     {
         const QString named = qEnvironmentVariable("GLIMMORA_BENCH_SEGMENTATION_MODEL");
-        return !named.isEmpty() && QFileInfo(named).isFile() ? QFileInfo(named).absoluteFilePath() : QString();
+        return !named.isEmpty() && QFileInfo(named).isFile() ? QFileInfo(named).absoluteFilePath()
+                                                             : QString();
     }
 
     // Writes the wrapper tests' models (the script is a resource of the probe) and installs each (the

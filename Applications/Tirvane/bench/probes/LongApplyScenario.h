@@ -44,11 +44,11 @@
 
 #include "WindowScenario.h"
 
+#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Effects/SegmentationSettings.h>
-#include <EditCore/Painters/SettingsBrush.h>
-#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TranscalableImageInfo.h>
 
@@ -309,9 +309,10 @@ private:
                 "the busy sign", [this] { return BusyCursor() && SegmentationProgressShown(); },
                 [this, shown = Clock::now()] {
                     // The time the condition held first: at the click's return when it held then.
-                    PrintFigure("sign_shown_ms", MsBetween(m_clicked, m_busyAtClick && SegmentationProgressShown()
-                                                                          ? shown
-                                                                          : Clock::now()));
+                    PrintFigure(
+                        "sign_shown_ms",
+                        MsBetween(m_clicked,
+                                  m_busyAtClick && SegmentationProgressShown() ? shown : Clock::now()));
                 },
                 RENDER_PATIENCE_MS);
             m_steps.After(MENU_AFTER_MS + MENU_OPEN_MS + 200, [this] { UseThePanelMeanwhile(); });
@@ -337,14 +338,16 @@ private:
                 m_watchdog.Stop();
                 if (m_apply == Apply::AutoSegmentation) {
                     // -1: the work ended before the panel was used.
-                    PrintFigure("second_click_refused", m_usedMeanwhile ? (m_secondClickRefused ? 1 : 0) : -1);
+                    PrintFigure("second_click_refused",
+                                m_usedMeanwhile ? (m_secondClickRefused ? 1 : 0) : -1);
                     PrintFigure("controls_ms", m_usedMeanwhile ? m_controlsMs : -1);
                     PrintFigure("brush_applied", m_usedMeanwhile ? (m_brushApplied ? 1 : 0) : -1);
                     const SP<DovizIded::IDovizIdedDrawer> drawer = m_parts.Drawer();
-                    PrintFigure("found_object",
-                                drawer && drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND})
-                                    ? 1
-                                    : 0);
+                    PrintFigure(
+                        "found_object",
+                        drawer && drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND})
+                            ? 1
+                            : 0);
                 }
                 PrintFigure("apply_ms", MsBetween(m_clicked, m_ended));
                 PrintFigure("longest_stall_ms", stall);

@@ -27,8 +27,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "Document/StepTransaction.h"
 #include "History/History.h"
 #include "Paint/PreviewRender.h"
-#include "Render/RenderCancelled.h"
 #include "Render/FrameTools.h"
+#include "Render/RenderCancelled.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>

@@ -23,7 +23,8 @@ class HistoryEditor
 {
 public:
     // runner renders the history's steps; searchRunner runs the effects that find a selection.
-    HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner, EffectRunner& searchRunner);
+    HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner,
+                  EffectRunner& searchRunner);
 
     // Applies an effects set as a step (with the frame settings and the painter's step when given); a set
     // that only ends its package appends a step that keeps the image. False when it failed (reported, the

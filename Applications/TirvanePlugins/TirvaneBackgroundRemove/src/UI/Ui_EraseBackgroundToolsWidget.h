@@ -157,6 +157,10 @@ public:
         autoSegmentationProgress->setRange(0, 0);
         autoSegmentationProgress->setTextVisible(false);
         autoSegmentationProgress->setFixedHeight(6);
+        // Its place is kept while hidden: the controls below do not move when it shows.
+        QSizePolicy keep = autoSegmentationProgress->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        autoSegmentationProgress->setSizePolicy(keep);
         autoSegmentationProgress->hide();
         autoLayout->addWidget(autoSegmentationProgress, 1, 1, 1, 3);
         gridLayout->addWidget(autoSegmentationFrame, 1, 0);
