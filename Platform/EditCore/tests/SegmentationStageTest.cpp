@@ -273,6 +273,28 @@ TEST(SegmentationStageTest, TheDocumentAnswersWhileTheSelectionIsSearched)
     EXPECT_TRUE(d.f.Drawer().HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
 }
 
+// A step made while the search ran (the selection set meanwhile) is not overwritten by the search's
+// answer, which belongs to the step it began on: the search's selection is dropped.
+TEST(SegmentationStageTest, AStepMadeDuringTheSearchDropsItsAnswer)
+{
+    Recorded d(true);
+    const unsigned steps = d.f.Drawer().GetStepCount();
+    SearchGate().Close();
+    std::thread search([&] { d.f.Drawer().ApplyEffectsSettings(SegmentationPackage(), {}); });
+    ASSERT_TRUE(SearchGate().WaitUntilReached());
+    d.f.Drawer().SetSelectionMask(
+        MakeSelection(40, 30, [](int x, int) { return x < 3 ? BrushConstants::INDEX_SELECT_FOREGROUND : 0; }),
+        MaskInfo::MaskInfoEx());
+    SearchGate().Open();
+    search.join();
+    EXPECT_EQ(d.f.Drawer().GetStepCount(), steps + 1) << "the selection set meanwhile, and nothing else";
+    const SP<Proc::IDataVideo> selection = d.f.Drawer().GetSelectionMask(-1);
+    ASSERT_TRUE(selection);
+    const std::vector<std::uint8_t> values = Values(*selection);
+    EXPECT_EQ(values[0], BrushConstants::INDEX_SELECT_FOREGROUND);
+    EXPECT_EQ(values[std::size_t(10 * 40 + 15)], 0) << "the square the search found is not the selection";
+}
+
 // The current selection is the segmentation's hints: object marks (painted or found) as the foreground
 // value, background marks as the background value, the rest a third value.
 TEST(SegmentationStageTest, TheSelectionIsHandedOverAsHints)

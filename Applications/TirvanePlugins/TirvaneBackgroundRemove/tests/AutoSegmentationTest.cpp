@@ -169,6 +169,12 @@ TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
     EXPECT_TRUE(panel->IsAutoSegmentationPending());
     EXPECT_TRUE(Ui().autoSegmentationProgress->isVisible());
     EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
+    // What would change the selection meanwhile is off; the brushes and their size are not.
+    EXPECT_FALSE(Ui().smoothContourSlider->isEnabled());
+    EXPECT_FALSE(Ui().selectionTabWidget->isTabEnabled(1));
+    EXPECT_TRUE(Ui().selectionTabWidget->isTabEnabled(0));
+    EXPECT_TRUE(Ui().brushWidget->isEnabled());
+    EXPECT_TRUE(Ui().brushBackgroundButton->isEnabled());
     // A check of its model meanwhile does not turn it on.
     Ui().autoSegmentationButton->HandleStatus({DownloadInfo::Done, 0});
     EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
@@ -179,6 +185,8 @@ TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
     Settle();
     EXPECT_FALSE(Ui().autoSegmentationProgress->isVisible());
     EXPECT_TRUE(Ui().autoSegmentationButton->isEnabled());
+    EXPECT_TRUE(Ui().smoothContourSlider->isEnabled());
+    EXPECT_TRUE(Ui().selectionTabWidget->isTabEnabled(1));
     EXPECT_EQ(document->drawer->GetStepCount(), steps + 1);
     EXPECT_EQ(MarkAt(60, 45), DovizIded::BrushConstants::INDEX_SELECT_FOREGROUND);
     EXPECT_EQ(MarkAt(2, 2), DovizIded::BrushConstants::INDEX_SELECT_BACKGROUND);
