@@ -223,6 +223,30 @@ TEST_F(AutoSegmentationTest, NothingFoundSaysSoOnceAndKeepsTheSelection)
     EXPECT_EQ(boxes.seen.size(), 1u);
 }
 
+// A search that fails (a damaged model) reports its error and gives no answer: once its work has ended
+// nothing is pending, and a later new-step frame is not taken for "nothing found".
+TEST_F(AutoSegmentationTest, ASearchThatFailsLeavesNoAnswerPending)
+{
+    Open(true);
+    QFile model(QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries) +
+                                       "/DeepSegmentor512.dat"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    model.write("not a model");
+    model.close();
+    const unsigned steps = document->drawer->GetStepCount();
+    BoxWatcher boxes;
+
+    ASSERT_TRUE(Segment()) << "still pending after its work ended";
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+    DovizIded::IDrawerEventHandler::DrawerEventFrame later;
+    later.kind = DovizIded::IDrawerEventHandler::FrameNewStep;
+    panel->HandleFrame(later);
+    Settle();
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(document->drawer->GetStepCount(), steps);
+    EXPECT_TRUE(Ui().autoSegmentationButton->isEnabled());
+}
+
 // The panel's own made-up frame event of a new document is kind 0 too; it is never taken as "nothing
 // found".
 TEST_F(AutoSegmentationTest, TheMadeUpFrameOfANewDocumentIsNoAnswer)
