@@ -34,6 +34,7 @@
 #include <PictureParams/SettingsEffectBlackWhite.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -364,16 +365,23 @@ void BM_WindowFilterPreviews(benchmark::State& state)
     if (!Ready(state, photo))
         return;
     Means means;
+    double signMs = -1;
     for (auto _ : state) {
         const FigureReport editor = RunScenario("filter-previews", photo);
         if (!Succeeded(state, {&editor}, {"all_tiles_ms"}))
             return;
-        for (const char* name : {"all_tiles_ms", "tiles_in_sight_ms", "tiles", "longest_stall_ms"})
+        for (const char* name :
+             {"all_tiles_ms", "tiles_in_sight_ms", "tiles", "longest_stall_ms", "unsigned_wait_ms"})
             means.Add(name, editor.Figure(name));
+        // The longest wait for the busy sign over the runs that showed it (a run whose tiles came at once
+        // shows none).
+        signMs = std::max(signMs, editor.Figure("busy_sign_ms"));
         means.Add("effect_on_reduced_copy_ms", EffectOnReducedCopyMs());
         state.SetIterationTime(editor.Figure("all_tiles_ms") / 1000);
     }
-    means.Set(state, {{"all_tiles_ms", 300}});
+    // The busy sign beside the work it tells of (tiles_in_sight_ms, all_tiles_ms of the same run).
+    means.Set(state, {{"all_tiles_ms", 300}, {"busy_sign_ms", 100}, {"unsigned_wait_ms", 0}});
+    state.counters["busy_sign_ms"] = signMs;
     const double effect = means.Mean("effect_on_reduced_copy_ms", state);
     if (effect > 0)
         state.counters["ratio"] = means.Mean("all_tiles_ms", state) / effect;
@@ -387,11 +395,17 @@ void BM_WindowFilterPreviews(benchmark::State& state)
 // Adjust Automatically (with stand-in models) have no such figure, nor have the filter, border and collage
 // applies. Each run also runs the same work directly on the interface thread (an apply undone first), as
 // before it was moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
+//
+// AutoSegmentation runs with the real segmentation model when GLIMMORA_BENCH_SEGMENTATION_MODEL names the
+// file scripts/get-segmentation-model.sh writes (never fetched here), else with the stand-in; its label
+// ends in "real-model" or "stand-in". It runs on the 24-megapixel photo and on the 512 x 512 one.
 struct LongApply
 {
     const char* scenario;
     double baselineLowMs;
     double baselineHighMs;
+    // The photo's side (0: the 24-megapixel photo).
+    int side = 0;
 };
 constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"start-erasing", 9000, 16000},
@@ -403,7 +417,20 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"collage-apply", -1, -1},
                                       {"save", 1130, 1130},
                                       {"denoise-intensity", 28600, 33800},
-                                      {"restore", 17500, 17500}};
+                                      {"restore", 17500, 17500},
+                                      {"auto-segmentation", -1, -1, SMALL_SIDE}};
+
+// The label of an apply: its scenario, the photo's size and, for AutoSegmentation, the model it runs.
+std::string LongApplyLabel(const LongApply& apply)
+{
+    std::string label = apply.scenario;
+    label += apply.side == 0 ? " 24MP" : " " + std::to_string(apply.side) + "px";
+    if (std::string(apply.scenario) == "auto-segmentation") {
+        const QString model = qEnvironmentVariable("GLIMMORA_BENCH_SEGMENTATION_MODEL");
+        label += !model.isEmpty() && QFileInfo(model).isFile() ? " real-model" : " stand-in";
+    }
+    return label;
+}
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
 // opened: the interface thread's longest stall meanwhile beside its goal and beside the stall of the same
@@ -412,8 +439,8 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
 void BM_WindowLongApply(benchmark::State& state)
 {
     const LongApply& apply = LONG_APPLIES[state.range(0)];
-    state.SetLabel(apply.scenario);
-    const QString& photo = Photo(0);
+    state.SetLabel(LongApplyLabel(apply));
+    const QString& photo = Photo(apply.side);
     if (!Ready(state, photo))
         return;
     Means means;
@@ -424,9 +451,18 @@ void BM_WindowLongApply(benchmark::State& state)
         for (const char* name : {"apply_ms", "longest_stall_ms", "busy_at_click", "menu_shown_ms",
                                  "render_left_ms", "direct_apply_ms", "direct_stall_ms"})
             means.Add(name, editor.Figure(name));
+        // The automatic segmentation's signs and the panel used while it runs (LongApplyScenario.h).
+        if (std::string(apply.scenario) == "auto-segmentation") {
+            for (const char* name :
+                 {"sign_shown_ms", "second_click_refused", "controls_ms", "brush_applied", "found_object"})
+                means.Add(name, editor.Figure(name));
+        }
         state.SetIterationTime(editor.Figure("apply_ms") / 1000);
     }
-    means.Set(state, {{"longest_stall_ms", 100}});
+    if (std::string(apply.scenario) == "auto-segmentation")
+        means.Set(state, {{"longest_stall_ms", 100}, {"sign_shown_ms", 100}, {"controls_ms", 100}});
+    else
+        means.Set(state, {{"longest_stall_ms", 100}});
     if (apply.baselineLowMs >= 0) {
         state.counters["baseline_apply_low_ms"] = apply.baselineLowMs;
         state.counters["baseline_apply_high_ms"] = apply.baselineHighMs;

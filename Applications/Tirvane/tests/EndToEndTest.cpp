@@ -35,6 +35,7 @@
 #include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -2882,6 +2883,154 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 9u);
+}
+
+// AutoSegmentation used as a user does while it runs: the click returns with the busy cursor and the
+// panel's progress showing under a button that is off (a second click starts nothing), the Brush Size
+// dragged meanwhile is the document's brush at once and the background brush clicked meanwhile is the
+// brush in use; the object found is one undoable step, and no message says that nothing was found. The
+// model is installed by install (false: the scenario ends, the test skips).
+void AddAutoSegmentationWhileThePanelIsUsed(EndToEndScenario& scenario, MainWindow* const& window,
+                                            const std::function<bool()>& install,
+                                            const std::function<void()>& found)
+{
+    const auto panel = [&window]() -> QWidget* {
+        QWidget* shown = window->findChild<QWidget*>(QStringLiteral("EraseBackgroundToolsWidget"));
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    const auto button = [panel](const char* name) -> QAbstractButton* {
+        return panel() ? panel()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    auto steps = std::make_shared<unsigned>(0);
+    scenario.Add(
+        "the photo is open", [&window] { return ToolButton(*window, "backgroundErase") != nullptr; },
+        [&window, install] {
+            if (!install()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            Click(ToolButton(*window, "backgroundErase"), "background removal tool");
+        });
+    scenario.Add(
+        "the guide opens by itself the first time", [&window] { return GuideReady(*window); },
+        [&window] { UnderstandGuide(*window); });
+    scenario.Add(
+        "the automatic segmentation can start",
+        [button] {
+            return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled();
+        },
+        [&window, panel, button, steps] {
+            const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+            ASSERT_TRUE(drawer);
+            *steps = drawer->GetStepCount();
+            QAbstractButton* start = button("autoSegmentationButton");
+            Click(start, "AutoSegmentation");
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            auto* progress = panel()->findChild<QWidget*>(QStringLiteral("autoSegmentationProgress"));
+            ASSERT_NE(progress, nullptr);
+            EXPECT_TRUE(progress->isVisible()) << "the progress shows at the click";
+            EXPECT_FALSE(start->isEnabled()) << "a second click is refused where it shows";
+            start->click();
+            // The Brush Size dragged meanwhile is the document's brush at once.
+            auto* size = panel()->findChild<QWidget*>(QStringLiteral("brushWidget"));
+            auto* slider = size ? size->findChild<QSlider*>() : nullptr;
+            ASSERT_NE(slider, nullptr);
+            const std::uint32_t before = drawer->GetBrush()->GetSize();
+            slider->setValue(slider->value() + (slider->maximum() - slider->value()) / 2);
+            EXPECT_NE(drawer->GetBrush()->GetSize(), before) << "the brush size waits for the search";
+            Click(button("brushBackgroundButton"), "background brush");
+            EXPECT_TRUE(button("brushBackgroundButton")->isChecked());
+        });
+    scenario.Add(
+        "the object is selected",
+        [&window, button] {
+            return HasMarks(*window, 1) && HasMarks(*window, 2) && !QApplication::overrideCursor() &&
+                   button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&window, panel, steps, found] {
+            EXPECT_EQ(DrawerOf(*window)->GetStepCount(), *steps + 1) << "one search, one step";
+            EXPECT_FALSE(
+                panel()->findChild<QWidget*>(QStringLiteral("autoSegmentationProgress"))->isVisible());
+            found();
+            Undo(*window);
+        });
+    scenario.Add(
+        "the selection is undone", [&window] { return !HasMarks(*window, 1) && !HasMarks(*window, 2); },
+        [] { QCoreApplication::exit(0); });
+}
+
+TEST_F(EndToEnd, WhileAutoSegmentationRunsThePanelAnswersAndShowsItsProgress)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    AddAutoSegmentationWhileThePanelIsUsed(
+        scenario, window,
+        [] {
+            // Brighter than half of 255 on average is the object: the yellow quadrant and the centre.
+            return Testing::WriteSegmentationModel(
+                       RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries), 0.5)
+                .empty();
+        },
+        [&] {
+            const SP<Proc::IDataVideo> mask = DrawerOf(*window)->GetSelectionMask(-1);
+            ASSERT_TRUE(mask);
+            EXPECT_EQ(static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0).GetOffsetPtr(0, 1700)[2700], 1);
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 5u);
+}
+
+// With the real model (GLIMMORA_SEGMENTATION_MODEL; never in CI) on a 24-megapixel photo: the scene of
+// the real model's scenario at 6000 x 4000, its object found where its mask says.
+TEST_F(EndToEnd, AutoSegmentationWithTheRealModelFindsTheObjectOfA24MegapixelPhoto)
+{
+    const QString model = RealSegmentationModel();
+    if (model.isEmpty())
+        GTEST_SKIP() << "no segmentation model: set GLIMMORA_SEGMENTATION_MODEL to a DeepSegmentor512.dat "
+                        "(scripts/get-segmentation-model.sh installs one); nothing is fetched";
+    QImage mask;
+    const QSize size(6000, 4000);
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("scene.jpg"));
+    ASSERT_TRUE(SegmentationScene(mask)
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(m_photo, "JPEG", 92));
+    mask = mask.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+               .convertToFormat(QImage::Format_Grayscale8);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    AddAutoSegmentationWhileThePanelIsUsed(
+        scenario, window,
+        [model] {
+            const QString libraries =
+                QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
+            const QString installed = QDir(libraries).filePath(QStringLiteral("DeepSegmentor512.dat"));
+            QFile::remove(installed);
+            return QDir().mkpath(libraries) && QFile::copy(model, installed);
+        },
+        [&] {
+            const SP<Proc::IDataVideo> selection = DrawerOf(*window)->GetSelectionMask(-1);
+            ASSERT_TRUE(selection);
+            const Proc::ConstPlane plane = static_cast<const Proc::IDataVideo&>(*selection).GetPlane(0);
+            long both = 0;
+            long either = 0;
+            for (int y = 0; y < size.height(); y += 8) {
+                const std::uint8_t* marks = plane.GetOffsetPtr(0, std::uint32_t(y));
+                const uchar* inside = mask.constScanLine(y);
+                for (int x = 0; x < size.width(); x += 8) {
+                    const bool object = marks[x] == 1;
+                    const bool marked = inside[x] >= 128;
+                    both += object && marked ? 1 : 0;
+                    either += object || marked ? 1 : 0;
+                }
+            }
+            EXPECT_GE(either ? double(both) / double(either) : 0.0, 0.9)
+                << "the object found against its mask";
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 5u);
 }
 
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)

@@ -5,12 +5,18 @@
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Effects/SegmentationSettings.h>
+#include <EditCore/Painters/SettingsBrush.h>
+#include <EditCore/Painters/SettingsPainter.h>
 
 #include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace Zelbor {
 namespace DovizIded {
@@ -24,6 +30,46 @@ std::vector<std::uint8_t>& LastHints()
 {
     static std::vector<std::uint8_t> hints;
     return hints;
+}
+
+// While closed, the tests' segmentation waits in its run until the gate opens: a search that takes long.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool closed = false;
+    bool waiting = false;
+
+    void Pass()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !closed; });
+        waiting = false;
+    }
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = false;
+        changed.notify_all();
+    }
+    bool WaitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return waiting; });
+    }
+};
+
+Gate& SearchGate()
+{
+    static Gate gate;
+    return gate;
 }
 
 // Marks with Value3 the pixels whose green is above 128, 0 the others; the mask replaces the frame.
@@ -41,6 +87,7 @@ public:
     const Proc::Settings& GetSettingsBase() const override { return m_settings; }
     void Process(SP<Proc::IDataVideo>& frame, const SP<const Proc::IDataVideo>& hints) override
     {
+        SearchGate().Pass();
         const Conf::FrameInfo info = *frame->GetFrameInfo();
         const cv::Mat pixels = PixelsOf(*frame);
         const Proc::ConstPlane h = hints->GetPlane(0);
@@ -192,6 +239,60 @@ TEST(SegmentationStageTest, FindingNothingChangesNothingAndReportsANewStepFrame)
     EXPECT_FALSE(d.f.Drawer().GetSelectionMask(-1) && d.f.Drawer().HasMarks({}));
     // wait, done, frame.
     EXPECT_EQ(d.FrameKinds(3), std::vector<std::int32_t>{IDrawerEventHandler::FrameNewStep});
+}
+
+// A search runs for seconds on a large photo: meanwhile the document answers the interface (the brush
+// set and read, the painter, the marks, the steps) at once, and the search's answer still arrives.
+TEST(SegmentationStageTest, TheDocumentAnswersWhileTheSelectionIsSearched)
+{
+    Recorded d(true);
+    const unsigned steps = d.f.Drawer().GetStepCount();
+    SearchGate().Close();
+    std::thread search([&] { d.f.Drawer().ApplyEffectsSettings(SegmentationPackage(), {}); });
+    ASSERT_TRUE(SearchGate().WaitUntilReached());
+
+    // Asked on a thread of their own: a question that waits for the search is seen waiting, not hung on.
+    std::promise<int> answered;
+    std::future<int> answer = answered.get_future();
+    std::thread asking([&] {
+        SP<SettingsBrush> brush(new SettingsBrush());
+        brush->SetSize(37);
+        d.f.Drawer().SetBrush(brush);
+        d.f.Drawer().SetSettingsPainter(SettingsPainter::Create(), nullptr);
+        d.f.Drawer().HasMarks({});
+        d.f.Drawer().GetStepCount();
+        answered.set_value(static_cast<int>(d.f.Drawer().GetBrush()->GetSize()));
+    });
+    const bool atOnce = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    SearchGate().Open();
+    asking.join();
+    search.join();
+    EXPECT_TRUE(atOnce) << "the document kept its callers waiting for the search";
+    EXPECT_EQ(answer.get(), 37);
+    EXPECT_EQ(d.f.Drawer().GetStepCount(), steps + 1);
+    EXPECT_TRUE(d.f.Drawer().HasMarks({BrushConstants::INDEX_SELECT_FOREGROUND}));
+}
+
+// A step made while the search ran (the selection set meanwhile) is not overwritten by the search's
+// answer, which belongs to the step it began on: the search's selection is dropped.
+TEST(SegmentationStageTest, AStepMadeDuringTheSearchDropsItsAnswer)
+{
+    Recorded d(true);
+    const unsigned steps = d.f.Drawer().GetStepCount();
+    SearchGate().Close();
+    std::thread search([&] { d.f.Drawer().ApplyEffectsSettings(SegmentationPackage(), {}); });
+    ASSERT_TRUE(SearchGate().WaitUntilReached());
+    d.f.Drawer().SetSelectionMask(
+        MakeSelection(40, 30, [](int x, int) { return x < 3 ? BrushConstants::INDEX_SELECT_FOREGROUND : 0; }),
+        MaskInfo::MaskInfoEx());
+    SearchGate().Open();
+    search.join();
+    EXPECT_EQ(d.f.Drawer().GetStepCount(), steps + 1) << "the selection set meanwhile, and nothing else";
+    const SP<Proc::IDataVideo> selection = d.f.Drawer().GetSelectionMask(-1);
+    ASSERT_TRUE(selection);
+    const std::vector<std::uint8_t> values = Values(*selection);
+    EXPECT_EQ(values[0], BrushConstants::INDEX_SELECT_FOREGROUND);
+    EXPECT_EQ(values[std::size_t(10 * 40 + 15)], 0) << "the square the search found is not the selection";
 }
 
 // The current selection is the segmentation's hints: object marks (painted or found) as the foreground

@@ -7,11 +7,16 @@
 //
 // Figures: tiles_in_sight_ms (click to the last paint of a tile of the first screen), all_tiles_ms (that,
 // and for each later screen the time from its scroll to its last tile's paint: the quiet times left out),
-// tiles (of the group), longest_stall_ms (from the click to the last tile's paint).
+// tiles (of the group), longest_stall_ms (from the click to the last tile's paint), busy_sign_ms (the
+// longest time from the click, or a scroll, to the busy cursor, over the screens that showed it; -1 when
+// none did), unsigned_wait_ms (the longest time a screen whose tiles took more than SIGN_NEEDED_MS to show
+// went without the busy cursor; 0 when none).
 
 #include "WindowScenario.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -24,6 +29,8 @@ class FilterPreviewsScenario : public QObject
 {
 public:
     static constexpr int QUIET_MS = 1000;
+    // Work that takes longer than this shows the busy sign.
+    static constexpr int SIGN_NEEDED_MS = 300;
 
     FilterPreviewsScenario(const WindowParts& parts, ScenarioSteps& steps, EventLoopWatchdog& watchdog,
                            QObject* parent)
@@ -38,6 +45,16 @@ public:
             [this] {
                 qApp->installEventFilter(this);
                 m_watchdog.Start();
+                // Whether the busy cursor shows, looked at as often as the steps are.
+                auto* look = new QTimer(this);
+                look->setTimerType(Qt::PreciseTimer);
+                look->setInterval(ScenarioSteps::POLL_MS);
+                connect(look, &QTimer::timeout, this, [this] {
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    if (cursor && cursor->shape() == Qt::BusyCursor && m_signAt < m_shownFrom)
+                        m_signAt = Clock::now();
+                });
+                look->start();
                 QTimer::singleShot(0, this, [this] {
                     m_clicked = Clock::now();
                     m_shownFrom = m_clicked;
@@ -90,6 +107,11 @@ private:
     void NextScreen()
     {
         m_allMs += MsBetween(m_shownFrom, m_lastTilePaint);
+        const double screenMs = MsBetween(m_shownFrom, m_lastTilePaint);
+        if (m_signAt >= m_shownFrom)
+            m_signMs = std::max(m_signMs, MsBetween(m_shownFrom, m_signAt));
+        else if (screenMs > SIGN_NEEDED_MS)
+            m_unsignedMs = std::max(m_unsignedMs, screenMs);
         auto* gallery = qobject_cast<QAbstractItemView*>(Gallery());
         QScrollBar* bar = gallery ? gallery->verticalScrollBar() : nullptr;
         if (!bar || bar->value() >= bar->maximum()) {
@@ -98,6 +120,8 @@ private:
             PrintFigure("tiles_in_sight_ms", m_inSightMs);
             PrintFigure("tiles", gallery && gallery->model() ? gallery->model()->rowCount() : 0);
             PrintFigure("longest_stall_ms", m_stallAtLastPaint);
+            PrintFigure("busy_sign_ms", m_signMs);
+            PrintFigure("unsigned_wait_ms", m_unsignedMs);
             Finish();
         }
         m_shownFrom = Clock::now();
@@ -140,6 +164,10 @@ private:
     double m_stallAtLastPaint = 0;
     double m_inSightMs = 0;
     double m_allMs = 0;
+    // When the busy cursor showed first since the screen began to be shown, and the longest wait for it.
+    Clock::time_point m_signAt;
+    double m_signMs = -1;
+    double m_unsignedMs = 0;
     std::map<const QWidget*, Clock::time_point> m_painted;
 };
 

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -70,8 +71,10 @@ public:
         if (!samples.isEmpty())
             new Zelbor::Bench::StallSampler(
                 samples.toStdString() + "." + std::to_string(QCoreApplication::applicationPid()), this);
-        // The automatic segmentation's model: a stand-in, in the private home's downloaded libraries, listed
-        // with its checksum as the media server lists it, so that the offline download finds it complete.
+        // The automatic segmentation's model: the real one when GLIMMORA_BENCH_SEGMENTATION_MODEL names its
+        // file (scripts/get-segmentation-model.sh writes it), else a stand-in; in the private home's
+        // downloaded libraries, listed with its checksum as the media server lists it, so that the offline
+        // download finds it complete.
         if (m_scenario == "auto-segmentation")
             InstallSegmentationModel();
         // The adjust tool's and the restoration's models: stand-ins of the wrapper tests, listed as the media
@@ -106,10 +109,18 @@ public:
     {
         using namespace Zelbor::RudidUtil;
         const QString libraries = QString::fromStdString(GetDownloadableResourcesPath(Libraries));
-        const std::string unwritten = Zelbor::Testing::WriteSegmentationModel(libraries.toStdString());
-        if (!unwritten.empty())
-            Zelbor::Bench::GiveUp(unwritten);
-        QFile model(libraries + QStringLiteral("/DeepSegmentor512.dat"));
+        const QString installed = libraries + QStringLiteral("/DeepSegmentor512.dat");
+        const QString real = RealSegmentationModel();
+        if (real.isEmpty()) {
+            const std::string unwritten = Zelbor::Testing::WriteSegmentationModel(libraries.toStdString());
+            if (!unwritten.empty())
+                Zelbor::Bench::GiveUp(unwritten);
+        } else if (!QDir().mkpath(libraries) || (QFile::exists(installed) && !QFile::remove(installed)) ||
+                   !QFile::copy(real, installed)) {
+            Zelbor::Bench::GiveUp("the segmentation model " + real.toStdString() + " cannot be installed");
+        }
+        Zelbor::Bench::PrintFigure("real_segmentation_model", real.isEmpty() ? 0 : 1);
+        QFile model(installed);
         const QString configs = QString::fromStdString(GetDownloadableResourcesPath(Configs));
         QDir().mkpath(configs);
         QFile list(configs + QStringLiteral("/libraries.json"));
@@ -119,6 +130,14 @@ public:
             "{\"config\": {\"schemaVersion\": 0, \"items\": [{\"name\": \"DeepSegmentor512\", "
             "\"hash\": \"" +
             QByteArray::number(crc32(model.readAll()), 16).rightJustified(8, '0').toUpper() + "\"}]}}");
+    }
+
+    // The segmentation model that GLIMMORA_BENCH_SEGMENTATION_MODEL names; empty when it names no file.
+    static QString RealSegmentationModel()
+    {
+        const QString named = qEnvironmentVariable("GLIMMORA_BENCH_SEGMENTATION_MODEL");
+        return !named.isEmpty() && QFileInfo(named).isFile() ? QFileInfo(named).absoluteFilePath()
+                                                             : QString();
     }
 
     // Writes the wrapper tests' models (the script is a resource of the probe) and installs each (the

@@ -8,7 +8,9 @@
 // - auto-segmentation: the background removal tool opened, AutoSegmentation clicked once it is enabled
 //   (the probe installs a stand-in segmentation model; the button stays off while the offline media
 //   address keeps its download check pending, so the probe calls the panel's slot the button's click
-//   calls); it ends when the busy cursor has gone, the selection being the only change;
+//   calls); it ends when the busy cursor has gone, the selection being the only change. While it runs,
+//   once the menu has closed, the panel is used as a user would: AutoSegmentation asked again, the Brush
+//   Size slider dragged and the background brush clicked;
 // - hdr-lighting: the adjust tool opened, HDR Lighting clicked once its models are found (the probe
 //   installs stand-ins of them);
 // - adjust-automatically: the adjust tool opened, Adjust Automatically clicked once its models are found
@@ -27,6 +29,11 @@
 // longest time without a turn of its event loop from the click to that frame), busy_at_click (1 when the
 // busy cursor showed as the click returned), menu_shown_ms (the menu asked to open to its first paint,
 // during the render), render_left_ms (how much of the render was still to come when the menu showed).
+// For AutoSegmentation also: sign_shown_ms (the click to the busy cursor and the panel's progress both
+// showing), second_click_refused (1 when the button showed itself off when asked again during the work
+// and no second search ran), controls_ms (the longest the Brush Size drag's steps and the brush's click
+// took), brush_applied (1 when the dragged size was the document's brush at once), found_object (1 when
+// the search selected an object).
 // Then the baseline of the same run: the apply undone and the same work run directly on the interface
 // thread, as it ran before it was moved: direct_apply_ms (the call) and direct_stall_ms (the interface
 // thread's longest time without a turn meanwhile, the call and the handling of its frame). For the border
@@ -37,9 +44,11 @@
 
 #include "WindowScenario.h"
 
+#include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
 #include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TranscalableImageInfo.h>
 
@@ -295,6 +304,19 @@ private:
                 QCoreApplication::sendPostedEvents(m_parts.Panel("HDRLightingWidget"), QEvent::MetaCall);
         }
         m_busyAtClick = BusyCursor();
+        if (m_apply == Apply::AutoSegmentation) {
+            m_steps.When(
+                "the busy sign", [this] { return BusyCursor() && SegmentationProgressShown(); },
+                [this, shown = Clock::now()] {
+                    // The time the condition held first: at the click's return when it held then.
+                    PrintFigure(
+                        "sign_shown_ms",
+                        MsBetween(m_clicked,
+                                  m_busyAtClick && SegmentationProgressShown() ? shown : Clock::now()));
+                },
+                RENDER_PATIENCE_MS);
+            m_steps.After(MENU_AFTER_MS + MENU_OPEN_MS + 200, [this] { UseThePanelMeanwhile(); });
+        }
         m_steps.After(MENU_AFTER_MS, [this] { OpenMenu(); });
         m_steps.When(
             "the new frame on screen",
@@ -314,6 +336,19 @@ private:
             [this] {
                 const double stall = m_watchdog.LongestMs();
                 m_watchdog.Stop();
+                if (m_apply == Apply::AutoSegmentation) {
+                    // -1: the work ended before the panel was used.
+                    PrintFigure("second_click_refused",
+                                m_usedMeanwhile ? (m_secondClickRefused ? 1 : 0) : -1);
+                    PrintFigure("controls_ms", m_usedMeanwhile ? m_controlsMs : -1);
+                    PrintFigure("brush_applied", m_usedMeanwhile ? (m_brushApplied ? 1 : 0) : -1);
+                    const SP<DovizIded::IDovizIdedDrawer> drawer = m_parts.Drawer();
+                    PrintFigure(
+                        "found_object",
+                        drawer && drawer->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_FOREGROUND})
+                            ? 1
+                            : 0);
+                }
                 PrintFigure("apply_ms", MsBetween(m_clicked, m_ended));
                 PrintFigure("longest_stall_ms", stall);
                 PrintFigure("busy_at_click", m_busyAtClick ? 1 : 0);
@@ -326,6 +361,65 @@ private:
                 RunDirectly();
             },
             RENDER_PATIENCE_MS);
+    }
+
+    QWidget* SegmentationPanel() const { return m_parts.Panel("EraseBackgroundToolsWidget"); }
+
+    // Whether the panel shows that the automatic segmentation runs.
+    bool SegmentationProgressShown() const
+    {
+        QWidget* panel = SegmentationPanel();
+        QWidget* progress =
+            panel ? panel->findChild<QWidget*>(QStringLiteral("autoSegmentationProgress")) : nullptr;
+        return progress && progress->isVisible();
+    }
+
+    // During the automatic segmentation: AutoSegmentation asked again, the Brush Size slider dragged by
+    // a fifth of its range and the background brush clicked.
+    void UseThePanelMeanwhile()
+    {
+        QWidget* panel = SegmentationPanel();
+        QAbstractButton* button = Trigger();
+        if (!panel || !button)
+            GiveUp("the background removal panel went away");
+        const bool running = BusyCursor();
+        const bool off = !button->isEnabled();
+        QMetaObject::invokeMethod(panel, "OnAutoSegmentationClicked");
+        button->click();
+        m_secondClickRefused = running && off && BusyCursor();
+        QWidget* size = panel->findChild<QWidget*>(QStringLiteral("brushWidget"));
+        auto* slider = size ? size->findChild<QSlider*>() : nullptr;
+        if (!slider || !slider->isVisible())
+            GiveUp("no Brush Size slider");
+        const int to =
+            std::min(slider->maximum(), slider->value() + (slider->maximum() - slider->minimum()) / 5);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_parts.Drawer();
+        if (!drawer)
+            GiveUp("no document");
+        // Read before the work began would be fairer; read now, it waits as a user's brush would.
+        m_dragStarted = Clock::now();
+        const int sizeBefore = BrushSizeOf(*drawer);
+        m_controlsMs = MsBetween(m_dragStarted, Clock::now());
+        auto* drag = new SliderDrag(*slider, to, 5, 20, nullptr, this);
+        drag->OnDone([this, panel, drawer, sizeBefore] {
+            const Clock::time_point released = Clock::now();
+            m_brushApplied = BrushSizeOf(*drawer) != sizeBefore;
+            m_controlsMs = std::max(m_controlsMs, MsBetween(released, Clock::now()));
+            if (auto* brush = panel->findChild<QAbstractButton*>(QStringLiteral("brushBackgroundButton"))) {
+                const Clock::time_point start = Clock::now();
+                brush->click();
+                m_controlsMs = std::max(m_controlsMs, MsBetween(start, Clock::now()));
+            }
+            m_usedMeanwhile = BusyCursor();
+        });
+        drag->Start();
+    }
+
+    // The size of the document's brush.
+    static int BrushSizeOf(DovizIded::IDovizIdedDrawer& drawer)
+    {
+        const SP<const DovizIded::SettingsBrush> brush = drawer.GetBrush();
+        return brush ? static_cast<int>(brush->GetSize()) : -1;
     }
 
     // The open document with its drawer, for a direct run; without one the probe gives up.
@@ -589,6 +683,12 @@ private:
     Clock::time_point m_ended;
     bool m_busyAtClick = false;
     MenuGlance m_menu;
+    // The panel used during the automatic segmentation.
+    Clock::time_point m_dragStarted;
+    bool m_usedMeanwhile = false;
+    bool m_secondClickRefused = false;
+    bool m_brushApplied = false;
+    double m_controlsMs = 0;
 };
 
 }  // namespace Bench

@@ -155,19 +155,38 @@ TEST_F(AutoSegmentationTest, ABrightSquareBecomesTheObjectAsOneStepWithoutAMessa
 }
 
 // The segmentation runs off the interface thread: the click returns under the busy cursor with the answer
-// pending, a second click meanwhile starts nothing, and the answer is the same selection as one step.
+// pending and the panel's progress moving under a button that is off, so a second click meanwhile is
+// refused where the user sees it and starts nothing; the answer is the same selection as one step, and
+// the button is on again, the progress gone.
 TEST_F(AutoSegmentationTest, TheSegmentationRunsOffTheInterfaceThreadAsOneStep)
 {
     Open(true);
     const unsigned steps = document->drawer->GetStepCount();
+    EXPECT_FALSE(Ui().autoSegmentationProgress->isVisible());
     Ui().autoSegmentationButton->click();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_TRUE(panel->IsAutoSegmentationPending());
+    EXPECT_TRUE(Ui().autoSegmentationProgress->isVisible());
+    EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
+    // What would change the selection meanwhile is off; the brushes and their size are not.
+    EXPECT_FALSE(Ui().smoothContourSlider->isEnabled());
+    EXPECT_FALSE(Ui().selectionTabWidget->isTabEnabled(1));
+    EXPECT_TRUE(Ui().selectionTabWidget->isTabEnabled(0));
+    EXPECT_TRUE(Ui().brushWidget->isEnabled());
+    EXPECT_TRUE(Ui().brushBackgroundButton->isEnabled());
+    // A check of its model meanwhile does not turn it on.
+    Ui().autoSegmentationButton->HandleStatus({DownloadInfo::Done, 0});
+    EXPECT_FALSE(Ui().autoSegmentationButton->isEnabled());
     Ui().autoSegmentationButton->click();
+    panel->OnAutoSegmentationClicked();
     ASSERT_TRUE(WaitFor([this] { return !panel->IsAutoSegmentationPending(); }));
     ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     Settle();
+    EXPECT_FALSE(Ui().autoSegmentationProgress->isVisible());
+    EXPECT_TRUE(Ui().autoSegmentationButton->isEnabled());
+    EXPECT_TRUE(Ui().smoothContourSlider->isEnabled());
+    EXPECT_TRUE(Ui().selectionTabWidget->isTabEnabled(1));
     EXPECT_EQ(document->drawer->GetStepCount(), steps + 1);
     EXPECT_EQ(MarkAt(60, 45), DovizIded::BrushConstants::INDEX_SELECT_FOREGROUND);
     EXPECT_EQ(MarkAt(2, 2), DovizIded::BrushConstants::INDEX_SELECT_BACKGROUND);
@@ -202,6 +221,30 @@ TEST_F(AutoSegmentationTest, NothingFoundSaysSoOnceAndKeepsTheSelection)
     panel->HandleFrame(again);
     QApplication::processEvents();
     EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+// A search that fails (a damaged model) reports its error and gives no answer: once its work has ended
+// nothing is pending, and a later new-step frame is not taken for "nothing found".
+TEST_F(AutoSegmentationTest, ASearchThatFailsLeavesNoAnswerPending)
+{
+    Open(true);
+    QFile model(QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries) +
+                                       "/DeepSegmentor512.dat"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    model.write("not a model");
+    model.close();
+    const unsigned steps = document->drawer->GetStepCount();
+    BoxWatcher boxes;
+
+    ASSERT_TRUE(Segment()) << "still pending after its work ended";
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+    DovizIded::IDrawerEventHandler::DrawerEventFrame later;
+    later.kind = DovizIded::IDrawerEventHandler::FrameNewStep;
+    panel->HandleFrame(later);
+    Settle();
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(document->drawer->GetStepCount(), steps);
+    EXPECT_TRUE(Ui().autoSegmentationButton->isEnabled());
 }
 
 // The panel's own made-up frame event of a new document is kind 0 too; it is never taken as "nothing

@@ -13,6 +13,7 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QMetaObject>
 #include <QString>
@@ -30,6 +31,9 @@ const QSize PREVIEW_SIZE(210, 140);
 const QString CUSTOM_PRESET_ICON = QStringLiteral(":/TirvaneEffects/Background/Presets/customPreset.png");
 // Thumbnails kept: a few groups' worth.
 constexpr std::size_t KEPT = 256;
+// How long thumbnails may be waited for before the busy cursor tells of the wait: a blink, well within the
+// tenth of a second in which a click shows its answer.
+constexpr int SIGN_DELAY_MS = 30;
 
 // The package index a thumbnail is rendered at: that of the filters package while a filter is applied and
 // not confirmed, else -1 (on top of the current image).
@@ -59,12 +63,17 @@ PreviewGenerator::PreviewGenerator(QObject* parent) : QObject(parent)
     // A thumbnail is a small render: a few threads keep a group's worth within a blink without taking
     // the cores from the canvas.
     m_pool.setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
+    m_signTimer = new QTimer(this);
+    m_signTimer->setSingleShot(true);
+    m_signTimer->setInterval(SIGN_DELAY_MS);
+    connect(m_signTimer, &QTimer::timeout, this, [this] { ShowBusySign(true); });
 }
 
 PreviewGenerator::~PreviewGenerator()
 {
     m_pool.clear();
     m_pool.waitForDone();
+    ShowBusySign(false);
 }
 
 QPixmap PreviewGenerator::GetPreview(const DovizIded::EffectsSettings& effects,
@@ -116,7 +125,9 @@ QPixmap PreviewGenerator::RequestPreview(const DovizIded::EffectsSettings& effec
             this, [this, copy, generation, image] { Deliver(generation, copy, image); },
             Qt::QueuedConnection);
     });
-    return entry->pixmap;
+    const QPixmap interim = entry->pixmap;
+    UpdateBusySign();
+    return interim;
 }
 
 const QSize& PreviewGenerator::GetPreviewSize() const
@@ -131,6 +142,7 @@ void PreviewGenerator::SetWorkspaceController(const std::weak_ptr<IWorkspaceCont
     m_pool.clear();
     m_entries.clear();
     ++m_generation;
+    UpdateBusySign();
 }
 
 void PreviewGenerator::DocumentChanged()
@@ -141,11 +153,35 @@ void PreviewGenerator::DocumentChanged()
         entry.current = false;
         entry.pending = false;
     }
+    UpdateBusySign();
 }
 
 void PreviewGenerator::WaitForRenders()
 {
     m_pool.waitForDone();
+}
+
+void PreviewGenerator::UpdateBusySign()
+{
+    const bool waiting =
+        std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.pending; });
+    if (!waiting) {
+        m_signTimer->stop();
+        ShowBusySign(false);
+    } else if (!m_signShown && !m_signTimer->isActive()) {
+        m_signTimer->start();
+    }
+}
+
+void PreviewGenerator::ShowBusySign(bool show)
+{
+    if (show == m_signShown || !QApplication::instance())
+        return;
+    m_signShown = show;
+    if (show)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 PreviewGenerator::Entry* PreviewGenerator::Find(const DovizIded::EffectsSettings& effects,
@@ -167,6 +203,7 @@ void PreviewGenerator::Deliver(std::uint64_t generation, const SP<DovizIded::Eff
     if (found == m_entries.end())
         return;
     found->pending = false;
+    UpdateBusySign();
     found->current = true;
     if (!image.isNull())
         found->pixmap = QPixmap::fromImage(image);

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,16 +62,26 @@ public:
     {
         {
             // The gallery renders its thumbnails on threads of their own.
-            std::lock_guard<std::mutex> lock(previewMutex);
+            std::unique_lock<std::mutex> lock(previewMutex);
             previewIndices.push_back(packageIndex);
             previewSizes.emplace_back(request.width, request.height);
+            // A held render waits until it is let go: a slow thumbnail.
+            previewGate.wait(lock, [this] { return !previewsHeld; });
         }
         return RecordingDrawer::RenderPreview(settings, request, policy, packageIndex);
+    }
+    void HoldPreviews(bool held)
+    {
+        std::lock_guard<std::mutex> lock(previewMutex);
+        previewsHeld = held;
+        previewGate.notify_all();
     }
 
     std::vector<DovizIded::EffectsSettings> applied;
     std::vector<DovizIded::EffectsSettings> painted;
     std::mutex previewMutex;
+    std::condition_variable previewGate;
+    bool previewsHeld = false;
     std::vector<int> previewIndices;
     std::vector<QSize> previewSizes;
 };

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -108,6 +111,61 @@ TEST(PreviewGeneratorTest, RequestsRenderInTheBackgroundOncePerStateOfTheDocumen
     EXPECT_EQ(indices.size(), 3u) << "rendered anew for the changed document";
     EXPECT_TRUE(generator.RequestPreview(Sepia(), DovizIded::PreviewPolicy()).isNull())
         << "another policy is another thumbnail";
+    generator.WaitForRenders();
+}
+
+// Thumbnails that take long show the busy cursor from a blink after they were asked for until the last
+// has come; thumbnails that come at once show none.
+TEST(PreviewGeneratorTest, ThumbnailsThatTakeLongShowTheBusyCursorUntilTheLastHasCome)
+{
+    auto document = std::make_shared<FiltersDocument>();
+    PreviewGenerator generator;
+    generator.SetWorkspaceController(document);
+    const DovizIded::PreviewPolicy policy(1, 0, Proc::Color(18, 33, 52, 255), false);
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    ASSERT_FALSE(busy());
+
+    document->drawer->HoldPreviews(true);
+    generator.RequestPreview(Sepia(), policy);
+    generator.RequestPreview(Sepia(), DovizIded::PreviewPolicy());
+    EXPECT_FALSE(busy()) << "not before a blink has passed";
+    wait(100);
+    EXPECT_TRUE(busy()) << "thumbnails still to come";
+    document->drawer->HoldPreviews(false);
+    generator.WaitForRenders();
+    wait(50);
+    EXPECT_FALSE(busy()) << "all have come";
+
+    // Come at once (rendered before the blink is over): no sign at all.
+    generator.DocumentChanged();
+    bool seen = false;
+    generator.RequestPreview(Sepia(), policy);
+    generator.WaitForRenders();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) {
+        seen = seen || busy();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_FALSE(seen);
+
+    // A document that changes meanwhile drops what was asked for: no sign is left behind.
+    document->drawer->HoldPreviews(true);
+    generator.DocumentChanged();
+    generator.RequestPreview(Sepia(), policy);
+    wait(100);
+    EXPECT_TRUE(busy());
+    generator.DocumentChanged();
+    EXPECT_FALSE(busy());
+    document->drawer->HoldPreviews(false);
     generator.WaitForRenders();
 }
 

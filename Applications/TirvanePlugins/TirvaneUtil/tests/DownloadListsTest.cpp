@@ -341,6 +341,27 @@ TEST_F(DownloadableResourceButtonTest, FollowsTheAggregatedStatus)
     }
 }
 
+// Held while the work it started runs, the button stays off though a status says its models are there;
+// let go, it follows the status again.
+TEST_F(DownloadableResourceButtonTest, HeldItStaysOffWhateverTheStatusSays)
+{
+    DownloadableResourceButton button;
+    button.Initialize(Initializer(true));
+    button.HandleStatus({DownloadInfo::Done, 0});
+    ASSERT_TRUE(button.isEnabled());
+    button.SetHeld(true);
+    EXPECT_FALSE(button.isEnabled());
+    button.HandleStatus({DownloadInfo::Done, 0});
+    button.HandleStatus({DownloadInfo::Error, 0});
+    EXPECT_FALSE(button.isEnabled());
+    button.SetHeld(false);
+    EXPECT_TRUE(button.isEnabled()) << "the last status allowed a click";
+    button.HandleStatus({DownloadInfo::Downloading, 0});
+    button.SetHeld(true);
+    button.SetHeld(false);
+    EXPECT_FALSE(button.isEnabled()) << "let go, it is off while its models are fetched";
+}
+
 TEST_F(DownloadableResourceButtonTest, WithoutNetworkEndsInTheErrorState)
 {
     MediaScope media(Testing::ClosedPortAddress());

@@ -39,6 +39,9 @@ void ApplyDispatcher::Apply(const EffectsSettings& settings)
             paint.painter = m_paint.GetSettingsPainter();
         }
         m_editor.ApplySelectionEffects(settings, paint);
+        // The search's answer (its frame event, or its error) has reached the listeners when this returns:
+        // a caller that ran it on a thread of its own learns, once that ends, that no answer is to come.
+        m_document.FlushEvents();
         return;
     }
     if (!clearsPackage) {

@@ -54,7 +54,9 @@ DovizIdedImpl::DovizIdedImpl(const Initializer& initializer) : m_initializer(ini
     }
     m_frames = std::make_unique<FrameCache>(m_history, m_historyRunner, KeyframeStore(initializer.tempFolder),
                                             initializer.tempNameGenerator);
-    m_editor = std::make_unique<HistoryEditor>(*this, m_history, m_historyRunner);
+    // The selection searches run apart from the history's renders, without the document's lock.
+    m_searchRunner.SetCoreStage(Proc::SettingsEffectSegmentation::CLASS_ID, SegmentationStage::Stage());
+    m_editor = std::make_unique<HistoryEditor>(*this, m_history, m_historyRunner, m_searchRunner);
     m_output = std::make_unique<FrameOutput>(*this, *m_shapes, m_previewRunner);
     m_tracker = std::make_unique<TrackerEngineImpl>(initializer.productId, initializer.appVersion,
                                                     initializer.statisticsHandler);

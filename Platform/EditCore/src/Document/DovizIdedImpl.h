@@ -412,6 +412,7 @@ private:
     // One runner per kind of render, so that their effect caches do not evict each other.
     mutable EffectRunner m_historyRunner;
     EffectRunner m_previewRunner;
+    EffectRunner m_searchRunner;
     EffectRunner m_processRunner;
     mutable std::unique_ptr<FrameCache> m_frames;
     std::unique_ptr<HistoryEditor> m_editor;

@@ -4,6 +4,7 @@
 #include "History/History.h"
 #include "Paint/PreviewRender.h"
 #include "Render/FrameTools.h"
+#include "Render/RenderCancelled.h"
 
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>
@@ -75,8 +76,9 @@ MaskInfo::MaskInfoEx SelectionRecordOfMarks(const Proc::IDataVideo& selection, c
 
 }  // namespace
 
-HistoryEditor::HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner)
-    : m_document(document), m_history(history), m_runner(runner)
+HistoryEditor::HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner,
+                             EffectRunner& searchRunner)
+    : m_document(document), m_history(history), m_runner(runner), m_searchRunner(searchRunner)
 {
 }
 
@@ -229,13 +231,20 @@ bool HistoryEditor::ApplySelectionEffects(const EffectsSettings& settings, const
     StepTransaction transaction(m_document);
     return transaction.Run("Finding the selection", [&] {
         const int current = m_history.Current();
+        const std::uint64_t searched = m_history.At(current).id;
         const SP<Proc::IDataVideo> frame = transaction.FrameAt(current);
         transaction.Waiting();
         EffectRunner::Context context = m_document.RenderContext();
         context.selectionMask = m_history.At(current).selectionMask;
         SP<Proc::IDataVideo> found;
         context.selectionFound = [&found](const SP<Proc::IDataVideo>& selection) { found = selection; };
-        m_runner.Run(settings.GetEffects(), frame, context);
+        // A neural search takes seconds on a large photo: meanwhile the document answers its other callers
+        // (the brush, the painter, the marks) instead of keeping them waiting.
+        const IEffectSettings::List effects = settings.GetEffects();
+        transaction.Unlocked([&] { m_searchRunner.Run(effects, frame, context); });
+        if (m_history.Current() != current || m_history.At(current).id != searched)
+            BOOST_THROW_EXCEPTION(
+                AddStack(RenderCancelled("The history moved while the selection was searched")));
         if (!found) {
             transaction.Move(current, -1, IDrawerEventHandler::FrameNewStep);
             return;

@@ -22,8 +22,9 @@ class StepTransaction;
 class HistoryEditor
 {
 public:
-    // runner renders the history's steps.
-    HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner);
+    // runner renders the history's steps; searchRunner runs the effects that find a selection.
+    HistoryEditor(IDocumentCore& document, History& history, EffectRunner& runner,
+                  EffectRunner& searchRunner);
 
     // Applies an effects set as a step (with the frame settings and the painter's step when given); a set
     // that only ends its package appends a step that keeps the image. False when it failed (reported, the
@@ -44,7 +45,9 @@ public:
     // Runs effects that find a selection (the segmentation) on the current image with the current
     // selection as hints: the selection found becomes a step that keeps the image, recorded with paint and
     // reported by a frame event of kind FrameMaskChanged; when none is found nothing changes and a frame
-    // event of kind FrameNewStep goes out. False when it failed (reported, the history unchanged).
+    // event of kind FrameNewStep goes out. False when it failed (reported, the history unchanged). The
+    // search runs without the document's lock: the document answers meanwhile. When the history moved
+    // during the search (an undo), its selection belongs to an image no longer shown and is dropped.
     bool ApplySelectionEffects(const EffectsSettings& settings, const PaintRecord& paint);
 
     bool CanUndo() const;
@@ -66,6 +69,7 @@ private:
     IDocumentCore& m_document;
     History& m_history;
     EffectRunner& m_runner;
+    EffectRunner& m_searchRunner;
 };
 
 }  // namespace DovizIded

@@ -77,6 +77,22 @@ void StepTransaction::Waiting()
     m_document.PostWait(true);
 }
 
+void StepTransaction::Unlocked(const std::function<void()>& work)
+{
+    if (!m_lock.owns_lock()) {
+        work();
+        return;
+    }
+    m_lock.unlock();
+    try {
+        work();
+    } catch (...) {
+        m_lock.lock();
+        throw;
+    }
+    m_lock.lock();
+}
+
 void StepTransaction::Append(HistoryStep step, const SP<Proc::IDataVideo>& frame, std::int32_t kind,
                              int truncateTo)
 {

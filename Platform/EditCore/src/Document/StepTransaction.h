@@ -52,6 +52,9 @@ public:
     SP<Proc::IDataVideo> BaseFrameAt(int index);
     // Announces long work: Wait(true), once.
     void Waiting();
+    // Runs work that reads nothing of the document without holding the document's lock, so that the
+    // document answers other callers meanwhile; the lock is held again when it returns or throws.
+    void Unlocked(const std::function<void()>& work);
     bool IsWaiting() const { return m_waiting; }
 
     // The change appends step (its frame given) after the current one, after dropping the steps after

@@ -125,6 +125,17 @@ EraseBackgroundToolsWidget::EraseBackgroundToolsWidget(const std::weak_ptr<IPain
     m_ui->autoSegmentationButton->Initialize(std::move(models));
     connect(m_ui->autoSegmentationButton, &QAbstractButton::clicked, this,
             &EraseBackgroundToolsWidget::OnAutoSegmentationClicked);
+    // While the segmentation runs its button is off and the progress below it moves: a second click is
+    // refused where the user sees it. The controls that would change the selection meanwhile (the contour
+    // smoothing, the other selection tab) are off too; the brushes and their size act at once.
+    connect(&m_impl->work, &DocumentWork::busyChanged, this, [this](bool busy) {
+        m_ui->autoSegmentationProgress->setVisible(busy);
+        m_ui->autoSegmentationButton->SetHeld(busy);
+        m_ui->smoothContourSlider->setEnabled(!busy);
+        for (int tab = 0; tab < m_ui->selectionTabWidget->count(); ++tab)
+            m_ui->selectionTabWidget->setTabEnabled(tab,
+                                                    !busy || tab == m_ui->selectionTabWidget->currentIndex());
+    });
     connect(m_ui->stackedWidget, &QStackedWidget::currentChanged, this,
             [this](int index) { m_ui->autoSegmentationFrame->setVisible(index == Select); });
 

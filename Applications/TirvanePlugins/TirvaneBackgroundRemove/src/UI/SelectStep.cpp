@@ -96,6 +96,14 @@ void SelectStep::Connect()
                      &EraseBackgroundToolsWidget::setSmoothContours);
     QObject::connect(ui->smoothContourSlider, &AbstractSliderWidget::valueChangeFinished, &m_panel,
                      &EraseBackgroundToolsWidget::setSmoothContoursFinished);
+    // The search's answer arrives before its work ends (the document has told its listeners by then): a
+    // search still pending at the end failed, was stopped or was overtaken, and has no answer to wait for.
+    QObject::connect(&m_state.work, &DocumentWork::jobEnded, &m_panel, [this] {
+        if (!m_state.autoSegmentationPending || m_state.work.IsBusy())
+            return;
+        m_state.autoSegmentationPending = false;
+        UpdateResetSelectionState();
+    });
     m_state.lassoButton = ui->lassoPlusButton;
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->lassoPlusButton),
                                     static_cast<QAbstractButton*>(ui->lassoMinusButton)})

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -43,6 +44,8 @@ public:
     QFrame* autoSegmentationFrame = nullptr;
     QPushButton* helpInvisibleAncor5 = nullptr;
     DownloadableResourceButton* autoSegmentationButton = nullptr;
+    // Shown while the automatic segmentation runs.
+    QProgressBar* autoSegmentationProgress = nullptr;
     InfoTipStatisticButton* autoSegmentationHelpButton = nullptr;
     QStackedWidget* stackedWidget = nullptr;
 
@@ -149,6 +152,17 @@ public:
         autoSegmentationHelpButton =
             Named(new InfoTipStatisticButton(autoSegmentationFrame), "autoSegmentationHelpButton");
         autoLayout->addWidget(autoSegmentationHelpButton, 0, 4);
+        autoSegmentationProgress = Named(new QProgressBar(autoSegmentationFrame), "autoSegmentationProgress");
+        // Busy without a count: the search reports no steps.
+        autoSegmentationProgress->setRange(0, 0);
+        autoSegmentationProgress->setTextVisible(false);
+        autoSegmentationProgress->setFixedHeight(6);
+        // Its place is kept while hidden: the controls below do not move when it shows.
+        QSizePolicy keep = autoSegmentationProgress->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        autoSegmentationProgress->setSizePolicy(keep);
+        autoSegmentationProgress->hide();
+        autoLayout->addWidget(autoSegmentationProgress, 1, 1, 1, 3);
         gridLayout->addWidget(autoSegmentationFrame, 1, 0);
 
         stackedWidget = Named(new QStackedWidget(panel), "stackedWidget");
@@ -165,6 +179,7 @@ public:
     void retranslateUi(QWidget*)
     {
         helpButton->setText(Tr("Help"));
+        autoSegmentationProgress->setToolTip(Tr("Finding the main object..."));
         autoSegmentationHelpButton->setProperty("styleTag", QStringLiteral("hintButton"));
         label_2->setText(Tr("Brush"));
         brushForegroundButton->setText(Tr("Brush (+)"));

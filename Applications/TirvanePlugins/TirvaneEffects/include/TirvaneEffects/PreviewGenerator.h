@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,9 @@ namespace TirvaneEffects {
 // generator's threads, with the filter's thumbnail of an earlier state of the document (an empty pixmap
 // when there is none), and emits previewsReady once thumbnails have arrived. The renders of one state of
 // the document share the document's one reduced copy of the photo. DocumentChanged drops what was made
-// for the state before (it stays only as the interim picture) and what is still queued for it.
+// for the state before (it stays only as the interim picture) and what is still queued for it. While
+// thumbnails asked for are still to come, the busy cursor shows (from a blink after the first request on,
+// so that thumbnails that come at once make no flicker).
 class TIRVANEEFFECTS_EXPORT PreviewGenerator : public QObject, public virtual IWorkspaceUser
 {
     Q_OBJECT
@@ -73,6 +76,9 @@ private:
     };
 
     Entry* Find(const DovizIded::EffectsSettings& effects, const DovizIded::PreviewPolicy& policy);
+    // Shows the busy cursor while thumbnails are to come (after SIGN_DELAY_MS), and takes it away after.
+    void UpdateBusySign();
+    void ShowBusySign(bool show);
     void Deliver(std::uint64_t generation, const SP<DovizIded::EffectsSettings>& effects,
                  const QImage& image);
 
@@ -80,6 +86,9 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_generation = 0;
     bool m_notifying = false;
+    // The busy cursor is shown by the generator; the timer that shows it once the wait is not short.
+    bool m_signShown = false;
+    QTimer* m_signTimer = nullptr;
 };
 
 }  // namespace TirvaneEffects

@@ -50,6 +50,8 @@ public:
     const char* text = nullptr;
     const char* textContext = nullptr;
     QPointer<QTimer> timer;
+    bool usable = false;  // the models allow a click
+    bool held = false;    // off whatever the models allow (SetHeld)
 };
 
 DownloadableResourceButton::DownloadableResourceButton(QWidget* parent)
@@ -79,7 +81,7 @@ void DownloadableResourceButton::Initialize(Initializer&& initializer)
         m_impl->movie = new QMovie(initializer.moviePath, QByteArray(), this);
 
     m_ui->movieLabel->setMovie(m_impl->movie);
-    setEnabled(m_impl->list->IsResourcesExists());
+    SetUsable(m_impl->list->IsResourcesExists());
     UpdateText();
     UpdateTooltip(m_impl->currentTooltip);
     m_impl->list->StartDownload();
@@ -111,7 +113,7 @@ void DownloadableResourceButton::HandleStatus(const DownloadInfo& info)
         }
         m_impl->manualStart = false;
     }
-    setEnabled(m_impl->enableOnError ? info.status >= DownloadInfo::Done : info.status == DownloadInfo::Done);
+    SetUsable(m_impl->enableOnError ? info.status >= DownloadInfo::Done : info.status == DownloadInfo::Done);
     UpdateStyle(info.status != DownloadInfo::Error);
 }
 
@@ -128,6 +130,21 @@ void DownloadableResourceButton::UpdateMovieStatus(bool on)
     ShowMovie(on);
 }
 
+void DownloadableResourceButton::SetHeld(bool held)
+{
+    // A button never initialized stays off anyway.
+    if (!m_impl)
+        return;
+    m_impl->held = held;
+    SetUsable(m_impl->usable);
+}
+
+void DownloadableResourceButton::SetUsable(bool usable)
+{
+    m_impl->usable = usable;
+    setEnabled(usable && !m_impl->held);
+}
+
 void DownloadableResourceButton::SetCheckInterval(int milliseconds)
 {
     if (m_impl && m_impl->timer)
@@ -141,7 +158,7 @@ void DownloadableResourceButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const bool exists = m_impl->list->IsResourcesExists();
-    setEnabled(exists);
+    SetUsable(exists);
     if (exists) {
         ShowMovie(false);
         QToolButton::mouseReleaseEvent(event);

@@ -47,6 +47,10 @@ public:
     void StartDownload();
     void UpdateMovieStatus(bool on);
 
+    // While held the button stays off, whatever its models allow (work it started still runs); let go, it
+    // is on again when they allow it.
+    void SetHeld(bool held);
+
     // The interval of the check for deleted files; for tests.
     void SetCheckInterval(int milliseconds);
 
@@ -56,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SetUsable(bool usable);
     void UpdateText();
     void UpdateTooltip(const QString& text);
     void UpdateStyle(bool normal);
