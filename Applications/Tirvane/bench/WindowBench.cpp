@@ -403,6 +403,7 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"collage-apply", -1, -1},
                                       {"save", 1130, 1130},
                                       {"denoise-intensity", 28600, 33800},
+                                      {"denoise-drag", -1, -1},
                                       {"restore", 17500, 17500}};
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
@@ -424,9 +425,17 @@ void BM_WindowLongApply(benchmark::State& state)
         for (const char* name : {"apply_ms", "longest_stall_ms", "busy_at_click", "menu_shown_ms",
                                  "render_left_ms", "direct_apply_ms", "direct_stall_ms"})
             means.Add(name, editor.Figure(name));
+        // The intensity drag: from its first step to the last value's frame, over one render of that value.
+        for (const char* name : {"drag_ms", "drag_to_last_ratio"}) {
+            if (editor.Figure(name) >= 0)
+                means.Add(name, editor.Figure(name));
+        }
         state.SetIterationTime(editor.Figure("apply_ms") / 1000);
     }
-    means.Set(state, {{"longest_stall_ms", 100}});
+    if (std::string(apply.scenario) == "denoise-drag")
+        means.Set(state, {{"longest_stall_ms", 100}, {"drag_to_last_ratio", 1.5}});
+    else
+        means.Set(state, {{"longest_stall_ms", 100}});
     if (apply.baselineLowMs >= 0) {
         state.counters["baseline_apply_low_ms"] = apply.baselineLowMs;
         state.counters["baseline_apply_high_ms"] = apply.baselineHighMs;

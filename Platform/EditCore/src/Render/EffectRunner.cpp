@@ -293,6 +293,8 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
         frame = RunOne(i, *effect, frame, owned, context);
         if (!frame)
             BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(effect->GetClassId() + " gave no frame")));
+        // An effect that heard the stop request gave up its work: what it gave is not the result.
+        CheckStop(context);
     }
     if (m_slots.size() > effects.size())
         m_slots.resize(effects.size());
