@@ -1624,7 +1624,9 @@ TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
             effect->Process(stopped);
             EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), before));
             EXPECT_TRUE(stopper->CheckForStop());
-            EXPECT_EQ(stopper->events, std::vector<Core::NotifyEvent>{Core::NotifyStarted});
+            // Asked before the run, the stop is heard before the start is told (which would take it back).
+            EXPECT_EQ(stopper->events, strips == 0 ? std::vector<Core::NotifyEvent>{}
+                                                   : std::vector<Core::NotifyEvent>{Core::NotifyStarted});
         }
     }
 }

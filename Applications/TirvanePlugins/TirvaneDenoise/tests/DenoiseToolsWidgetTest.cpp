@@ -8,6 +8,7 @@
 #include <TirvaneDenoise/UI/EffectPresetSettingsWidget.h>
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
@@ -329,7 +330,10 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     ASSERT_TRUE(WaitForSteps(2));
     EXPECT_EQ(blend(), lowBlend) << "one redo: the released value";
 
-    // A second drag released while the first one renders waits for it, then renders as its own step.
+    // A second drag released while the first one renders stops that render, which adds no step: the
+    // second renders as the next step. The document reports to a progress controller that can be stopped,
+    // as it does under the window's progress bar.
+    m_document->document->SetProgressController(SP<Core::IProgressController>(new ProgressController(nullptr)));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
     frames = m_frames->Steps();
     intensity->setValue(applied);
@@ -337,15 +341,20 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     ASSERT_TRUE(m_panel->GetWork().IsBusy());
     intensity->setValue(lower);
     emit intensity->sliderReleased();
-    ASSERT_TRUE(WaitForSteps(4, LARGE_RENDER_MS));
+    ASSERT_TRUE(WaitForSteps(3, LARGE_RENDER_MS));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return room.data(Model::IntensityRole).toInt() == lower; },
                                           LARGE_RENDER_MS));
     EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
     EXPECT_EQ(drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               room.data(Model::IdRole).toString().toStdString());
+    const int lowerBlend = blend();
+    EXPECT_NE(lowerBlend, lowBlend);
     undo->Undo();
+    ASSERT_TRUE(WaitForSteps(2));
+    EXPECT_EQ(blend(), lowBlend) << "the first of the two releases made no step";
+    undo->Redo();
     ASSERT_TRUE(WaitForSteps(3));
-    EXPECT_EQ(blend(), appliedBlend) << "the first of the two releases";
+    EXPECT_EQ(blend(), lowerBlend);
 
     // A slider of the popup, released: the preset renders again with it, off the interface thread.
     ASSERT_TRUE(Testing::WaitForCondition([&] { return !popup->IsRunning() && Button(room)->IsApplied(); },

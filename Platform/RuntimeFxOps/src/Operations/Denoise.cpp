@@ -78,6 +78,9 @@ constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
 bool NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, float chroma,
                            Core::IProgressController& progress)
 {
+    // A stop asked for before the run is heard before the start is told, which takes back such requests.
+    if (progress.CheckForStop())
+        return false;
     const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
     result.create(colours.size(), colours.type());
     progress.Notify(Core::NotifyStarted);
