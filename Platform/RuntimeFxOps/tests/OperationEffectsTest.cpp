@@ -34,6 +34,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 
 #include <BaseRuntime/Exceptions/EffectException.h>
+#include <BaseRuntime/Exceptions/EffectStopped.h>
 #include <BaseRuntime/Progress/ProgressControllerStub.h>
 
 #include <opencv2/photo.hpp>
@@ -1581,8 +1582,8 @@ private:
 };
 
 // A tall picture is denoised in strips: each row gets what OpenCV gives it on the whole picture, the
-// progress goes strip by strip, and a stop request between strips leaves the frame as it was with the
-// request still standing.
+// progress goes strip by strip, and a stop request between strips ends the run with EffectStopped and the
+// frame as it was.
 TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
 {
     cv::Mat noisy(1100, 40, CV_8UC3);
@@ -1621,12 +1622,13 @@ TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
             effect->SetProgressController(SP<Core::IProgressController>(stopper));
             SP<IDataVideo> stopped = FrameOfFormat(runtime, format, noisy);
             const cv::Mat before = PlaneOf(*stopped, 0).clone();
-            effect->Process(stopped);
+            EXPECT_THROW(effect->Process(stopped), EffectStopped);
             EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), before));
-            EXPECT_TRUE(stopper->CheckForStop());
-            // Asked before the run, the stop is heard before the start is told (which would take it back).
-            EXPECT_EQ(stopper->events, strips == 0 ? std::vector<Core::NotifyEvent>{}
-                                                   : std::vector<Core::NotifyEvent>{Core::NotifyStarted});
+            // The progress hears the end (its view closes); asked before the run, the stop is heard before
+            // the start is told.
+            EXPECT_EQ(stopper->events, strips == 0 ? std::vector<Core::NotifyEvent>{Core::NotifyStopped}
+                                                   : (std::vector<Core::NotifyEvent>{Core::NotifyStarted,
+                                                                                     Core::NotifyStopped}));
         }
     }
 }

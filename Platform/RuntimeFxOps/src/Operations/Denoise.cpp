@@ -11,6 +11,8 @@
 #include <PictureParams/SettingsEffectDenoiseDct.h>
 #include <PictureParams/SettingsEffectDenoiseOvercompleteWavelet.h>
 
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectStopped.h>
 #include <BaseRuntime/Progress/IProgressController.h>
 
 #include <opencv2/imgproc.hpp>
@@ -73,14 +75,22 @@ constexpr int NON_LOCAL_MEANS_REACH = 7 / 2 + 21 / 2;
 // either side gives each of its own rows what the whole picture gives them.
 constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
 
-// Non-local-means denoise of colours (grey, or blue, green and red) into result, strip by strip; false
-// when a stop request came between strips (result is then incomplete).
-bool NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, float chroma,
+// Ends a run on a stop request: the progress is told (its view closes, and the request is taken), and
+// the caller learns that there is no result.
+[[noreturn]] void StopNonLocalMeans(Core::IProgressController& progress)
+{
+    progress.Notify(Core::NotifyStopped);
+    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped("The non-local-means denoise was stopped")));
+}
+
+// Non-local-means denoise of colours (grey, or blue, green and red) into result, strip by strip. A stop
+// request heard before a strip ends the run with EffectStopped.
+void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, float chroma,
                            Core::IProgressController& progress)
 {
-    // A stop asked for before the run is heard before the start is told, which takes back such requests.
+    // A stop asked for before the run is heard before the start is told, which would take it back.
     if (progress.CheckForStop())
-        return false;
+        StopNonLocalMeans(progress);
     const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
     result.create(colours.size(), colours.type());
     progress.Notify(Core::NotifyStarted);
@@ -88,7 +98,7 @@ bool NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
     progress.SetProgress(0);
     for (int strip = 0; strip < strips; ++strip) {
         if (progress.CheckForStop())
-            return false;
+            StopNonLocalMeans(progress);
         const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
         const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
         const int from = std::max(0, first - NON_LOCAL_MEANS_REACH);
@@ -102,16 +112,14 @@ bool NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
         denoised.rowRange(first - from, end - from).copyTo(result.rowRange(first, end));
         progress.IncProgress(1);
     }
-    // A stop asked for during the last strip is kept for the caller: the run ends without its result.
     if (progress.CheckForStop())
-        return false;
+        StopNonLocalMeans(progress);
     progress.Notify(Core::NotifyFinished);
-    return true;
 }
 
 // Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
 // is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip with
-// its progress reported; stopped, it leaves the frame as it was and the stop request standing.
+// its progress reported; stopped, it leaves the frame as it was and throws EffectStopped.
 class DenoiseChromaLuma : public OperationOneInput<SettingsEffectDenoiseChromaLuma>
 {
 public:
@@ -137,12 +145,10 @@ protected:
         if (pixels.channels() == 4) {
             cv::Mat bgr;
             cv::cvtColor(pixels, bgr, cv::COLOR_BGRA2BGR);
-            if (!NonLocalMeansInStrips(bgr, result, luma, chroma, progress))
-                return;
+            NonLocalMeansInStrips(bgr, result, luma, chroma, progress);
             StoreColoursKeepingFourth(result, pixels);
         } else {
-            if (!NonLocalMeansInStrips(pixels, result, luma, chroma, progress))
-                return;
+            NonLocalMeansInStrips(pixels, result, luma, chroma, progress);
             result.copyTo(pixels);
         }
         colours.Store();
