@@ -385,10 +385,13 @@ TEST_F(DenoiseToolsWidgetTest, TheSliderPopupTunesThePresetItShows)
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const int frames = m_frames->Steps();
     Button(room)->click();
     ASSERT_TRUE(WaitForSteps(1));
+    // The panel has heard the step's frame, which loads the preset's values: heard after the tuning below
+    // (a fixed wait was too short on a loaded machine), it would put them back.
+    ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
-    Testing::WaitForCondition([] { return false; }, 200);
     EffectPresetSettingsWidget* popup = Button(room)->GetSettingsWidget();
     ASSERT_NE(popup, nullptr);
     popup->SetPersistentIndex(QPersistentModelIndex(room));
@@ -514,8 +517,10 @@ TEST_F(DenoiseToolsWidgetTest, UserChangesGoOnlyWithARefresh)
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const int frames = m_frames->Steps();
     Button(room)->click();
     ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
     auto sliders = room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>();
     sliders[0].SetValue(sliders[0].Value() + 10);
