@@ -333,7 +333,8 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     // A second drag released while the first one renders stops that render, which adds no step: the
     // second renders as the next step. The document reports to a progress controller that can be stopped,
     // as it does under the window's progress bar.
-    m_document->document->SetProgressController(SP<Core::IProgressController>(new ProgressController(nullptr)));
+    m_document->document->SetProgressController(
+        SP<Core::IProgressController>(new ProgressController(nullptr)));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
     frames = m_frames->Steps();
     intensity->setValue(applied);
