@@ -418,7 +418,8 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"save", 1130, 1130},
                                       {"denoise-intensity", 28600, 33800},
                                       {"restore", 17500, 17500},
-                                      {"auto-segmentation", -1, -1, SMALL_SIDE}};
+                                      {"auto-segmentation", -1, -1, SMALL_SIDE},
+                                      {"denoise-drag", -1, -1}};
 
 // The label of an apply: its scenario, the photo's size and, for AutoSegmentation, the model it runs.
 std::string LongApplyLabel(const LongApply& apply)
@@ -457,10 +458,17 @@ void BM_WindowLongApply(benchmark::State& state)
                  {"sign_shown_ms", "second_click_refused", "controls_ms", "brush_applied", "found_object"})
                 means.Add(name, editor.Figure(name));
         }
+        // The intensity drag: from its first step to the last value's frame, over one render of that value.
+        if (std::string(apply.scenario) == "denoise-drag") {
+            for (const char* name : {"drag_ms", "drag_to_last_ratio"})
+                means.Add(name, editor.Figure(name));
+        }
         state.SetIterationTime(editor.Figure("apply_ms") / 1000);
     }
     if (std::string(apply.scenario) == "auto-segmentation")
         means.Set(state, {{"longest_stall_ms", 100}, {"sign_shown_ms", 100}, {"controls_ms", 100}});
+    else if (std::string(apply.scenario) == "denoise-drag")
+        means.Set(state, {{"longest_stall_ms", 100}, {"drag_to_last_ratio", 1.5}});
     else
         means.Set(state, {{"longest_stall_ms", 100}});
     if (apply.baselineLowMs >= 0) {

@@ -94,6 +94,7 @@ public:
     {
         real->SetProgressController(c);
     }
+    void SetRenderStop(bool stop) override { real->SetRenderStop(stop); }
     IScalableView* GetView() const override { return real->GetView(); }
     SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override
     {

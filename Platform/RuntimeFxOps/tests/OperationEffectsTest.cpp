@@ -34,6 +34,7 @@
 #include <PictureParams/SettingsEffectVibrance.h>
 
 #include <BaseRuntime/Exceptions/EffectException.h>
+#include <BaseRuntime/Exceptions/EffectStopped.h>
 #include <BaseRuntime/Progress/ProgressControllerStub.h>
 
 #include <opencv2/photo.hpp>
@@ -1558,6 +1559,76 @@ TEST_F(OperationEffectsTest, DenoiseEffectsFlattenNoiseAndKeepAStepEdge)
             const double steps[] = {110.0, 90.0, 70.0};
             for (int channel = 0; channel < 3; ++channel)
                 EXPECT_GT(right[channel] - left[channel], 0.75 * steps[channel]) << channel;
+        }
+    }
+}
+
+// Stops after the given number of strips were reported, and counts what it was told.
+class StopAfterStrips : public Core::ProgressControllerStub
+{
+public:
+    explicit StopAfterStrips(long long strips) : m_strips(strips) {}
+    void Notify(Core::NotifyEvent event) override { events.push_back(event); }
+    void SetMaximum(long long maximum) override { this->maximum = maximum; }
+    void IncProgress(long long delta) override { done += delta; }
+    bool CheckForStop() const override { return m_strips >= 0 && done >= m_strips; }
+
+    std::vector<Core::NotifyEvent> events;
+    long long maximum = 0;
+    long long done = 0;
+
+private:
+    long long m_strips;
+};
+
+// A tall picture is denoised in strips: each row gets what OpenCV gives it on the whole picture, the
+// progress goes strip by strip, and a stop request between strips ends the run with EffectStopped and the
+// frame as it was.
+TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
+{
+    cv::Mat noisy(1100, 40, CV_8UC3);
+    cv::RNG random(7);
+    random.fill(noisy, cv::RNG::NORMAL, cv::Scalar(120, 100, 90), cv::Scalar(25, 25, 25));
+    cv::Mat expected;
+    cv::fastNlMeansDenoisingColored(noisy, expected, 9.0f, 11.0f);
+    cv::Mat grey;
+    cv::cvtColor(noisy, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat expectedGrey;
+    cv::fastNlMeansDenoising(grey, expectedGrey, 9.0f);
+
+    SettingsEffectDenoiseChromaLuma settings;
+    settings.LumaStrength = 9.0;
+    settings.ChromaStrength = 11.0;
+    for (const int format : {PIX_FMT_BGR24, PIX_FMT_BGRA, PIX_FMT_GRAY8}) {
+        SCOPED_TRACE(DescribeFormat(format));
+        const cv::Mat& denoised = format == PIX_FMT_GRAY8 ? expectedGrey : expected;
+        const SP<IOneInputEffectVideo> effect = runtime.One(settings);
+        auto* counter = new StopAfterStrips(-1);
+        effect->SetProgressController(SP<Core::IProgressController>(counter));
+        SP<IDataVideo> frame = FrameOfFormat(runtime, format, noisy);
+        effect->Process(frame);
+        cv::Mat result = PlaneOf(*frame, 0).clone();
+        if (result.channels() == 4)
+            cv::cvtColor(result, result, cv::COLOR_BGRA2BGR);
+        EXPECT_TRUE(SamePixels(result, denoised));
+        EXPECT_EQ(counter->maximum, 2);
+        EXPECT_EQ(counter->done, 2);
+        EXPECT_EQ(counter->events,
+                  (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyFinished}));
+
+        for (const long long strips : {0, 1, 2}) {
+            SCOPED_TRACE(strips);
+            auto* stopper = new StopAfterStrips(strips);
+            effect->SetProgressController(SP<Core::IProgressController>(stopper));
+            SP<IDataVideo> stopped = FrameOfFormat(runtime, format, noisy);
+            const cv::Mat before = PlaneOf(*stopped, 0).clone();
+            EXPECT_THROW(effect->Process(stopped), EffectStopped);
+            EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), before));
+            // The progress hears the end (its view closes); asked before the run, the stop is heard before
+            // the start is told.
+            EXPECT_EQ(stopper->events, strips == 0 ? std::vector<Core::NotifyEvent>{Core::NotifyStopped}
+                                                   : (std::vector<Core::NotifyEvent>{Core::NotifyStarted,
+                                                                                     Core::NotifyStopped}));
         }
     }
 }

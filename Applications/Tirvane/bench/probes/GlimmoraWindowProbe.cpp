@@ -5,8 +5,8 @@
 //
 // Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
 // auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
-// denoise-intensity, restore, save, quit-after-open, quit-after-work. A step that waits too long ends the
-// process with an error line on standard error and a non-zero status.
+// denoise-intensity, denoise-drag, restore, save, quit-after-open, quit-after-work. A step that waits too
+// long ends the process with an error line on standard error and a non-zero status.
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"

@@ -22,6 +22,10 @@
 //   cell), then the collage applied as Yes to the question on leaving the tool applies it;
 // - denoise-intensity: the preset "Illuminated Room" applied as for denoise-preset, its intensity slider
 //   dragged to a third of its value once that apply has ended, and released (the release is the click);
+// - denoise-drag: the preset "Illuminated Room" applied as for denoise-preset, then its intensity slider
+//   taken through ten values, each released, one every DRAG_STEP_MS, as a hand nudges it along; it ends
+//   with the last value's frame on screen, and also reports drag_ms (the first step to that frame) and
+//   drag_to_last_ratio (drag_ms over the direct run of the last value, the same run's render);
 // - restore: the restoration tool opened (the probe installs stand-in restoration models), Restore clicked
 //   once it is enabled, the size question answered "No" (the whole photo is restored).
 //
@@ -96,6 +100,7 @@ public:
         BorderApply,
         CollageApply,
         DenoiseIntensity,
+        DenoiseDrag,
         Restore
     };
     static constexpr const char* PRESET = "Illuminated Room";
@@ -115,6 +120,7 @@ public:
                                                        {"border-apply", Apply::BorderApply},
                                                        {"collage-apply", Apply::CollageApply},
                                                        {"denoise-intensity", Apply::DenoiseIntensity},
+                                                       {"denoise-drag", Apply::DenoiseDrag},
                                                        {"restore", Apply::Restore}};
         for (const auto& [name, named] : names) {
             if (scenario == name) {
@@ -127,6 +133,9 @@ public:
     // When the menu is opened, after the click, and how long it stays open.
     static constexpr int MENU_AFTER_MS = 500;
     static constexpr int MENU_OPEN_MS = 300;
+    // The intensity values the drag goes through, and the time between them.
+    static constexpr int DRAG_VALUES = 10;
+    static constexpr int DRAG_STEP_MS = 150;
     // The longest an apply on the whole photo may take here.
     static constexpr int RENDER_PATIENCE_MS = 240000;
 
@@ -138,19 +147,19 @@ public:
 
     void Start()
     {
-        const char* tool = m_apply == Apply::DenoisePreset || m_apply == Apply::DenoiseIntensity ? "denoise"
-                           : m_apply == Apply::AutoSegmentation ? "backgroundErase"
-                           : Adjusts()                          ? "adjust"
-                           : m_apply == Apply::EffectsApply     ? "effects"
-                           : m_apply == Apply::BorderApply      ? "border"
-                           : m_apply == Apply::CollageApply     ? "collage"
-                           : m_apply == Apply::Restore          ? "autoRestorer"
-                                                                : "objectErase";
+        const char* tool = m_apply == Apply::DenoisePreset || Intensities() ? "denoise"
+                           : m_apply == Apply::AutoSegmentation             ? "backgroundErase"
+                           : Adjusts()                                      ? "adjust"
+                           : m_apply == Apply::EffectsApply                 ? "effects"
+                           : m_apply == Apply::BorderApply                  ? "border"
+                           : m_apply == Apply::CollageApply                 ? "collage"
+                           : m_apply == Apply::Restore                      ? "autoRestorer"
+                                                                            : "objectErase";
         m_steps.When(
             "the tool's button", [this, tool] { return m_parts.ToolButton(tool) != nullptr; },
             [this, tool] {
                 m_parts.ToolButton(tool)->click();
-                if (m_apply == Apply::DenoiseIntensity) {
+                if (Intensities()) {
                     m_steps.When(
                         "the preset's button", [this] { return Trigger() != nullptr; },
                         [this] {
@@ -227,6 +236,7 @@ private:
     }
 
     bool Adjusts() const { return m_apply == Apply::HdrLighting || m_apply == Apply::AdjustAutomatically; }
+    bool Intensities() const { return m_apply == Apply::DenoiseIntensity || m_apply == Apply::DenoiseDrag; }
 
     // The button whose click starts the apply.
     QAbstractButton* Trigger() const
@@ -276,7 +286,11 @@ private:
     void Click()
     {
         const int before = m_view.pictures;
-        if (m_apply == Apply::DenoiseIntensity) {
+        if (m_apply == Apply::DenoiseDrag) {
+            m_watchdog.Start();
+            m_clicked = Clock::now();
+            DragStep(Intensity(), 1);
+        } else if (m_apply == Apply::DenoiseIntensity) {
             // The drag, its previews rendered at the size the view shows; the release renders the photo.
             QSlider* slider = Intensity();
             const int from = slider->value();
@@ -327,7 +341,11 @@ private:
                     m_ended = Clock::now();
                     return true;
                 }
-                if (BusyCursor() || m_view.pictures <= before || m_view.lastPicture <= m_clicked ||
+                // The drag's end shows once its last value has been released.
+                const Clock::time_point asked = m_apply == Apply::DenoiseDrag ? m_lastStep : m_clicked;
+                if (m_apply == Apply::DenoiseDrag && m_lastStep == Clock::time_point())
+                    return false;
+                if (BusyCursor() || m_view.pictures <= before || m_view.lastPicture <= asked ||
                     !m_view.lastWasFullFrame || !m_menu.closed)
                     return false;
                 m_ended = m_view.lastPicture;
@@ -358,6 +376,8 @@ private:
                             m_menu.shown == Clock::time_point() ? -1 : MsBetween(m_menu.shown, m_ended));
                 if (m_apply == Apply::BorderApply || m_apply == Apply::CollageApply)
                     Finish();
+                if (m_apply == Apply::DenoiseDrag)
+                    PrintFigure("drag_ms", MsBetween(m_clicked, m_ended));
                 RunDirectly();
             },
             RENDER_PATIENCE_MS);
@@ -463,7 +483,7 @@ private:
         document->GetUndoEngine()->Undo();
         m_watchdog.Start();
         const Clock::time_point start = Clock::now();
-        if (m_apply == Apply::DenoiseIntensity) {
+        if (Intensities()) {
             // The painter's run of the released value, as the release ran it on the interface thread: the
             // document answers the next call once the step is rendered.
             constexpr int NO_POINT = DovizIded::IDovizIdedDrawerPainter::MAX_POS;
@@ -483,7 +503,10 @@ private:
         } else {
             drawer->ApplyEffectsSettings(settings, {});
         }
-        PrintFigure("direct_apply_ms", MsBetween(start, Clock::now()));
+        const double direct = MsBetween(start, Clock::now());
+        PrintFigure("direct_apply_ms", direct);
+        if (m_apply == Apply::DenoiseDrag && direct > 0)
+            PrintFigure("drag_to_last_ratio", MsBetween(m_clicked, m_ended) / direct);
         // The frame events of the step are handled before the turn that ends the watch.
         QTimer::singleShot(0, this, [this] {
             PrintFigure("direct_stall_ms", m_watchdog.LongestMs());
@@ -671,6 +694,23 @@ private:
         });
     }
 
+    // One value of the drag: the slider a step further down from where the preset left it, released; the
+    // next follows DRAG_STEP_MS later, the last goes to a third of the starting value.
+    void DragStep(QSlider* slider, int step)
+    {
+        if (!slider)
+            GiveUp("the intensity slider went away during the drag");
+        if (step == 1)
+            m_dragFrom = slider->value();
+        const int to = slider->minimum() + (m_dragFrom - slider->minimum()) / 3;
+        slider->setValue(m_dragFrom + (to - m_dragFrom) * step / DRAG_VALUES);
+        emit slider->sliderReleased();
+        if (step == DRAG_VALUES)
+            m_lastStep = Clock::now();
+        if (step < DRAG_VALUES)
+            m_steps.After(DRAG_STEP_MS, [this, slider, step] { DragStep(slider, step + 1); });
+    }
+
     void OpenMenu() { m_menu.Open(m_parts, m_steps, this, MENU_OPEN_MS); }
 
     Apply m_apply;
@@ -689,6 +729,9 @@ private:
     bool m_secondClickRefused = false;
     bool m_brushApplied = false;
     double m_controlsMs = 0;
+    // The intensity the drag started from, and when its last value was released.
+    int m_dragFrom = 0;
+    Clock::time_point m_lastStep;
 };
 
 }  // namespace Bench

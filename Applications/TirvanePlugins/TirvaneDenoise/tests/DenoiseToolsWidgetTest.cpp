@@ -8,6 +8,7 @@
 #include <TirvaneDenoise/UI/EffectPresetSettingsWidget.h>
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/InvokeEffectHelper.h>
@@ -329,7 +330,11 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     ASSERT_TRUE(WaitForSteps(2));
     EXPECT_EQ(blend(), lowBlend) << "one redo: the released value";
 
-    // A second drag released while the first one renders waits for it, then renders as its own step.
+    // A second drag released while the first one renders stops that render, which adds no step: the
+    // second renders as the next step. The document reports to a progress controller that can be stopped,
+    // as it does under the window's progress bar.
+    m_document->document->SetProgressController(
+        SP<Core::IProgressController>(new ProgressController(nullptr)));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
     frames = m_frames->Steps();
     intensity->setValue(applied);
@@ -337,15 +342,20 @@ TEST_F(DenoiseToolsWidgetTest, AnIntensityDragEndsOffTheInterfaceThreadAsOneStep
     ASSERT_TRUE(m_panel->GetWork().IsBusy());
     intensity->setValue(lower);
     emit intensity->sliderReleased();
-    ASSERT_TRUE(WaitForSteps(4, LARGE_RENDER_MS));
+    ASSERT_TRUE(WaitForSteps(3, LARGE_RENDER_MS));
     ASSERT_TRUE(Testing::WaitForCondition([&] { return room.data(Model::IntensityRole).toInt() == lower; },
                                           LARGE_RENDER_MS));
     EXPECT_EQ(CurrentPackage(), Drawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
     EXPECT_EQ(drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               room.data(Model::IdRole).toString().toStdString());
+    const int lowerBlend = blend();
+    EXPECT_NE(lowerBlend, lowBlend);
     undo->Undo();
+    ASSERT_TRUE(WaitForSteps(2));
+    EXPECT_EQ(blend(), lowBlend) << "the first of the two releases made no step";
+    undo->Redo();
     ASSERT_TRUE(WaitForSteps(3));
-    EXPECT_EQ(blend(), appliedBlend) << "the first of the two releases";
+    EXPECT_EQ(blend(), lowerBlend);
 
     // A slider of the popup, released: the preset renders again with it, off the interface thread.
     ASSERT_TRUE(Testing::WaitForCondition([&] { return !popup->IsRunning() && Button(room)->IsApplied(); },
@@ -376,10 +386,13 @@ TEST_F(DenoiseToolsWidgetTest, TheSliderPopupTunesThePresetItShows)
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const int frames = m_frames->Steps();
     Button(room)->click();
     ASSERT_TRUE(WaitForSteps(1));
+    // The panel has heard the step's frame, which loads the preset's values: heard after the tuning below
+    // (a fixed wait was too short on a loaded machine), it would put them back.
+    ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
-    Testing::WaitForCondition([] { return false; }, 200);
     EffectPresetSettingsWidget* popup = Button(room)->GetSettingsWidget();
     ASSERT_NE(popup, nullptr);
     popup->SetPersistentIndex(QPersistentModelIndex(room));
@@ -505,8 +518,10 @@ TEST_F(DenoiseToolsWidgetTest, UserChangesGoOnlyWithARefresh)
 {
     Open();
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    const int frames = m_frames->Steps();
     Button(room)->click();
     ASSERT_TRUE(WaitForSteps(1));
+    ASSERT_TRUE(m_frames->WaitForSteps(frames + 1)) << "the panel heard the step's frame";
     ASSERT_TRUE(Testing::WaitForCondition([&] { return Button(room)->IsApplied(); }, 5000));
     auto sliders = room.data(Model::SettingsRole).value<TirvanePresets::SliderSetting::List>();
     sliders[0].SetValue(sliders[0].Value() + 10);

@@ -17,6 +17,7 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,46 @@ TEST(DocumentWorkTest, RunsOffTheCallersThreadAndOfTheRequestsMadeMeanwhileOnlyT
     EXPECT_FALSE(busy.at(1).at(0).toBool());
     EXPECT_EQ(lock.received, (std::vector<bool>{true, false}));
     EXPECT_FALSE(WorkBusyCursorShown());
+}
+
+// A later request asks the running job to stop, once; the request is taken back when the job has ended,
+// before the next one starts. A job without a way to stop is left to end.
+TEST(DocumentWorkTest, ALaterRequestStopsTheRunningJobWhichTakesTheStopBackBeforeTheNextStarts)
+{
+    DocumentWork work;
+    RecordedJobs jobs;
+    std::mutex mutex;
+    std::vector<std::string> events;
+    const auto record = [&](const std::string& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+    };
+    const auto stopOf = [&](const std::string& job) {
+        return [&record, job](bool stop) { record(job + (stop ? " stop" : " stop taken back")); };
+    };
+
+    work.Run(jobs.Make(1), stopOf("1"));
+    work.Run(jobs.Make(2), stopOf("2"));
+    work.Run(
+        [&] {
+            record("3 runs");
+            jobs.Make(3)();
+        },
+        stopOf("3"));
+    jobs.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(jobs.Ran(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(events, (std::vector<std::string>{"1 stop", "1 stop taken back", "3 runs"}));
+
+    // Without a way to stop, the running job is not asked.
+    RecordedJobs more;
+    events.clear();
+    work.Run(more.Make(1));
+    work.Run(more.Make(2), stopOf("2"));
+    more.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(more.Ran(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(DocumentWorkTest, FinishDropsTheWaitingJobWaitsForTheRunningOneAndEndsTheBusyState)

@@ -91,11 +91,13 @@ void DovizIdedImpl::Open()
     if (!init.sessionId.empty() &&
         ioPath(init.tempFolder / ioPath(init.sessionId + Settings::SAVE_PROPERTY_EXTENTION)).exists()) {
         m_session->Open(false);
+        m_toolId = m_tool.GetCurrentToolID();
         m_initializer.initialFrame = nullptr;
         return;
     }
     if (!init.initialFrame && !init.filePath.empty() && SessionArchive::IsProject(ioPath(init.filePath))) {
         m_session->Open(true);
+        m_toolId = m_tool.GetCurrentToolID();
         m_initializer.initialFrame = nullptr;
         return;
     }
@@ -168,20 +170,21 @@ IDovizIded::AlphaInfo DovizIdedImpl::GetAlphaInfo(const SP<Proc::IDataVideo>& fr
 
 IToolsId::Value DovizIdedImpl::GetCurrentToolID() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_tool.GetCurrentToolID();
+    return static_cast<IToolsId::Value>(m_toolId.load());
 }
 
 void DovizIdedImpl::SetCurrentTool(const IToolsId& other)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_tool.SetCurrentTool(other);
+    m_toolId = m_tool.GetCurrentToolID();
 }
 
 void DovizIdedImpl::SetCurrentTool(Value value)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_tool.SetCurrentTool(value);
+    m_toolId = m_tool.GetCurrentToolID();
 }
 
 bool DovizIdedImpl::GetPreserveToolIdOnUndo() const
@@ -411,6 +414,7 @@ void DovizIdedImpl::QueueMove(const HistoryStep& crossed, std::int32_t kind, boo
     if (tool != IToolsId::NoTool && !crossed.tool.GetPreserveToolIdOnUndo() &&
         tool != m_tool.GetCurrentToolID()) {
         m_tool.SetCurrentTool(tool);
+        m_toolId = tool;
         m_events.PostToolIdChange(tool);
     }
     QueueFrame(kind, wasSaved);

@@ -23,6 +23,7 @@
 
 #include <BaseRuntime/RefCount/RefCountImpl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -422,6 +423,9 @@ private:
     SP<RudidUtil::SerializerProperty> m_serializer;
     SP<Core::IProgressController> m_progress;
     ToolsId m_tool;
+    // The current tool's id as last written under the lock, for readers that must not wait for a render
+    // holding it (the progress view names the tool while the render runs).
+    std::atomic<int> m_toolId{IToolsId::NoTool};
     DocumentFrameInfo m_drawableInfo;
     bool m_drawableInfoSet = false;
     std::string m_locale;

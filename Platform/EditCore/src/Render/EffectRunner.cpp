@@ -22,6 +22,7 @@
 
 #include <BaseRuntime/Exceptions/AddStack.h>
 #include <BaseRuntime/Exceptions/EffectException.h>
+#include <BaseRuntime/Exceptions/EffectStopped.h>
 
 #include <glog/logging.h>
 
@@ -290,9 +291,15 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
                 continue;
             }
         }
-        frame = RunOne(i, *effect, frame, owned, context);
+        try {
+            frame = RunOne(i, *effect, frame, owned, context);
+        } catch (const Proc::EffectStopped&) {
+            BOOST_THROW_EXCEPTION(AddStack(RenderCancelled(effect->GetClassId() + " was stopped")));
+        }
         if (!frame)
             BOOST_THROW_EXCEPTION(AddStack(Proc::EffectException(effect->GetClassId() + " gave no frame")));
+        // An effect that heard the stop request gave up its work: what it gave is not the result.
+        CheckStop(context);
     }
     if (m_slots.size() > effects.size())
         m_slots.resize(effects.size());

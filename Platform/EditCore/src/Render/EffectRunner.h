@@ -33,8 +33,8 @@ namespace DovizIded {
 // effect spreads its own work over the pool; the others, and those, on the whole frame. Per-pixel effects in
 // a row, those that spread their work too, go through each band together. A runtime effect
 // that gives a frame of its own and never writes the one it gets runs on the input without a copy first. The
-// frame given to Run is never written; the stop test of the context is asked between bands and between
-// effects and ends the run with RenderCancelled.
+// frame given to Run is never written; the stop test of the context is asked between bands, between
+// effects and after the last one, and ends the run with RenderCancelled.
 //
 // One run at a time per runner; the document keeps a runner per kind of render so that their caches do
 // not evict each other.

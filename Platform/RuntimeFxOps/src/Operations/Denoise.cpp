@@ -11,6 +11,10 @@
 #include <PictureParams/SettingsEffectDenoiseDct.h>
 #include <PictureParams/SettingsEffectDenoiseOvercompleteWavelet.h>
 
+#include <BaseRuntime/Exceptions/AddStack.h>
+#include <BaseRuntime/Exceptions/EffectStopped.h>
+#include <BaseRuntime/Progress/IProgressController.h>
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
@@ -63,8 +67,59 @@ void DenoiseColours(Proc::IDataVideo& frame, bool inPlace,
     colours.Store();
 }
 
+// The rows on either side of a pixel that its non-local-means result reads: half the template window (7)
+// and half the search window (21) of OpenCV's defaults.
+constexpr int NON_LOCAL_MEANS_REACH = 7 / 2 + 21 / 2;
+// Large pictures are denoised in strips of at least this many rows, each with the rows it reads on either
+// side: between strips the run reports its progress and hears a stop request. A strip of real rows on
+// either side gives each of its own rows what the whole picture gives them.
+constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
+
+// Ends a run on a stop request: the progress is told (its view closes, and the request is taken), and
+// the caller learns that there is no result.
+[[noreturn]] void StopNonLocalMeans(Core::IProgressController& progress)
+{
+    progress.Notify(Core::NotifyStopped);
+    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped("The non-local-means denoise was stopped")));
+}
+
+// Non-local-means denoise of colours (grey, or blue, green and red) into result, strip by strip. A stop
+// request heard before a strip ends the run with EffectStopped.
+void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, float chroma,
+                           Core::IProgressController& progress)
+{
+    // A stop asked for before the run is heard before the start is told, which would take it back.
+    if (progress.CheckForStop())
+        StopNonLocalMeans(progress);
+    const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
+    result.create(colours.size(), colours.type());
+    progress.Notify(Core::NotifyStarted);
+    progress.SetMaximum(strips);
+    progress.SetProgress(0);
+    for (int strip = 0; strip < strips; ++strip) {
+        if (progress.CheckForStop())
+            StopNonLocalMeans(progress);
+        const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
+        const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
+        const int from = std::max(0, first - NON_LOCAL_MEANS_REACH);
+        const int to = std::min(colours.rows, end + NON_LOCAL_MEANS_REACH);
+        const cv::Mat read = colours.rowRange(from, to);
+        cv::Mat denoised;
+        if (colours.channels() == 1)
+            cv::fastNlMeansDenoising(read, denoised, luma);
+        else
+            cv::fastNlMeansDenoisingColored(read, denoised, luma, chroma);
+        denoised.rowRange(first - from, end - from).copyTo(result.rowRange(first, end));
+        progress.IncProgress(1);
+    }
+    if (progress.CheckForStop())
+        StopNonLocalMeans(progress);
+    progress.Notify(Core::NotifyFinished);
+}
+
 // Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
-// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone).
+// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip with
+// its progress reported; stopped, it leaves the frame as it was and throws EffectStopped.
 class DenoiseChromaLuma : public OperationOneInput<SettingsEffectDenoiseChromaLuma>
 {
 public:
@@ -81,14 +136,22 @@ protected:
         const float chroma = static_cast<float>(LimitStrength(s.ChromaStrength));
         if (luma <= 0.0f && chroma <= 0.0f)
             return;
-        // Both read a copy of their input (the colour one its Lab image, the grey one a bordered copy)
-        // before they write.
-        DenoiseColours(*frame, true, [luma, chroma](const cv::Mat& colours, cv::Mat& result) {
-            if (colours.channels() == 1)
-                cv::fastNlMeansDenoising(colours, result, luma);
-            else
-                cv::fastNlMeansDenoisingColored(colours, result, luma, chroma);
-        });
+        ColourFrame colours(*frame);
+        cv::Mat& pixels = colours.Pixels();
+        if (pixels.empty())
+            return;
+        Core::IProgressController& progress = *GetProgressController();
+        cv::Mat result;
+        if (pixels.channels() == 4) {
+            cv::Mat bgr;
+            cv::cvtColor(pixels, bgr, cv::COLOR_BGRA2BGR);
+            NonLocalMeansInStrips(bgr, result, luma, chroma, progress);
+            StoreColoursKeepingFourth(result, pixels);
+        } else {
+            NonLocalMeansInStrips(pixels, result, luma, chroma, progress);
+            result.copyTo(pixels);
+        }
+        colours.Store();
     }
 };
 

@@ -28,6 +28,17 @@ namespace {
 
 constexpr unsigned NO_INDEX = static_cast<unsigned>(-1);
 
+// The stop of an intensity's render: a later value released while it renders makes it unwanted, and the
+// document's render ends early without a step.
+DocumentWork::Stop RenderStop(const std::shared_ptr<IWorkspaceController>& document)
+{
+    const std::weak_ptr<IWorkspaceController> weak = document;
+    return [weak](bool stop) {
+        if (const std::shared_ptr<IWorkspaceController> alive = weak.lock())
+            alive->SetRenderStop(stop);
+    };
+}
+
 }  // namespace
 
 EffectPresetControllerBase::EffectPresetControllerBase(const std::string& packageName)
@@ -189,16 +200,19 @@ void EffectPresetControllerBase::IntensityChangeEnd()
         SP<DovizIded::SettingsPainterEffectsPackage> painter;
         if (!m_work || !m_work->IsBusy() || !MakeIntensityChange(settings, painter))
             return;
-        const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
-        m_work->Run([drawer, settings, painter] {
-            drawer->SetSettingsPainter(painter, nullptr);
-            drawer->PaintStart(NO_POINT, NO_POINT);
-            drawer->PaintEffect(settings, false);
-            drawer->PaintStop(NO_POINT, NO_POINT, false);
-            // The document renders the step on a thread of its own and answers its next call once the
-            // step is there: the work lasts until then.
-            drawer->GetCurrentPosition();
-        });
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+        m_work->Run(
+            [drawer, settings, painter] {
+                drawer->SetSettingsPainter(painter, nullptr);
+                drawer->PaintStart(NO_POINT, NO_POINT);
+                drawer->PaintEffect(settings, false);
+                drawer->PaintStop(NO_POINT, NO_POINT, false);
+                // The document renders the step on a thread of its own and answers its next call once the
+                // step is there: the work lasts until then.
+                drawer->GetCurrentPosition();
+            },
+            RenderStop(document));
         return;
     }
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
@@ -208,10 +222,12 @@ void EffectPresetControllerBase::IntensityChangeEnd()
     if (m_work) {
         // The full-size render of the released value runs on the work's thread, under the busy sign; the
         // frame of its step tells the panel.
-        m_work->Run([drawer] {
-            drawer->PaintStop(NO_POINT, NO_POINT, false);
-            drawer->GetCurrentPosition();
-        });
+        m_work->Run(
+            [drawer] {
+                drawer->PaintStop(NO_POINT, NO_POINT, false);
+                drawer->GetCurrentPosition();
+            },
+            RenderStop(document));
         return;
     }
     drawer->PaintStop(NO_POINT, NO_POINT, false);

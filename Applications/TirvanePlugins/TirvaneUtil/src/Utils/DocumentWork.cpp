@@ -28,8 +28,10 @@ DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
 DocumentWork::~DocumentWork()
 {
     m_waiting = nullptr;
+    m_waitingStop = nullptr;
     if (m_thread.joinable())
         m_thread.join();
+    TakeBackStop();
     if (!m_busy)
         return;
     // The edits held for the work are free again.
@@ -39,30 +41,49 @@ DocumentWork::~DocumentWork()
         QApplication::restoreOverrideCursor();
 }
 
-void DocumentWork::Run(Job job)
+void DocumentWork::Run(Job job, Stop stop)
 {
     if (!job)
         return;
     if (m_thread.joinable()) {
         m_waiting = std::move(job);
+        m_waitingStop = std::move(stop);
+        if (m_runningStop && !m_stopAsked) {
+            m_stopAsked = true;
+            m_runningStop(true);
+        }
         return;
     }
     SetBusy(true);
-    Start(std::move(job));
+    Start(std::move(job), std::move(stop));
 }
 
 void DocumentWork::Finish()
 {
     m_waiting = nullptr;
+    m_waitingStop = nullptr;
     if (!m_thread.joinable())
         return;
     m_thread.join();
+    TakeBackStop();
     SetBusy(false);
     emit jobEnded();
 }
 
-void DocumentWork::Start(Job job)
+void DocumentWork::TakeBackStop()
 {
+    Stop stop = std::move(m_runningStop);
+    m_runningStop = nullptr;
+    const bool asked = m_stopAsked;
+    m_stopAsked = false;
+    if (asked && stop)
+        stop(false);
+}
+
+void DocumentWork::Start(Job job, Stop stop)
+{
+    m_runningStop = std::move(stop);
+    m_stopAsked = false;
     const unsigned number = ++m_started;
     m_thread = std::thread([this, number, job = std::move(job)] {
         pthread_setname_np(pthread_self(), "Document work");
@@ -84,10 +105,13 @@ void DocumentWork::Ended(unsigned job)
     if (job != m_started || !m_thread.joinable())
         return;
     m_thread.join();
+    TakeBackStop();
     if (m_waiting) {
         Job next = std::move(m_waiting);
+        Stop nextStop = std::move(m_waitingStop);
         m_waiting = nullptr;
-        Start(std::move(next));
+        m_waitingStop = nullptr;
+        Start(std::move(next), std::move(nextStop));
         emit jobEnded();
         return;
     }

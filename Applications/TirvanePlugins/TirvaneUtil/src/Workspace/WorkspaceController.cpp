@@ -1,5 +1,6 @@
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceScenePropertyHelper.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
@@ -228,7 +229,14 @@ bool WorkspaceController::HasChanged() const
 
 void WorkspaceController::SetProgressController(const SP<Core::IProgressController>& controller)
 {
+    m_progress = controller;
     m_core->SetProgressController(controller);
+}
+
+void WorkspaceController::SetRenderStop(bool stop)
+{
+    if (auto* progress = dynamic_cast<ProgressController*>(m_progress.get()))
+        progress->SetStop(stop);
 }
 
 ioPath WorkspaceController::GenerateTemporaryFilePath() const

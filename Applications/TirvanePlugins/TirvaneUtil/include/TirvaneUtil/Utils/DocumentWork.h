@@ -21,6 +21,11 @@ namespace Tirvane {
 // the step being made) and the application shows the busy cursor; all end with the last job.
 // busyChanged and jobEnded are emitted on the interface thread, where the object lives.
 //
+// A job may bring a way to stop it: when a later job is asked for while it runs, its stop is called with
+// true (its work is no longer wanted and may end early, adding nothing), and once it has ended, with false
+// before the next job starts (a request it did not hear must not stop the next). Both calls come on the
+// interface thread.
+//
 // A job reports its own failures (the editing core tells its listeners); an exception that leaves it is
 // logged.
 class TIRVANEUTIL_EXPORT DocumentWork : public QObject
@@ -29,6 +34,7 @@ class TIRVANEUTIL_EXPORT DocumentWork : public QObject
 
 public:
     using Job = std::function<void()>;
+    using Stop = std::function<void(bool stop)>;
 
     explicit DocumentWork(QObject* parent = nullptr);
     // Waits for the running job; a waiting one is dropped.
@@ -36,8 +42,9 @@ public:
     DocumentWork(const DocumentWork&) = delete;
     DocumentWork& operator=(const DocumentWork&) = delete;
 
-    // Runs the job at once when no work runs, else puts it in the waiting place.
-    void Run(Job job);
+    // Runs the job at once when no work runs, else puts it in the waiting place and asks the running job
+    // to stop, when it brought a way to.
+    void Run(Job job, Stop stop = nullptr);
     // True from the first job's start to the last one's end.
     bool IsBusy() const { return m_busy; }
     // Drops a waiting job and waits for the running one; the busy state ends here. For a document that
@@ -52,11 +59,17 @@ signals:
     void setDocumentWorkBusy(bool busy);
 
 private:
-    void Start(Job job);
+    void Start(Job job, Stop stop);
+    // The running job's stop taken back once it has ended, when it was asked.
+    void TakeBackStop();
     void Ended(unsigned job);
     void SetBusy(bool busy);
 
     Job m_waiting;
+    Stop m_waitingStop;
+    // The running job's stop, and whether it was asked.
+    Stop m_runningStop;
+    bool m_stopAsked = false;
     bool m_busy = false;
     // The number of the job started last: the end of an earlier one, already waited for, is not taken again.
     unsigned m_started = 0;

@@ -108,6 +108,10 @@ public:
     virtual void SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics) = 0;
     virtual void SaveSession() = 0;
     virtual void SetProgressController(const SP<Core::IProgressController>& controller) = 0;
+    // Asks the render the document runs to stop (true), through the progress controller it reports to, or
+    // takes that request back (false). A render that hears it ends early and adds no step; a controller
+    // that cannot be stopped leaves the render to end.
+    virtual void SetRenderStop(bool) {}
     // A fresh path inside the document's session folder.
     virtual ioPath GenerateTemporaryFilePath() const = 0;
     virtual SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) = 0;

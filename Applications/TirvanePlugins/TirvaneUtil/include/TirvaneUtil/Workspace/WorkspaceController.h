@@ -81,6 +81,7 @@ public:
     void SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics) override;
     void SaveSession() override;
     void SetProgressController(const SP<Core::IProgressController>& controller) override;
+    void SetRenderStop(bool stop) override;
     ioPath GenerateTemporaryFilePath() const override;
     SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) override;
     void SaveSelection(const std::string& path, const SP<Proc::IDataVideo>& selection) const override;
@@ -135,6 +136,8 @@ private:
 
     Util::ImageUtils m_imageUtils;
     SP<DovizIded::IDovizIded> m_core;
+    // The progress controller the document reports to, for a stop request.
+    SP<Core::IProgressController> m_progress;
     WorkspaceScenePropertyHelper* m_propertyHelper;
     WorkspaceScene* m_scene;
     DovizIded::IStatisticsEventHandler* m_statisticsHandler;
