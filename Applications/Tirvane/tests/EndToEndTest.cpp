@@ -4345,55 +4345,102 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
     EXPECT_EQ(scenario.done.size(), 7u);
 }
 
-// A swatch chosen and taken back with Reset leaves the photo as it was opened: the film strip's next
-// photo opens without a question about saving changes.
-TEST_F(EndToEnd, AHairSwatchResetLeavesNothingToSaveWhenTheNextPhotoOpens)
+// A tool's change taken back with its Reset leaves the photo as it was opened: the film strip's next photo
+// opens without a question about saving changes. The hair colour's swatch and stroke, and the adjust tool's
+// Brightness, each with its Reset.
+TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpens)
 {
     const QString next = QDir(m_home.path()).filePath(QStringLiteral("photo2.jpg"));
     ASSERT_TRUE(QFile::copy(m_photo, next));
-    EndToEndScenario scenario;
-    MainWindow* window = nullptr;
+    for (const bool retouch : {true, false}) {
+        SCOPED_TRACE(retouch ? "hair colour" : "adjust");
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
 
-    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
-    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
-
-    AddOpenTool(scenario, window, "retouch", "retouch tool");
-    scenario.Add(
-        "the item list holds hair", [&] { return panelButton("hair") != nullptr; },
-        [&] { Click(panelButton("hair"), "hair"); });
-    scenario.Add(
-        "the hair page shows its swatches", [&] { return usable("RetouchColor3"); },
-        [&] { Click(panelButton("RetouchColor3"), "the dark red swatch"); });
-    scenario.Add(
-        "the swatch is chosen", [&] { return panelButton("RetouchColor3")->isChecked(); },
-        [&] {
-            if (usable("resetBtn"))
-                Click(panelButton("resetBtn"), "Reset");
-        });
-    scenario.Add(
-        "nothing is changed",
-        [&] {
+        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+        const auto retouchButton = [&](const char* name) { return RetouchButton(*window, name); };
+        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+        const auto document = [&] { return window->GetWorkspaceController(false); };
+        const auto adjustReset = [&]() -> QAbstractButton* {
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
+            auto* reset = panel && panel->isVisible()
+                              ? panel->findChild<QAbstractButton*>(QStringLiteral("resetButton"))
+                              : nullptr;
+            return reset && reset->isVisible() ? reset : nullptr;
+        };
+        const auto brightness = [&]() -> AbstractSliderWidget* {
+            auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+            return slider && slider->isVisible() ? slider : nullptr;
+        };
+        const auto nextPhoto = [&]() -> QToolButton* {
             auto* strip = window->findChild<QToolButton*>(QStringLiteral("nextButton"));
-            return strip && strip->isVisible() && strip->isEnabled() && !usable("applyBtn");
-        },
-        [&] {
-            EXPECT_FALSE(document()->HasChanged());
-            EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
-            Click(window->findChild<QToolButton*>(QStringLiteral("nextButton")), "the film strip's Next");
-        });
-    scenario.Add(
-        "the next photo is open",
-        [&] {
-            const std::shared_ptr<IWorkspaceController> open = document();
-            return open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(next);
-        },
-        [&] { QCoreApplication::exit(0); });
+            return strip && strip->isVisible() && strip->isEnabled() ? strip : nullptr;
+        };
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
-    EXPECT_TRUE(scenario.boxes.empty())
-        << "asked: " << (scenario.boxes.empty() ? "" : scenario.boxes.front());
+        if (retouch) {
+            AddOpenTool(scenario, window, "retouch", "retouch tool");
+            scenario.Add(
+                "the item list holds hair", [&] { return retouchButton("hair") != nullptr; },
+                [&] { Click(retouchButton("hair"), "hair"); });
+            scenario.Add(
+                "the hair page shows its swatches", [&] { return usable("RetouchColor3"); },
+                [&] { Click(retouchButton("RetouchColor3"), "the dark red swatch"); });
+            scenario.Add(
+                "the swatch is chosen", [&] { return retouchButton("RetouchColor3")->isChecked(); },
+                [&] {
+                    DragOverThePhoto(view(), {1350, 500}, {1650, 500});
+                });
+            scenario.Add(
+                "the stroke is made", [&] { return usable("applyBtn") && usable("resetBtn"); },
+                [&] { Click(retouchButton("resetBtn"), "Reset"); });
+            scenario.Add(
+                "reset", [&] { return !usable("applyBtn") && nextPhoto(); },
+                [&] {
+                    EXPECT_FALSE(document()->HasChanged());
+                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
+                    Click(nextPhoto(), "the film strip's Next");
+                });
+        } else {
+            AddOpenTool(scenario, window, "adjust", "adjust");
+            scenario.Add(
+                "the sliders show", [&] { return brightness() != nullptr; },
+                [&] {
+                    AbstractSliderWidget* slider = brightness();
+                    emit slider->valueChangeStarted();
+                    for (int value = 1; value <= 40; ++value)
+                        slider->Slider()->setValue(value);
+                    emit slider->valueChangeFinished();
+                });
+            scenario.Add(
+                "brightened",
+                [&] {
+                    return EditEnabled(*window, QStringLiteral("Undo changes")) && adjustReset()->isEnabled();
+                },
+                [&] { Click(adjustReset(), "Reset"); });
+            scenario.Add(
+                "reset", [&] { return brightness()->GetValue() == 0 && nextPhoto(); },
+                [&] {
+                    EXPECT_FALSE(document()->HasChanged());
+                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
+                    Click(nextPhoto(), "the film strip's Next");
+                });
+        }
+        scenario.Add(
+            "the next photo is open",
+            [&] {
+                const std::shared_ptr<IWorkspaceController> open = document();
+                return open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(next);
+            },
+            [&] { QCoreApplication::exit(0); });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), retouch ? 7u : 5u);
+        EXPECT_TRUE(scenario.boxes.empty())
+            << "asked: " << (scenario.boxes.empty() ? "" : scenario.boxes.front());
+    }
 }
 
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in
