@@ -117,6 +117,8 @@ PixelGridPipetteWidget::PixelGridPipetteWidget(QWidget* parent) : PipetteWidget(
     m_gridLabel = new QLabel(this);
     m_gridLabel->setObjectName(QStringLiteral("PixelGridPipetteWidgetLabel"));
     m_ui->grid->addWidget(m_gridLabel, 1, 0, 1, 2);
+    // Until there is a grid to show its row takes no room from the values.
+    m_gridLabel->hide();
 }
 
 QImage PixelGridPipetteWidget::MakeGrid(const QImage& area, int width, int height)
@@ -156,8 +158,16 @@ QImage PixelGridPipetteWidget::MakeGrid(const QImage& area, int width, int heigh
 
 void PixelGridPipetteWidget::SetScreenArea(const QPixmap& area)
 {
-    if (m_gridLabel)
-        m_gridLabel->setPixmap(QPixmap::fromImage(MakeGrid(area.toImage(), m_gridWidth, m_gridHeight)));
+    if (!m_gridLabel)
+        return;
+    const QImage grid = MakeGrid(area.toImage(), m_gridWidth, m_gridHeight);
+    m_gridLabel->setPixmap(QPixmap::fromImage(grid));
+    m_gridLabel->setVisible(!grid.isNull());
+    // The panel grows to hold the grid under the values (margins of 5, the values' row of 15 as in the
+    // panel without a grid, and the spacing of 5 above the grid): held at the values' height, the grid's
+    // row would squeeze them and cut their text.
+    if (!grid.isNull())
+        setFixedSize(std::max(210, grid.width() + 10), grid.height() + 30);
 }
 
 PipetteWidget* CreatePixelGridPipetteWidget(const PipetteWidgetInitializer&, QWidget* parent)
