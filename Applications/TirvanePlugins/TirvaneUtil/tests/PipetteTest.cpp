@@ -64,8 +64,8 @@ TEST(PipetteWidgetTest, MagnifiesEachPixelToASquareOnABlackGridWithACrosshair)
     EXPECT_EQ(shown.size(), QSize(207, 111));
 }
 
-// The values stay whole in the colour picker's panel: before its first grid, without a grid size from the
-// style sheet, and with one (the panel then grows to hold the grid under them).
+// The values stay whole in the colour picker's panel, the widest ones too: before its first grid, without a
+// grid size from the style sheet, and with one (the panel then grows to hold the grid under them).
 TEST(PipetteWidgetTest, TheValuesStayWholeAboveTheGrid)
 {
     QImage area(13, 7, QImage::Format_ARGB32);
@@ -83,9 +83,11 @@ TEST(PipetteWidgetTest, TheValuesStayWholeAboveTheGrid)
         widget.show();
         const auto whole = [&](const char* when) {
             QCoreApplication::processEvents();
-            for (const char* name : {"red", "green", "blue"}) {
+            for (const char* name : {"red", "green", "blue", "hex"}) {
                 const auto* label = widget.findChild<QLabel*>(QString::fromLatin1(name));
                 EXPECT_GE(label->height(), label->fontMetrics().height()) << name << " " << when;
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << name << " " << when;
                 EXPECT_GE(label->geometry().top(), 0) << name << " " << when;
                 EXPECT_LE(label->geometry().bottom(), widget.height() - 1) << name << " " << when;
             }
