@@ -3437,6 +3437,202 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
     }
 }
 
+// Clear Selection throws the rectangle away: it neither limits nor adds to the next adjustment. A stroke
+// made after it is all that Brightness changes; with nothing selected after it Brightness changes the
+// whole photo. Leaving the tool with the stroke's selection (and its question answered) leaves the view
+// without the dimmed overlay over the other tool.
+TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
+{
+    using Gesture = SelectionEdge::Gesture;
+    constexpr int SIDE = SelectionEdge::SIDE;
+    // The rectangle, cleared; the stroke lies below it.
+    const QRect rectangle(QPoint(130, 150), QPoint(370, 330));
+    const std::vector<QPoint> stroke = {{100, 450}, {400, 450}};
+    struct Case
+    {
+        const char* what;
+        bool strokeAfterClear;
+    };
+    const Case cases[] = {{"a stroke after the clear", true}, {"nothing selected after the clear", false}};
+    const QImage original = SelectionEdge::Photo();
+    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+
+        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+        const auto drawer = [&] { return DrawerOf(*window); };
+        const auto panelButton = [&](const char* name) -> QAbstractButton* {
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
+            return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                               : nullptr;
+        };
+        const auto brightness = [&]() -> AbstractSliderWidget* {
+            auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+            return slider && slider->isVisible() ? slider : nullptr;
+        };
+        const auto selected = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document && document->HasMarks({});
+        };
+        unsigned frames = 0;
+        QImage selection;
+        // A drag of the brightness slider to 50, one step at a time.
+        const auto brighten = [&] {
+            frames = drawer()->GetFrameCount();
+            AbstractSliderWidget* slider = brightness();
+            emit slider->valueChangeStarted();
+            for (int value = 1; value <= 50; ++value)
+                slider->Slider()->setValue(value);
+            emit slider->valueChangeFinished();
+        };
+
+        AddOpenTool(scenario, window, "adjust", "adjust");
+        scenario.Add(
+            "the selection tools show", [&] { return brightness() && panelButton("rectButton"); },
+            [&] { Click(panelButton("rectButton"), "rectangle"); });
+        scenario.Add(
+            "the rectangle tool is chosen", [&] { return panelButton("rectButton")->isChecked(); },
+            [&] {
+                frames = drawer()->GetFrameCount();
+                SelectionEdge::Make(view(), Gesture::Drag, {rectangle.topLeft(), rectangle.bottomRight()});
+            });
+        scenario.Add(
+            "the rectangle is selected",
+            [&] {
+                QAbstractButton* clear = panelButton("clearButton");
+                return drawer()->GetFrameCount() > frames && selected() && clear && clear->isEnabled();
+            },
+            [&] {
+                frames = drawer()->GetFrameCount();
+                Click(panelButton("clearButton"), "Clear Selection");
+            });
+        scenario.Add(
+            "the selection is cleared",
+            [&] { return drawer()->GetFrameCount() > frames && !panelButton("clearButton")->isEnabled(); },
+            [&] {
+                EXPECT_FALSE(selected()) << "the cleared rectangle is still marked";
+                if (c.strokeAfterClear)
+                    Click(panelButton("brushButton"), "brush");
+                else
+                    Undo(*window);
+            });
+        if (!c.strokeAfterClear) {
+            // The clear is one action: one undo brings the rectangle back, one redo clears it again.
+            scenario.Add(
+                "one undo brings the rectangle back",
+                [&] { return selected() && panelButton("clearButton")->isEnabled(); },
+                [&] { Redo(*window); });
+            scenario.Add(
+                "one redo clears it again",
+                [&] {
+                    return !selected() && !panelButton("clearButton")->isEnabled() &&
+                           !EditEnabled(*window, QStringLiteral("Redo changes"));
+                },
+                [&] { brighten(); });
+        }
+        if (c.strokeAfterClear) {
+            scenario.Add(
+                "the brush is chosen", [&] { return panelButton("brushButton")->isChecked(); },
+                [&] {
+                    frames = drawer()->GetFrameCount();
+                    SelectionEdge::Make(view(), Gesture::Drag, stroke);
+                });
+            scenario.Add(
+                "the stroke is selected", [&] { return drawer()->GetFrameCount() > frames && selected(); },
+                [&] {
+                    selection = SelectionEdge::MaskImage(drawer()->GetSelectionMask(-1));
+                    brighten();
+                });
+        }
+        scenario.Add(
+            "brightened",
+            [&] {
+                return drawer()->GetFrameCount() > frames && brightness()->GetValue() == 50 &&
+                       window->Form().actionSave->isEnabled();
+            },
+            [&] { SaveOverTheFile(scenario, *window); });
+        scenario.Add(
+            "saved", [&] { return Saved(*window); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(saved.size(), original.size());
+                // Inside the cleared rectangle, away from its edge and from what the stroke selected.
+                int kept = 0;
+                int changed = 0;
+                for (int y = rectangle.top() + 4; y <= rectangle.bottom() - 4; ++y) {
+                    for (int x = rectangle.left() + 4; x <= rectangle.right() - 4; ++x) {
+                        if (!selection.isNull() && selection.scanLine(y)[x] != 0)
+                            continue;
+                        const int change = SelectionEdge::Change(saved.pixel(x, y), original.pixel(x, y));
+                        kept += change == 0;
+                        changed += change != 0;
+                    }
+                }
+                if (c.strokeAfterClear) {
+                    EXPECT_EQ(changed, 0) << "of " << kept + changed << " in the cleared rectangle";
+                    SelectionEdge::CheckAgainstSelection(saved, original, selection);
+                } else {
+                    EXPECT_EQ(kept, 0) << "of " << kept + changed << " in the cleared rectangle";
+                    // Round the rectangle too: the whole photo brightens.
+                    for (const QPoint at : {QPoint(20, 20), QPoint(SIDE - 20, 60), QPoint(60, SIDE - 20)})
+                        EXPECT_GT(SelectionEdge::Change(saved.pixel(at), original.pixel(at)), 0)
+                            << at.x() << ", " << at.y();
+                }
+                if (!c.strokeAfterClear) {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                // The stroke's selection is the adjust tool's: leaving the tool asks, and Continue clears it.
+                scenario.Expect(QStringLiteral("Continue"));
+                Click(ToolButton(*window, "retouch"), "retouch tool");
+            });
+        if (c.strokeAfterClear) {
+            scenario.Add(
+                "the retouch tool shows the photo without the overlay",
+                [&] {
+                    auto* list = window->findChild<QWidget*>(QStringLiteral("retouchList"));
+                    return list && list->isVisible() && !selected();
+                },
+                [&] {
+                    // Away from the stroke the view shows the document's own pixels, not ones greyed halfway
+                    // to mid-grey (a change of 30 and more here); the grain of the photo is within 12 of its
+                    // mean round a point.
+                    const QImage current = Util::ImageUtils::FrameToImage(drawer()->GetCurrentFrame())
+                                               .convertToFormat(QImage::Format_RGB32);
+                    const ViewShot shot(*view());
+                    for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.1, 0.1), QPointF(0.9, 0.15)}) {
+                        const QColor seen = shot.At(at.x(), at.y());
+                        const QPoint centre(static_cast<int>(at.x() * SIDE), static_cast<int>(at.y() * SIDE));
+                        int sum[3] = {0, 0, 0};
+                        for (int y = centre.y() - 4; y <= centre.y() + 4; ++y) {
+                            for (int x = centre.x() - 4; x <= centre.x() + 4; ++x) {
+                                const QRgb pixel = current.pixel(x, y);
+                                sum[0] += qRed(pixel);
+                                sum[1] += qGreen(pixel);
+                                sum[2] += qBlue(pixel);
+                            }
+                        }
+                        const QColor mean(sum[0] / 81, sum[1] / 81, sum[2] / 81);
+                        EXPECT_LE(SelectionEdge::Change(seen.rgb(), mean.rgb()), 16)
+                            << at.x() << ", " << at.y() << ": " << Describe(seen) << " for "
+                            << Describe(mean);
+                    }
+                    QCoreApplication::exit(0);
+                });
+        }
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), c.strokeAfterClear ? 10u : 9u);
+    }
+}
+
 // Nothing of the removal's drawing reaches the saved photo: its marks, its edge band and its soft edge leave
 // the object's own colours. On white every saved pixel is a mix of the original and white (a mark, or an
 // edge mixed with black, would lie outside both); on transparency every pixel that shows keeps the
@@ -4480,6 +4676,104 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
+}
+
+// A tool's change taken back with its Reset leaves the photo as it was opened: the film strip's next photo
+// opens without a question about saving changes. The hair colour's swatch and stroke, and the adjust tool's
+// Brightness, each with its Reset.
+TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpens)
+{
+    const QString next = QDir(m_home.path()).filePath(QStringLiteral("photo2.jpg"));
+    ASSERT_TRUE(QFile::copy(m_photo, next));
+    for (const bool retouch : {true, false}) {
+        SCOPED_TRACE(retouch ? "hair colour" : "adjust");
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+
+        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+        const auto retouchButton = [&](const char* name) { return RetouchButton(*window, name); };
+        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+        const auto document = [&] { return window->GetWorkspaceController(false); };
+        const auto adjustReset = [&]() -> QAbstractButton* {
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
+            auto* reset = panel && panel->isVisible()
+                              ? panel->findChild<QAbstractButton*>(QStringLiteral("resetButton"))
+                              : nullptr;
+            return reset && reset->isVisible() ? reset : nullptr;
+        };
+        const auto brightness = [&]() -> AbstractSliderWidget* {
+            auto* slider = window->findChild<AbstractSliderWidget*>(QStringLiteral("brightnessWidget"));
+            return slider && slider->isVisible() ? slider : nullptr;
+        };
+        const auto nextPhoto = [&]() -> QToolButton* {
+            auto* strip = window->findChild<QToolButton*>(QStringLiteral("nextButton"));
+            return strip && strip->isVisible() && strip->isEnabled() ? strip : nullptr;
+        };
+
+        if (retouch) {
+            AddOpenTool(scenario, window, "retouch", "retouch tool");
+            scenario.Add(
+                "the item list holds hair", [&] { return retouchButton("hair") != nullptr; },
+                [&] { Click(retouchButton("hair"), "hair"); });
+            scenario.Add(
+                "the hair page shows its swatches", [&] { return usable("RetouchColor3"); },
+                [&] { Click(retouchButton("RetouchColor3"), "the dark red swatch"); });
+            scenario.Add(
+                "the swatch is chosen", [&] { return retouchButton("RetouchColor3")->isChecked(); },
+                [&] {
+                    DragOverThePhoto(view(), {1350, 500}, {1650, 500});
+                });
+            scenario.Add(
+                "the stroke is made", [&] { return usable("applyBtn") && usable("resetBtn"); },
+                [&] { Click(retouchButton("resetBtn"), "Reset"); });
+            scenario.Add(
+                "reset", [&] { return !usable("applyBtn") && nextPhoto(); },
+                [&] {
+                    EXPECT_FALSE(document()->HasChanged());
+                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
+                    Click(nextPhoto(), "the film strip's Next");
+                });
+        } else {
+            AddOpenTool(scenario, window, "adjust", "adjust");
+            scenario.Add(
+                "the sliders show", [&] { return brightness() != nullptr; },
+                [&] {
+                    AbstractSliderWidget* slider = brightness();
+                    emit slider->valueChangeStarted();
+                    for (int value = 1; value <= 40; ++value)
+                        slider->Slider()->setValue(value);
+                    emit slider->valueChangeFinished();
+                });
+            scenario.Add(
+                "brightened",
+                [&] {
+                    return EditEnabled(*window, QStringLiteral("Undo changes")) && adjustReset()->isEnabled();
+                },
+                [&] { Click(adjustReset(), "Reset"); });
+            scenario.Add(
+                "reset", [&] { return brightness()->GetValue() == 0 && nextPhoto(); },
+                [&] {
+                    EXPECT_FALSE(document()->HasChanged());
+                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
+                    Click(nextPhoto(), "the film strip's Next");
+                });
+        }
+        scenario.Add(
+            "the next photo is open",
+            [&] {
+                const std::shared_ptr<IWorkspaceController> open = document();
+                return open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(next);
+            },
+            [&] { QCoreApplication::exit(0); });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), retouch ? 7u : 5u);
+        EXPECT_TRUE(scenario.boxes.empty())
+            << "asked: " << (scenario.boxes.empty() ? "" : scenario.boxes.front());
+    }
 }
 
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in

@@ -70,11 +70,11 @@ TEST(DocumentEventsTest, EachOperationReportsItsEventsInOrderOnTheEventThread)
              d.Undo().ResetEffectsPackage(ResetPackageRequest(1, false, true, ToolsId()));
          },
          {"frame 6", "undo"}},
-        {"Reset All",
+        {"Reset All returns to the image as opened, as saved",
          [](DocumentFixture& d) {
              d.Undo().ResetEffectsPackage(ResetPackageRequest(-1, false, false, ToolsId()));
          },
-         {"frame 7", "undo"}},
+         {"frame 7", "undo", "changeToSave"}},
         {"an effect preview",
          [](DocumentFixture& d) {
              d.Drawer().SetSettingsPainter(SettingsPainterOneInputEffectStub::Create(), nullptr);
@@ -86,7 +86,7 @@ TEST(DocumentEventsTest, EachOperationReportsItsEventsInOrderOnTheEventThread)
          {"frame 6"}},
         {"an expensive effect is bracketed by the busy state",
          [](DocumentFixture& d) { d.Drawer().ApplyEffectsSettings(Package(Slow()), {}); },
-         {"wait", "done", "frame 0", "undo"}},
+         {"wait", "done", "frame 0", "undo", "changeToSave"}},
         {"a failing effect reports an error and no step",
          [](DocumentFixture& d) { d.Drawer().ApplyEffectsSettings(Package(Throwing()), {}); },
          {"wait", "throw", "done"}},

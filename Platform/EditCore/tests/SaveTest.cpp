@@ -691,6 +691,31 @@ TEST(SaveTest, HasChangedFollowsEditsAndSaves)
     EXPECT_TRUE(engine.HasChanged());
 }
 
+// A reset shows the step it returns to: back to the saved step (a tool's change taken back with its Reset)
+// there is nothing to save, back to another step there is, and the step after a reset is a change again.
+TEST(SaveTest, AResetBackToTheSavedStepLeavesNothingToSave)
+{
+    Saving s(MakePicture(WIDTH, HEIGHT));
+    IDovizIdedIOEngine& engine = s.Engine();
+    IDovizIdedDrawer& drawer = s.document.Drawer();
+    IDovizIdedUndoBase& undo = s.document.Undo();
+    drawer.ApplyEffectsSettings(Package(Shift(5)), {});
+    undo.ResetEffectsPackage(ResetPackageRequest(0, false, false, ToolsId()));
+    EXPECT_EQ(drawer.GetCurrentPosition(), 2);
+    EXPECT_FALSE(engine.HasChanged());
+    EXPECT_TRUE(engine.IsSaved());
+    drawer.ApplyEffectsSettings(Package(Shift(5)), {});
+    EXPECT_TRUE(engine.HasChanged());
+
+    // Saved after the first change: a reset to the photo as opened is a change, one to the saved step not.
+    ASSERT_EQ(engine.Save(SettingsFor(s.PathOf("saved.png"), FormatHelper::FORMAT_PNG)), 0);
+    const int saved = drawer.GetCurrentPosition();
+    undo.ResetEffectsPackage(ResetPackageRequest(0, false, false, ToolsId()));
+    EXPECT_TRUE(engine.HasChanged());
+    undo.ResetEffectsPackage(ResetPackageRequest(saved, false, false, ToolsId()));
+    EXPECT_FALSE(engine.HasChanged());
+}
+
 // A selection mask goes to a file and comes back as it was, also into the document; files of another
 // size or kind are refused with a clear error.
 TEST(SaveTest, SelectionFilesRoundTrip)

@@ -126,6 +126,7 @@ TEST(AdjustDrawingToolsTest, ClearingInEveryModeAppliesOneEmptyEffectUnderTheCur
         const SP<IDrawingTool> tool = stage.Make(mode.name);
         stage.drawer->calls.clear();
         emit stage.panel.clearSelection();
+        // Without a selection there is nothing more to clear.
         EXPECT_EQ(stage.drawer->calls, Calls{"ApplyEffectsSettings"});
         ASSERT_EQ(stage.drawer->applied.size(), 1u);
         const AdjustDrawer::Applied& applied = stage.drawer->applied.front();
@@ -136,6 +137,25 @@ TEST(AdjustDrawingToolsTest, ClearingInEveryModeAppliesOneEmptyEffectUnderTheCur
         ASSERT_NE(dynamic_cast<const DovizIded::EmptySettings*>(effect.get()), nullptr);
         EXPECT_EQ(effect->GetClassId(), Proc::SettingsEffectEmpty::CLASS_ID);
         EXPECT_FALSE(effect->IsEmpty());
+        EXPECT_TRUE(stage.panel.thrown.empty());
+    }
+}
+
+// The selection goes with the adjustment it limited: it would otherwise limit the next adjustment, and the
+// next strokes would add to it. The empty adjustment comes first, so that it takes the package's place over
+// the selection it had; one undo takes both back.
+TEST(AdjustDrawingToolsTest, ClearingASelectionDropsItAfterTheEmptyEffectAsOneUndo)
+{
+    for (const AdjustPaintModes::Mode& mode : AdjustPaintModes::Table()) {
+        SCOPED_TRACE(mode.name);
+        ToolStage stage;
+        const SP<IDrawingTool> tool = stage.Make(mode.name);
+        stage.drawer->calls.clear();
+        stage.drawer->marked = true;
+        emit stage.panel.clearSelection();
+        EXPECT_EQ(stage.drawer->calls, (Calls{"ApplyEffectsSettings", "ClearMask"}));
+        EXPECT_FALSE(stage.drawer->marked);
+        EXPECT_EQ(stage.drawer->position, 2);
         EXPECT_TRUE(stage.panel.thrown.empty());
     }
 }

@@ -53,7 +53,17 @@ public:
             throw std::runtime_error("ApplyEffectsSettings failed on purpose");
         }
         applied.push_back(Applied{settings.Clone(), parameters});
+        ++position;
     }
+    // A selection is there while marked; clearing it is a step of its own.
+    bool HasMarks(const std::vector<int>&) const override { return marked; }
+    void ClearMask(bool withEdge) override
+    {
+        RecordingDrawer::ClearMask(withEdge);
+        position += marked ? 1 : 0;
+        marked = false;
+    }
+    int GetCurrentPosition() const override { return position; }
 
     SP<DovizIded::SettingsBrush> brush{new DovizIded::SettingsBrush()};
     // What GetImageSize answers: the size of the view stage's scene.
@@ -61,6 +71,9 @@ public:
     // What GetSettingsCore(-1) answers.
     DovizIded::SettingsCore current;
     std::vector<Applied> applied;
+    // The document's selection (HasMarks) and its current step, which each apply and clear moves on.
+    bool marked = false;
+    int position = 0;
 };
 
 }  // namespace Testing

@@ -64,6 +64,46 @@ TEST(PipetteWidgetTest, MagnifiesEachPixelToASquareOnABlackGridWithACrosshair)
     EXPECT_EQ(shown.size(), QSize(207, 111));
 }
 
+// The values stay whole in the colour picker's panel, the widest ones too: before its first grid, without a
+// grid size from the style sheet, and with one (the panel then grows to hold the grid under them).
+TEST(PipetteWidgetTest, TheValuesStayWholeAboveTheGrid)
+{
+    QImage area(13, 7, QImage::Format_ARGB32);
+    area.fill(QColor(141, 141, 141));
+    for (const QSize gridSize : {QSize(0, 0), QSize(207, 111)}) {
+        SCOPED_TRACE(gridSize.width());
+        PixelGridPipetteWidget widget;
+        // The editor's text size (the test platform's own font is larger than the panel's row).
+        QFont font = widget.font();
+        font.setPixelSize(12);
+        widget.setFont(font);
+        widget.setProperty("GridWidth", gridSize.width());
+        widget.setProperty("GridHeight", gridSize.height());
+        widget.SetColor(QColor(141, 141, 141));
+        widget.show();
+        const auto whole = [&](const char* when) {
+            QCoreApplication::processEvents();
+            for (const char* name : {"red", "green", "blue", "hex"}) {
+                const auto* label = widget.findChild<QLabel*>(QString::fromLatin1(name));
+                EXPECT_GE(label->height(), label->fontMetrics().height()) << name << " " << when;
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << name << " " << when;
+                EXPECT_GE(label->geometry().top(), 0) << name << " " << when;
+                EXPECT_LE(label->geometry().bottom(), widget.height() - 1) << name << " " << when;
+            }
+        };
+        whole("before the first grid");
+        widget.SetScreenArea(QPixmap::fromImage(area));
+        whole("with the grid");
+        const auto* grid = widget.findChild<QLabel*>(QStringLiteral("PixelGridPipetteWidgetLabel"));
+        if (gridSize.isEmpty())
+            continue;
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_GE(grid->width(), gridSize.width());
+        EXPECT_GE(grid->height(), gridSize.height());
+    }
+}
+
 // Two screens side by side that the test reads itself; the pixel at x reads as (x % 256, 10, 20).
 class PipetteButtonTest : public ::testing::Test
 {

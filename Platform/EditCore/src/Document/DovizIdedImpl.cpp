@@ -401,6 +401,18 @@ void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
     m_shapes->OnFrameQueued(kind);
 }
 
+bool DovizIdedImpl::IsSavedLocked() const
+{
+    const std::uint64_t saved = m_io->GetSavedStep();
+    // A reset step shows the step it returned to (a tool's strokes taken back with its Reset): one that
+    // returned to the saved step leaves nothing to save.
+    int index = m_history.Current();
+    while (m_history.At(index).id != saved && m_history.At(index).kind == HistoryStep::Kind::Reset &&
+           m_history.At(index).source >= 0 && m_history.At(index).source < index)
+        index = m_history.At(index).source;
+    return m_history.At(index).id == saved;
+}
+
 void DovizIdedImpl::QueueChangeToSave(bool wasSaved)
 {
     if (IsSavedLocked() == wasSaved)

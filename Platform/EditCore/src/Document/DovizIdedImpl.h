@@ -366,10 +366,7 @@ public:
     MaskInfo::MaskInfoEx SelectionRecordOf(int index) const override;
     void PrepareSelection(const MaskInfo::MaskInfoEx& record) override;
     FrameCache& Frames() const override { return *m_frames; }
-    bool IsSavedLocked() const override
-    {
-        return m_io->GetSavedStep() == m_history.At(m_history.Current()).id;
-    }
+    bool IsSavedLocked() const override;
     const ToolsId& CurrentTool() const override { return m_tool; }
     SP<Proc::IDataVideo> CurrentFrameLocked() const override;
     SP<Proc::IDataVideo> HandOut(const SP<Proc::IDataVideo>& frame) const override

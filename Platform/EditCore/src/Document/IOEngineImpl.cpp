@@ -154,9 +154,8 @@ void IOEngineImpl::SetFileName(const ioPath& path)
 
 bool IOEngineImpl::IsSaved() const
 {
-    const std::uint64_t current = m_currentStep();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return current == m_savedStep;
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    return m_document.IsSavedLocked();
 }
 
 bool IOEngineImpl::HasChanged() const

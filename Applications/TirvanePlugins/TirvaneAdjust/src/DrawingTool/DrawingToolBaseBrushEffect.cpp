@@ -3,6 +3,7 @@
 #include <TirvaneUtil/Utils/Drawing/ColorConversion.h>
 
 #include <EditCore/Effects/EmptySettings.h>
+#include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Packages/SettingsCore.h>
 
@@ -34,7 +35,15 @@ void DrawingToolBaseBrushEffect::OnClearSelection()
         settings.GetEffects().push_back(DovizIded::IEffectSettings::Ptr(new DovizIded::EmptySettings()));
         settings.GetPackage().SetName(
             m_drawer->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName());
+        const int before = m_drawer->GetCurrentPosition();
         m_drawer->ApplyEffectsSettings(settings, std::map<std::string, int>());
+        // The step keeps the selection the adjustment was limited to: it goes too, or it would limit (or,
+        // under the next strokes, add to) whatever is adjusted next. One undo brings both back.
+        if (m_drawer->HasMarks({})) {
+            Painter().ClearMask();
+            if (auto* undo = dynamic_cast<DovizIded::IDovizIdedUndoBase*>(m_drawer.get()))
+                undo->JoinSteps(before);
+        }
     } catch (...) {
         EndAfterFailure(boost::current_exception(), false, "The selection could not be cleared");
     }

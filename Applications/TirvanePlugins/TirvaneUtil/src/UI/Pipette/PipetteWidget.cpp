@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsProxyWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +80,19 @@ void PipetteWidget::SetColor(const QColor& color)
     ui.green->setText(QCoreApplication::translate("PipetteWidget", "G:%1").arg(color.green()));
     ui.blue->setText(QCoreApplication::translate("PipetteWidget", "B:%1").arg(color.blue()));
     ui.hex->setText(color.name().toUpper());
+    // Wide enough for the widest values in the panel's font, which the style sheet may set after the panel
+    // was made: a narrower panel would cut the name's hash sign and first digits.
+    const QFontMetrics metrics(ui.hex->font());
+    int widest = 0;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("#") + QString(6, digit)));
+    for (QLabel* label : {ui.red, ui.green, ui.blue})
+        widest += metrics.horizontalAdvance(label->text().left(2) + QStringLiteral("888")) + 1;
+    const QMargins margins = ui.grid->contentsMargins();
+    const int needed = margins.left() + ui.palette->width() + ui.grid->horizontalSpacing() + widest + 3 * 4 +
+                       margins.right();
+    if (needed > width())
+        FitSize(QSize(needed, -1));
 }
 
 void PipetteWidget::SetScreenArea(const QPixmap&) {}
@@ -85,6 +100,31 @@ void PipetteWidget::SetScreenArea(const QPixmap&) {}
 QGridLayout* PipetteWidget::Grid() const
 {
     return m_ui->grid;
+}
+
+void PipetteWidget::FitSize(const QSize& size)
+{
+    // Shown over the screen, the panel lies in a scene: its proxy keeps the size limits it took from the
+    // panel when the panel was embedded, so it is given the new ones.
+    QGraphicsProxyWidget* proxy = graphicsProxyWidget();
+    if (size.width() >= 0) {
+        setMinimumWidth(size.width());
+        setMaximumWidth(size.width());
+        if (proxy) {
+            proxy->setMaximumWidth(size.width());
+            proxy->setMinimumWidth(size.width());
+        }
+    }
+    if (size.height() >= 0) {
+        setMinimumHeight(size.height());
+        setMaximumHeight(size.height());
+        if (proxy) {
+            proxy->setMaximumHeight(size.height());
+            proxy->setMinimumHeight(size.height());
+        }
+    }
+    if (proxy)
+        proxy->resize(this->size());
 }
 
 void PipetteWidget::paintEvent(QPaintEvent*)
@@ -116,7 +156,10 @@ PixelGridPipetteWidget::PixelGridPipetteWidget(QWidget* parent) : PipetteWidget(
 {
     m_gridLabel = new QLabel(this);
     m_gridLabel->setObjectName(QStringLiteral("PixelGridPipetteWidgetLabel"));
+    m_gridLabel->setAlignment(Qt::AlignCenter);
     m_ui->grid->addWidget(m_gridLabel, 1, 0, 1, 2);
+    // Until there is a grid to show its row takes no room from the values.
+    m_gridLabel->hide();
 }
 
 QImage PixelGridPipetteWidget::MakeGrid(const QImage& area, int width, int height)
@@ -156,8 +199,19 @@ QImage PixelGridPipetteWidget::MakeGrid(const QImage& area, int width, int heigh
 
 void PixelGridPipetteWidget::SetScreenArea(const QPixmap& area)
 {
-    if (m_gridLabel)
-        m_gridLabel->setPixmap(QPixmap::fromImage(MakeGrid(area.toImage(), m_gridWidth, m_gridHeight)));
+    if (!m_gridLabel)
+        return;
+    const QImage grid = MakeGrid(area.toImage(), m_gridWidth, m_gridHeight);
+    m_gridLabel->setPixmap(QPixmap::fromImage(grid));
+    m_gridLabel->setVisible(!grid.isNull());
+    // The panel grows to hold the grid under the values (margins of 5, the values' row of 15 as in the
+    // panel without a grid, and the spacing of 5 above the grid): held at the values' height, the grid's
+    // row would squeeze them and cut their text.
+    if (grid.isNull())
+        return;
+    const QSize fitting(std::max(width(), grid.width() + 10), grid.height() + 30);
+    if (size() != fitting)
+        FitSize(fitting);
 }
 
 PipetteWidget* CreatePixelGridPipetteWidget(const PipetteWidgetInitializer&, QWidget* parent)

@@ -42,6 +42,9 @@ protected:
     void changeEvent(QEvent* event) override;
     // The form's grid, where subclasses add their row under the values.
     QGridLayout* Grid() const;
+    // Fixes the panel's width and height (a negative one stays as it is), also in the scene it is shown in
+    // over the screen.
+    void FitSize(const QSize& size);
 
     struct Ui;
     std::unique_ptr<Ui> m_ui;
