@@ -18,6 +18,7 @@
 #include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/Controls/ElidedLabel.h>
 #include <TirvaneUtil/UI/DropDownTip.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
@@ -28,6 +29,7 @@
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
 
 #include <BaseRuntime/Logging/Logging.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
@@ -967,6 +969,95 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
         [&] { CloseDiscarding(scenario, *window); });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 3u);
+}
+
+// File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
+void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, const QString& path)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+        ASSERT_TRUE(box && box->lineEdit() && folder && save);
+        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+        ASSERT_NE(open, nullptr);
+        if (open->isChecked())
+            open->click();
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName());
+        save->click();
+    });
+    Trigger(window.Form().actionSave_as, "File > Save As");
+}
+
+// The photo saved under another name and edited again, its session then saved by the timer: the next
+// start offers the session under the name it was saved as, and taking it brings back that file's edit.
+TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
+{
+    const QString savedAs = QDir(m_home.path()).filePath(QStringLiteral("photo_dark.jpg"));
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto titled = [&window](const QString& name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + name;
+    };
+    {
+        EndToEndScenario scenario;
+        scenario.Add(
+            "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "the edit shows",
+            [&] {
+                return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                       window->Form().actionSave_as->isEnabled();
+            },
+            [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); });
+        scenario.Add(
+            "saved as photo_dark.jpg",
+            [&] { return !editing()->HasUnsavedChanges() && titled(QStringLiteral("photo_dark.jpg")); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "edited after the save", [&] { return editing()->HasUnsavedChanges(); },
+            [&] {
+                // The session timer's tick, as a minute after the edit.
+                auto* controller = dynamic_cast<WorkspaceController*>(document().get());
+                ASSERT_NE(controller, nullptr);
+                controller->OnSessionTimer();
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 4u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    QString named;
+    const auto offer = [&window] { return window->Form().workspaceWindow->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&] {
+            return window->isVisible() && !document() &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [&] {
+            named = offer()->GetLinkLabel()->GetOriginText();
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+    scenario.Add(
+        "the saved file's session is back",
+        [&] {
+            return document() && titled(QStringLiteral("photo_dark.jpg")) &&
+                   ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges();
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(), QDir::fromNativeSeparators(savedAs).toStdString());
 }
 
 QByteArray FileBytes(const QString& path)
