@@ -1326,6 +1326,95 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
 }
 
+// The film strip follows its folder: a photo copied into it by another program joins the strip in name
+// order while the editor runs, a file saved into it under another name takes its place in that order as
+// well, and a file removed from the folder leaves the strip.
+TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
+{
+    const QDir home(m_home.path());
+    const QString copied = home.filePath(QStringLiteral("another.jpg"));
+    const QString savedAs = home.filePath(QStringLiteral("a_first.jpg"));
+    QElapsedTimer sinceEmpty;
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
+    // The names the band lists, and the one it selects (empty without a band or a selection).
+    const auto listed = [&]() -> QStringList {
+        QStringList names;
+        QAbstractItemModel* model = band() ? band()->PreviewView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            names << QFileInfo(model->index(row, 0).data(ModelFilePreview::PathRole).toString()).fileName();
+        return names;
+    };
+    const auto selected = [&]() -> QString {
+        if (!band() || !band()->PreviewView()->selectionModel())
+            return QString();
+        const QModelIndexList rows = band()->PreviewView()->selectionModel()->selectedIndexes();
+        return rows.size() == 1
+                   ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
+                   : QString();
+    };
+    const auto describe = [&] {
+        return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               selected().toStdString() + "\"";
+    };
+
+    scenario.Add(
+        "the photo shows alone in the strip",
+        [&] {
+            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   listed() == QStringList{"photo.jpg"} && selected() == "photo.jpg";
+        },
+        [&] {
+            // Another program copies a photo into the folder: the file is made empty first and written
+            // a moment later, once the folder has told of it.
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+            target.close();
+            sinceEmpty.start();
+        },
+        describe);
+    scenario.Add(
+        "the folder has told of the empty file", [&] { return sinceEmpty.elapsed() > 500; },
+        [&] {
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Append));
+            ASSERT_GT(target.write(FileBytes(m_photo)), 0);
+        },
+        describe);
+    scenario.Add(
+        "the copied photo joins the strip before the open one",
+        [&] { return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg"; },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   window->Form().actionSave_as->isEnabled();
+        },
+        [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); }, describe);
+    scenario.Add(
+        "the file saved takes its place in name order, selected",
+        [&] {
+            return !editing()->HasUnsavedChanges() &&
+                   listed() == QStringList{"a_first.jpg", "another.jpg", "photo.jpg"} &&
+                   selected() == "a_first.jpg";
+        },
+        [&] { ASSERT_TRUE(QFile::remove(copied)); }, describe);
+    scenario.Add(
+        "the removed photo leaves the strip",
+        [&] { return listed() == QStringList{"a_first.jpg", "photo.jpg"} && selected() == "a_first.jpg"; },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
 // The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and
 // redo; save; then undo, the resize tool at 50 %, Apply, save. Each saved file shows the change.
 TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
