@@ -983,7 +983,8 @@ void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, cons
         ASSERT_NE(open, nullptr);
         if (open->isChecked())
             open->click();
-        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName());
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName());
         save->click();
     });
     Trigger(window.Form().actionSave_as, "File > Save As");
@@ -1057,7 +1058,8 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
         [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
     Run(scenario, window, {});
     EXPECT_EQ(scenario.done.size(), 2u);
-    EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(), QDir::fromNativeSeparators(savedAs).toStdString());
+    EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(),
+              QDir::fromNativeSeparators(savedAs).toStdString());
 }
 
 QByteArray FileBytes(const QString& path)
@@ -1388,7 +1390,9 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
         describe);
     scenario.Add(
         "the copied photo joins the strip before the open one",
-        [&] { return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg"; },
+        [&] {
+            return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg";
+        },
         [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
     scenario.Add(
         "the edit shows",
@@ -1407,7 +1411,9 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
         [&] { ASSERT_TRUE(QFile::remove(copied)); }, describe);
     scenario.Add(
         "the removed photo leaves the strip",
-        [&] { return listed() == QStringList{"a_first.jpg", "photo.jpg"} && selected() == "a_first.jpg"; },
+        [&] {
+            return listed() == QStringList{"a_first.jpg", "photo.jpg"} && selected() == "a_first.jpg";
+        },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 
     RunOnThePhoto(scenario, window);

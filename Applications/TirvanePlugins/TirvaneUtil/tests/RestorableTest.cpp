@@ -167,7 +167,8 @@ TEST_F(RestorableTest, ASavedRectangleThatDoesNotFitTheScreenIsFittedToItsAvaila
     const QPoint inside = area.topLeft() + QPoint(60, 70);
     for (const Case& c : {
              Case{"fits", QRect(inside, QSize(120, 100)), QRect(inside, QSize(120, 100))},
-             Case{"past the right and bottom edges", QRect(area.bottomRight() - QPoint(50, 40), QSize(120, 100)),
+             Case{"past the right and bottom edges",
+                  QRect(area.bottomRight() - QPoint(50, 40), QSize(120, 100)),
                   QRect(room.right() + 1 - 120, room.bottom() + 1 - 100, 120, 100)},
              Case{"title bar above the top", QRect(area.topLeft(), QSize(120, 100)),
                   QRect(room.topLeft(), QSize(120, 100))},

@@ -140,7 +140,8 @@ void RestorableGeometry::LoadSettings()
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->geometry().contains(QPoint(x, y))) {
             // Saved on a larger screen, the window would reach past this one's edges.
-            m_window->setGeometry(FittedInto(QRect(x, y, width, height), frame, screen->availableGeometry(), m_window->minimumSize()));
+            m_window->setGeometry(FittedInto(QRect(x, y, width, height), frame, screen->availableGeometry(),
+                                             m_window->minimumSize()));
             return;
         }
     }

@@ -105,8 +105,8 @@ void WorkspaceController::SaveSessionAndRememberIt()
     namespace Keys = DovizIded::Settings;
     const std::shared_ptr<App::ISettingsManager> settings = GetApplication().GetSettingsManager();
     // Only the last session is offered at the next start (a cached document saves its own as well).
-    if (settings->GetString(RudidUtil::Settings::Name(Keys::SESSION, Keys::ID, std::string()), std::string()) !=
-        io.GetSessionId())
+    if (settings->GetString(RudidUtil::Settings::Name(Keys::SESSION, Keys::ID, std::string()),
+                            std::string()) != io.GetSessionId())
         return;
     settings->SetString(RudidUtil::Settings::Name(Keys::OPEN, Keys::FILE, std::string()), SessionFileOf(io));
 }
