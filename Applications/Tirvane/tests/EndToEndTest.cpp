@@ -18,6 +18,7 @@
 #include <TirvanePluginsInt/IScene.h>
 #include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/CompareButton.h>
+#include <TirvaneUtil/UI/Controls/ElidedLabel.h>
 #include <TirvaneUtil/UI/DropDownTip.h>
 #include <TirvaneUtil/UI/Pipette/PipetteButton.h>
 #include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
@@ -28,6 +29,7 @@
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceController.h>
 
 #include <BaseRuntime/Logging/Logging.h>
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
@@ -971,6 +973,97 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     EXPECT_EQ(scenario.done.size(), 3u);
 }
 
+// File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
+void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, const QString& path)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+        ASSERT_TRUE(box && box->lineEdit() && folder && save);
+        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+        ASSERT_NE(open, nullptr);
+        if (open->isChecked())
+            open->click();
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName());
+        save->click();
+    });
+    Trigger(window.Form().actionSave_as, "File > Save As");
+}
+
+// The photo saved under another name and edited again, its session then saved by the timer: the next
+// start offers the session under the name it was saved as, and taking it brings back that file's edit.
+TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
+{
+    const QString savedAs = QDir(m_home.path()).filePath(QStringLiteral("photo_dark.jpg"));
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto titled = [&window](const QString& name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + name;
+    };
+    {
+        EndToEndScenario scenario;
+        scenario.Add(
+            "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "the edit shows",
+            [&] {
+                return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                       window->Form().actionSave_as->isEnabled();
+            },
+            [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); });
+        scenario.Add(
+            "saved as photo_dark.jpg",
+            [&] { return !editing()->HasUnsavedChanges() && titled(QStringLiteral("photo_dark.jpg")); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "edited after the save", [&] { return editing()->HasUnsavedChanges(); },
+            [&] {
+                // The session timer's tick, as a minute after the edit.
+                auto* controller = dynamic_cast<WorkspaceController*>(document().get());
+                ASSERT_NE(controller, nullptr);
+                controller->OnSessionTimer();
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 4u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    QString named;
+    const auto offer = [&window] { return window->Form().workspaceWindow->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&] {
+            return window->isVisible() && !document() &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [&] {
+            named = offer()->GetLinkLabel()->GetOriginText();
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+    scenario.Add(
+        "the saved file's session is back",
+        [&] {
+            return document() && titled(QStringLiteral("photo_dark.jpg")) &&
+                   ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges();
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(),
+              QDir::fromNativeSeparators(savedAs).toStdString());
+}
+
 QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -1229,6 +1322,99 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
         [&] {
             return QFileInfo::exists(moved) && titled("moved.jpg") && listed() == QStringList{"moved.jpg"} &&
                    selected() == "moved.jpg";
+        },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
+// The film strip follows its folder: a photo copied into it by another program joins the strip in name
+// order while the editor runs, a file saved into it under another name takes its place in that order as
+// well, and a file removed from the folder leaves the strip.
+TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
+{
+    const QDir home(m_home.path());
+    const QString copied = home.filePath(QStringLiteral("another.jpg"));
+    const QString savedAs = home.filePath(QStringLiteral("a_first.jpg"));
+    QElapsedTimer sinceEmpty;
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
+    // The names the band lists, and the one it selects (empty without a band or a selection).
+    const auto listed = [&]() -> QStringList {
+        QStringList names;
+        QAbstractItemModel* model = band() ? band()->PreviewView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            names << QFileInfo(model->index(row, 0).data(ModelFilePreview::PathRole).toString()).fileName();
+        return names;
+    };
+    const auto selected = [&]() -> QString {
+        if (!band() || !band()->PreviewView()->selectionModel())
+            return QString();
+        const QModelIndexList rows = band()->PreviewView()->selectionModel()->selectedIndexes();
+        return rows.size() == 1
+                   ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
+                   : QString();
+    };
+    const auto describe = [&] {
+        return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               selected().toStdString() + "\"";
+    };
+
+    scenario.Add(
+        "the photo shows alone in the strip",
+        [&] {
+            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   listed() == QStringList{"photo.jpg"} && selected() == "photo.jpg";
+        },
+        [&] {
+            // Another program copies a photo into the folder: the file is made empty first and written
+            // a moment later, once the folder has told of it.
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+            target.close();
+            sinceEmpty.start();
+        },
+        describe);
+    scenario.Add(
+        "the folder has told of the empty file", [&] { return sinceEmpty.elapsed() > 500; },
+        [&] {
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Append));
+            ASSERT_GT(target.write(FileBytes(m_photo)), 0);
+        },
+        describe);
+    scenario.Add(
+        "the copied photo joins the strip before the open one",
+        [&] {
+            return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg";
+        },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   window->Form().actionSave_as->isEnabled();
+        },
+        [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); }, describe);
+    scenario.Add(
+        "the file saved takes its place in name order, selected",
+        [&] {
+            return !editing()->HasUnsavedChanges() &&
+                   listed() == QStringList{"a_first.jpg", "another.jpg", "photo.jpg"} &&
+                   selected() == "a_first.jpg";
+        },
+        [&] { ASSERT_TRUE(QFile::remove(copied)); }, describe);
+    scenario.Add(
+        "the removed photo leaves the strip",
+        [&] {
+            return listed() == QStringList{"a_first.jpg", "photo.jpg"} && selected() == "a_first.jpg";
         },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 

@@ -21,12 +21,14 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -365,16 +367,21 @@ TEST_F(FileInfoTest, GeometryIsKeptAndLanguageChangeRetranslatesTheForm)
 {
     const Core::Property tree = MetadataTree({MetadataGroup(IImageMetadata::BASE_INFO_MAIN, {})});
     QSize adjusted;
+    QSize grown;
     {
         const auto dialog = Open(tree);
         adjusted = dialog->minimumSize();
         EXPECT_GE(adjusted.width(), 350);
         EXPECT_GE(adjusted.height(), 540);
-        dialog->resize(adjusted + QSize(120, 80));
+        // Larger, and still within the screen: a size the screen cannot hold is fitted to it.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_GT(area.height(), adjusted.height());
+        grown = adjusted + QSize(120, std::min(80, area.height() - adjusted.height()));
+        dialog->resize(grown);
     }
     {
         const auto dialog = Open(tree);
-        EXPECT_EQ(dialog->size(), adjusted + QSize(120, 80));
+        EXPECT_EQ(dialog->size(), grown);
         dialog->resize(10, 10);
         EXPECT_EQ(dialog->size(), adjusted);
     }

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,8 +80,12 @@ class RecordingSubscriber : public IFileWatcherCallback
 public:
     std::vector<std::string> log;
 
+    // The folder's watcher last handed out.
+    QPointer<QFileSystemWatcher> folders;
+
     void SubscribeToDirectoryChanged(QObject* watcher) override
     {
+        folders = qobject_cast<QFileSystemWatcher*>(watcher);
         log.push_back(watcher ? "subscribe" : "subscribe null");
     }
     void SetNavigationEnabled(bool enabled) override
@@ -387,6 +394,30 @@ TEST_F(FileWatcherPathTest, AFileStillBeingWrittenAtTheFolderSignalIsListedWhenO
     Open(b);
     EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "list a.png,b.png @1"}));
     EXPECT_EQ(m_watcher->GetFile(m_watcher->GetCurrentIndex()), QDir::toNativeSeparators(b).toStdString());
+}
+
+// Another program copying a photo into the folder makes the file first and writes it afterwards: the file
+// that cannot be read yet is watched, its writing is told as a change of it, and the scan then lists it
+// (and stops watching it).
+TEST_F(FileWatcherPathTest, AFileStillBeingWrittenIsWatchedUntilItCanBeRead)
+{
+    const QString folder = Folder("copy");
+    Start(WriteImage(folder, "b.png"));
+    ASSERT_TRUE(m_subscriber.folders);
+    m_subscriber.Take();
+
+    const QString copied = folder + "/a.png";
+    WriteText(copied, QByteArray());
+    m_watcher->ProcessDirectoryChanged(true);
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 0", "del 1"}));
+    EXPECT_EQ(m_subscriber.folders->files(), QStringList{QDir::toNativeSeparators(copied)});
+
+    QSignalSpy changed(m_subscriber.folders.data(), &QFileSystemWatcher::fileChanged);
+    WriteImage(folder, "a.png");
+    ASSERT_TRUE(changed.count() > 0 || changed.wait(5000));
+    m_watcher->ProcessDirectoryChanged(true);
+    EXPECT_EQ(m_subscriber.Take(), (Log{"nav 1", "del 1", "list a.png,b.png @1"}));
+    EXPECT_TRUE(m_subscriber.folders->files().isEmpty());
 }
 
 TEST_F(FileWatcherPathTest, GivesNoPathOutsideTheList)

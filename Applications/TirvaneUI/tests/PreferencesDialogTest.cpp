@@ -545,6 +545,27 @@ TEST_F(PreferencesDialogTest, ShownDialogHasOneFixedSizeWhateverTabItOpensOn)
     EXPECT_GE(files->width(), Box(*files, "checkBoxSendStatistics")->minimumSizeHint().width());
 }
 
+// Each page's controls stand off the tab pane's frame, and OK and Cancel off the window's bottom edge.
+TEST_F(PreferencesDialogTest, ControlsKeepRoomFromTheFramesAroundThem)
+{
+    for (const PreferencesPage page : {GeneralPage, FilesPage}) {
+        std::unique_ptr<PreferencesDialog> dialog = MakeDialog(page);
+        dialog->show();
+        QWidget* pane = Tabs(*dialog)->currentWidget();
+        SCOPED_TRACE(pane->objectName().toStdString());
+        for (QWidget* control : pane->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->parentWidget() != pane)
+                continue;
+            const QRect place = control->geometry();
+            EXPECT_GE(place.left(), 6) << control->objectName().toStdString();
+            EXPECT_LE(place.right(), pane->width() - 1 - 6) << control->objectName().toStdString();
+        }
+        QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_GE(dialog->height() - 1 - buttons->geometry().bottom(), 8);
+    }
+}
+
 TEST_F(PreferencesDialogTest, LearnMoreLinksToThePrivacyPolicy)
 {
     std::unique_ptr<PreferencesDialog> dialog = MakeDialog();

@@ -47,6 +47,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -941,17 +942,34 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverNoDocumentLeavesTheDemoPhotoOpen)
         EXPECT_EQ(demo->GetSnapshot().size(), photoSize);
         demo.reset();
 
+        // Under the congratulations the tour's last tip and its dimming are gone.
+        bool tourShownUnderTheBox = false;
         if (c.congratulations) {
-            modals.Then(FlowsModals::Close());
+            modals.Then([&](QWidget* modal) {
+                for (QWidget* part : m_window->findChildren<QWidget*>())
+                    if ((qobject_cast<DemoWidget*>(part) || qobject_cast<WindowDimmerFrame*>(part)) &&
+                        !part->isHidden())
+                        tourShownUnderTheBox = true;
+                modal->close();
+            });
             NextToTheEnd();
         }
         ASSERT_NE(PanelButton(c.button), nullptr);
-        PanelButton(c.button)->click();
+        {
+            // Clicked from the event loop, as the user clicks it.
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                PanelButton(c.button)->click();
+                loop.quit();
+            });
+            loop.exec();
+        }
         ASSERT_TRUE(Settle([this] { return Panel() == nullptr; }));
 
         ASSERT_EQ(modals.shown.size(), c.congratulations ? 1u : 0u);
         if (c.congratulations) {
             EXPECT_EQ(modals.shown[0].kind, "CongratulationsDialog");
+            EXPECT_FALSE(tourShownUnderTheBox);
         }
         EXPECT_EQ(pushed.count(), 0);
         EXPECT_EQ(popped.count(), 0);

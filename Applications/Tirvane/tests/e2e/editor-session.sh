@@ -18,6 +18,8 @@ e2e_run_on_display() {
   unset QT_QPA_PLATFORM
   "$maker" "$work/$photo"
   e2e_start_display "$work"
+  # The script run on the display may end the server itself (to start on another screen).
+  export E2E_XSERVER="$xserver"
   local status=0
   bash "$0" --on-display "$work/glimmora" "$work" "$@" || status=$?
   kill "$xserver" 2>/dev/null || true
@@ -26,11 +28,12 @@ e2e_run_on_display() {
 }
 
 # Starts a virtual X server on a display number the server picks itself (so that sessions started at the
-# same moment never share one), exports DISPLAY and sets $xserver to its process.
+# same moment never share one), exports DISPLAY and sets $xserver to its process. Its screen is
+# $E2E_SCREEN pixels (width x height) when set, else 1920x1080.
 e2e_start_display() {
   local folder="$1"
   : >"$folder/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
   xserver=$!
   # The server writes its display number once it accepts connections.
   for _ in $(seq 1 300); do

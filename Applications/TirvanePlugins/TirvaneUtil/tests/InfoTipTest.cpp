@@ -17,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMovie>
 #include <QPointer>
@@ -138,6 +140,29 @@ TEST_F(InfoTipTest, KeepsItsChoiceUnderItsNameAndWritesATickAtOnce)
     EXPECT_FALSE(m_preferences.store->bools[STAMP_KEY]);
     box->setChecked(true);
     EXPECT_TRUE(m_preferences.store->bools[STAMP_KEY]);
+}
+
+// In either theme the tip's text, its check box and its link keep room from the tip's left and right
+// edges.
+TEST_F(InfoTipTest, TheThemesKeepTheTipsContentOffItsEdges)
+{
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        QFile sheet(QStringLiteral(":/resources/themes/%1/TirvaneUtil/style.qss").arg(QLatin1String(theme)));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        QWidget window;
+        window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        auto* tip = new InfoTipWidget(&m_provider, &window);
+        tip->show(true);
+        QCoreApplication::processEvents();
+        auto* text = tip->findChild<QLabel*>(QStringLiteral("tipInfoLabel"));
+        auto* bottom = tip->findChild<QFrame*>(QStringLiteral("bottomFrame"));
+        ASSERT_TRUE(text && bottom);
+        EXPECT_GE(text->contentsRect().left(), 8);
+        EXPECT_LE(text->contentsRect().right(), text->width() - 1 - 8);
+        EXPECT_GE(bottom->contentsRect().left(), 8);
+        EXPECT_LE(bottom->contentsRect().right(), bottom->width() - 1 - 8);
+    }
 }
 
 TEST_F(InfoTipTest, AStoredChoiceStopsTheAutomaticShowButNotTheInfoButton)

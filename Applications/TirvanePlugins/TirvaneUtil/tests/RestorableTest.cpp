@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -136,6 +137,64 @@ TEST_F(RestorableTest, TheSavedRectangleIsAppliedOnlyWhereAScreenHoldsItsCorner)
             EXPECT_EQ(m_window.geometry().size(), QSize(300, 200));
         }
     }
+}
+
+// A rectangle saved on a larger screen is fitted, with the frame the window had then, into the available
+// area of the screen its corner lies on: moved in where it reaches past an edge, made smaller where it is
+// larger than the area.
+TEST_F(RestorableTest, ASavedRectangleThatDoesNotFitTheScreenIsFittedToItsAvailableArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(area.width(), 200);
+    ASSERT_GT(area.height(), 200);
+    // The geometry bytes of a window with a frame of 2 pixels and a title bar of 20 at (60, 70).
+    QByteArray saved;
+    {
+        QDataStream stream(&saved, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << QRect(58, 48, 304, 224)
+               << QRect(60, 70, 300, 200) << qint32(0) << quint8(0) << quint8(0) << qint32(area.width());
+    }
+    const QMargins frame(2, 22, 2, 2);
+    const QRect room = area.marginsRemoved(frame);
+
+    struct Case
+    {
+        const char* what;
+        QRect stored;
+        QRect expected;
+    };
+    const QPoint inside = area.topLeft() + QPoint(60, 70);
+    for (const Case& c : {
+             Case{"fits", QRect(inside, QSize(120, 100)), QRect(inside, QSize(120, 100))},
+             Case{"past the right and bottom edges",
+                  QRect(area.bottomRight() - QPoint(50, 40), QSize(120, 100)),
+                  QRect(room.right() + 1 - 120, room.bottom() + 1 - 100, 120, 100)},
+             Case{"title bar above the top", QRect(area.topLeft(), QSize(120, 100)),
+                  QRect(room.topLeft(), QSize(120, 100))},
+             Case{"larger than the screen", QRect(inside, area.size() + QSize(320, 280)), room},
+         }) {
+        SCOPED_TRACE(c.what);
+        m_store->bytes[Key(GEOMETRY)] = std::vector<unsigned char>(saved.begin(), saved.end());
+        m_store->ints[Key(OFFSET_X)] = c.stored.x();
+        m_store->ints[Key(OFFSET_Y)] = c.stored.y();
+        m_store->ints[Key(WIDTH)] = c.stored.width();
+        m_store->ints[Key(HEIGHT)] = c.stored.height();
+
+        RestorableGeometry(&m_window).LoadSettings();
+
+        EXPECT_EQ(m_window.geometry(), c.expected);
+    }
+
+    // A window that may not be narrower than the screen keeps its width and lies in the area itself, the
+    // frame's sides past its edges.
+    m_window.setMinimumSize(area.width(), 100);
+    m_store->ints[Key(OFFSET_X)] = inside.x();
+    m_store->ints[Key(WIDTH)] = area.width();
+    RestorableGeometry(&m_window).LoadSettings();
+    EXPECT_EQ(m_window.geometry().left(), area.left());
+    EXPECT_EQ(m_window.geometry().width(), area.width());
+    m_window.setMinimumSize(0, 0);
 }
 
 TEST_F(RestorableTest, AMaximisedWindowKeepsItsNormalRectangle)

@@ -101,7 +101,7 @@ SP<DovizIded::IDovizIded> WorkspaceController::CreateImpl(WorkspaceControllerPro
         io.GetSessionId());
     settings->SetString(
         RudidUtil::Settings::Name(DovizIded::Settings::OPEN, DovizIded::Settings::FILE, std::string()),
-        QDir::fromNativeSeparators(QString::fromStdString(io.GetSourcePath().utf8string())).toStdString());
+        SessionFileOf(io));
     return core;
 }
 

@@ -241,9 +241,8 @@ bool WorkspaceController::AcceptWhiteBackground(const std::string& formatName)
 
 void WorkspaceController::SendSaveStatistics(const SaveSettings::StatisticsSettings& statistics)
 {
-    const std::string input = GetApplication().GetSettingsManager()->GetString(
-        RudidUtil::Settings::Name(DovizIded::Settings::OPEN, DovizIded::Settings::FILE, std::string()),
-        std::string());
+    // The format the document was opened from, whatever name it was saved under since.
+    const std::string input = m_core->GetIOEngine().GetSourcePath().utf8string();
     const std::string inputExtension = QFileInfo(QString::fromStdString(input)).suffix().toStdString();
 
     DovizIded::ParamListString parameters;

@@ -8,7 +8,9 @@
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
 
+#include <EditCore/Document/IDovizIdedIOEngine.h>
 #include <EditCore/Exceptions/DovizIdedException.h>
+#include <EditCore/Settings/SettingsKeys.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception_ptr.hpp>
@@ -87,7 +89,26 @@ QImage ThumbnailAtViewScale(const WorkspaceController& controller, QGraphicsScen
 void WorkspaceController::SaveSession()
 {
     DoPreview();
-    m_core->GetIOEngine().SaveSession();
+    SaveSessionAndRememberIt();
+}
+
+std::string WorkspaceController::SessionFileOf(const DovizIded::IDovizIdedIOEngine& io)
+{
+    // The name the document goes by: the file it was opened from, or the one it was last saved as.
+    return QDir::fromNativeSeparators(QString::fromStdString(io.GetFileName().utf8string())).toStdString();
+}
+
+void WorkspaceController::SaveSessionAndRememberIt()
+{
+    DovizIded::IDovizIdedIOEngine& io = m_core->GetIOEngine();
+    io.SaveSession();
+    namespace Keys = DovizIded::Settings;
+    const std::shared_ptr<App::ISettingsManager> settings = GetApplication().GetSettingsManager();
+    // Only the last session is offered at the next start (a cached document saves its own as well).
+    if (settings->GetString(RudidUtil::Settings::Name(Keys::SESSION, Keys::ID, std::string()),
+                            std::string()) != io.GetSessionId())
+        return;
+    settings->SetString(RudidUtil::Settings::Name(Keys::OPEN, Keys::FILE, std::string()), SessionFileOf(io));
 }
 
 void WorkspaceController::OnCoreDrawerLock(bool locked)
@@ -106,7 +127,7 @@ void WorkspaceController::OnSessionTimer()
         if (SessionPreviewWanted()) {
             VLOG(30) << "Saving session started by timer";
             DoPreview();
-            m_core->GetIOEngine().SaveSession();
+            SaveSessionAndRememberIt();
             VLOG(30) << "Saving session started by timer done";
         }
     } catch (...) {

@@ -268,6 +268,12 @@ void DemoModeController::OnFinishAction(bool continueDemoMode, bool goForward)
         ConfigureTip();
         return;
     }
+    // The tour is over: its tip and the dimming go now, not with the controller later, so that nothing of
+    // them stays under what the window shows at the end (the congratulations).
+    if (m_panel)
+        m_panel->hide();
+    if (m_overlay)
+        m_overlay->hide();
     emit deactivateDemoMode(m_currentStep + 1 != static_cast<int>(m_steps.size()));
 }
 

@@ -47,6 +47,9 @@ const qint64 EXTENDED_LOG_SECONDS = 4 * 3600;
 // A stamp this far ahead of the clock still counts (the clock moved back, as at the end of summer time).
 const qint64 EXTENDED_LOG_AHEAD_SECONDS = 3600;
 const char* const STYLE_TYPE = "type";
+// Room between the tab pane's frame and the controls of a page, and under OK and Cancel, in pixels.
+const int PAGE_PADDING = 10;
+const int BUTTONS_BOTTOM_ROOM = 12;
 
 // Set on the interface thread, like every use of the dialog.
 PreferencesDialog::AccountWidgetFactory g_accountWidgetFactory;
@@ -121,6 +124,20 @@ PreferencesDialog::PreferencesDialog(QMenu* languageMenu, PreferencesPage page, 
       m_languageMenu(languageMenu)
 {
     m_ui->setupUi(this);
+    // The tab pane of this desktop's style draws its frame right round the page: the controls keep room
+    // from it, and OK and Cancel from the window's bottom edge.
+    for (int index = 0; index < m_ui->tabWidget->count(); ++index) {
+        if (QLayout* pageLayout = m_ui->tabWidget->widget(index)->layout()) {
+            const QMargins margins = pageLayout->contentsMargins();
+            pageLayout->setContentsMargins(PreferencesDetail::PAGE_PADDING, margins.top(),
+                                           PreferencesDetail::PAGE_PADDING, PreferencesDetail::PAGE_PADDING);
+        }
+    }
+    {
+        const QMargins margins = layout()->contentsMargins();
+        layout()->setContentsMargins(margins.left(), margins.top(), margins.right(),
+                                     PreferencesDetail::BUTTONS_BOTTOM_ROOM);
+    }
 
     Util::ApplyWidgetStyle(m_ui->buttonBox->button(QDialogButtonBox::Ok), QStringLiteral("OK"),
                            PreferencesDetail::STYLE_TYPE);

@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -41,6 +42,7 @@ namespace {
 
 const std::string BAND_SHOW_KEY = "bandShow";
 const std::string BAND_POSITION_KEY = "bandPosition";
+const int FILE_WRITTEN_INTERVAL_MS = 250;
 
 using Statistics = DovizIded::IStatisticsEventHandler;
 
@@ -153,6 +155,9 @@ public:
     bool coreBusy = false;
     bool folderChangePending = false;
     std::vector<std::function<void()>> afterWork;
+    // A file that another program is still writing changes many times a second: the folder is read again
+    // once per interval while it does, not at every change.
+    QTimer fileWritten;
 
     bool StoredBandShow() const { return Preferences()->GetBool(BAND_SHOW_KEY, browsingAllowed); }
 };
@@ -172,6 +177,9 @@ FileWatcherWidget::FileWatcherWidget(QWidget* parent, Qt::WindowFlags flags)
     form.showBandButton->setVisible(impl.browsingAllowed);
     form.showBandButton->setEnabled(impl.browsingAllowed);
 
+    impl.fileWritten.setSingleShot(true);
+    impl.fileWritten.setInterval(FILE_WRITTEN_INTERVAL_MS);
+    connect(&impl.fileWritten, &QTimer::timeout, this, &FileWatcherWidget::OnDirectoryChanged);
     impl.watcher->AddSubscriber(*this);
 
     using Util::ObjectsConnector;
@@ -287,8 +295,15 @@ void FileWatcherWidget::SetVisibleState(bool visible)
 
 void FileWatcherWidget::SubscribeToDirectoryChanged(QObject* watcher)
 {
-    if (auto* folders = qobject_cast<QFileSystemWatcher*>(watcher))
-        connect(folders, &QFileSystemWatcher::directoryChanged, this, &FileWatcherWidget::OnDirectoryChanged);
+    auto* folders = qobject_cast<QFileSystemWatcher*>(watcher);
+    if (!folders)
+        return;
+    connect(folders, &QFileSystemWatcher::directoryChanged, this, &FileWatcherWidget::OnDirectoryChanged);
+    // The watcher also follows the folder's images that could not be read yet, until they can.
+    connect(folders, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (!m_impl->fileWritten.isActive())
+            m_impl->fileWritten.start();
+    });
 }
 
 void FileWatcherWidget::SetNavigationEnabled(bool enabled)

@@ -102,6 +102,8 @@ public:
     // One tick of the session timer: the session and its thumbnail, then the free-space check of the
     // temporary folder (reported once per document).
     void OnSessionTimer();
+    // The file the document's session holds, as the start page names it and the restore reopens it.
+    static std::string SessionFileOf(const DovizIded::IDovizIdedIOEngine& io);
     const QTimer* GetSessionTimer() const { return m_timer; }
     WorkspaceScene* GetWorkspaceScene() const { return m_scene; }
 
@@ -124,6 +126,8 @@ private:
     static std::shared_ptr<IWorkspaceController> Wrap(WorkspaceControllerProvider& provider,
                                                       const SP<DovizIded::IDovizIded>& core);
     int SaveImpl(const SaveSettings& settings, int& result);
+    // The session just saved and its file, remembered for the next start while it is the last session.
+    void SaveSessionAndRememberIt();
     // Writes the job's file off the interface thread, processing events until it is written, and ends
     // the job; the result is the job's.
     int RunSave(const std::shared_ptr<DovizIded::ISaveJob>& job);

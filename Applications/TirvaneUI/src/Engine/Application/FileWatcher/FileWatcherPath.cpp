@@ -39,8 +39,9 @@ FileWatcherPath::FileWatcherPath() = default;
 
 FileWatcherPath::~FileWatcherPath() = default;
 
-std::vector<std::string> FileWatcherPath::ScanFolder(const QString& name) const
+std::vector<std::string> FileWatcherPath::ScanFolder(const QString& name, QStringList& unreadable) const
 {
+    unreadable.clear();
     VLOG(30) << "Reading files started";
     QStringList names;
     if (HasParentPath(name))
@@ -52,8 +53,11 @@ std::vector<std::string> FileWatcherPath::ScanFolder(const QString& name) const
     std::map<IndexType, std::string> sorted;
     for (const QString& entry : names) {
         const QString full = m_folder + QDir::separator() + entry;
-        if (!RudidUtil::FormatHelperQt::CanOpenFile(full, true))
+        if (!RudidUtil::FormatHelperQt::CanOpenFile(full, true)) {
+            if (RudidUtil::FormatHelperQt::CanOpenFile(full, false))
+                unreadable << full;
             continue;
+        }
         const std::string path = NativeUtf8(full);
         const std::string extension = ioPath(path).extension().utf8string();
         if (RudidUtil::FormatHelper::GetFormatDescriptionForExtension(extension, true).first ==
@@ -123,7 +127,9 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
 
     bool changed = false;
     if (scan) {
-        std::vector<std::string> files = ScanFolder(name);
+        QStringList unreadable;
+        std::vector<std::string> files = ScanFolder(name, unreadable);
+        WatchUntilReadable(unreadable);
         if (files == m_files) {
             VLOG(30) << "No changes found";
         } else {
@@ -150,6 +156,27 @@ void FileWatcherPath::ProcessDirectoryChanged(bool force)
     } else if (index != m_currentIndex) {
         m_currentIndex = index;
         NotifySubscribers([&](IFileWatcherCallback& s) { s.NotifyFileIndexChanged(index); });
+    }
+}
+
+void FileWatcherPath::WatchUntilReadable(const QStringList& files)
+{
+    if (!m_watcher)
+        return;
+    QStringList gone;
+    for (const QString& watched : m_watcher->files())
+        if (!files.contains(watched))
+            gone << watched;
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    QStringList added;
+    const QStringList watched = m_watcher->files();
+    for (const QString& file : files)
+        if (!watched.contains(file))
+            added << file;
+    if (!added.isEmpty()) {
+        VLOG(30) << "Watching " << added.size() << " files until they can be read";
+        m_watcher->addPaths(added);
     }
 }
 

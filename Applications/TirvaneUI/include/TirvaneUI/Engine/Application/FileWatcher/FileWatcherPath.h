@@ -3,6 +3,7 @@
 #include <TirvaneUI/Engine/Application/FileWatcher/FileWatcherBase.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,7 +31,12 @@ public:
     static QString ShownFile(const IWorkspaceController& document);
 
 private:
-    std::vector<std::string> ScanFolder(const QString& name) const;
+    // The folder's images in strip order; unreadable gets the images that cannot be read yet (still being
+    // written by another program, as a copy is: the folder tells of a file when it is made, not when it
+    // has been written).
+    std::vector<std::string> ScanFolder(const QString& name, QStringList& unreadable) const;
+    // Watches those files until they can be read: their changes come as the watcher's fileChanged.
+    void WatchUntilReadable(const QStringList& files);
 
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     QString m_folder;
