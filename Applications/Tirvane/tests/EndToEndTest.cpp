@@ -1255,23 +1255,7 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
         }
         ADD_FAILURE() << "No thumbnail of " << name;
     };
-    // File › Save As, the dialog given the path without its extension, "Open in folder" off.
-    const auto saveAs = [&](const QString& path) {
-        scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
-            auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
-            auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
-            auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
-            ASSERT_TRUE(box && box->lineEdit() && folder && save);
-            auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
-            ASSERT_NE(open, nullptr);
-            if (open->isChecked())
-                open->click();
-            box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
-                                     QFileInfo(path).completeBaseName());
-            save->click();
-        });
-        Trigger(window->Form().actionSave_as, "File > Save As");
-    };
+    const auto saveAs = [&](const QString& path) { SaveAsThroughTheDialog(scenario, *window, path); };
     const auto describe = [&] {
         return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
                selected().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
