@@ -238,15 +238,23 @@ struct FillLook
 constexpr double SEAM_BLUR = 6.0;
 constexpr double GRAIN_BLUR = 2.0;
 
-// `around` is the band from `near` to `far` pixels outside the hole.
-FillLook LookAt(const cv::Mat& bgra, const cv::Mat& hole, int near, int far)
+// The hole grown by some pixels all round.
+cv::Mat Grown(const cv::Mat& hole, int by)
 {
-    const auto grown = [&hole](int by) {
-        cv::Mat out;
-        cv::dilate(hole, out, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * by + 1, 2 * by + 1)));
-        return out;
-    };
-    const cv::Mat around = grown(far) & ~grown(near);
+    cv::Mat out;
+    cv::dilate(hole, out, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * by + 1, 2 * by + 1)));
+    return out;
+}
+
+// The band from `near` to `far` pixels outside the hole.
+cv::Mat Ring(const cv::Mat& hole, int near, int far)
+{
+    return Grown(hole, far) & ~Grown(hole, near);
+}
+
+// The hole (with its outline) against the area `around`.
+FillLook LookAt(const cv::Mat& bgra, const cv::Mat& hole, const cv::Mat& around)
+{
     cv::Mat inner;
     cv::erode(hole, inner, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9)));
     cv::Mat grey;
@@ -261,7 +269,7 @@ FillLook LookAt(const cv::Mat& bgra, const cv::Mat& hole, int near, int far)
     cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
     cv::Mat slope;
     cv::magnitude(dx, dy, slope);
-    cv::minMaxLoc(slope, nullptr, &look.steepestInside, nullptr, nullptr, grown(4));
+    cv::minMaxLoc(slope, nullptr, &look.steepestInside, nullptr, nullptr, Grown(hole, 4));
     cv::minMaxLoc(slope, nullptr, &look.steepestAround, nullptr, nullptr, around);
     cv::Mat blurred;
     cv::GaussianBlur(grey, blurred, cv::Size(), GRAIN_BLUR);
@@ -333,7 +341,7 @@ TEST_F(InpaintTest, FillsBigHolesInSmoothGrainyAreasWithoutSeamsAndWithTheirGrai
         runtime.Two(settings)->Process(frame, FrameFrom(runtime, PIX_FMT_GRAY8, hole));
         const cv::Mat filled = PlaneOf(*frame, 0);
 
-        const FillLook look = LookAt(filled, hole, 15, 80);
+        const FillLook look = LookAt(filled, hole, Ring(hole, 15, 80));
         // Telea's fill meets in edges more than twice as steep as any around.
         EXPECT_LE(look.steepestInside, 1.25 * look.steepestAround);
         EXPECT_LE(look.grainInside, 2.0 * look.grainAround);
@@ -407,7 +415,10 @@ TEST_F(InpaintTest, FillsAHoleInAnEvenAreaFromNearByAlone)
             unlike += off > 30 ? 1 : 0;
         }
     EXPECT_EQ(unlike, 0) << "pixels of the fill unlike the suit around it";
-    const FillLook look = LookAt(filled, mask, 4, 28);
+    // Against the suit below the hole, away from the hair's edge.
+    cv::Mat suitBelow = cv::Mat::zeros(size, CV_8U);
+    suitBelow(cv::Rect(hole.x, hole.y + hole.height + 40, hole.width, 200)).setTo(255);
+    const FillLook look = LookAt(filled, mask, suitBelow);
     EXPECT_LE(look.steepestInside, 1.25 * look.steepestAround);
     EXPECT_LE(look.grainInside, 2.0 * look.grainAround);
     EXPECT_GE(look.grainInside, 0.5 * look.grainAround);
