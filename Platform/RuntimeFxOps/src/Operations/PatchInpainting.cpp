@@ -726,9 +726,9 @@ bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread
     CV_Assert(hole.type() == CV_8U && hole.size() == image.size());
     if (cv::countNonZero(hole) == 0)
         return true;
-    // Around a smooth hole the patches come from no further than the hole is deep, and only the texture
-    // they bring (the grain) is kept: the smooth layer under it becomes the membrane over the smooth layer
-    // around, so that no seam or outline shows in it.
+    // Around a smooth hole the patches come from no further around it than it is deep, and only the
+    // texture they bring (the grain) is kept: the smooth layer under it becomes the membrane over the
+    // smooth layer around, so that no seam or outline shows in it.
     const cv::Rect box = cv::boundingRect(hole);
     const int reach = static_cast<int>(std::ceil(HoleDepth(hole))) + 2 * PATCH;
     const cv::Rect near =
