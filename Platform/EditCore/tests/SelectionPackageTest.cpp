@@ -8,8 +8,10 @@
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/EffectsPackageWithBrushSettings.h>
 #include <EditCore/Effects/EmptySettings.h>
+#include <EditCore/Effects/InpaintSettings.h>
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterOneInputEffectBrush.h>
+#include <EditCore/Painters/SettingsPainterSelBrush.h>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,43 @@ TEST(SelectionPackageTest, OneUndoBringsBackWhatTheClearTook)
     t.f.Undo().Redo();
     EXPECT_EQ(t.f.CurrentChecksum(), Checksum(*t.picture));
     EXPECT_FALSE(t.f.Drawer().HasSelectedArea());
+}
+
+// The object removal fills its selection (an inpainting without a mask of its own) and the marks go with
+// the step, so that they no longer hide the fill; one undo brings back the object and its marks, redo the
+// fill without them.
+TEST(SelectionPackageTest, AFillOfTheSelectionUsesItUpInOneUndoableChange)
+{
+    Stage t;
+    SP<SettingsPainterSelBrush> marks = SettingsPainterSelBrush::Create();
+    marks->SetCurrentTool(IToolsId::ObjectRemove);
+    t.SelectLeftHalf(marks);
+    const unsigned steps = t.f.Drawer().GetStepCount();
+    SP<InpaintSettings> fill(new InpaintSettings());
+    fill->SetImplName(MASKED);
+
+    t.f.Drawer().ApplyEffectsSettings(Package(fill), {});
+    // The test's inpainting blacks out what it fills.
+    const std::uint32_t filled = Expected(
+        t.picture, [](Proc::IDataVideo& frame) { PixelsOf(frame).setTo(cv::Scalar(0, 0, 0, 255)); },
+        LeftHalf);
+    EXPECT_EQ(t.f.CurrentChecksum(), filled);
+    EXPECT_FALSE(t.f.Drawer().HasSelectedArea());
+    t.f.Undo().Undo();
+    EXPECT_EQ(t.f.CurrentChecksum(), Checksum(*t.picture));
+    EXPECT_TRUE(t.f.Drawer().HasSelectedArea());
+    EXPECT_EQ(t.f.Drawer().GetStepCount(), steps);
+    t.f.Undo().Redo();
+    EXPECT_EQ(t.f.CurrentChecksum(), filled);
+    EXPECT_FALSE(t.f.Drawer().HasSelectedArea());
+
+    // An inpainting with a mask of its own (a retouch click) leaves the selection as it is.
+    t.f.Undo().Undo();
+    SP<InpaintSettings> spot(new InpaintSettings());
+    spot->SetImplName(MASKED);
+    spot->GetHelperSettings().GetMaskInfo().SetMask(MakeMask(WIDTH, HEIGHT, cv::Rect(30, 4, 4, 4), 255));
+    t.f.Drawer().ApplyEffectsSettings(Package(spot), {});
+    EXPECT_TRUE(t.f.Drawer().HasSelectedArea());
 }
 
 TEST(SelectionPackageTest, ABrushStrokeUnderThePainterKeepsThePackage)

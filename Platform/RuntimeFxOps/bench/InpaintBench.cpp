@@ -1,7 +1,9 @@
 // Inpainting of a 12-megapixel photo with 5 % of it masked (one blob, as the object-removal tool
 // masks an object), through the runtime's inpaint effect and with cv::inpaint called directly on the
 // whole picture, for radii 3 and 15. Both start from a fresh copy of the photo in every iteration; the
-// copy is not timed.
+// copy is not timed. Then a 24-megapixel BGRA photo of a smooth sky with film grain and an object of
+// 420 x 380 pixels masked in it, source distance 15: the effect beside cv::inpaint on the same picture
+// (its colours) and mask.
 
 #include <RuntimeFxOps/Registrator.h>
 
@@ -132,7 +134,82 @@ void BM_InpaintOpenCvDirect(benchmark::State& state)
     }
 }
 
+constexpr int SKY_WIDTH = 6000;
+constexpr int SKY_HEIGHT = 4000;
+
+// A smooth gradient with seeded film grain, BGRA.
+cv::Mat GrainySky()
+{
+    cv::Mat sky(SKY_HEIGHT, SKY_WIDTH, CV_8UC4);
+    cv::RNG generator(5);
+    for (int y = 0; y < SKY_HEIGHT; ++y) {
+        auto* row = sky.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < SKY_WIDTH; ++x) {
+            const double grain = generator.gaussian(3.0);
+            row[x] = cv::Vec4b(cv::saturate_cast<uchar>(200 - 0.04 * y - 0.004 * x + grain),
+                               cv::saturate_cast<uchar>(150 - 0.03 * y + 0.008 * x + grain),
+                               cv::saturate_cast<uchar>(90 - 0.02 * y + 0.017 * x + grain), 255);
+        }
+    }
+    return sky;
+}
+
+// The object: an ellipse of 420 x 380 pixels in the middle of the sky.
+cv::Mat SkyObject()
+{
+    cv::Mat mask = cv::Mat::zeros(SKY_HEIGHT, SKY_WIDTH, CV_8U);
+    cv::ellipse(mask, cv::Point(SKY_WIDTH / 2, SKY_HEIGHT / 2), cv::Size(210, 190), 0.0, 0.0, 360.0,
+                cv::Scalar(255), cv::FILLED);
+    return mask;
+}
+
+void BM_InpaintEffectBigHoleInGrainySky(benchmark::State& state)
+{
+    const SP<TwoInputRegistry> registry(new TwoInputRegistry());
+    Registrator(registry.get());
+    const SP<const IFactoryDataVideo> frames(new FactoryDataVideo());
+    SettingsEffectInpaint settings;
+    settings.Value = 15.0;
+    const SP<ITwoInputEffectVideo> effect = registry->Create(settings, frames);
+
+    Conf::FrameInfo info;
+    info.width = SKY_WIDTH;
+    info.height = SKY_HEIGHT;
+    const cv::Mat sky = GrainySky();
+    SP<IDataVideo> maskFrame = frames->CreateDataVideo(PIX_FMT_GRAY8, &info);
+    cv::Mat maskPlane = PlaneOf(*maskFrame);
+    SkyObject().copyTo(maskPlane);
+    SP<IDataVideo> frame = frames->CreateDataVideo(PIX_FMT_BGRA, &info);
+    cv::Mat pixels = PlaneOf(*frame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sky.copyTo(pixels);
+        state.ResumeTiming();
+        SP<IDataVideo> handle = frame;
+        effect->Process(handle, maskFrame);
+        benchmark::DoNotOptimize(handle);
+    }
+}
+
+void BM_InpaintOpenCvTeleaBigHoleInGrainySky(benchmark::State& state)
+{
+    cv::Mat colours;
+    cv::cvtColor(GrainySky(), colours, cv::COLOR_BGRA2BGR);
+    const cv::Mat mask = SkyObject();
+    cv::Mat image(SKY_HEIGHT, SKY_WIDTH, CV_8UC3);
+    cv::Mat result(SKY_HEIGHT, SKY_WIDTH, CV_8UC3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        colours.copyTo(image);
+        state.ResumeTiming();
+        cv::inpaint(image, mask, result, 15.0, cv::INPAINT_TELEA);
+        benchmark::DoNotOptimize(result.data);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_InpaintEffectBigHoleInGrainySky)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InpaintOpenCvTeleaBigHoleInGrainySky)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InpaintEffect)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InpaintOpenCvDirect)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();

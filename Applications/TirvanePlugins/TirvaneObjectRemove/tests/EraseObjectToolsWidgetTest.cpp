@@ -272,8 +272,9 @@ TEST_F(EraseObjectToolsWidgetTest, AToolChangeAsksBeforeTheSelectionIsLost)
     }
 }
 
-// Start Erasing renders off the interface thread and lands as one step: a second click meanwhile is
-// refused.
+// Start Erasing renders off the interface thread and lands as one undoable change, the fill and the marks
+// it used up (drawn on, they would hide the fill): a second click meanwhile is refused. One undo brings
+// back the square and its marks.
 TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneStep)
 {
     BrushTheSquare();
@@ -290,9 +291,17 @@ TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneSt
     EXPECT_FALSE(start->isEnabled());
     start->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 30000));
-    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Steps(), steps + 2);
+    EXPECT_FALSE(m_document->Drawer()->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}));
+    // Nothing is left to erase.
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("clearSelectionButton")->isEnabled());
 
-    const DovizIded::EffectsSettings applied = Current();
+    // The fill is the step before the one that dropped the marks.
+    const DovizIded::EffectsSettings applied =
+        m_document->Drawer()
+            ->GetSettingsCore(m_document->Drawer()->GetCurrentPosition() - 1)
+            .GetEffectsSettings();
     ASSERT_EQ(applied.GetEffects().size(), 1u);
     const auto& inpaint =
         dynamic_cast<const Proc::SettingsEffectInpaint&>(applied.GetEffects()[0]->GetEffectSettingsRef());
@@ -318,6 +327,8 @@ TEST_F(EraseObjectToolsWidgetTest, StartErasingFillsTheSquareFromAroundItInOneSt
     const auto back = MeanColour(Picture(), SQUARE);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(back[size_t(c)], 16.0, 1.0) << c;
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(m_document->Drawer()->HasMarks({DovizIded::IDovizIdedBrush::INDEX_SELECT_BACKGROUND}));
 }
 
 // On seeded stripes and noise, the filled hole lies no further from the undamaged picture than OpenCV's
@@ -406,7 +417,11 @@ TEST_F(EraseObjectToolsWidgetTest, ResetSelectionClearsItAndIsCountedAndReturnSt
     m_panel->HandleKeyEvent(&enter);
     QTest::qWait(150);
     EXPECT_EQ(started.count(), 1);
-    // The erasing renders off the interface thread; the selection can be cleared once it has ended.
+    // The erasing renders off the interface thread and uses the marks up; new marks can be cleared.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 120000));
+    Settle();
+    EXPECT_FALSE(Find<QToolButton>("clearSelectionButton")->isEnabled());
+    BrushTheSquare();
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return Find<QToolButton>("clearSelectionButton")->isEnabled(); }, 120000));
 

@@ -5,7 +5,10 @@
 #include "History/History.h"
 #include "Paint/PaintEngine.h"
 
+#include <EditCore/Helpers/HelperSettings.h>
+
 #include <PictureParams/SettingsEffectEmpty.h>
+#include <PictureParams/SettingsEffectInpaint.h>
 #include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <algorithm>
@@ -44,11 +47,13 @@ void ApplyDispatcher::Apply(const EffectsSettings& settings)
         m_document.FlushEvents();
         return;
     }
-    if (!clearsPackage) {
+    if (!clearsPackage && !FillsSelection(settings)) {
         m_editor.Apply(settings, nullptr, nullptr);
         return;
     }
-    // The package's effects go, and the selection they were limited to with them: one undoable change.
+    // The package's effects go, and the selection they were limited to with them; or the selected area
+    // is filled, and the marks that selected it go (drawn on, they would hide the fill): one undoable
+    // change.
     m_editor.BeginGroup();
     try {
         if (m_editor.Apply(settings, nullptr, nullptr))
@@ -67,6 +72,15 @@ bool ApplyDispatcher::ClearsPackage(const EffectsSettings& settings, const Histo
     return std::all_of(settings.GetEffects().begin(), settings.GetEffects().end(),
                        [](const IEffectSettings::Ptr& effect) {
                            return effect && effect->GetClassId() == Proc::SettingsEffectEmpty::CLASS_ID;
+                       });
+}
+
+bool ApplyDispatcher::FillsSelection(const EffectsSettings& settings)
+{
+    return std::any_of(settings.GetEffects().begin(), settings.GetEffects().end(),
+                       [](const IEffectSettings::Ptr& effect) {
+                           return effect && effect->GetClassId() == Proc::SettingsEffectInpaint::CLASS_ID &&
+                                  !effect->HelperSetting().GetMaskInfo().GetMask();
                        });
 }
 

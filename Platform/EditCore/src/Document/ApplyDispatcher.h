@@ -14,7 +14,9 @@ class PaintEngine;
 
 // Sends an apply of an effects set where its effects ask: a set that finds a selection (a segmentation)
 // changes the selection instead of the image; a set that clears the current step's package drops the
-// selection the package was limited to with it, as one undoable change; any other set becomes a step.
+// selection the package was limited to with it, as one undoable change; a set that fills the selection
+// (the object removal's inpainting) uses it up: the marks go with the step, as one undoable change; any
+// other set becomes a step.
 class EDITCORE_EXPORT ApplyDispatcher
 {
 public:
@@ -27,6 +29,8 @@ public:
     static bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current);
     // An effects set that finds a selection rather than a new image: it holds a segmentation.
     static bool FindsSelection(const EffectsSettings& settings);
+    // An effects set that fills the selection: it holds an inpainting without a mask of its own.
+    static bool FillsSelection(const EffectsSettings& settings);
 
 private:
     IDocumentCore& m_document;

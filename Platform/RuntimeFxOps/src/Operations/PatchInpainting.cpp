@@ -1,7 +1,6 @@
 #include "PatchInpainting.h"
 
-#include "TeleaInpainting.h"
-
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -27,9 +26,6 @@ constexpr int SMALLEST_SIDE = 4 * PATCH;
 
 // How far from its match a patch looks for a better one at the scales below the coarsest.
 constexpr int FINER_REACH = 8;
-
-// Radius of the Telea fill that starts the coarsest scale off.
-constexpr double START_RADIUS = 3.0;
 
 // What a pixel is at one scale: to be filled, known (patches may be read from it), or neither.
 constexpr std::uint8_t NEITHER_PIXEL = 0;
@@ -63,6 +59,130 @@ struct Scale
     cv::Mat image;
     cv::Mat role;
 };
+
+// Over-relaxed sweeps of the membrane over the listed pixels (indices y * width + x of a real-valued
+// picture of one to three channels): each moves towards the mean of its neighbours within the picture.
+void RelaxMembrane(cv::Mat& values, const std::vector<int>& pixels, double relax, int sweeps)
+{
+    const int channels = values.channels();
+    const int width = values.cols;
+    const int height = values.rows;
+    const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(values.step1());
+    float* data = values.ptr<float>();
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        for (const int p : pixels) {
+            const int x = p % width;
+            const int y = p / width;
+            float* v = data + y * step + x * channels;
+            float sums[3] = {0.0f, 0.0f, 0.0f};
+            int around = 0;
+            const auto add = [&](const float* neighbour) {
+                for (int c = 0; c < channels; ++c)
+                    sums[c] += neighbour[c];
+                ++around;
+            };
+            if (x > 0)
+                add(v - channels);
+            if (x + 1 < width)
+                add(v + channels);
+            if (y > 0)
+                add(v - step);
+            if (y + 1 < height)
+                add(v + step);
+            for (int c = 0; c < channels; ++c)
+                v[c] += static_cast<float>(relax * (sums[c] / static_cast<float>(around) - v[c]));
+        }
+    }
+}
+
+// Holes no wider than this are relaxed at their own scale alone; wider ones start from the membrane
+// worked out at half the size, which a few sweeps then smooth at this one.
+constexpr int DIRECT_MEMBRANE_EXTENT = 24;
+constexpr int REFINING_SWEEPS = 24;
+constexpr double REFINING_RELAXATION = 1.5;
+
+// Fills the pixels of a real-valued picture (one to three channels) under the non-zero bytes of `unknown`
+// with the smoothest surface over the pixels around them: each becomes the mean of its neighbours within
+// the picture, a membrane stretched over the known pixels. A gradient goes on through the hole as it
+// runs around it, with no seams where fronts from different sides meet (as Telea's streaks have).
+void FillSmoothly(cv::Mat& values, const cv::Mat& unknown)
+{
+    const int width = values.cols;
+    const int height = values.rows;
+    const int channels = values.channels();
+    std::vector<int> pixels;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* at = unknown.ptr<std::uint8_t>(y);
+        for (int x = 0; x < width; ++x)
+            if (at[x])
+                pixels.push_back(y * width + x);
+    }
+    if (pixels.empty() || static_cast<int>(pixels.size()) == width * height)
+        return;
+    const cv::Rect box = cv::boundingRect(unknown);
+    const int extent = std::max(box.width, box.height);
+    if (extent > DIRECT_MEMBRANE_EXTENT) {
+        // At half the size a block is known where any of its pixels is, with their mean.
+        const cv::Size half((width + 1) / 2, (height + 1) / 2);
+        cv::Mat coarse(half, values.type(), cv::Scalar::all(0.0));
+        cv::Mat coarseUnknown(half, CV_8U, cv::Scalar(0));
+        for (int y = 0; y < half.height; ++y) {
+            float* out = coarse.ptr<float>(y);
+            for (int x = 0; x < half.width; ++x) {
+                float sums[3] = {0.0f, 0.0f, 0.0f};
+                int known = 0;
+                for (int fy = 2 * y; fy < std::min(2 * y + 2, height); ++fy) {
+                    const std::uint8_t* hidden = unknown.ptr<std::uint8_t>(fy);
+                    const float* in = values.ptr<float>(fy);
+                    for (int fx = 2 * x; fx < std::min(2 * x + 2, width); ++fx) {
+                        if (hidden[fx])
+                            continue;
+                        for (int c = 0; c < channels; ++c)
+                            sums[c] += in[fx * channels + c];
+                        ++known;
+                    }
+                }
+                if (known == 0)
+                    coarseUnknown.at<std::uint8_t>(y, x) = 1;
+                for (int c = 0; c < channels; ++c)
+                    out[x * channels + c] = known ? sums[c] / static_cast<float>(known) : 0.0f;
+            }
+        }
+        FillSmoothly(coarse, coarseUnknown);
+        cv::Mat up;
+        cv::resize(coarse, up, cv::Size(2 * half.width, 2 * half.height), 0.0, 0.0, cv::INTER_LINEAR);
+        for (const int p : pixels) {
+            const float* from = up.ptr<float>(p / width) + (p % width) * channels;
+            float* to = values.ptr<float>(p / width) + (p % width) * channels;
+            std::copy(from, from + channels, to);
+        }
+        RelaxMembrane(values, pixels, REFINING_RELAXATION, REFINING_SWEEPS);
+        return;
+    }
+    // A narrow hole starts from the mean of the known pixels next to it and relaxes until settled.
+    double sums[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (const int p : pixels) {
+        const int x = p % width;
+        const int y = p / width;
+        const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : neighbours) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= height ||
+                unknown.at<std::uint8_t>(n[1], n[0]))
+                continue;
+            const float* v = values.ptr<float>(n[1]) + n[0] * channels;
+            for (int c = 0; c < channels; ++c)
+                sums[c] += v[c];
+            ++count;
+        }
+    }
+    for (const int p : pixels) {
+        float* v = values.ptr<float>(p / width) + (p % width) * channels;
+        for (int c = 0; c < channels; ++c)
+            v[c] = static_cast<float>(count ? sums[c] / count : 0.0);
+    }
+    RelaxMembrane(values, pixels, 2.0 / (1.0 + std::sin(CV_PI / (extent + 1))), 4 * extent + 20);
+}
 
 // The next coarser scale: each pixel stands for a block of two by two. A block with a hole pixel is a
 // hole; a block of known pixels alone is known, with their mean colour; any other block is neither.
@@ -215,51 +335,50 @@ public:
             std::nth_element(costs.begin(), at, costs.end());
             spread = std::max(1.0, static_cast<double>(*at) / area);
         }
-        // Sums over the hole's box only.
-        const cv::Rect& box = m_holeBox;
-        const std::size_t pixels = static_cast<std::size_t>(box.area());
-        m_sums.assign(pixels * static_cast<std::size_t>(channels), 0.0f);
-        m_weights.assign(pixels, 0.0f);
-        std::vector<float>& sums = m_sums;
-        std::vector<float>& weights = m_weights;
+        m_voteWeights.resize(m_targets.size());
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const double unlike = weighed ? m_costs[t] / area / (2.0 * spread) : 0.0;
-            const float weight = static_cast<float>(std::exp(-std::min(unlike, 50.0)));
-            const int centre = m_targets[t];
-            const int match = m_matches[t];
-            const int x = centre % m_width;
-            const int y = centre / m_width;
-            const int mx = match % m_width;
-            const int my = match / m_width;
-            for (int dy = -PATCH_HALF; dy <= PATCH_HALF; ++dy) {
-                const std::uint8_t* role = m_scale.role.ptr<std::uint8_t>(y + dy);
-                const std::uint8_t* from = image.ptr<std::uint8_t>(my + dy);
-                for (int dx = -PATCH_HALF; dx <= PATCH_HALF; ++dx) {
-                    if (role[x + dx] != HOLE_PIXEL)
+            m_voteWeights[t] = static_cast<float>(std::exp(-std::min(unlike, 50.0)));
+        }
+        // Each pixel of the hole gathers what the patches over it propose, rows of the hole's box in
+        // parallel: the patches read known pixels alone, and the sums run in the same order however the
+        // rows are shared out.
+        const cv::Rect& box = m_holeBox;
+        cv::parallel_for_(cv::Range(box.y, box.y + box.height), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const std::uint8_t* role = m_scale.role.ptr<std::uint8_t>(y);
+                std::uint8_t* out = image.ptr<std::uint8_t>(y);
+                for (int x = box.x; x < box.x + box.width; ++x) {
+                    if (role[x] != HOLE_PIXEL)
                         continue;
-                    const std::size_t at =
-                        static_cast<std::size_t>((y + dy - box.y) * box.width + x + dx - box.x);
-                    weights[at] += weight;
-                    const std::uint8_t* colour = from + (mx + dx) * channels;
+                    float sums[3] = {0.0f, 0.0f, 0.0f};
+                    float weights = 0.0f;
+                    for (int dy = -PATCH_HALF; dy <= PATCH_HALF; ++dy) {
+                        const int cy = y - dy;
+                        if (cy < 0 || cy >= image.rows)
+                            continue;
+                        const int* targets = m_targetAt.data() + static_cast<std::ptrdiff_t>(cy) * m_width;
+                        for (int dx = -PATCH_HALF; dx <= PATCH_HALF; ++dx) {
+                            const int cx = x - dx;
+                            if (cx < 0 || cx >= m_width || targets[cx] < 0)
+                                continue;
+                            const std::size_t t = static_cast<std::size_t>(targets[cx]);
+                            const int match = m_matches[t];
+                            const float weight = m_voteWeights[t];
+                            const std::uint8_t* colour = image.ptr<std::uint8_t>(match / m_width + dy) +
+                                                         (match % m_width + dx) * channels;
+                            for (int c = 0; c < channels; ++c)
+                                sums[c] += weight * colour[c];
+                            weights += weight;
+                        }
+                    }
+                    if (weights <= 0.0f)
+                        continue;
                     for (int c = 0; c < channels; ++c)
-                        sums[at * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] +=
-                            weight * colour[c];
+                        out[x * channels + c] = cv::saturate_cast<std::uint8_t>(sums[c] / weights);
                 }
             }
-        }
-        for (int y = box.y; y < box.y + box.height; ++y) {
-            const std::uint8_t* role = m_scale.role.ptr<std::uint8_t>(y);
-            std::uint8_t* out = image.ptr<std::uint8_t>(y);
-            for (int x = box.x; x < box.x + box.width; ++x) {
-                const std::size_t at = static_cast<std::size_t>((y - box.y) * box.width + x - box.x);
-                if (role[x] != HOLE_PIXEL || weights[at] <= 0.0f)
-                    continue;
-                for (int c = 0; c < channels; ++c)
-                    out[x * channels + c] = cv::saturate_cast<std::uint8_t>(
-                        sums[at * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] /
-                        weights[at]);
-            }
-        }
+        });
     }
 
 private:
@@ -326,9 +445,8 @@ private:
     std::vector<int> m_matches;
     std::vector<int> m_costs;
     cv::Rect m_holeBox;
-    // What the patches propose for each pixel of the hole's box, and their weights.
-    mutable std::vector<float> m_sums;
-    mutable std::vector<float> m_weights;
+    // How much each patch's proposal weighs in the vote.
+    mutable std::vector<float> m_voteWeights;
 };
 
 }  // namespace
@@ -384,13 +502,159 @@ cv::Mat BroadHoles(const cv::Mat& mask)
     return result;
 }
 
-bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread)
-{
-    CV_Assert(image.depth() == CV_8U && (image.channels() == 1 || image.channels() == 3));
-    CV_Assert(hole.type() == CV_8U && hole.size() == image.size());
-    if (cv::countNonZero(hole) == 0)
-        return true;
+namespace {
 
+// Smooth layers are worked out at a quarter of the size and blurred by a pixel there, which leaves film
+// grain and fine texture out of them.
+constexpr int LAYER_REDUCTION = 4;
+constexpr double LAYER_BLUR = 1.0;
+// How far around the hole (in pixels of the reduced size) its surroundings must be smooth, and how far
+// their smooth layer may lie from a plane through it for them to count as smooth: further, an edge or a
+// shape runs there, which the patches carry on better.
+constexpr int SMOOTH_RING = 3;
+constexpr double SMOOTH_RING_DEVIATION = 6.0;
+
+// The smooth layer of an 8-bit image of one or three channels at the reduced size: its pixel (x, y)
+// stands for the block of pixels from (LAYER_REDUCTION x, LAYER_REDUCTION y).
+struct SmoothLayer
+{
+    // The blocks' mean colours of the pixels that count, blurred, each block weighed by how many count
+    // (real-valued, the image's channels).
+    cv::Mat colours;
+    // 255 where every pixel of the block counts.
+    cv::Mat whole;
+    // 255 where a pixel of the block is in the hole.
+    cv::Mat touched;
+};
+
+// The smooth layer of the pixels that are neither in the hole nor unread (either may be empty).
+SmoothLayer SmoothLayerOf(const cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread)
+{
+    const int channels = image.channels();
+    const cv::Size reduced((image.cols + LAYER_REDUCTION - 1) / LAYER_REDUCTION,
+                           (image.rows + LAYER_REDUCTION - 1) / LAYER_REDUCTION);
+    cv::Mat sums(reduced, CV_32FC(channels), cv::Scalar::all(0.0));
+    cv::Mat weights(reduced, CV_32F, cv::Scalar(0.0));
+    SmoothLayer layer;
+    layer.touched = cv::Mat::zeros(reduced, CV_8U);
+    for (int y = 0; y < image.rows; ++y) {
+        const std::uint8_t* in = image.ptr<std::uint8_t>(y);
+        const std::uint8_t* hidden = hole.empty() ? nullptr : hole.ptr<std::uint8_t>(y);
+        const std::uint8_t* skipped = unread.empty() ? nullptr : unread.ptr<std::uint8_t>(y);
+        float* sum = sums.ptr<float>(y / LAYER_REDUCTION);
+        float* weight = weights.ptr<float>(y / LAYER_REDUCTION);
+        std::uint8_t* hit = layer.touched.ptr<std::uint8_t>(y / LAYER_REDUCTION);
+        for (int x = 0; x < image.cols; ++x) {
+            const int block = x / LAYER_REDUCTION;
+            if (hidden && hidden[x]) {
+                hit[block] = 255;
+                continue;
+            }
+            if (skipped && skipped[x])
+                continue;
+            for (int c = 0; c < channels; ++c)
+                sum[block * channels + c] += in[x * channels + c];
+            weight[block] += 1.0f;
+        }
+    }
+    // Blocks at the right and bottom may be cut short by the image's edge.
+    layer.whole.create(reduced, CV_8U);
+    for (int y = 0; y < reduced.height; ++y) {
+        const int rows = std::min(LAYER_REDUCTION, image.rows - y * LAYER_REDUCTION);
+        for (int x = 0; x < reduced.width; ++x) {
+            const int cols = std::min(LAYER_REDUCTION, image.cols - x * LAYER_REDUCTION);
+            layer.whole.at<std::uint8_t>(y, x) =
+                weights.at<float>(y, x) >= static_cast<float>(rows * cols) ? 255 : 0;
+        }
+    }
+    cv::GaussianBlur(sums, sums, cv::Size(), LAYER_BLUR);
+    cv::GaussianBlur(weights, weights, cv::Size(), LAYER_BLUR);
+    layer.colours.create(reduced, CV_32FC(channels));
+    for (int y = 0; y < reduced.height; ++y) {
+        const float* sum = sums.ptr<float>(y);
+        const float* weight = weights.ptr<float>(y);
+        float* out = layer.colours.ptr<float>(y);
+        for (int x = 0; x < reduced.width; ++x)
+            for (int c = 0; c < channels; ++c)
+                out[x * channels + c] = weight[x] > 1e-3f ? sum[x * channels + c] / weight[x] : 0.0f;
+    }
+    return layer;
+}
+
+// Whether the wholly known blocks near the hole are smooth: a plane (least squares) lies close to their
+// colours.
+bool SmoothAround(const SmoothLayer& layer)
+{
+    const int channels = layer.colours.channels();
+    cv::Mat ring;
+    cv::dilate(layer.touched, ring, cv::Mat::ones(2 * SMOOTH_RING + 1, 2 * SMOOTH_RING + 1, CV_8U));
+    ring &= layer.whole;
+    cv::Matx33d normal = cv::Matx33d::zeros();
+    cv::Matx33d right = cv::Matx33d::zeros();
+    int points = 0;
+    for (int y = 0; y < ring.rows; ++y) {
+        const std::uint8_t* in = ring.ptr<std::uint8_t>(y);
+        const float* v = layer.colours.ptr<float>(y);
+        for (int x = 0; x < ring.cols; ++x) {
+            if (!in[x])
+                continue;
+            const double row[3] = {static_cast<double>(x), static_cast<double>(y), 1.0};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j)
+                    normal(i, j) += row[i] * row[j];
+                for (int c = 0; c < channels; ++c)
+                    right(i, c) += row[i] * v[x * channels + c];
+            }
+            ++points;
+        }
+    }
+    cv::Matx33d plane;
+    if (points < 16 || !cv::solve(normal, right, plane, cv::DECOMP_SVD))
+        return false;
+    for (int y = 0; y < ring.rows; ++y) {
+        const std::uint8_t* in = ring.ptr<std::uint8_t>(y);
+        const float* v = layer.colours.ptr<float>(y);
+        for (int x = 0; x < ring.cols; ++x) {
+            if (!in[x])
+                continue;
+            for (int c = 0; c < channels; ++c) {
+                const double fitted = plane(0, c) * x + plane(1, c) * y + plane(2, c);
+                if (std::abs(fitted - v[x * channels + c]) > SMOOTH_RING_DEVIATION)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Adds to the hole's pixels the difference of two smooth layers of the image's reduced size (`to` less
+// `from`), bilinear between the centres of the reduced pixels.
+void ShiftSmoothLayer(const cv::Mat& to, const cv::Mat& from, const cv::Mat& hole, cv::Mat& image)
+{
+    const cv::Mat shift = to - from;
+    cv::Mat full;
+    cv::resize(shift, full, cv::Size(shift.cols * LAYER_REDUCTION, shift.rows * LAYER_REDUCTION), 0.0, 0.0,
+               cv::INTER_LINEAR);
+    const int channels = image.channels();
+    const cv::Rect box = cv::boundingRect(hole);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const std::uint8_t* hidden = hole.ptr<std::uint8_t>(y);
+        const float* by = full.ptr<float>(y);
+        std::uint8_t* out = image.ptr<std::uint8_t>(y);
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            if (!hidden[x])
+                continue;
+            for (int c = 0; c < channels; ++c) {
+                const int i = x * channels + c;
+                out[i] = cv::saturate_cast<std::uint8_t>(out[i] + by[i]);
+            }
+        }
+    }
+}
+
+// Fills the hole from patches of the rest of the image, coarse to fine (see InpaintByPatches).
+bool FillFromPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread)
+{
     std::vector<Scale> scales(1);
     scales[0].image = image.clone();
     scales[0].role = cv::Mat(image.size(), CV_8U, cv::Scalar(KNOWN_PIXEL));
@@ -421,9 +685,16 @@ bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread
         Scale& scale = scales[static_cast<std::size_t>(level)];
         PatchField& field = *fields[static_cast<std::size_t>(level)];
         if (level == coarsest) {
-            // Telea's fill is a smooth first guess; the patches then bring the texture in.
+            // The membrane over the pixels next to the hole is a smooth first guess that reads nothing
+            // further out (Telea's streaks meet in seams and reach past a thin ring); the patches then
+            // bring the texture in.
             cv::Mat start = scale.role != KNOWN_PIXEL;
-            InpaintTelea(scale.image, start, START_RADIUS);
+            cv::Mat values;
+            scale.image.convertTo(values, CV_32F);
+            FillSmoothly(values, start);
+            cv::Mat guess;
+            values.convertTo(guess, scale.image.type());
+            guess.copyTo(scale.image, start);
             field.Start(nullptr);
         } else {
             field.Start(fields[static_cast<std::size_t>(level) + 1].get());
@@ -444,6 +715,36 @@ bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread
         }
     }
     scales[0].image.copyTo(image, hole);
+    return true;
+}
+
+}  // namespace
+
+bool InpaintByPatches(cv::Mat& image, const cv::Mat& hole, const cv::Mat& unread)
+{
+    CV_Assert(image.depth() == CV_8U && (image.channels() == 1 || image.channels() == 3));
+    CV_Assert(hole.type() == CV_8U && hole.size() == image.size());
+    if (cv::countNonZero(hole) == 0)
+        return true;
+    // Around a smooth hole the patches come from no further around it than it is deep, and only the
+    // texture they bring (the grain) is kept: the smooth layer under it becomes the membrane over the
+    // smooth layer around, so that no seam or outline shows in it.
+    const cv::Rect box = cv::boundingRect(hole);
+    const int reach = static_cast<int>(std::ceil(HoleDepth(hole))) + 2 * PATCH;
+    const cv::Rect near =
+        cv::Rect(box.x - reach, box.y - reach, box.width + 2 * reach, box.height + 2 * reach) &
+        cv::Rect(cv::Point(), image.size());
+    cv::Mat nearImage = image(near);
+    const cv::Mat nearHole = hole(near);
+    const cv::Mat nearUnread = unread.empty() ? cv::Mat() : unread(near);
+    SmoothLayer around = SmoothLayerOf(nearImage, nearHole, nearUnread);
+    if (!SmoothAround(around))
+        return FillFromPatches(image, hole, unread);
+    if (!FillFromPatches(nearImage, nearHole, nearUnread))
+        return FillFromPatches(image, hole, unread);
+    FillSmoothly(around.colours, around.whole == 0);
+    const SmoothLayer filled = SmoothLayerOf(nearImage, cv::Mat(), nearUnread);
+    ShiftSmoothLayer(around.colours, filled.colours, nearHole, nearImage);
     return true;
 }
 

@@ -50,6 +50,8 @@ namespace DovizIded {
 //   step that changes nothing, so the next apply begins a new package.
 // - An EffectsSettings holding only EmptySettings under the current step's package name clears that
 //   package: its step shows the basic frame, and the selection is dropped with it (one undo group).
+// - An EffectsSettings holding an inpainting without a mask of its own fills the selected area and uses
+//   the selection up: it is dropped with the step (one undo group), so its marks no longer show.
 // - A run of the painter without points (PaintStart at MAX_POS) under a painter of a named package
 //   (SettingsPainterEffectsPackage) edits that package: it goes on from the package's basic frame when
 //   the current step is of the package, or a selection step made under its painter, which keeps the
