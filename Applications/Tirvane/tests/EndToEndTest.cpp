@@ -5654,6 +5654,70 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
     EXPECT_EQ(scenario.done.size(), 10u);
 }
 
+// What the editing view showed at the first paint of a document's canvas, looked at once that paint is
+// over and before anything else the event loop had queued meanwhile (so before the end of a copy made on
+// the canvas's thread): whether the canvas had its copy made then, and the view as it was drawn.
+class FirstCanvasPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || seen)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* view = widget ? qobject_cast<WorkspaceView*>(widget->parentWidget()) : nullptr;
+        const auto* scene = view && view->viewport() == widget ? dynamic_cast<WorkspaceScene*>(view->scene())
+                                                               : nullptr;
+        CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
+        if (!canvas || !canvas->GetCurrentFrame())
+            return false;
+        seen = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, view = QPointer<WorkspaceView>(view), canvas = QPointer<CanvasItem>(canvas)] {
+                if (!view || !canvas)
+                    return;
+                copyMadeAtOnce = !canvas->IsResamplePending() && !canvas->GetScaledPixmap().isNull();
+                shot = std::make_unique<ViewShot>(*view);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+    bool seen = false;
+    bool copyMadeAtOnce = false;
+    std::unique_ptr<ViewShot> shot;
+};
+
+// A large photo opened as a user opens it (the command line's file) does not hold up the window while
+// the view's first copy of it is made: the first paint of the document's canvas draws the photo's early
+// picture, upright, while the copy is made on the canvas's thread; then the view shows the copy.
+TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    FirstCanvasPaint* first = nullptr;
+    // It goes with the application object.
+    m_beforeWindow = [&] {
+        first = new FirstCanvasPaint(qApp);
+        qApp->installEventFilter(first);
+    };
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    scenario.Add(
+        "the canvas painted and its copy made",
+        [&] { return first && first->shot && !ACanvasIsResampling(); },
+        [&] {
+            EXPECT_FALSE(first->copyMadeAtOnce) << "the first paint made the view's copy itself";
+            EXPECT_TRUE(ShowsTheUprightPhoto(*first->shot)) << "the first paint drew no picture of the photo";
+            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*view())));
+            QCoreApplication::exit(0);
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 1u);
+}
+
 // The document's collage record, empty without one.
 DovizIded::ShapeInfo CollageOf(MainWindow& window)
 {
