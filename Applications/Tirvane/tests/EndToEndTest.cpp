@@ -16,6 +16,8 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvanePluginsInt/IScene.h>
+#include <TirvaneDrawingTools/SceneItems/PixmapItem.h>
+
 #include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/DropDownTip.h>
@@ -5716,6 +5718,72 @@ TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
         });
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 1u);
+}
+
+// The picture item of the shown collage cell of the index whose photo is over two megapixels; null when
+// none.
+TirvaneDrawingTools::PixmapItem* LargeCellPictureOf(MainWindow& window, std::uint32_t index)
+{
+    QGraphicsItem* cell = CollageCellOf(window, index);
+    if (!cell)
+        return nullptr;
+    for (QGraphicsItem* child : cell->childItems()) {
+        auto* picture = dynamic_cast<TirvaneDrawingTools::PixmapItem*>(child);
+        if (picture && static_cast<qint64>(picture->pixmap().width()) * picture->pixmap().height() > 2000000)
+            return picture;
+    }
+    return nullptr;
+}
+
+// A collage cell's large photo does not hold up the window at a new zoom level: right after the zoom
+// button's click the view draws the cell's former copy, stretched, while the new one is made on a thread;
+// then the new copy.
+TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto picture = [&] { return LargeCellPictureOf(*window, 0); };
+    // The colour the view shows at the first cell's centre, where the photo's centre patch is.
+    const auto cellCentre = [&](const QImage& shot) {
+        const QPoint at = view()->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
+        return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
+    };
+    double before = 0;
+
+    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, nullptr, nullptr);
+    scenario.Add(
+        "the first cell's photo drawn from its copy",
+        [&] {
+            return picture() && !picture()->GetCache().isNull() && !picture()->IsResamplePending() &&
+                   !ACanvasIsResampling();
+        },
+        [&] {
+            before = view()->GetCurrentScalePercent();
+            const int resamples = picture()->GetResampleCount();
+            window->Form().workspaceWindow->Form().navigationFrame->Form().zoomOutButton->click();
+            ASSERT_LT(view()->GetCurrentScalePercent(), before);
+            const QImage during = view()->viewport()->grab().toImage();
+            EXPECT_TRUE(picture()->IsResamplePending()) << "the paint made the cell's copy itself";
+            EXPECT_EQ(picture()->GetResampleCount(), resamples + 1);
+            EXPECT_TRUE(NearColour(cellCentre(during), colours[4])) << Describe(cellCentre(during));
+        });
+    scenario.Add(
+        "the new copy drawn",
+        [&] {
+            return !picture()->IsResamplePending() && !ACanvasIsResampling() &&
+                   picture()->GetCache().width() < picture()->pixmap().width() * before / 100;
+        },
+        [&] {
+            const QImage after = view()->viewport()->grab().toImage();
+            EXPECT_TRUE(NearColour(cellCentre(after), colours[4])) << Describe(cellCentre(after));
+            QCoreApplication::exit(0);
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The document's collage record, empty without one.
