@@ -7,47 +7,146 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
 
+namespace {
+
+// The one thread of the process that makes the copies, in the order asked. It lives as long as the process:
+// starting a thread waits while another thread loads a library (as the processing runtime loads its
+// plug-ins after the window's first paint), which the interface thread must not.
+class ResampleWorker
+{
+public:
+    static ResampleWorker& Instance()
+    {
+        static ResampleWorker worker;
+        return worker;
+    }
+
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    ResampleWorker() : m_thread([this] { Run(); }) {}
+    ~ResampleWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void Run()
+    {
+        pthread_setname_np(pthread_self(), "View resample");
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// What the worker and the object share about the copy being made.
+struct ResampleThread::Job
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Set by the object that goes before the worker took the job: the worker drops it.
+    bool dropped = false;
+    // Set by the worker as it takes the job, and once it is done with it (its end posted).
+    bool taken = false;
+    bool done = false;
+};
+
+void ResampleThread::StartWorker()
+{
+    ResampleWorker::Instance();
+}
+
 ResampleThread::ResampleThread(const char* name, QObject* parent) : QObject(parent), m_name(name) {}
 
 ResampleThread::~ResampleThread()
 {
-    // The end the thread posts to this object dies with it.
-    if (m_thread.joinable())
-        m_thread.join();
+    // A copy being made is waited for (one not begun yet is dropped); the end it posts to this object dies
+    // with it.
+    if (!m_job)
+        return;
+    std::unique_lock<std::mutex> lock(m_job->mutex);
+    if (!m_job->taken) {
+        m_job->dropped = true;
+        return;
+    }
+    m_job->changed.wait(lock, [this] { return m_job->done; });
 }
 
 bool ResampleThread::Start(Make make, Ended ended)
 {
-    if (m_thread.joinable() || !make)
+    if (m_job || !make)
         return false;
     ++m_starts;
     m_ended = std::move(ended);
-    // The thread only posts its copy to this object, which waits for the thread before it goes.
-    m_thread = std::thread([this, make = std::move(make)] {
-        pthread_setname_np(pthread_self(), m_name);
+    m_job = std::make_shared<Job>();
+    ResampleWorker::Instance().Post([this, job = m_job, make = std::move(make)] {
+        {
+            // A dropped job's object is gone.
+            std::lock_guard<std::mutex> lock(job->mutex);
+            if (job->dropped)
+                return;
+            job->taken = true;
+        }
         QImage image;
         try {
             image = make();
         } catch (...) {
-            LOG(WARNING) << "Resampling a picture for the view failed: "
-                         << boost::current_exception_diagnostic_information();
+            LOG(WARNING) << "Resampling a picture for the view failed (" << m_name
+                         << "): " << boost::current_exception_diagnostic_information();
         }
+        // The object waits for this before it goes: it is still there to post to.
         QMetaObject::invokeMethod(
             this, [this, image] { Finish(image); }, Qt::QueuedConnection);
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->done = true;
+        job->changed.notify_all();
     });
     return true;
 }
 
 void ResampleThread::Finish(QImage image)
 {
-    if (!m_thread.joinable())
+    if (!m_job)
         return;
-    m_thread.join();
+    m_job = nullptr;
     // The handler may start the next copy.
     Ended ended = std::exchange(m_ended, nullptr);
     if (ended)
