@@ -16,6 +16,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvanePluginsInt/IScene.h>
+
 #include <TirvaneDrawingTools/SceneItems/PixmapItem.h>
 
 #include <TirvaneUtil/UI/CanvasItem.h>
@@ -5670,8 +5671,8 @@ public:
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* view = widget ? qobject_cast<WorkspaceView*>(widget->parentWidget()) : nullptr;
-        const auto* scene = view && view->viewport() == widget ? dynamic_cast<WorkspaceScene*>(view->scene())
-                                                               : nullptr;
+        const auto* scene =
+            view && view->viewport() == widget ? dynamic_cast<WorkspaceScene*>(view->scene()) : nullptr;
         CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
         if (!canvas || !canvas->GetCurrentFrame())
             return false;

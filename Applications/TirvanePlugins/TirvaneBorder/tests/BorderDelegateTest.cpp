@@ -142,8 +142,9 @@ TEST_F(BorderDelegateTest, TheSelectedCellHoldsTheButtonsBandAndTheLastHasNoGap)
 // its buttons stay within the tile, and the view's background shows beside it as beside the other tiles.
 TEST_F(BorderDelegateTest, TheSelectedTilesHighlightAndButtonsStayWithinTheTile)
 {
-    view.setStyleSheet(QStringLiteral("QListView { background: rgb(30, 30, 30); }"
-                                      "QListView::item:selected { background: rgb(60, 140, 230); }"));
+    view.setStyleSheet(
+        QStringLiteral("QListView { background: rgb(30, 30, 30); }"
+                       "QListView::item:selected { background: rgb(60, 140, 230); }"));
     view.setCurrentIndex(model.index(0, 0));
     QApplication::processEvents();
     ASSERT_GT(Cell(0).width(), 215) << "the view is no wider than the tile";

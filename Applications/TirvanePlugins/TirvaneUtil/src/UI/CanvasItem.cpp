@@ -455,7 +455,8 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         // The view draws what it has while its copy is made, even before its first copy of a frame; a
         // render elsewhere gets the copy at once.
         const qint64 pixels = static_cast<qint64>(m_frameInfo.width) * m_frameInfo.height;
-        if (forView && pixels > ResampleThread::AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) && !StandIn().isNull()) {
+        if (forView && pixels > ResampleThread::AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) &&
+            !StandIn().isNull()) {
             if (!m_resampler.IsRunning())
                 StartResample();
             PaintScaled(painter, StandIn(), size);
