@@ -1,6 +1,7 @@
 #include <TirvaneUtil/UI/ResampleThread.h>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
@@ -87,7 +88,23 @@ struct ResampleThread::Job
     // Set by the worker as it takes the job, and once it is done with it (its end posted).
     bool taken = false;
     bool done = false;
+    // The copy, handed over under the lock.
+    QImage image;
+    // The event that tells the object the copy is made, made on the object's thread and posted by the
+    // worker (which owns it until then), so that nothing the object reads is made on the worker but the
+    // copy.
+    std::unique_ptr<QEvent> ended;
 };
+
+namespace {
+
+QEvent::Type CopyMadeEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace
 
 void ResampleThread::StartWorker()
 {
@@ -117,6 +134,7 @@ bool ResampleThread::Start(Make make, Ended ended)
     ++m_starts;
     m_ended = std::move(ended);
     m_job = std::make_shared<Job>();
+    m_job->ended = std::make_unique<QEvent>(CopyMadeEvent());
     ResampleWorker::Instance().Post([this, job = m_job, make = std::move(make)] {
         {
             // A dropped job's object is gone.
@@ -132,25 +150,33 @@ bool ResampleThread::Start(Make make, Ended ended)
             LOG(WARNING) << "Resampling a picture for the view failed (" << m_name
                          << "): " << boost::current_exception_diagnostic_information();
         }
-        // The object waits for this before it goes: it is still there to post to.
-        QMetaObject::invokeMethod(
-            this, [this, image] { Finish(image); }, Qt::QueuedConnection);
         std::lock_guard<std::mutex> lock(job->mutex);
+        job->image = std::move(image);
+        // The object waits for this before it goes: it is still there to post to.
+        QCoreApplication::postEvent(this, job->ended.release());
         job->done = true;
         job->changed.notify_all();
     });
     return true;
 }
 
-void ResampleThread::Finish(QImage image)
+bool ResampleThread::event(QEvent* event)
 {
+    if (event->type() != CopyMadeEvent())
+        return QObject::event(event);
     if (!m_job)
-        return;
+        return true;
+    QImage image;
+    {
+        std::lock_guard<std::mutex> lock(m_job->mutex);
+        image = std::move(m_job->image);
+    }
     m_job = nullptr;
     // The handler may start the next copy.
     Ended ended = std::exchange(m_ended, nullptr);
     if (ended)
         ended(std::move(image));
+    return true;
 }
 
 }  // namespace Tirvane

@@ -45,10 +45,12 @@ public:
     // Starts making a copy; false (and nothing started) while one is made.
     bool Start(Make make, Ended ended);
 
+protected:
+    // Takes the copy made, and hands it over.
+    bool event(QEvent* event) override;
+
 private:
     struct Job;
-
-    void Finish(QImage image);
 
     const char* m_name;
     std::shared_ptr<Job> m_job;
