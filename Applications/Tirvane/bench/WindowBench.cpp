@@ -299,6 +299,35 @@ double EffectOnReducedCopyMs()
     return total / RUNS;
 }
 
+// The opening of the 24-megapixel photo given on the command line, in the real window: the interface
+// thread's longest stall from the main window's first paint to the view's own copy of the photo on screen,
+// beside its goal, and the time between the two, beside the plain Qt program's time from its spawn to its
+// first paint of the same photo, read scaled to its window (offscreen, as the start-up benchmark runs it),
+// in the same run.
+void BM_WindowOpening(benchmark::State& state)
+{
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    Means means;
+    for (auto _ : state) {
+        const double plain =
+            Zelbor::Tirvane::Bench::SpawnToReportedMoment(QStringLiteral("PlainPhotoProbe"), {photo});
+        const FigureReport editor = RunScenario("open", photo);
+        if (!Succeeded(state, {&editor}, {"opening_stall_ms", "photo_after_first_paint_ms"}))
+            return;
+        if (plain < 0) {
+            state.SkipWithError("the plain Qt program did not show the photo and quit");
+            return;
+        }
+        for (const char* name : {"opening_stall_ms", "photo_after_first_paint_ms"})
+            means.Add(name, editor.Figure(name));
+        means.Add("plain_qt_photo_shown_ms", plain * 1000);
+        state.SetIterationTime(editor.Figure("opening_stall_ms") / 1000);
+    }
+    means.Set(state, {{"opening_stall_ms", 100}});
+}
+
 void BM_WindowSliderDrag(benchmark::State& state)
 {
     const QString& photo = Photo(0);
@@ -513,6 +542,7 @@ void BM_WindowQuit(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_WindowOpening)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSliderDrag)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowBackgroundRemoval)
     ->Arg(SMALL_SIDE)

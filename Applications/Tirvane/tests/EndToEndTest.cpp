@@ -16,6 +16,9 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvanePluginsInt/IScene.h>
+
+#include <TirvaneDrawingTools/SceneItems/PixmapItem.h>
+
 #include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/Controls/ElidedLabel.h>
@@ -6971,6 +6974,136 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+// What the editing view showed at the first paint of a document's canvas, looked at once that paint is
+// over and before anything else the event loop had queued meanwhile (so before the end of a copy made on
+// the canvas's thread): whether the canvas had its copy made then, and the view as it was drawn.
+class FirstCanvasPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || seen)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* view = widget ? qobject_cast<WorkspaceView*>(widget->parentWidget()) : nullptr;
+        const auto* scene =
+            view && view->viewport() == widget ? dynamic_cast<WorkspaceScene*>(view->scene()) : nullptr;
+        CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
+        if (!canvas || !canvas->GetCurrentFrame())
+            return false;
+        seen = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, view = QPointer<WorkspaceView>(view), canvas = QPointer<CanvasItem>(canvas)] {
+                if (!view || !canvas)
+                    return;
+                copyMadeAtOnce = !canvas->IsResamplePending() && !canvas->GetScaledPixmap().isNull();
+                shot = std::make_unique<ViewShot>(*view);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+    bool seen = false;
+    bool copyMadeAtOnce = false;
+    std::unique_ptr<ViewShot> shot;
+};
+
+// A large photo opened as a user opens it (the command line's file) does not hold up the window while
+// the view's first copy of it is made: the first paint of the document's canvas draws the photo's early
+// picture, upright, while the copy is made on the canvas's thread; then the view shows the copy.
+TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    FirstCanvasPaint* first = nullptr;
+    // It goes with the application object.
+    m_beforeWindow = [&] {
+        first = new FirstCanvasPaint(qApp);
+        qApp->installEventFilter(first);
+    };
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    scenario.Add(
+        "the canvas painted and its copy made",
+        [&] { return first && first->shot && !ACanvasIsResampling(); },
+        [&] {
+            EXPECT_FALSE(first->copyMadeAtOnce) << "the first paint made the view's copy itself";
+            EXPECT_TRUE(ShowsTheUprightPhoto(*first->shot)) << "the first paint drew no picture of the photo";
+            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*view())));
+            QCoreApplication::exit(0);
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 1u);
+}
+
+// The picture item of the shown collage cell of the index whose photo is over two megapixels; null when
+// none.
+TirvaneDrawingTools::PixmapItem* LargeCellPictureOf(MainWindow& window, std::uint32_t index)
+{
+    QGraphicsItem* cell = CollageCellOf(window, index);
+    if (!cell)
+        return nullptr;
+    for (QGraphicsItem* child : cell->childItems()) {
+        auto* picture = dynamic_cast<TirvaneDrawingTools::PixmapItem*>(child);
+        if (picture && static_cast<qint64>(picture->pixmap().width()) * picture->pixmap().height() > 2000000)
+            return picture;
+    }
+    return nullptr;
+}
+
+// A collage cell's large photo does not hold up the window at a new zoom level: right after the zoom
+// button's click the view draws the cell's former copy, stretched, while the new one is made on a thread;
+// then the new copy.
+TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    const QColor dropped(30, 150, 220);
+    const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto picture = [&] { return LargeCellPictureOf(*window, 0); };
+    // The colour the view shows at the first cell's centre, where the photo's centre patch is.
+    const auto cellCentre = [&](const QImage& shot) {
+        const QPoint at = view()->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
+        return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
+    };
+    double before = 0;
+
+    AddTwoCellCollage(scenario, window, "the collage panel shows", droppedPath, dropped, nullptr, nullptr);
+    scenario.Add(
+        "the first cell's photo drawn from its copy",
+        [&] {
+            return picture() && !picture()->GetCache().isNull() && !picture()->IsResamplePending() &&
+                   !ACanvasIsResampling();
+        },
+        [&] {
+            before = view()->GetCurrentScalePercent();
+            const int resamples = picture()->GetResampleCount();
+            window->Form().workspaceWindow->Form().navigationFrame->Form().zoomOutButton->click();
+            ASSERT_LT(view()->GetCurrentScalePercent(), before);
+            const QImage during = view()->viewport()->grab().toImage();
+            EXPECT_TRUE(picture()->IsResamplePending()) << "the paint made the cell's copy itself";
+            EXPECT_EQ(picture()->GetResampleCount(), resamples + 1);
+            EXPECT_TRUE(NearColour(cellCentre(during), colours[4])) << Describe(cellCentre(during));
+        });
+    scenario.Add(
+        "the new copy drawn",
+        [&] {
+            return !picture()->IsResamplePending() && !ACanvasIsResampling() &&
+                   picture()->GetCache().width() < picture()->pixmap().width() * before / 100;
+        },
+        [&] {
+            const QImage after = view()->viewport()->grab().toImage();
+            EXPECT_TRUE(NearColour(cellCentre(after), colours[4])) << Describe(cellCentre(after));
+            QCoreApplication::exit(0);
+        });
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
 }
 
 // The document's collage record, empty without one.

@@ -3,10 +3,14 @@
 // --window-probe-scenario=<name> names (taken off the command line before the program reads it) and
 // prints its figures on standard output, one "figure <name> <value>" line each, then ends.
 //
-// Scenarios: slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
+// Scenarios: open, slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
 // auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
 // denoise-intensity, denoise-drag, restore, save, quit-after-open, quit-after-work. A step that waits too
 // long ends the process with an error line on standard error and a non-zero status.
+//
+// open: the opening alone. Figures: opening_stall_ms (the interface thread's longest stall from the main
+// window's first paint to the view's own copy of the photo on screen) and photo_after_first_paint_ms (the
+// time between the two).
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"
@@ -144,10 +148,22 @@ public:
     // script's name, then the catalogue's) in the downloaded libraries, listed with its checksum.
     bool Quits() const { return m_scenario == "quit-after-open" || m_scenario == "quit-after-work"; }
 
+    // The opening is watched from the main window's first paint.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_window && !m_windowPainted) {
+            m_windowPainted = true;
+            m_windowPaint = Zelbor::Bench::Clock::now();
+            m_opening.Start();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
     // The window is known once made; the scenario starts once the view has painted the document.
     void Watch(Zelbor::Tirvane::MainWindow* window)
     {
         m_window = window;
+        window->installEventFilter(this);
         if (Quits()) {
             Zelbor::Bench::QuitTimeline& timeline = Zelbor::Bench::QuitTimeline::Instance();
             timeline.MarkDeletion(window->Form().workspaceWindow, "editing_window_deleted");
@@ -155,7 +171,19 @@ public:
         }
         m_steps.When(
             "the photo shown", [this] { return m_view.pictures > 0 && m_parts.Canvas() != nullptr; },
-            [this] { Run(); });
+            [this] {
+                if (m_scenario == "open") {
+                    // Stalls up to the step that saw the photo on screen.
+                    Zelbor::Bench::PrintFigure("opening_stall_ms", m_opening.LongestMs());
+                    Zelbor::Bench::PrintFigure(
+                        "photo_after_first_paint_ms",
+                        m_windowPainted ? Zelbor::Bench::MsBetween(m_windowPaint, m_view.lastPicture) : -1);
+                    // A moment later, so that a stall sampler writes the stalls it saw.
+                    QTimer::singleShot(100, this, [] { Zelbor::Bench::Finish(); });
+                    return;
+                }
+                Run();
+            });
     }
 
 private:
@@ -192,6 +220,10 @@ private:
     Zelbor::Bench::ViewPictures m_view;
     Zelbor::Bench::EventLoopWatchdog m_watchdog;
     Zelbor::Bench::BoxAnswers m_answers;
+    // The interface thread's stalls from the main window's first paint.
+    Zelbor::Bench::EventLoopWatchdog m_opening;
+    bool m_windowPainted = false;
+    Zelbor::Bench::Clock::time_point m_windowPaint;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <TirvaneUI/Plugins/PluginsController.h>
 
+#include <TirvaneUtil/UI/ResampleThread.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
@@ -77,10 +78,18 @@ public:
                 [this] {
                     App::SettingsManager::ReleaseWrites();
                     Util::DownloadManager::ReleaseNetworkAccess();
-                    Core::CoreManager& manager = Core::CoreManager::Instance();
-                    if (manager.IsInitialized())
-                        manager.LoadLaterPlugins();
-                    deleteLater();
+                    // After the downloads released here have started (posted before this), which brings up
+                    // the network layer and its thread: a thread started while the runtime loads plug-ins
+                    // waits for their loading, and the interface thread with it.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            Core::CoreManager& manager = Core::CoreManager::Instance();
+                            if (manager.IsInitialized())
+                                manager.LoadLaterPlugins();
+                            deleteLater();
+                        },
+                        Qt::QueuedConnection);
                 },
                 Qt::QueuedConnection);
         }
@@ -193,6 +202,9 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     static_cast<void>(pool);
 
     Tracking::CrashlyticsTracker::Initialize();
+    // The thread that makes the view's copies of large photos starts before the processing runtime loads
+    // its plug-ins on its own thread: a thread started meanwhile waits for their loading.
+    ResampleThread::StartWorker();
     StartUpPhotoReading photoReading(argc, argv);
     {
         Core::StackDebugInfo::Descr frame("Applications/Tirvane/main", "main");

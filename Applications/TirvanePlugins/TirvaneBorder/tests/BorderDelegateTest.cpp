@@ -28,6 +28,14 @@ protected:
         Note(&BorderDelegate::cancelClicked, "cancel");
     }
 
+    // The row's tile: its rectangle in the view, as wide as its picture.
+    QRect Tile(int row) const
+    {
+        QRect tile = Cell(row);
+        tile.setWidth(210);
+        return tile;
+    }
+
     static QPoint SettingsCentre(const QRect& cell) { return cell.topRight() + QPoint(-30, 24); }
     static QPoint ApplyCentre(const QRect& cell) { return QPoint(cell.left() + 50, cell.bottom() - 20); }
     static QPoint CancelCentre(const QRect& cell) { return QPoint(cell.right() - 57, cell.bottom() - 20); }
@@ -48,7 +56,7 @@ TEST_F(BorderDelegateTest, ButtonsOfTheSelectedCellReportTheirClicks)
     };
     for (const auto& step : cases) {
         events.clear();
-        const QRect cell = Cell(step.row);
+        const QRect cell = Tile(step.row);
         const std::string where = step.where;
         Click(where == "settings" ? SettingsCentre(cell)
               : where == "apply"  ? ApplyCentre(cell)
@@ -91,6 +99,7 @@ TEST_F(BorderDelegateTest, OtherButtonsAreTakenAndReportNothing)
 TEST_F(BorderDelegateTest, ButtonCornersAreInclusive)
 {
     // Wide enough for the apply and cancel areas not to meet (on a 210 wide cell they share a column).
+    model.item(0)->setData(QSize(300, 140), PREVIEW_SIZE_ROLE);
     const QRect cell(10, 20, 300, 178);
     const int left = cell.left();
     const int top = cell.top();
@@ -129,6 +138,33 @@ TEST_F(BorderDelegateTest, TheSelectedCellHoldsTheButtonsBandAndTheLastHasNoGap)
     EXPECT_EQ(delegate->sizeHint(option, model.index(2, 0)), QSize(210, 178));
 }
 
+// The list view stretches its rows to its width, wider than the tiles: the selected tile's highlight and
+// its buttons stay within the tile, and the view's background shows beside it as beside the other tiles.
+TEST_F(BorderDelegateTest, TheSelectedTilesHighlightAndButtonsStayWithinTheTile)
+{
+    view.setStyleSheet(
+        QStringLiteral("QListView { background: rgb(30, 30, 30); }"
+                       "QListView::item:selected { background: rgb(60, 140, 230); }"));
+    view.setCurrentIndex(model.index(0, 0));
+    QApplication::processEvents();
+    ASSERT_GT(Cell(0).width(), 215) << "the view is no wider than the tile";
+    const QRect tile = Tile(0);
+    const QImage grab = view.viewport()->grab().toImage();
+    const QColor beside = grab.pixelColor(tile.right() + 4, Cell(1).center().y());
+    for (const int y : {tile.top() + 5, tile.center().y(), tile.bottom() - 2}) {
+        EXPECT_TRUE(Near(grab.pixelColor(tile.right() + 4, y), beside))
+            << "at " << y << ": " << grab.pixelColor(tile.right() + 4, y).name().toStdString();
+    }
+    EXPECT_TRUE(Near(grab.pixelColor(tile.right() - 2, tile.bottom() - 2), QColor(60, 140, 230)));
+    // The cancel button ends 7 pixels inside the tile's right edge.
+    events.clear();
+    Click(QPoint(tile.right() - 9, tile.bottom() - 20));
+    EXPECT_EQ(events, std::vector<std::string>{"cancel"});
+    events.clear();
+    Click(QPoint(tile.right() + 2, tile.bottom() - 20));
+    EXPECT_EQ(events, std::vector<std::string>{"item 0"});
+}
+
 TEST_F(BorderDelegateTest, KeysDoNotMoveTheSelection)
 {
     view.setFocus();
@@ -141,7 +177,7 @@ TEST_F(BorderDelegateTest, KeysDoNotMoveTheSelection)
 TEST_F(BorderDelegateTest, ApplyAndCancelAreasShowTipsForThreeSeconds)
 {
     view.setCurrentIndex(model.index(0, 0));
-    const QRect cell = Cell(0);
+    const QRect cell = Tile(0);
     const auto help = [&](const QPoint& point) {
         QCursor::setPos(view.viewport()->mapToGlobal(point));
         QStyleOptionViewItem option;
@@ -170,7 +206,7 @@ TEST_F(BorderDelegateTest, PreviewAndButtonsFollowTheState)
     QCursor::setPos(view.mapToGlobal(QPoint(235, 695)));
     view.setCurrentIndex(model.index(0, 0));
     QApplication::processEvents();
-    const QRect cell = Cell(0);
+    const QRect cell = Tile(0);
     // The picture's middle: the apply tick and the settings bar are white while enabled, grey while disabled.
     ExpectPicturesFollowTheState(cell.topLeft() + QPoint(20, 60),
                                  cell.topRight() + QPoint(-42 + 12, 12 + 12));

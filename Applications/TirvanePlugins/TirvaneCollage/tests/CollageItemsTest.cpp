@@ -121,6 +121,20 @@ TEST_F(CollageItemsTest, TheAddButtonShowsWhileTheCellIsEmpty)
     EXPECT_TRUE(button->isVisible());
 }
 
+// A cell's picture is shown as it is: its pixmap shares the picture's pixels, which a large photo would
+// otherwise have scanned for transparency and copied whole on the interface thread.
+TEST_F(CollageItemsTest, ACellShowsItsPictureWithoutCopyingIt)
+{
+    StartCollage(TwoCellsLayout());
+    CollageImageGroupItem* cell = Cell(1);
+    PutPhoto(1, FlatFrame(1200, 900, Qt::blue));
+    const QImage picture = cell->GetPlacement().GetImage();
+    ASSERT_FALSE(picture.isNull());
+    const QImage shown = cell->GetImageItem()->pixmap().toImage();
+    EXPECT_EQ(shown.constBits(), picture.constBits()) << "the picture was copied to be shown";
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+}
+
 TEST_F(CollageItemsTest, ARightClickOpensTheMenuOnAnEmptyCellAndThePopupOnAFilledOne)
 {
     StartCollage(TwoCellsLayout());

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -36,7 +37,12 @@ struct PixmapStage : ViewStage
         StartRuntime();
         scene.addItem(item);
     }
-    void Paint() { view.viewport()->grab(); }
+    // Paints, then waits for a copy the paint has made on the item's thread.
+    void Paint()
+    {
+        view.viewport()->grab();
+        ASSERT_TRUE(WaitFor([&] { return !item->IsResamplePending(); }));
+    }
 
     PixmapItem* item;
 };
@@ -89,6 +95,61 @@ TEST(PixmapItemTest, KeepsItsCopyUntilTheSizeOrThePixmapChanges)
     stage.view.setTransform(QTransform::fromScale(0.3, 0.3));
     stage.Paint();
     EXPECT_EQ(stage.item->GetResampleCount(), 3);
+}
+
+// The view's reduced copy of a large pixmap (a collage cell's photo) is made on the item's thread: a new
+// pixmap or a new zoom level draws the copy drawn before, stretched (at first the pixmap scaled by the
+// painter), until the new copy is there. A render of the scene elsewhere gets the copy at once.
+TEST(PixmapItemTest, TheViewsCopyOfALargePixmapIsMadeOnTheItemsThread)
+{
+    const QColor orange(200, 80, 20), blue(20, 60, 200);
+    PixmapStage stage(Solid(6000, 4000), 0.1, QSize(800, 600));
+    const QPoint centre = stage.view.mapFromScene(QPointF(3000, 2000));
+    const auto paint = [&] { return stage.view.viewport()->grab().toImage(); };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        QColor during;
+        QColor after;
+        QSize copy;
+    } const steps[] = {
+        {"the first paint", [] {}, orange, orange, QSize(600, 400)},
+        {"a new zoom level", [&] { stage.view.setTransform(QTransform::fromScale(0.05, 0.05)); }, orange,
+         orange, QSize(300, 200)},
+        {"a new pixmap",
+         [&] {
+             QPixmap other(6000, 4000);
+             other.fill(blue);
+             stage.item->SetPixmap(other);
+         },
+         orange, blue, QSize(300, 200)},
+    };
+    int resamples = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QImage during = paint();
+        EXPECT_TRUE(stage.item->IsResamplePending()) << "the paint did not wait for the copy";
+        EXPECT_EQ(stage.item->GetResampleCount(), ++resamples);
+        EXPECT_EQ(during.pixelColor(centre), step.during);
+        ASSERT_TRUE(WaitFor([&] { return !stage.item->IsResamplePending(); }));
+        EXPECT_EQ(stage.item->GetCache().size(), step.copy);
+        EXPECT_EQ(paint().pixelColor(centre), step.after);
+        EXPECT_EQ(stage.item->GetResampleCount(), resamples) << "one copy for the change";
+    }
+
+    QPixmap green(6000, 4000);
+    green.fill(Qt::green);
+    stage.item->SetPixmap(green);
+    QImage rendered(300, 200, QImage::Format_ARGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        stage.scene.render(&painter, QRectF(0, 0, 300, 200), QRectF(0, 0, 6000, 4000));
+    }
+    EXPECT_EQ(rendered.pixelColor(150, 100), QColor(Qt::green)) << "a render elsewhere is made at once";
+    EXPECT_FALSE(stage.item->IsResamplePending());
 }
 
 TEST(PixmapItemTest, ReadsTheScalesOfTurnedTransforms)

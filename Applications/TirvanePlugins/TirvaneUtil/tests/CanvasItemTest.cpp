@@ -94,7 +94,7 @@ TEST(CanvasItemTest, PaintsFromAResampledCopyOnlyWhereQtWouldScaleBadly)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
         CanvasStage stage(SolidFrame(c.width, c.height), QSize(1000, 600), c.scale);
-        stage.Paint();
+        ASSERT_TRUE(stage.PaintAndWait());
         if (c.scaled.isEmpty()) {
             EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
         } else {
@@ -108,7 +108,7 @@ TEST(CanvasItemTest, ScrollingDoesNotResampleAgain)
     StartRuntime();
     CanvasStage stage(SolidFrame(4000, 3000), QSize(300, 200), 0.25);
     stage.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    stage.Paint();
+    ASSERT_TRUE(stage.PaintAndWait());
     const qint64 first = stage.canvas->GetScaledPixmap().cacheKey();
     ASSERT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(1000, 750));
     stage.view.horizontalScrollBar()->setValue(stage.view.horizontalScrollBar()->maximum());
@@ -172,9 +172,9 @@ TEST(CanvasItemTest, TheViewDrawsThePreviousPictureUntilTheNewCopyIsMade)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasStage stage(SolidFrame(4000, 3000, red), QSize(1000, 750), 0.25);
+        ASSERT_TRUE(stage.PaintAndWait());
         ASSERT_EQ(stage.Paint().pixelColor(500, 375), red);
         const int resamples = stage.canvas->GetResampleCount();
-        ASSERT_FALSE(stage.canvas->IsResamplePending()) << "the first picture is made at once";
 
         c.change(stage);
         const QImage during = stage.Paint();
@@ -217,13 +217,54 @@ TEST(CanvasItemTest, TheViewDrawsThePreviousPictureUntilTheNewCopyIsMade)
     EXPECT_EQ(stage.Paint().pixelColor(500, 375), blue);
 }
 
+// The first picture of a large frame (a photo just opened) does not hold up the view's paint either: the
+// view draws the early picture of the file it was given, else the frame's own pixels scaled by the painter,
+// until its copy is made. An early picture given once the copy is there changes nothing.
+TEST(CanvasItemTest, TheFirstPictureOfALargeFrameIsMadeOnTheCanvasThread)
+{
+    StartRuntime();
+    const QColor red(200, 60, 30), grey(120, 120, 120);
+    struct Case
+    {
+        const char* name;
+        bool early;
+        QColor during;
+    } const cases[] = {
+        {"with the early picture of the file", true, grey},
+        {"without one", false, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasStage stage(SolidFrame(6000, 4000, red), QSize(1000, 700), 1.0 / 6);
+        if (c.early) {
+            QPixmap early(600, 400);
+            early.fill(grey);
+            stage.canvas->SetStandIn(early);
+        }
+        const QImage first = stage.Paint();
+        EXPECT_TRUE(stage.canvas->IsResamplePending()) << "the first paint did not wait for the copy";
+        EXPECT_EQ(stage.canvas->GetResampleCount(), 1);
+        EXPECT_TRUE(stage.canvas->GetScaledPixmap().isNull());
+        const QPoint centre = stage.view.mapFromScene(stage.scene.sceneRect().center());
+        EXPECT_EQ(first.pixelColor(centre), c.during) << "a picture of the photo, not a blank canvas";
+
+        ASSERT_TRUE(WaitFor([&] { return !stage.canvas->IsResamplePending(); }));
+        EXPECT_EQ(stage.canvas->GetScaledPixmap().size(), QSize(1000, 667));
+        QPixmap late(600, 400);
+        late.fill(grey);
+        stage.canvas->SetStandIn(late);
+        EXPECT_EQ(stage.Paint().pixelColor(centre), red);
+        EXPECT_EQ(stage.canvas->GetResampleCount(), 1);
+    }
+}
+
 // Frames that come while the view's copy is made: only the latest is made after the running one, and the
 // view ends showing it.
 TEST(CanvasItemTest, AFrameReplacedWhileItsCopyIsMadeEndsShowingTheLatest)
 {
     StartRuntime();
     CanvasStage stage(SolidFrame(4000, 3000, Qt::red), QSize(1000, 750), 0.25);
-    stage.Paint();
+    ASSERT_TRUE(stage.PaintAndWait());
     ASSERT_EQ(stage.canvas->GetResampleCount(), 1);
     for (const QColor& colour : {QColor(Qt::blue), QColor(Qt::green), QColor(Qt::yellow)}) {
         stage.canvas->SetFrame(SolidFrame(4000, 3000, colour));

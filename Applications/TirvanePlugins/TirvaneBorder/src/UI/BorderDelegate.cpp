@@ -73,7 +73,7 @@ bool BorderDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
                                const QModelIndex& index)
 {
     if (index.isValid() && event->type() == QEvent::ToolTip &&
-        m_helper->ShowTooltip(option, GetCursorPos(), this))
+        m_helper->ShowTooltip(CellOption(option, index), GetCursorPos(), this))
         return true;
     return QAbstractItemDelegate::helpEvent(event, view, option, index);
 }

@@ -226,7 +226,9 @@ void CollageImageGroupItem::ShowPicture()
         return;
     }
     impl->shownPicture = picture.cacheKey();
-    impl->image->SetPixmap(QPixmap::fromImage(picture));
+    // Shown as it is (premultiplied by the resizing thread): a look for transparency would read the whole
+    // picture and a pixmap of an opaque one would copy it, on the interface thread.
+    impl->image->SetPixmap(QPixmap::fromImage(picture, Qt::NoOpaqueDetection | Qt::NoFormatConversion));
     impl->image->update();
 }
 

@@ -1,5 +1,8 @@
 #include <TirvaneDrawingTools/SceneItems/PixmapItem.h>
 
+#include <TirvaneUtil/UI/AreaResampler.h>
+#include <TirvaneUtil/UI/ResampleThread.h>
+
 #include <ImageQt/Images/ImageUtils.h>
 
 #include <MediaRuntime/Runtime/CoreManager.h>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -42,6 +46,46 @@ PixmapItem::PixmapItem(ISceneItem* owner, const QPixmap& pixmap, QGraphicsItem*)
 }
 
 PixmapItem::~PixmapItem() = default;
+
+bool PixmapItem::IsResamplePending() const
+{
+    return m_resampler && m_resampler->IsRunning();
+}
+
+bool PixmapItem::ResamplesOnThread(const QWidget* widget, const QSize& size) const
+{
+    // Only the paints of the view that shows the scene: renders of the scene elsewhere want the copy now.
+    const QList<QGraphicsView*> views = scene()->views();
+    if (!widget || views.isEmpty() || widget != views.first()->viewport())
+        return false;
+    const QPixmap& source = pixmap();
+    if (static_cast<qint64>(source.width()) * source.height() <= ResampleThread::AT_ONCE_PIXELS)
+        return false;
+    return size.width() < source.width() || size.height() < source.height();
+}
+
+void PixmapItem::StartResample(const QSize& size)
+{
+    if (!m_resampler)
+        m_resampler = std::make_unique<ResampleThread>("Pixmap resample");
+    ++m_resamples;
+    m_resamplingKey = pixmap().cacheKey();
+    m_resamplingSize = size;
+    // The thread reads its own share of the pixmap's pixels; a pixmap changed meanwhile is copied first.
+    m_resampler->Start([image = pixmap().toImage(), size] { return AreaResampler::Resample(image, size); },
+                       [this](QImage image) { ResampleEnded(std::move(image)); });
+}
+
+void PixmapItem::ResampleEnded(QImage image)
+{
+    // A copy of a pixmap no longer shown is dropped; one at a size no longer shown stands in until the
+    // next paint has the right one made.
+    if (pixmap().cacheKey() == m_resamplingKey && !image.isNull()) {
+        m_cache = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
+        m_dirty = false;
+    }
+    update();
+}
 
 void PixmapItem::SetPixmap(const QPixmap& pixmap)
 {
@@ -110,6 +154,23 @@ void PixmapItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
         }
         painter->save();
         saved = true;
+        const double s = std::sqrt(t.m21() * t.m21() + t.m22() * t.m22());
+        const double c = t.m22() / s;
+        const double d = t.m21() / s;
+        if ((m_dirty || m_cache.size() != QSize(tw, th)) && ResamplesOnThread(widget, QSize(tw, th))) {
+            if (!IsResamplePending())
+                StartResample(QSize(tw, th));
+            // Meanwhile the copy drawn before, stretched, else the pixmap scaled by the painter.
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+            if (!m_cache.isNull()) {
+                painter->setTransform(QTransform(c, -d, d, c, t.dx(), t.dy()));
+                painter->drawPixmap(QRectF(0, 0, tw, th), m_cache, QRectF(m_cache.rect()));
+            } else {
+                painter->drawPixmap(offset(), source);
+            }
+            painter->restore();
+            return;
+        }
         if (m_dirty || m_cache.size() != QSize(tw, th)) {
             m_dirty = false;
             SP<Proc::IDataVideo> frame =
@@ -131,9 +192,6 @@ void PixmapItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
             m_cache = Util::ImageUtils::FrameToPixmap(frame);
             ++m_resamples;
         }
-        const double s = std::sqrt(t.m21() * t.m21() + t.m22() * t.m22());
-        const double c = t.m22() / s;
-        const double d = t.m21() / s;
         painter->setTransform(QTransform(c, -d, d, c, t.dx(), t.dy()));
         painter->drawPixmap(0, 0, m_cache);
         painter->restore();

@@ -22,11 +22,6 @@
 #include <QMetaObject>
 #include <QPainter>
 
-#include <glog/logging.h>
-#include <boost/exception/diagnostic_information.hpp>
-
-#include <pthread.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -47,10 +42,6 @@ int WholeZoom(const QTransform& transform)
         return 0;
     return static_cast<int>(whole);
 }
-
-// Frames up to this many pixels are resampled for the view at once: it takes a few milliseconds, less than
-// a second paint would.
-constexpr qint64 AT_ONCE_PIXELS = 2000000;
 
 SP<Proc::IOneInputEffectVideo> CreateCanvasResizer()
 {
@@ -93,12 +84,10 @@ CanvasItem::CanvasItem(const Util::ImageUtils& imageUtils, const SP<Proc::IDataV
 
 CanvasItem::~CanvasItem()
 {
-    // After this no event reaches the item; events already posted die with the forwarder.
+    // After this no event reaches the item; events already posted die with the forwarder. A copy being
+    // made is waited for as the resampler goes, its end with it.
     if (m_controller)
         m_controller->UnregisterDrawerEventHandler(this);
-    // The thread's end, posted to the item, dies with it.
-    if (m_resampleThread.joinable())
-        m_resampleThread.join();
 }
 
 void CanvasItem::SetSceneRect(QGraphicsScene* scene, const Conf::FrameInfo& info)
@@ -106,6 +95,14 @@ void CanvasItem::SetSceneRect(QGraphicsScene* scene, const Conf::FrameInfo& info
     if (scene)
         scene->setSceneRect(0, 0, static_cast<std::uint32_t>(info.width),
                             static_cast<std::uint32_t>(info.height));
+}
+
+void CanvasItem::SetStandIn(const QPixmap& picture)
+{
+    if (picture.isNull() || !m_frame || !m_scaledPixmap.isNull() || !m_displayPixmap.isNull())
+        return;
+    m_standIn = picture;
+    update();
 }
 
 void CanvasItem::SetFrame(const SP<Proc::IDataVideo>& frame)
@@ -261,18 +258,20 @@ bool CanvasItem::HasCopy(const QSize& size) const
 
 bool CanvasItem::IsResamplePending() const
 {
-    return m_resampleThread.joinable() || (m_wanted && !HasCopy(m_wantedSize));
+    return m_resampler.IsRunning() || (m_wanted && !HasCopy(m_wantedSize));
 }
 
-const QPixmap& CanvasItem::StandIn() const
+QPixmap CanvasItem::StandIn() const
 {
     // The current frame's copy at another size, else its full-size picture if made, else an earlier
-    // frame's picture.
+    // frame's picture or the early picture of the frame, else the frame's pixels as they are.
     if (!m_scaledPixmap.isNull())
         return m_scaledPixmap;
     if (!m_displayPixmap.isNull())
         return m_displayPixmap;
-    return m_standIn;
+    if (!m_standIn.isNull())
+        return m_standIn;
+    return pixmap();
 }
 
 void CanvasItem::StartResample()
@@ -280,27 +279,16 @@ void CanvasItem::StartResample()
     ++m_resamples;
     m_resamplingFrame = m_frame;
     m_resamplingSize = m_wantedSize;
-    // The thread reads the frame, which nobody changes once it is shown, and touches nothing of the item:
-    // it only posts the copy to it, and the item waits for the thread before it goes.
-    m_resampleThread = std::thread([this, frame = m_frame, size = m_wantedSize] {
-        pthread_setname_np(pthread_self(), "Canvas resample");
-        QImage scaled;
-        try {
-            scaled = AreaResampler::Resample(Util::ImageUtils::FrameToImage(frame), size);
-        } catch (...) {
-            LOG(WARNING) << "Resampling the picture for the view failed: "
-                         << boost::current_exception_diagnostic_information();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, scaled] { ResampleEnded(scaled); }, Qt::QueuedConnection);
-    });
+    // The thread reads the frame, which nobody changes once it is shown.
+    m_resampler.Start(
+        [frame = m_frame, size = m_wantedSize] {
+            return AreaResampler::Resample(Util::ImageUtils::FrameToImage(frame), size);
+        },
+        [this](QImage image) { ResampleEnded(std::move(image)); });
 }
 
 void CanvasItem::ResampleEnded(QImage image)
 {
-    if (!m_resampleThread.joinable())
-        return;
-    m_resampleThread.join();
     const SP<Proc::IDataVideo> frame = std::move(m_resamplingFrame);
     m_resamplingFrame = nullptr;
     if (m_wanted && frame == m_frame && m_resamplingSize == m_wantedSize && !HasCopy(m_wantedSize)) {
@@ -464,10 +452,12 @@ void CanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         m_wantedSize = size;
     }
     if (!HasCopy(size)) {
-        // The view draws what it has while its copy is made; a render elsewhere gets the copy at once.
+        // The view draws what it has while its copy is made, even before its first copy of a frame; a
+        // render elsewhere gets the copy at once.
         const qint64 pixels = static_cast<qint64>(m_frameInfo.width) * m_frameInfo.height;
-        if (forView && pixels > AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) && !StandIn().isNull()) {
-            if (!m_resampleThread.joinable())
+        if (forView && pixels > ResampleThread::AT_ONCE_PIXELS && ResamplesByArea(size, wholeZoom) &&
+            !StandIn().isNull()) {
+            if (!m_resampler.IsRunning())
                 StartResample();
             PaintScaled(painter, StandIn(), size);
             return;

@@ -1,6 +1,7 @@
 #include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/DrawingTools/UniversalDrawingTool.h>
+#include <TirvaneUtil/UI/CanvasItem.h>
 #include <TirvaneUtil/UI/DragTipController.h>
 #include <TirvaneUtil/UI/IToolTipProvider.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
@@ -745,11 +746,30 @@ void WorkspaceView::ShowOpeningPreview(const QImage& picture, const QSize& size)
     viewport()->repaint();
 }
 
+void WorkspaceView::HandOverOpeningPreview(const std::shared_ptr<IWorkspaceController>& document)
+{
+    auto* workspace = document ? dynamic_cast<WorkspaceScene*>(document->GetScene()) : nullptr;
+    CanvasItem* canvas = workspace ? workspace->GetCanvasItem() : nullptr;
+    if (!canvas || !canvas->GetCurrentFrame())
+        return;
+    const Conf::FrameInfo& info = *canvas->GetCurrentFrame()->GetFrameInfo();
+    if (m_openingPreview->sceneRect().size() != QSizeF(info.width, info.height))
+        return;
+    for (QGraphicsItem* item : m_openingPreview->items()) {
+        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item)) {
+            canvas->SetStandIn(picture->pixmap());
+            return;
+        }
+    }
+}
+
 void WorkspaceView::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     IWorkspaceUser::SetWorkspaceController(controller);
-    // The document's own scene has replaced the early picture, or no document came of the open.
+    // The document's own scene has replaced the early picture, or no document came of the open. The
+    // early picture of the document's own frame stays on screen until the view's copy of it is made.
     if (m_openingPreview) {
+        HandOverOpeningPreview(GetWorkspaceController(false));
         if (scene() == m_openingPreview)
             setScene(nullptr);
         delete m_openingPreview;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/UI/ResampleThread.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
@@ -14,8 +15,6 @@
 #include <QGraphicsPixmapItem>
 #include <QObject>
 #include <QPixmap>
-
-#include <thread>
 
 class QGraphicsScene;
 
@@ -40,8 +39,9 @@ class IWorkspaceController;
 // drawing the picture it showed before (the earlier copy or preview, stretched to the new size when that
 // changed), and the copy is taken only if the frame and the size are still the ones shown. One copy is made
 // at a time; what the view asked for meanwhile is made after it. With nothing drawn before (a document just
-// opened), with enlargements by the runtime's resizer (no larger than the viewport) and for renders of the
-// scene elsewhere, the copy is made at once.
+// opened) the view draws the early picture of the file it was given (SetStandIn), else the frame's own
+// pixels scaled by the painter. With enlargements by the runtime's resizer (no larger than the viewport)
+// and for renders of the scene elsewhere, the copy is made at once.
 //
 // The item's pixmap (pixmap()) reads the frame's own pixels as they are, without a conversion; the
 // picture drawn at full size (opaque frames without alpha, others premultiplied) is made from the frame
@@ -65,6 +65,10 @@ public:
     // Waits for a copy being made.
     ~CanvasItem() override;
 
+    // A picture of the whole current frame, at any size, for the view to draw until its first copy of the
+    // frame is ready (the early picture of the file being opened); ignored once a picture of the frame was
+    // made.
+    void SetStandIn(const QPixmap& picture);
     // Shows a frame; an empty one is ignored. A frame of another size resets the scene rectangle and
     // centres the first view on the item.
     void SetFrame(const SP<Proc::IDataVideo>& frame);
@@ -112,7 +116,7 @@ private:
     // Whether the copy held is the current frame's at the size.
     bool HasCopy(const QSize& size) const;
     // The picture the view draws, stretched, until its copy is ready (null when none).
-    const QPixmap& StandIn() const;
+    QPixmap StandIn() const;
     // Starts making the view's copy on the item's thread.
     void StartResample();
     // On the interface thread, when the item's thread made the copy.
@@ -149,8 +153,7 @@ private:
     // The size the view last asked a copy for, while it paints from copies.
     QSize m_wantedSize;
     bool m_wanted = false;
-    // The thread making a copy (joinable from its start until its end is taken), and what it makes.
-    std::thread m_resampleThread;
+    // What the item's thread makes.
     SP<Proc::IDataVideo> m_resamplingFrame;
     QSize m_resamplingSize;
     mutable QPixmap m_displayPixmap;
@@ -158,6 +161,8 @@ private:
     QPixmap m_previewPixmap;
     QSize m_previewSize;
     int m_resamples = 0;
+    // Makes the view's copies; goes first, waiting for a copy being made.
+    ResampleThread m_resampler{"Canvas resample"};
 };
 
 }  // namespace Tirvane

@@ -163,6 +163,8 @@ private:
     void SendLeftButton(QEvent::Type type);
     // Stops listening to the document the view registered with.
     void UnregisterFromDocument();
+    // Gives the document's canvas the early picture shown while it was opened, when it shows that frame.
+    void HandOverOpeningPreview(const std::shared_ptr<IWorkspaceController>& document);
 
     bool m_dragPossible = false;
     bool m_scrollBarLock = false;

@@ -38,31 +38,43 @@ bool GalleryDelegate::eventFilter(QObject* object, QEvent* event)
 void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    DrawCell(painter, option, index, GetCursorPos());
+    const QStyleOptionViewItem cell = CellOption(option, index);
+    QStyledItemDelegate::paint(painter, cell, index);
+    DrawCell(painter, cell, index, GetCursorPos());
+}
+
+QStyleOptionViewItem GalleryDelegate::CellOption(const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell(option);
+    const int width = sizeHint(option, index).width();
+    if (width > 0 && width < cell.rect.width())
+        cell.rect.setWidth(width);
+    return cell;
 }
 
 bool GalleryDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                   const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const QEvent::Type type = event->type();
+    const QStyleOptionViewItem cell = CellOption(option, index);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return true;
         if (type == QEvent::MouseButtonPress) {
-            if (HitButton(option, mouse->pos(), true))
+            if (HitButton(cell, mouse->pos(), true))
                 RepaintView();
             Pressed(index);
         } else {
-            Released(index, option, mouse->pos());
+            Released(index, cell, mouse->pos());
             RepaintView();
         }
     } else if (type == QEvent::MouseMove) {
-        HitButton(option, static_cast<QMouseEvent*>(event)->pos(), true);
+        HitButton(cell, static_cast<QMouseEvent*>(event)->pos(), true);
         RepaintView();
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return QStyledItemDelegate::editorEvent(event, model, cell, index);
 }
 
 QPoint GalleryDelegate::GetCursorPos() const

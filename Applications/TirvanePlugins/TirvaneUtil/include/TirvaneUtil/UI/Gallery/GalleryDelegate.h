@@ -48,6 +48,9 @@ public:
 
 protected:
     void RepaintView();
+    // The option with the cell's own rectangle: a list view stretches its rows to the viewport's width,
+    // while a cell, its highlight and its buttons keep the width of its size hint from the left.
+    QStyleOptionViewItem CellOption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     virtual void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                           const QPoint& cursor) const = 0;
