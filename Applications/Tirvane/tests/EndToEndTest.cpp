@@ -4056,6 +4056,246 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     EXPECT_EQ(scenario.done.size(), 10u);
 }
 
+// The skin photo of the retouch items: 900 x 600 of flat skin with three dark spots of 14 pixels across
+// the middle row and dark lines 3 pixels high across the upper and the lower quarter.
+const QColor RETOUCH_SKIN(222, 178, 150);
+const QColor RETOUCH_MARK(95, 55, 45);
+const QPoint RETOUCH_SPOTS[] = {{225, 300}, {450, 300}, {675, 300}};
+constexpr int RETOUCH_UPPER_LINE = 150;
+constexpr int RETOUCH_LOWER_LINE = 450;
+
+QImage RetouchSkinPhoto()
+{
+    QImage image(900, 600, QImage::Format_RGB32);
+    image.fill(RETOUCH_SKIN);
+    QPainter painter(&image);
+    for (const QPoint& spot : RETOUCH_SPOTS)
+        painter.fillRect(spot.x() - 7, spot.y() - 7, 14, 14, RETOUCH_MARK);
+    for (const int line : {RETOUCH_UPPER_LINE, RETOUCH_LOWER_LINE})
+        painter.fillRect(100, line - 1, 701, 3, RETOUCH_MARK);
+    return image;
+}
+
+// One retouch item used as a user does: its strokes (a stroke of one point is a click) over the skin
+// photo, in its pixels.
+struct RetouchItemCase
+{
+    const char* item;
+    // The paint mode the page opens with.
+    const char* mode;
+    std::vector<std::vector<QPointF>> strokes;
+    // How far from a stroke, in brush sizes, the item may change pixels (the reshape finger pushes the
+    // picture over a whole brush size around the drag).
+    double reach = 0.5;
+    // What the item must have done, on the painted frame.
+    std::function<void(const QImage&)> check;
+};
+
+int LargestChannelDifference(const QColor& a, const QColor& b)
+{
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The blemish spots filled from the skin around them, the wrinkle line faded where the brush went.
+void ExpectSpotsFilled(const QImage& painted)
+{
+    for (const QPoint& spot : RETOUCH_SPOTS)
+        for (const QPoint& at : {spot, spot + QPoint(-5, -5), spot + QPoint(5, 5)}) {
+            const QColor seen = painted.pixelColor(at);
+            EXPECT_LE(LargestChannelDifference(seen, RETOUCH_SKIN), 6)
+                << at.x() << ", " << at.y() << ": " << Describe(seen) << " is skin again";
+        }
+}
+
+void ExpectUpperLineFaded(const QImage& painted)
+{
+    for (int x = 300; x <= 600; x += 25)
+        for (int y = RETOUCH_UPPER_LINE - 1; y <= RETOUCH_UPPER_LINE + 1; ++y) {
+            const QColor seen = painted.pixelColor(x, y);
+            EXPECT_LE(LargestChannelDifference(seen, RETOUCH_SKIN), 12)
+                << x << ", " << y << ": " << Describe(seen) << " fades to the skin";
+        }
+    EXPECT_EQ(painted.pixelColor(150, RETOUCH_UPPER_LINE), RETOUCH_MARK) << "the line beyond the stroke";
+}
+
+std::vector<RetouchItemCase> RetouchItemCases()
+{
+    const std::vector<QPointF> acrossTheLowerLine = {{300, 430}, {600, 470}};
+    const auto brush = [&](const char* item, const char* mode) {
+        return RetouchItemCase{item, mode, {acrossTheLowerLine}, 0.5, {}};
+    };
+    std::vector<RetouchItemCase> cases = {
+        {"blemish",
+         "retouch_blemish_remove",
+         {{RETOUCH_SPOTS[0]}, {RETOUCH_SPOTS[1]}, {RETOUCH_SPOTS[2]}},
+         0.5,
+         ExpectSpotsFilled},
+        {"wrinkles",
+         "retouch_wrinkles_remove",
+         {{{280, RETOUCH_UPPER_LINE}, {620, RETOUCH_UPPER_LINE}}},
+         0.5,
+         ExpectUpperLineFaded},
+        brush("skin", "retouch_skin_smooth_brush"),
+        brush("foundation", "retouch_foundation_brush"),
+        brush("blusher", "retouch_blusher_brush"),
+        brush("eyecolor", "retouch_eyecolor_brush"),
+        brush("eyeShadow", "retouch_eyeshadow_brush"),
+        brush("mascara", "retouch_mascara_brush"),
+        brush("eyebrow", "retouch_eyebrow_brush"),
+        brush("lipstick", "retouch_lipstick_brush"),
+        brush("teeth", "retouch_teeth_brush"),
+        brush("hair", "retouch_hair_brush"),
+        {"reshape", "retouch_brush_finger", {{{450, 410}, {450, 490}}}, 1.0, {}},
+    };
+    return cases;
+}
+
+// Every retouch item that paints with a brush or a click, on a photo made for it: its strokes change
+// pixels under the brush and none away from it, each is a step and the item's page stays open, Apply
+// keeps the picture, one undo after Apply gives the photo back as it was, a redo brings the work again and
+// the saved file is the painted picture.
+TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage)
+{
+    const QString photo = QDir(m_home.path()).filePath(QStringLiteral("skin.png"));
+    for (const RetouchItemCase& one : RetouchItemCases()) {
+        SCOPED_TRACE(one.item);
+        m_photo = photo;
+        ASSERT_TRUE(RetouchSkinPhoto().save(m_photo));
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+        const auto drawer = [&] { return DrawerOf(*window); };
+        const auto frame = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                                  .convertToFormat(QImage::Format_RGB32)
+                            : QImage();
+        };
+        // The item's page, not the item list, with the item's paint mode the document paints with (an item
+        // of one mode shows no button for it).
+        const auto pageOpen = [&] {
+            QAbstractButton* item = RetouchButton(*window, one.item);
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            const SP<DovizIded::ISettingsPainter> painter =
+                document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
+            return usable("backButton") && !(item && item->isVisible()) && painter &&
+                   QString::fromStdString(painter->GetDrawingToolName()).toLower() == QLatin1String(one.mode);
+        };
+        const auto position = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document ? document->GetCurrentPosition() : -1;
+        };
+        const auto state = [&] {
+            return "at step " + std::to_string(position()) +
+                   (pageOpen() ? ", the page open" : ", the page left");
+        };
+        QImage original;
+        QImage painted;
+        int start = -1;
+        double brushSize = 0.0;
+        const auto paint = [&](std::size_t index) {
+            const std::vector<QPointF>& stroke = one.strokes[index];
+            const auto fraction = [](const QPointF& pixel) {
+                return QPointF(pixel.x() / 900.0, pixel.y() / 600.0);
+            };
+            DragOverPhoto(view(), fraction(stroke.front()), fraction(stroke.back()));
+        };
+
+        AddOpenTool(scenario, window, "retouch", "retouch tool");
+        scenario.Add(
+            "the item list holds the item", [&] { return RetouchButton(*window, one.item) != nullptr; },
+            [&] { Click(RetouchButton(*window, one.item), one.item); });
+        scenario.Add(
+            "the item's page is open", [&] { return pageOpen() && drawer() && !frame().isNull(); },
+            [&] {
+                original = frame();
+                ASSERT_EQ(original.size(), QSize(900, 600));
+                start = position();
+                brushSize = drawer()->GetBrush()->GetSize();
+                EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+                paint(0);
+            },
+            state);
+        for (std::size_t index = 1; index <= one.strokes.size(); ++index) {
+            const bool last = index == one.strokes.size();
+            scenario.Add(
+                "stroke " + std::to_string(index) + " is a step and the page stays",
+                [&, index] {
+                    return position() == start + static_cast<int>(index) && usable("applyBtn") &&
+                           pageOpen() && EditEnabled(*window, QStringLiteral("Undo changes"));
+                },
+                [&, index, last] {
+                    if (!last) {
+                        paint(index);
+                        return;
+                    }
+                    painted = frame();
+                    // Changed pixels lie under the brush, as far as its reach goes from the strokes.
+                    const double reach = brushSize * one.reach + 2.0;
+                    int under = 0;
+                    int away = 0;
+                    for (int y = 0; y < painted.height(); ++y)
+                        for (int x = 0; x < painted.width(); ++x) {
+                            if (painted.pixel(x, y) == original.pixel(x, y))
+                                continue;
+                            bool near = false;
+                            for (const std::vector<QPointF>& stroke : one.strokes) {
+                                const QPointF a = stroke.front();
+                                const QPointF b = stroke.back();
+                                const QPointF ab = b - a;
+                                const double length = QPointF::dotProduct(ab, ab);
+                                const double t =
+                                    length > 0.0
+                                        ? std::clamp(QPointF::dotProduct(QPointF(x, y) - a, ab) / length, 0.0,
+                                                     1.0)
+                                        : 0.0;
+                                const QPointF gap = QPointF(x, y) - (a + ab * t);
+                                near = near || std::hypot(gap.x(), gap.y()) <= reach;
+                            }
+                            (near ? under : away) += 1;
+                        }
+                    EXPECT_GT(under, 20) << "the item changed the pixels under its brush";
+                    EXPECT_EQ(away, 0)
+                        << "the item changed pixels away from its brush (size " << brushSize << ")";
+                    if (one.check)
+                        one.check(painted);
+                    Click(RetouchButton(*window, "applyBtn"), "Apply");
+                },
+                state);
+        }
+        scenario.Add(
+            "applied", [&] { return !usable("applyBtn") && pageOpen(); },
+            [&] {
+                EXPECT_TRUE(frame() == painted) << "Apply keeps the painted picture";
+                Undo(*window);
+            },
+            state);
+        scenario.Add(
+            "one undo gives the photo back as it was",
+            [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && frame() == original; },
+            [&] { Redo(*window); }, state);
+        scenario.Add(
+            "one redo brings the work back",
+            [&] {
+                return !EditEnabled(*window, QStringLiteral("Redo changes")) && frame() == painted &&
+                       window->Form().actionSave->isEnabled();
+            },
+            [&] { SaveOverTheFile(scenario, *window); }, state);
+        scenario.Add(
+            "the retouched photo is saved", [&] { return Saved(*window); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+                EXPECT_TRUE(saved == painted) << "the saved file is the painted picture";
+                QCoreApplication::exit(0);
+            });
+
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 7u + one.strokes.size());
+    }
+}
+
 // A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item
 // changes no pixel and adds no step, the stroke after it is the item's only step and changes the photo
 // under it alone, and the saved photo is the original away from the stroke.
