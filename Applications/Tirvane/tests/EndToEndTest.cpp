@@ -4479,6 +4479,12 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             auto* title = backButton()->parentWidget()->findChild<QLabel*>(QStringLiteral("titleLabel"));
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(title->text(), QStringLiteral("Skin Smoothing"));
+            // The strength of the item is named in a word spelt as it is spoken.
+            QWidget* intensity = nullptr;
+            for (QWidget* slider : window->findChildren<QWidget*>(QStringLiteral("intensitySlider")))
+                intensity = slider->isVisible() ? slider : intensity;
+            ASSERT_NE(intensity, nullptr);
+            EXPECT_EQ(intensity->accessibleName().trimmed(), QStringLiteral("Intensity:"));
             scenario.ExpectDialog("Zelbor::Tirvane::ShortcutDialog", [](QDialog& dialog) {
                 const QList<QLabel*> hotkeys = dialog.findChildren<QLabel*>(QStringLiteral("hotkeyLabel"));
                 EXPECT_GE(hotkeys.size(), 15);
