@@ -4147,6 +4147,10 @@ std::vector<RetouchItemCase> RetouchItemCases()
         brush("teeth", "retouch_teeth_brush"),
         brush("hair", "retouch_hair_brush"),
         {"reshape", "retouch_brush_finger", {{{450, 410}, {450, 490}}}, 1.0, {}},
+        {"reshape", "retouch_brush_slim", {{{450, RETOUCH_LOWER_LINE + 6}}}, 0.75, {}},
+        {"reshape", "retouch_brush_fat", {{{450, RETOUCH_LOWER_LINE + 6}}}, 0.75, {}},
+        {"redeyes", "retouch_redeye_brush", {{RETOUCH_SPOTS[1]}}, 0.5, {}},
+        {"glareRemove", "retouch_glare_remove", {{{450, 520}}}, 0.5, {}},
     };
     return cases;
 }
@@ -4159,7 +4163,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
 {
     const QString photo = QDir(m_home.path()).filePath(QStringLiteral("skin.png"));
     for (const RetouchItemCase& one : RetouchItemCases()) {
-        SCOPED_TRACE(one.item);
+        SCOPED_TRACE(one.mode);
         m_photo = photo;
         ASSERT_TRUE(RetouchSkinPhoto().save(m_photo));
         EndToEndScenario scenario;
@@ -4207,8 +4211,21 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         scenario.Add(
             "the item list holds the item", [&] { return RetouchButton(*window, one.item) != nullptr; },
             [&] { Click(RetouchButton(*window, one.item), one.item); });
+        // An item of several modes opens with its first: another is chosen with its button.
         scenario.Add(
-            "the item's page is open", [&] { return pageOpen() && drawer() && !frame().isNull(); },
+            "the item's page is open",
+            [&] {
+                QAbstractButton* item = RetouchButton(*window, one.item);
+                return usable("backButton") && !(item && item->isVisible()) && drawer() &&
+                       drawer()->GetSettingsPainter();
+            },
+            [&] {
+                if (!pageOpen())
+                    Click(RetouchButton(*window, one.mode), one.mode);
+            },
+            state);
+        scenario.Add(
+            "the item paints in its mode", [&] { return pageOpen() && !frame().isNull(); },
             [&] {
                 original = frame();
                 ASSERT_EQ(original.size(), QSize(900, 600));
@@ -4292,7 +4309,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             });
 
         RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 7u + one.strokes.size());
+        EXPECT_EQ(scenario.done.size(), 8u + one.strokes.size());
     }
 }
 
