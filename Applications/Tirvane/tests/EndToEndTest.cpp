@@ -4276,8 +4276,17 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                     EXPECT_GT(under, 20) << "the item changed the pixels under its brush";
                     EXPECT_EQ(away, 0)
                         << "the item changed pixels away from its brush (size " << brushSize << ")";
-                    if (one.check)
+                    if (one.check) {
                         one.check(painted);
+                        // The view shows the repair as it is made: skin where each stroke went.
+                        const ViewShot shot(*view());
+                        for (const std::vector<QPointF>& stroke : one.strokes) {
+                            const QPointF middle = (stroke.front() + stroke.back()) / 2.0;
+                            const QColor seen = shot.At(middle.x() / 900.0, middle.y() / 600.0);
+                            EXPECT_TRUE(NearColour(seen, RETOUCH_SKIN))
+                                << middle.x() << ", " << middle.y() << " shows " << Describe(seen);
+                        }
+                    }
                     Click(RetouchButton(*window, "applyBtn"), "Apply");
                 },
                 state);
