@@ -35,6 +35,7 @@
 #include <EditCore/Effects/FlipSettings.h>
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Painters/SettingsPainterFace.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -47,6 +48,7 @@
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <Testing/DrawnFaces.h>
 #include <Testing/LocalHttpServer.h>
 #include <Testing/LogCapture.h>
 #include <Testing/ScopedUserFolders.h>
@@ -4089,7 +4091,51 @@ struct RetouchItemCase
     double reach = 0.5;
     // What the item must have done, on the painted frame.
     std::function<void(const QImage&)> check;
+    // The face items: no strokes, a click on the intensity button paints the face found on the drawn-face
+    // photo with the stand-in landmark model, and only pixels inside this area may change.
+    QRect face;
 };
+
+// The drawn-face photo of the face items: 900 x 600, grey with a drawn face centred in it.
+const QPointF RETOUCH_FACE_CENTRE(450, 300);
+constexpr float RETOUCH_FACE_SCALE = 1.2f;
+
+QImage RetouchFacePhoto()
+{
+    const cv::Mat grey = Testing::FacePicture(
+        cv::Size(900, 600),
+        cv::Point2f(static_cast<float>(RETOUCH_FACE_CENTRE.x()), static_cast<float>(RETOUCH_FACE_CENTRE.y())),
+        RETOUCH_FACE_SCALE);
+    QImage image(grey.cols, grey.rows, QImage::Format_RGB32);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x) {
+            const int v = grey.at<std::uint8_t>(y, x);
+            image.setPixel(x, y, qRgb(v, v, v));
+        }
+    return image;
+}
+
+// The face library the face items download: a landmark model learnt from drawn faces, installed and
+// listed as complete. Why it could not be, empty when it was.
+std::string InstallDrawnFaceModel()
+{
+    QTemporaryDir made;
+    if (!made.isValid())
+        return "no folder for the face model";
+    const QString path = QDir(made.path()).filePath(QStringLiteral("face.dat"));
+    // Learnt once: the program keeps the checksum of the library it first saw for the whole process.
+    static const QByteArray model = [&path] {
+        Testing::TrainLandmarkModel(path.toStdString());
+        QFile learnt(path);
+        return learnt.open(QIODevice::ReadOnly) ? learnt.readAll() : QByteArray();
+    }();
+    QFile file(path);
+    if (model.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(model) != model.size())
+        return "the face model could not be written";
+    file.close();
+    return Testing::InstallMadeModels(made.path(), {{"face", "FaceDetectionDLib"}}, true);
+}
 
 int LargestChannelDifference(const QColor& a, const QColor& b)
 {
@@ -4152,6 +4198,11 @@ std::vector<RetouchItemCase> RetouchItemCases()
         {"redeyes", "retouch_redeye_brush", {{RETOUCH_SPOTS[1]}}, 0.5, {}},
         {"glareRemove", "retouch_glare_remove", {{{450, 520}}}, 0.5, {}},
     };
+    // The drawn face's oval with a margin around it.
+    const QRect face(QPoint(450 - 85 * 6 / 5 - 20, 300 - 110 * 6 / 5 - 20),
+                     QPoint(450 + 85 * 6 / 5 + 20, 300 + 110 * 6 / 5 + 20));
+    cases.push_back({"eyeWidening", "retouch_eye_widening", {}, 0.0, {}, face});
+    cases.push_back({"faceShape", "retouch_face_shape", {}, 0.0, {}, face});
     return cases;
 }
 
@@ -4164,8 +4215,14 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
     const QString photo = QDir(m_home.path()).filePath(QStringLiteral("skin.png"));
     for (const RetouchItemCase& one : RetouchItemCases()) {
         SCOPED_TRACE(one.mode);
+        const bool faceItem = !one.face.isEmpty();
         m_photo = photo;
-        ASSERT_TRUE(RetouchSkinPhoto().save(m_photo));
+        ASSERT_TRUE((faceItem ? RetouchFacePhoto() : RetouchSkinPhoto()).save(m_photo));
+        std::string unavailable;
+        m_beforeWindow = [&] {
+            if (faceItem)
+                unavailable = InstallDrawnFaceModel();
+        };
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
@@ -4184,22 +4241,44 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             const SP<DovizIded::IDovizIdedDrawer> document = drawer();
             const SP<DovizIded::ISettingsPainter> painter =
                 document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
-            return usable("backButton") && !(item && item->isVisible()) && painter &&
-                   QString::fromStdString(painter->GetDrawingToolName()).toLower() == QLatin1String(one.mode);
+            if (!usable("backButton") || (item && item->isVisible()) || !painter ||
+                QString::fromStdString(painter->GetDrawingToolName()).toLower() != QLatin1String(one.mode))
+                return false;
+            // A face item paints once it has found the face and chosen it.
+            const auto* faces = dynamic_cast<const DovizIded::SettingsPainterFace*>(painter.get());
+            return !faceItem || (faces && faces->GetActiveFace() == 0);
         };
         const auto position = [&] {
             const SP<DovizIded::IDovizIdedDrawer> document = drawer();
             return document ? document->GetCurrentPosition() : -1;
         };
         const auto state = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            const SP<DovizIded::ISettingsPainter> painter =
+                document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
+            const auto* faces = dynamic_cast<const DovizIded::SettingsPainterFace*>(painter.get());
             return "at step " + std::to_string(position()) +
-                   (pageOpen() ? ", the page open" : ", the page left");
+                   (pageOpen() ? ", the page open" : ", the page left") + ", painting " +
+                   (painter ? painter->GetDrawingToolName() : std::string("nothing")) +
+                   (faces ? ", face " + std::to_string(faces->GetActiveFace()) + " of " +
+                                std::to_string(faces->GetFaces().size())
+                          : std::string());
         };
         QImage original;
         QImage painted;
         int start = -1;
         double brushSize = 0.0;
+        // A face item's one action: the click that shows its intensity slider paints the face.
+        const std::size_t actions = faceItem ? 1 : one.strokes.size();
         const auto paint = [&](std::size_t index) {
+            if (faceItem) {
+                QWidget* intensity = RetouchButton(*window, "backButton")
+                                         ->window()
+                                         ->findChild<QWidget*>(QStringLiteral("intensitySliderButton"));
+                ASSERT_NE(intensity, nullptr);
+                Click(intensity->findChild<QToolButton*>(), "the intensity button");
+                return;
+            }
             const std::vector<QPointF>& stroke = one.strokes[index];
             const auto fraction = [](const QPointF& pixel) {
                 return QPointF(pixel.x() / 900.0, pixel.y() / 600.0);
@@ -4207,9 +4286,20 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             DragOverPhoto(view(), fraction(stroke.front()), fraction(stroke.back()));
         };
 
-        AddOpenTool(scenario, window, "retouch", "retouch tool");
+        AddOpenTool(scenario, window, "retouch", "retouch tool", &unavailable);
         scenario.Add(
-            "the item list holds the item", [&] { return RetouchButton(*window, one.item) != nullptr; },
+            "the item list holds the item",
+            [&] {
+                QAbstractButton* button = RetouchButton(*window, one.item);
+                if (!button || !faceItem)
+                    return button != nullptr;
+                // A face item opens once its library is at hand: its row offers no download then.
+                QWidget* row = button->parentWidget();
+                for (QWidget* control : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (control != button && control->isVisibleTo(row))
+                        return false;
+                return true;
+            },
             [&] { Click(RetouchButton(*window, one.item), one.item); });
         // An item of several modes opens with its first: another is chosen with its button.
         scenario.Add(
@@ -4235,8 +4325,8 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                 paint(0);
             },
             state);
-        for (std::size_t index = 1; index <= one.strokes.size(); ++index) {
-            const bool last = index == one.strokes.size();
+        for (std::size_t index = 1; index <= actions; ++index) {
+            const bool last = index == actions;
             scenario.Add(
                 "stroke " + std::to_string(index) + " is a step and the page stays",
                 [&, index] {
@@ -4257,7 +4347,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                         for (int x = 0; x < painted.width(); ++x) {
                             if (painted.pixel(x, y) == original.pixel(x, y))
                                 continue;
-                            bool near = false;
+                            bool near = one.face.contains(x, y);
                             for (const std::vector<QPointF>& stroke : one.strokes) {
                                 const QPointF a = stroke.front();
                                 const QPointF b = stroke.back();
@@ -4294,7 +4384,13 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         scenario.Add(
             "applied", [&] { return !usable("applyBtn") && pageOpen(); },
             [&] {
-                EXPECT_TRUE(frame() == painted) << "Apply keeps the painted picture";
+                const QImage applied = frame();
+                int differ = 0;
+                for (int y = 0; y < applied.height(); ++y)
+                    for (int x = 0; x < applied.width(); ++x)
+                        differ += applied.pixel(x, y) != painted.pixel(x, y);
+                EXPECT_EQ(differ, 0) << "Apply keeps the painted picture"
+                                     << (applied == original ? ": it gave the photo back as it was" : "");
                 Undo(*window);
             },
             state);
@@ -4318,8 +4414,13 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             });
 
         RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 8u + one.strokes.size());
+        if (!unavailable.empty()) {
+            std::cout << one.item << " left out: " << unavailable << std::endl;
+            continue;
+        }
+        EXPECT_EQ(scenario.done.size(), 8u + actions);
     }
+    m_beforeWindow = nullptr;
 }
 
 // A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item

@@ -3,6 +3,7 @@
 // the pixels under the brush and ends as one step of its item, which undo takes back.
 #include "DocumentTestSupport.h"
 
+#include <EditCore/Effects/EmptySettings.h>
 #include <EditCore/Effects/InpaintSettings.h>
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Painters/SettingsPainterEdgeRemove.h>
@@ -11,6 +12,7 @@
 #include <ImageFx/Effects/EdgeRemove.h>
 
 #include <PictureParams/SettingsEffectEdgeRemove.h>
+#include <PictureParams/SettingsEffectEmpty.h>
 #include <PictureParams/SettingsEffectInpaint.h>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,40 @@ TEST_F(RetouchStrokeTest, AWrinkleStrokeAlongALineFadesItUnderTheBrushAndIsOneSt
     f.Undo().Undo();
     f.Undo().Undo();
     EXPECT_EQ(f.CurrentChecksum(), original);
+}
+
+// A retouch item that paints with effects (the face items' sliders) applies its work with a set of nothing
+// but the empty effect naming the package and the item: the image stays as the item left it, and the next
+// work of the package goes on from there; a set naming no item still clears the package.
+TEST_F(RetouchStrokeTest, AnItemsApplyKeepsThePackagesImage)
+{
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const std::uint32_t original = f.CurrentChecksum();
+    const auto itemSet = [](const IEffectSettings::Ptr& effect) {
+        EffectsSettings set = Package(effect, "retouch");
+        set.GetPackage().SetItemName("faceShape");
+        return set;
+    };
+    drawer.ApplyEffectsSettings(itemSet(Shift(20)), {});
+    const std::uint32_t painted = f.CurrentChecksum();
+    ASSERT_NE(painted, original);
+
+    drawer.ApplyEffectsSettings(itemSet(IEffectSettings::Ptr(new EmptySettings())), {});
+    ASSERT_EQ(drawer.GetStepCount(), 2u);
+    EXPECT_EQ(f.CurrentChecksum(), painted) << "the apply keeps the item's work";
+    EXPECT_TRUE(IEffectSettings::Find(drawer.GetSettingsCore(-1).GetEffectsSettings().GetEffects(),
+                                      Proc::SettingsEffectEmpty::CLASS_ID))
+        << "the step is the item's apply";
+
+    // The package's next work starts from the applied image.
+    const SP<Proc::IDataVideo> expected = CopyOf(*drawer.GetCurrentFrame());
+    ShiftPixels(*expected, 20);
+    drawer.ApplyEffectsSettings(itemSet(Shift(20)), {});
+    EXPECT_EQ(f.CurrentChecksum(), Checksum(*expected)) << "the next work goes on from the applied image";
+
+    // Without an item the empty set clears the package back to where it began: the applied image.
+    drawer.ApplyEffectsSettings(Package(IEffectSettings::Ptr(new EmptySettings()), "retouch"), {});
+    EXPECT_EQ(f.CurrentChecksum(), painted);
 }
 
 }  // namespace
