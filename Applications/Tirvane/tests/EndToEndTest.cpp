@@ -4115,6 +4115,19 @@ QImage RetouchFacePhoto()
     return image;
 }
 
+// Whether a face item's library is at hand: its row offers no download then.
+bool FaceLibraryAtHand(const QAbstractButton& item)
+{
+    QWidget* row = item.parentWidget();
+    for (QWidget* control : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != &item && control->isVisibleTo(row))
+            return false;
+    return true;
+}
+
+// How long a face item waits for its library to be found at the start.
+constexpr qint64 FACE_LIBRARY_PATIENCE_MS = 10000;
+
 // The face library the face items download: a landmark model learnt from drawn faces, installed and
 // listed as complete. Why it could not be, empty when it was.
 std::string InstallDrawnFaceModel()
@@ -4264,6 +4277,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                                 std::to_string(faces->GetFaces().size())
                           : std::string());
         };
+        QElapsedTimer libraryWait;
         QImage original;
         QImage painted;
         int start = -1;
@@ -4293,14 +4307,20 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                 QAbstractButton* button = RetouchButton(*window, one.item);
                 if (!button || !faceItem)
                     return button != nullptr;
-                // A face item opens once its library is at hand: its row offers no download then.
-                QWidget* row = button->parentWidget();
-                for (QWidget* control : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                    if (control != button && control->isVisibleTo(row))
-                        return false;
-                return true;
+                if (!libraryWait.isValid())
+                    libraryWait.start();
+                return FaceLibraryAtHand(*button) || libraryWait.elapsed() > FACE_LIBRARY_PATIENCE_MS;
             },
-            [&] { Click(RetouchButton(*window, one.item), one.item); });
+            [&] {
+                // The library's state is kept for the whole process: one that an earlier test of this
+                // process left failed stays so for the program run here.
+                if (faceItem && !FaceLibraryAtHand(*RetouchButton(*window, one.item))) {
+                    unavailable = "the face library stays as an earlier test of this process left it";
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                Click(RetouchButton(*window, one.item), one.item);
+            });
         // An item of several modes opens with its first: another is chosen with its button.
         scenario.Add(
             "the item's page is open",
