@@ -41,6 +41,7 @@
 #include <EditCore/Effects/VibranceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
 #include <EditCore/Painters/SettingsBrush.h>
+#include <EditCore/Painters/SettingsPainterFace.h>
 #include <EditCore/Shapes/BalloonInfo.h>
 #include <EditCore/Shapes/BorderInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -54,6 +55,7 @@
 #include <PictureParams/SettingsEffectRemoveBackground.h>
 #include <PictureParams/SettingsEffectVibrance.h>
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <Testing/DrawnFaces.h>
 #include <Testing/LocalHttpServer.h>
 #include <Testing/LogCapture.h>
 #include <Testing/ScopedUserFolders.h>
@@ -4758,6 +4760,391 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     EXPECT_EQ(scenario.done.size(), 10u);
 }
 
+// The skin photo of the retouch items: 900 x 600 of flat skin with three dark spots of 14 pixels across
+// the middle row and dark lines 3 pixels high across the upper and the lower quarter.
+const QColor RETOUCH_SKIN(222, 178, 150);
+const QColor RETOUCH_MARK(95, 55, 45);
+const QPoint RETOUCH_SPOTS[] = {{225, 300}, {450, 300}, {675, 300}};
+constexpr int RETOUCH_UPPER_LINE = 150;
+constexpr int RETOUCH_LOWER_LINE = 450;
+
+QImage RetouchSkinPhoto()
+{
+    QImage image(900, 600, QImage::Format_RGB32);
+    image.fill(RETOUCH_SKIN);
+    QPainter painter(&image);
+    for (const QPoint& spot : RETOUCH_SPOTS)
+        painter.fillRect(spot.x() - 7, spot.y() - 7, 14, 14, RETOUCH_MARK);
+    for (const int line : {RETOUCH_UPPER_LINE, RETOUCH_LOWER_LINE})
+        painter.fillRect(100, line - 1, 701, 3, RETOUCH_MARK);
+    return image;
+}
+
+// One retouch item used as a user does: its strokes (a stroke of one point is a click) over the skin
+// photo, in its pixels.
+struct RetouchItemCase
+{
+    const char* item;
+    // The paint mode the page opens with.
+    const char* mode;
+    std::vector<std::vector<QPointF>> strokes;
+    // How far from a stroke, in brush sizes, the item may change pixels (the reshape finger pushes the
+    // picture over a whole brush size around the drag).
+    double reach = 0.5;
+    // What the item must have done, on the painted frame.
+    std::function<void(const QImage&)> check;
+    // The face items: no strokes, a click on the intensity button paints the face found on the drawn-face
+    // photo with the stand-in landmark model, and only pixels inside this area may change.
+    QRect face;
+};
+
+// The drawn-face photo of the face items: 900 x 600, grey with a drawn face centred in it.
+const QPointF RETOUCH_FACE_CENTRE(450, 300);
+constexpr float RETOUCH_FACE_SCALE = 1.2f;
+
+QImage RetouchFacePhoto()
+{
+    const cv::Mat grey = Testing::FacePicture(
+        cv::Size(900, 600),
+        cv::Point2f(static_cast<float>(RETOUCH_FACE_CENTRE.x()), static_cast<float>(RETOUCH_FACE_CENTRE.y())),
+        RETOUCH_FACE_SCALE);
+    QImage image(grey.cols, grey.rows, QImage::Format_RGB32);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x) {
+            const int v = grey.at<std::uint8_t>(y, x);
+            image.setPixel(x, y, qRgb(v, v, v));
+        }
+    return image;
+}
+
+// Whether a face item's library is at hand: its row offers no download then.
+bool FaceLibraryAtHand(const QAbstractButton& item)
+{
+    QWidget* row = item.parentWidget();
+    for (QWidget* control : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != &item && control->isVisibleTo(row))
+            return false;
+    return true;
+}
+
+// How long a face item waits for its library to be found at the start.
+constexpr qint64 FACE_LIBRARY_PATIENCE_MS = 10000;
+
+// The face library the face items download: a landmark model learnt from drawn faces, installed and
+// listed as complete. Why it could not be, empty when it was.
+std::string InstallDrawnFaceModel()
+{
+    QTemporaryDir made;
+    if (!made.isValid())
+        return "no folder for the face model";
+    const QString path = QDir(made.path()).filePath(QStringLiteral("face.dat"));
+    // Learnt once: the program keeps the checksum of the library it first saw for the whole process.
+    static const QByteArray model = [&path] {
+        Testing::TrainLandmarkModel(path.toStdString());
+        QFile learnt(path);
+        return learnt.open(QIODevice::ReadOnly) ? learnt.readAll() : QByteArray();
+    }();
+    QFile file(path);
+    if (model.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(model) != model.size())
+        return "the face model could not be written";
+    file.close();
+    return Testing::InstallMadeModels(made.path(), {{"face", "FaceDetectionDLib"}}, true);
+}
+
+int LargestChannelDifference(const QColor& a, const QColor& b)
+{
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The blemish spots filled from the skin around them, the wrinkle line faded where the brush went.
+void ExpectSpotsFilled(const QImage& painted)
+{
+    for (const QPoint& spot : RETOUCH_SPOTS)
+        for (const QPoint& at : {spot, spot + QPoint(-5, -5), spot + QPoint(5, 5)}) {
+            const QColor seen = painted.pixelColor(at);
+            EXPECT_LE(LargestChannelDifference(seen, RETOUCH_SKIN), 6)
+                << at.x() << ", " << at.y() << ": " << Describe(seen) << " is skin again";
+        }
+}
+
+void ExpectUpperLineFaded(const QImage& painted)
+{
+    for (int x = 300; x <= 600; x += 25)
+        for (int y = RETOUCH_UPPER_LINE - 1; y <= RETOUCH_UPPER_LINE + 1; ++y) {
+            const QColor seen = painted.pixelColor(x, y);
+            EXPECT_LE(LargestChannelDifference(seen, RETOUCH_SKIN), 12)
+                << x << ", " << y << ": " << Describe(seen) << " fades to the skin";
+        }
+    EXPECT_EQ(painted.pixelColor(150, RETOUCH_UPPER_LINE), RETOUCH_MARK) << "the line beyond the stroke";
+}
+
+std::vector<RetouchItemCase> RetouchItemCases()
+{
+    const std::vector<QPointF> acrossTheLowerLine = {{300, 430}, {600, 470}};
+    const auto brush = [&](const char* item, const char* mode) {
+        return RetouchItemCase{item, mode, {acrossTheLowerLine}, 0.5, {}};
+    };
+    std::vector<RetouchItemCase> cases = {
+        {"blemish",
+         "retouch_blemish_remove",
+         {{RETOUCH_SPOTS[0]}, {RETOUCH_SPOTS[1]}, {RETOUCH_SPOTS[2]}},
+         0.5,
+         ExpectSpotsFilled},
+        {"wrinkles",
+         "retouch_wrinkles_remove",
+         {{{280, RETOUCH_UPPER_LINE}, {620, RETOUCH_UPPER_LINE}}},
+         0.5,
+         ExpectUpperLineFaded},
+        brush("skin", "retouch_skin_smooth_brush"),
+        brush("foundation", "retouch_foundation_brush"),
+        brush("blusher", "retouch_blusher_brush"),
+        brush("eyecolor", "retouch_eyecolor_brush"),
+        brush("eyeShadow", "retouch_eyeshadow_brush"),
+        brush("mascara", "retouch_mascara_brush"),
+        brush("eyebrow", "retouch_eyebrow_brush"),
+        brush("lipstick", "retouch_lipstick_brush"),
+        brush("teeth", "retouch_teeth_brush"),
+        brush("hair", "retouch_hair_brush"),
+        {"reshape", "retouch_brush_finger", {{{450, 410}, {450, 490}}}, 1.0, {}},
+        {"reshape", "retouch_brush_slim", {{{450, RETOUCH_LOWER_LINE + 6}}}, 0.75, {}},
+        {"reshape", "retouch_brush_fat", {{{450, RETOUCH_LOWER_LINE + 6}}}, 0.75, {}},
+        {"redeyes", "retouch_redeye_brush", {{RETOUCH_SPOTS[1]}}, 0.5, {}},
+        {"glareRemove", "retouch_glare_remove", {{{450, 520}}}, 0.5, {}},
+    };
+    // The drawn face's oval with a margin around it.
+    const QRect face(QPoint(450 - 85 * 6 / 5 - 20, 300 - 110 * 6 / 5 - 20),
+                     QPoint(450 + 85 * 6 / 5 + 20, 300 + 110 * 6 / 5 + 20));
+    cases.push_back({"eyeWidening", "retouch_eye_widening", {}, 0.0, {}, face});
+    cases.push_back({"faceShape", "retouch_face_shape", {}, 0.0, {}, face});
+    return cases;
+}
+
+// Every retouch item that paints with a brush or a click, on a photo made for it: its strokes change
+// pixels under the brush and none away from it, each is a step and the item's page stays open, Apply
+// keeps the picture, one undo after Apply gives the photo back as it was, a redo brings the work again and
+// the saved file is the painted picture.
+TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage)
+{
+    const QString photo = QDir(m_home.path()).filePath(QStringLiteral("skin.png"));
+    for (const RetouchItemCase& one : RetouchItemCases()) {
+        SCOPED_TRACE(one.mode);
+        const bool faceItem = !one.face.isEmpty();
+        m_photo = photo;
+        ASSERT_TRUE((faceItem ? RetouchFacePhoto() : RetouchSkinPhoto()).save(m_photo));
+        std::string unavailable;
+        m_beforeWindow = [&] {
+            if (faceItem)
+                unavailable = InstallDrawnFaceModel();
+        };
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
+        const auto drawer = [&] { return DrawerOf(*window); };
+        const auto frame = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                                  .convertToFormat(QImage::Format_RGB32)
+                            : QImage();
+        };
+        // The item's page, not the item list, with the item's paint mode the document paints with (an item
+        // of one mode shows no button for it).
+        const auto pageOpen = [&] {
+            QAbstractButton* item = RetouchButton(*window, one.item);
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            const SP<DovizIded::ISettingsPainter> painter =
+                document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
+            if (!usable("backButton") || (item && item->isVisible()) || !painter ||
+                QString::fromStdString(painter->GetDrawingToolName()).toLower() != QLatin1String(one.mode))
+                return false;
+            // A face item paints once it has found the face and chosen it.
+            const auto* faces = dynamic_cast<const DovizIded::SettingsPainterFace*>(painter.get());
+            return !faceItem || (faces && faces->GetActiveFace() == 0);
+        };
+        const auto position = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            return document ? document->GetCurrentPosition() : -1;
+        };
+        const auto state = [&] {
+            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+            const SP<DovizIded::ISettingsPainter> painter =
+                document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
+            const auto* faces = dynamic_cast<const DovizIded::SettingsPainterFace*>(painter.get());
+            return "at step " + std::to_string(position()) +
+                   (pageOpen() ? ", the page open" : ", the page left") + ", painting " +
+                   (painter ? painter->GetDrawingToolName() : std::string("nothing")) +
+                   (faces ? ", face " + std::to_string(faces->GetActiveFace()) + " of " +
+                                std::to_string(faces->GetFaces().size())
+                          : std::string());
+        };
+        QElapsedTimer libraryWait;
+        QImage original;
+        QImage painted;
+        int start = -1;
+        double brushSize = 0.0;
+        // A face item's one action: the click that shows its intensity slider paints the face.
+        const std::size_t actions = faceItem ? 1 : one.strokes.size();
+        const auto paint = [&](std::size_t index) {
+            if (faceItem) {
+                QWidget* intensity = RetouchButton(*window, "backButton")
+                                         ->window()
+                                         ->findChild<QWidget*>(QStringLiteral("intensitySliderButton"));
+                ASSERT_NE(intensity, nullptr);
+                Click(intensity->findChild<QToolButton*>(), "the intensity button");
+                return;
+            }
+            const std::vector<QPointF>& stroke = one.strokes[index];
+            const auto fraction = [](const QPointF& pixel) {
+                return QPointF(pixel.x() / 900.0, pixel.y() / 600.0);
+            };
+            DragOverPhoto(view(), fraction(stroke.front()), fraction(stroke.back()));
+        };
+
+        AddOpenTool(scenario, window, "retouch", "retouch tool", &unavailable);
+        scenario.Add(
+            "the item list holds the item",
+            [&] {
+                QAbstractButton* button = RetouchButton(*window, one.item);
+                if (!button || !faceItem)
+                    return button != nullptr;
+                if (!libraryWait.isValid())
+                    libraryWait.start();
+                return FaceLibraryAtHand(*button) || libraryWait.elapsed() > FACE_LIBRARY_PATIENCE_MS;
+            },
+            [&] {
+                // The library's state is kept for the whole process: one that an earlier test of this
+                // process left failed stays so for the program run here.
+                if (faceItem && !FaceLibraryAtHand(*RetouchButton(*window, one.item))) {
+                    unavailable = "the face library stays as an earlier test of this process left it";
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                Click(RetouchButton(*window, one.item), one.item);
+            });
+        // An item of several modes opens with its first: another is chosen with its button.
+        scenario.Add(
+            "the item's page is open",
+            [&] {
+                QAbstractButton* item = RetouchButton(*window, one.item);
+                return usable("backButton") && !(item && item->isVisible()) && drawer() &&
+                       drawer()->GetSettingsPainter();
+            },
+            [&] {
+                if (!pageOpen())
+                    Click(RetouchButton(*window, one.mode), one.mode);
+            },
+            state);
+        scenario.Add(
+            "the item paints in its mode", [&] { return pageOpen() && !frame().isNull(); },
+            [&] {
+                original = frame();
+                ASSERT_EQ(original.size(), QSize(900, 600));
+                start = position();
+                brushSize = drawer()->GetBrush()->GetSize();
+                EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+                paint(0);
+            },
+            state);
+        for (std::size_t index = 1; index <= actions; ++index) {
+            const bool last = index == actions;
+            scenario.Add(
+                "stroke " + std::to_string(index) + " is a step and the page stays",
+                [&, index] {
+                    return position() == start + static_cast<int>(index) && usable("applyBtn") &&
+                           pageOpen() && EditEnabled(*window, QStringLiteral("Undo changes"));
+                },
+                [&, index, last] {
+                    if (!last) {
+                        paint(index);
+                        return;
+                    }
+                    painted = frame();
+                    // Changed pixels lie under the brush, as far as its reach goes from the strokes.
+                    const double reach = brushSize * one.reach + 2.0;
+                    int under = 0;
+                    int away = 0;
+                    for (int y = 0; y < painted.height(); ++y)
+                        for (int x = 0; x < painted.width(); ++x) {
+                            if (painted.pixel(x, y) == original.pixel(x, y))
+                                continue;
+                            bool near = one.face.contains(x, y);
+                            for (const std::vector<QPointF>& stroke : one.strokes) {
+                                const QPointF a = stroke.front();
+                                const QPointF b = stroke.back();
+                                const QPointF ab = b - a;
+                                const double length = QPointF::dotProduct(ab, ab);
+                                const double t =
+                                    length > 0.0
+                                        ? std::clamp(QPointF::dotProduct(QPointF(x, y) - a, ab) / length, 0.0,
+                                                     1.0)
+                                        : 0.0;
+                                const QPointF gap = QPointF(x, y) - (a + ab * t);
+                                near = near || std::hypot(gap.x(), gap.y()) <= reach;
+                            }
+                            (near ? under : away) += 1;
+                        }
+                    EXPECT_GT(under, 20) << "the item changed the pixels under its brush";
+                    EXPECT_EQ(away, 0)
+                        << "the item changed pixels away from its brush (size " << brushSize << ")";
+                    if (one.check) {
+                        one.check(painted);
+                        // The view shows the repair as it is made: skin where each stroke went.
+                        const ViewShot shot(*view());
+                        for (const std::vector<QPointF>& stroke : one.strokes) {
+                            const QPointF middle = (stroke.front() + stroke.back()) / 2.0;
+                            const QColor seen = shot.At(middle.x() / 900.0, middle.y() / 600.0);
+                            EXPECT_TRUE(NearColour(seen, RETOUCH_SKIN))
+                                << middle.x() << ", " << middle.y() << " shows " << Describe(seen);
+                        }
+                    }
+                    Click(RetouchButton(*window, "applyBtn"), "Apply");
+                },
+                state);
+        }
+        scenario.Add(
+            "applied", [&] { return !usable("applyBtn") && pageOpen(); },
+            [&] {
+                const QImage applied = frame();
+                int differ = 0;
+                for (int y = 0; y < applied.height(); ++y)
+                    for (int x = 0; x < applied.width(); ++x)
+                        differ += applied.pixel(x, y) != painted.pixel(x, y);
+                EXPECT_EQ(differ, 0) << "Apply keeps the painted picture"
+                                     << (applied == original ? ": it gave the photo back as it was" : "");
+                Undo(*window);
+            },
+            state);
+        scenario.Add(
+            "one undo gives the photo back as it was",
+            [&] { return EditEnabled(*window, QStringLiteral("Redo changes")) && frame() == original; },
+            [&] { Redo(*window); }, state);
+        scenario.Add(
+            "one redo brings the work back",
+            [&] {
+                return !EditEnabled(*window, QStringLiteral("Redo changes")) && frame() == painted &&
+                       window->Form().actionSave->isEnabled();
+            },
+            [&] { SaveOverTheFile(scenario, *window); }, state);
+        scenario.Add(
+            "the retouched photo is saved", [&] { return Saved(*window); },
+            [&] {
+                const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+                EXPECT_TRUE(saved == painted) << "the saved file is the painted picture";
+                QCoreApplication::exit(0);
+            });
+
+        RunOnThePhoto(scenario, window);
+        if (!unavailable.empty()) {
+            std::cout << one.item << " left out: " << unavailable << std::endl;
+            continue;
+        }
+        EXPECT_EQ(scenario.done.size(), 8u + actions);
+    }
+    m_beforeWindow = nullptr;
+}
+
 // A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item
 // changes no pixel and adds no step, the stroke after it is the item's only step and changes the photo
 // under it alone, and the saved photo is the original away from the stroke.
@@ -5039,6 +5426,12 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             auto* title = backButton()->parentWidget()->findChild<QLabel*>(QStringLiteral("titleLabel"));
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(title->text(), QStringLiteral("Skin Smoothing"));
+            // The strength of the item is named in a word spelt as it is spoken.
+            QWidget* intensity = nullptr;
+            for (QWidget* slider : window->findChildren<QWidget*>(QStringLiteral("intensitySlider")))
+                intensity = slider->isVisible() ? slider : intensity;
+            ASSERT_NE(intensity, nullptr);
+            EXPECT_EQ(intensity->accessibleName().trimmed(), QStringLiteral("Intensity:"));
             scenario.ExpectDialog("Zelbor::Tirvane::ShortcutDialog", [](QDialog& dialog) {
                 const QList<QLabel*> hotkeys = dialog.findChildren<QLabel*>(QStringLiteral("hotkeyLabel"));
                 EXPECT_GE(hotkeys.size(), 15);

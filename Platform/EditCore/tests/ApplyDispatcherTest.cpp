@@ -71,6 +71,7 @@ TEST(ApplyDispatcherTest, OnlyEmptyEffectsUnderTheCurrentPackageClearIt)
         std::string package;
         HistoryStep current;
         bool clears;
+        std::string item = std::string();
     };
     const std::vector<Case> cases = {
         {"empty effects of the package",
@@ -84,6 +85,12 @@ TEST(ApplyDispatcherTest, OnlyEmptyEffectsUnderTheCurrentPackageClearIt)
         {"no package name", {Effect::Empty}, "", StepOf(Kind::Effects, "", 2), false},
         {"the opened image", {Effect::Empty}, "tone", StepOf(Kind::Opened, "tone", 0), false},
         {"no effects", {}, "tone", StepOf(Kind::Effects, "tone", 2), false},
+        {"an item of the package applying its work",
+         {Effect::Empty},
+         "tone",
+         StepOf(Kind::Effects, "tone", 2),
+         false,
+         "curves"},
         {"an effect among them",
          {Effect::Empty, Effect::Blur},
          "tone",
@@ -97,7 +104,9 @@ TEST(ApplyDispatcherTest, OnlyEmptyEffectsUnderTheCurrentPackageClearIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ApplyDispatcher::ClearsPackage(SetOf(c.effects, c.package), c.current), c.clears);
+        EffectsSettings set = SetOf(c.effects, c.package);
+        set.GetPackage().SetItemName(c.item);
+        EXPECT_EQ(ApplyDispatcher::ClearsPackage(set, c.current), c.clears);
     }
 }
 

@@ -26,16 +26,14 @@ namespace Testing {
 // The script's model, then the catalogue name it is installed under.
 using StandInModel = std::pair<const char*, const char*>;
 
-// Installs the models; with listed, also writes the libraries' configuration "libraries.json" with their
-// CRC-32, as the media server lists them (a download then finds them complete). Returns why they could not
-// be installed; empty when they were.
-inline std::string InstallStandInModels(const QString& script, const std::vector<StandInModel>& models,
-                                        bool listed = false)
+// Installs the models made in a folder (each as "<model>.dat" there) under their catalogue names; with
+// listed, also writes the libraries' configuration "libraries.json" with their CRC-32, as the media server
+// lists them (a download then finds them complete). Returns why they could not be installed; empty when
+// they were.
+inline std::string InstallMadeModels(const QString& made, const std::vector<StandInModel>& models,
+                                     bool listed = false)
 {
-    QTemporaryDir folder;
-    const std::string unwritten = RunModelScript(script, folder.path());
-    if (!unwritten.empty())
-        return unwritten;
+    const QDir folder(made);
     const QString libraries =
         QString::fromStdString(RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries));
     QDir().mkpath(libraries);
@@ -62,6 +60,17 @@ inline std::string InstallStandInModels(const QString& script, const std::vector
         return "cannot write the libraries' configuration";
     config.write(list + "]}}");
     return std::string();
+}
+
+// The same with the models the script makes.
+inline std::string InstallStandInModels(const QString& script, const std::vector<StandInModel>& models,
+                                        bool listed = false)
+{
+    QTemporaryDir folder;
+    const std::string unwritten = RunModelScript(script, folder.path());
+    if (!unwritten.empty())
+        return unwritten;
+    return InstallMadeModels(folder.path(), models, listed);
 }
 
 }  // namespace Testing

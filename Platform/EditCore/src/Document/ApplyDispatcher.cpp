@@ -67,7 +67,9 @@ void ApplyDispatcher::Apply(const EffectsSettings& settings)
 
 bool ApplyDispatcher::ClearsPackage(const EffectsSettings& settings, const HistoryStep& current)
 {
-    if (settings.GetEffects().empty() || !current.CarriesPackage(settings.GetPackage().GetName()))
+    // An item of the package naming itself applies its work instead (HistoryEditor: it ends the package).
+    if (settings.GetEffects().empty() || !settings.GetPackage().GetItemName().empty() ||
+        !current.CarriesPackage(settings.GetPackage().GetName()))
         return false;
     return std::all_of(settings.GetEffects().begin(), settings.GetEffects().end(),
                        [](const IEffectSettings::Ptr& effect) {

@@ -25,7 +25,8 @@ public:
     // IDovizIdedDrawer::ApplyEffectsSettings.
     void Apply(const EffectsSettings& settings);
 
-    // An effects set that clears the current step's package: nothing but EmptySettings under its name.
+    // An effects set that clears the current step's package: nothing but EmptySettings under its name,
+    // naming no item of it.
     static bool ClearsPackage(const EffectsSettings& settings, const HistoryStep& current);
     // An effects set that finds a selection rather than a new image: it holds a segmentation.
     static bool FindsSelection(const EffectsSettings& settings);

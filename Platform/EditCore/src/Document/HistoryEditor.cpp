@@ -26,10 +26,12 @@ namespace {
 
 using EditorClock = std::chrono::steady_clock;
 
-// An effects set that only ends its package: no name and nothing but EmptySettings.
+// An effects set that only ends its package where the image stands: nothing but EmptySettings, under no
+// package name or as the apply of one item of a package (its item named). The image stays as it is.
 bool EndsPackage(const EffectsSettings& settings)
 {
-    if (!settings.GetPackage().GetName().empty() || settings.GetEffects().empty())
+    const EffectsSettingsPackage& package = settings.GetPackage();
+    if ((!package.GetName().empty() && package.GetItemName().empty()) || settings.GetEffects().empty())
         return false;
     for (const IEffectSettings::Ptr& effect : settings.GetEffects()) {
         if (!effect || effect->GetClassId() != Proc::SettingsEffectEmpty::CLASS_ID)

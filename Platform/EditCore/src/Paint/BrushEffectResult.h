@@ -38,6 +38,9 @@ public:
     // DovizIdedException when the effects give an image of another size or pixel format; the run is then
     // left without a result.
     void PrepareEffectResult(StrokeRun& run, bool erase, const PackageBasis& basisOf);
+    // Whether the run's effects take a mask of their own and are given the area the run has painted
+    // (every pixel it covers at all), so that their result changes as the run paints further.
+    static bool DependsOnPaintedArea(const StrokeRun& run);
 
 private:
     EffectRunner m_runner;

@@ -224,6 +224,11 @@ int PaintEngine::State::LatestPackageStep(const std::string& name, SP<Proc::IDat
     return latest;
 }
 
+EffectsSettings PaintEngine::State::CurrentEffects() const
+{
+    return Current().settings.GetEffectsSettings();
+}
+
 void PaintEngine::State::PrepareEffectResult(bool erase)
 {
     brushResult.PrepareEffectResult(*run, erase, [this](const std::string& name) {

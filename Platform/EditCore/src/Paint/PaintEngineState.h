@@ -104,6 +104,7 @@ struct PaintEngine::State : public IStrokeContext
     bool CurrentPackage(const std::string& name, SP<EffectsSettings>& latest,
                         SP<Proc::IDataVideo>& basic) override;
     int CurrentStep() const override;
+    EffectsSettings CurrentEffects() const override;
 
     // Adds the step of an ended run that changed the selection; after a quick object search, submits the
     // full search and returns true: the finder is to be woken once the document's lock is free.

@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- The English words for the retouch items, which the list and the settings page translate from the items' names. -->
+<!-- The English words for the retouch items, which the list and the settings page translate from the items' names,
+     and for the captions of the settings page whose texts are spelt otherwise. -->
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name>Retouch</name>
@@ -71,6 +72,17 @@
     <message>
         <source>reshape</source>
         <translation>Reshape</translation>
+    </message>
+</context>
+<context>
+    <name>Zelbor::Tirvane::TirvaneRetouch::RetouchSettingsWidget</name>
+    <message>
+        <source> Intencity:</source>
+        <translation> Intensity:</translation>
+    </message>
+    <message>
+        <source> Color intencity:</source>
+        <translation> Color intensity:</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "Paint/Strokes/EffectBrushStroke.h"
 
+#include "Paint/BrushEffectResult.h"
 #include "Paint/StrokeRaster.h"
 #include "Paint/Strokes/IStrokeContext.h"
 #include "Paint/Strokes/StrokePatches.h"
@@ -16,7 +17,6 @@ EffectBrushStroke::EffectBrushStroke(bool erase) : m_erase(erase) {}
 IStrokeStrategy::Patch EffectBrushStroke::Point(IStrokeContext& context, cv::Point point, bool first)
 {
     StrokeRun& r = context.Run();
-    const Proc::IDataVideo& effectResult = context.EffectResult(m_erase);
     const cv::Rect image = StrokePatches::ImageRect(*r.base);
     if (!r.canvas)
         r.canvas = FrameTools::CopyFrame(*r.base);
@@ -29,10 +29,17 @@ IStrokeStrategy::Patch EffectBrushStroke::Point(IStrokeContext& context, cv::Poi
               : StrokeRaster::Line(r.painted, r.last, point, plain, SettingsBrush::PLAIN_SELECTION, false);
     r.last = point;
     r.area |= changed;
+    cv::Rect shown = changed;
+    if (!changed.empty() && !m_erase && BrushEffectResult::DependsOnPaintedArea(r)) {
+        // The effects work on the painted area, which has grown: all of it shows their new result.
+        r.effectResult = nullptr;
+        shown = r.area & image;
+    }
+    const Proc::IDataVideo& effectResult = context.EffectResult(m_erase);
     cv::Mat canvas = FrameTools::PixelView(*r.canvas);
     StrokePatches::BlendRect(canvas, FrameTools::PixelView(*r.base), FrameTools::PixelView(effectResult),
-                             r.painted, changed);
-    return StrokePatches::Make(canvas, changed);
+                             r.painted, shown);
+    return StrokePatches::Make(canvas, shown);
 }
 
 void EffectBrushStroke::Repaint(IStrokeContext& context)

@@ -52,6 +52,8 @@ public:
     }
     // The index of the current step.
     virtual int CurrentStep() const { return -1; }
+    // The effects of the current step (a copy).
+    virtual EffectsSettings CurrentEffects() const { return EffectsSettings(); }
 };
 
 }  // namespace DovizIded

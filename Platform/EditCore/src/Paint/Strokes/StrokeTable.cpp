@@ -2,6 +2,7 @@
 
 #include "Paint/Strokes/CloneStroke.h"
 #include "Paint/Strokes/DabStroke.h"
+#include "Paint/Strokes/EdgeRemoveStroke.h"
 #include "Paint/Strokes/EffectBrushStroke.h"
 #include "Paint/Strokes/NoStroke.h"
 #include "Paint/Strokes/PackageStroke.h"
@@ -114,7 +115,7 @@ struct StrokeLines
                           }},
         EffectBrushStrokeLine<SettingsPainterEffectBrush>(false),
         EffectBrushStrokeLine<SettingsPainterFace>(false),
-        EffectBrushStrokeLine<SettingsPainterEdgeRemove>(false),
+        PlainStrokeLine<SettingsPainterEdgeRemove, EdgeRemoveStroke>(),
         MarkingStrokeLine<SettingsPainterSelWand, WandStroke>(false),
         MarkingStrokeLine<SettingsPainterOneInputEffectRectangle, RectangleStroke>(false),
         MarkingStrokeLine<SettingsPainterOneInputEffectLasso, PolygonStroke>(false),
