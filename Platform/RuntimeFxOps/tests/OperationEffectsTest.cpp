@@ -1633,6 +1633,37 @@ TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
     }
 }
 
+// The wavelet denoise reports its levels as its progress; a stop request between levels ends the run with
+// EffectStopped and the frame as it was.
+TEST_F(OperationEffectsTest, WaveletDenoiseReportsItsLevelsAndHearsAStop)
+{
+    cv::Mat noisy(96, 128, CV_8UC3);
+    cv::RNG random(11);
+    random.fill(noisy, cv::RNG::NORMAL, cv::Scalar(120, 100, 90), cv::Scalar(25, 25, 25));
+    SettingsEffectDenoiseOvercompleteWavelet settings;
+    settings.Depth = 4;
+    settings.LumaStrength = 15.0;
+    settings.ChromaStrength = 45.0;
+    const SP<IOneInputEffectVideo> effect = runtime.One(settings);
+
+    auto* counter = new StopAfterStrips(-1);
+    effect->SetProgressController(SP<Core::IProgressController>(counter));
+    SP<IDataVideo> frame = FrameOfFormat(runtime, PIX_FMT_BGR24, noisy);
+    effect->Process(frame);
+    EXPECT_FALSE(SamePixels(PlaneOf(*frame, 0), noisy));
+    EXPECT_EQ(counter->maximum, 12);
+    EXPECT_EQ(counter->done, 12);
+    EXPECT_EQ(counter->events, (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyFinished}));
+
+    auto* stopper = new StopAfterStrips(5);
+    effect->SetProgressController(SP<Core::IProgressController>(stopper));
+    SP<IDataVideo> stopped = FrameOfFormat(runtime, PIX_FMT_BGR24, noisy);
+    EXPECT_THROW(effect->Process(stopped), EffectStopped);
+    EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), noisy));
+    EXPECT_EQ(stopper->done, 5);
+    EXPECT_EQ(stopper->events, (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyStopped}));
+}
+
 // Strengths of 0 and depths below 1 leave the picture as it is.
 TEST_F(OperationEffectsTest, DenoiseEffectsWithoutStrengthLeaveThePicture)
 {

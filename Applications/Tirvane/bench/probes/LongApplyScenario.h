@@ -23,9 +23,10 @@
 // - denoise-intensity: the preset "Illuminated Room" applied as for denoise-preset, its intensity slider
 //   dragged to a third of its value once that apply has ended, and released (the release is the click);
 // - denoise-drag: the preset "Illuminated Room" applied as for denoise-preset, then its intensity slider
-//   taken through ten values, each released, one every DRAG_STEP_MS, as a hand nudges it along; it ends
-//   with the last value's frame on screen, and also reports drag_ms (the first step to that frame) and
-//   drag_to_last_ratio (drag_ms over the direct run of the last value, the same run's render);
+//   dragged through ten values, one every DRAG_STEP_MS (each previewed at the size the view shows), and
+//   released on the last; it ends with the last value's frame on screen, and also reports drag_ms (the
+//   drag's first step to that frame) and drag_to_last_ratio (drag_ms over the direct run of the last value,
+//   the same run's render of it);
 // - restore: the restoration tool opened (the probe installs stand-in restoration models), Restore clicked
 //   once it is enabled, the size question answered "No" (the whole photo is restored).
 //
@@ -694,19 +695,22 @@ private:
         });
     }
 
-    // One value of the drag: the slider a step further down from where the preset left it, released; the
-    // next follows DRAG_STEP_MS later, the last goes to a third of the starting value.
+    // One value of the drag: the slider a step further down from where the preset left it; the next
+    // follows DRAG_STEP_MS later, the last goes to a third of the starting value and is released there.
     void DragStep(QSlider* slider, int step)
     {
         if (!slider)
             GiveUp("the intensity slider went away during the drag");
-        if (step == 1)
+        if (step == 1) {
             m_dragFrom = slider->value();
+            emit slider->sliderPressed();
+        }
         const int to = slider->minimum() + (m_dragFrom - slider->minimum()) / 3;
         slider->setValue(m_dragFrom + (to - m_dragFrom) * step / DRAG_VALUES);
-        emit slider->sliderReleased();
-        if (step == DRAG_VALUES)
+        if (step == DRAG_VALUES) {
+            emit slider->sliderReleased();
             m_lastStep = Clock::now();
+        }
         if (step < DRAG_VALUES)
             m_steps.After(DRAG_STEP_MS, [this, slider, step] { DragStep(slider, step + 1); });
     }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Zelbor {
@@ -75,30 +76,54 @@ constexpr int NON_LOCAL_MEANS_REACH = 7 / 2 + 21 / 2;
 // either side gives each of its own rows what the whole picture gives them.
 constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
 
-// Ends a run on a stop request: the progress is told (its view closes, and the request is taken), and
-// the caller learns that there is no result.
-[[noreturn]] void StopNonLocalMeans(Core::IProgressController& progress)
+// A run of long work in steps, told to a progress controller: a stop request heard before a step (or at
+// the end) tells the progress that the run ended (its view closes, and the request is taken) and throws
+// EffectStopped, so that the caller learns that there is no result. A request made before the run is
+// heard before the start is told, which would take it back.
+class ProgressSteps
 {
-    progress.Notify(Core::NotifyStopped);
-    BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped("The non-local-means denoise was stopped")));
-}
+public:
+    ProgressSteps(Core::IProgressController& progress, long long steps, const char* what)
+        : m_progress(progress), m_what(what)
+    {
+        StopWhenAsked();
+        m_progress.Notify(Core::NotifyStarted);
+        m_progress.SetMaximum(steps);
+        m_progress.SetProgress(0);
+    }
+    // Before a step.
+    void Next() { StopWhenAsked(); }
+    // After a step.
+    void Done() { m_progress.IncProgress(1); }
+    void Finish()
+    {
+        StopWhenAsked();
+        m_progress.Notify(Core::NotifyFinished);
+    }
+
+private:
+    void StopWhenAsked()
+    {
+        if (!m_progress.CheckForStop())
+            return;
+        m_progress.Notify(Core::NotifyStopped);
+        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped(std::string(m_what) + " was stopped")));
+    }
+
+    Core::IProgressController& m_progress;
+    const char* m_what;
+};
 
 // Non-local-means denoise of colours (grey, or blue, green and red) into result, strip by strip. A stop
 // request heard before a strip ends the run with EffectStopped.
 void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, float chroma,
                            Core::IProgressController& progress)
 {
-    // A stop asked for before the run is heard before the start is told, which would take it back.
-    if (progress.CheckForStop())
-        StopNonLocalMeans(progress);
     const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
+    ProgressSteps steps(progress, strips, "The non-local-means denoise");
     result.create(colours.size(), colours.type());
-    progress.Notify(Core::NotifyStarted);
-    progress.SetMaximum(strips);
-    progress.SetProgress(0);
     for (int strip = 0; strip < strips; ++strip) {
-        if (progress.CheckForStop())
-            StopNonLocalMeans(progress);
+        steps.Next();
         const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
         const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
         const int from = std::max(0, first - NON_LOCAL_MEANS_REACH);
@@ -110,11 +135,9 @@ void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
         else
             cv::fastNlMeansDenoisingColored(read, denoised, luma, chroma);
         denoised.rowRange(first - from, end - from).copyTo(result.rowRange(first, end));
-        progress.IncProgress(1);
+        steps.Done();
     }
-    if (progress.CheckForStop())
-        StopNonLocalMeans(progress);
-    progress.Notify(Core::NotifyFinished);
+    steps.Finish();
 }
 
 // Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
@@ -225,8 +248,8 @@ void Shrink(cv::Mat& detail, float threshold)
 // channel is smoothed by the dilated B3 spline (sepFilter2D), the difference is the level's detail,
 // which is shrunk (garrote) by strength times the deviation unit noise keeps at that level, and the channel
 // becomes the sum of the shrunk details and the last smooth. Levels whose kernel spans the image, or
-// whose threshold is below SMALLEST_THRESHOLD, end the decomposition.
-void ShrinkChannel(cv::Mat& channel, int depth, double strength)
+// whose threshold is below SMALLEST_THRESHOLD, end the decomposition. Each level is a step of the run.
+void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& steps)
 {
     if (strength <= 0.0)
         return;
@@ -237,6 +260,7 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength)
         const double threshold = strength * LevelNoise(level);
         if (threshold < SMALLEST_THRESHOLD || 4 * (1 << level) >= extent)
             break;
+        steps.Next();
         const cv::Mat kernel = DilatedKernel(level);
         cv::Mat next;
         cv::sepFilter2D(smooth, next, CV_32F, kernel, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_REFLECT);
@@ -244,6 +268,7 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength)
         Shrink(detail, static_cast<float>(threshold));
         result += detail;
         smooth = next;
+        steps.Done();
     }
     result += smooth;
     channel = result;
@@ -251,7 +276,8 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength)
 
 // Stationary (overcomplete) wavelet shrinkage of luma and chroma apart, in the YCrCb space; Depth levels
 // at most (a Depth below 1 does nothing), LumaStrength and ChromaStrength are the noise deviations, in
-// 8-bit levels, that the shrinkage of each removes.
+// 8-bit levels, that the shrinkage of each removes. Its progress goes level by level; stopped, it leaves the
+// frame as it was and throws EffectStopped.
 class DenoiseOvercompleteWavelet : public OperationOneInput<SettingsEffectDenoiseOvercompleteWavelet>
 {
 public:
@@ -269,11 +295,15 @@ protected:
         const double chroma = LimitStrength(s.ChromaStrength);
         if (depth < 1 || (luma <= 0.0 && chroma <= 0.0))
             return;
+        // The levels of each channel are the run's steps; the frame is written once all have run.
         DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
+            ProgressSteps steps(*GetProgressController(), static_cast<long long>(depth) * colours.channels(),
+                                "The wavelet denoise");
             if (colours.channels() == 1) {
                 cv::Mat channel;
                 colours.convertTo(channel, CV_32F);
-                ShrinkChannel(channel, depth, luma);
+                ShrinkChannel(channel, depth, luma, steps);
+                steps.Finish();
                 channel.convertTo(result, CV_8U);
                 return;
             }
@@ -282,9 +312,10 @@ protected:
             ycrcb.convertTo(ycrcb, CV_32F);
             std::vector<cv::Mat> channels;
             cv::split(ycrcb, channels);
-            ShrinkChannel(channels[0], depth, luma);
-            ShrinkChannel(channels[1], depth, chroma);
-            ShrinkChannel(channels[2], depth, chroma);
+            ShrinkChannel(channels[0], depth, luma, steps);
+            ShrinkChannel(channels[1], depth, chroma, steps);
+            ShrinkChannel(channels[2], depth, chroma, steps);
+            steps.Finish();
             cv::merge(channels, ycrcb);
             ycrcb.convertTo(ycrcb, CV_8U);
             cv::cvtColor(ycrcb, result, cv::COLOR_YCrCb2BGR);
