@@ -72,36 +72,23 @@ void DenoiseColours(Proc::IDataVideo& frame, bool inPlace,
 // and half the search window (21) of OpenCV's defaults.
 constexpr int NON_LOCAL_MEANS_REACH = 7 / 2 + 21 / 2;
 // Large pictures are denoised in strips of at least this many rows, each with the rows it reads on either
-// side: between strips the run reports its progress and hears a stop request. A strip of real rows on
+// side: between strips the run hears a stop request. A strip of real rows on
 // either side gives each of its own rows what the whole picture gives them.
 constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
 
-// A run of long work in steps, told to a progress controller: a stop request heard before a step (or at
-// the end) tells the progress that the run ended (its view closes, and the request is taken) and throws
-// EffectStopped, so that the caller learns that there is no result. A request made before the run is
-// heard before the start is told, which would take it back.
-class ProgressSteps
+// The stop checks of long work in steps: a stop request of the progress controller heard before a step
+// (or at the end) tells the progress that the run ended (the request is taken) and throws EffectStopped,
+// so that the caller learns that there is no result. The steps are not told as progress: a run that told
+// its start would bring up the window's modal progress dialog, which the denoise tool's own keys and
+// clicks must not wait behind.
+class StopChecks
 {
 public:
-    ProgressSteps(Core::IProgressController& progress, long long steps, const char* what)
-        : m_progress(progress), m_what(what)
+    StopChecks(Core::IProgressController& progress, const char* what) : m_progress(progress), m_what(what)
     {
         StopWhenAsked();
-        m_progress.Notify(Core::NotifyStarted);
-        m_progress.SetMaximum(steps);
-        m_progress.SetProgress(0);
     }
-    // Before a step.
-    void Next() { StopWhenAsked(); }
-    // After a step.
-    void Done() { m_progress.IncProgress(1); }
-    void Finish()
-    {
-        StopWhenAsked();
-        m_progress.Notify(Core::NotifyFinished);
-    }
-
-private:
+    // Before a step, and after the last.
     void StopWhenAsked()
     {
         if (!m_progress.CheckForStop())
@@ -110,6 +97,7 @@ private:
         BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped(std::string(m_what) + " was stopped")));
     }
 
+private:
     Core::IProgressController& m_progress;
     const char* m_what;
 };
@@ -120,10 +108,10 @@ void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
                            Core::IProgressController& progress)
 {
     const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
-    ProgressSteps steps(progress, strips, "The non-local-means denoise");
+    StopChecks checks(progress, "The non-local-means denoise");
     result.create(colours.size(), colours.type());
     for (int strip = 0; strip < strips; ++strip) {
-        steps.Next();
+        checks.StopWhenAsked();
         const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
         const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
         const int from = std::max(0, first - NON_LOCAL_MEANS_REACH);
@@ -135,14 +123,13 @@ void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
         else
             cv::fastNlMeansDenoisingColored(read, denoised, luma, chroma);
         denoised.rowRange(first - from, end - from).copyTo(result.rowRange(first, end));
-        steps.Done();
     }
-    steps.Finish();
+    checks.StopWhenAsked();
 }
 
 // Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
-// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip with
-// its progress reported; stopped, it leaves the frame as it was and throws EffectStopped.
+// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip;
+// stopped, it leaves the frame as it was and throws EffectStopped.
 class DenoiseChromaLuma : public OperationOneInput<SettingsEffectDenoiseChromaLuma>
 {
 public:
@@ -248,8 +235,8 @@ void Shrink(cv::Mat& detail, float threshold)
 // channel is smoothed by the dilated B3 spline (sepFilter2D), the difference is the level's detail,
 // which is shrunk (garrote) by strength times the deviation unit noise keeps at that level, and the channel
 // becomes the sum of the shrunk details and the last smooth. Levels whose kernel spans the image, or
-// whose threshold is below SMALLEST_THRESHOLD, end the decomposition. Each level is a step of the run.
-void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& steps)
+// whose threshold is below SMALLEST_THRESHOLD, end the decomposition. A stop is heard before each level.
+void ShrinkChannel(cv::Mat& channel, int depth, double strength, StopChecks& checks)
 {
     if (strength <= 0.0)
         return;
@@ -260,7 +247,7 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& 
         const double threshold = strength * LevelNoise(level);
         if (threshold < SMALLEST_THRESHOLD || 4 * (1 << level) >= extent)
             break;
-        steps.Next();
+        checks.StopWhenAsked();
         const cv::Mat kernel = DilatedKernel(level);
         cv::Mat next;
         cv::sepFilter2D(smooth, next, CV_32F, kernel, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_REFLECT);
@@ -268,7 +255,6 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& 
         Shrink(detail, static_cast<float>(threshold));
         result += detail;
         smooth = next;
-        steps.Done();
     }
     result += smooth;
     channel = result;
@@ -276,8 +262,8 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& 
 
 // Stationary (overcomplete) wavelet shrinkage of luma and chroma apart, in the YCrCb space; Depth levels
 // at most (a Depth below 1 does nothing), LumaStrength and ChromaStrength are the noise deviations, in
-// 8-bit levels, that the shrinkage of each removes. Its progress goes level by level; stopped, it leaves the
-// frame as it was and throws EffectStopped.
+// 8-bit levels, that the shrinkage of each removes. Stopped between levels, it leaves the frame as it was and
+// throws EffectStopped.
 class DenoiseOvercompleteWavelet : public OperationOneInput<SettingsEffectDenoiseOvercompleteWavelet>
 {
 public:
@@ -295,15 +281,14 @@ protected:
         const double chroma = LimitStrength(s.ChromaStrength);
         if (depth < 1 || (luma <= 0.0 && chroma <= 0.0))
             return;
-        // The levels of each channel are the run's steps; the frame is written once all have run.
+        // A stop is heard between levels; the frame is written once all have run.
         DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
-            ProgressSteps steps(*GetProgressController(), static_cast<long long>(depth) * colours.channels(),
-                                "The wavelet denoise");
+            StopChecks checks(*GetProgressController(), "The wavelet denoise");
             if (colours.channels() == 1) {
                 cv::Mat channel;
                 colours.convertTo(channel, CV_32F);
-                ShrinkChannel(channel, depth, luma, steps);
-                steps.Finish();
+                ShrinkChannel(channel, depth, luma, checks);
+                checks.StopWhenAsked();
                 channel.convertTo(result, CV_8U);
                 return;
             }
@@ -312,10 +297,10 @@ protected:
             ycrcb.convertTo(ycrcb, CV_32F);
             std::vector<cv::Mat> channels;
             cv::split(ycrcb, channels);
-            ShrinkChannel(channels[0], depth, luma, steps);
-            ShrinkChannel(channels[1], depth, chroma, steps);
-            ShrinkChannel(channels[2], depth, chroma, steps);
-            steps.Finish();
+            ShrinkChannel(channels[0], depth, luma, checks);
+            ShrinkChannel(channels[1], depth, chroma, checks);
+            ShrinkChannel(channels[2], depth, chroma, checks);
+            checks.StopWhenAsked();
             cv::merge(channels, ycrcb);
             ycrcb.convertTo(ycrcb, CV_8U);
             cv::cvtColor(ycrcb, result, cv::COLOR_YCrCb2BGR);
