@@ -3688,11 +3688,15 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 frames = drawer()->GetFrameCount();
                 Click(panelButton("clearButton"), "Clear Selection");
             });
+        // The clear is two steps (the empty effect, then the selection dropped): the next step waits for both,
+        // as a click made between them is refused while the second is made.
         scenario.Add(
             "the selection is cleared",
-            [&] { return drawer()->GetFrameCount() > frames && !panelButton("clearButton")->isEnabled(); },
             [&] {
-                EXPECT_FALSE(selected()) << "the cleared rectangle is still marked";
+                return drawer()->GetFrameCount() > frames && !panelButton("clearButton")->isEnabled() &&
+                       !selected();
+            },
+            [&] {
                 if (c.strokeAfterClear)
                     Click(panelButton("brushButton"), "brush");
                 else
