@@ -64,13 +64,37 @@ void ReadAheadJob::Run()
     m_previewPromise.set_value(std::move(preview));
 }
 
-bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview)
+void ReadAheadJob::Wait()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_preview.valid())
+        m_preview.wait();
+    if (m_whole.valid())
+        m_whole.wait();
+}
+
+void ReadAheadJob::ReadWhole()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_taken || m_wholeBegun)
+        return;
+    m_wholeBegun = true;
+    const ioPath path(m_path);
+    m_whole = std::async(std::launch::async, [path] {
+        VLOG(30) << "Reading the whole of " << path.utf8string() << " ahead of its open";
+        return ImageLoader::Load(path);
+    });
+}
+
+bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview,
+                        std::future<ImageLoader::Result>& whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_taken || path.utf8string() != m_path || !(StampOf(m_path) == m_stamp))
         return false;
     m_taken = true;
     preview = std::move(m_preview);
+    whole = std::move(m_whole);
     return true;
 }
 
