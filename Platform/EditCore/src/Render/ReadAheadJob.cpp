@@ -6,12 +6,21 @@
 
 #include <glog/logging.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 namespace Zelbor {
 namespace DovizIded {
+namespace {
+
+constexpr int WHOLE_PICTURE_NICENESS = 5;
+
+}  // namespace
 
 ReadAheadJob::ReadAheadJob(const ioPath& path, std::uint32_t previewWidth, std::uint32_t previewHeight)
     : m_path(path.utf8string()),
@@ -81,6 +90,9 @@ void ReadAheadJob::ReadWhole()
     m_wholeBegun = true;
     const ioPath path(m_path);
     m_whole = std::async(std::launch::async, [path] {
+        // Behind the window being built and the early picture, on this thread and the decoder's threads
+        // it starts (they take its priority).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WHOLE_PICTURE_NICENESS);
         VLOG(30) << "Reading the whole of " << path.utf8string() << " ahead of its open";
         return ImageLoader::Load(path);
     });

@@ -33,8 +33,8 @@ public:
     bool Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview,
               std::future<ImageLoader::Result>& whole);
 
-    // Begins reading the whole picture as ImageLoader::Load(path) does, unless begun or handed over
-    // already; needs the processing runtime.
+    // Begins reading the whole picture as ImageLoader::Load(path) does, on a thread of its own behind the
+    // others in priority, unless begun or handed over already; needs the processing runtime.
     void ReadWhole();
 
     // Waits until the reading is done, unless it was handed over.
