@@ -65,15 +65,17 @@ ImageReadAhead::ImageReadAhead(const std::string& filePath, std::uint32_t previe
 {
     try {
         m_job = TakeBegunReadAhead(filePath, previewWidth, previewHeight);
+        const bool runtimeUp = Core::CoreManager::Instance().IsInitialized();
         if (m_job) {
             VLOG(30) << "The reading of " << filePath << " begun at the start goes on";
-            return;
+        } else {
+            const ioPath path(filePath);
+            if (filePath.empty() || !runtimeUp || SessionArchive::IsProject(path))
+                return;
+            m_job = std::make_unique<ReadAheadJob>(path, previewWidth, previewHeight);
         }
-        const ioPath path(filePath);
-        if (filePath.empty() || !Core::CoreManager::Instance().IsInitialized() ||
-            SessionArchive::IsProject(path))
-            return;
-        m_job = std::make_unique<ReadAheadJob>(path, previewWidth, previewHeight);
+        if (runtimeUp)
+            m_job->ReadWhole();
     } catch (...) {
         // The open reads the file itself.
         LOG(WARNING) << "The image is not read ahead: " << DescribeCurrentException();
@@ -91,6 +93,12 @@ const std::string& ImageReadAhead::GetFilePath() const
 bool ImageReadAhead::IsReading() const
 {
     return m_job != nullptr;
+}
+
+void ImageReadAhead::WaitUntilRead() const
+{
+    if (m_job)
+        m_job->Wait();
 }
 
 void ImageReadAhead::Begin(const std::string& filePath, std::uint32_t previewWidth,

@@ -125,10 +125,11 @@ ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview
 ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview, ReadAheadJob* readAhead)
 {
     std::future<ReducedPicture> early;
-    if (readAhead == nullptr || !readAhead->Take(path, early))
+    std::future<Result> whole;
+    if (readAhead == nullptr || !readAhead->Take(path, early, whole))
         return Load(path, preview);
     // The early picture was read while the caller was busy elsewhere: it goes out first, then the whole
-    // picture is read with every core to itself.
+    // picture, read meanwhile too when the runtime was up, else read now with every core to itself.
     VLOG(30) << "Opening " << path.utf8string() << " after its early picture";
     ReducedPicture picture = early.get();
     try {
@@ -138,6 +139,8 @@ ImageLoader::Result ImageLoader::Load(const ioPath& path, const Preview& preview
         picture = ReducedPicture();
     }
     SendPreview(path, preview, picture);
+    if (whole.valid())
+        return whole.get();
     return LoadFull(path);
 }
 

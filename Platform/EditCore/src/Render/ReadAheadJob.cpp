@@ -6,12 +6,21 @@
 
 #include <glog/logging.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 namespace Zelbor {
 namespace DovizIded {
+namespace {
+
+constexpr int WHOLE_PICTURE_NICENESS = 5;
+
+}  // namespace
 
 ReadAheadJob::ReadAheadJob(const ioPath& path, std::uint32_t previewWidth, std::uint32_t previewHeight)
     : m_path(path.utf8string()),
@@ -64,13 +73,40 @@ void ReadAheadJob::Run()
     m_previewPromise.set_value(std::move(preview));
 }
 
-bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview)
+void ReadAheadJob::Wait()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_preview.valid())
+        m_preview.wait();
+    if (m_whole.valid())
+        m_whole.wait();
+}
+
+void ReadAheadJob::ReadWhole()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_taken || m_wholeBegun)
+        return;
+    m_wholeBegun = true;
+    const ioPath path(m_path);
+    m_whole = std::async(std::launch::async, [path] {
+        // Behind the window being built and the early picture, on this thread and the decoder's threads
+        // it starts (they take its priority).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WHOLE_PICTURE_NICENESS);
+        VLOG(30) << "Reading the whole of " << path.utf8string() << " ahead of its open";
+        return ImageLoader::Load(path);
+    });
+}
+
+bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview,
+                        std::future<ImageLoader::Result>& whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_taken || path.utf8string() != m_path || !(StampOf(m_path) == m_stamp))
         return false;
     m_taken = true;
     preview = std::move(m_preview);
+    whole = std::move(m_whole);
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace DovizIded {
 
 // The thread behind ImageReadAhead: the reduced picture of a JPEG file, for the first open that takes it.
 // The picture is decoded as the file stores it, into frames of MediaCore's own factory, so that the
-// reading may begin before the processing runtime is up; the open turns it upright.
+// reading may begin before the processing runtime is up; the open turns it upright. Once the runtime is
+// up (ReadWhole), the whole picture is read as well, on a thread of its own, as the open would read it.
 class ReadAheadJob
 {
 public:
@@ -28,7 +29,16 @@ public:
     // Hands over the reduced picture (perhaps still being decoded; no frame when the file gives none) when
     // it is of that file, the file is unchanged since the reading began and it was not handed over
     // before; false otherwise.
-    bool Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview);
+    // With it goes the whole picture when ReadWhole began reading it (else whole is left without a state).
+    bool Take(const ioPath& path, std::future<ImageLoader::ReducedPicture>& preview,
+              std::future<ImageLoader::Result>& whole);
+
+    // Begins reading the whole picture as ImageLoader::Load(path) does, on a thread of its own behind the
+    // others in priority, unless begun or handed over already; needs the processing runtime.
+    void ReadWhole();
+
+    // Waits until the reading is done, unless it was handed over.
+    void Wait();
 
     // Whether this reads that file (UTF-8).
     bool IsOf(const std::string& path) const { return path == m_path; }
@@ -58,6 +68,9 @@ private:
     const Stamp m_stamp;
     std::promise<ImageLoader::ReducedPicture> m_previewPromise;
     std::future<ImageLoader::ReducedPicture> m_preview;
+    // Waited for in the destructor when not handed over (a future of std::async).
+    std::future<ImageLoader::Result> m_whole;
+    bool m_wholeBegun = false;
     std::mutex m_mutex;
     bool m_taken = false;
     std::thread m_thread;

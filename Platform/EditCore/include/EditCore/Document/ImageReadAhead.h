@@ -14,10 +14,11 @@ class ReadAheadJob;
 // The early picture of an image file read before its document is made, such as the file named when the
 // program starts, read while the window is still being built: on a thread of its own a JPEG file is
 // decoded at a reduced scale that covers the preview size. The open of the same file, unchanged since,
-// hands that picture out at once (IDovizIded::Initializer::readAhead, with a preview handler) and then
-// reads the file in full as any open does; a read-ahead serves one open. Nothing is read for a project
-// file, or while the processing runtime is not ready (unless the reading was begun before, see Begin).
-// The destructor waits for the thread.
+// hands that picture out at once (IDovizIded::Initializer::readAhead, with a preview handler), then the
+// whole picture, which a read-ahead made with the processing runtime up reads as well, on a thread of its
+// own, as any open reads it (else the open reads it then); a read-ahead serves one open. Nothing is read
+// for a project file, or while the processing runtime is not ready (unless the reading was begun before,
+// see Begin). The destructor waits for the threads.
 class EDITCORE_EXPORT ImageReadAhead
 {
 public:
@@ -31,6 +32,8 @@ public:
     const std::string& GetFilePath() const;
     // Whether the file is being read (or was read) here.
     bool IsReading() const;
+    // Waits until what is read here is read (nothing when the open took it already).
+    void WaitUntilRead() const;
 
     // Begins reading the file at once, before the processing runtime is up (the program's start, as soon
     // as the screen is known): the ImageReadAhead made later for the same file and preview size takes
